@@ -1,0 +1,98 @@
+# Helpers shared by every component folder.
+
+set(SORVIK_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-unused-parameter)
+
+if(SORVIK_ASAN)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Precompiled headers in two flavours, shared by every target: "core" (the
+# standard library and QtCore) and "widgets" (adds QtGui and QtWidgets). A
+# target reuses one whose compile definitions are a subset of its own; a
+# mismatch only costs speed, never the build.
+add_library(sorvik_pch_core STATIC ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)
+target_link_libraries(sorvik_pch_core PUBLIC Qt6::Core)
+target_precompile_headers(sorvik_pch_core PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch_core.h)
+add_library(sorvik_pch_widgets STATIC ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)
+target_link_libraries(sorvik_pch_widgets PUBLIC Qt6::Widgets)
+target_precompile_headers(sorvik_pch_widgets PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch_widgets.h)
+list(APPEND SORVIK_WARNINGS -Wno-error=invalid-pch)
+set_target_properties(sorvik_pch_core sorvik_pch_widgets PROPERTIES AUTOMOC OFF)
+# -Wpedantic changes predefined macros, so the carriers compile with the same options.
+target_compile_options(sorvik_pch_core PRIVATE ${SORVIK_WARNINGS})
+target_compile_options(sorvik_pch_widgets PRIVATE ${SORVIK_WARNINGS})
+
+function(sorvik_use_pch target flavour)
+  if(flavour STREQUAL "WIDGETS")
+    target_precompile_headers(${target} REUSE_FROM sorvik_pch_widgets)
+  else()
+    target_precompile_headers(${target} REUSE_FROM sorvik_pch_core)
+  endif()
+endfunction()
+
+# Adds every immediate sub-folder of the current folder that has a CMakeLists.txt.
+function(sorvik_add_subdirectories)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# sorvik_library(NAME [STATIC] [WIDGETS] SOURCES ... LIBS ... PRIVATE_LIBS ...)
+# Shared unless STATIC; WIDGETS links QtWidgets and uses the widgets header.
+# A platform or outside library. Headers are included as <folder/header.h>
+# relative to the layer root (platform/, outside/ ...).
+function(sorvik_library name)
+  cmake_parse_arguments(A "STATIC;WIDGETS" "INCLUDE_ROOT" "SOURCES;LIBS;PRIVATE_LIBS" ${ARGN})
+  if(A_STATIC)
+    add_library(${name} STATIC ${A_SOURCES})
+  else()
+    add_library(${name} SHARED ${A_SOURCES})
+  endif()
+  if(NOT A_INCLUDE_ROOT)
+    get_filename_component(A_INCLUDE_ROOT ${CMAKE_CURRENT_SOURCE_DIR} DIRECTORY)
+  endif()
+  target_include_directories(${name} PUBLIC ${A_INCLUDE_ROOT})
+  target_compile_options(${name} PRIVATE ${SORVIK_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${A_LIBS} PRIVATE ${A_PRIVATE_LIBS})
+  if(A_WIDGETS)
+    target_link_libraries(${name} PUBLIC Qt6::Widgets)
+    sorvik_use_pch(${name} WIDGETS)
+  else()
+    sorvik_use_pch(${name} CORE)
+  endif()
+endfunction()
+
+# sorvik_test(NAME SOURCES ... LIBS ...)
+# One GoogleTest executable registered with CTest. Tests run offscreen with a
+# data root of their own (set by the test fixture or tools/test).
+function(sorvik_test name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_compile_options(${name} PRIVATE ${SORVIK_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} sorvik_testmain GTest::gtest GTest::gmock)
+  # The test main links QtWidgets, so the widgets flavour always fits.
+  sorvik_use_pch(${name} WIDGETS)
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+endfunction()
+
+# sorvik_benchmark(NAME SOURCES ... LIBS ...)
+# A Google Benchmark executable; also registered as a CTest case that runs a
+# short pass so that a benchmark which stops working is noticed.
+function(sorvik_benchmark name)
+  if(NOT SORVIK_BENCHMARKS)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_compile_options(${name} PRIVATE ${SORVIK_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark)
+  sorvik_use_pch(${name} CORE)
+  add_test(NAME ${name} COMMAND ${name} --benchmark_min_time=0.01)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS benchmark TIMEOUT 300)
+endfunction()

@@ -1,0 +1,98 @@
+#include "system/clock.h"
+
+#include <QElapsedTimer>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+namespace sys {
+namespace {
+
+class RealClock : public ClockSource {
+public:
+    RealClock() { timer_.start(); }
+    int64_t milliseconds() override { return timer_.elapsed(); }
+    int64_t counter() override { return timer_.nsecsElapsed(); }
+    int64_t counterFrequency() override { return 1'000'000'000; }
+    QDateTime now() override { return QDateTime::currentDateTime(); }
+    void sleep(int64_t ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+    void busyWait(int64_t ms) override
+    {
+        const int64_t end = milliseconds() + ms;
+        while (milliseconds() < end)
+            std::this_thread::yield();
+    }
+
+private:
+    QElapsedTimer timer_;
+};
+
+std::mutex g_mutex;
+std::shared_ptr<ClockSource> g_clock;
+
+std::shared_ptr<ClockSource> current()
+{
+    std::lock_guard lock(g_mutex);
+    if (!g_clock)
+        g_clock = std::make_shared<RealClock>();
+    return g_clock;
+}
+
+} // namespace
+
+ClockSource& clock()
+{
+    // The shared pointer keeps the source alive while a call runs even if a
+    // test swaps clocks from another thread.
+    thread_local std::shared_ptr<ClockSource> held;
+    held = current();
+    return *held;
+}
+
+std::shared_ptr<ClockSource> setClock(std::shared_ptr<ClockSource> source)
+{
+    std::lock_guard lock(g_mutex);
+    auto previous = g_clock;
+    g_clock = source ? std::move(source) : std::make_shared<RealClock>();
+    return previous;
+}
+
+uint32_t GetTickCount() { return static_cast<uint32_t>(clock().milliseconds()); }
+void Sleep(uint32_t ms) { clock().sleep(ms); }
+void BusyWait(uint32_t ms) { clock().busyWait(ms); }
+int64_t QueryPerformanceCounter() { return clock().counter(); }
+int64_t QueryPerformanceFrequency() { return clock().counterFrequency(); }
+QDateTime Now() { return clock().now(); }
+
+VirtualClock::VirtualClock(QDateTime start, int64_t startMs)
+    : us_(startMs * 1000), startUs_(startMs * 1000), start_(std::move(start))
+{
+}
+
+int64_t VirtualClock::milliseconds() { return us_.load() / 1000; }
+int64_t VirtualClock::counter() { return us_.load(); }
+
+QDateTime VirtualClock::now()
+{
+    std::lock_guard lock(m_);
+    return start_.addMSecs((us_.load() - startUs_) / 1000);
+}
+
+void VirtualClock::advance(int64_t ms) { us_ += ms * 1000; }
+void VirtualClock::advanceMicroseconds(int64_t us) { us_ += us; }
+
+void VirtualClock::setNow(const QDateTime& t)
+{
+    std::lock_guard lock(m_);
+    start_ = t.addMSecs(-(us_.load() - startUs_) / 1000);
+}
+
+ScopedVirtualClock::ScopedVirtualClock()
+    : clock_(std::make_shared<VirtualClock>()), previous_(setClock(clock_))
+{
+}
+
+ScopedVirtualClock::~ScopedVirtualClock() { setClock(previous_); }
+
+} // namespace sys
