@@ -135,7 +135,7 @@ public:
 
 protected:
     // Sends op to the target with the current mapping.
-    void send(const DrawOp& op);
+    virtual void send(const DrawOp& op);
     DrawOp baseOp(DrawOp::Kind kind) const;
     // Device size, or a nominal one while there is no target.
     QSizeF deviceSize() const;
