@@ -78,8 +78,7 @@ void Printer::selectDevice(const QString& deviceName)
 
 void Printer::divert(gdi::Target* target)
 {
-    docOpen_ = false;
-    page_ = 1;
+    KillDoc(); // a document is never split between two targets
     setTarget(target ? target : device_.get());
 }
 

@@ -37,7 +37,7 @@ public:
     void selectDevice(const QString& deviceName);
 
     // Sends the operations to target instead of the printer (nullptr: back
-    // to the printer). A document in progress on the old target is dropped.
+    // to the printer). A document in progress on the old target is discarded.
     void divert(gdi::Target* target);
 
 protected:
