@@ -46,17 +46,6 @@ State& state()
 
 using Lock = std::lock_guard<std::recursive_mutex>;
 
-std::shared_ptr<StoreImpl> currentStore()
-{
-    State& s = state();
-    if (!s.scoped.empty())
-        return s.scoped.back();
-    const QString file = defaultStoreFile();
-    if (!s.defaultStore || s.defaultStore->file() != file)
-        s.defaultStore = std::make_shared<StoreImpl>(file);
-    return s.defaultStore;
-}
-
 void dropHandlesOf(const StoreImpl* store)
 {
     auto& h = state().handles;
@@ -66,6 +55,21 @@ void dropHandlesOf(const StoreImpl* store)
         else
             ++it;
     }
+}
+
+std::shared_ptr<StoreImpl> currentStore()
+{
+    State& s = state();
+    if (!s.scoped.empty())
+        return s.scoped.back();
+    const QString file = defaultStoreFile();
+    if (!s.defaultStore || s.defaultStore->file() != file) {
+        // Handles of the old root's store go with it.
+        if (s.defaultStore)
+            dropHandlesOf(s.defaultStore.get());
+        s.defaultStore = std::make_shared<StoreImpl>(file);
+    }
+    return s.defaultStore;
 }
 
 bool isRoot(HKEY key)
