@@ -83,7 +83,7 @@ const QString ClassesPath = QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\Classe
 // Resolves a handle to its key. HKEY_CLASSES_ROOT is HKLM\Software\Classes,
 // made when `createClasses` and it is missing. A handle whose key was
 // deleted meanwhile (here or by another process) answers ERROR_KEY_DELETED.
-LONG resolve(HKEY key, OpenKey& out, bool createClasses = false)
+LONG resolve(HKEY key, OpenKey& out, bool createClasses = false, bool checkDeleted = true)
 {
     if (isRoot(key)) {
         out.store = currentStore();
@@ -123,7 +123,7 @@ LONG resolve(HKEY key, OpenKey& out, bool createClasses = false)
     if (it == handles.end())
         return ERROR_INVALID_HANDLE;
     out = it->second;
-    return out.store->keyExists(out.id) ? ERROR_SUCCESS : ERROR_KEY_DELETED;
+    return !checkDeleted || out.store->keyExists(out.id) ? ERROR_SUCCESS : ERROR_KEY_DELETED;
 }
 
 HKEY newHandle(OpenKey key)
@@ -417,29 +417,33 @@ LONG RegQueryValueEx(HKEY key, QStringView valueName, DWORD* type, BYTE* data, D
     if (data && !cbData)
         return ERROR_INVALID_PARAMETER;
     return guarded([&] {
+        // The hot path: a found value proves its key exists.
         OpenKey k;
-        if (LONG rc = resolve(key, k))
+        if (LONG rc = resolve(key, k, false, false))
             return rc;
         if (!(k.access & KEY_QUERY_VALUE))
             return ERROR_ACCESS_DENIED;
         if (LONG rc = fault(FaultOp::QueryValue, k.path, valueName))
             return rc;
-        const auto v = k.store->value(k.id, valueName);
-        if (!v)
-            return ERROR_FILE_NOT_FOUND;
-        if (type)
-            *type = v->type;
-        if (!cbData)
-            return ERROR_SUCCESS;
-        const DWORD size = DWORD(v->data.size());
-        const DWORD room = *cbData;
-        *cbData = size;
-        if (!data)
-            return ERROR_SUCCESS;
-        if (room < size)
-            return ERROR_MORE_DATA;
-        std::copy_n(v->data.constData(), size, reinterpret_cast<char*>(data));
-        return ERROR_SUCCESS;
+        LONG rc = ERROR_SUCCESS;
+        const bool found = k.store->readValue(k.id, valueName, [&](DWORD t, QByteArrayView bytes) {
+            if (type)
+                *type = t;
+            if (!cbData)
+                return;
+            const DWORD size = DWORD(bytes.size());
+            const DWORD room = *cbData;
+            *cbData = size;
+            if (!data)
+                return;
+            if (room < size)
+                rc = ERROR_MORE_DATA;
+            else
+                std::copy_n(bytes.data(), size, reinterpret_cast<char*>(data));
+        });
+        if (!found)
+            return k.store->keyExists(k.id) ? ERROR_FILE_NOT_FOUND : ERROR_KEY_DELETED;
+        return rc;
     });
 }
 
