@@ -193,6 +193,35 @@ LONG walk(OpenKey& at, const QList<QStringView>& parts)
     return ERROR_SUCCESS;
 }
 
+// The key `subKey` below `key`.
+LONG findKey(HKEY key, QStringView subKey, OpenKey& k, QList<QStringView>& parts)
+{
+    if (LONG rc = splitPath(subKey, parts))
+        return rc;
+    if (LONG rc = resolve(key, k))
+        return rc;
+    return walk(k, parts);
+}
+
+// The buffer conventions of value reads: the size alone without a buffer,
+// "more data" with the needed size for a buffer too small.
+LONG giveData(DWORD t, QByteArrayView bytes, DWORD* type, BYTE* data, DWORD* cbData)
+{
+    if (type)
+        *type = t;
+    if (!cbData)
+        return ERROR_SUCCESS;
+    const DWORD size = DWORD(bytes.size());
+    const DWORD room = *cbData;
+    *cbData = size;
+    if (!data)
+        return ERROR_SUCCESS;
+    if (room < size)
+        return ERROR_MORE_DATA;
+    std::copy_n(bytes.data(), size, reinterpret_cast<char*>(data));
+    return ERROR_SUCCESS;
+}
+
 // Runs `f` under the lock, turning database failures into their result.
 template<typename F>
 LONG guarded(F&& f)
@@ -335,12 +364,8 @@ LONG RegOpenKeyEx(HKEY key, QStringView subKey, DWORD /*options*/, REGSAM samDes
     *result = HKEY_NULL;
     return guarded([&] {
         QList<QStringView> parts;
-        if (LONG rc = splitPath(subKey, parts))
-            return rc;
         OpenKey k;
-        if (LONG rc = resolve(key, k))
-            return rc;
-        if (LONG rc = walk(k, parts))
+        if (LONG rc = findKey(key, subKey, k, parts))
             return rc;
         if (LONG rc = fault(FaultOp::OpenKey, k.path, {}, samDesired))
             return rc;
@@ -426,21 +451,8 @@ LONG RegQueryValueEx(HKEY key, QStringView valueName, DWORD* type, BYTE* data, D
         if (LONG rc = fault(FaultOp::QueryValue, k.path, valueName))
             return rc;
         LONG rc = ERROR_SUCCESS;
-        const bool found = k.store->readValue(k.id, valueName, [&](DWORD t, QByteArrayView bytes) {
-            if (type)
-                *type = t;
-            if (!cbData)
-                return;
-            const DWORD size = DWORD(bytes.size());
-            const DWORD room = *cbData;
-            *cbData = size;
-            if (!data)
-                return;
-            if (room < size)
-                rc = ERROR_MORE_DATA;
-            else
-                std::copy_n(bytes.data(), size, reinterpret_cast<char*>(data));
-        });
+        const bool found = k.store->readValue(
+            k.id, valueName, [&](DWORD t, QByteArrayView bytes) { rc = giveData(t, bytes, type, data, cbData); });
         if (!found)
             return k.store->keyExists(k.id) ? ERROR_FILE_NOT_FOUND : ERROR_KEY_DELETED;
         return rc;
@@ -522,16 +534,11 @@ LONG RegDeleteKey(HKEY key, QStringView subKey)
 {
     return guarded([&] {
         QList<QStringView> parts;
-        if (LONG rc = splitPath(subKey, parts))
-            return rc;
         OpenKey k;
-        if (LONG rc = resolve(key, k))
+        if (LONG rc = findKey(key, subKey, k, parts))
             return rc;
-        if (parts.isEmpty() && isRoot(key))
-            return ERROR_ACCESS_DENIED;
-        if (LONG rc = walk(k, parts))
-            return rc;
-        if (k.id == LocalMachineId || k.id == CurrentUserId || k.store->hasChildren(k.id))
+        if ((parts.isEmpty() && isRoot(key)) || k.id == LocalMachineId || k.id == CurrentUserId
+            || k.store->hasChildren(k.id))
             return ERROR_ACCESS_DENIED;
         if (LONG rc = fault(FaultOp::DeleteKey, k.path))
             return rc;
@@ -546,12 +553,8 @@ LONG RegDeleteTree(HKEY key, QStringView subKey)
 {
     return guarded([&] {
         QList<QStringView> parts;
-        if (LONG rc = splitPath(subKey, parts))
-            return rc;
         OpenKey k;
-        if (LONG rc = resolve(key, k))
-            return rc;
-        if (LONG rc = walk(k, parts))
+        if (LONG rc = findKey(key, subKey, k, parts))
             return rc;
         if (LONG rc = fault(FaultOp::DeleteKey, k.path))
             return rc;
@@ -614,19 +617,7 @@ LONG RegEnumValue(HKEY key, DWORD index, QString* name, DWORD* cchName, DWORD* t
             return rc;
         if (LONG rc = fault(FaultOp::QueryValue, k.path, v->name))
             return rc;
-        if (type)
-            *type = v->type;
-        if (!cbData)
-            return ERROR_SUCCESS;
-        const DWORD size = DWORD(v->data.size());
-        const DWORD room = *cbData;
-        *cbData = size;
-        if (!data)
-            return ERROR_SUCCESS;
-        if (room < size)
-            return ERROR_MORE_DATA;
-        std::copy_n(v->data.constData(), size, reinterpret_cast<char*>(data));
-        return ERROR_SUCCESS;
+        return giveData(v->type, v->data, type, data, cbData);
     });
 }
 
