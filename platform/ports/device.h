@@ -31,6 +31,11 @@ public:
     // The base the device was attached at (0 before).
     uint16_t base() const { return base_; }
 
+    // Registers lie within this many ports of the base.
+    static constexpr uint16_t kMaxOffset = 0x40;
+    // The last value written to a register (0 before any write).
+    uint8_t lastWrite(uint16_t offset) const;
+
 protected:
     // Port handlers, called with mutex() held.
     virtual uint8_t read8(uint16_t offset) = 0;
@@ -41,10 +46,13 @@ protected:
     // Guards the device's state against the port handlers; setters for tests
     // and demos take it too.
     std::mutex& mutex() const { return mutex_; }
+    // lastWrite for the port handlers, which hold mutex().
+    uint8_t written(uint16_t offset) const { return offset < kMaxOffset ? written_[offset] : 0; }
 
 private:
     friend class SimBus;
     mutable std::mutex mutex_;
+    std::array<uint8_t, kMaxOffset> written_{};
     uint16_t base_ = 0;
 };
 

@@ -49,19 +49,19 @@ uint32_t Digitizer::addressRegister() const
 uint8_t Digitizer::clockDivider() const
 {
     std::lock_guard lock(mutex());
-    return written_[kClockDivider];
+    return written(kClockDivider);
 }
 
 bool Digitizer::clockEnabled() const
 {
     std::lock_guard lock(mutex());
-    return written_[kClockEnable] & 1;
+    return written(kClockEnable) & 1;
 }
 
 uint16_t Digitizer::repetitionReload() const
 {
     std::lock_guard lock(mutex());
-    return static_cast<uint16_t>(written_[kRepetitionLow] | written_[kRepetitionHigh] << 8);
+    return static_cast<uint16_t>(written(kRepetitionLow) | written(kRepetitionHigh) << 8);
 }
 
 double Digitizer::repetitionHz() const
@@ -70,12 +70,6 @@ double Digitizer::repetitionHz() const
     if (reload == 0 || reload == 0xFFFF)
         return 0;
     return kRepetitionTicksPerSecond / (0xFFFF - reload);
-}
-
-uint8_t Digitizer::lastWrite(uint16_t offset) const
-{
-    std::lock_guard lock(mutex());
-    return offset < kPortCount ? written_[offset] : 0;
 }
 
 int Digitizer::shotCount() const
@@ -117,8 +111,8 @@ void Digitizer::startShot()
     const uint32_t first = address_;
     const uint32_t count = first < kMemoryEnd ? kMemoryEnd - first : 0;
     ShotConditions c;
-    c.sampleRateMHz = sampleRateMHz(written_[kClockDivider], written_[kClockEnable] & 1);
-    c.firing = written_[kRepetitionLow] != 0 || written_[kRepetitionHigh] != 0;
+    c.sampleRateMHz = sampleRateMHz(written(kClockDivider), written(kClockEnable) & 1);
+    c.firing = written(kRepetitionLow) != 0 || written(kRepetitionHigh) != 0;
     c.receiver = pr_ ? pr_->settings() : TestBlock::nominalSettings();
     if (source_ && count > 0)
         source_->fillShot(std::span<uint16_t>(memory_).subspan(first, count), c);
@@ -176,7 +170,6 @@ uint16_t Digitizer::read16(uint16_t offset)
 
 void Digitizer::write8(uint16_t offset, uint8_t value)
 {
-    written_[offset] = value;
     switch (offset) {
     case kAddressLow: setAddressByte(0, value); break;
     case kAddressMid: setAddressByte(8, value); break;

@@ -39,7 +39,6 @@ public:
     uint16_t repetitionReload() const;
     // Pulse repetition frequency of the timer, 0 when stopped.
     double repetitionHz() const;
-    uint8_t lastWrite(uint16_t offset) const;
 
     struct Shot {
         uint32_t firstAddress = 0; // address of the sample at the trigger
@@ -69,7 +68,6 @@ private:
     uint16_t nextSample();
 
     std::vector<uint16_t> memory_;
-    std::array<uint8_t, digitizer::kPortCount> written_{};
     EchoSource* source_ = nullptr;
     const PulserReceiverBoard* pr_ = nullptr;
     uint8_t identification_ = digitizer::kIdentificationValue;

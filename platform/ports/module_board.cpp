@@ -7,12 +7,6 @@ uint8_t ModuleBoard::controlRegister() const { return lastWrite(Control); }
 bool ModuleBoard::angleEnabled() const { return !(controlRegister() & 2); }
 bool ModuleBoard::coordinateEnabled() const { return !(controlRegister() & 4); }
 
-uint8_t ModuleBoard::lastWrite(uint16_t offset) const
-{
-    std::lock_guard lock(mutex());
-    return offset < kPortCount ? written_[offset] : 0;
-}
-
 void ModuleBoard::setCoupled(bool coupled)
 {
     std::lock_guard lock(mutex());
@@ -29,11 +23,12 @@ uint8_t ModuleBoard::read8(uint16_t offset)
 {
     if (offset != NoiseCoupling)
         return 0xFF;
-    const bool input = source_ ? source_() : coupled_ && written_[NoiseCoupling] != 0;
+    const bool input = source_ ? source_() : coupled_ && written(NoiseCoupling) != 0;
     return input ? 1 : 0;
 }
 
-void ModuleBoard::write8(uint16_t offset, uint8_t value) { written_[offset] = value; }
+// The bus keeps every write (lastWrite); nothing else happens on one.
+void ModuleBoard::write8(uint16_t, uint8_t) {}
 
 QString ModuleBoard::registerName(uint16_t offset, Direction direction) const
 {

@@ -20,13 +20,13 @@ public:
     uint8_t controlRegister() const;
     bool angleEnabled() const;
     bool coordinateEnabled() const;
-    uint8_t lastWrite(uint16_t offset) const;
 
     // Whether couplant joins probe and work piece. The input sees the
     // reference signal only while it is coupled and the noise level is not 0.
     void setCoupled(bool coupled);
     // Replaces that rule: each read of the input asks the function (a script
-    // of coupling states); an empty function restores the rule.
+    // of coupling states; it runs under the board's lock, so it must not call
+    // the board); an empty function restores the rule.
     void setCouplingSource(std::function<bool()> source);
 
     std::vector<Range> ranges() const override { return {{0, kPortCount}}; }
@@ -38,7 +38,6 @@ protected:
     void write8(uint16_t offset, uint8_t value) override;
 
 private:
-    std::array<uint8_t, kPortCount> written_{};
     bool coupled_ = true;
     std::function<bool()> source_;
 };

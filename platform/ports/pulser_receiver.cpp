@@ -8,15 +8,15 @@ PulserReceiverBoard::Settings PulserReceiverBoard::settings() const
 {
     std::lock_guard lock(mutex());
     Settings s;
-    s.gainDb = decodeGain(written_[GainB], written_[ReceiverControl] & 8);
+    s.gainDb = decodeGain(written(GainB), written(ReceiverControl) & 8);
     s.dual = dual_;
     s.dampingCode = damping_;
     s.tuningCode = tuning_;
-    s.firingLevelCode = written_[FiringLevel];
-    s.pulseWidthCode = written_[PulseWidth];
-    s.bandPassCode = written_[BandPass];
-    s.lowPassCode = written_[LowPass];
-    s.highPassCode = written_[HighPass];
+    s.firingLevelCode = written(FiringLevel);
+    s.pulseWidthCode = written(PulseWidth);
+    s.bandPassCode = written(BandPass);
+    s.lowPassCode = written(LowPass);
+    s.highPassCode = written(HighPass);
     return s;
 }
 
@@ -26,12 +26,6 @@ double PulserReceiverBoard::decodeGain(uint8_t codeB, bool highRange)
     // B = (gain - 40) * 2.5 + 45 (above).
     const double g = highRange ? (codeB - 45) / 2.5 + 40 : (codeB - 45) * 1.71 / 5;
     return std::clamp(g, 0.0, 120.0);
-}
-
-uint8_t PulserReceiverBoard::lastWrite(uint16_t offset) const
-{
-    std::lock_guard lock(mutex());
-    return offset < kPortCount ? written_[offset] : 0;
 }
 
 void PulserReceiverBoard::setIdentification(uint8_t value)
@@ -81,7 +75,6 @@ uint8_t PulserReceiverBoard::read8(uint16_t offset)
 
 void PulserReceiverBoard::write8(uint16_t offset, uint8_t value)
 {
-    written_[offset] = value;
     switch (offset) {
     // Damping and tuning are latching relays: a set register closes the
     // written bits, a reset register opens them.

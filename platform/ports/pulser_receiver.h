@@ -41,9 +41,6 @@ public:
     };
     Settings settings() const;
 
-    // The last value written to a register (0 before any write).
-    uint8_t lastWrite(uint16_t offset) const;
-
     void setIdentification(uint8_t value);
     // Protection status bit: set while the pulser is overloaded.
     void setProtectionTripped(bool tripped);
@@ -66,7 +63,6 @@ protected:
     void write8(uint16_t offset, uint8_t value) override;
 
 private:
-    std::array<uint8_t, kPortCount> written_{};
     uint8_t identification_ = kIdentificationValue;
     uint8_t damping_ = 0;
     uint8_t tuning_ = 0;

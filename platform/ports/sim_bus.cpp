@@ -8,6 +8,12 @@ uint16_t Device::read16(uint16_t offset)
     return static_cast<uint16_t>(low | read8(static_cast<uint16_t>(offset + 1)) << 8);
 }
 
+uint8_t Device::lastWrite(uint16_t offset) const
+{
+    std::lock_guard lock(mutex_);
+    return written(offset);
+}
+
 SimBus::SimBus() : slots_(std::make_unique<std::array<std::atomic<Device*>, 0x10000>>())
 {
     for (auto& slot : *slots_)
@@ -19,9 +25,11 @@ SimBus::~SimBus() = default;
 void SimBus::attach(Device& device, uint16_t base)
 {
     device.base_ = base;
-    for (const Device::Range& r : device.ranges())
+    for (const Device::Range& r : device.ranges()) {
+        Q_ASSERT(r.offset + r.count <= Device::kMaxOffset);
         for (uint32_t i = 0; i < r.count; ++i)
             (*slots_)[static_cast<uint16_t>(base + r.offset + i)].store(&device, std::memory_order_release);
+    }
 }
 
 void SimBus::attach(std::shared_ptr<Device> device, uint16_t base)
@@ -65,7 +73,10 @@ void SimBus::out8(uint16_t port, uint8_t value)
     if (!d)
         return;
     std::lock_guard lock(d->mutex_);
-    d->write8(static_cast<uint16_t>(port - d->base_), value);
+    const auto offset = static_cast<uint16_t>(port - d->base_);
+    if (offset < Device::kMaxOffset)
+        d->written_[offset] = value;
+    d->write8(offset, value);
 }
 
 } // namespace ports
