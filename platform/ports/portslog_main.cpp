@@ -12,6 +12,8 @@
 
 namespace {
 
+QString hex(uint value, int width) { return QString::number(value, 16).toUpper().rightJustified(width, QLatin1Char('0')); }
+
 QString describe(const ports::Access& a)
 {
     const QString name = ports::standardPortName(a.port, a.direction);
@@ -19,9 +21,9 @@ QString describe(const ports::Access& a)
     return QStringLiteral("%1 ms  %2  0x%3  %4  0x%5 (%6)")
         .arg(a.timeUs / 1000.0, 12, 'f', 3)
         .arg(ports::directionText(a.direction), -3)
-        .arg(a.port, 4, 16, QLatin1Char('0'))
+        .arg(hex(a.port, 4))
         .arg(name.isEmpty() ? QStringLiteral("-") : name, -22)
-        .arg(a.value, width, 16, QLatin1Char('0'))
+        .arg(hex(a.value, width))
         .arg(a.value);
 }
 
@@ -56,7 +58,7 @@ int main(int argc, char** argv)
         } else {
             out << describe(run.front()) << QStringLiteral("  … %1 reads in all, the last 0x%2 at %3 ms\n")
                                                   .arg(run.size())
-                                                  .arg(run.back().value, 0, 16)
+                                                  .arg(hex(run.back().value, 2))
                                                   .arg(run.back().timeUs / 1000.0, 0, 'f', 3);
         }
         run.clear();
@@ -70,6 +72,7 @@ int main(int argc, char** argv)
         const auto a = ports::parseAccess(line);
         if (!a) {
             flush();
+            out.flush();
             std::fprintf(stderr, "ports-log: line %d is not a port access: %s\n", lineNo, qPrintable(line));
             continue;
         }

@@ -128,6 +128,40 @@ TEST(BackendsDeathTest, HardwareWithoutRootFailsWithAClearMessage)
         testing::ExitedWithCode(1), "needs root");
 }
 
+TEST(BackendsDeathTest, ProcessBusFollowsTheSettings)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // A child runs this body again up to its statement; it finds the log's
+    // place in the environment the parent set.
+    QTemporaryDir dir;
+    if (!qEnvironmentVariableIsSet("PORTS_TEST_LOG"))
+        qputenv("PORTS_TEST_LOG", dir.filePath(QStringLiteral("ports.log")).toLocal8Bit());
+    const QByteArray path = qgetenv("PORTS_TEST_LOG");
+    // Each child makes its process bus afresh from the environment.
+    EXPECT_EXIT(
+        {
+            qunsetenv("SORVIK_PORTS");
+            qunsetenv("SORVIK_PORT_LOG");
+            std::exit(ports::simulation() && ports::Inport(0x32B) == 175 ? 0 : 4);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            qputenv("SORVIK_PORTS", "absent");
+            qputenv("SORVIK_PORT_LOG", path);
+            ports::Outp(0x234, 1);
+            std::exit(!ports::simulation() && ports::Inport(0x32B) == 0xFF ? 0 : 4);
+        },
+        testing::ExitedWithCode(0), "");
+    QFile f(QString::fromLocal8Bit(path));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList lines = QString::fromLatin1(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].endsWith(QLatin1String(" out 0x0234 0x01")));
+    EXPECT_TRUE(lines[1].endsWith(QLatin1String(" in 0x032B 0xFF")));
+    qunsetenv("PORTS_TEST_LOG");
+}
+
 TEST(PortLog, RecordsDirectionPortValueAndClockTime)
 {
     sys::ScopedVirtualClock clock;
