@@ -21,7 +21,7 @@ public:
     bool angleEnabled() const;
     bool coordinateEnabled() const;
 
-    // Whether couplant joins probe and work piece. The input sees the
+    // Whether couplant joins the probe to the test object. The input sees the
     // reference signal only while it is coupled and the noise level is not 0.
     void setCoupled(bool coupled);
     // Replaces that rule: each read of the input asks the function (a script
