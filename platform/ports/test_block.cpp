@@ -1,0 +1,171 @@
+#include "ports/test_block.h"
+
+#include "ports/digitizer_map.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace ports {
+namespace {
+
+// Converter counts of the first back-wall echo at 0 dB with full pulse energy.
+constexpr double kEchoAtZeroDb = 5.0;
+// The transmitter pulse seen by the receiver, relative to the back-wall echo.
+constexpr double kInitialPulse = 60.0;
+// Each further back-wall echo keeps this part of the one before.
+constexpr double kEchoSeriesDecay = 0.55;
+
+double resistanceOfDampingCode(uint8_t code)
+{
+    static constexpr std::array<uint8_t, 17> codes = {62, 22, 26, 50, 2, 28, 12, 20, 4, 56, 24, 40, 8, 48, 16, 32, 0};
+    static constexpr std::array<double, 17> ohms = {25, 30, 35, 40, 45, 56, 65, 76, 90,
+                                                    115, 130, 150, 180, 240, 320, 500, 1000};
+    const auto it = std::find(codes.begin(), codes.end(), code);
+    return it == codes.end() ? 1000 : ohms[std::size_t(it - codes.begin())];
+}
+
+// Part of the pulse energy that reaches the probe's frequency.
+double pulseWidthFactor(uint8_t code, double fMHz)
+{
+    switch (code) {
+    case 117: return std::sqrt(40.0 / 250);
+    case 114: return std::sqrt(90.0 / 250);
+    case 112: return std::sqrt(160.0 / 250);
+    default: break;
+    }
+    if (code >= 108)
+        return 1.0;
+    // A square pulse of width w excites f best when w is half a period.
+    const double widthNs = 65 + 5.0 * (107 - code);
+    return std::abs(std::sin(std::numbers::pi * fMHz * widthNs / 1000));
+}
+
+double highPass(double f, double fc) { return 1 / std::sqrt(1 + (fc / f) * (fc / f)); }
+double lowPass(double f, double fc) { return 1 / std::sqrt(1 + (f / fc) * (f / fc)); }
+
+// The filter codes are one-hot bit patterns; 0 leaves the band open.
+double filterFactor(const PulserReceiverBoard::Settings& s, double f)
+{
+    double h = 1;
+    static constexpr std::array<double, 6> highPassMHz = {10.5, 7, 2.8, 1.4, 0.7, 0.35}; // bit 0..5
+    static constexpr std::array<double, 7> lowPassMHz = {35, 19.5, 13, 5.2, 2.6, 1.3, 0.65}; // bit 0..6
+    static constexpr std::array<double, 6> bandMHz = {15, 10, 4, 2, 1, 0.5}; // bit 1..6
+    for (int b = 0; b < 6; ++b)
+        if (s.highPassCode == 1 << b)
+            h *= highPass(f, highPassMHz[std::size_t(b)]);
+    for (int b = 0; b < 7; ++b)
+        if (s.lowPassCode == 1 << b)
+            h *= lowPass(f, lowPassMHz[std::size_t(b)]);
+    for (int b = 1; b <= 6; ++b)
+        if (s.bandPassCode == (1 << b) + 1) {
+            const double f0 = bandMHz[std::size_t(b - 1)];
+            const double q = 1.5 * (f / f0 - f0 / f);
+            h *= 1 / std::sqrt(1 + q * q);
+        }
+    return h;
+}
+
+struct Echo {
+    double timeUs;
+    double amplitude;
+};
+
+} // namespace
+
+TestBlock::Parameters TestBlock::parameters() const
+{
+    std::lock_guard lock(m_);
+    return p_;
+}
+
+void TestBlock::setParameters(const Parameters& p)
+{
+    std::lock_guard lock(m_);
+    p_ = p;
+    rng_ = seedState(p.seed);
+}
+
+double TestBlock::backWallTimeUs(int k) const
+{
+    std::lock_guard lock(m_);
+    return p_.velocity > 0 ? p_.probeDelayUs + k * 2000.0 * p_.thicknessMm / p_.velocity : 0;
+}
+
+double TestBlock::flawTimeUs() const
+{
+    std::lock_guard lock(m_);
+    return p_.velocity > 0 ? p_.probeDelayUs + 2000.0 * p_.flawDepthMm / p_.velocity : 0;
+}
+
+PulserReceiverBoard::Settings TestBlock::nominalSettings()
+{
+    PulserReceiverBoard::Settings s;
+    s.gainDb = 30;
+    s.firingLevelCode = 115;
+    s.pulseWidthCode = 108;
+    s.highPassCode = 32; // 350 kHz
+    s.lowPassCode = 1;   // 35 MHz
+    return s;
+}
+
+double TestBlock::nextUniform()
+{
+    rng_ ^= rng_ >> 12;
+    rng_ ^= rng_ << 25;
+    rng_ ^= rng_ >> 27;
+    return double((rng_ * 0x2545F4914F6CDD1Dull) >> 11) * 0x1.0p-53;
+}
+
+void TestBlock::fillShot(std::span<uint16_t> samples, const ShotConditions& c)
+{
+    std::lock_guard lock(m_);
+    const double rate = c.sampleRateMHz;
+    const double f = std::max(p_.probeFrequencyMHz, 0.05);
+    const PulserReceiverBoard::Settings& s = c.receiver;
+
+    std::vector<double> signal(samples.size(), 0.0);
+    if (c.firing && rate > 0 && p_.velocity > 0 && p_.thicknessMm > 0) {
+        const double ohms = resistanceOfDampingCode(s.dampingCode);
+        const double energy = std::clamp(s.firingLevelCode / 115.0, 0.0, 135.0 / 115);
+        const double echo = kEchoAtZeroDb * std::pow(10.0, s.gainDb / 20) * energy *
+                            pulseWidthFactor(s.pulseWidthCode, f) * (0.5 + 0.5 * std::sqrt(ohms / 1000)) *
+                            filterFactor(s, f);
+        // Low damping resistance rings shorter.
+        const double sigmaUs = (0.6 + 1.2 * std::sqrt(ohms / 1000)) / f;
+        const double endUs = samples.size() / rate;
+
+        std::vector<Echo> echoes;
+        echoes.push_back({0.0, echo * kInitialPulse * (s.dual ? 0.03 : 1.0)});
+        const double roundTrip = 2000.0 * p_.thicknessMm / p_.velocity;
+        double a = echo;
+        for (int k = 1; p_.probeDelayUs + k * roundTrip - 4 * sigmaUs < endUs && a > 0.05; ++k, a *= kEchoSeriesDecay)
+            echoes.push_back({p_.probeDelayUs + k * roundTrip, a});
+        if (p_.flawDepthMm > 0 && p_.flawDepthMm < p_.thicknessMm && p_.flawHeightMm > 0)
+            echoes.push_back({p_.probeDelayUs + 2000.0 * p_.flawDepthMm / p_.velocity,
+                              echo * std::min(1.0, p_.flawHeightMm / 4)});
+
+        // Below about 2.5 samples a period the carrier cannot be drawn; the
+        // envelope alone keeps the echoes where they belong.
+        const bool carrier = rate >= 2.5 * f;
+        const double w = 2 * std::numbers::pi * f;
+        for (const Echo& e : echoes) {
+            const auto first = std::max<int64_t>(0, int64_t(std::floor((e.timeUs - 4 * sigmaUs) * rate)));
+            const auto last = std::min<int64_t>(int64_t(samples.size()) - 1, int64_t(std::ceil((e.timeUs + 4 * sigmaUs) * rate)));
+            for (int64_t n = first; n <= last; ++n) {
+                const double dt = n / rate - e.timeUs;
+                const double env = e.amplitude * std::exp(-0.5 * (dt / sigmaUs) * (dt / sigmaUs));
+                signal[std::size_t(n)] += carrier ? env * std::cos(w * dt) : env;
+            }
+        }
+    }
+    for (std::size_t n = 0; n < samples.size(); ++n) {
+        const double noise = p_.noise * (nextUniform() + nextUniform() - 1);
+        const double v = std::round(digitizer::kZeroLevel + signal[n] + noise);
+        samples[n] = static_cast<uint16_t>(std::clamp(v, 0.0, double(digitizer::kFullScale)));
+    }
+}
+
+} // namespace ports

@@ -1,0 +1,68 @@
+#pragma once
+// A simulated test block under a simulated probe: what the digitizer records
+// for one shot. The signal holds the initial pulse at the trigger, the
+// back-wall echo series of the block, one flaw echo and a little noise,
+// shaped and scaled by the pulser-receiver settings (6 dB more gain doubles
+// the height) and clipped at the converter's range. Noise follows the seed,
+// so a block gives the same shots in the same order for the same parameters.
+#include <ports/pulser_receiver.h>
+
+#include <cstdint>
+#include <mutex>
+#include <span>
+
+namespace ports {
+
+struct ShotConditions {
+    double sampleRateMHz = 80;
+    bool firing = true; // repetition timer running
+    PulserReceiverBoard::Settings receiver;
+};
+
+// Fills the samples of one shot: samples[n] is sample n after the trigger.
+class EchoSource {
+public:
+    virtual ~EchoSource() = default;
+    virtual void fillShot(std::span<uint16_t> samples, const ShotConditions& conditions) = 0;
+};
+
+class TestBlock : public EchoSource {
+public:
+    struct Parameters {
+        double thicknessMm = 25;
+        double velocity = 5920; // m/s
+        double flawDepthMm = 12.5; // 0 or beyond the back wall: no flaw
+        double flawHeightMm = 2;   // echo height grows with it up to the back wall's
+        double noise = 2;          // peak noise, converter counts
+        uint32_t seed = 1;
+        double probeFrequencyMHz = 5;
+        double probeDelayUs = 0; // wedge or delay line before the block
+    };
+
+    TestBlock() = default;
+    explicit TestBlock(const Parameters& p) : p_(p), rng_(seedState(p.seed)) {}
+
+    Parameters parameters() const;
+    // Takes effect from the next shot; the noise starts afresh from the seed.
+    void setParameters(const Parameters& p);
+
+    // Time of the k-th back-wall echo after the trigger, µs (k from 1).
+    double backWallTimeUs(int k) const;
+    double flawTimeUs() const;
+
+    void fillShot(std::span<uint16_t> samples, const ShotConditions& conditions) override;
+
+    // Settings of a pulser-receiver programmed to its defaults (30 dB,
+    // firing level 14, 250 µJ spike, full band), for a block used without a board.
+    static PulserReceiverBoard::Settings nominalSettings();
+
+private:
+    static uint64_t seedState(uint32_t seed) { return 0x9E3779B97F4A7C15ull ^ (uint64_t(seed) << 1 | 1); }
+    double nextUniform();
+
+    mutable std::mutex m_;
+    Parameters p_;
+    uint64_t rng_ = seedState(1);
+};
+
+} // namespace ports
