@@ -34,6 +34,16 @@ QString withBlank(QString s)
     return s;
 }
 
+// from_chars leaves the value alone when it is out of range: tell a number too
+// large (Overflow) from one too small (zero) by its exponent.
+double outOfRange(const std::string& n)
+{
+    const size_t e = n.find('e');
+    if (e != std::string::npos && e + 1 < n.size() && n[e + 1] == '-')
+        return 0.0;
+    raise(errOverflow);
+}
+
 QString radixText(uint32_t v, int base)
 {
     return QString::number(v, base).toUpper();
@@ -145,8 +155,8 @@ double Val(QStringView text)
     double v = 0;
     const char* first = n.data() + (n[0] == '+' ? 1 : 0);
     auto r = std::from_chars(first, n.data() + n.size(), v);
-    if (r.ec == std::errc::result_out_of_range && std::fabs(v) > 1)
-        raise(errOverflow);
+    if (r.ec == std::errc::result_out_of_range)
+        return outOfRange(n);
     return v;
 }
 
@@ -244,11 +254,8 @@ std::optional<double> numberFromText(QStringView text)
         return std::nullopt;
     double v = 0;
     auto r = std::from_chars(n.data(), n.data() + n.size(), v);
-    if (r.ec == std::errc::result_out_of_range) {
-        if (std::fabs(v) > 1)
-            raise(errOverflow);
-        return 0.0;
-    }
+    if (r.ec == std::errc::result_out_of_range)
+        return outOfRange(n);
     if (r.ec != std::errc())
         return std::nullopt;
     return v;
