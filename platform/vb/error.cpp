@@ -126,6 +126,6 @@ Error::Error(int number, QString description, QString source)
     what_ = std::to_string(number_) + ": " + description_.toStdString();
 }
 
-void raise(int number) { throw Error(number); }
+void raiseError(int number) { throw Error(number); }
 
 } // namespace vb

@@ -41,7 +41,7 @@ double outOfRange(const std::string& n)
     const size_t e = n.find('e');
     if (e != std::string::npos && e + 1 < n.size() && n[e + 1] == '-')
         return 0.0;
-    raise(errOverflow);
+    raiseError(errOverflow);
 }
 
 QString radixText(uint32_t v, int base)
@@ -79,7 +79,7 @@ QString Str(int16_t v) { return withBlank(CStr(v)); }
 QString Str(const Variant& v)
 {
     if (v.isNull())
-        raise(errInvalidUseOfNull);
+        raiseError(errInvalidUseOfNull);
     if (v.varType() == vbString || v.varType() == vbEmpty)
         return Str(v.toDouble());
     if (v.varType() == vbBoolean)
@@ -110,7 +110,7 @@ double Val(QStringView text)
                     break;
                 value = value * uint64_t(base) + uint64_t(d);
                 if (value > 0xFFFFFFFFu)
-                    raise(errOverflow);
+                    raiseError(errOverflow);
                 ++digits;
             }
             const bool shortForm = base == 16 ? digits <= 4 : value <= 0xFFFF;
@@ -178,14 +178,14 @@ bool sixteenBits(const Variant& v)
 QString Hex(const Variant& v)
 {
     if (v.isNull())
-        raise(errInvalidUseOfNull);
+        raiseError(errInvalidUseOfNull);
     return sixteenBits(v) ? Hex(v.toInteger()) : Hex(v.toLong());
 }
 
 QString Oct(const Variant& v)
 {
     if (v.isNull())
-        raise(errInvalidUseOfNull);
+        raiseError(errInvalidUseOfNull);
     return sixteenBits(v) ? Oct(v.toInteger()) : Oct(v.toLong());
 }
 
@@ -204,7 +204,7 @@ std::optional<double> numberFromText(QStringView text)
             if (!ok)
                 return std::nullopt;
             if (value > 0xFFFFFFFFu)
-                raise(errOverflow);
+                raiseError(errOverflow);
             const bool shortForm = base == 16 ? t.size() - 2 <= 4 : value <= 0xFFFF;
             return shortForm ? double(int16_t(uint16_t(value))) : double(int32_t(uint32_t(value)));
         }

@@ -12,14 +12,14 @@ namespace {
 Qt::CaseSensitivity sensitivity(int compare)
 {
     if (compare != vbBinaryCompare && compare != vbTextCompare)
-        raise(errInvalidProcedureCall);
+        raiseError(errInvalidProcedureCall);
     return compare == vbTextCompare ? Qt::CaseInsensitive : Qt::CaseSensitive;
 }
 
 void requireNonNegative(int32_t n)
 {
     if (n < 0)
-        raise(errInvalidProcedureCall);
+        raiseError(errInvalidProcedureCall);
 }
 
 } // namespace
@@ -39,14 +39,14 @@ QString Right(const QString& s, int32_t length)
 QString Mid(const QString& s, int32_t start)
 {
     if (start < 1)
-        raise(errInvalidProcedureCall);
+        raiseError(errInvalidProcedureCall);
     return start > s.size() ? QString() : s.mid(start - 1);
 }
 
 QString Mid(const QString& s, int32_t start, int32_t length)
 {
     if (start < 1)
-        raise(errInvalidProcedureCall);
+        raiseError(errInvalidProcedureCall);
     requireNonNegative(length);
     return start > s.size() ? QString() : s.mid(start - 1, length);
 }
@@ -74,7 +74,7 @@ int32_t InStr(const QString& s, const QString& find, int compare) { return InStr
 int32_t InStr(int32_t start, const QString& s, const QString& find, int compare)
 {
     if (start < 1)
-        raise(errInvalidProcedureCall);
+        raiseError(errInvalidProcedureCall);
     const auto cs = sensitivity(compare);
     if (s.isEmpty() || start > s.size())
         return 0;
@@ -86,7 +86,7 @@ int32_t InStr(int32_t start, const QString& s, const QString& find, int compare)
 int32_t InStrRev(const QString& s, const QString& find, int32_t start, int compare)
 {
     if (start == 0 || start < -1)
-        raise(errInvalidProcedureCall);
+        raiseError(errInvalidProcedureCall);
     const auto cs = sensitivity(compare);
     if (s.isEmpty())
         return 0;
@@ -123,7 +123,7 @@ QString String(int32_t n, QChar c)
 QString String(int32_t n, const QString& first)
 {
     if (first.isEmpty())
-        raise(errInvalidProcedureCall);
+        raiseError(errInvalidProcedureCall);
     return String(n, first[0]);
 }
 
@@ -136,7 +136,7 @@ QString String(int32_t n, int32_t charCode)
 QString Chr(int32_t code)
 {
     if (code < 0 || code > 255)
-        raise(errInvalidProcedureCall);
+        raiseError(errInvalidProcedureCall);
     const char byte = char(uint8_t(code));
     return sys::fromSystem(QByteArrayView(&byte, 1));
 }
@@ -144,7 +144,7 @@ QString Chr(int32_t code)
 int Asc(const QString& s)
 {
     if (s.isEmpty())
-        raise(errInvalidProcedureCall);
+        raiseError(errInvalidProcedureCall);
     const QByteArray bytes = sys::toSystem(s.left(1));
     return bytes.isEmpty() ? 0 : uint8_t(bytes[0]);
 }
@@ -152,14 +152,14 @@ int Asc(const QString& s)
 QString ChrW(int32_t code)
 {
     if (code < -32768 || code > 65535)
-        raise(errInvalidProcedureCall);
+        raiseError(errInvalidProcedureCall);
     return QString(QChar(char16_t(uint16_t(code))));
 }
 
 int AscW(const QString& s)
 {
     if (s.isEmpty())
-        raise(errInvalidProcedureCall);
+        raiseError(errInvalidProcedureCall);
     return s[0].unicode();
 }
 
@@ -167,7 +167,7 @@ QString Replace(const QString& s, const QString& find, const QString& with, int3
                 int compare)
 {
     if (start < 1 || count < -1)
-        raise(errInvalidProcedureCall);
+        raiseError(errInvalidProcedureCall);
     const auto cs = sensitivity(compare);
     if (start > s.size())
         return QString();
@@ -193,7 +193,7 @@ QString Replace(const QString& s, const QString& find, const QString& with, int3
 Array<QString> Split(const QString& s, const QString& delimiter, int32_t limit, int compare)
 {
     if (limit < -1)
-        raise(errInvalidProcedureCall);
+        raiseError(errInvalidProcedureCall);
     const auto cs = sensitivity(compare);
     if (s.isEmpty() || limit == 0)
         return Array<QString>(0, -1);
@@ -250,7 +250,7 @@ std::vector<LikeElement> compileLike(const QString& p)
         } else if (c == u'[') {
             const qsizetype end = p.indexOf(u']', i + 1);
             if (end < 0)
-                raise(errInvalidPattern);
+                raiseError(errInvalidPattern);
             QStringView body = QStringView(p).mid(i + 1, end - i - 1);
             i = end;
             if (body.isEmpty())
@@ -263,7 +263,7 @@ std::vector<LikeElement> compileLike(const QString& p)
             for (qsizetype k = 0; k < body.size(); ++k) {
                 if (k + 2 < body.size() && body[k + 1] == u'-') {
                     if (body[k + 2] < body[k])
-                        raise(errInvalidPattern);
+                        raiseError(errInvalidPattern);
                     e.ranges.emplace_back(body[k], body[k + 2]);
                     k += 2;
                 } else {
