@@ -145,7 +145,7 @@ TEST(Format, RegionalSettingsGiveSeparatorsAndNames)
     rs.shortDatePattern = "dd/mm/yyyy";
     sys::ScopedRegional scope(rs);
     expectAll({
-        {-1, "0.0", "-1.0"},
+        {-1, "0.0", "-1,0"},
         {1234567.891, "#,##0.00", "1.234.567,89"},
         {Date{38788}, "d-mmm-yyyy", "12-Mär-2006"},
         {Date{38788}, "dd/mm/yyyy", "12.03.2006"},
