@@ -82,9 +82,8 @@ QString Str(const Variant& v)
         raiseError(errInvalidUseOfNull);
     if (v.varType() == vbString || v.varType() == vbEmpty)
         return Str(v.toDouble());
-    if (v.varType() == vbBoolean)
-        return withBlank(v.toString());
-    return withBlank(v.toString());
+    // Only numbers get the blank for their sign; a date or a truth value stays its text.
+    return v.isNumber() ? withBlank(v.toString()) : v.toString();
 }
 
 double Val(QStringView text)

@@ -1,21 +1,12 @@
 #include <vb/array.h>
 #include <vb/error.h>
 
+#include "errorof.h"
+
 #include <gtest/gtest.h>
 
 using namespace vb;
 
-namespace {
-int errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.number();
-    }
-    return 0;
-}
-} // namespace
 
 TEST(Array, BoundsAndSubscripts)
 {

@@ -4,23 +4,14 @@
 
 #include <system/regional.h>
 
+#include "errorof.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 using namespace vb;
 
-namespace {
-int errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.number();
-    }
-    return 0;
-}
-} // namespace
 
 TEST(Rounding, RoundHalvesToEvenOnTheExactValue)
 {
@@ -66,7 +57,7 @@ TEST(NumberText, StrAndCStr)
     EXPECT_EQ(Str(int16_t(7)), " 7");
     EXPECT_EQ(Str(0), " 0");
     EXPECT_EQ(Str(Variant("2.50")), " 2.5");
-    EXPECT_EQ(Str(Variant(true)), " True");
+    EXPECT_EQ(Str(Variant(Currency{-5000})), "-0.5");
     EXPECT_EQ(CStr(1e16), "1E+16");
     EXPECT_EQ(CStr(123456789012345678.0), "1.23456789012346E+17");
     EXPECT_EQ(CStr(-1.5e-7), "-1.5E-07");

@@ -4,21 +4,12 @@
 
 #include <system/codepage.h>
 
+#include "errorof.h"
+
 #include <gtest/gtest.h>
 
 using namespace vb;
 
-namespace {
-int errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.number();
-    }
-    return 0;
-}
-} // namespace
 
 TEST(Strings, PiecesAndTheirArgumentErrors)
 {

@@ -2,6 +2,8 @@
 
 #include <system/regional.h>
 
+#include "errorof.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,17 +11,6 @@
 using namespace vb;
 
 namespace {
-
-// The error number a call raises, 0 when it raises none.
-int errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 class CountedObject : public Unknown {
 public:
