@@ -96,3 +96,41 @@ function(sorvik_benchmark name)
   add_test(NAME ${name} COMMAND ${name} --benchmark_min_time=0.01)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS benchmark TIMEOUT 300)
 endfunction()
+
+# sorvik_deliverable(NAME [WIDGETS] SOURCES ... SERVER file.cpp LIBS ...)
+# A component library of the system (an in-process server). Everything but the
+# SERVER file (the one with COM_SERVER(table)) goes into NAME_impl, a static
+# library that the component's own tests link; the loadable NAME.so in lib/ is
+# the SERVER file plus NAME_impl. Its public headers sit in the folder's
+# interface/ and are reached through the interface target NAME_interface
+# (#include <controls/ascan/interface/pirel35.h>); other deliverables link only
+# that, never NAME or NAME_impl.
+function(sorvik_deliverable name)
+  cmake_parse_arguments(A "WIDGETS" "SERVER" "SOURCES;LIBS" ${ARGN})
+  add_library(${name}_interface INTERFACE)
+  target_include_directories(${name}_interface INTERFACE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name}_interface INTERFACE sorvik_com)
+
+  add_library(${name}_impl STATIC ${A_SOURCES})
+  target_include_directories(${name}_impl PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  target_compile_options(${name}_impl PRIVATE ${SORVIK_WARNINGS})
+  target_link_libraries(${name}_impl PUBLIC ${name}_interface ${A_LIBS})
+  if(A_WIDGETS)
+    target_link_libraries(${name}_impl PUBLIC Qt6::Widgets)
+    sorvik_use_pch(${name}_impl WIDGETS)
+  else()
+    sorvik_use_pch(${name}_impl CORE)
+  endif()
+
+  add_library(${name} MODULE ${A_SERVER})
+  set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name})
+  target_compile_options(${name} PRIVATE ${SORVIK_WARNINGS})
+  # The whole archive, so that objects registered only through static
+  # tables (class entries, meta objects) stay in the module.
+  target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}_impl>")
+  if(A_WIDGETS)
+    sorvik_use_pch(${name} WIDGETS)
+  else()
+    sorvik_use_pch(${name} CORE)
+  endif()
+endfunction()
