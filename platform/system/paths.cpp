@@ -30,7 +30,14 @@ QString matchEntry(const QString& folder, const QString& name)
 
 } // namespace
 
-QString driveCFolder() { return dataRoot() + QStringLiteral("/drive_c"); }
+QString driveCFolder()
+{
+    // A drive's root always exists, even in a data root not yet laid out.
+    const QString folder = dataRoot() + QStringLiteral("/drive_c");
+    if (!QFileInfo(folder).isDir())
+        QDir().mkpath(folder);
+    return folder;
+}
 
 QString normalPath(const QString& path)
 {

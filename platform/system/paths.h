@@ -10,7 +10,8 @@
 
 namespace sys {
 
-// Host folder of drive C: (<data root>/drive_c), without a trailing slash.
+// Host folder of drive C: (<data root>/drive_c), without a trailing slash;
+// made when missing.
 QString driveCFolder();
 
 // The Windows path in normal form: drive letter upper case, backslashes,
