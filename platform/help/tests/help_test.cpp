@@ -2,6 +2,7 @@
 
 #include <system/folders.h>
 #include <system/paths.h>
+#include <testsupport/hostfiles.h>
 
 #include <QApplication>
 #include <QDir>
@@ -15,11 +16,7 @@ namespace {
 
 QString writeHelp(const QString& windowsPath, const QByteArray& content)
 {
-    const QString host = sys::hostPath(windowsPath);
-    QDir().mkpath(QFileInfo(host).path());
-    QFile f(host);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(content);
+    EXPECT_TRUE(testsupport::writeHostFile(sys::hostPath(windowsPath), content));
     return windowsPath;
 }
 

@@ -1,5 +1,6 @@
 #include "system/folders.h"
 #include "system/paths.h"
+#include "testsupport/hostfiles.h"
 #include "testsupport/testroot.h"
 
 #include <QDir>
@@ -9,13 +10,7 @@
 
 namespace {
 
-void touch(const QString& hostFile, const QByteArray& content = "x")
-{
-    QDir().mkpath(QFileInfo(hostFile).path());
-    QFile f(hostFile);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
+void touch(const QString& hostFile) { ASSERT_TRUE(testsupport::writeHostFile(hostFile, "x")); }
 
 } // namespace
 

@@ -2,6 +2,7 @@
 #include "system/paths.h"
 #include "system/settings.h"
 #include "system/setup.h"
+#include "testsupport/hostfiles.h"
 #include "testsupport/testroot.h"
 
 #include <QDir>
@@ -12,19 +13,9 @@
 
 namespace {
 
-void write(const QString& file, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(file).path());
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
+void write(const QString& file, const QByteArray& content) { ASSERT_TRUE(testsupport::writeHostFile(file, content)); }
 
-QByteArray read(const QString& file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+QByteArray read(const QString& file) { return testsupport::readHostFile(file); }
 
 } // namespace
 

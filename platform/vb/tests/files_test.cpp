@@ -4,7 +4,10 @@
 
 #include <system/codepage.h>
 #include <system/paths.h>
+#include <testsupport/hostfiles.h>
 #include <testsupport/testroot.h>
+
+#include "file_testing.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,29 +21,13 @@ using namespace vb;
 
 namespace {
 
-int errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.number();
-    }
-    return 0;
-}
+using filetesting::errorOf;
 
-QByteArray hostBytes(const QString& windowsPath)
-{
-    QFile f(sys::hostPath(windowsPath));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+QByteArray hostBytes(const QString& windowsPath) { return testsupport::readHostFile(sys::hostPath(windowsPath)); }
 
 void writeHost(const QString& windowsPath, const QByteArray& bytes)
 {
-    const QString host = sys::hostPath(windowsPath);
-    QDir().mkpath(QFileInfo(host).path());
-    QFile f(host);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
+    ASSERT_TRUE(testsupport::writeHostFile(sys::hostPath(windowsPath), bytes));
 }
 
 class Files : public ::testing::Test {

@@ -3,7 +3,10 @@
 
 #include <system/folders.h>
 #include <system/paths.h>
+#include <testsupport/hostfiles.h>
 #include <testsupport/testroot.h>
+
+#include "file_testing.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,23 +18,11 @@ using namespace vb;
 
 namespace {
 
-int errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.number();
-    }
-    return 0;
-}
+using filetesting::errorOf;
 
 void touch(const QString& windowsPath, const QByteArray& bytes = "x")
 {
-    const QString host = sys::hostPath(windowsPath);
-    QDir().mkpath(QFileInfo(host).path());
-    QFile f(host);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
+    ASSERT_TRUE(testsupport::writeHostFile(sys::hostPath(windowsPath), bytes));
 }
 
 QStringList listing(const QString& pattern, int attributes = vbNormal)
