@@ -1,5 +1,7 @@
 #include "system/codepage.h"
 
+#include "system/settings.h"
+
 #include <QHash>
 #include <array>
 #include <atomic>
@@ -108,8 +110,17 @@ int codePageOfCharset(int charset)
     }
 }
 
-int systemCodePage() { return g_systemCodePage.load(); }
-void setSystemCodePage(int codePage) { g_systemCodePage = codePage; }
+int systemCodePage()
+{
+    detail::ensureSettingsLoaded();
+    return g_systemCodePage.load();
+}
+
+void setSystemCodePage(int codePage)
+{
+    detail::ensureSettingsLoaded();
+    g_systemCodePage = codePage;
+}
 
 QString fromCodePage(QByteArrayView bytes, int codePage)
 {

@@ -1,5 +1,7 @@
 #include "system/regional.h"
 
+#include "system/settings.h"
+
 #include <mutex>
 
 namespace sys {
@@ -27,12 +29,14 @@ RegionalSettings RegionalSettings::english()
 
 const RegionalSettings& regional()
 {
+    detail::ensureSettingsLoaded();
     std::lock_guard lock(g_mutex);
     return stored();
 }
 
 void setRegional(const RegionalSettings& settings)
 {
+    detail::ensureSettingsLoaded();
     std::lock_guard lock(g_mutex);
     stored() = settings;
 }

@@ -26,3 +26,22 @@ TEST(CodePage, CharsetsSelectTheirCodePage)
     }
     EXPECT_EQ(sys::toAnsi(QStringLiteral(u"Д"), 0), QByteArray("?"));
 }
+
+// Every letter of the alphabets the code pages hold survives text -> bytes -> text.
+TEST(CodePage, AlphabetsRoundTrip)
+{
+    struct Case { int cp; QString text; } cases[] = {
+        {1252, QStringLiteral(u"ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞßàáâãäåæçèéêëìíîïðñòóôõöøùúûüýþÿ€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ°±²³µ¶·¹º¼½¾¿")},
+        {1251, QStringLiteral(u"АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюяЂЃѓЉЊЌЋЏђљњќћџЎўЈҐЄЇІіґєјЅѕї№")},
+        {1253, QStringLiteral(u"ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΤΥΦΧΨΩαβγδεζηθικλμνξοπρςστυφχψωΆΈΉΊΌΎΏάέήίόύώΪΫϊϋΐΰ΅΄")},
+    };
+    for (const auto& c : cases) {
+        const QByteArray bytes = sys::toCodePage(c.text, c.cp);
+        EXPECT_EQ(bytes.size(), c.text.size()) << c.cp;
+        EXPECT_FALSE(bytes.contains('?')) << c.cp;
+        EXPECT_EQ(sys::fromCodePage(bytes, c.cp), c.text) << c.cp;
+    }
+    // Letters of another script do not pass as something else.
+    EXPECT_EQ(sys::toCodePage(QStringLiteral(u"Ωя"), 1252), QByteArray("??"));
+    EXPECT_EQ(sys::toCodePage(QStringLiteral(u"Ωé"), 1251), QByteArray("??"));
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Lays out a data root for a first run: drive C: with the system folder,
+// the temporary folder and the results folder, the language libraries of
+// the repository in the system folder, and a settings file with the
+// defaults. Safe to run again: it adds what is missing and brings the
+// repository's own library files up to date, leaving everything else alone.
+#include <QString>
+#include <QStringList>
+
+namespace sys {
+
+// languageSources: a host folder whose tree is copied into the system folder
+// as it stands (Varnel/VR005500.lng lands in C:\Windows\System32\Varnel\).
+// Returns the problems met; empty when all went well.
+QStringList layOutDataRoot(const QString& languageSources);
+
+} // namespace sys

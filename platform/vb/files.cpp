@@ -1,0 +1,598 @@
+#include "vb/files.h"
+
+#include "vb/file_internal.h"
+#include "vb/variant.h"
+
+#include <system/codepage.h>
+#include <system/paths.h>
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <unistd.h>
+
+namespace vb {
+namespace {
+
+constexpr int16_t kMaxFileNumber = 511;
+constexpr int32_t kDefaultRecordLength = 128;
+constexpr int32_t kMaxRecordLength = 32767;
+
+struct OpenFile {
+    OpenMode mode = OpenMode::Binary;
+    Access access = Access::Default;
+    int32_t recordLength = 1;
+    QFile file;
+    QString host;   // the file written or read (for a replacing file its temporary)
+    QString target; // the file a replacing file takes the place of; else empty
+    bool eof = false;
+    qint64 last = 0; // end of the last read or write (bytes from the start)
+};
+
+std::mutex g_mutex;
+std::map<int16_t, std::unique_ptr<OpenFile>> g_files;
+
+OpenFile& fileOf(int16_t n)
+{
+    auto it = g_files.find(n);
+    if (it == g_files.end())
+        raise(errBadFileNameOrNumber);
+    return *it->second;
+}
+
+bool isRecordFile(const OpenFile& of) { return of.mode == OpenMode::Binary || of.mode == OpenMode::Random; }
+
+qint64 offsetOf(const OpenFile& of, int32_t position)
+{
+    if (position == NextPos)
+        return of.file.pos();
+    if (position < 1)
+        raise(errBadRecordNumber);
+    return (qint64(position) - 1) * (of.mode == OpenMode::Random ? of.recordLength : 1);
+}
+
+template <class T>
+void append(QByteArray& out, T v)
+{
+    char b[sizeof(T)];
+    qToLittleEndian(v, b);
+    out.append(b, sizeof(T));
+}
+
+template <class T>
+T take(QByteArrayView bytes)
+{
+    return qFromLittleEndian<T>(bytes.data());
+}
+
+// Writes what one Put produces.
+void writeAt(OpenFile& of, int32_t position, QByteArray data)
+{
+    if (!isRecordFile(of))
+        raise(errBadFileMode);
+    if (of.access == Access::Read)
+        raise(errPathFileAccess);
+    const qint64 offset = offsetOf(of, position);
+    if (of.mode == OpenMode::Random) {
+        if (data.size() > of.recordLength)
+            raise(errBadRecordLength);
+        data.append(QByteArray(of.recordLength - data.size(), '\0'));
+    }
+    // Fill a gap before the position with zeros ourselves rather than rely on
+    // what the host leaves there.
+    const qint64 size = of.file.size();
+    if (offset > size) {
+        if (!of.file.seek(size) || of.file.write(QByteArray(offset - size, '\0')) != offset - size)
+            raise(errDeviceIO);
+    }
+    if (!of.file.seek(offset) || of.file.write(data) != data.size())
+        raise(errno == ENOSPC ? errDiskFull : errDeviceIO);
+    of.last = offset + data.size();
+}
+
+// Reads the pieces of one Get: in a random-access file within one record,
+// past the end as zeros.
+class Reader {
+public:
+    Reader(OpenFile& of, int32_t position) : of_(of)
+    {
+        if (!isRecordFile(of))
+            raise(errBadFileMode);
+        if (of.access == Access::Write)
+            raise(errPathFileAccess);
+        start_ = at_ = offsetOf(of, position);
+        of.eof = false;
+    }
+
+    QByteArray take(qint64 n)
+    {
+        if (n < 0 || (of_.mode == OpenMode::Random && at_ - start_ + n > of_.recordLength))
+            raise(errBadRecordLength);
+        QByteArray out;
+        if (of_.file.seek(at_))
+            out = of_.file.read(n);
+        if (out.size() < n) {
+            of_.eof = true;
+            out.append(QByteArray(n - out.size(), '\0'));
+        }
+        at_ += n;
+        return out;
+    }
+
+    ~Reader()
+    {
+        const qint64 end = of_.mode == OpenMode::Random ? start_ + of_.recordLength : at_;
+        of_.file.seek(end);
+        of_.last = end;
+    }
+
+private:
+    OpenFile& of_;
+    qint64 start_ = 0;
+    qint64 at_ = 0;
+};
+
+QByteArray encodeString(const QString& s, bool withLength)
+{
+    const QByteArray bytes = sys::toSystem(s);
+    QByteArray out;
+    if (withLength) {
+        if (bytes.size() > 32767)
+            raise(errBadRecordLength);
+        append<int16_t>(out, static_cast<int16_t>(bytes.size()));
+    }
+    out.append(bytes);
+    return out;
+}
+
+QString readCountedString(Reader& r)
+{
+    const int16_t n = take<int16_t>(r.take(2));
+    if (n < 0)
+        raise(errBadRecordLength);
+    return sys::fromSystem(r.take(n));
+}
+
+QByteArray encodeVariant(const Variant& v)
+{
+    QByteArray out;
+    const int type = v.varType();
+    append<int16_t>(out, static_cast<int16_t>(type));
+    switch (type) {
+    case vbEmpty:
+    case vbNull: break;
+    case vbInteger: append<int16_t>(out, v.toInteger()); break;
+    case vbLong: append<int32_t>(out, v.toLong()); break;
+    case vbSingle: append<float>(out, v.toSingle()); break;
+    case vbDouble: append<double>(out, v.toDouble()); break;
+    case vbCurrency: append<int64_t>(out, v.toCurrency().scaled); break;
+    case vbDate: append<double>(out, v.toDate().serial); break;
+    case vbString: out.append(encodeString(v.toString(), true)); break;
+    case vbError: append<int32_t>(out, v.errorCode()); break;
+    case vbBoolean: append<int16_t>(out, v.toBool().value()); break;
+    case vbByte: out.append(static_cast<char>(v.toByte())); break;
+    default: raise(errTypeMismatch); // objects and arrays have no file form
+    }
+    return out;
+}
+
+Variant readVariant(Reader& r)
+{
+    switch (take<int16_t>(r.take(2))) {
+    case vbEmpty: return Variant();
+    case vbNull: return Variant::null();
+    case vbInteger: return Variant(take<int16_t>(r.take(2)));
+    case vbLong: return Variant(take<int32_t>(r.take(4)));
+    case vbSingle: return Variant(take<float>(r.take(4)));
+    case vbDouble: return Variant(take<double>(r.take(8)));
+    case vbCurrency: return Variant(Currency{take<int64_t>(r.take(8))});
+    case vbDate: return Variant(Date{take<double>(r.take(8))});
+    case vbString: return Variant(readCountedString(r));
+    case vbError: return Variant::error(take<int32_t>(r.take(4)));
+    case vbBoolean: return Variant(Bool::fromValue(take<int16_t>(r.take(2))));
+    case vbByte: return Variant(static_cast<uint8_t>(r.take(1)[0]));
+    default: raise(errTypeMismatch); // not a value this runtime writes: damaged data
+    }
+}
+
+template <class T>
+void putNumber(int16_t f, int32_t position, T v)
+{
+    QByteArray b;
+    append<T>(b, v);
+    std::lock_guard lock(g_mutex);
+    writeAt(fileOf(f), position, b);
+}
+
+template <class T>
+void getNumber(int16_t f, int32_t position, T& v)
+{
+    std::lock_guard lock(g_mutex);
+    Reader r(fileOf(f), position);
+    v = take<T>(r.take(sizeof(T)));
+}
+
+template <class T>
+void putArray(int16_t f, int32_t position, const Array<T>& a)
+{
+    QByteArray b;
+    b.reserve(a.count() * qsizetype(sizeof(T)));
+    for (const T& x : a)
+        append<T>(b, x);
+    std::lock_guard lock(g_mutex);
+    writeAt(fileOf(f), position, b);
+}
+
+template <class T>
+void getArray(int16_t f, int32_t position, Array<T>& a)
+{
+    std::lock_guard lock(g_mutex);
+    Reader r(fileOf(f), position);
+    const QByteArray b = r.take(a.count() * qint64(sizeof(T)));
+    for (int32_t i = 0; i < a.count(); ++i)
+        a.span()[size_t(i)] = take<T>(QByteArrayView(b).sliced(qsizetype(i) * qsizetype(sizeof(T))));
+}
+
+// The temporary file a replacing file is written to: beside its target, so
+// that the rename stays on one file system, and hidden from listings.
+bool openTemporary(QFile& file, const QString& target)
+{
+    const QFileInfo fi(target);
+    for (int i = 0; i < 100; ++i) {
+        const QString name = QStringLiteral("%1/.%2.%3-%4.tmp")
+                                 .arg(fi.path(), fi.fileName())
+                                 .arg(::getpid())
+                                 .arg(QDateTime::currentMSecsSinceEpoch() % 100000 + i);
+        file.setFileName(name);
+        if (file.open(QIODevice::ReadWrite | QIODevice::NewOnly))
+            return true;
+        if (QFileInfo::exists(name))
+            continue;
+        return false;
+    }
+    return false;
+}
+
+void openFile(const QString& path, OpenMode mode, int16_t n, int32_t recordLength, Access access, bool replacing)
+{
+    std::lock_guard lock(g_mutex);
+    if (n < 1 || n > kMaxFileNumber)
+        raise(errBadFileNameOrNumber);
+    if (g_files.count(n))
+        raise(errFileAlreadyOpen);
+    const QString host = sys::hostPath(path);
+    if (host.isEmpty() || path.contains(u'*') || path.contains(u'?'))
+        raise(errBadFileNameOrNumber);
+    const QFileInfo fi(host);
+    if (!QFileInfo(fi.path()).isDir())
+        raise(errPathNotFound);
+    if (fi.isDir())
+        raise(errPathFileAccess);
+    if (mode == OpenMode::Output || mode == OpenMode::Append || replacing)
+        for (const auto& [number, other] : g_files)
+            if (other->host == host || other->target == host)
+                raise(errFileAlreadyOpen);
+
+    auto of = std::make_unique<OpenFile>();
+    of->mode = mode;
+    of->access = access;
+    if (mode == OpenMode::Random) {
+        of->recordLength = recordLength <= 0 ? kDefaultRecordLength : recordLength;
+        if (of->recordLength > kMaxRecordLength)
+            raise(errBadRecordLength);
+    }
+
+    if (replacing) {
+        if (mode == OpenMode::Input || mode == OpenMode::Append)
+            raise(errBadFileMode);
+        of->access = Access::Default;
+        of->target = host;
+        if (!openTemporary(of->file, host))
+            raise(errPathFileAccess);
+        of->host = of->file.fileName();
+        g_files[n] = std::move(of);
+        return;
+    }
+
+    of->host = host;
+    of->file.setFileName(host);
+    bool ok = false;
+    switch (mode) {
+    case OpenMode::Input:
+        if (!fi.isFile())
+            raise(errFileNotFound);
+        ok = of->file.open(QIODevice::ReadOnly);
+        break;
+    case OpenMode::Output: ok = of->file.open(QIODevice::WriteOnly | QIODevice::Truncate); break;
+    case OpenMode::Append: ok = of->file.open(QIODevice::WriteOnly | QIODevice::Append); break;
+    case OpenMode::Binary:
+    case OpenMode::Random:
+        if (access == Access::Read) {
+            if (!fi.isFile())
+                raise(errFileNotFound);
+            ok = of->file.open(QIODevice::ReadOnly);
+        } else {
+            // Write access must not empty the file, so it opens for both.
+            ok = of->file.open(QIODevice::ReadWrite);
+            if (!ok && access == Access::Default && fi.isFile())
+                ok = of->file.open(QIODevice::ReadOnly) && (of->access = Access::Read, true);
+        }
+        break;
+    }
+    if (!ok)
+        raise(errPathFileAccess);
+    g_files[n] = std::move(of);
+}
+
+// Ends one open file; false when a replacing file could not take its
+// target's place (the target is then as it was).
+bool finish(std::unique_ptr<OpenFile> of, bool commit)
+{
+    if (of->target.isEmpty()) {
+        of->file.close();
+        return true;
+    }
+    bool ok = commit && of->file.flush() && ::fsync(of->file.handle()) == 0;
+    of->file.close();
+    if (ok)
+        ok = ::rename(QFile::encodeName(of->host).constData(), QFile::encodeName(of->target).constData()) == 0;
+    if (!ok)
+        QFile::remove(of->host);
+    return ok;
+}
+
+void closeFile(int16_t n, bool commit)
+{
+    std::unique_ptr<OpenFile> of;
+    {
+        std::lock_guard lock(g_mutex);
+        auto it = g_files.find(n);
+        if (it == g_files.end())
+            raise(errBadFileNameOrNumber);
+        of = std::move(it->second);
+        g_files.erase(it);
+    }
+    if (!finish(std::move(of), commit) && commit)
+        raise(errPathFileAccess);
+}
+
+} // namespace
+
+namespace detail {
+bool isOpen(const QString& hostFile)
+{
+    std::lock_guard lock(g_mutex);
+    for (const auto& [n, of] : g_files)
+        if (of->host == hostFile || of->target == hostFile)
+            return true;
+    return false;
+}
+} // namespace detail
+
+FixedString::FixedString(int length, const QString& text) : length_(std::max(0, length)) { setText(text); }
+
+void FixedString::setText(const QString& text)
+{
+    text_ = text.left(length_).leftJustified(length_, u' ');
+}
+
+int16_t FreeFile()
+{
+    std::lock_guard lock(g_mutex);
+    for (int16_t n = 1; n <= 255; ++n)
+        if (!g_files.count(n))
+            return n;
+    raise(errTooManyFiles);
+}
+
+void Open(const QString& path, OpenMode mode, int16_t fileNumber, int32_t recordLength, Access access)
+{
+    openFile(path, mode, fileNumber, recordLength, access, false);
+}
+
+void OpenReplacing(const QString& path, OpenMode mode, int16_t fileNumber, int32_t recordLength)
+{
+    openFile(path, mode, fileNumber, recordLength, Access::Default, true);
+}
+
+void Close(int16_t fileNumber) { closeFile(fileNumber, true); }
+
+void Close()
+{
+    std::map<int16_t, std::unique_ptr<OpenFile>> all;
+    {
+        std::lock_guard lock(g_mutex);
+        all.swap(g_files);
+    }
+    bool ok = true;
+    for (auto& [n, of] : all)
+        ok = finish(std::move(of), true) && ok;
+    if (!ok)
+        raise(errPathFileAccess);
+}
+
+void Discard(int16_t fileNumber) { closeFile(fileNumber, false); }
+
+int32_t LOF(int16_t fileNumber)
+{
+    std::lock_guard lock(g_mutex);
+    return static_cast<int32_t>(fileOf(fileNumber).file.size());
+}
+
+int32_t Seek(int16_t fileNumber)
+{
+    std::lock_guard lock(g_mutex);
+    const OpenFile& of = fileOf(fileNumber);
+    const qint64 pos = of.file.pos();
+    return static_cast<int32_t>(of.mode == OpenMode::Random ? pos / of.recordLength + 1 : pos + 1);
+}
+
+void Seek(int16_t fileNumber, int32_t position)
+{
+    std::lock_guard lock(g_mutex);
+    OpenFile& of = fileOf(fileNumber);
+    if (position < 1)
+        raise(errBadRecordNumber);
+    if (!isRecordFile(of) && of.mode != OpenMode::Input)
+        raise(errBadFileMode);
+    if (!of.file.seek(offsetOf(of, position)))
+        raise(errBadRecordNumber);
+}
+
+int32_t Loc(int16_t fileNumber)
+{
+    std::lock_guard lock(g_mutex);
+    const OpenFile& of = fileOf(fileNumber);
+    if (of.mode == OpenMode::Random)
+        return static_cast<int32_t>((of.last + of.recordLength - 1) / of.recordLength);
+    return static_cast<int32_t>(isRecordFile(of) ? of.last : of.file.pos());
+}
+
+Bool Eof(int16_t fileNumber)
+{
+    std::lock_guard lock(g_mutex);
+    const OpenFile& of = fileOf(fileNumber);
+    if (of.mode == OpenMode::Input)
+        return Bool(of.file.atEnd());
+    return Bool(isRecordFile(of) ? of.eof : true);
+}
+
+void Put(int16_t f, int32_t position, uint8_t v) { putNumber(f, position, v); }
+void Put(int16_t f, int32_t position, int16_t v) { putNumber(f, position, v); }
+void Put(int16_t f, int32_t position, int32_t v) { putNumber(f, position, v); }
+void Put(int16_t f, int32_t position, float v) { putNumber(f, position, v); }
+void Put(int16_t f, int32_t position, double v) { putNumber(f, position, v); }
+void Put(int16_t f, int32_t position, Bool v) { putNumber(f, position, v.value()); }
+void Put(int16_t f, int32_t position, Currency v) { putNumber(f, position, v.scaled); }
+void Put(int16_t f, int32_t position, Date v) { putNumber(f, position, v.serial); }
+
+void Put(int16_t f, int32_t position, const QString& v)
+{
+    std::lock_guard lock(g_mutex);
+    OpenFile& of = fileOf(f);
+    writeAt(of, position, encodeString(v, of.mode == OpenMode::Random));
+}
+
+void Put(int16_t f, int32_t position, const FixedString& v)
+{
+    QByteArray bytes = sys::toSystem(v.text()).left(v.length());
+    bytes.append(QByteArray(v.length() - bytes.size(), ' '));
+    std::lock_guard lock(g_mutex);
+    writeAt(fileOf(f), position, bytes);
+}
+
+void Put(int16_t f, int32_t position, const Variant& v)
+{
+    const QByteArray bytes = encodeVariant(v);
+    std::lock_guard lock(g_mutex);
+    writeAt(fileOf(f), position, bytes);
+}
+
+void Put(int16_t f, int32_t position, const QByteArray& v)
+{
+    std::lock_guard lock(g_mutex);
+    writeAt(fileOf(f), position, v);
+}
+
+void Put(int16_t f, int32_t position, const Array<uint8_t>& v) { putArray(f, position, v); }
+void Put(int16_t f, int32_t position, const Array<int16_t>& v) { putArray(f, position, v); }
+void Put(int16_t f, int32_t position, const Array<int32_t>& v) { putArray(f, position, v); }
+void Put(int16_t f, int32_t position, const Array<float>& v) { putArray(f, position, v); }
+void Put(int16_t f, int32_t position, const Array<double>& v) { putArray(f, position, v); }
+
+void Get(int16_t f, int32_t position, uint8_t& v) { getNumber(f, position, v); }
+void Get(int16_t f, int32_t position, int16_t& v) { getNumber(f, position, v); }
+void Get(int16_t f, int32_t position, int32_t& v) { getNumber(f, position, v); }
+void Get(int16_t f, int32_t position, float& v) { getNumber(f, position, v); }
+void Get(int16_t f, int32_t position, double& v) { getNumber(f, position, v); }
+
+void Get(int16_t f, int32_t position, Bool& v)
+{
+    int16_t raw = 0;
+    getNumber(f, position, raw);
+    v = Bool::fromValue(raw);
+}
+
+void Get(int16_t f, int32_t position, Currency& v) { getNumber(f, position, v.scaled); }
+void Get(int16_t f, int32_t position, Date& v) { getNumber(f, position, v.serial); }
+
+void Get(int16_t f, int32_t position, QString& v)
+{
+    std::lock_guard lock(g_mutex);
+    OpenFile& of = fileOf(f);
+    Reader r(of, position);
+    v = of.mode == OpenMode::Random ? readCountedString(r) : sys::fromSystem(r.take(sys::toSystem(v).size()));
+}
+
+void Get(int16_t f, int32_t position, FixedString& v)
+{
+    std::lock_guard lock(g_mutex);
+    Reader r(fileOf(f), position);
+    v.setText(sys::fromSystem(r.take(v.length())));
+}
+
+void Get(int16_t f, int32_t position, Variant& v)
+{
+    std::lock_guard lock(g_mutex);
+    Reader r(fileOf(f), position);
+    v = readVariant(r);
+}
+
+void Get(int16_t f, int32_t position, QByteArray& v)
+{
+    std::lock_guard lock(g_mutex);
+    Reader r(fileOf(f), position);
+    v = r.take(v.size());
+}
+
+void Get(int16_t f, int32_t position, Array<uint8_t>& v) { getArray(f, position, v); }
+void Get(int16_t f, int32_t position, Array<int16_t>& v) { getArray(f, position, v); }
+void Get(int16_t f, int32_t position, Array<int32_t>& v) { getArray(f, position, v); }
+void Get(int16_t f, int32_t position, Array<float>& v) { getArray(f, position, v); }
+void Get(int16_t f, int32_t position, Array<double>& v) { getArray(f, position, v); }
+
+void Print(int16_t f, const QString& text, bool newLine)
+{
+    std::lock_guard lock(g_mutex);
+    OpenFile& of = fileOf(f);
+    if (of.mode != OpenMode::Output && of.mode != OpenMode::Append)
+        raise(errBadFileMode);
+    QByteArray bytes = sys::toSystem(text);
+    if (newLine)
+        bytes.append("\r\n");
+    if (of.file.write(bytes) != bytes.size())
+        raise(errno == ENOSPC ? errDiskFull : errDeviceIO);
+}
+
+QString LineInput(int16_t f)
+{
+    std::lock_guard lock(g_mutex);
+    OpenFile& of = fileOf(f);
+    if (of.mode != OpenMode::Input)
+        raise(errBadFileMode);
+    if (of.file.atEnd())
+        raise(errInputPastEndOfFile);
+    QByteArray line;
+    char c = 0;
+    while (of.file.getChar(&c)) {
+        if (c == '\n')
+            break;
+        if (c == '\r') {
+            char next = 0;
+            if (of.file.peek(&next, 1) == 1 && next == '\n')
+                of.file.getChar(&next);
+            break;
+        }
+        line.append(c);
+    }
+    return sys::fromSystem(line);
+}
+
+} // namespace vb

@@ -1,0 +1,337 @@
+#include <vb/files.h>
+#include <vb/filesystem.h>
+#include <vb/variant.h>
+
+#include <system/codepage.h>
+#include <system/paths.h>
+#include <testsupport/hostfiles.h>
+#include <testsupport/testroot.h>
+
+#include "file_testing.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace vb;
+
+namespace {
+
+using filetesting::errorOf;
+
+QByteArray hostBytes(const QString& windowsPath) { return testsupport::readHostFile(sys::hostPath(windowsPath)); }
+
+void writeHost(const QString& windowsPath, const QByteArray& bytes)
+{
+    ASSERT_TRUE(testsupport::writeHostFile(sys::hostPath(windowsPath), bytes));
+}
+
+class Files : public ::testing::Test {
+protected:
+    void SetUp() override { QDir().mkpath(sys::hostPath(QStringLiteral("C:\\Data"))); }
+    void TearDown() override { Close(); }
+    testsupport::TempRoot root_;
+};
+
+} // namespace
+
+// Each value at its own 1-based position, byte for byte as VB lays it out.
+TEST_F(Files, BinaryPutGetAtPositions)
+{
+    struct Case {
+        const char* what;
+        int32_t position;
+        std::function<void(int16_t, int32_t)> put;
+        QByteArray bytes;
+        std::function<bool(int16_t, int32_t)> readsBack;
+    };
+    const Case cases[] = {
+        {"Byte", 1, [](int16_t f, int32_t p) { Put(f, p, uint8_t(0x2D)); }, QByteArray("\x2D", 1),
+         [](int16_t f, int32_t p) { uint8_t v = 0; Get(f, p, v); return v == 0x2D; }},
+        {"Long", 2, [](int16_t f, int32_t p) { Put(f, p, int32_t(2)); }, QByteArray("\x02\0\0\0", 4),
+         [](int16_t f, int32_t p) { int32_t v = 0; Get(f, p, v); return v == 2; }},
+        {"fixed string", 6, [](int16_t f, int32_t p) { Put(f, p, FixedString(6, QStringLiteral("Korin3-5"))); },
+         QByteArray("Korin3"), [](int16_t f, int32_t p) { FixedString v(6); Get(f, p, v); return v.text() == QStringLiteral("Korin3"); }},
+        {"Single", 13, [](int16_t f, int32_t p) { Put(f, p, 25.4f); }, QByteArray("\x33\x33\xCB\x41", 4),
+         [](int16_t f, int32_t p) { float v = 0; Get(f, p, v); return v == 25.4f; }},
+        {"Integer", 17, [](int16_t f, int32_t p) { Put(f, p, int16_t(-2)); }, QByteArray("\xFE\xFF", 2),
+         [](int16_t f, int32_t p) { int16_t v = 0; Get(f, p, v); return v == -2; }},
+        {"Boolean", 19, [](int16_t f, int32_t p) { Put(f, p, True); }, QByteArray("\xFF\xFF", 2),
+         [](int16_t f, int32_t p) { Bool v; Get(f, p, v); return v.value() == -1; }},
+        {"Double", 21, [](int16_t f, int32_t p) { Put(f, p, 0.1); }, QByteArray("\x9A\x99\x99\x99\x99\x99\xB9\x3F", 8),
+         [](int16_t f, int32_t p) { double v = 0; Get(f, p, v); return v == 0.1; }},
+        {"padded fixed string", 29, [](int16_t f, int32_t p) { Put(f, p, FixedString(5, QStringLiteral(u"µm"))); },
+         QByteArray("\xB5m   "), [](int16_t f, int32_t p) { FixedString v(5); Get(f, p, v); return v.text() == QStringLiteral(u"µm   "); }},
+        {"byte array", 34, [](int16_t f, int32_t p) { Put(f, p, Array<uint8_t>::of({1, 2, 255})); }, QByteArray("\x01\x02\xFF"),
+         [](int16_t f, int32_t p) { Array<uint8_t> v(1, 3); Get(f, p, v); return v == Array<uint8_t>::of({1, 2, 255}, 1); }},
+        {"Integer array", 37, [](int16_t f, int32_t p) { Put(f, p, Array<int16_t>::of({300, -1})); }, QByteArray("\x2C\x01\xFF\xFF"),
+         [](int16_t f, int32_t p) { Array<int16_t> v(0, 1); Get(f, p, v); return v(0) == 300 && v(1) == -1; }},
+        // A text record: length, its bytes in the code page of its character set, the set.
+        {"text record", 41,
+         [](int16_t f, int32_t p) {
+             const QByteArray text = sys::toAnsi(QStringLiteral(u"Иванов"), 204);
+             Put(f, p, int16_t(text.size()));
+             Put(f, NextPos, text);
+             Put(f, NextPos, int16_t(204));
+         },
+         QByteArray("\x06\0\xC8\xE2\xE0\xED\xEE\xE2\xCC\0", 10),
+         [](int16_t f, int32_t p) {
+             int16_t n = 0, cs = 0;
+             Get(f, p, n);
+             QByteArray text(n, '\0');
+             Get(f, NextPos, text);
+             Get(f, NextPos, cs);
+             return sys::fromAnsi(text, cs) == QStringLiteral(u"Иванов") && Seek(f) == p + 10;
+         }},
+        {"Variant Single", 51, [](int16_t f, int32_t p) { Put(f, p, Variant(2.5f)); }, QByteArray("\x04\0\0\0\x20\x40", 6),
+         [](int16_t f, int32_t p) { Variant v; Get(f, p, v); return v.varType() == vbSingle && v.toSingle() == 2.5f; }},
+    };
+
+    const QString path = QStringLiteral("C:\\Data\\types.bin");
+    const int16_t f = FreeFile();
+    Open(path, OpenMode::Binary, f);
+    QByteArray expected;
+    for (const Case& c : cases) {
+        c.put(f, c.position);
+        expected.resize(c.position - 1, '\0');
+        expected.append(c.bytes);
+    }
+    EXPECT_EQ(LOF(f), expected.size());
+    EXPECT_EQ(Seek(f), expected.size() + 1);
+    for (const Case& c : cases)
+        EXPECT_TRUE(c.readsBack(f, c.position)) << c.what;
+    Close(f);
+    EXPECT_EQ(hostBytes(path), expected);
+
+    // A variable-length string reads as many characters as it holds.
+    Open(QStringLiteral("c:\\DATA\\TYPES.BIN"), OpenMode::Binary, f, 0, Access::Read);
+    QString s(6, u' ');
+    Get(f, 6, s);
+    EXPECT_EQ(s, QStringLiteral("Korin3"));
+    EXPECT_EQ(Loc(f), 11);
+    Close(f);
+}
+
+TEST_F(Files, GetPastTheEndReadsZeros)
+{
+    writeHost(QStringLiteral("C:\\Data\\short.bin"), QByteArray("\x11\x22\x33", 3));
+    Open(QStringLiteral("C:\\Data\\short.bin"), OpenMode::Binary, 1, 0, Access::Read);
+    int32_t l = -1;
+    Get(1, 2, l);
+    EXPECT_EQ(l, 0x3322);
+    EXPECT_TRUE(bool(Eof(1)));
+    uint8_t b = 0;
+    Get(1, 1, b);
+    EXPECT_EQ(b, 0x11);
+    EXPECT_FALSE(bool(Eof(1)));
+    double d = 1;
+    Get(1, 100, d);
+    EXPECT_EQ(d, 0.0);
+    Variant v(int16_t(5));
+    Get(1, 50, v);
+    EXPECT_TRUE(v.isEmpty());
+    EXPECT_EQ(LOF(1), 3); // reading never extends the file
+    EXPECT_EQ(errorOf([] { Put(1, 1, uint8_t(0)); }), errPathFileAccess);
+    Close(1);
+}
+
+// Probe data: 16-byte records, each a 16-bit type code and the value.
+TEST_F(Files, RandomAccessVariantRecords)
+{
+    QByteArray file;
+    auto record = [&](QByteArray r) { file.append(r.leftJustified(16, '\x5A')); };
+    record(QByteArray("\x04\0\0\0\xA0\x40", 6));                 // Single 5
+    record(QByteArray("\x04\0\0\0\x50\x41", 6));                 // Single 13
+    record(QByteArray("\x05\0\0\0\0\0\0\0\x24\x40", 10));        // Double 10
+    record(QByteArray("\x02\0\x0E\0", 4));                       // Integer 14
+    record(QByteArray("\x02\0\x02\0", 4));                       // Integer 2
+    record(QByteArray("\x03\0\x48\x0D\0\0", 6));                 // Long 3400
+    record(QByteArray("\x05\0\0\0\0\0\0\x3C\xB7\x40", 10));      // Double 5948
+    record(QByteArray("\x04\0\0\0\x34\x42", 6));                 // Single 45
+    writeHost(QStringLiteral("C:\\Data\\DGS\\B2S.dgs"), file);
+
+    Open(QStringLiteral("c:\\data\\dgs\\b2s.DGS"), OpenMode::Random, 3, 16, Access::Read);
+    const float expected[] = {5, 13, 10, 14, 2, 3400, 5948, 45};
+    const int types[] = {vbSingle, vbSingle, vbDouble, vbInteger, vbInteger, vbLong, vbDouble, vbSingle};
+    for (int32_t r = 1; r <= 8; ++r) {
+        Variant v;
+        Get(3, r, v);
+        EXPECT_EQ(v.varType(), types[r - 1]) << r;
+        EXPECT_EQ(v.toSingle(), expected[r - 1]) << r;
+    }
+    EXPECT_EQ(Seek(3), 9);
+    EXPECT_EQ(Loc(3), 8);
+    Close(3);
+
+    // Writing: the value starts its record, the rest of the record is zero.
+    Open(QStringLiteral("C:\\Data\\out.dat"), OpenMode::Random, 3, 10);
+    Put(3, 2, Variant(2.5));
+    Put(3, 1, Variant(int16_t(7)));
+    EXPECT_EQ(errorOf([] { Put(3, 3, Variant(QStringLiteral("longer than ten"))); }), errBadRecordLength);
+    EXPECT_EQ(errorOf([] { Put(3, 0, Variant()); }), errBadRecordNumber);
+    Close(3);
+    EXPECT_EQ(hostBytes(QStringLiteral("C:\\Data\\out.dat")),
+              QByteArray("\x02\0\x07\0\0\0\0\0\0\0" "\x05\0\0\0\0\0\0\0\x04\x40", 20));
+
+    // Strings in a record carry their length; Variants of every kind read back.
+    Open(QStringLiteral("C:\\Data\\out.dat"), OpenMode::Random, 3, 24);
+    const Variant values[] = {Variant(QStringLiteral(u"Süd")), Variant(Bool(true)), Variant(uint8_t(200)),
+                              Variant(int32_t(-70000)), Variant(Date{38719.5}), Variant(Currency{12345}),
+                              Variant::null(), Variant()};
+    int32_t r = 1;
+    for (const Variant& v : values)
+        Put(3, r++, v);
+    Put(3, r, QStringLiteral("probe"));
+    r = 1;
+    for (const Variant& expectedValue : values) {
+        Variant v;
+        Get(3, r++, v);
+        EXPECT_EQ(v, expectedValue) << r;
+    }
+    QString s;
+    Get(3, r, s);
+    EXPECT_EQ(s, QStringLiteral("probe"));
+    Close(3);
+    const QByteArray out = hostBytes(QStringLiteral("C:\\Data\\out.dat"));
+    EXPECT_EQ(out.left(7), QByteArray("\x08\0\x03\0S\xFC" "d", 7));
+    EXPECT_EQ(out.mid(8 * 24, 7), QByteArray("\x05\0probe", 7));
+}
+
+// Probe files: sixteen 16-byte records, a Single at the start of each.
+TEST_F(Files, RecordNumbersPlaceSingles)
+{
+    Open(QStringLiteral("C:\\Data\\MWB45.pr1"), OpenMode::Random, 2, 16);
+    for (int32_t r = 1; r <= 13; ++r)
+        Put(2, r, 9999.0f);
+    Put(2, 14, 4.4f);
+    Put(2, 15, 13.0f);
+    Put(2, 16, 45.0f);
+    Close(2);
+    const QByteArray bytes = hostBytes(QStringLiteral("C:\\Data\\MWB45.pr1"));
+    ASSERT_EQ(bytes.size(), 256);
+    float at208 = 0;
+    std::memcpy(&at208, bytes.constData() + 208, 4);
+    EXPECT_EQ(at208, 4.4f);
+    EXPECT_EQ(bytes.mid(212, 12), QByteArray(12, '\0'));
+    Open(QStringLiteral("C:\\Data\\mwb45.PR1"), OpenMode::Random, 2, 16, Access::Read);
+    float angle = 0;
+    Get(2, 16, angle);
+    EXPECT_EQ(angle, 45.0f);
+    Close(2);
+}
+
+TEST_F(Files, TextFiles)
+{
+    const QString path = QStringLiteral("C:\\Data\\log.txt");
+    Open(path, OpenMode::Output, 4);
+    Print(4, QStringLiteral(u"Gain = 12.5 dB"));
+    Print(4, QStringLiteral("Range"), false);
+    Print(4, QStringLiteral(" = 100"));
+    Close(4);
+    Open(path, OpenMode::Append, 4);
+    Print(4, QStringLiteral(u"µs"));
+    Close(4);
+    EXPECT_EQ(hostBytes(path), QByteArray("Gain = 12.5 dB\r\nRange = 100\r\n\xB5s\r\n"));
+
+    writeHost(path, "one\r\ntwo\nthree\rfour");
+    Open(path, OpenMode::Input, 4);
+    QStringList lines;
+    while (!Eof(4))
+        lines << LineInput(4);
+    EXPECT_EQ(lines, (QStringList{"one", "two", "three", "four"}));
+    EXPECT_EQ(errorOf([] { LineInput(4); }), errInputPastEndOfFile);
+    EXPECT_EQ(errorOf([] { Print(4, QStringLiteral("x")); }), errBadFileMode);
+    Close(4);
+    Open(path, OpenMode::Output, 4);
+    EXPECT_EQ(errorOf([] { LineInput(4); }), errBadFileMode);
+    EXPECT_EQ(errorOf([] { Put(4, 1, int16_t(1)); }), errBadFileMode);
+    Close(4);
+    EXPECT_EQ(hostBytes(path), QByteArray());
+}
+
+TEST_F(Files, OpenAndNumberErrors)
+{
+    const QString missing = QStringLiteral("C:\\Data\\missing.par");
+    EXPECT_EQ(errorOf([&] { Open(missing, OpenMode::Input, 1); }), errFileNotFound);
+    EXPECT_EQ(errorOf([&] { Open(missing, OpenMode::Binary, 1, 0, Access::Read); }), errFileNotFound);
+    EXPECT_FALSE(QFileInfo::exists(sys::hostPath(missing))); // reading never creates a file
+    EXPECT_EQ(errorOf([] { Open(QStringLiteral("C:\\Nowhere\\x.par"), OpenMode::Output, 1); }), errPathNotFound);
+    EXPECT_EQ(errorOf([] { Open(QStringLiteral("D:\\x.par"), OpenMode::Output, 1); }), errBadFileNameOrNumber);
+    EXPECT_EQ(errorOf([] { Open(QStringLiteral("C:\\Data"), OpenMode::Binary, 1); }), errPathFileAccess);
+    EXPECT_EQ(errorOf([] { Open(QStringLiteral("C:\\Data\\a"), OpenMode::Random, 1, 40000); }), errBadRecordLength);
+    EXPECT_EQ(errorOf([] { LOF(9); }), errBadFileNameOrNumber);
+    EXPECT_EQ(errorOf([] { Close(9); }), errBadFileNameOrNumber);
+
+    EXPECT_EQ(FreeFile(), 1);
+    Open(QStringLiteral("C:\\Data\\a.bin"), OpenMode::Binary, 1);
+    EXPECT_EQ(FreeFile(), 2);
+    EXPECT_EQ(errorOf([] { Open(QStringLiteral("C:\\Data\\b.bin"), OpenMode::Binary, 1); }), errFileAlreadyOpen);
+    EXPECT_EQ(errorOf([] { Open(QStringLiteral("C:\\DATA\\A.BIN"), OpenMode::Output, 2); }), errFileAlreadyOpen);
+    EXPECT_EQ(errorOf([] { Seek(1, 0); }), errBadRecordNumber);
+    Put(1, 5, int16_t(1));
+    EXPECT_EQ(LOF(1), 6);
+    Seek(1, 2);
+    EXPECT_EQ(Seek(1), 2);
+    Close(1);
+    EXPECT_EQ(hostBytes(QStringLiteral("C:\\Data\\a.bin")), QByteArray("\0\0\0\0\x01\0", 6));
+    // Write access keeps what the file holds.
+    Open(QStringLiteral("C:\\Data\\a.bin"), OpenMode::Binary, 1, 0, Access::Write);
+    Put(1, 1, uint8_t(7));
+    EXPECT_EQ(errorOf([] { int16_t v; Get(1, 1, v); }), errPathFileAccess);
+    Close(1);
+    EXPECT_EQ(hostBytes(QStringLiteral("C:\\Data\\a.bin")), QByteArray("\x07\0\0\0\x01\0", 6));
+}
+
+TEST_F(Files, ReplacingFileTakesItsPlaceOnlyWhenClosed)
+{
+    const QString path = QStringLiteral("C:\\Data\\Setup.par");
+    writeHost(path, "old settings");
+
+    OpenReplacing(QStringLiteral("c:\\data\\SETUP.PAR"), OpenMode::Binary, 1);
+    Put(1, 1, QByteArray("new"));
+    EXPECT_EQ(LOF(1), 3);
+    EXPECT_EQ(hostBytes(path), QByteArray("old settings")); // written, not yet renamed
+    EXPECT_EQ(errorOf([&] { Open(path, OpenMode::Output, 2); }), errFileAlreadyOpen);
+    EXPECT_EQ(errorOf([&] { Kill(path); }), errPathFileAccess);
+    Discard(1); // a failed save
+    EXPECT_EQ(hostBytes(path), QByteArray("old settings"));
+
+    OpenReplacing(path, OpenMode::Binary, 1);
+    Put(1, 1, QByteArray("new"));
+    Close(1);
+    EXPECT_EQ(hostBytes(path), QByteArray("new"));
+    // No temporary file stays behind, and the target kept its spelling.
+    EXPECT_EQ(QDir(sys::hostPath(QStringLiteral("C:\\Data"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("Setup.par")});
+
+    // A new file in a folder spelled in another case.
+    OpenReplacing(QStringLiteral("C:\\DATA\\Fresh.t06"), OpenMode::Random, 1, 4);
+    Put(1, 2, int32_t(5));
+    Close(1);
+    EXPECT_EQ(hostBytes(QStringLiteral("C:\\Data\\Fresh.t06")), QByteArray("\0\0\0\0\x05\0\0\0", 8));
+    EXPECT_EQ(errorOf([&] { OpenReplacing(path, OpenMode::Input, 1); }), errBadFileMode);
+}
+
+TEST_F(Files, SaveCutOffBeforeTheRenameLeavesTheOldFile)
+{
+    const QString path = QStringLiteral("C:\\Data\\Quolan.t06");
+    writeHost(path, "the only copy");
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        // The process ends between writing and renaming.
+        OpenReplacing(path, OpenMode::Binary, 1);
+        Put(1, 1, QByteArray(5000, 'n'));
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_EQ(hostBytes(path), QByteArray("the only copy"));
+    // A left-over temporary file stays out of listings.
+    EXPECT_EQ(Dir(QStringLiteral("C:\\Data\\*.*")), QStringLiteral("Quolan.t06"));
+    EXPECT_EQ(Dir(), QString());
+}
