@@ -43,7 +43,7 @@ OpenFile& fileOf(int16_t n)
 {
     auto it = g_files.find(n);
     if (it == g_files.end())
-        raise(errBadFileNameOrNumber);
+        raiseError(errBadFileNameOrNumber);
     return *it->second;
 }
 
@@ -54,7 +54,7 @@ qint64 offsetOf(const OpenFile& of, int32_t position)
     if (position == NextPos)
         return of.file.pos();
     if (position < 1)
-        raise(errBadRecordNumber);
+        raiseError(errBadRecordNumber);
     return (qint64(position) - 1) * (of.mode == OpenMode::Random ? of.recordLength : 1);
 }
 
@@ -76,13 +76,13 @@ T take(QByteArrayView bytes)
 void writeAt(OpenFile& of, int32_t position, QByteArray data)
 {
     if (!isRecordFile(of))
-        raise(errBadFileMode);
+        raiseError(errBadFileMode);
     if (of.access == Access::Read)
-        raise(errPathFileAccess);
+        raiseError(errPathFileAccess);
     const qint64 offset = offsetOf(of, position);
     if (of.mode == OpenMode::Random) {
         if (data.size() > of.recordLength)
-            raise(errBadRecordLength);
+            raiseError(errBadRecordLength);
         data.append(QByteArray(of.recordLength - data.size(), '\0'));
     }
     // Fill a gap before the position with zeros ourselves rather than rely on
@@ -90,10 +90,10 @@ void writeAt(OpenFile& of, int32_t position, QByteArray data)
     const qint64 size = of.file.size();
     if (offset > size) {
         if (!of.file.seek(size) || of.file.write(QByteArray(offset - size, '\0')) != offset - size)
-            raise(errDeviceIO);
+            raiseError(errDeviceIO);
     }
     if (!of.file.seek(offset) || of.file.write(data) != data.size())
-        raise(errno == ENOSPC ? errDiskFull : errDeviceIO);
+        raiseError(errno == ENOSPC ? errDiskFull : errDeviceIO);
     of.last = offset + data.size();
 }
 
@@ -104,9 +104,9 @@ public:
     Reader(OpenFile& of, int32_t position) : of_(of)
     {
         if (!isRecordFile(of))
-            raise(errBadFileMode);
+            raiseError(errBadFileMode);
         if (of.access == Access::Write)
-            raise(errPathFileAccess);
+            raiseError(errPathFileAccess);
         start_ = at_ = offsetOf(of, position);
         of.eof = false;
     }
@@ -114,7 +114,7 @@ public:
     QByteArray take(qint64 n)
     {
         if (n < 0 || (of_.mode == OpenMode::Random && at_ - start_ + n > of_.recordLength))
-            raise(errBadRecordLength);
+            raiseError(errBadRecordLength);
         QByteArray out;
         if (of_.file.seek(at_))
             out = of_.file.read(n);
@@ -145,7 +145,7 @@ QByteArray encodeString(const QString& s, bool withLength)
     QByteArray out;
     if (withLength) {
         if (bytes.size() > 32767)
-            raise(errBadRecordLength);
+            raiseError(errBadRecordLength);
         append<int16_t>(out, static_cast<int16_t>(bytes.size()));
     }
     out.append(bytes);
@@ -156,7 +156,7 @@ QString readCountedString(Reader& r)
 {
     const int16_t n = take<int16_t>(r.take(2));
     if (n < 0)
-        raise(errBadRecordLength);
+        raiseError(errBadRecordLength);
     return sys::fromSystem(r.take(n));
 }
 
@@ -178,7 +178,7 @@ QByteArray encodeVariant(const Variant& v)
     case vbError: append<int32_t>(out, v.errorCode()); break;
     case vbBoolean: append<int16_t>(out, v.toBool().value()); break;
     case vbByte: out.append(static_cast<char>(v.toByte())); break;
-    default: raise(errTypeMismatch); // objects and arrays have no file form
+    default: raiseError(errTypeMismatch); // objects and arrays have no file form
     }
     return out;
 }
@@ -198,7 +198,7 @@ Variant readVariant(Reader& r)
     case vbError: return Variant::error(take<int32_t>(r.take(4)));
     case vbBoolean: return Variant(Bool::fromValue(take<int16_t>(r.take(2))));
     case vbByte: return Variant(static_cast<uint8_t>(r.take(1)[0]));
-    default: raise(errTypeMismatch); // not a value this runtime writes: damaged data
+    default: raiseError(errTypeMismatch); // not a value this runtime writes: damaged data
     }
 }
 
@@ -264,21 +264,21 @@ void openFile(const QString& path, OpenMode mode, int16_t n, int32_t recordLengt
 {
     std::lock_guard lock(g_mutex);
     if (n < 1 || n > kMaxFileNumber)
-        raise(errBadFileNameOrNumber);
+        raiseError(errBadFileNameOrNumber);
     if (g_files.count(n))
-        raise(errFileAlreadyOpen);
+        raiseError(errFileAlreadyOpen);
     const QString host = sys::hostPath(path);
     if (host.isEmpty() || path.contains(u'*') || path.contains(u'?'))
-        raise(errBadFileNameOrNumber);
+        raiseError(errBadFileNameOrNumber);
     const QFileInfo fi(host);
     if (!QFileInfo(fi.path()).isDir())
-        raise(errPathNotFound);
+        raiseError(errPathNotFound);
     if (fi.isDir())
-        raise(errPathFileAccess);
+        raiseError(errPathFileAccess);
     if (mode == OpenMode::Output || mode == OpenMode::Append || replacing)
         for (const auto& [number, other] : g_files)
             if (other->host == host || other->target == host)
-                raise(errFileAlreadyOpen);
+                raiseError(errFileAlreadyOpen);
 
     auto of = std::make_unique<OpenFile>();
     of->mode = mode;
@@ -286,16 +286,16 @@ void openFile(const QString& path, OpenMode mode, int16_t n, int32_t recordLengt
     if (mode == OpenMode::Random) {
         of->recordLength = recordLength <= 0 ? kDefaultRecordLength : recordLength;
         if (of->recordLength > kMaxRecordLength)
-            raise(errBadRecordLength);
+            raiseError(errBadRecordLength);
     }
 
     if (replacing) {
         if (mode == OpenMode::Input || mode == OpenMode::Append)
-            raise(errBadFileMode);
+            raiseError(errBadFileMode);
         of->access = Access::Default;
         of->target = host;
         if (!openTemporary(of->file, host))
-            raise(errPathFileAccess);
+            raiseError(errPathFileAccess);
         of->host = of->file.fileName();
         g_files[n] = std::move(of);
         return;
@@ -307,7 +307,7 @@ void openFile(const QString& path, OpenMode mode, int16_t n, int32_t recordLengt
     switch (mode) {
     case OpenMode::Input:
         if (!fi.isFile())
-            raise(errFileNotFound);
+            raiseError(errFileNotFound);
         ok = of->file.open(QIODevice::ReadOnly);
         break;
     case OpenMode::Output: ok = of->file.open(QIODevice::WriteOnly | QIODevice::Truncate); break;
@@ -316,7 +316,7 @@ void openFile(const QString& path, OpenMode mode, int16_t n, int32_t recordLengt
     case OpenMode::Random:
         if (access == Access::Read) {
             if (!fi.isFile())
-                raise(errFileNotFound);
+                raiseError(errFileNotFound);
             ok = of->file.open(QIODevice::ReadOnly);
         } else {
             // Write access must not empty the file, so it opens for both.
@@ -327,7 +327,7 @@ void openFile(const QString& path, OpenMode mode, int16_t n, int32_t recordLengt
         break;
     }
     if (!ok)
-        raise(errPathFileAccess);
+        raiseError(errPathFileAccess);
     g_files[n] = std::move(of);
 }
 
@@ -355,12 +355,12 @@ void closeFile(int16_t n, bool commit)
         std::lock_guard lock(g_mutex);
         auto it = g_files.find(n);
         if (it == g_files.end())
-            raise(errBadFileNameOrNumber);
+            raiseError(errBadFileNameOrNumber);
         of = std::move(it->second);
         g_files.erase(it);
     }
     if (!finish(std::move(of), commit) && commit)
-        raise(errPathFileAccess);
+        raiseError(errPathFileAccess);
 }
 
 } // namespace
@@ -389,7 +389,7 @@ int16_t FreeFile()
     for (int16_t n = 1; n <= 255; ++n)
         if (!g_files.count(n))
             return n;
-    raise(errTooManyFiles);
+    raiseError(errTooManyFiles);
 }
 
 void Open(const QString& path, OpenMode mode, int16_t fileNumber, int32_t recordLength, Access access)
@@ -415,7 +415,7 @@ void Close()
     for (auto& [n, of] : all)
         ok = finish(std::move(of), true) && ok;
     if (!ok)
-        raise(errPathFileAccess);
+        raiseError(errPathFileAccess);
 }
 
 void Discard(int16_t fileNumber) { closeFile(fileNumber, false); }
@@ -439,11 +439,11 @@ void Seek(int16_t fileNumber, int32_t position)
     std::lock_guard lock(g_mutex);
     OpenFile& of = fileOf(fileNumber);
     if (position < 1)
-        raise(errBadRecordNumber);
+        raiseError(errBadRecordNumber);
     if (!isRecordFile(of) && of.mode != OpenMode::Input)
-        raise(errBadFileMode);
+        raiseError(errBadFileMode);
     if (!of.file.seek(offsetOf(of, position)))
-        raise(errBadRecordNumber);
+        raiseError(errBadRecordNumber);
 }
 
 int32_t Loc(int16_t fileNumber)
@@ -563,12 +563,12 @@ void Print(int16_t f, const QString& text, bool newLine)
     std::lock_guard lock(g_mutex);
     OpenFile& of = fileOf(f);
     if (of.mode != OpenMode::Output && of.mode != OpenMode::Append)
-        raise(errBadFileMode);
+        raiseError(errBadFileMode);
     QByteArray bytes = sys::toSystem(text);
     if (newLine)
         bytes.append("\r\n");
     if (of.file.write(bytes) != bytes.size())
-        raise(errno == ENOSPC ? errDiskFull : errDeviceIO);
+        raiseError(errno == ENOSPC ? errDiskFull : errDeviceIO);
 }
 
 QString LineInput(int16_t f)
@@ -576,9 +576,9 @@ QString LineInput(int16_t f)
     std::lock_guard lock(g_mutex);
     OpenFile& of = fileOf(f);
     if (of.mode != OpenMode::Input)
-        raise(errBadFileMode);
+        raiseError(errBadFileMode);
     if (of.file.atEnd())
-        raise(errInputPastEndOfFile);
+        raiseError(errInputPastEndOfFile);
     QByteArray line;
     char c = 0;
     while (of.file.getChar(&c)) {

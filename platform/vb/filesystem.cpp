@@ -36,17 +36,17 @@ Split split(const QString& path)
         s.pattern = path;
     }
     if (hasWildcards(s.folder))
-        raise(errBadFileNameOrNumber);
+        raiseError(errBadFileNameOrNumber);
     return s;
 }
 
 QString hostOf(const QString& path)
 {
     if (hasWildcards(path))
-        raise(errBadFileNameOrNumber);
+        raiseError(errBadFileNameOrNumber);
     const QString host = sys::hostPath(path);
     if (host.isEmpty())
-        raise(errBadFileNameOrNumber);
+        raiseError(errBadFileNameOrNumber);
     return host;
 }
 
@@ -155,7 +155,7 @@ QString Dir()
 {
     std::lock_guard lock(g_dirMutex);
     if (!g_dirActive)
-        raise(errInvalidProcedureCall);
+        raiseError(errInvalidProcedureCall);
     if (g_dirNext >= g_dirNames.size()) {
         g_dirActive = false;
         return {};
@@ -168,12 +168,12 @@ void Kill(const QString& pathPattern)
     const Split s = split(pathPattern);
     const QStringList names = list(s.folder, s.pattern, vbNormal);
     if (names.isEmpty())
-        raise(errFileNotFound);
+        raiseError(errFileNotFound);
     const QString folder = hostOf(s.folder);
     for (const QString& n : names) {
         const QString host = folder + u'/' + n;
         if (detail::isOpen(host) || !QFile::remove(host))
-            raise(errPathFileAccess);
+            raiseError(errPathFileAccess);
     }
 }
 
@@ -182,27 +182,27 @@ void MkDir(const QString& path)
     const QString host = hostOf(path);
     const QFileInfo fi(host);
     if (fi.exists())
-        raise(errPathFileAccess);
+        raiseError(errPathFileAccess);
     if (!QFileInfo(fi.path()).isDir())
-        raise(errPathNotFound);
+        raiseError(errPathNotFound);
     if (!QDir().mkdir(host))
-        raise(errPathFileAccess);
+        raiseError(errPathFileAccess);
 }
 
 void RmDir(const QString& path)
 {
     const QString host = hostOf(path);
     if (!QFileInfo(host).isDir())
-        raise(errPathNotFound);
+        raiseError(errPathNotFound);
     if (!QDir().rmdir(host))
-        raise(errPathFileAccess);
+        raiseError(errPathFileAccess);
 }
 
 int32_t FileLen(const QString& path)
 {
     const QFileInfo fi(hostOf(path));
     if (!fi.isFile())
-        raise(errFileNotFound);
+        raiseError(errFileNotFound);
     return static_cast<int32_t>(std::min<qint64>(fi.size(), INT32_MAX));
 }
 
@@ -210,7 +210,7 @@ Date FileDateTime(const QString& path)
 {
     const QFileInfo fi(hostOf(path));
     if (!fi.exists())
-        raise(errFileNotFound);
+        raiseError(errFileNotFound);
     return Date::fromDateTime(fi.lastModified());
 }
 
@@ -219,22 +219,22 @@ void Name(const QString& oldPath, const QString& newPath)
     const QString from = hostOf(oldPath);
     const QFileInfo fromInfo(from);
     if (!fromInfo.exists())
-        raise(errFileNotFound);
+        raiseError(errFileNotFound);
     if (detail::isOpen(from))
-        raise(errPathFileAccess);
+        raiseError(errPathFileAccess);
     // The new name as given, in its existing folder.
     const Split s = split(newPath);
     if (s.pattern.isEmpty())
-        raise(errBadFileNameOrNumber);
+        raiseError(errBadFileNameOrNumber);
     const QString toFolder = hostOf(s.folder);
     if (!QFileInfo(toFolder).isDir())
-        raise(errPathNotFound);
+        raiseError(errPathNotFound);
     const QString to = toFolder + u'/' + s.pattern;
     const QFileInfo existing(hostOf(newPath));
     if (existing.exists() && existing.canonicalFilePath() != fromInfo.canonicalFilePath())
-        raise(errFileAlreadyExists);
+        raiseError(errFileAlreadyExists);
     if (!QDir().rename(from, to))
-        raise(errPathFileAccess);
+        raiseError(errPathFileAccess);
 }
 
 } // namespace vb
