@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QJSEngine>
 #include <QJSValueIterator>
+#include <QUrl>
 #include <QWidget>
 #include <cstdio>
 #include <vector>
@@ -16,6 +17,8 @@
 namespace com {
 
 namespace {
+
+const QString kPreludeFile = QStringLiteral("com-script-host.js");
 
 // Every object a script holds is a handle number on the JS side; the host
 // keeps the reference until it is released.
@@ -309,7 +312,7 @@ ScriptHost::ScriptHost() : d(std::make_unique<Impl>())
 {
     QJSEngine::setObjectOwnership(&d->bridge, QJSEngine::CppOwnership);
     d->engine.installExtensions(QJSEngine::ConsoleExtension);
-    QJSValue prelude = d->engine.evaluate(QString::fromUtf8(kPrelude));
+    QJSValue prelude = d->engine.evaluate(QString::fromUtf8(kPrelude), kPreludeFile);
     QJSValue globals = prelude.call({d->engine.newQObject(&d->bridge)});
     QJSValueIterator it(globals);
     while (it.hasNext()) {
@@ -325,13 +328,30 @@ void ScriptHost::setErrorOutput(std::function<void(const QString&)> err) { d->br
 
 namespace {
 
+// Where a script failed: the innermost frame of the script itself, not of the
+// host's own wrappers.
 QString describe(const QJSValue& error, const QString& fileName)
 {
-    QString file = error.property(QStringLiteral("fileName")).toString();
-    if (file.isEmpty() || file == QLatin1String("undefined"))
-        file = fileName;
-    return QStringLiteral("%1:%2: %3").arg(file).arg(error.property(QStringLiteral("lineNumber")).toInt())
-        .arg(error.toString());
+    QString where;
+    const QStringList frames = error.property(QStringLiteral("stack")).toString().split(u'\n', Qt::SkipEmptyParts);
+    for (const QString& frame : frames) {
+        const QString location = frame.mid(frame.lastIndexOf(u'@') + 1);
+        const qsizetype colon = location.lastIndexOf(u':');
+        QString file = location.left(colon);
+        // The engine names files as URLs.
+        const QUrl url(file);
+        if (url.isLocalFile())
+            file = url.toLocalFile();
+        else if (file.startsWith(QLatin1String("file:")))
+            file = QUrl::fromPercentEncoding(file.mid(5).toUtf8());
+        if (file != kPreludeFile) {
+            where = file + location.mid(colon);
+            break;
+        }
+    }
+    if (where.isEmpty())
+        where = QStringLiteral("%1:%2").arg(fileName).arg(error.property(QStringLiteral("lineNumber")).toInt());
+    return where + QStringLiteral(": ") + error.toString();
 }
 
 } // namespace
