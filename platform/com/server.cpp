@@ -64,8 +64,7 @@ QString versionText(const TypeLibInfo& lib)
 
 bool write(const reg::Key& parent, QStringView sub, QStringView name, const QString& text)
 {
-    reg::Key key = sub.isEmpty() ? reg::Key::open(parent.handle(), u"", reg::KEY_ALL_ACCESS)
-                                 : parent.createSubKey(sub);
+    reg::Key key = parent.createSubKey(sub);
     return key && key.writeString(name, text) == reg::ERROR_SUCCESS;
 }
 

@@ -1,6 +1,7 @@
 #include <com/dispatch.h>
 #include <com/events.h>
 #include <com/picture.h>
+#include "errorof.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -78,18 +79,6 @@ private:
 
 using com::CallKind;
 using vb::Variant;
-
-int errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const com::Error& e) {
-        return e.number();
-    } catch (...) {
-        return -1;
-    }
-    return 0;
-}
 
 TEST(Invoke, ReachesPropertiesAndMethodsByNameWithoutRegardToCase)
 {

@@ -2,6 +2,7 @@
 // ProgID (in this process and in another one), events into C++ and into a
 // script, failures at the boundary, unregistration.
 #include "testserver/interface/testserver.h"
+#include "errorof.h"
 
 #include <com/create.h>
 #include <com/dispatch.h>
@@ -43,18 +44,6 @@ QStringList classesRoot()
 QString hkcr(const QString& path, const QString& name = {})
 {
     return reg::readString(reg::HKEY_CLASSES_ROOT, path, name).value_or(QStringLiteral("<missing>"));
-}
-
-int errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const com::Error& e) {
-        return e.number();
-    } catch (...) {
-        return -1;
-    }
-    return 0;
 }
 
 class CounterSink : public QObject {
