@@ -48,7 +48,7 @@ public:
     {
         checkRange(lower, upper);
         if (allocated_ && lower != lower_)
-            raise(errSubscriptOutOfRange);
+            raiseError(errSubscriptOutOfRange);
         items_.resize(size_t(int64_t(upper) - lower + 1));
         lower_ = lower;
         allocated_ = true;
@@ -66,13 +66,13 @@ public:
     int32_t lbound() const
     {
         if (!allocated_)
-            raise(errSubscriptOutOfRange);
+            raiseError(errSubscriptOutOfRange);
         return lower_;
     }
     int32_t ubound() const
     {
         if (!allocated_)
-            raise(errSubscriptOutOfRange);
+            raiseError(errSubscriptOutOfRange);
         return int32_t(int64_t(lower_) + int64_t(items_.size()) - 1);
     }
     // Element count (0 when never dimensioned).
@@ -102,13 +102,13 @@ private:
     static void checkRange(int32_t lower, int32_t upper)
     {
         if (int64_t(upper) < int64_t(lower) - 1)
-            raise(errSubscriptOutOfRange);
+            raiseError(errSubscriptOutOfRange);
     }
     size_t offset(int32_t i) const
     {
         const int64_t k = int64_t(i) - lower_;
         if (!allocated_ || k < 0 || k >= int64_t(items_.size()))
-            raise(errSubscriptOutOfRange);
+            raiseError(errSubscriptOutOfRange);
         return size_t(k);
     }
 

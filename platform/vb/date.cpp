@@ -79,10 +79,10 @@ Date DateSerial(int year, int month, int day)
     const int64_t y = months >= 0 ? months / 12 : (months - 11) / 12;
     const int m = int(months - y * 12) + 1;
     if (y < 100 || y > 9999)
-        raise(errInvalidProcedureCall);
+        raiseError(errInvalidProcedureCall);
     const QDate d = QDate(int(y), m, 1).addDays(int64_t(day) - 1);
     if (!d.isValid() || d.year() < 100 || d.year() > 9999)
-        raise(errInvalidProcedureCall);
+        raiseError(errInvalidProcedureCall);
     return Date::fromDate(d);
 }
 
@@ -102,7 +102,7 @@ int Second(Date d) { return d.time().second(); }
 int Weekday(Date d, int firstDayOfWeek)
 {
     if (firstDayOfWeek < 0 || firstDayOfWeek > 7)
-        raise(errInvalidProcedureCall);
+        raiseError(errInvalidProcedureCall);
     if (firstDayOfWeek == 0)
         firstDayOfWeek = vbSunday;
     const int sundayBased = d.date().dayOfWeek() % 7 + 1;

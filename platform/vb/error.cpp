@@ -89,7 +89,7 @@ const QHash<int, const char*>& descriptions()
         {452, "Invalid ordinal"},
         {453, "Specified DLL function not found"},
         {457, "This key is already associated with an element of this collection"},
-        {458, "Variable uses an Automation type not supported in Visual Basic"},
+        {458, "Variable uses an Automation type not supported"},
         {459, "Object or class does not support the set of events"},
         {460, "Invalid clipboard format"},
         {461, "Method or data member not found"},
@@ -126,6 +126,6 @@ Error::Error(int number, QString description, QString source)
     what_ = std::to_string(number_) + ": " + description_.toStdString();
 }
 
-void raise(int number) { throw Error(number); }
+void raiseError(int number) { throw Error(number); }
 
 } // namespace vb

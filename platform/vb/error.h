@@ -66,6 +66,6 @@ private:
 };
 
 // Throws Error(number) with its standard description.
-[[noreturn]] void raise(int number);
+[[noreturn]] void raiseError(int number);
 
 } // namespace vb

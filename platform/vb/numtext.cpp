@@ -34,6 +34,16 @@ QString withBlank(QString s)
     return s;
 }
 
+// from_chars leaves the value alone when it is out of range: tell a number too
+// large (Overflow) from one too small (zero) by its exponent.
+double outOfRange(const std::string& n)
+{
+    const size_t e = n.find('e');
+    if (e != std::string::npos && e + 1 < n.size() && n[e + 1] == '-')
+        return 0.0;
+    raiseError(errOverflow);
+}
+
 QString radixText(uint32_t v, int base)
 {
     return QString::number(v, base).toUpper();
@@ -69,12 +79,11 @@ QString Str(int16_t v) { return withBlank(CStr(v)); }
 QString Str(const Variant& v)
 {
     if (v.isNull())
-        raise(errInvalidUseOfNull);
+        raiseError(errInvalidUseOfNull);
     if (v.varType() == vbString || v.varType() == vbEmpty)
         return Str(v.toDouble());
-    if (v.varType() == vbBoolean)
-        return withBlank(v.toString());
-    return withBlank(v.toString());
+    // Only numbers get the blank for their sign; a date or a truth value stays its text.
+    return v.isNumber() ? withBlank(v.toString()) : v.toString();
 }
 
 double Val(QStringView text)
@@ -100,7 +109,7 @@ double Val(QStringView text)
                     break;
                 value = value * uint64_t(base) + uint64_t(d);
                 if (value > 0xFFFFFFFFu)
-                    raise(errOverflow);
+                    raiseError(errOverflow);
                 ++digits;
             }
             const bool shortForm = base == 16 ? digits <= 4 : value <= 0xFFFF;
@@ -145,8 +154,8 @@ double Val(QStringView text)
     double v = 0;
     const char* first = n.data() + (n[0] == '+' ? 1 : 0);
     auto r = std::from_chars(first, n.data() + n.size(), v);
-    if (r.ec == std::errc::result_out_of_range && std::fabs(v) > 1)
-        raise(errOverflow);
+    if (r.ec == std::errc::result_out_of_range)
+        return outOfRange(n);
     return v;
 }
 
@@ -168,14 +177,14 @@ bool sixteenBits(const Variant& v)
 QString Hex(const Variant& v)
 {
     if (v.isNull())
-        raise(errInvalidUseOfNull);
+        raiseError(errInvalidUseOfNull);
     return sixteenBits(v) ? Hex(v.toInteger()) : Hex(v.toLong());
 }
 
 QString Oct(const Variant& v)
 {
     if (v.isNull())
-        raise(errInvalidUseOfNull);
+        raiseError(errInvalidUseOfNull);
     return sixteenBits(v) ? Oct(v.toInteger()) : Oct(v.toLong());
 }
 
@@ -194,7 +203,7 @@ std::optional<double> numberFromText(QStringView text)
             if (!ok)
                 return std::nullopt;
             if (value > 0xFFFFFFFFu)
-                raise(errOverflow);
+                raiseError(errOverflow);
             const bool shortForm = base == 16 ? t.size() - 2 <= 4 : value <= 0xFFFF;
             return shortForm ? double(int16_t(uint16_t(value))) : double(int32_t(uint32_t(value)));
         }
@@ -244,11 +253,8 @@ std::optional<double> numberFromText(QStringView text)
         return std::nullopt;
     double v = 0;
     auto r = std::from_chars(n.data(), n.data() + n.size(), v);
-    if (r.ec == std::errc::result_out_of_range) {
-        if (std::fabs(v) > 1)
-            raise(errOverflow);
-        return 0.0;
-    }
+    if (r.ec == std::errc::result_out_of_range)
+        return outOfRange(n);
     if (r.ec != std::errc())
         return std::nullopt;
     return v;

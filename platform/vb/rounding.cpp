@@ -13,7 +13,7 @@ namespace {
 double roundDecimals(double v, int decimals)
 {
     if (decimals < 0)
-        raise(errInvalidProcedureCall);
+        raiseError(errInvalidProcedureCall);
     if (!std::isfinite(v))
         return v;
     if (decimals == 0)

@@ -26,7 +26,7 @@ double numericValue(const Variant::Storage& s)
     return std::visit(
         Overloaded{
             [](std::monostate) { return 0.0; },
-            [](Variant::NullTag) -> double { raise(errInvalidUseOfNull); },
+            [](Variant::NullTag) -> double { raiseError(errInvalidUseOfNull); },
             [](int16_t v) { return double(v); },
             [](int32_t v) { return double(v); },
             [](float v) { return double(v); },
@@ -36,13 +36,13 @@ double numericValue(const Variant::Storage& s)
             [](const QString& v) -> double {
                 if (auto d = numberFromText(v))
                     return *d;
-                raise(errTypeMismatch);
+                raiseError(errTypeMismatch);
             },
             [](Bool v) { return v ? -1.0 : 0.0; },
             [](uint8_t v) { return double(v); },
-            [](const ObjectRef&) -> double { raise(errTypeMismatch); },
-            [](Variant::ErrorValue) -> double { raise(errTypeMismatch); },
-            [](const ArrayPtr&) -> double { raise(errTypeMismatch); },
+            [](const ObjectRef&) -> double { raiseError(errTypeMismatch); },
+            [](Variant::ErrorValue) -> double { raiseError(errTypeMismatch); },
+            [](const ArrayPtr&) -> double { raiseError(errTypeMismatch); },
         },
         s);
 }
@@ -51,10 +51,10 @@ template <class I>
 I roundToInteger(double v, double lo, double hi)
 {
     if (std::isnan(v))
-        raise(errOverflow);
+        raiseError(errOverflow);
     const double r = std::nearbyint(v); // the default rounding mode: halves to even
     if (r < lo || r > hi)
-        raise(errOverflow);
+        raiseError(errOverflow);
     return I(r);
 }
 
@@ -67,7 +67,7 @@ uint8_t CByte(double v) { return roundToInteger<uint8_t>(v, 0.0, 255.0); }
 float CSng(double v)
 {
     if (std::isfinite(v) && std::fabs(v) > double(FLT_MAX))
-        raise(errOverflow);
+        raiseError(errOverflow);
     return float(v);
 }
 
@@ -76,7 +76,7 @@ Currency Currency::fromDouble(double v)
     const double scaled = std::nearbyint(v * 10000.0);
     // 2^63 is exactly representable; anything at or beyond it does not fit.
     if (!(scaled > -9223372036854775808.0 && scaled < 9223372036854775808.0))
-        raise(errOverflow);
+        raiseError(errOverflow);
     return Currency{int64_t(scaled)};
 }
 
@@ -153,11 +153,11 @@ Date Variant::toDate() const
     if (auto* s = std::get_if<QString>(&v_)) {
         if (auto d = dateFromText(*s))
             return *d;
-        raise(errTypeMismatch);
+        raiseError(errTypeMismatch);
     }
     const double serial = numericValue(v_);
     if (!(serial >= kMinDateSerial && serial < kMaxDateSerial + 0.00001))
-        raise(errOverflow);
+        raiseError(errOverflow);
     return Date{serial};
 }
 
@@ -180,7 +180,7 @@ QString Variant::toString() const
     return std::visit(
         Overloaded{
             [](std::monostate) { return QString(); },
-            [](NullTag) -> QString { raise(errInvalidUseOfNull); },
+            [](NullTag) -> QString { raiseError(errInvalidUseOfNull); },
             [](int16_t v) { return vb::CStr(v); },
             [](int32_t v) { return vb::CStr(v); },
             [](float v) { return vb::CStr(v); },
@@ -190,9 +190,9 @@ QString Variant::toString() const
             [](const QString& v) { return v; },
             [](Bool v) { return QString::fromLatin1(v ? "True" : "False"); },
             [](uint8_t v) { return QString::number(v); },
-            [](const ObjectRef&) -> QString { raise(errTypeMismatch); },
+            [](const ObjectRef&) -> QString { raiseError(errTypeMismatch); },
             [](ErrorValue e) { return QStringLiteral("Error %1").arg(e.code); },
-            [](const ArrayPtr&) -> QString { raise(errTypeMismatch); },
+            [](const ArrayPtr&) -> QString { raiseError(errTypeMismatch); },
         },
         v_);
 }
@@ -201,14 +201,14 @@ Unknown* Variant::toObject() const
 {
     if (auto* o = std::get_if<ObjectRef>(&v_))
         return o->get();
-    raise(errObjectRequired);
+    raiseError(errObjectRequired);
 }
 
 int32_t Variant::errorCode() const
 {
     if (auto* e = std::get_if<ErrorValue>(&v_))
         return e->code;
-    raise(errTypeMismatch);
+    raiseError(errTypeMismatch);
 }
 
 bool operator==(const Variant& a, const Variant& b)
@@ -281,14 +281,14 @@ int32_t LBound(const Variant& v)
 {
     if (auto* h = v.arrayHolder())
         return h->lbound();
-    raise(errTypeMismatch);
+    raiseError(errTypeMismatch);
 }
 
 int32_t UBound(const Variant& v)
 {
     if (auto* h = v.arrayHolder())
         return h->ubound();
-    raise(errTypeMismatch);
+    raiseError(errTypeMismatch);
 }
 
 } // namespace vb

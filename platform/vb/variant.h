@@ -167,7 +167,7 @@ public:
         if (auto* h = arrayHolder())
             if (auto* typed = dynamic_cast<const ArrayHolderOf<T>*>(h))
                 return typed->array;
-        raise(errTypeMismatch);
+        raiseError(errTypeMismatch);
     }
     // The array of any element type, or null when this is no array.
     const ArrayHolder* arrayHolder() const;
