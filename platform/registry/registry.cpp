@@ -46,17 +46,6 @@ State& state()
 
 using Lock = std::lock_guard<std::recursive_mutex>;
 
-std::shared_ptr<StoreImpl> currentStore()
-{
-    State& s = state();
-    if (!s.scoped.empty())
-        return s.scoped.back();
-    const QString file = defaultStoreFile();
-    if (!s.defaultStore || s.defaultStore->file() != file)
-        s.defaultStore = std::make_shared<StoreImpl>(file);
-    return s.defaultStore;
-}
-
 void dropHandlesOf(const StoreImpl* store)
 {
     auto& h = state().handles;
@@ -66,6 +55,21 @@ void dropHandlesOf(const StoreImpl* store)
         else
             ++it;
     }
+}
+
+std::shared_ptr<StoreImpl> currentStore()
+{
+    State& s = state();
+    if (!s.scoped.empty())
+        return s.scoped.back();
+    const QString file = defaultStoreFile();
+    if (!s.defaultStore || s.defaultStore->file() != file) {
+        // Handles of the old root's store go with it.
+        if (s.defaultStore)
+            dropHandlesOf(s.defaultStore.get());
+        s.defaultStore = std::make_shared<StoreImpl>(file);
+    }
+    return s.defaultStore;
 }
 
 bool isRoot(HKEY key)
@@ -79,7 +83,7 @@ const QString ClassesPath = QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\Classe
 // Resolves a handle to its key. HKEY_CLASSES_ROOT is HKLM\Software\Classes,
 // made when `createClasses` and it is missing. A handle whose key was
 // deleted meanwhile (here or by another process) answers ERROR_KEY_DELETED.
-LONG resolve(HKEY key, OpenKey& out, bool createClasses = false)
+LONG resolve(HKEY key, OpenKey& out, bool createClasses = false, bool checkDeleted = true)
 {
     if (isRoot(key)) {
         out.store = currentStore();
@@ -119,7 +123,7 @@ LONG resolve(HKEY key, OpenKey& out, bool createClasses = false)
     if (it == handles.end())
         return ERROR_INVALID_HANDLE;
     out = it->second;
-    return out.store->keyExists(out.id) ? ERROR_SUCCESS : ERROR_KEY_DELETED;
+    return !checkDeleted || out.store->keyExists(out.id) ? ERROR_SUCCESS : ERROR_KEY_DELETED;
 }
 
 HKEY newHandle(OpenKey key)
@@ -186,6 +190,35 @@ LONG walk(OpenKey& at, const QList<QStringView>& parts)
         at.id = *id;
         at.path += u'\\' + part.toString();
     }
+    return ERROR_SUCCESS;
+}
+
+// The key `subKey` below `key`.
+LONG findKey(HKEY key, QStringView subKey, OpenKey& k, QList<QStringView>& parts)
+{
+    if (LONG rc = splitPath(subKey, parts))
+        return rc;
+    if (LONG rc = resolve(key, k))
+        return rc;
+    return walk(k, parts);
+}
+
+// The buffer conventions of value reads: the size alone without a buffer,
+// "more data" with the needed size for a buffer too small.
+LONG giveData(DWORD t, QByteArrayView bytes, DWORD* type, BYTE* data, DWORD* cbData)
+{
+    if (type)
+        *type = t;
+    if (!cbData)
+        return ERROR_SUCCESS;
+    const DWORD size = DWORD(bytes.size());
+    const DWORD room = *cbData;
+    *cbData = size;
+    if (!data)
+        return ERROR_SUCCESS;
+    if (room < size)
+        return ERROR_MORE_DATA;
+    std::copy_n(bytes.data(), size, reinterpret_cast<char*>(data));
     return ERROR_SUCCESS;
 }
 
@@ -331,12 +364,8 @@ LONG RegOpenKeyEx(HKEY key, QStringView subKey, DWORD /*options*/, REGSAM samDes
     *result = HKEY_NULL;
     return guarded([&] {
         QList<QStringView> parts;
-        if (LONG rc = splitPath(subKey, parts))
-            return rc;
         OpenKey k;
-        if (LONG rc = resolve(key, k))
-            return rc;
-        if (LONG rc = walk(k, parts))
+        if (LONG rc = findKey(key, subKey, k, parts))
             return rc;
         if (LONG rc = fault(FaultOp::OpenKey, k.path, {}, samDesired))
             return rc;
@@ -413,29 +442,20 @@ LONG RegQueryValueEx(HKEY key, QStringView valueName, DWORD* type, BYTE* data, D
     if (data && !cbData)
         return ERROR_INVALID_PARAMETER;
     return guarded([&] {
+        // The hot path: a found value proves its key exists.
         OpenKey k;
-        if (LONG rc = resolve(key, k))
+        if (LONG rc = resolve(key, k, false, false))
             return rc;
         if (!(k.access & KEY_QUERY_VALUE))
             return ERROR_ACCESS_DENIED;
         if (LONG rc = fault(FaultOp::QueryValue, k.path, valueName))
             return rc;
-        const auto v = k.store->value(k.id, valueName);
-        if (!v)
-            return ERROR_FILE_NOT_FOUND;
-        if (type)
-            *type = v->type;
-        if (!cbData)
-            return ERROR_SUCCESS;
-        const DWORD size = DWORD(v->data.size());
-        const DWORD room = *cbData;
-        *cbData = size;
-        if (!data)
-            return ERROR_SUCCESS;
-        if (room < size)
-            return ERROR_MORE_DATA;
-        std::copy_n(v->data.constData(), size, reinterpret_cast<char*>(data));
-        return ERROR_SUCCESS;
+        LONG rc = ERROR_SUCCESS;
+        const bool found = k.store->readValue(
+            k.id, valueName, [&](DWORD t, QByteArrayView bytes) { rc = giveData(t, bytes, type, data, cbData); });
+        if (!found)
+            return k.store->keyExists(k.id) ? ERROR_FILE_NOT_FOUND : ERROR_KEY_DELETED;
+        return rc;
     });
 }
 
@@ -514,16 +534,11 @@ LONG RegDeleteKey(HKEY key, QStringView subKey)
 {
     return guarded([&] {
         QList<QStringView> parts;
-        if (LONG rc = splitPath(subKey, parts))
-            return rc;
         OpenKey k;
-        if (LONG rc = resolve(key, k))
+        if (LONG rc = findKey(key, subKey, k, parts))
             return rc;
-        if (parts.isEmpty() && isRoot(key))
-            return ERROR_ACCESS_DENIED;
-        if (LONG rc = walk(k, parts))
-            return rc;
-        if (k.id == LocalMachineId || k.id == CurrentUserId || k.store->hasChildren(k.id))
+        if ((parts.isEmpty() && isRoot(key)) || k.id == LocalMachineId || k.id == CurrentUserId
+            || k.store->hasChildren(k.id))
             return ERROR_ACCESS_DENIED;
         if (LONG rc = fault(FaultOp::DeleteKey, k.path))
             return rc;
@@ -538,12 +553,8 @@ LONG RegDeleteTree(HKEY key, QStringView subKey)
 {
     return guarded([&] {
         QList<QStringView> parts;
-        if (LONG rc = splitPath(subKey, parts))
-            return rc;
         OpenKey k;
-        if (LONG rc = resolve(key, k))
-            return rc;
-        if (LONG rc = walk(k, parts))
+        if (LONG rc = findKey(key, subKey, k, parts))
             return rc;
         if (LONG rc = fault(FaultOp::DeleteKey, k.path))
             return rc;
@@ -606,19 +617,7 @@ LONG RegEnumValue(HKEY key, DWORD index, QString* name, DWORD* cchName, DWORD* t
             return rc;
         if (LONG rc = fault(FaultOp::QueryValue, k.path, v->name))
             return rc;
-        if (type)
-            *type = v->type;
-        if (!cbData)
-            return ERROR_SUCCESS;
-        const DWORD size = DWORD(v->data.size());
-        const DWORD room = *cbData;
-        *cbData = size;
-        if (!data)
-            return ERROR_SUCCESS;
-        if (room < size)
-            return ERROR_MORE_DATA;
-        std::copy_n(v->data.constData(), size, reinterpret_cast<char*>(data));
-        return ERROR_SUCCESS;
+        return giveData(v->type, v->data, type, data, cbData);
     });
 }
 

@@ -11,7 +11,16 @@ namespace {
 
 QByteArray fold(QStringView name)
 {
-    return name.toString().toCaseFolded().toUtf8();
+    // Nearly every name is ASCII: fold it without the round trip through
+    // a folded QString.
+    QByteArray out(name.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        if (c >= 0x80)
+            return name.toString().toCaseFolded().toUtf8();
+        out[i] = char(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+    }
+    return out;
 }
 
 QString columnText(sqlite3_stmt* st, int col)
@@ -263,13 +272,15 @@ std::vector<std::pair<qint64, QString>> StoreImpl::children(qint64 id)
     return out;
 }
 
-std::optional<ValueRow> StoreImpl::value(qint64 key, QStringView name)
+bool StoreImpl::readValue(qint64 key, QStringView name, const std::function<void(DWORD, QByteArrayView)>& f)
 {
-    Stmt st(*this, "SELECT name, type, data FROM vals WHERE key=?1 AND lname=?2");
+    Stmt st(*this, "SELECT type, data FROM vals WHERE key=?1 AND lname=?2");
     st.bind(1, key).bind(2, fold(name));
     if (!st.step())
-        return std::nullopt;
-    return ValueRow{columnText(st.get(), 0), DWORD(st.int64(1)), columnBlob(st.get(), 2)};
+        return false;
+    const void* p = sqlite3_column_blob(st.get(), 1);
+    f(DWORD(st.int64(0)), QByteArrayView(static_cast<const char*>(p), sqlite3_column_bytes(st.get(), 1)));
+    return true;
 }
 
 void StoreImpl::setValue(qint64 key, QStringView name, DWORD type, QByteArrayView data)

@@ -16,7 +16,8 @@ class StoreImpl;
 QString defaultStoreFile();
 
 // Closes the default store; the next call opens the one of the current data
-// root. Open handles of the old store answer ERROR_INVALID_HANDLE.
+// root. Open handles of the old store answer ERROR_INVALID_HANDLE, as they
+// do when the data root changes.
 void resetDefaultStore();
 
 // Makes the API use the database `file` (created when missing) for the
@@ -63,8 +64,8 @@ enum class FaultOp { OpenKey, CreateKey, QueryValue, SetValue, DeleteValue, Dele
 
 struct Fault {
     FaultOp op = FaultOp::OpenKey;
-    QString keyPath;
-    QString valueName;
+    QString keyPath = {};
+    QString valueName = {};
     LONG error = ERROR_ACCESS_DENIED;
     REGSAM access = 0;
     int times = -1; // how many matching calls fail; -1: all

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -52,7 +53,9 @@ public:
     std::optional<QString> childAt(qint64 id, DWORD index);
     std::vector<std::pair<qint64, QString>> children(qint64 id);
 
-    std::optional<ValueRow> value(qint64 key, QStringView name);
+    // Hands the value's type and bytes to `f` without copying them; false
+    // when there is no such value.
+    bool readValue(qint64 key, QStringView name, const std::function<void(DWORD, QByteArrayView)>& f);
     void setValue(qint64 key, QStringView name, DWORD type, QByteArrayView data);
     bool removeValue(qint64 key, QStringView name);
     std::optional<ValueRow> valueAt(qint64 key, DWORD index);

@@ -107,3 +107,149 @@ TEST_F(Api, SmallBufferAnswersMoreDataWithTheNeededSize)
 }
 
 } // namespace
+
+namespace {
+
+class Keys : public RegistryTest {};
+
+TEST_F(Keys, SubKeysEnumerateByNameAndValuesInOrderOfFirstWrite)
+{
+    for (const char* name : {"delta", "Alpha", "charlie", "Bravo"})
+        ASSERT_TRUE(Key::create(HKEY_LOCAL_MACHINE, QStringLiteral("E\\") + QString::fromUtf8(name)));
+    for (const char* name : {"z", "a", "m"})
+        put(QStringLiteral("E"), QString::fromUtf8(name), REG_SZ, sz("1"));
+    put(QStringLiteral("E"), QStringLiteral("A"), REG_SZ, sz("again")); // keeps its place
+    Key e = Key::open(HKEY_LOCAL_MACHINE, u"E", KEY_READ | KEY_SET_VALUE);
+    EXPECT_EQ(e.subKeyNames(), (QStringList{"Alpha", "Bravo", "charlie", "delta"}));
+    EXPECT_EQ(e.valueNames(), (QStringList{"z", "a", "m"}));
+    ASSERT_EQ(e.deleteValue(u"z"), ERROR_SUCCESS);
+    put(QStringLiteral("E"), QStringLiteral("z"), REG_SZ, sz("new"));
+    EXPECT_EQ(e.valueNames(), (QStringList{"a", "m", "z"}));
+
+    // Index past the end, a name buffer too small, and data with a buffer.
+    QString name;
+    EXPECT_EQ(RegEnumKeyEx(e.handle(), 4, &name, nullptr), ERROR_NO_MORE_ITEMS);
+    DWORD cch = 5;
+    EXPECT_EQ(RegEnumKeyEx(e.handle(), 0, &name, &cch), ERROR_MORE_DATA) << "Alpha needs 6 with its NUL";
+    cch = 6;
+    EXPECT_EQ(RegEnumKeyEx(e.handle(), 0, &name, &cch), ERROR_SUCCESS);
+    EXPECT_EQ(cch, 5u);
+    BYTE data[2];
+    DWORD size = 2, type = 0;
+    cch = 255;
+    EXPECT_EQ(RegEnumValue(e.handle(), 0, &name, &cch, &type, data, &size), ERROR_MORE_DATA);
+    EXPECT_EQ(size, 6u);
+    EXPECT_EQ(RegEnumValue(e.handle(), 3, &name, &cch, &type, nullptr, nullptr), ERROR_NO_MORE_ITEMS);
+}
+
+TEST_F(Keys, QueryInfoGivesCountsAndLongestNameAndData)
+{
+    put(QStringLiteral("I"), QStringLiteral("Short"), REG_SZ, sz("x"));
+    put(QStringLiteral("I"), QStringLiteral("LongerName"), REG_BINARY, QByteArray(39, '\1'));
+    ASSERT_TRUE(Key::create(HKEY_LOCAL_MACHINE, u"I\\Sub"));
+    ASSERT_TRUE(Key::create(HKEY_LOCAL_MACHINE, u"I\\Another"));
+    Key k = Key::open(HKEY_LOCAL_MACHINE, u"I", KEY_READ);
+    DWORD subs = 0, maxSub = 0, values = 0, maxName = 0, maxData = 0;
+    ASSERT_EQ(RegQueryInfoKey(k.handle(), &subs, &maxSub, &values, &maxName, &maxData), ERROR_SUCCESS);
+    EXPECT_EQ(subs, 2u);
+    EXPECT_EQ(maxSub, 7u);
+    EXPECT_EQ(values, 2u);
+    EXPECT_EQ(maxName, 10u);
+    EXPECT_EQ(maxData, 39u);
+}
+
+TEST_F(Keys, DeleteKeyRefusesSubKeysAndDeleteTreeTakesThemAll)
+{
+    put(QStringLiteral("Software\\Sorvik2006\\Q\\Korin3-5\\PreDGS\\Pulser"), QStringLiteral("PRF"), REG_SZ, sz("500"));
+    put(QStringLiteral("Software\\Sorvik2006\\Q\\Korin3-5\\PreDGS"), QStringLiteral("x"), REG_SZ, sz("1"));
+    put(QStringLiteral("Software\\Sorvik2006\\Q\\Keep"), QStringLiteral("y"), REG_SZ, sz("1"));
+    Key q = Key::open(HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Q", KEY_ALL_ACCESS);
+    Key held = q.openSubKey(u"Korin3-5\\PreDGS\\Pulser", KEY_ALL_ACCESS);
+
+    EXPECT_EQ(RegDeleteKey(q.handle(), u"Korin3-5\\PreDGS"), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(RegDeleteKey(HKEY_LOCAL_MACHINE, u""), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(RegDeleteTree(q.handle(), u"korin3-5\\predgs"), ERROR_SUCCESS);
+    EXPECT_FALSE(keyExists(HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Q\\Korin3-5\\PreDGS"));
+    EXPECT_TRUE(keyExists(HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Q\\Korin3-5"));
+    EXPECT_EQ(readString(HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Q\\Keep", u"y"), QStringLiteral("1"));
+    EXPECT_EQ(RegDeleteTree(q.handle(), u"Korin3-5\\PreDGS"), ERROR_FILE_NOT_FOUND);
+
+    // A handle into the deleted subtree can no longer write anywhere.
+    EXPECT_EQ(held.writeString(u"PRF", QStringLiteral("1")), ERROR_KEY_DELETED);
+    EXPECT_EQ(RegDeleteKey(q.handle(), u"Korin3-5"), ERROR_SUCCESS);
+    EXPECT_EQ(q.subKeyNames(), QStringList{QStringLiteral("Keep")});
+}
+
+TEST_F(Keys, OpenAndCreateAnswersAndDispositions)
+{
+    HKEY k = HKEY_NULL;
+    DWORD disposition = 0;
+    EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006", 0, KEY_READ, &k), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(k, HKEY_NULL);
+    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\", 0, KEY_ALL_ACCESS, &k, &disposition),
+              ERROR_SUCCESS);
+    EXPECT_EQ(disposition, REG_CREATED_NEW_KEY);
+    RegCloseKey(k);
+    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"software\\sorvik2006", 0, KEY_READ, &k, &disposition),
+              ERROR_SUCCESS);
+    EXPECT_EQ(disposition, REG_OPENED_EXISTING_KEY);
+    EXPECT_EQ(RegCloseKey(k), ERROR_SUCCESS);
+    EXPECT_EQ(RegCloseKey(k), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(RegQueryValueEx(k, u"x", nullptr, nullptr, nullptr), ERROR_INVALID_HANDLE);
+
+    for (const char* bad : {"a\\\\b", "\\a", "a\\\\"})
+        EXPECT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, QString::fromUtf8(bad), 0, KEY_ALL_ACCESS, &k, nullptr),
+                  ERROR_BAD_PATHNAME)
+            << bad;
+    EXPECT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, QString(256, u'n'), 0, KEY_ALL_ACCESS, &k, nullptr),
+              ERROR_INVALID_PARAMETER);
+}
+
+TEST_F(Keys, AccessRightsOfTheHandleAreEnforced)
+{
+    put(QStringLiteral("A"), QStringLiteral("v"), REG_SZ, sz("1"));
+    Key readOnly = Key::open(HKEY_LOCAL_MACHINE, u"A", KEY_READ);
+    EXPECT_EQ(readOnly.writeString(u"v", QStringLiteral("2")), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(readOnly.deleteValue(u"v"), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(readOnly.createSubKey(u"Sub").error(), ERROR_ACCESS_DENIED);
+    Key setOnly = Key::open(HKEY_LOCAL_MACHINE, u"A", KEY_SET_VALUE);
+    EXPECT_FALSE(setOnly.readString(u"v"));
+    EXPECT_TRUE(setOnly.subKeyNames().isEmpty());
+    EXPECT_EQ(setOnly.writeString(u"v", QStringLiteral("3")), ERROR_SUCCESS);
+    EXPECT_EQ(readOnly.readString(u"v"), QStringLiteral("3"));
+}
+
+TEST_F(Keys, ClassesRootIsAViewOfLocalMachineSoftwareClasses)
+{
+    HKEY k = HKEY_NULL;
+    EXPECT_EQ(RegOpenKeyEx(HKEY_CLASSES_ROOT, u"CLSID", 0, KEY_READ, &k), ERROR_FILE_NOT_FOUND);
+    ASSERT_EQ(RegSetValue(HKEY_CLASSES_ROOT, u"CLSID\\{1}\\InprocServer32", REG_SZ, "lib.so"), ERROR_SUCCESS);
+    EXPECT_EQ(readString(HKEY_LOCAL_MACHINE, u"Software\\Classes\\CLSID\\{1}\\InprocServer32"),
+              QStringLiteral("lib.so"));
+    char buf[16];
+    LONG size = sizeof buf;
+    ASSERT_EQ(RegQueryValue(HKEY_CLASSES_ROOT, u"clsid\\{1}\\inprocserver32", buf, &size), ERROR_SUCCESS);
+    EXPECT_EQ(QByteArray(buf, size), QByteArray("lib.so", 7));
+    EXPECT_EQ(writeString(HKEY_LOCAL_MACHINE, u"Software\\Classes\\Prog.Id\\CLSID", {}, QStringLiteral("{1}")),
+              ERROR_SUCCESS);
+    EXPECT_EQ(Key::open(HKEY_CLASSES_ROOT, u"").subKeyNames(), (QStringList{"CLSID", "Prog.Id"}));
+    EXPECT_EQ(deleteTree(HKEY_CLASSES_ROOT, u"CLSID\\{1}"), ERROR_SUCCESS);
+    EXPECT_FALSE(keyExists(HKEY_LOCAL_MACHINE, u"Software\\Classes\\CLSID\\{1}"));
+}
+
+TEST_F(Keys, TextIsStoredInTheSystemCodePageWithItsNul)
+{
+    ASSERT_EQ(writeString(HKEY_LOCAL_MACHINE, u"S", u"t", QStringLiteral("µm ±")), ERROR_SUCCESS);
+    Key k = Key::open(HKEY_LOCAL_MACHINE, u"S");
+    DWORD type = 0;
+    EXPECT_EQ(k.readBytes(u"t", &type), QByteArray("\xb5m \xb1", 5));
+    EXPECT_EQ(type, REG_SZ);
+    EXPECT_EQ(k.readString(u"t"), QStringLiteral("µm ±"));
+    // Another type is not text, and a 3-byte REG_DWORD no number.
+    put(QStringLiteral("S"), QStringLiteral("b"), REG_BINARY, sz("x"));
+    put(QStringLiteral("S"), QStringLiteral("d"), REG_DWORD, QByteArray(3, '\0'));
+    EXPECT_FALSE(k.readString(u"b"));
+    EXPECT_FALSE(k.readDword(u"d"));
+}
+
+} // namespace
