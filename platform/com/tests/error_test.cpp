@@ -29,7 +29,7 @@ TEST(Error, AutomationNumbersTravelInTheirFacility)
 int member(int what) try {
     switch (what) {
     case 0: throw com::Error(380, "Invalid property value", "Probe");
-    case 1: vb::raise(vb::errTypeMismatch);
+    case 1: vb::raiseError(vb::errTypeMismatch);
     case 2: throw std::runtime_error("board gone");
     case 3: throw std::bad_alloc();
     default: throw 42;
@@ -76,7 +76,7 @@ TEST(Boundary, CEntryPointsAnswerAnHResult)
         }
     };
     EXPECT_EQ(entry([] {}), com::S_OK);
-    EXPECT_EQ(entry([] { vb::raise(vb::errNoSuchMember); }), com::HRESULT(0x800A01B6u));
+    EXPECT_EQ(entry([] { vb::raiseError(vb::errNoSuchMember); }), com::HRESULT(0x800A01B6u));
     EXPECT_EQ(entry([] { throw com::Error(com::CLASS_E_CLASSNOTAVAILABLE); }), com::CLASS_E_CLASSNOTAVAILABLE);
     EXPECT_EQ(entry([] { throw std::runtime_error("x"); }), com::E_FAIL);
 }

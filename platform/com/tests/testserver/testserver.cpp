@@ -20,19 +20,19 @@ void Counter::Add(int16_t n) try {
 
 int32_t Counter::Divide(int32_t d) try {
     if (d == 0)
-        vb::raise(vb::errDivisionByZero);
+        vb::raiseError(vb::errDivisionByZero);
     return value_ / d;
 } COM_CATCH
 
 int32_t Counter::Item(int16_t i) const try {
     if (i < 0 || i >= int16_t(items_.size()))
-        vb::raise(vb::errSubscriptOutOfRange);
+        vb::raiseError(vb::errSubscriptOutOfRange);
     return items_[size_t(i)];
 } COM_CATCH
 
 void Counter::setItem(int16_t i, int32_t v) try {
     if (i < 0 || i >= int16_t(items_.size()))
-        vb::raise(vb::errSubscriptOutOfRange);
+        vb::raiseError(vb::errSubscriptOutOfRange);
     items_[size_t(i)] = v;
 } COM_CATCH
 
