@@ -104,7 +104,7 @@ struct FirstOf {
 } // namespace detail
 
 // Implements IUnknown for a class with the interfaces I... (each derived from
-// IUnknown). Create objects with com::make<T>(...). A class that answers
+// IUnknown). Create objects with com::make<T>(...) (so T is not final). A class that answers
 // further ids (an interface's base, say) overrides queryOther.
 template <class... I>
 class Object : public ObjectBase, public I... {
