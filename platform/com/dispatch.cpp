@@ -1,0 +1,473 @@
+#include "com/dispatch.h"
+
+#include <QHash>
+#include <QMetaMethod>
+#include <QMetaProperty>
+#include <QPointer>
+#include <QReadWriteLock>
+#include <memory>
+#include <vector>
+
+namespace com {
+
+namespace {
+
+// The late-bound members of one class, by lower-case name.
+struct MemberTable {
+    QHash<QString, int> properties;         // absolute property index
+    QHash<QString, QList<int>> methods;     // absolute method indices, every overload
+    QHash<QString, int> events;            // absolute method index
+    QHash<int, QString> dispidNames;        // dispid -> name as spelt
+    QHash<QString, int> dispids;            // lower-case name -> dispid
+};
+
+MemberTable buildTable(const QMetaObject* meta)
+{
+    MemberTable t;
+    for (int i = 0; i < meta->propertyCount(); ++i) {
+        const QMetaProperty p = meta->property(i);
+        if (p.isScriptable())
+            t.properties.insert(QString::fromLatin1(p.name()).toLower(), i);
+    }
+    for (int i = 0; i < meta->methodCount(); ++i) {
+        const QMetaMethod m = meta->method(i);
+        if (m.access() != QMetaMethod::Public)
+            continue;
+        const QString name = QString::fromLatin1(m.name()).toLower();
+        if (m.methodType() == QMetaMethod::Signal)
+            t.events.insert(name, i);
+        else if (m.methodType() == QMetaMethod::Method || m.methodType() == QMetaMethod::Slot)
+            t.methods[name].append(i);
+    }
+    static const QByteArray prefix = QByteArrayLiteral("dispid:");
+    for (int i = 0; i < meta->classInfoCount(); ++i) {
+        const QByteArray key = meta->classInfo(i).name();
+        if (!key.startsWith(prefix))
+            continue;
+        bool ok = false;
+        const int id = QByteArray(meta->classInfo(i).value()).toInt(&ok);
+        if (!ok)
+            continue;
+        const QString name = QString::fromLatin1(key.mid(prefix.size()));
+        t.dispidNames.insert(id, name);
+        t.dispids.insert(name.toLower(), id);
+    }
+    return t;
+}
+
+const MemberTable& membersOf(const QMetaObject* meta)
+{
+    // Meta-objects live as long as their libraries, and libraries stay loaded.
+    static QReadWriteLock lock;
+    static QHash<const QMetaObject*, std::shared_ptr<const MemberTable>> tables;
+    {
+        QReadLocker read(&lock);
+        if (auto it = tables.constFind(meta); it != tables.constEnd())
+            return **it;
+    }
+    auto table = std::make_shared<const MemberTable>(buildTable(meta));
+    QWriteLocker write(&lock);
+    auto it = tables.constFind(meta);
+    if (it == tables.constEnd())
+        it = tables.insert(meta, table);
+    return **it;
+}
+
+[[noreturn]] void noSuchMember() { throw Error(vb::errNoSuchMember); }
+
+// --- interface types -------------------------------------------------------
+
+QHash<int, detail::InterfaceConversion>& interfaceConversions()
+{
+    static QHash<int, detail::InterfaceConversion> map;
+    return map;
+}
+QReadWriteLock& interfaceLock()
+{
+    static QReadWriteLock lock;
+    return lock;
+}
+
+std::optional<detail::InterfaceConversion> interfaceConversion(QMetaType type)
+{
+    QReadLocker read(&interfaceLock());
+    const auto& map = interfaceConversions();
+    if (auto it = map.constFind(type.id()); it != map.constEnd())
+        return *it;
+    return std::nullopt;
+}
+
+// Keeps the references that arguments of a call borrow.
+struct ArgumentRefs {
+    std::vector<vb::Unknown*> refs;
+    ~ArgumentRefs()
+    {
+        for (vb::Unknown* u : refs)
+            u->Release();
+    }
+};
+
+IUnknown* comIdentity(vb::Unknown* u)
+{
+    if (!u)
+        return nullptr;
+    if (auto* base = dynamic_cast<ObjectBase*>(u))
+        return base->identity();
+    return dynamic_cast<IUnknown*>(u);
+}
+
+// --- arrays ----------------------------------------------------------------
+
+template <class T>
+bool arrayTo(const vb::Variant& v, QMetaType target, QVariant* out)
+{
+    if (target != QMetaType::fromType<vb::Array<T>>())
+        return false;
+    *out = QVariant::fromValue(v.toArray<T>());
+    return true;
+}
+
+template <class T>
+bool arrayFrom(const QVariant& q, vb::Variant* out)
+{
+    if (q.metaType() != QMetaType::fromType<vb::Array<T>>())
+        return false;
+    *out = vb::Variant(*static_cast<const vb::Array<T>*>(q.constData()));
+    return true;
+}
+
+template <class... T>
+bool anyArrayTo(const vb::Variant& v, QMetaType target, QVariant* out)
+{
+    return (arrayTo<T>(v, target, out) || ...);
+}
+template <class... T>
+bool anyArrayFrom(const QVariant& q, vb::Variant* out)
+{
+    return (arrayFrom<T>(q, out) || ...);
+}
+
+#define COM_ARRAY_TYPES int16_t, int32_t, float, double, uint8_t, QString, vb::Bool, vb::Variant
+
+QVariant convertArgument(const vb::Variant& v, QMetaType target, ArgumentRefs& refs)
+{
+    if (auto conv = interfaceConversion(target)) {
+        if (v.isObject() && !v.toObject())
+            return QVariant(target); // Nothing
+        IUnknown* unknown = comIdentity(v.toObject());
+        void* p = nullptr;
+        if (!unknown || unknown->QueryInterface(conv->iid, &p) != S_OK)
+            throw Error(vb::errTypeMismatch);
+        vb::Unknown* release = nullptr;
+        QVariant q = conv->wrap(p, &release);
+        if (release)
+            refs.refs.push_back(release);
+        return q;
+    }
+    return toQVariant(v, target);
+}
+
+// Calls one method with converted arguments; the result as a Variant.
+vb::Variant callMethod(QObject* object, const QMetaMethod& m, std::span<const vb::Variant> args)
+{
+    ArgumentRefs refs;
+    std::vector<QVariant> params;
+    params.reserve(args.size());
+    std::vector<void*> argv(args.size() + 1, nullptr);
+    for (size_t i = 0; i < args.size(); ++i) {
+        params.push_back(convertArgument(args[i], m.parameterMetaType(int(i)), refs));
+        argv[i + 1] = params.back().data();
+    }
+    QVariant result;
+    const QMetaType rt = m.returnMetaType();
+    if (rt.isValid() && rt.id() != QMetaType::Void) {
+        result = QVariant(rt);
+        argv[0] = result.data();
+    }
+    object->qt_metacall(QMetaObject::InvokeMetaMethod, m.methodIndex(), argv.data());
+    return result.isValid() ? fromQVariant(result) : vb::Variant();
+}
+
+vb::Variant readProperty(QObject* object, int index)
+{
+    const QMetaProperty p = object->metaObject()->property(index);
+    QVariant value(p.metaType());
+    int status = -1;
+    void* argv[] = {value.data(), &value, &status};
+    object->qt_metacall(QMetaObject::ReadProperty, index, argv);
+    return fromQVariant(value);
+}
+
+void writeProperty(QObject* object, int index, const vb::Variant& v)
+{
+    const QMetaProperty p = object->metaObject()->property(index);
+    if (!p.isWritable())
+        throw Error(vb::errSetNotSupported);
+    ArgumentRefs refs;
+    QVariant value = convertArgument(v, p.metaType(), refs);
+    int status = -1;
+    int flags = 0;
+    void* argv[] = {value.data(), &value, &status, &flags};
+    object->qt_metacall(QMetaObject::WriteProperty, index, argv);
+}
+
+vb::Variant callByName(QObject* object, const MemberTable& t, const QString& lower, CallKind kind,
+                       std::span<const vb::Variant> args)
+{
+    const auto property = t.properties.constFind(lower);
+    const bool isProperty = property != t.properties.constEnd();
+
+    auto callOverload = [&](const QString& name) -> std::optional<vb::Variant> {
+        const auto it = t.methods.constFind(name);
+        if (it == t.methods.constEnd())
+            return std::nullopt;
+        for (int index : *it) {
+            const QMetaMethod m = object->metaObject()->method(index);
+            if (m.parameterCount() == int(args.size()))
+                return callMethod(object, m, args);
+        }
+        throw Error(vb::errWrongArgumentCount);
+    };
+
+    switch (kind) {
+    case CallKind::Get:
+    case CallKind::Method:
+        if (isProperty && args.empty())
+            return readProperty(object, *property);
+        if (auto r = callOverload(lower))
+            return *r;
+        if (isProperty)
+            throw Error(vb::errWrongArgumentCount);
+        break;
+    case CallKind::Let:
+    case CallKind::Set:
+        if (isProperty && args.size() == 1) {
+            writeProperty(object, *property, args[0]);
+            return {};
+        }
+        if (auto r = callOverload(QStringLiteral("set") + lower))
+            return *r;
+        if (isProperty)
+            throw Error(args.empty() ? vb::errArgumentNotOptional : vb::errWrongArgumentCount);
+        break;
+    }
+    noSuchMember();
+}
+
+QObject* targetOf(const vb::Variant& object)
+{
+    if (!object.isObject())
+        throw Error(vb::errObjectRequired);
+    vb::Unknown* u = object.toObject();
+    if (!u)
+        throw Error(vb::errObjectNotSet);
+    QObject* q = qobjectOf(u);
+    if (!q)
+        noSuchMember();
+    return q;
+}
+
+// Refers to a QObject without owning it; gone objects fail with 91.
+class Handle : public Object<IUnknown> {
+public:
+    explicit Handle(QObject* target) : target_(target) {}
+    QObject* target() const { return target_; }
+
+private:
+    QPointer<QObject> target_;
+};
+
+} // namespace
+
+// --- invoke ------------------------------------------------------------------
+
+vb::Variant invoke(QObject* object, QStringView name, CallKind kind, std::span<const vb::Variant> args)
+{
+    if (!object)
+        throw Error(vb::errObjectNotSet);
+    return guard([&] { return callByName(object, membersOf(object->metaObject()), name.toString().toLower(), kind, args); });
+}
+
+vb::Variant invoke(QObject* object, int dispid, CallKind kind, std::span<const vb::Variant> args)
+{
+    if (!object)
+        throw Error(vb::errObjectNotSet);
+    const MemberTable& t = membersOf(object->metaObject());
+    const auto it = t.dispidNames.constFind(dispid);
+    if (it == t.dispidNames.constEnd())
+        noSuchMember();
+    return guard([&] { return callByName(object, t, it->toLower(), kind, args); });
+}
+
+vb::Variant invoke(const vb::Variant& object, QStringView name, CallKind kind, std::span<const vb::Variant> args)
+{
+    return invoke(targetOf(object), name, kind, args);
+}
+
+vb::Variant invoke(const vb::Variant& object, int dispid, CallKind kind, std::span<const vb::Variant> args)
+{
+    return invoke(targetOf(object), dispid, kind, args);
+}
+
+std::optional<int> dispidOf(const QMetaObject* meta, QStringView name)
+{
+    const MemberTable& t = membersOf(meta);
+    if (auto it = t.dispids.constFind(name.toString().toLower()); it != t.dispids.constEnd())
+        return *it;
+    return std::nullopt;
+}
+
+QString memberOfDispid(const QMetaObject* meta, int dispid)
+{
+    return membersOf(meta).dispidNames.value(dispid);
+}
+
+MemberKind memberKind(const QMetaObject* meta, QStringView name)
+{
+    const MemberTable& t = membersOf(meta);
+    const QString lower = name.toString().toLower();
+    if (t.properties.contains(lower))
+        return MemberKind::Property;
+    if (t.methods.contains(lower))
+        return MemberKind::Method;
+    if (t.events.contains(lower))
+        return MemberKind::Event;
+    return MemberKind::None;
+}
+
+// --- objects -----------------------------------------------------------------
+
+QObject* qobjectOf(vb::Unknown* object)
+{
+    if (!object)
+        return nullptr;
+    if (auto* handle = dynamic_cast<Handle*>(object))
+        return handle->target();
+    return dynamic_cast<QObject*>(object);
+}
+
+IUnknown* unknownOf(QObject* object)
+{
+    auto* base = dynamic_cast<ObjectBase*>(object);
+    return base ? base->identity() : nullptr;
+}
+
+Ref<IUnknown> objectHandle(QObject* object)
+{
+    if (!object)
+        return {};
+    if (IUnknown* u = unknownOf(object))
+        return Ref<IUnknown>(u);
+    return make<Handle>(object);
+}
+
+// --- conversions -------------------------------------------------------------
+
+QVariant toQVariant(const vb::Variant& v, QMetaType target)
+{
+    switch (target.id()) {
+    case QMetaType::Short: return QVariant::fromValue(vb::CInt(v));
+    case QMetaType::Int: return QVariant::fromValue(vb::CLng(v));
+    case QMetaType::Float: return QVariant::fromValue(vb::CSng(v));
+    case QMetaType::Double: return QVariant::fromValue(vb::CDbl(v));
+    case QMetaType::UChar: return QVariant::fromValue(vb::CByte(v));
+    case QMetaType::Bool: return QVariant::fromValue(bool(vb::CBool(v)));
+    case QMetaType::QString: return QVariant::fromValue(vb::CStr(v));
+    default: break;
+    }
+    if (target == QMetaType::fromType<vb::Variant>())
+        return QVariant::fromValue(v);
+    if (target == QMetaType::fromType<vb::Bool>())
+        return QVariant::fromValue(vb::CBool(v));
+    if (target == QMetaType::fromType<vb::Currency>())
+        return QVariant::fromValue(vb::CCur(v));
+    if (target == QMetaType::fromType<vb::Date>())
+        return QVariant::fromValue(vb::CDate(v));
+    if (target.flags() & QMetaType::IsEnumeration) {
+        QVariant q = QVariant::fromValue(vb::CLng(v));
+        if (!q.convert(target))
+            throw Error(vb::errTypeMismatch);
+        return q;
+    }
+    if (target.flags() & QMetaType::PointerToQObject) {
+        if (!v.isObject())
+            throw Error(vb::errTypeMismatch);
+        QObject* q = qobjectOf(v.toObject());
+        const QMetaObject* want = target.metaObject();
+        if (v.toObject() && (!q || (want && !q->metaObject()->inherits(want))))
+            throw Error(vb::errTypeMismatch);
+        QVariant out(target);
+        *static_cast<QObject**>(out.data()) = q;
+        return out;
+    }
+    QVariant out;
+    if (v.isArray() && anyArrayTo<COM_ARRAY_TYPES>(v, target, &out))
+        return out;
+    throw Error(vb::errTypeMismatch);
+}
+
+vb::Variant fromQVariant(const QVariant& q)
+{
+    if (!q.isValid())
+        return {};
+    return fromArgument(q.metaType(), q.constData());
+}
+
+vb::Variant fromArgument(QMetaType type, const void* d)
+{
+    switch (type.id()) {
+    case QMetaType::Void:
+    case QMetaType::UnknownType: return {};
+    case QMetaType::Short: return *static_cast<const int16_t*>(d);
+    case QMetaType::Int: return *static_cast<const int32_t*>(d);
+    case QMetaType::UShort: return int32_t(*static_cast<const uint16_t*>(d));
+    case QMetaType::UInt: {
+        const uint32_t u = *static_cast<const uint32_t*>(d);
+        return u <= uint32_t(INT32_MAX) ? vb::Variant(int32_t(u)) : vb::Variant(double(u));
+    }
+    case QMetaType::LongLong: {
+        const qint64 x = *static_cast<const qint64*>(d);
+        return x >= INT32_MIN && x <= INT32_MAX ? vb::Variant(int32_t(x)) : vb::Variant(double(x));
+    }
+    case QMetaType::Float: return *static_cast<const float*>(d);
+    case QMetaType::Double: return *static_cast<const double*>(d);
+    case QMetaType::UChar: return *static_cast<const uint8_t*>(d);
+    case QMetaType::Bool: return vb::Variant(*static_cast<const bool*>(d));
+    case QMetaType::QString: return *static_cast<const QString*>(d);
+    default: break;
+    }
+    if (type == QMetaType::fromType<vb::Variant>())
+        return *static_cast<const vb::Variant*>(d);
+    if (type == QMetaType::fromType<vb::Bool>())
+        return *static_cast<const vb::Bool*>(d);
+    if (type == QMetaType::fromType<vb::Currency>())
+        return *static_cast<const vb::Currency*>(d);
+    if (type == QMetaType::fromType<vb::Date>())
+        return *static_cast<const vb::Date*>(d);
+    if (type.flags() & QMetaType::IsEnumeration) {
+        QVariant q(type, d);
+        return int32_t(q.toInt());
+    }
+    if (type.flags() & QMetaType::PointerToQObject) {
+        QObject* q = *static_cast<QObject* const*>(d);
+        return vb::Variant(objectHandle(q).get());
+    }
+    if (auto conv = interfaceConversion(type))
+        return vb::Variant(conv->unwrap(d));
+    vb::Variant out;
+    if (anyArrayFrom<COM_ARRAY_TYPES>(QVariant(type, d), &out))
+        return out;
+    throw Error(vb::errTypeMismatch);
+}
+
+namespace detail {
+
+void registerInterfaceConversion(QMetaType type, const InterfaceConversion& conversion)
+{
+    QWriteLocker write(&interfaceLock());
+    interfaceConversions().insert(type.id(), conversion);
+}
+
+} // namespace detail
+
+} // namespace com

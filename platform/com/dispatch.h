@@ -1,0 +1,99 @@
+#pragma once
+// Late binding: members of QObject-based classes reached by name or by
+// dispid, as CallByName and the dispatch of controls reach them.
+//
+// A class offers its members as Q_PROPERTY (get X / let X) and Q_INVOKABLE
+// methods; a parameterised property is a method X(i) with setX(i, v). Its
+// dispids sit beside the members as class info, one entry per member:
+//     Q_CLASSINFO("dispid:Range", "2")
+// Names are matched without regard to case. An unknown member fails with
+// 438, a wrong number of arguments with 450, a read-only property with 383,
+// an argument that does not convert with 13 (or 6 on overflow). Arguments
+// and results convert with the VB rules between vb::Variant and the member's
+// types: short, int, float, double, bool, unsigned char, QString, vb::Bool,
+// vb::Variant, vb::Currency, vb::Date, vb::Array<T>, QObject pointers and the
+// interface types made known with declareInterface<I>() (I* and Ref<I>).
+#include <com/unknown.h>
+#include <vb/variant.h>
+
+#include <QMetaType>
+#include <QObject>
+#include <QVariant>
+#include <span>
+
+namespace com {
+
+// VB's call kinds (vbMethod, vbGet, vbLet, vbSet).
+enum class CallKind { Method = 1, Get = 2, Let = 4, Set = 8 };
+
+vb::Variant invoke(QObject* object, QStringView name, CallKind kind, std::span<const vb::Variant> args = {});
+vb::Variant invoke(QObject* object, int dispid, CallKind kind, std::span<const vb::Variant> args = {});
+// On an object held in a Variant: Nothing fails with 91, a value that is no
+// object with 424, an object without late-bound members with 438.
+vb::Variant invoke(const vb::Variant& object, QStringView name, CallKind kind,
+                   std::span<const vb::Variant> args = {});
+vb::Variant invoke(const vb::Variant& object, int dispid, CallKind kind, std::span<const vb::Variant> args = {});
+
+// The dispid recorded for a member, or nullopt.
+std::optional<int> dispidOf(const QMetaObject* meta, QStringView name);
+// The member name a dispid stands for (as the class spells it), or empty.
+QString memberOfDispid(const QMetaObject* meta, int dispid);
+
+enum class MemberKind { None, Property, Method, Event };
+// What `name` is on the object's class (a property wins over a method).
+MemberKind memberKind(const QMetaObject* meta, QStringView name);
+
+// The QObject behind an object reference (the object itself when it is a
+// QObject, or the object an objectHandle refers to); null when there is none.
+QObject* qobjectOf(vb::Unknown* object);
+// The component object behind a QObject made with Object<I...>; null otherwise.
+IUnknown* unknownOf(QObject* object);
+// An object reference for any QObject: its own IUnknown when it is a
+// component object, otherwise a counted handle that refers to the QObject
+// without owning it (windows and controls belong to their forms).
+Ref<IUnknown> objectHandle(QObject* object);
+
+// Conversions at the dispatch boundary.
+QVariant toQVariant(const vb::Variant& value, QMetaType target);
+vb::Variant fromQVariant(const QVariant& value);
+// A value given by its type and address (an argument of a signal).
+vb::Variant fromArgument(QMetaType type, const void* data);
+
+namespace detail {
+
+struct InterfaceConversion {
+    Guid iid;
+    // Wraps an added reference to the interface into a value of the
+    // member's type; reports the reference to release after the call (or
+    // null when the value keeps it).
+    QVariant (*wrap)(void* addedRef, vb::Unknown** release);
+    // The object a value of the member's type refers to (no added reference).
+    vb::Unknown* (*unwrap)(const void* data);
+};
+void registerInterfaceConversion(QMetaType type, const InterfaceConversion& conversion);
+
+} // namespace detail
+
+// Makes I* and Ref<I> usable as member types of late-bound classes.
+template <class I>
+void declareInterface()
+{
+    detail::registerInterfaceConversion(
+        QMetaType::fromType<I*>(),
+        {I::iid,
+         [](void* p, vb::Unknown** release) {
+             *release = static_cast<I*>(p);
+             return QVariant::fromValue(static_cast<I*>(p));
+         },
+         [](const void* d) -> vb::Unknown* { return *static_cast<I* const*>(d); }});
+    detail::registerInterfaceConversion(
+        QMetaType::fromType<Ref<I>>(),
+        {I::iid,
+         [](void* p, vb::Unknown** release) {
+             *release = nullptr;
+             return QVariant::fromValue(Ref<I>::adopt(static_cast<I*>(p)));
+         },
+         [](const void* d) -> vb::Unknown* { return static_cast<const Ref<I>*>(d)->get(); }});
+}
+
+} // namespace com

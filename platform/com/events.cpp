@@ -1,0 +1,91 @@
+#include "com/events.h"
+
+#include "com/dispatch.h"
+#include "com/error.h"
+
+#include <QMetaMethod>
+
+namespace com {
+
+int connectEvents(QObject* source, QObject* sink, QStringView prefix)
+{
+    const QMetaObject* sm = source->metaObject();
+    const QMetaObject* km = sink->metaObject();
+    int count = 0;
+    for (int i = 0; i < sm->methodCount(); ++i) {
+        const QMetaMethod signal = sm->method(i);
+        if (signal.methodType() != QMetaMethod::Signal || signal.access() != QMetaMethod::Public)
+            continue;
+        const QByteArray slotName = prefix.toLatin1() + '_' + signal.name();
+        for (int j = 0; j < km->methodCount(); ++j) {
+            const QMetaMethod slot = km->method(j);
+            if (slot.name() != slotName || !QMetaObject::checkConnectArgs(signal, slot))
+                continue;
+            if (QObject::connect(source, signal, sink, slot, Qt::DirectConnection))
+                ++count;
+            break;
+        }
+    }
+    return count;
+}
+
+EventSink::EventSink(QObject* parent) : QObject(parent) {}
+
+EventSink::~EventSink() { disconnectAll(); }
+
+bool EventSink::connect(QObject* source, QStringView event, Handler handler)
+{
+    const QMetaObject* meta = source->metaObject();
+    const QByteArray name = event.toLatin1().toLower();
+    for (int i = 0; i < meta->methodCount(); ++i) {
+        const QMetaMethod m = meta->method(i);
+        if (m.methodType() != QMetaMethod::Signal || m.name().toLower() != name)
+            continue;
+        Slot slot;
+        for (int p = 0; p < m.parameterCount(); ++p)
+            slot.types.append(m.parameterMetaType(p));
+        slot.handler = std::move(handler);
+        // Our slots are numbered past QObject's own methods; qt_metacall
+        // below receives them.
+        const int slotIndex = QObject::staticMetaObject.methodCount() + int(slots_.size());
+        slot.connection = QMetaObject::connect(source, i, this, slotIndex, Qt::DirectConnection);
+        if (!slot.connection)
+            return false;
+        slots_.push_back(std::move(slot));
+        return true;
+    }
+    return false;
+}
+
+void EventSink::disconnectAll()
+{
+    for (Slot& s : slots_)
+        QObject::disconnect(s.connection);
+    slots_.clear();
+}
+
+int EventSink::qt_metacall(QMetaObject::Call call, int id, void** argv)
+{
+    id = QObject::qt_metacall(call, id, argv);
+    if (id < 0 || call != QMetaObject::InvokeMetaMethod)
+        return id;
+    if (size_t(id) < slots_.size()) {
+        // Copy: a handler may connect or disconnect.
+        const QList<QMetaType> types = slots_[size_t(id)].types;
+        const Handler handler = slots_[size_t(id)].handler;
+        std::vector<vb::Variant> args;
+        args.reserve(size_t(types.size()));
+        for (qsizetype p = 0; p < types.size(); ++p)
+            args.push_back(fromArgument(types[p], argv[p + 1]));
+        // An event handler's failure stays with the handler: nothing may
+        // unwind through the emission.
+        try {
+            handler(args);
+        } catch (const std::exception& e) {
+            qWarning("event handler failed: %s", e.what());
+        }
+    }
+    return -1;
+}
+
+} // namespace com

@@ -1,0 +1,44 @@
+#pragma once
+// Events are Qt signals, delivered synchronously. A VB "WithEvents m_x" with
+// its handlers m_x_Changed … is connectEvents(x, sink, "m_x"); a sink that
+// knows events only by name (a script, a host) uses EventSink.
+#include <vb/variant.h>
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <span>
+#include <vector>
+
+namespace com {
+
+// Connects every signal X of `source` to the slot `<prefix>_X` of `sink`
+// whose parameters match, directly. Answers the number of connections.
+int connectEvents(QObject* source, QObject* sink, QStringView prefix);
+
+// Receives events by name. Handlers run on the thread that raises the event,
+// during the emission, with the arguments converted to Variants.
+class EventSink : public QObject {
+public:
+    using Handler = std::function<void(std::span<const vb::Variant> args)>;
+
+    explicit EventSink(QObject* parent = nullptr);
+    ~EventSink() override;
+
+    // Connects `handler` to the signal `event` of `source` (name without
+    // regard to case; the first signal of that name). False when there is none.
+    bool connect(QObject* source, QStringView event, Handler handler);
+    void disconnectAll();
+
+    int qt_metacall(QMetaObject::Call call, int id, void** argv) override;
+
+private:
+    struct Slot {
+        QMetaObject::Connection connection;
+        QList<QMetaType> types;
+        Handler handler;
+    };
+    std::vector<Slot> slots_;
+};
+
+} // namespace com

@@ -1,0 +1,58 @@
+// sorvik-regsvr [-u] LIBRARY... | [-u] --all FOLDER
+// Registers (or with -u unregisters) component libraries in the registry of
+// the data root. --all takes every shared library of FOLDER that is a
+// component library.
+#include "com/create.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibrary>
+#include <cstdio>
+
+namespace {
+
+bool isComponentLibrary(const QString& path)
+{
+    QLibrary library(path);
+    return library.load() && library.resolve("DllRegisterServer") && library.resolve("DllGetClassObject");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    const bool unregister = args.removeAll(QStringLiteral("-u")) > 0;
+    QStringList libraries;
+    if (!args.isEmpty() && args.first() == QLatin1String("--all")) {
+        if (args.size() != 2) {
+            std::fputs("usage: regsvr [-u] --all FOLDER\n", stderr);
+            return 2;
+        }
+        const QDir dir(args[1]);
+        for (const QFileInfo& f : dir.entryInfoList({QStringLiteral("*.so")}, QDir::Files, QDir::Name))
+            if (isComponentLibrary(f.absoluteFilePath()))
+                libraries.append(f.absoluteFilePath());
+    } else {
+        for (const QString& a : args)
+            libraries.append(QFileInfo(a).absoluteFilePath());
+    }
+    if (libraries.isEmpty() && args.isEmpty()) {
+        std::fputs("usage: regsvr [-u] LIBRARY... | [-u] --all FOLDER\n", stderr);
+        return 2;
+    }
+    int failures = 0;
+    for (const QString& path : libraries) {
+        QString error;
+        const com::HRESULT hr = com::registerLibrary(path, unregister, &error);
+        if (com::failed(hr)) {
+            ++failures;
+            std::fprintf(stderr, "regsvr: %s: 0x%08X %s %s\n", qPrintable(path), unsigned(hr),
+                         qPrintable(com::describeHResult(hr)), qPrintable(error));
+        } else {
+            std::printf("%s %s\n", unregister ? "unregistered" : "registered", qPrintable(path));
+        }
+    }
+    return failures ? 1 : 0;
+}

@@ -1,0 +1,241 @@
+#include <com/dispatch.h>
+#include <com/events.h>
+#include <com/picture.h>
+#include "errorof.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+
+class Gauge : public QObject, public com::Object<com::IUnknown> {
+    Q_OBJECT
+    Q_PROPERTY(int16_t Value READ Value WRITE setValue)
+    Q_PROPERTY(float Range READ Range WRITE setRange)
+    Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
+    Q_PROPERTY(vb::Bool Visible READ Visible WRITE setVisible)
+    Q_PROPERTY(int32_t Serial READ Serial)
+    Q_PROPERTY(com::Ref<com::IPicture> Picture READ Picture WRITE setPicture)
+    Q_PROPERTY(QObject* Buddy READ Buddy WRITE setBuddy)
+    Q_CLASSINFO("dispid:Value", "6")
+    Q_CLASSINFO("dispid:BarColor", "4")
+    Q_CLASSINFO("dispid:Caption", "-518")
+    Q_CLASSINFO("dispid:Mark", "10")
+
+public:
+    int16_t Value() const { return value_; }
+    void setValue(int16_t v)
+    {
+        value_ = v;
+        emit Changed(v, QStringLiteral("Value"));
+    }
+    float Range() const { return range_; }
+    void setRange(float v) { range_ = v; }
+    QString Caption() const { return caption_; }
+    void setCaption(const QString& v) { caption_ = v; }
+    vb::Bool Visible() const { return visible_; }
+    void setVisible(vb::Bool v) { visible_ = v; }
+    int32_t Serial() const { return 1234; }
+    com::Ref<com::IPicture> Picture() const { return picture_; }
+    void setPicture(com::Ref<com::IPicture> p) { picture_ = std::move(p); }
+    QObject* Buddy() const { return buddy_; }
+    void setBuddy(QObject* b) { buddy_ = b; }
+
+    Q_INVOKABLE void BarColor(int32_t rgb) { color_ = rgb; }
+    Q_INVOKABLE int32_t Color() const { return color_; }
+    // A parameterised property Mark(i).
+    Q_INVOKABLE double Mark(int16_t i) const { return marks_.at(size_t(i)); }
+    Q_INVOKABLE void setMark(int16_t i, double v) { marks_.at(size_t(i)) = v; }
+    Q_INVOKABLE QString Join(const QString& a, const vb::Variant& b) const { return a + vb::CStr(b); }
+    Q_INVOKABLE vb::Array<int16_t> Trace() const { return vb::Array<int16_t>::of({3, 1, 4}, 1); }
+    Q_INVOKABLE void Explode() { throw std::runtime_error("boom"); }
+
+signals:
+    void Changed(int16_t value, const QString& what);
+    void Clicked();
+
+private:
+    int16_t value_ = 0;
+    float range_ = 100;
+    QString caption_;
+    vb::Bool visible_;
+    int32_t color_ = 0;
+    std::array<double, 3> marks_{};
+    com::Ref<com::IPicture> picture_;
+    QObject* buddy_ = nullptr;
+};
+
+// A window-like object: a QObject that is no component object.
+class Label : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
+public:
+    QString Caption() const { return caption_; }
+    void setCaption(const QString& v) { caption_ = v; }
+
+private:
+    QString caption_;
+};
+
+using com::CallKind;
+using vb::Variant;
+
+TEST(Invoke, ReachesPropertiesAndMethodsByNameWithoutRegardToCase)
+{
+    Gauge g;
+    com::invoke(&g, u"value", CallKind::Let, {{Variant(int32_t(42))}});
+    EXPECT_EQ(g.Value(), 42);
+    EXPECT_EQ(com::invoke(&g, u"VALUE", CallKind::Get).varType(), vb::vbInteger);
+    EXPECT_EQ(com::invoke(&g, u"Range", CallKind::Get), Variant(100.0f));
+    // VB conversions on the way in: text to number, number to text, rounding to even.
+    com::invoke(&g, u"Range", CallKind::Let, {{Variant("12.5")}});
+    EXPECT_EQ(g.Range(), 12.5f);
+    com::invoke(&g, u"Caption", CallKind::Let, {{Variant(3.5)}});
+    EXPECT_EQ(g.Caption(), "3.5");
+    com::invoke(&g, u"Value", CallKind::Let, {{Variant(2.5)}});
+    EXPECT_EQ(g.Value(), 2);
+    com::invoke(&g, u"Visible", CallKind::Let, {{Variant(int16_t(1))}});
+    EXPECT_EQ(com::invoke(&g, u"Visible", CallKind::Get), Variant(vb::True));
+
+    com::invoke(&g, u"barcolor", CallKind::Method, {{Variant(int32_t(0xFF00))}});
+    EXPECT_EQ(com::invoke(&g, u"Color", CallKind::Method), Variant(int32_t(0xFF00)));
+    EXPECT_EQ(com::invoke(&g, u"Join", CallKind::Method, {{Variant("a"), Variant(int16_t(7))}}), Variant("a7"));
+
+    const Variant trace = com::invoke(&g, u"Trace", CallKind::Get);
+    ASSERT_TRUE(trace.isArray());
+    EXPECT_EQ(vb::LBound(trace), 1);
+    EXPECT_EQ(trace.toArray<int16_t>()(3), 4);
+}
+
+TEST(Invoke, ParameterisedPropertiesAndDispids)
+{
+    Gauge g;
+    com::invoke(&g, u"Mark", CallKind::Let, {{Variant(int16_t(1)), Variant(2.25)}});
+    EXPECT_EQ(com::invoke(&g, u"Mark", CallKind::Get, {{Variant(int16_t(1))}}), Variant(2.25));
+
+    com::invoke(&g, 6, CallKind::Let, {{Variant(int16_t(9))}});
+    EXPECT_EQ(g.Value(), 9);
+    com::invoke(&g, 4, CallKind::Method, {{Variant(int32_t(255))}});
+    EXPECT_EQ(g.Color(), 255);
+    com::invoke(&g, -518, CallKind::Let, {{Variant("OK")}});
+    EXPECT_EQ(g.Caption(), "OK");
+    com::invoke(&g, 10, CallKind::Let, {{Variant(int16_t(0)), Variant(1.5)}});
+    EXPECT_EQ(com::invoke(&g, 10, CallKind::Get, {{Variant(int16_t(0))}}), Variant(1.5));
+
+    EXPECT_EQ(com::dispidOf(g.metaObject(), u"caption"), -518);
+    EXPECT_EQ(com::memberOfDispid(g.metaObject(), 6), "Value");
+    EXPECT_EQ(com::memberKind(g.metaObject(), u"changed"), com::MemberKind::Event);
+}
+
+TEST(Invoke, FailuresCarryTheirAutomationNumbers)
+{
+    Gauge g;
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+        int number;
+    };
+    const Case cases[] = {
+        {"unknown name", [&] { com::invoke(&g, u"Frobnicate", CallKind::Method); }, 438},
+        {"unknown dispid", [&] { com::invoke(&g, 99, CallKind::Get); }, 438},
+        {"unknown property let", [&] { com::invoke(&g, u"Nope", CallKind::Let, {{Variant(1)}}); }, 438},
+        {"read-only property", [&] { com::invoke(&g, u"Serial", CallKind::Let, {{Variant(1)}}); }, 383},
+        {"wrong argument count", [&] { com::invoke(&g, u"BarColor", CallKind::Method); }, 450},
+        {"property with arguments", [&] { com::invoke(&g, u"Range", CallKind::Get, {{Variant(1)}}); }, 450},
+        {"type mismatch", [&] { com::invoke(&g, u"Range", CallKind::Let, {{Variant("abc")}}); }, 13},
+        {"overflow", [&] { com::invoke(&g, u"Value", CallKind::Let, {{Variant(int32_t(40000))}}); }, 6},
+        {"exception inside the member", [&] { com::invoke(&g, u"Explode", CallKind::Method); }, com::E_FAIL},
+        {"std exception inside a parameterised get",
+         [&] { com::invoke(&g, u"Mark", CallKind::Get, {{Variant(int16_t(5))}}); }, com::E_FAIL},
+        {"Nothing", [&] { com::invoke(Variant(nullptr), u"Value", CallKind::Get); }, 91},
+        {"not an object", [&] { com::invoke(Variant(int16_t(1)), u"Value", CallKind::Get); }, 424},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(errorOf(c.call), c.number) << c.what;
+}
+
+TEST(Invoke, ObjectsPassInBothDirections)
+{
+    Gauge g;
+    Label buddy;
+    // Pictures as interface references, with their size in HIMETRIC.
+    com::Ref<com::IPicture> pic = com::makePicture(QImage(96, 48, QImage::Format_RGB32));
+    com::invoke(&g, u"Picture", CallKind::Set, {{Variant(pic.get())}});
+    EXPECT_EQ(g.Picture(), pic);
+    const Variant back = com::invoke(&g, u"Picture", CallKind::Get);
+    EXPECT_EQ(com::invoke(back, u"Width", CallKind::Get), Variant(int32_t(2540)));
+    EXPECT_EQ(com::invoke(back, u"Height", CallKind::Get), Variant(int32_t(1270)));
+    EXPECT_EQ(errorOf([&] { com::invoke(&g, u"Picture", CallKind::Set, {{Variant(com::makeFont().get())}}); }), 13);
+    com::invoke(&g, u"Picture", CallKind::Set, {{Variant(nullptr)}});
+    EXPECT_FALSE(g.Picture());
+
+    // A plain QObject passes as a handle that does not own it.
+    com::invoke(&g, u"Buddy", CallKind::Set, {{Variant(com::objectHandle(&buddy).get())}});
+    EXPECT_EQ(g.Buddy(), &buddy);
+    const Variant b = com::invoke(&g, u"Buddy", CallKind::Get);
+    com::invoke(b, u"Caption", CallKind::Let, {{Variant("buddy")}});
+    EXPECT_EQ(buddy.Caption(), "buddy");
+}
+
+class Sink : public QObject {
+    Q_OBJECT
+public:
+    QStringList seen;
+public slots:
+    void m_gauge_Changed(int16_t value, const QString& what) { seen << what + QString::number(value); }
+    void m_gauge_Clicked() { seen << QStringLiteral("click"); }
+    void m_gauge_Other() {}
+};
+
+TEST(Events, WithEventsConnectsHandlersByName)
+{
+    Gauge g;
+    Sink sink;
+    EXPECT_EQ(com::connectEvents(&g, &sink, u"m_gauge"), 2);
+    g.setValue(3);
+    emit g.Clicked();
+    EXPECT_EQ(sink.seen, (QStringList{"Value3", "click"}));
+}
+
+TEST(Events, EventSinkReceivesArgumentsAsVariants)
+{
+    Gauge g;
+    com::EventSink sink;
+    std::vector<std::vector<Variant>> seen;
+    ASSERT_TRUE(sink.connect(&g, u"changed", [&](std::span<const Variant> args) {
+        seen.emplace_back(args.begin(), args.end());
+        // Re-entrant, as VB's RaiseEvent: the handler may call back in.
+        if (args[0] == Variant(int16_t(1)))
+            g.setValue(2);
+    }));
+    EXPECT_FALSE(sink.connect(&g, u"NoSuchEvent", [](auto) {}));
+    com::invoke(&g, u"Value", CallKind::Let, {{Variant(int16_t(1))}});
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0][0], Variant(int16_t(1)));
+    EXPECT_EQ(seen[1][0], Variant(int16_t(2)));
+    EXPECT_EQ(seen[1][1], Variant("Value"));
+    sink.disconnectAll();
+    g.setValue(5);
+    EXPECT_EQ(seen.size(), 2u);
+}
+
+TEST(Font, RaisesFontChangedOncePerChange)
+{
+    com::Ref<com::IFont> font = com::makeFont();
+    QObject* q = com::qobjectOf(font.get());
+    ASSERT_TRUE(q);
+    QStringList changed;
+    com::EventSink sink;
+    sink.connect(q, u"FontChanged", [&](std::span<const Variant> a) { changed << a[0].toString(); });
+    com::invoke(q, u"Bold", CallKind::Let, {{Variant(vb::True)}});
+    com::invoke(q, u"Bold", CallKind::Let, {{Variant(vb::True)}});
+    com::invoke(q, u"Name", CallKind::Let, {{Variant("Times New Roman")}});
+    com::invoke(q, u"Size", CallKind::Let, {{Variant(12)}});
+    EXPECT_EQ(changed, (QStringList{"Bold", "Name", "Size"}));
+    EXPECT_EQ(font->Size(), 12.0f);
+    EXPECT_EQ(errorOf([&] { com::invoke(q, u"Size", CallKind::Let, {{Variant(0)}}); }), 380);
+}
+
+} // namespace
+
+#include "dispatch_test.moc"
