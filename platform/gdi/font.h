@@ -1,0 +1,39 @@
+#pragma once
+// Fonts as the VB side describes them (the members of a font object), and how
+// they become Qt fonts here: the face names of the original desktop map to the
+// metric-compatible faces installed with the system, and text in the "Symbol"
+// face is drawn as the Unicode letters that face shows (D as Δ, W as Ω).
+#include <QString>
+
+class QFont;
+
+namespace gdi {
+
+struct FontDesc {
+    QString Name = QStringLiteral("MS Sans Serif");
+    float Size = 8.25f; // points
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    bool Strikethrough = false;
+    int Charset = 0;
+    int Weight = 400;   // follows Bold: 700 bold, 400 regular
+
+    bool operator==(const FontDesc&) const = default;
+};
+
+// The installed face that stands in for a face name of the original desktop;
+// other names are returned as they are.
+QString mapFaceName(const QString& name);
+bool isSymbolFace(const QString& name);
+// What a text in the "Symbol" face shows, as Unicode letters.
+QString symbolToUnicode(const QString& text);
+// The text as it appears in font f: converted when f is the Symbol face.
+QString displayText(const FontDesc& f, const QString& text);
+
+// The Qt font for f on a device of dpi dots per inch. Its height is a whole
+// number of device pixels, as the original's fonts were, so that metrics do
+// not depend on the paint device.
+QFont toQFont(const FontDesc& f, double dpi);
+
+} // namespace gdi

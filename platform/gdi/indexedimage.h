@@ -1,0 +1,59 @@
+#pragma once
+// An 8-bit image whose bytes index a 256-entry colour table: the off-screen
+// picture of the A-scan display. Rows are stored top row first, each padded to
+// a multiple of 4 bytes. The colour table is kept as 256 entries of blue,
+// green, red, reserved, so that rewriting an entry recolours every pixel of
+// that index at the next draw, without touching the pixels.
+#include <QRect>
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+class QImage;
+class QPainter;
+
+namespace gdi {
+
+class IndexedImage {
+public:
+    static constexpr int kColors = 256;
+    static constexpr int kTableBytes = kColors * 4;
+
+    IndexedImage() = default;
+    // Pixels all index 0. An empty image for a size that is not positive.
+    IndexedImage(int width, int height, std::span<const std::uint8_t, kTableBytes> table);
+
+    bool isNull() const { return pixels_.empty(); }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Bytes per row: the width rounded up to a multiple of 4.
+    int stride() const { return stride_; }
+    // Bytes of pixels: stride x height.
+    int byteCount() const { return int(pixels_.size()); }
+
+    std::uint8_t* bits() { return pixels_.data(); }
+    const std::uint8_t* bits() const { return pixels_.data(); }
+    std::uint8_t* row(int y) { return pixels_.data() + std::size_t(y) * stride_; }
+    const std::uint8_t* row(int y) const { return pixels_.data() + std::size_t(y) * stride_; }
+
+    // Blue, green, red, reserved for each index.
+    std::span<std::uint8_t, kTableBytes> colorTable() { return table_; }
+    std::span<const std::uint8_t, kTableBytes> colorTable() const { return table_; }
+    void setColor(int index, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+
+    // An indexed QImage over these pixels (no copy; valid while this image
+    // lives and keeps its size) with the present colour table.
+    QImage view() const;
+    // Shows the source block, limited to the image, in dest of the painter,
+    // scaled without smoothing. A block cut at the image's edge shrinks the
+    // destination in proportion (halves away from zero); the top-left stays.
+    void stretchTo(QPainter& painter, QRect source, QRect dest) const;
+
+private:
+    int width_ = 0, height_ = 0, stride_ = 0;
+    std::vector<std::uint8_t> pixels_;
+    std::array<std::uint8_t, kTableBytes> table_{};
+};
+
+} // namespace gdi

@@ -1,0 +1,66 @@
+#include "gdi/indexedimage.h"
+
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+using gdi::IndexedImage;
+
+namespace {
+
+std::array<std::uint8_t, IndexedImage::kTableBytes> greyTable()
+{
+    std::array<std::uint8_t, IndexedImage::kTableBytes> t{};
+    for (int i = 0; i < 256; ++i)
+        t[i * 4] = t[i * 4 + 1] = t[i * 4 + 2] = std::uint8_t(i);
+    return t;
+}
+
+} // namespace
+
+TEST(IndexedImage, RowsArePaddedToFourBytes)
+{
+    const auto table = greyTable();
+    struct Case { int w, h, stride, bytes; } cases[] = {{150, 99, 152, 15048}, {400, 210, 400, 84000}, {1, 1, 4, 4}};
+    for (const auto& c : cases) {
+        IndexedImage img(c.w, c.h, table);
+        EXPECT_EQ(img.stride(), c.stride) << c.w;
+        EXPECT_EQ(img.byteCount(), c.bytes) << c.w;
+        EXPECT_EQ(img.row(1) - img.bits(), c.h > 1 ? c.stride : c.stride);
+    }
+    EXPECT_TRUE(IndexedImage(0, 5, table).isNull());
+    EXPECT_TRUE(IndexedImage(5, -1, table).isNull());
+}
+
+TEST(IndexedImage, ColourTableRecoloursWithoutRepainting)
+{
+    IndexedImage img(3, 2, greyTable());
+    img.row(1)[2] = 7;
+    EXPECT_EQ(img.view().pixelColor(2, 1), QColor(7, 7, 7));
+    EXPECT_EQ(img.view().pixelColor(0, 0), QColor(0, 0, 0));
+    img.setColor(7, 255, 128, 0);
+    EXPECT_EQ(img.colorTable()[28], 0);   // blue first
+    EXPECT_EQ(img.colorTable()[30], 255); // then green, red
+    EXPECT_EQ(img.view().pixelColor(2, 1), QColor(255, 128, 0));
+}
+
+TEST(IndexedImage, StretchShrinksTheDestinationOfACutBlock)
+{
+    IndexedImage img(150, 99, greyTable());
+    std::fill(img.bits(), img.bits() + img.byteCount(), std::uint8_t(200));
+    QImage out(300, 99, QImage::Format_RGB32);
+    out.fill(Qt::blue);
+    {
+        QPainter p(&out);
+        img.stretchTo(p, QRect(0, 0, 300, 99), QRect(0, 0, 300, 99));
+    }
+    EXPECT_EQ(out.pixelColor(149, 50), QColor(200, 200, 200));
+    EXPECT_EQ(out.pixelColor(150, 50), QColor(Qt::blue)); // 150 columns onto 150
+
+    out.fill(Qt::blue);
+    {
+        QPainter p(&out);
+        img.stretchTo(p, QRect(0, 0, 150, 99), QRect(0, 0, 300, 99)); // twice as wide
+    }
+    EXPECT_EQ(out.pixelColor(299, 98), QColor(200, 200, 200));
+}
