@@ -9,16 +9,11 @@
 
 namespace forms {
 
-// The bar follows the bottom edge of its form's client area.
+// The bar follows the bottom edge of its form's client area (the form tells
+// it when that changes).
 class StatusBarWidget : public QWidget {
 public:
     explicit StatusBarWidget(StatusBar& owner) : owner_(owner) { setAutoFillBackground(true); }
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::Resize && o == parentWidget())
-            follow();
-        return false;
-    }
     void follow()
     {
         if (QWidget* p = parentWidget())
@@ -40,9 +35,13 @@ StatusBar::StatusBar(Form& form, const QString& name, Control* container) : Cont
     w->resize(w->width(), 285 / kTwipsPerPixel);
     simple_ = new QLabel(w);
     simple_->hide();
-    w->parentWidget()->installEventFilter(w);
     AddPanel();
     w->follow();
+}
+
+void StatusBar::clientResized()
+{
+    static_cast<StatusBarWidget*>(widget())->follow();
 }
 
 void StatusBar::checkPanel(int index) const

@@ -29,6 +29,9 @@ public:
     QString SimpleText() const { return simpleText_; }
     void setSimpleText(const QString& t);
 
+protected:
+    void clientResized() override;
+
 private:
     friend class StatusBarWidget;
     void checkPanel(int index) const;

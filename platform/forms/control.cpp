@@ -120,6 +120,7 @@ void Control::Move(double left, double top, double width, double height)
         r.setHeight(px(containerToPxY(height)));
     }
     widget_->setGeometry(r);
+    geometryChanged();
 }
 
 bool Control::Visible() const { return visible_; }
@@ -260,6 +261,12 @@ void Control::ZOrder(int position)
         widget_->raise();
     else
         widget_->lower();
+}
+
+void Control::detach()
+{
+    if (widget_)
+        widget_->hide();
 }
 
 double Control::scaleToPixelsX(double v) const { return containerToPxX(v); }

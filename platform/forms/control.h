@@ -134,11 +134,20 @@ protected:
     virtual void applyColors();
     // Runs once the control is fully made, before the code sees it.
     virtual void afterCreate() {}
+    // The code moved or sized the control (hidden windows get no resize
+    // events, so controls that follow their size hear it here).
+    virtual void geometryChanged() {}
+    // The client area of the form changed size (controls aligned to it).
+    virtual void clientResized() {}
+    // The control is being unloaded: it leaves the screen at once (the
+    // object itself goes once the running event has returned).
+    virtual void detach();
 
 private:
     friend class Form;
     friend class ControlArrayBase;
     friend class EventRouter;
+    friend class FormWindow;
     double containerToPxX(double v) const;
     double containerToPxY(double v) const;
     double pxToContainerX(double v) const;

@@ -30,15 +30,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override { owner_.OnMouseRelease(e); }
     void mouseDoubleClickEvent(QMouseEvent* e) override { owner_.OnMousePress(e); }
     void mouseMoveEvent(QMouseEvent* e) override { owner_.OnMouseMove(e); }
-    void resizeEvent(QResizeEvent*) override
-    {
-        if (owner_.minimum_.isValid() && (width() < owner_.minimum_.width() || height() < owner_.minimum_.height())) {
-            resize(size().expandedTo(owner_.minimum_));
-            return;
-        }
-        owner_.OnSize();
-        emit owner_.Resize();
-    }
+    void resizeEvent(QResizeEvent*) override { owner_.sizeChanged(); }
 
 private:
     ControlBase& owner_;
@@ -55,6 +47,25 @@ void releaseMouseCapture()
 ControlBase::ControlBase(Form& form, const QString& name, Control* container) : Control(form, name, container)
 {
     setWidget(new ControlSurface(*this));
+    widget()->resize(32, 32);
+}
+
+void ControlBase::geometryChanged() { sizeChanged(); }
+
+void ControlBase::sizeChanged()
+{
+    QWidget* w = widget();
+    if (minimum_.isValid() && (w->width() < minimum_.width() || w->height() < minimum_.height())) {
+        w->resize(w->size().expandedTo(minimum_));
+        if (!w->isVisible())
+            sizeChanged();
+        return;
+    }
+    if (w->size() == lastSize_)
+        return;
+    lastSize_ = w->size();
+    OnSize();
+    emit Resize();
 }
 
 ControlBase::~ControlBase()
@@ -204,8 +215,7 @@ void ControlBase::InvalidateControl()
 void ControlBase::setMinimumExtent(QSize px)
 {
     minimum_ = px;
-    if (widget())
-        widget()->resize(widget()->size().expandedTo(px));
+    sizeChanged();
 }
 
 } // namespace forms

@@ -89,6 +89,7 @@ protected:
     virtual void OnMnemonic(QChar key) {}
 
     void afterCreate() override;
+    void geometryChanged() override;
 
 private:
     friend class ControlSurface;
@@ -97,7 +98,9 @@ private:
     QString accessKeys_;
     std::vector<QShortcut*> shortcuts_;
     std::map<int, std::unique_ptr<ClockTimer>> timers_;
+    void sizeChanged();
     QSize minimum_;
+    QSize lastSize_;
 };
 
 } // namespace forms

@@ -526,9 +526,10 @@ void ComboBox::setStyle(int s)
     style_ = s;
     QComboBox* c = combo(this);
     c->setEditable(s != 2);
-    if (c->lineEdit())
-        QObject::connect(c->lineEdit(), &QLineEdit::textEdited, this, [this] { emit Change(); },
-                         Qt::UniqueConnection);
+    if (c->lineEdit() && c->lineEdit() != connectedEdit_) {
+        connectedEdit_ = c->lineEdit();
+        QObject::connect(c->lineEdit(), &QLineEdit::textEdited, this, [this] { emit Change(); });
+    }
 }
 
 QString ComboBox::Text() const { return combo(this)->currentText(); }

@@ -230,6 +230,7 @@ protected:
 
 private:
     int style_ = 0;
+    QPointer<QWidget> connectedEdit_;
 };
 
 class ListBox : public ListControl {

@@ -67,6 +67,10 @@ void FormWindow::layoutClient()
     }
     if (client)
         client->setGeometry(0, top, width(), std::max(0, height() - top));
+    if (form_.loaded_)
+        for (Control* c : form_.loaded_->controls)
+            if (!c->Container())
+                c->clientResized();
 }
 
 void FormWindow::closeEvent(QCloseEvent* e)
@@ -654,8 +658,7 @@ void Form::releaseControl(Control* c)
             loaded_->cancelButton = nullptr;
     }
     QObject::disconnect(c, nullptr, nullptr, nullptr);
-    if (c->widget())
-        c->widget()->hide();
+    c->detach();
     c->deleteLater();
 }
 

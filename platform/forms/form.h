@@ -4,7 +4,9 @@
 // Form_Load); Unload asks QueryUnload and Unload, then destroys the window
 // and every control but keeps the object, so that a later Load starts from
 // the design again while the form's own variables stay as they were.
-// Touching a property of an unloaded form loads it, as VB does.
+// Touching a property of an unloaded form loads it, as VB does; the control
+// pointers a form keeps are set by design(), so code that reaches a control
+// of a form that may be unloaded calls Load() first.
 #include <forms/controlarray.h>
 #include <forms/vbconst.h>
 

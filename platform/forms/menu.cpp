@@ -58,6 +58,13 @@ void Menu::attach()
     holder->insertAction(before, action_);
 }
 
+void Menu::detach()
+{
+    for (QObject* o : action_->associatedObjects())
+        if (auto* w = qobject_cast<QWidget*>(o))
+            w->removeAction(action_);
+}
+
 void Menu::setCaption(const QString& c)
 {
     caption_ = c;

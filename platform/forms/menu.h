@@ -33,6 +33,9 @@ public:
     QMenu* subMenu() const { return subMenu_; }
     void copyPropertiesFrom(const Control& other) override;
 
+protected:
+    void detach() override;
+
 private:
     void attach();
     QMenu* ensureSubMenu();

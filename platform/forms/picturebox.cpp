@@ -71,13 +71,7 @@ protected:
         p.drawLine(r.bottomLeft() + QPoint(1, -1), r.bottomRight() + QPoint(-1, -1));
         p.drawLine(r.topRight() + QPoint(-1, 1), r.bottomRight() + QPoint(-1, -1));
     }
-    void resizeEvent(QResizeEvent*) override
-    {
-        placeClient();
-        owner_.resizeImage(client->size());
-        emit owner_.Resize();
-        owner_.invalidate();
-    }
+    void resizeEvent(QResizeEvent*) override { owner_.sizeChanged(); }
     void showEvent(QShowEvent*) override
     {
         if (!shownOnce) {
@@ -110,6 +104,20 @@ QWidget* PictureBox::clientWidget() const
 {
     auto* w = static_cast<PictureWidget*>(widget());
     return w ? w->client : nullptr;
+}
+
+void PictureBox::geometryChanged() { sizeChanged(); }
+
+void PictureBox::sizeChanged()
+{
+    auto* w = static_cast<PictureWidget*>(widget());
+    w->placeClient();
+    const QSize before = image_.size();
+    resizeImage(w->client->size());
+    if (image_.size() == before)
+        return;
+    emit Resize();
+    invalidate();
 }
 
 void PictureBox::resizeImage(QSize client)

@@ -101,6 +101,9 @@ protected:
 private:
     friend class PictureWidget;
     friend class PictureClient;
+    void geometryChanged() override;
+    // Follows a new size of the control: client area, image, Resize, Paint.
+    void sizeChanged();
     void resizeImage(QSize client);
     void clearToBackground();
     // A repaint that VB would have asked the code for.
