@@ -20,12 +20,6 @@ namespace forms {
 namespace {
 QList<Form*> g_loadedForms;
 ModalHandler g_modalHandler;
-
-bool withoutScreen()
-{
-    return QGuiApplication::platformName() == QLatin1String("offscreen")
-        || QGuiApplication::platformName() == QLatin1String("minimal");
-}
 } // namespace
 
 struct Form::Loaded {

@@ -10,6 +10,9 @@ class QKeyEvent;
 
 namespace forms {
 
+// True on a platform without a screen, where no one can answer a dialog.
+bool withoutScreen();
+
 // Raises the run-time error of that number.
 [[noreturn]] void raiseError(int number);
 

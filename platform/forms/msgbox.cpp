@@ -13,12 +13,6 @@ namespace forms {
 namespace {
 std::shared_ptr<MessageResponder> g_responder;
 
-bool withoutScreen()
-{
-    const QString p = QGuiApplication::platformName();
-    return p == QLatin1String("offscreen") || p == QLatin1String("minimal");
-}
-
 QString titleOr(const QString& title)
 {
     return title.isEmpty() ? QCoreApplication::applicationName() : title;

@@ -1,6 +1,7 @@
 // Conversions shared by the forms runtime.
 #include "forms_p.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <vb/error.h>
 
@@ -9,6 +10,12 @@ namespace forms {
 void raiseError(int number)
 {
     vb::raise(number);
+}
+
+bool withoutScreen()
+{
+    const QString p = QGuiApplication::platformName();
+    return p == QLatin1String("offscreen") || p == QLatin1String("minimal");
 }
 
 int vbKeyCode(const QKeyEvent& e)
