@@ -1,0 +1,698 @@
+#include "form.h"
+
+#include "controls.h"
+#include "forms_p.h"
+#include "menu.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <cmath>
+
+namespace forms {
+
+namespace {
+QList<Form*> g_loadedForms;
+ModalHandler g_modalHandler;
+} // namespace
+
+struct Form::Loaded {
+    QPointer<FormWindow> window;
+    FormClient* client = nullptr;
+    QMenuBar* menuBar = nullptr;
+    QList<Control*> controls;
+    std::vector<std::unique_ptr<ControlArrayBase>> arrays;
+    QPointer<CommandButton> defaultButton;
+    QPointer<CommandButton> cancelButton;
+    OleColor backColor = 0x8000000F;
+    int borderStyle = vbSizable;
+    bool controlBox = true;
+    bool showInTaskbar = true;
+    bool moveable = true;
+    bool topMost = false;
+    bool keptAtBottom = false;
+    bool keyPreview = false;
+    int scaleMode = vbTwips;
+    int windowState = vbNormal;
+    int mousePointer = vbDefault;
+    FontDesc font;
+};
+
+// ---- window ---------------------------------------------------------------
+
+FormWindow::FormWindow(Form& form) : QWidget(nullptr, Qt::Window), form_(form)
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+void FormWindow::layoutClient()
+{
+    int top = 0;
+    if (menuBar && !menuBar->isHidden()) {
+        const int h = menuBar->sizeHint().height();
+        menuBar->setGeometry(0, 0, width(), h);
+        top = h;
+    }
+    if (client)
+        client->setGeometry(0, top, width(), std::max(0, height() - top));
+    if (form_.loaded_)
+        for (Control* c : form_.loaded_->controls)
+            if (!c->Container())
+                c->clientResized();
+}
+
+void FormWindow::closeEvent(QCloseEvent* e)
+{
+    // The window's close box asks the form, which may refuse.
+    e->ignore();
+    form_.windowClosing();
+}
+
+void FormWindow::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::ActivationChange)
+        form_.activationChanged(isActiveWindow());
+    QWidget::changeEvent(e);
+}
+
+void FormWindow::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    layoutClient();
+    form_.resized();
+}
+
+void FormWindow::moveEvent(QMoveEvent* e)
+{
+    QWidget::moveEvent(e);
+    // A window that must not move goes back to where the code put it.
+    if (!movingByCode && !form_.loaded_->moveable && isVisible() && pos() != placedAt) {
+        QPoint back = placedAt;
+        QTimer::singleShot(0, this, [this, back] {
+            movingByCode = true;
+            move(back);
+            movingByCode = false;
+        });
+    }
+}
+
+FormClient::FormClient(Form& form, QWidget* parent) : QWidget(parent), form_(form)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void FormClient::paintEvent(QPaintEvent*)
+{
+    {
+        QPainter p(this);
+        p.fillRect(rect(), toQColor(form_.loaded_->backColor));
+    }
+    form_.painted();
+}
+
+// ---- form -----------------------------------------------------------------
+
+Form::Form(QObject* parent) : QObject(parent) {}
+
+Form::~Form()
+{
+    if (loaded_) {
+        g_loadedForms.removeAll(this);
+        stopTimersOf(*this);
+        endModal();
+        auto l = std::move(loaded_);
+        delete l->window.data();
+    }
+}
+
+void Form::Load()
+{
+    if (loaded_)
+        return;
+    installEventRouter();
+    loaded_ = std::make_unique<Loaded>();
+    auto* w = new FormWindow(*this);
+    loaded_->window = w;
+    loaded_->client = new FormClient(*this, w);
+    w->client = loaded_->client;
+    routeMouseOf(nullptr, loaded_->client);
+    w->setFont(gdi::toQFont(loaded_->font, 96));
+    w->resize(4800 / kTwipsPerPixel, 3600 / kTwipsPerPixel);
+    w->layoutClient();
+    w->setWindowTitle(metaObject()->className());
+    applyWindowFlags();
+    g_loadedForms.push_back(this);
+    loading_ = true;
+    design();
+    loading_ = false;
+    Form_Load();
+}
+
+bool Form::Unload(int unloadMode)
+{
+    if (!loaded_)
+        return true;
+    int cancel = 0;
+    Form_QueryUnload(cancel, unloadMode);
+    if (cancel || !loaded_)
+        return !loaded_;
+    Form_Unload(cancel);
+    if (cancel || !loaded_)
+        return !loaded_;
+
+    auto l = std::move(loaded_);
+    g_loadedForms.removeAll(this);
+    stopTimersOf(*this);
+    for (Control* c : l->controls)
+        QObject::disconnect(c, nullptr, nullptr, nullptr);
+    if (l->window) {
+        l->window->hide();
+        // The window may be the one whose event is running (a button that
+        // unloads its form); it goes once that event has returned.
+        l->window->deleteLater();
+    }
+    endModal();
+    return true;
+}
+
+void Form::Show(int modal, Form* owner)
+{
+    Load();
+    FormWindow* w = loaded_->window;
+    if (modal == vbModal && (isModal() || w->isVisible()))
+        raiseError(400);
+    if (owner && owner != this) {
+        owner->Load();
+        w->setParent(owner->window(), w->windowFlags());
+        applyWindowFlags();
+    }
+    switch (loaded_->windowState) {
+    case vbMaximized: w->showMaximized(); break;
+    case vbMinimized: w->showMinimized(); break;
+    default: w->show(); break;
+    }
+    if (!loaded_->keptAtBottom) {
+        w->raise();
+        w->activateWindow();
+    } else {
+        w->lower();
+    }
+    if (modal != vbModal)
+        return;
+
+    releaseMouseCapture();
+    w->setWindowModality(Qt::ApplicationModal);
+    // setWindowModality takes effect on the next show.
+    w->hide();
+    w->show();
+    w->activateWindow();
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    if (g_modalHandler) {
+        ModalHandler handler = g_modalHandler;
+        QTimer::singleShot(0, &loop, [this, handler] { handler(*this); });
+    } else if (withoutScreen()) {
+        qCritical("forms: modal form %s shown with no one to close it", metaObject()->className());
+        QTimer::singleShot(0, &loop, [this] { Hide(); });
+    }
+    loop.exec();
+    modalLoop_ = nullptr;
+    if (loaded_ && loaded_->window)
+        loaded_->window->setWindowModality(Qt::NonModal);
+}
+
+void Form::Hide()
+{
+    Load();
+    loaded_->window->hide();
+    endModal();
+}
+
+void Form::endModal()
+{
+    if (modalLoop_)
+        modalLoop_->quit();
+}
+
+void Form::windowClosing()
+{
+    Unload(vbFormControlMenu);
+}
+
+void Form::activationChanged(bool active)
+{
+    if (!loaded_ || loading_)
+        return;
+    if (active && loaded_->keptAtBottom) {
+        loaded_->window->lower();
+        return;
+    }
+    if (active)
+        Form_Activate();
+    else
+        Form_Deactivate();
+}
+
+void Form::resized()
+{
+    if (loaded_ && !loading_)
+        Form_Resize();
+}
+
+void Form::painted()
+{
+    if (loaded_ && !loading_)
+        Form_Paint();
+}
+
+QWidget* Form::window()
+{
+    Load();
+    return loaded_->window;
+}
+
+QWidget* Form::client()
+{
+    Load();
+    return loaded_->client;
+}
+
+void Form::applyWindowFlags()
+{
+    FormWindow* w = loaded_->window;
+    const Loaded& s = *loaded_;
+    Qt::WindowFlags f = (s.borderStyle == vbFixedToolWindow || s.borderStyle == vbSizableToolWindow)
+        ? Qt::Tool
+        : Qt::Window;
+    if (s.borderStyle == vbBSNone) {
+        f |= Qt::FramelessWindowHint;
+    } else {
+        f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (s.controlBox) {
+            f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+            if (s.borderStyle == vbSizable)
+                f |= Qt::WindowMinMaxButtonsHint;
+        }
+    }
+    if (s.topMost)
+        f |= Qt::WindowStaysOnTopHint;
+    if (s.keptAtBottom)
+        f |= Qt::WindowStaysOnBottomHint | Qt::WindowDoesNotAcceptFocus;
+    w->setAttribute(Qt::WA_ShowWithoutActivating, s.keptAtBottom);
+    if (w->windowFlags() == f)
+        return;
+    const bool visible = w->isVisible();
+    w->setWindowFlags(f);
+    if (visible)
+        w->show();
+}
+
+QString Form::Caption() { return window()->windowTitle(); }
+void Form::setCaption(const QString& c) { window()->setWindowTitle(c); }
+
+OleColor Form::BackColor()
+{
+    Load();
+    return loaded_->backColor;
+}
+void Form::setBackColor(OleColor c)
+{
+    Load();
+    loaded_->backColor = c;
+    loaded_->client->update();
+}
+
+int Form::BorderStyle()
+{
+    Load();
+    return loaded_->borderStyle;
+}
+void Form::setBorderStyle(int style)
+{
+    Load();
+    if (style < vbBSNone || style > vbSizableToolWindow)
+        raiseError(380);
+    loaded_->borderStyle = style;
+    applyWindowFlags();
+}
+
+bool Form::ControlBox()
+{
+    Load();
+    return loaded_->controlBox;
+}
+void Form::setControlBox(bool b)
+{
+    Load();
+    loaded_->controlBox = b;
+    applyWindowFlags();
+}
+
+bool Form::ShowInTaskbar()
+{
+    Load();
+    return loaded_->showInTaskbar;
+}
+void Form::setShowInTaskbar(bool b)
+{
+    Load();
+    loaded_->showInTaskbar = b;
+}
+
+bool Form::Moveable()
+{
+    Load();
+    return loaded_->moveable;
+}
+void Form::setMoveable(bool b)
+{
+    Load();
+    loaded_->moveable = b;
+    loaded_->window->placedAt = loaded_->window->pos();
+}
+
+bool Form::TopMost()
+{
+    Load();
+    return loaded_->topMost;
+}
+void Form::setTopMost(bool b)
+{
+    Load();
+    loaded_->topMost = b;
+    if (b)
+        loaded_->keptAtBottom = false;
+    applyWindowFlags();
+}
+
+bool Form::KeptAtBottom()
+{
+    Load();
+    return loaded_->keptAtBottom;
+}
+void Form::setKeptAtBottom(bool b)
+{
+    Load();
+    loaded_->keptAtBottom = b;
+    if (b)
+        loaded_->topMost = false;
+    applyWindowFlags();
+    if (b && loaded_->window->isVisible())
+        loaded_->window->lower();
+}
+
+bool Form::Enabled() { return window()->isEnabled(); }
+void Form::setEnabled(bool b) { window()->setEnabled(b); }
+
+bool Form::Visible() { return window()->isVisible(); }
+void Form::setVisible(bool b)
+{
+    if (b)
+        Show();
+    else
+        Hide();
+}
+
+int Form::WindowState()
+{
+    Load();
+    if (loaded_->window->isVisible()) {
+        const Qt::WindowStates s = loaded_->window->windowState();
+        if (s & Qt::WindowMinimized)
+            return vbMinimized;
+        if (s & Qt::WindowMaximized)
+            return vbMaximized;
+        return vbNormal;
+    }
+    return loaded_->windowState;
+}
+void Form::setWindowState(int state)
+{
+    Load();
+    if (state < vbNormal || state > vbMaximized)
+        raiseError(380);
+    loaded_->windowState = state;
+    QWidget* w = loaded_->window;
+    if (!w->isVisible())
+        return;
+    if (state == vbMaximized)
+        w->showMaximized();
+    else if (state == vbMinimized)
+        w->showMinimized();
+    else
+        w->showNormal();
+}
+
+bool Form::KeyPreview()
+{
+    Load();
+    return loaded_->keyPreview;
+}
+void Form::setKeyPreview(bool b)
+{
+    Load();
+    loaded_->keyPreview = b;
+}
+
+const FontDesc& Form::Font()
+{
+    Load();
+    return loaded_->font;
+}
+void Form::setFont(const FontDesc& f)
+{
+    Load();
+    loaded_->font = f;
+    loaded_->window->setFont(gdi::toQFont(f, 96));
+}
+
+int Form::MousePointer()
+{
+    Load();
+    return loaded_->mousePointer;
+}
+void Form::setMousePointer(int p)
+{
+    Load();
+    loaded_->mousePointer = p;
+    if (p == vbDefault)
+        loaded_->window->unsetCursor();
+    else
+        loaded_->window->setCursor(p == vbHourglass ? Qt::WaitCursor : Qt::ArrowCursor);
+}
+
+double Form::Left() { return window()->frameGeometry().x() * double(kTwipsPerPixel); }
+double Form::Top() { return window()->frameGeometry().y() * double(kTwipsPerPixel); }
+double Form::Width() { return window()->frameGeometry().width() * double(kTwipsPerPixel); }
+double Form::Height() { return window()->frameGeometry().height() * double(kTwipsPerPixel); }
+void Form::setLeft(double v) { Move(v); }
+void Form::setTop(double v) { Move(Control::kKeep, v); }
+void Form::setWidth(double v) { Move(Control::kKeep, Control::kKeep, v); }
+void Form::setHeight(double v) { Move(Control::kKeep, Control::kKeep, Control::kKeep, v); }
+
+void Form::Move(double left, double top, double width, double height)
+{
+    FormWindow* w = static_cast<FormWindow*>(window());
+    const QRect frame = w->frameGeometry();
+    const QSize margins = frame.size() - w->geometry().size();
+    auto px = [](double twips) { return int(std::lround(twips / kTwipsPerPixel)); };
+    QPoint pos = frame.topLeft();
+    QSize size = frame.size();
+    if (!std::isnan(left))
+        pos.setX(px(left));
+    if (!std::isnan(top))
+        pos.setY(px(top));
+    if (!std::isnan(width)) {
+        if (width < 0)
+            raiseError(380);
+        size.setWidth(px(width));
+    }
+    if (!std::isnan(height)) {
+        if (height < 0)
+            raiseError(380);
+        size.setHeight(px(height));
+    }
+    w->movingByCode = true;
+    w->move(pos);
+    w->resize((size - margins).expandedTo(QSize(0, 0)));
+    w->movingByCode = false;
+    w->placedAt = w->pos();
+    w->layoutClient();
+}
+
+int Form::ScaleMode()
+{
+    Load();
+    return loaded_->scaleMode;
+}
+void Form::setScaleMode(int mode)
+{
+    Load();
+    if (mode != vbTwips && mode != vbPixels)
+        raiseError(380);
+    loaded_->scaleMode = mode;
+}
+
+double Form::ScaleWidth() { return pixelsToScaleX(client()->width()); }
+double Form::ScaleHeight() { return pixelsToScaleY(client()->height()); }
+
+double Form::scaleToPixelsX(double v) { return ScaleMode() == vbPixels ? v : v / kTwipsPerPixel; }
+double Form::scaleToPixelsY(double v) { return scaleToPixelsX(v); }
+double Form::pixelsToScaleX(double px) { return ScaleMode() == vbPixels ? px : px * kTwipsPerPixel; }
+double Form::pixelsToScaleY(double px) { return pixelsToScaleX(px); }
+
+Control* Form::ActiveControl()
+{
+    if (!loaded_)
+        return nullptr;
+    return controlOf(loaded_->window->focusWidget());
+}
+
+const QList<Control*>& Form::Controls()
+{
+    Load();
+    return loaded_->controls;
+}
+
+Control* Form::controlNamed(const QString& name)
+{
+    for (Control* c : Controls())
+        if (c->Name().compare(name, Qt::CaseInsensitive) == 0)
+            return c;
+    return nullptr;
+}
+
+CommandButton* Form::defaultButton()
+{
+    Load();
+    return loaded_->defaultButton;
+}
+
+CommandButton* Form::cancelButton()
+{
+    Load();
+    return loaded_->cancelButton;
+}
+
+void Form::setDefaultButton(CommandButton* b, bool on)
+{
+    Load();
+    if (on) {
+        CommandButton* old = loaded_->defaultButton;
+        loaded_->defaultButton = b;
+        if (old && old != b)
+            old->setDefault(false);
+    } else if (loaded_->defaultButton == b) {
+        loaded_->defaultButton = nullptr;
+    }
+}
+
+void Form::setCancelButton(CommandButton* b, bool on)
+{
+    Load();
+    if (on) {
+        CommandButton* old = loaded_->cancelButton;
+        loaded_->cancelButton = b;
+        if (old && old != b)
+            old->setCancel(false);
+    } else if (loaded_->cancelButton == b) {
+        loaded_->cancelButton = nullptr;
+    }
+}
+
+void Form::SetFocus()
+{
+    QWidget* w = window();
+    if (!w->isVisible() || !w->isEnabled())
+        raiseError(5);
+    w->activateWindow();
+}
+
+void Form::Refresh() { window()->repaint(); }
+
+void Form::ZOrder(int position)
+{
+    if (position == 0)
+        window()->raise();
+    else
+        window()->lower();
+}
+
+void Form::keepArray(std::unique_ptr<ControlArrayBase> a)
+{
+    loaded_->arrays.push_back(std::move(a));
+}
+
+void Form::registerControl(Control* c)
+{
+    Load();
+    loaded_->controls.push_back(c);
+    c->setParent(loaded_->window);
+}
+
+void Form::created(Control* c)
+{
+    c->afterCreate();
+}
+
+void Form::releaseControl(Control* c)
+{
+    if (loaded_) {
+        loaded_->controls.removeAll(c);
+        if (loaded_->defaultButton == c)
+            loaded_->defaultButton = nullptr;
+        if (loaded_->cancelButton == c)
+            loaded_->cancelButton = nullptr;
+    }
+    QObject::disconnect(c, nullptr, nullptr, nullptr);
+    c->detach();
+    c->deleteLater();
+}
+
+Menu* Form::addMenu(const QString& name, const QString& caption, Menu* parent)
+{
+    auto* m = add<Menu>(name, parent);
+    m->setCaption(caption);
+    return m;
+}
+
+ControlArray<Menu>& Form::addMenuArray(const QString& name, Menu* parent)
+{
+    return addArray<Menu>(name, parent);
+}
+
+QMenuBar* Form::menuBar()
+{
+    Load();
+    if (!loaded_->menuBar) {
+        loaded_->menuBar = new QMenuBar(loaded_->window);
+        loaded_->window->menuBar = loaded_->menuBar;
+        loaded_->menuBar->show();
+        loaded_->window->layoutClient();
+    }
+    return loaded_->menuBar;
+}
+
+QList<Form*> Forms() { return g_loadedForms; }
+
+int DoEvents()
+{
+    QApplication::processEvents(QEventLoop::AllEvents);
+    pumpDueTimers();
+    return int(g_loadedForms.size());
+}
+
+ModalHandler setModalHandler(ModalHandler handler)
+{
+    std::swap(handler, g_modalHandler);
+    return handler;
+}
+
+} // namespace forms

@@ -1,0 +1,197 @@
+#pragma once
+// A VB form: an object whose fields outlive its window. Load builds the
+// window and its controls (design() is the form as designed, then
+// Form_Load); Unload asks QueryUnload and Unload, then destroys the window
+// and every control but keeps the object, so that a later Load starts from
+// the design again while the form's own variables stay as they were.
+// Touching a property of an unloaded form loads it, as VB does; the control
+// pointers a form keeps are set by design(), so code that reaches a control
+// of a form that may be unloaded calls Load() first.
+#include <forms/controlarray.h>
+#include <forms/vbconst.h>
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QWidget;
+class QEventLoop;
+class QMenuBar;
+
+namespace forms {
+
+class CommandButton;
+class Menu;
+
+class Form : public QObject {
+    Q_OBJECT
+public:
+    explicit Form(QObject* parent = nullptr);
+    ~Form() override;
+
+    void Load();
+    // Returns false when QueryUnload or Unload cancelled.
+    bool Unload(int unloadMode = vbFormCode);
+    bool isLoaded() const { return loaded_ != nullptr; }
+    // Loads when needed and shows; vbModal returns once the form is hidden or
+    // unloaded. owner keeps the form above that form.
+    void Show(int modal = vbModeless, Form* owner = nullptr);
+    void Hide();
+    bool isModal() const { return modalLoop_ != nullptr; }
+
+    // The top-level window and the client area (below any menu bar).
+    QWidget* window();
+    QWidget* client();
+
+    QString Caption();
+    void setCaption(const QString& c);
+    OleColor BackColor();
+    void setBackColor(OleColor c);
+    int BorderStyle();
+    void setBorderStyle(int style);
+    bool ControlBox();
+    void setControlBox(bool b);
+    bool ShowInTaskbar();
+    void setShowInTaskbar(bool b);
+    bool Moveable();
+    void setMoveable(bool b);
+    // Above every other window.
+    bool TopMost();
+    void setTopMost(bool b);
+    // Below every other window, never activated (a background window).
+    bool KeptAtBottom();
+    void setKeptAtBottom(bool b);
+    bool Enabled();
+    void setEnabled(bool b);
+    bool Visible();
+    void setVisible(bool b);
+    int WindowState();
+    void setWindowState(int state);
+    bool KeyPreview();
+    void setKeyPreview(bool b);
+    const FontDesc& Font();
+    void setFont(const FontDesc& f);
+    int MousePointer();
+    void setMousePointer(int p);
+
+    // Window placement on the screen, in twips.
+    double Left();
+    double Top();
+    double Width();
+    double Height();
+    void setLeft(double v);
+    void setTop(double v);
+    void setWidth(double v);
+    void setHeight(double v);
+    void Move(double left, double top = Control::kKeep, double width = Control::kKeep,
+              double height = Control::kKeep);
+
+    // The client area in the form's scale: twips (vbTwips) or pixels (vbPixels).
+    int ScaleMode();
+    void setScaleMode(int mode);
+    double ScaleWidth();
+    double ScaleHeight();
+    double scaleToPixelsX(double v);
+    double scaleToPixelsY(double v);
+    double pixelsToScaleX(double px);
+    double pixelsToScaleY(double px);
+
+    // The control with the keyboard focus, or nullptr.
+    Control* ActiveControl();
+    // Every control and menu, in the order of creation.
+    const QList<Control*>& Controls();
+    // The first control of that name, or nullptr.
+    Control* controlNamed(const QString& name);
+    CommandButton* defaultButton();
+    CommandButton* cancelButton();
+
+    void SetFocus();
+    void Refresh();
+    void ZOrder(int position = 0);
+
+    // Building the design (inside design() or later).
+    template <class T>
+    T* add(const QString& name, Control* container = nullptr)
+    {
+        Load();
+        auto* c = new T(*this, name, container);
+        created(c);
+        return c;
+    }
+    template <class T>
+    ControlArray<T>& addArray(const QString& name, Control* container = nullptr)
+    {
+        Load();
+        auto a = std::make_unique<ControlArray<T>>(*this, name, container);
+        auto& ref = *a;
+        keepArray(std::move(a));
+        return ref;
+    }
+    // A menu of the menu bar (parent nullptr) or an item of a menu.
+    Menu* addMenu(const QString& name, const QString& caption, Menu* parent = nullptr);
+    ControlArray<Menu>& addMenuArray(const QString& name, Menu* parent = nullptr);
+
+protected:
+    // The form as designed: properties and controls.
+    virtual void design() {}
+    virtual void Form_Load() {}
+    virtual void Form_QueryUnload(int& Cancel, int UnloadMode) {}
+    virtual void Form_Unload(int& Cancel) {}
+    virtual void Form_Activate() {}
+    virtual void Form_Deactivate() {}
+    virtual void Form_Resize() {}
+    virtual void Form_Paint() {}
+    virtual void Form_KeyDown(int& KeyCode, int Shift) {}
+    virtual void Form_KeyUp(int& KeyCode, int Shift) {}
+    virtual void Form_KeyPress(int& KeyAscii) {}
+    virtual void Form_Click() {}
+    virtual void Form_DblClick() {}
+    virtual void Form_MouseDown(int Button, int Shift, double X, double Y) {}
+    virtual void Form_MouseUp(int Button, int Shift, double X, double Y) {}
+    virtual void Form_MouseMove(int Button, int Shift, double X, double Y) {}
+
+private:
+    friend class Control;
+    friend class ControlArrayBase;
+    friend class CommandButton;
+    friend class Menu;
+    friend class FormWindow;
+    friend class FormClient;
+    friend class EventRouter;
+    struct Loaded;
+
+    void keepArray(std::unique_ptr<ControlArrayBase> a);
+    void registerControl(Control* c);
+    static void created(Control* c);
+    void releaseControl(Control* c);
+    void setDefaultButton(CommandButton* b, bool on);
+    void setCancelButton(CommandButton* b, bool on);
+    void applyWindowFlags();
+    void endModal();
+    void windowClosing();
+    void activationChanged(bool active);
+    void resized();
+    void painted();
+    QMenuBar* menuBar();
+
+    std::unique_ptr<Loaded> loaded_;
+    bool loading_ = false;
+    QEventLoop* modalLoop_ = nullptr;
+};
+
+// The forms that are loaded, in the order of loading (VB Forms).
+QList<Form*> Forms();
+
+// Lets every pending window event run, then the timers that are due (VB
+// DoEvents). Returns the number of loaded forms.
+int DoEvents();
+
+// Called when a modal form has started its loop (tests answer modal forms
+// this way). Without one, a modal form on a platform without a screen is
+// hidden at once rather than waiting for nobody. Returns the previous one.
+using ModalHandler = std::function<void(Form&)>;
+ModalHandler setModalHandler(ModalHandler handler);
+
+} // namespace forms

@@ -1,0 +1,82 @@
+#pragma once
+// Shared inside the forms runtime: the form window, the event router, colour
+// and key conversion, errors.
+#include <forms/form.h>
+
+#include <QColor>
+#include <QWidget>
+
+class QKeyEvent;
+
+namespace forms {
+
+// True on a platform without a screen, where no one can answer a dialog.
+bool withoutScreen();
+
+// Raises the run-time error of that number.
+[[noreturn]] void raiseError(int number);
+
+using gdi::toQColor;
+
+// The VB key code of a key event (0 for keys it has none for) and the shift
+// state of modifiers.
+int vbKeyCode(const QKeyEvent& e);
+int vbShift(Qt::KeyboardModifiers m);
+int vbButtons(Qt::MouseButtons b);
+
+// The control that owns a widget (walking up to the nearest widget that
+// belongs to one), or nullptr.
+Control* controlOf(QWidget* w);
+
+class FormClient;
+
+class FormWindow : public QWidget {
+public:
+    explicit FormWindow(Form& form);
+    Form& form() const { return form_; }
+    bool movingByCode = false;
+    QPoint placedAt;
+    // Places the client area below the menu bar.
+    void layoutClient();
+    FormClient* client = nullptr;
+    QWidget* menuBar = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+
+private:
+    Form& form_;
+};
+
+// The client area of a form: paints the form's background and raises Paint.
+class FormClient : public QWidget {
+public:
+    FormClient(Form& form, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    Form& form_;
+};
+
+// Installs the application-wide filter that turns window events into VB
+// events (keys with KeyPreview, Default and Cancel, focus, mouse, Click).
+void installEventRouter();
+
+// Installs the per-widget filter that raises the mouse events of a control
+// (and Click, for controls whose window has no click of its own), or of the
+// form when c is nullptr.
+void routeMouseOf(Control* c, QWidget* w);
+
+// The pump of the timers (timer.cpp).
+void stopTimersOf(Form& form);
+int pumpDueTimers();
+
+// A modal window takes the mouse from whoever holds it (controlbase.cpp).
+void releaseMouseCapture();
+
+} // namespace forms

@@ -1,0 +1,111 @@
+#include "menu.h"
+
+#include "form.h"
+#include "forms_p.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace forms {
+
+Menu::Menu(Form& form, const QString& name, Control* container) : Control(form, name, container)
+{
+    if (container && !qobject_cast<Menu*>(container))
+        raiseError(5);
+    action_ = new QAction(name, this);
+    QObject::connect(action_, &QAction::triggered, this, [this] {
+        // The tick is the code's business, not the click's.
+        action_->setChecked(checked_);
+        if (!subMenu_)
+            emit Click();
+    });
+    attach();
+}
+
+Menu::~Menu()
+{
+    delete subMenu_;
+}
+
+Menu* Menu::ParentMenu() const { return static_cast<Menu*>(Container()); }
+
+QMenu* Menu::ensureSubMenu()
+{
+    if (!subMenu_) {
+        subMenu_ = new QMenu(caption_);
+        action_->setMenu(subMenu_);
+    }
+    return subMenu_;
+}
+
+void Menu::attach()
+{
+    // An element of an array goes after the last item of its array; any
+    // other item goes to the end of its menu.
+    QWidget* holder = ParentMenu() ? static_cast<QWidget*>(ParentMenu()->ensureSubMenu())
+                                   : static_cast<QWidget*>(Parent().menuBar());
+    QAction* before = nullptr;
+    const QList<QAction*> actions = holder->actions();
+    int last = -1;
+    for (int i = 0; i < actions.size(); ++i) {
+        auto* m = qobject_cast<Menu*>(actions[i]->parent());
+        if (m && m != this && m->Name() == Name() && m->Container() == Container())
+            last = i;
+    }
+    if (last >= 0 && last + 1 < actions.size())
+        before = actions[last + 1];
+    holder->insertAction(before, action_);
+}
+
+void Menu::detach()
+{
+    for (QObject* o : action_->associatedObjects())
+        if (auto* w = qobject_cast<QWidget*>(o))
+            w->removeAction(action_);
+}
+
+void Menu::setCaption(const QString& c)
+{
+    caption_ = c;
+    action_->setSeparator(c == QLatin1String("-"));
+    action_->setText(c);
+    if (subMenu_)
+        subMenu_->setTitle(c);
+}
+
+void Menu::setChecked(bool b)
+{
+    checked_ = b;
+    action_->setCheckable(b || action_->isCheckable());
+    action_->setChecked(b);
+}
+
+void Menu::setVisible(bool v)
+{
+    visible_ = v;
+    action_->setVisible(v);
+}
+
+void Menu::setEnabled(bool v)
+{
+    enabled_ = v;
+    action_->setEnabled(v);
+}
+
+void Menu::click()
+{
+    emit Click();
+}
+
+void Menu::copyPropertiesFrom(const Control& other)
+{
+    const auto& o = static_cast<const Menu&>(other);
+    setCaption(o.caption_);
+    setChecked(o.checked_);
+    setEnabled(o.enabled_);
+    setVisible(o.visible_);
+    setTag(o.Tag());
+}
+
+} // namespace forms

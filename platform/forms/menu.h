@@ -1,0 +1,50 @@
+#pragma once
+// Menus of a form's menu bar: captions with "&" keys, checked, enabled and
+// visible items, separators (caption "-") and control arrays of items loaded
+// at run time, placed after the last element of their array.
+#include <forms/control.h>
+
+class QAction;
+class QMenu;
+
+namespace forms {
+
+class Menu : public Control {
+    Q_OBJECT
+public:
+    Menu(Form& form, const QString& name, Control* container);
+    ~Menu() override;
+
+    QString Caption() const { return caption_; }
+    void setCaption(const QString& c);
+    bool Checked() const { return checked_; }
+    void setChecked(bool b);
+    bool Visible() const override { return visible_; }
+    void setVisible(bool v) override;
+    bool Enabled() const override { return enabled_; }
+    void setEnabled(bool v) override;
+    // The menu this item belongs to; nullptr for a menu of the menu bar.
+    Menu* ParentMenu() const;
+    // Raises Click as choosing the item does.
+    void click();
+
+    QAction* action() const { return action_; }
+    // The drop-down of a menu that has items (created with its first item).
+    QMenu* subMenu() const { return subMenu_; }
+    void copyPropertiesFrom(const Control& other) override;
+
+protected:
+    void detach() override;
+
+private:
+    void attach();
+    QMenu* ensureSubMenu();
+    QAction* action_;
+    QMenu* subMenu_ = nullptr;
+    QString caption_;
+    bool checked_ = false;
+    bool visible_ = true;
+    bool enabled_ = true;
+};
+
+} // namespace forms

@@ -1,0 +1,139 @@
+#include "msgbox.h"
+
+#include "forms_p.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace forms {
+
+namespace {
+std::shared_ptr<MessageResponder> g_responder;
+
+QString titleOr(const QString& title)
+{
+    return title.isEmpty() ? QCoreApplication::applicationName() : title;
+}
+
+QString buttonText(int answer)
+{
+    switch (answer) {
+    case vbOK: return QStringLiteral("OK");
+    case vbCancel: return QStringLiteral("Cancel");
+    case vbAbort: return QStringLiteral("&Abort");
+    case vbRetry: return QStringLiteral("&Retry");
+    case vbIgnore: return QStringLiteral("&Ignore");
+    case vbYes: return QStringLiteral("&Yes");
+    case vbNo: return QStringLiteral("&No");
+    default: return {};
+    }
+}
+
+int realMessageBox(const MessageBoxRequest& r)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(r.title);
+    box.setText(r.prompt);
+    switch (r.icon()) {
+    case vbCritical: box.setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box.setIcon(QMessageBox::Question); break;
+    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+    case vbInformation: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    if (r.systemModal())
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    std::vector<std::pair<QAbstractButton*, int>> made;
+    for (int answer : r.buttons()) {
+        auto* b = box.addButton(buttonText(answer), answer == vbCancel ? QMessageBox::RejectRole
+                                                                       : QMessageBox::AcceptRole);
+        made.emplace_back(b, answer);
+        if (answer == r.defaultAnswer())
+            box.setDefaultButton(static_cast<QPushButton*>(b));
+        if (answer == vbCancel || (r.buttons().size() == 1))
+            box.setEscapeButton(b);
+    }
+    releaseMouseCapture();
+    box.exec();
+    for (auto& [b, answer] : made)
+        if (box.clickedButton() == b)
+            return answer;
+    return r.buttons().back();
+}
+} // namespace
+
+std::vector<int> MessageBoxRequest::buttons() const
+{
+    switch (flags & 0x7) {
+    case vbOKCancel: return {vbOK, vbCancel};
+    case vbAbortRetryIgnore: return {vbAbort, vbRetry, vbIgnore};
+    case vbYesNoCancel: return {vbYes, vbNo, vbCancel};
+    case vbYesNo: return {vbYes, vbNo};
+    case vbRetryCancel: return {vbRetry, vbCancel};
+    default: return {vbOK};
+    }
+}
+
+int MessageBoxRequest::defaultAnswer() const
+{
+    const std::vector<int> b = buttons();
+    const size_t i = size_t((flags >> 8) & 0x3);
+    return i < b.size() ? b[i] : b.front();
+}
+
+std::shared_ptr<MessageResponder> setMessageResponder(std::shared_ptr<MessageResponder> responder)
+{
+    std::swap(responder, g_responder);
+    return responder;
+}
+
+int MsgBox(const QString& prompt, int flags, const QString& title)
+{
+    MessageBoxRequest r;
+    r.kind = MessageBoxRequest::Message;
+    r.prompt = prompt;
+    r.title = titleOr(title);
+    r.flags = flags;
+    if (auto responder = g_responder) {
+        releaseMouseCapture();
+        return responder->messageBox(r);
+    }
+    if (withoutScreen()) {
+        // Nobody can answer a box without a screen: take its default.
+        qCritical("forms: message box with no one to answer it: %s", qPrintable(prompt));
+        return r.defaultAnswer();
+    }
+    return realMessageBox(r);
+}
+
+QString InputBox(const QString& prompt, const QString& title, const QString& defaultText,
+                 std::optional<double> xPos, std::optional<double> yPos)
+{
+    MessageBoxRequest r;
+    r.kind = MessageBoxRequest::Input;
+    r.prompt = prompt;
+    r.title = titleOr(title);
+    r.flags = vbOKCancel;
+    r.defaultText = defaultText;
+    if (auto responder = g_responder) {
+        releaseMouseCapture();
+        return responder->inputBox(r).value_or(QString());
+    }
+    if (withoutScreen()) {
+        qCritical("forms: input box with no one to answer it: %s", qPrintable(prompt));
+        return {};
+    }
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(r.title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(defaultText);
+    if (xPos && yPos)
+        dialog.move(int(*xPos / kTwipsPerPixel), int(*yPos / kTwipsPerPixel));
+    releaseMouseCapture();
+    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
+}
+
+} // namespace forms

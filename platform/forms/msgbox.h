@@ -1,0 +1,46 @@
+#pragma once
+// Message and input boxes with the VB flags and answers. Every box goes
+// through the installed responder first; tests install one that records the
+// boxes and answers from a script, so that no test waits on a dialog.
+#include <forms/vbconst.h>
+
+#include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace forms {
+
+struct MessageBoxRequest {
+    enum Kind { Message, Input };
+    Kind kind = Message;
+    QString prompt;
+    QString title;
+    int flags = vbOKOnly;        // buttons + icon + default button + modality
+    QString defaultText;         // input boxes
+    // The answers the box's buttons give, left to right, and the one Enter gives.
+    std::vector<int> buttons() const;
+    int defaultAnswer() const;
+    int icon() const { return flags & 0x70; }
+    bool systemModal() const { return (flags & vbSystemModal) != 0; }
+};
+
+class MessageResponder {
+public:
+    virtual ~MessageResponder() = default;
+    // Answers a message box with one of request.buttons().
+    virtual int messageBox(const MessageBoxRequest& request) = 0;
+    // Answers an input box with the text typed, or nothing for Cancel.
+    virtual std::optional<QString> inputBox(const MessageBoxRequest& request) = 0;
+};
+
+// Installs a responder (nullptr: the real dialogs). Returns the previous one.
+std::shared_ptr<MessageResponder> setMessageResponder(std::shared_ptr<MessageResponder> responder);
+
+// The title defaults to the application's name. Returns vbOK, vbCancel, ...
+int MsgBox(const QString& prompt, int flags = vbOKOnly, const QString& title = {});
+// Returns the text typed, or an empty text for Cancel. Positions in twips.
+QString InputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {},
+                 std::optional<double> xPos = {}, std::optional<double> yPos = {});
+
+} // namespace forms

@@ -1,0 +1,123 @@
+#pragma once
+// A picture box: a control that is drawn on with the VB drawing rules (the
+// shared drawing surface: scale modes, CurrentX/Y, Print, Line, Circle,
+// PSet, PaintPicture, TextWidth/TextHeight) and that holds controls placed in
+// its scale. With AutoRedraw the drawing persists in its Image; without it the
+// drawing lasts until the box is next repainted (Refresh, resize, show), when
+// it is cleared to the background and Paint asks the code to draw again.
+#include <forms/control.h>
+
+#include <gdi/canvas.h>
+#include <gdi/target.h>
+
+#include <QImage>
+
+namespace forms {
+
+class PictureBox : public Control {
+    Q_OBJECT
+public:
+    PictureBox(Form& form, const QString& name, Control* container);
+    ~PictureBox() override;
+
+    bool AutoRedraw() const { return autoRedraw_; }
+    void setAutoRedraw(bool b);
+    bool AutoSize() const { return autoSize_; }
+    void setAutoSize(bool b);
+    // 0 none, 1 fixed single (a sunken border inside the control's size).
+    int BorderStyle() const { return borderStyle_; }
+    void setBorderStyle(int s);
+    // The background picture; setting it clears what was drawn.
+    const QImage& Picture() const { return picture_; }
+    void setPicture(const QImage& p);
+    // The picture with everything drawn on it.
+    const QImage& Image() const { return image_; }
+
+    // Setting BackColor clears the box, as in VB.
+    void setBackColor(OleColor c) override;
+    void setForeColor(OleColor c) override;
+    void setFont(const FontDesc& f) override;
+
+    // The drawing surface (all of its members are the picture box's).
+    gdi::Canvas& canvas() { return canvas_; }
+
+    int ScaleMode() const { return int(canvas_.scaleMode()); }
+    void setScaleMode(int mode);
+    double ScaleLeft() const { return canvas_.ScaleLeft(); }
+    double ScaleTop() const { return canvas_.ScaleTop(); }
+    double ScaleWidth() const { return canvas_.ScaleWidth(); }
+    double ScaleHeight() const { return canvas_.ScaleHeight(); }
+    void setScaleLeft(double v) { canvas_.setScaleLeft(v); }
+    void setScaleTop(double v) { canvas_.setScaleTop(v); }
+    void setScaleWidth(double v) { canvas_.setScaleWidth(v); }
+    void setScaleHeight(double v) { canvas_.setScaleHeight(v); }
+    void Scale(double x1, double y1, double x2, double y2) { canvas_.Scale(x1, y1, x2, y2); }
+    double CurrentX() const { return canvas_.CurrentX(); }
+    double CurrentY() const { return canvas_.CurrentY(); }
+    void setCurrentX(double v) { canvas_.setCurrentX(v); }
+    void setCurrentY(double v) { canvas_.setCurrentY(v); }
+    int DrawWidth() const { return canvas_.DrawWidth(); }
+    void setDrawWidth(int px) { canvas_.setDrawWidth(px); }
+    OleColor FillColor() const { return canvas_.FillColor(); }
+    void setFillColor(OleColor c) { canvas_.setFillColor(c); }
+    int FillStyle() const { return int(canvas_.fillStyle()); }
+    void setFillStyle(int s);
+    bool FontTransparent() const { return canvas_.FontTransparent(); }
+    void setFontTransparent(bool b) { canvas_.setFontTransparent(b); }
+
+    void Print(const QString& text = {}, gdi::PrintEnd end = gdi::PrintEnd::NewLine);
+    void Line(std::optional<gdi::Pt> from, gdi::Pt to, std::optional<OleColor> color = std::nullopt,
+              gdi::LineShape shape = gdi::LineShape::Line);
+    void Circle(gdi::Pt centre, double radius, std::optional<OleColor> color = std::nullopt,
+                std::optional<double> start = std::nullopt, std::optional<double> end = std::nullopt,
+                std::optional<double> aspect = std::nullopt);
+    void PSet(gdi::Pt p, std::optional<OleColor> color = std::nullopt);
+    void PaintPicture(const QImage& picture, double x1, double y1, std::optional<double> w1 = std::nullopt,
+                      std::optional<double> h1 = std::nullopt, std::optional<double> x2 = std::nullopt,
+                      std::optional<double> y2 = std::nullopt, std::optional<double> w2 = std::nullopt,
+                      std::optional<double> h2 = std::nullopt);
+    void Cls();
+    double TextWidth(const QString& text) const { return canvas_.TextWidth(text); }
+    double TextHeight(const QString& text) const { return canvas_.TextHeight(text); }
+    // The colour of a point (-1 outside the box).
+    int64_t Point(double x, double y) const;
+
+    // Redraws at once: without AutoRedraw this clears and raises Paint.
+    void Refresh();
+
+    double scaleToPixelsX(double v) const override;
+    double scaleToPixelsY(double v) const override;
+    double pixelsToScaleX(double px) const override;
+    double pixelsToScaleY(double px) const override;
+
+signals:
+    void Paint();
+    void Resize();
+
+protected:
+    bool clicksOnMouseUp() const override { return true; }
+    QWidget* clientWidget() const override;
+
+private:
+    friend class PictureWidget;
+    friend class PictureClient;
+    void geometryChanged() override;
+    // Follows a new size of the control: client area, image, Resize, Paint.
+    void sizeChanged();
+    void resizeImage(QSize client);
+    void clearToBackground();
+    // A repaint that VB would have asked the code for.
+    void invalidate();
+    void drawn();
+
+    QImage image_;
+    QImage picture_;
+    gdi::ImageTarget target_;
+    gdi::Canvas canvas_;
+    bool autoRedraw_ = false;
+    bool autoSize_ = false;
+    int borderStyle_ = 1;
+    bool painting_ = false;
+};
+
+} // namespace forms

@@ -1,0 +1,220 @@
+#include "testing.h"
+
+#include "control.h"
+#include "form.h"
+#include "timer.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace forms::test {
+
+namespace {
+QString describe(const MessageBoxRequest& r)
+{
+    return QStringLiteral("\"%1\" (title \"%2\", flags %3)").arg(r.prompt, r.title).arg(r.flags);
+}
+} // namespace
+
+int MessageBoxes::messageBox(const MessageBoxRequest& request)
+{
+    shown_.push_back(request);
+    if (script_.empty()) {
+        ADD_FAILURE() << "unanswered message box " << qPrintable(describe(request));
+        return request.defaultAnswer();
+    }
+    const Answer a = script_.front();
+    script_.pop_front();
+    const auto buttons = request.buttons();
+    if (a.text || a.cancel || std::find(buttons.begin(), buttons.end(), a.result) == buttons.end()) {
+        ADD_FAILURE() << "message box " << qPrintable(describe(request)) << " has no button for answer "
+                      << a.result;
+        return request.defaultAnswer();
+    }
+    return a.result;
+}
+
+std::optional<QString> MessageBoxes::inputBox(const MessageBoxRequest& request)
+{
+    shown_.push_back(request);
+    if (script_.empty()) {
+        ADD_FAILURE() << "unanswered input box " << qPrintable(describe(request));
+        return std::nullopt;
+    }
+    const Answer a = script_.front();
+    script_.pop_front();
+    if (a.cancel)
+        return std::nullopt;
+    if (!a.text) {
+        ADD_FAILURE() << "input box " << qPrintable(describe(request)) << " answered without a text";
+        return std::nullopt;
+    }
+    return a.text;
+}
+
+Harness::Harness()
+    : boxes_(std::make_shared<MessageBoxes>()),
+      modal_(std::make_shared<std::deque<std::function<void(Form&)>>>())
+{
+    previousResponder_ = setMessageResponder(boxes_);
+    auto queue = modal_;
+    setModalHandler([queue](Form& f) {
+        if (queue->empty()) {
+            ADD_FAILURE() << "modal form " << f.metaObject()->className() << " shown with no one to close it";
+            f.Hide();
+            return;
+        }
+        auto action = std::move(queue->front());
+        queue->pop_front();
+        action(f);
+        if (f.isLoaded() && f.isModal() && f.window()->isVisible()) {
+            ADD_FAILURE() << "modal form " << f.metaObject()->className() << " still open after its action";
+            f.Hide();
+        }
+    });
+}
+
+Harness::~Harness()
+{
+    setModalHandler({});
+    setMessageResponder(previousResponder_);
+    for (Form* f : Forms())
+        f->Unload();
+    QApplication::processEvents();
+}
+
+void Harness::whenModal(std::function<void(Form&)> action) { modal_->push_back(std::move(action)); }
+
+void advance(int64_t ms)
+{
+    auto* clock = dynamic_cast<sys::VirtualClock*>(&sys::clock());
+    if (!clock) {
+        ADD_FAILURE() << "advance needs a virtual clock";
+        return;
+    }
+    const int64_t target = clock->milliseconds() + ms;
+    for (;;) {
+        const auto due = nextTimerDue();
+        if (!due || *due > target)
+            break;
+        const int64_t now = clock->milliseconds();
+        if (*due > now)
+            clock->advance(*due - now);
+        pumpTimers();
+        QApplication::processEvents();
+    }
+    const int64_t now = clock->milliseconds();
+    if (target > now)
+        clock->advance(target - now);
+    QApplication::processEvents();
+}
+
+namespace {
+Qt::Key qtKey(int code)
+{
+    if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9'))
+        return Qt::Key(code);
+    if (code >= vbKeyF1 && code <= vbKeyF1 + 11)
+        return Qt::Key(Qt::Key_F1 + (code - vbKeyF1));
+    switch (code) {
+    case vbKeyBack: return Qt::Key_Backspace;
+    case vbKeyTab: return Qt::Key_Tab;
+    case vbKeyReturn: return Qt::Key_Return;
+    case vbKeyEscape: return Qt::Key_Escape;
+    case vbKeySpace: return Qt::Key_Space;
+    case vbKeyPageUp: return Qt::Key_PageUp;
+    case vbKeyPageDown: return Qt::Key_PageDown;
+    case vbKeyEnd: return Qt::Key_End;
+    case vbKeyHome: return Qt::Key_Home;
+    case vbKeyLeft: return Qt::Key_Left;
+    case vbKeyUp: return Qt::Key_Up;
+    case vbKeyRight: return Qt::Key_Right;
+    case vbKeyDown: return Qt::Key_Down;
+    case vbKeyInsert: return Qt::Key_Insert;
+    case vbKeyDelete: return Qt::Key_Delete;
+    default: return Qt::Key_unknown;
+    }
+}
+
+Qt::KeyboardModifiers qtModifiers(int shift)
+{
+    Qt::KeyboardModifiers m;
+    if (shift & vbShiftMask)
+        m |= Qt::ShiftModifier;
+    if (shift & vbCtrlMask)
+        m |= Qt::ControlModifier;
+    if (shift & vbAltMask)
+        m |= Qt::AltModifier;
+    return m;
+}
+
+QWidget* keyTarget(Form& form)
+{
+    QWidget* w = form.window();
+    return w->focusWidget() ? w->focusWidget() : w;
+}
+} // namespace
+
+void pressKey(Form& form, int vbKeyCode, int shift)
+{
+    const Qt::Key key = qtKey(vbKeyCode);
+    QString text;
+    if (vbKeyCode >= 'A' && vbKeyCode <= 'Z' && !(shift & (vbCtrlMask | vbAltMask)))
+        text = QChar((shift & vbShiftMask) ? vbKeyCode : vbKeyCode + 32);
+    else if ((vbKeyCode >= '0' && vbKeyCode <= '9') || vbKeyCode == vbKeySpace)
+        text = QChar(vbKeyCode);
+    else if (vbKeyCode == vbKeyReturn)
+        text = QStringLiteral("\r");
+    else if (vbKeyCode == vbKeyEscape)
+        text = QChar(27);
+    QKeyEvent down(QEvent::KeyPress, key, qtModifiers(shift), text);
+    QApplication::sendEvent(keyTarget(form), &down);
+    if (!form.isLoaded())
+        return;
+    QKeyEvent up(QEvent::KeyRelease, key, qtModifiers(shift), text);
+    QApplication::sendEvent(keyTarget(form), &up);
+}
+
+void typeText(Form& form, const QString& text)
+{
+    for (QChar ch : text) {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(keyTarget(form), &down);
+    }
+}
+
+void click(Control& control)
+{
+    QWidget* w = control.widget();
+    if (!w) {
+        ADD_FAILURE() << "control " << qPrintable(control.Name()) << " has no window to click";
+        return;
+    }
+    const QPointF local(w->width() / 2.0, w->height() / 2.0);
+    const QPointF global = w->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+}
+
+QImage grab(Form& form)
+{
+    QWidget* w = form.window();
+    return w->grab().toImage();
+}
+
+QImage grab(Control& control)
+{
+    return control.widget() ? control.widget()->grab().toImage() : QImage();
+}
+
+bool saveGrab(Form& form, const QString& path)
+{
+    return grab(form).save(path, "PNG");
+}
+
+} // namespace forms::test

@@ -1,0 +1,93 @@
+#pragma once
+// The test harness of the forms runtime: a virtual clock that drives the
+// timers, a message-box responder that records every box and answers from a
+// script (a box with no answer fails the test at once), scripted answers for
+// modal forms, key presses and clicks as the operator gives them, and grabs of
+// forms and controls as images.
+#include <forms/msgbox.h>
+
+#include <QImage>
+#include <QString>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <system/clock.h>
+#include <vector>
+
+namespace forms {
+class Control;
+class Form;
+}
+
+namespace forms::test {
+
+// Records every box shown while it is installed and answers from its script,
+// in order. A box with no scripted answer, or an answer that is not one of the
+// box's buttons, fails the running test and gets the box's default answer.
+class MessageBoxes : public MessageResponder {
+public:
+    void answer(int result) { script_.push_back(Answer{result, std::nullopt, false}); }
+    void answerInput(const QString& text) { script_.push_back(Answer{vbOK, text, false}); }
+    void cancelInput() { script_.push_back(Answer{vbCancel, std::nullopt, true}); }
+
+    const std::vector<MessageBoxRequest>& shown() const { return shown_; }
+    // Answers scripted but not used yet.
+    size_t pending() const { return script_.size(); }
+
+    int messageBox(const MessageBoxRequest& request) override;
+    std::optional<QString> inputBox(const MessageBoxRequest& request) override;
+
+private:
+    struct Answer {
+        int result;
+        std::optional<QString> text;
+        bool cancel;
+    };
+    std::deque<Answer> script_;
+    std::vector<MessageBoxRequest> shown_;
+};
+
+// One test's world: a virtual clock for the whole process, the message-box
+// recorder, and scripted modal forms. Restores everything when it goes.
+class Harness {
+public:
+    Harness();
+    ~Harness();
+    Harness(const Harness&) = delete;
+    Harness& operator=(const Harness&) = delete;
+
+    sys::VirtualClock& clock() { return *clock_; }
+    MessageBoxes& boxes() { return *boxes_; }
+
+    // The next modal form runs action inside its loop. When the action leaves
+    // the form shown, the test fails and the form is hidden. A modal form with
+    // no action fails the test at once.
+    void whenModal(std::function<void(Form&)> action);
+    size_t modalPending() const { return modal_->size(); }
+
+private:
+    sys::ScopedVirtualClock clock_;
+    std::shared_ptr<MessageBoxes> boxes_;
+    std::shared_ptr<MessageResponder> previousResponder_;
+    std::shared_ptr<std::deque<std::function<void(Form&)>>> modal_;
+};
+
+// Moves the virtual clock on by ms, firing every timer that comes due on the
+// way in order, each at its own due time; window events run after each.
+void advance(int64_t ms);
+
+// A key pressed and released on the control with the focus of the form (or
+// on the form when none has it); shift is vbShiftMask | vbCtrlMask | vbAltMask.
+void pressKey(Form& form, int vbKeyCode, int shift = 0);
+// Types text into the focused control.
+void typeText(Form& form, const QString& text);
+// A left click in the middle of a control, as the mouse gives it.
+void click(Control& control);
+
+QImage grab(Form& form);
+QImage grab(Control& control);
+// Saves the grab as PNG; returns false when it could not be written.
+bool saveGrab(Form& form, const QString& path);
+
+} // namespace forms::test

@@ -1,0 +1,350 @@
+#include <forms/controls.h>
+#include <forms/form.h>
+#include <forms/menu.h>
+#include <forms/testing.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QWidget>
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+#include <vb/error.h>
+
+using namespace forms;
+
+namespace {
+
+// A page with a text box, an OK (default) and a Cancel button.
+class PageForm : public Form {
+public:
+    // The form's own variables: they outlive the window.
+    int loads = 0;
+    QString typed;
+    QStringList events;
+    bool refuseUnload = false;
+
+    TextBox* Text1 = nullptr;
+    CommandButton* cmdOK = nullptr;
+    CommandButton* cmdCancel = nullptr;
+
+protected:
+    void design() override
+    {
+        setCaption(QStringLiteral("Page"));
+        Move(0, 0, 4800, 3600);
+        Text1 = add<TextBox>(QStringLiteral("Text1"));
+        Text1->Move(120, 120, 2400, 315);
+        cmdOK = add<CommandButton>(QStringLiteral("cmdOK"));
+        cmdOK->Move(120, 600, 1200, 400);
+        cmdOK->setDefault(true);
+        cmdCancel = add<CommandButton>(QStringLiteral("cmdCancel"));
+        cmdCancel->Move(1440, 600, 1200, 400);
+        cmdCancel->setCancel(true);
+        QObject::connect(cmdOK, &Control::Click, this, [this] { events << QStringLiteral("OK"); });
+        QObject::connect(cmdCancel, &Control::Click, this, [this] { events << QStringLiteral("Cancel"); });
+        QObject::connect(Text1, &Control::KeyDown, this,
+                         [this](int& key, int) { events << QStringLiteral("Text1.KeyDown %1").arg(key); });
+    }
+    void Form_Load() override
+    {
+        ++loads;
+        events << QStringLiteral("Load");
+        Text1->setText(typed);
+    }
+    void Form_QueryUnload(int& cancel, int mode) override
+    {
+        events << QStringLiteral("QueryUnload %1").arg(mode);
+        if (refuseUnload)
+            cancel = 1;
+        else
+            typed = Text1->Text();
+    }
+    void Form_Unload(int&) override { events << QStringLiteral("Unload"); }
+    void Form_KeyDown(int& key, int shift) override
+    {
+        events << QStringLiteral("Form.KeyDown %1").arg(key);
+        if (key == vbKeyF1)
+            key = 0; // the form keeps F1 for itself
+    }
+};
+
+class FormTest : public ::testing::Test {
+protected:
+    test::Harness harness;
+};
+
+} // namespace
+
+TEST_F(FormTest, ReloadKeepsTheFieldsAndRebuildsTheDesign)
+{
+    PageForm f;
+    f.Load();
+    QWidget* firstWindow = f.window();
+    f.Text1->setText(QStringLiteral("weld 7"));
+    f.setCaption(QStringLiteral("changed at run time"));
+    ASSERT_TRUE(f.Unload());
+    EXPECT_FALSE(f.isLoaded());
+    EXPECT_TRUE(f.Controls().size() == 3); // touching the form loads it again
+    EXPECT_EQ(f.loads, 2);
+    EXPECT_EQ(f.typed, QStringLiteral("weld 7"));
+    EXPECT_EQ(f.Text1->Text(), QStringLiteral("weld 7")); // Form_Load put it back
+    EXPECT_EQ(f.Caption(), QStringLiteral("Page"));       // the design, not the run-time caption
+    EXPECT_NE(f.window(), firstWindow);
+    EXPECT_EQ(f.events, (QStringList{QStringLiteral("Load"), QStringLiteral("QueryUnload 1"),
+                                     QStringLiteral("Unload"), QStringLiteral("Load")}));
+}
+
+TEST_F(FormTest, QueryUnloadCanRefuseAndTheCloseBoxAsksIt)
+{
+    PageForm f;
+    f.Show();
+    f.refuseUnload = true;
+    EXPECT_FALSE(f.Unload());
+    f.window()->close();
+    EXPECT_TRUE(f.isLoaded());
+    f.refuseUnload = false;
+    f.window()->close();
+    EXPECT_FALSE(f.isLoaded());
+    EXPECT_EQ(f.events.filter(QStringLiteral("QueryUnload")),
+              (QStringList{QStringLiteral("QueryUnload 1"), QStringLiteral("QueryUnload 0"),
+                           QStringLiteral("QueryUnload 0")}));
+}
+
+TEST_F(FormTest, EnterAndEscReachDefaultAndCancel)
+{
+    PageForm f;
+    f.Show();
+    DoEvents();
+    f.Text1->SetFocus();
+    test::pressKey(f, vbKeyReturn);
+    test::pressKey(f, vbKeyEscape);
+    EXPECT_EQ(f.events.filter(QRegularExpression(QStringLiteral("^(OK|Cancel)$"))),
+              (QStringList{QStringLiteral("OK"), QStringLiteral("Cancel")}));
+
+    // Enter on a focused button presses that button.
+    f.events.clear();
+    f.cmdCancel->SetFocus();
+    test::pressKey(f, vbKeyReturn);
+    EXPECT_EQ(f.events, QStringList{QStringLiteral("Cancel")});
+
+    // A disabled default button does not answer; the key goes to the control.
+    f.events.clear();
+    f.Text1->SetFocus();
+    f.cmdOK->setEnabled(false);
+    test::pressKey(f, vbKeyReturn);
+    EXPECT_EQ(f.events, QStringList{QStringLiteral("Text1.KeyDown 13")});
+}
+
+TEST_F(FormTest, KeyPreviewSeesKeysFirstAndCanSwallowThem)
+{
+    PageForm f;
+    f.Show();
+    f.Text1->SetFocus();
+    test::pressKey(f, vbKeyA);
+    EXPECT_EQ(f.events.last(), QStringLiteral("Text1.KeyDown 65")); // no preview yet
+
+    f.setKeyPreview(true);
+    f.events.clear();
+    test::pressKey(f, vbKeyF1);
+    test::pressKey(f, vbKeyUp);
+    EXPECT_EQ(f.events, (QStringList{QStringLiteral("Form.KeyDown 112"), QStringLiteral("Form.KeyDown 38"),
+                                     QStringLiteral("Text1.KeyDown 38")}));
+}
+
+TEST_F(FormTest, OnlyOneDefaultButtonPerForm)
+{
+    PageForm f;
+    f.Load();
+    f.cmdCancel->setDefault(true);
+    EXPECT_FALSE(f.cmdOK->Default());
+    EXPECT_EQ(f.defaultButton(), f.cmdCancel);
+}
+
+namespace {
+class DialogForm : public Form {
+public:
+    CommandButton* cmdClose = nullptr;
+    int result = 0;
+
+protected:
+    void design() override
+    {
+        cmdClose = add<CommandButton>(QStringLiteral("cmdClose"));
+        QObject::connect(cmdClose, &Control::Click, this, [this] {
+            result = 1;
+            Unload();
+        });
+    }
+};
+} // namespace
+
+TEST_F(FormTest, ModalFormClosedFromTheTest)
+{
+    DialogForm d;
+    harness.whenModal([](Form& f) {
+        EXPECT_TRUE(f.isModal());
+        test::click(*static_cast<DialogForm&>(f).cmdClose);
+    });
+    d.Show(vbModal);
+    EXPECT_EQ(d.result, 1);
+    EXPECT_FALSE(d.isLoaded());
+    EXPECT_FALSE(d.isModal());
+    EXPECT_EQ(harness.modalPending(), 0u);
+}
+
+TEST_F(FormTest, ModalFormNobodyClosesFailsAtOnce)
+{
+    DialogForm d;
+    EXPECT_NONFATAL_FAILURE(d.Show(vbModal), "shown with no one to close it");
+    EXPECT_FALSE(d.window()->isVisible());
+
+    harness.whenModal([](Form&) {}); // an action that leaves it open
+    EXPECT_NONFATAL_FAILURE(d.Show(vbModal), "still open after its action");
+    EXPECT_FALSE(d.window()->isVisible());
+}
+
+TEST_F(FormTest, GeometryIsInTwipsOrPixels)
+{
+    PageForm f;
+    f.Move(1500, 750, 6000, 4500);
+    EXPECT_EQ(f.window()->frameGeometry(), QRect(100, 50, 400, 300));
+    EXPECT_DOUBLE_EQ(f.Width(), 6000);
+    EXPECT_DOUBLE_EQ(f.ScaleWidth(), 6000);
+
+    // Positions snap to whole pixels.
+    f.Text1->setLeft(100);
+    EXPECT_DOUBLE_EQ(f.Text1->Left(), 105);
+    EXPECT_EQ(f.Text1->widget()->x(), 7);
+
+    f.setScaleMode(vbPixels);
+    EXPECT_DOUBLE_EQ(f.ScaleWidth(), 400);
+    f.Text1->Move(10, 20, 30, 40);
+    EXPECT_EQ(f.Text1->widget()->geometry(), QRect(10, 20, 30, 40));
+
+    try {
+        f.Text1->setWidth(-1);
+        FAIL() << "a negative width was taken";
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.number(), 380);
+    }
+}
+
+TEST_F(FormTest, SetFocusFailsOnHiddenControlsAndTrySetFocusTellsSo)
+{
+    PageForm f;
+    f.Show();
+    f.Text1->setVisible(false);
+    EXPECT_FALSE(f.Text1->TrySetFocus());
+    try {
+        f.Text1->SetFocus();
+        FAIL() << "a hidden control took the focus";
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.number(), 5);
+    }
+    EXPECT_TRUE(f.cmdOK->TrySetFocus());
+    EXPECT_EQ(f.ActiveControl(), f.cmdOK);
+}
+
+TEST_F(FormTest, WindowKindsBecomeWindowFlags)
+{
+    PageForm f;
+    f.setBorderStyle(vbFixedDialog);
+    f.setControlBox(false);
+    f.setKeptAtBottom(true);
+    const Qt::WindowFlags bottom = f.window()->windowFlags();
+    EXPECT_TRUE(bottom & Qt::WindowStaysOnBottomHint);
+    EXPECT_TRUE(bottom & Qt::WindowDoesNotAcceptFocus);
+    EXPECT_FALSE(bottom & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(f.window()->testAttribute(Qt::WA_ShowWithoutActivating));
+
+    f.setTopMost(true);
+    const Qt::WindowFlags top = f.window()->windowFlags();
+    EXPECT_TRUE(top & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(top & Qt::WindowStaysOnBottomHint);
+}
+
+namespace {
+class ArrayForm : public Form {
+public:
+    ControlArray<Label>* Label2 = nullptr;
+    ControlArray<Menu>* mnuPrinters = nullptr;
+    Menu* mnuFile = nullptr;
+    Menu* mnuExit = nullptr;
+    QList<int> clicked;
+
+protected:
+    void design() override
+    {
+        Label2 = &addArray<Label>(QStringLiteral("Label2"));
+        Label2->add(0)->setCaption(QStringLiteral("L-Coordinate"));
+        Label2->connectAll(&Label::Click, [this](int index) { clicked << index; });
+        mnuFile = addMenu(QStringLiteral("mnuFile"), QStringLiteral("File"));
+        mnuPrinters = &addMenuArray(QStringLiteral("mnuPrinters"), mnuFile);
+        mnuPrinters->add(0)->setCaption(QStringLiteral("Prn1"));
+        mnuExit = addMenu(QStringLiteral("mnuExit"), QStringLiteral("Exit"), mnuFile);
+        mnuPrinters->connectAll(&Menu::Click, [this](int index) { clicked << 100 + index; });
+    }
+};
+} // namespace
+
+TEST_F(FormTest, ControlArraysLoadCopiesAndRouteEventsWithTheirIndex)
+{
+    ArrayForm f;
+    f.Load();
+    f.Label2->operator()(0)->setForeColor(0x800000);
+    Label* l1 = f.Label2->Load(1);
+    EXPECT_EQ(l1->Index(), 1);
+    EXPECT_EQ(l1->Caption(), QStringLiteral("L-Coordinate"));
+    EXPECT_EQ(l1->ForeColor(), 0x800000u);
+    EXPECT_FALSE(l1->Visible()); // loaded controls wait hidden
+    EXPECT_EQ(f.Label2->UBound(), 1);
+
+    f.Show();
+    l1->setVisible(true);
+    test::click(*l1);
+    test::click(*f.Label2->operator()(0));
+    EXPECT_EQ(f.clicked, (QList<int>{1, 0}));
+
+    auto expectError = [](int number, auto&& call) {
+        try {
+            call();
+            ADD_FAILURE() << "no error " << number;
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.number(), number);
+        }
+    };
+    expectError(360, [&] { f.Label2->Load(1); });
+    expectError(362, [&] { f.Label2->Unload(0); });
+    expectError(340, [&] { (*f.Label2)(5); });
+    f.Label2->Unload(1);
+    EXPECT_EQ(f.Label2->Count(), 1);
+    EXPECT_EQ(f.controlNamed(QStringLiteral("Label2")), f.Label2->operator()(0));
+}
+
+TEST_F(FormTest, MenuArrayItemsGoAfterTheirArrayAndKeepTheirState)
+{
+    ArrayForm f;
+    f.Load();
+    Menu* p1 = f.mnuPrinters->Load(1);
+    Menu* p2 = f.mnuPrinters->Load(2);
+    p1->setCaption(QStringLiteral("PDF"));
+    p2->setCaption(QStringLiteral("Laser"));
+    p2->setChecked(true);
+    QStringList order;
+    for (QAction* a : f.mnuFile->subMenu()->actions())
+        order << a->text();
+    EXPECT_EQ(order, (QStringList{QStringLiteral("Prn1"), QStringLiteral("PDF"), QStringLiteral("Laser"),
+                                  QStringLiteral("Exit")}));
+    EXPECT_TRUE(p1->Visible()); // menu items take the visibility of the item they copy
+
+    p2->action()->trigger(); // as the operator chooses it
+    EXPECT_EQ(f.clicked, QList<int>{102});
+    EXPECT_TRUE(p2->Checked()); // choosing does not untick
+    EXPECT_TRUE(p2->action()->isChecked());
+
+    f.mnuExit->setCaption(QStringLiteral("-"));
+    EXPECT_TRUE(f.mnuExit->action()->isSeparator());
+    f.mnuPrinters->Unload(2);
+    EXPECT_EQ(f.mnuFile->subMenu()->actions().size(), 3);
+}

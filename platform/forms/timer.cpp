@@ -1,0 +1,198 @@
+#include "timer.h"
+
+#include "form.h"
+#include "forms_p.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <algorithm>
+#include <QTimer>
+#include <map>
+#include <system/clock.h>
+
+namespace forms {
+
+// Every running timer with its next due time on the system clock. A single
+// real timer wakes the pump at the earliest due time; with a virtual clock
+// the pump finds nothing due until the clock has moved.
+class TimerService {
+public:
+    struct Entry {
+        int64_t due = 0;
+        int64_t interval = 0;
+        std::function<void()> fire;
+        const Form* form = nullptr;
+        uint64_t order = 0;
+    };
+
+    static TimerService& instance()
+    {
+        static TimerService s;
+        return s;
+    }
+
+    int start(int id, int64_t interval, std::function<void()> fire, const Form* form)
+    {
+        if (id == 0)
+            id = nextId_++;
+        Entry e;
+        e.due = sys::clock().milliseconds() + interval;
+        e.interval = interval;
+        e.fire = std::move(fire);
+        e.form = form;
+        e.order = order_++;
+        entries_[id] = std::move(e);
+        arm();
+        return id;
+    }
+
+    void stop(int id) { entries_.erase(id); }
+
+    void stopForm(const Form& f)
+    {
+        for (auto it = entries_.begin(); it != entries_.end();)
+            it = it->second.form == &f ? entries_.erase(it) : std::next(it);
+    }
+
+    std::optional<int64_t> nextDue() const
+    {
+        std::optional<int64_t> best;
+        for (auto& [id, e] : entries_)
+            if (!best || e.due < *best)
+                best = e.due;
+        return best;
+    }
+
+    int pump()
+    {
+        const int64_t now = sys::clock().milliseconds();
+        // Collect first: handlers may start and stop timers.
+        std::vector<std::pair<int, Entry*>> due;
+        for (auto& [id, e] : entries_)
+            if (e.due <= now)
+                due.emplace_back(id, &e);
+        std::sort(due.begin(), due.end(), [](auto& a, auto& b) {
+            return a.second->due != b.second->due ? a.second->due < b.second->due
+                                                  : a.second->order < b.second->order;
+        });
+        std::vector<int> ids;
+        for (auto& d : due)
+            ids.push_back(d.first);
+        int fired = 0;
+        for (int id : ids) {
+            auto it = entries_.find(id);
+            if (it == entries_.end() || it->second.due > now)
+                continue;
+            // Missed ticks are not made up: the next one is an interval on.
+            it->second.due += it->second.interval;
+            if (it->second.due <= now)
+                it->second.due = now + it->second.interval;
+            std::function<void()> fire = it->second.fire;
+            ++fired;
+            fire();
+        }
+        arm();
+        return fired;
+    }
+
+private:
+    TimerService()
+    {
+        // Owned by the application, so that it goes before the event loop does.
+        wake_ = new QTimer(QCoreApplication::instance());
+        wake_->setSingleShot(true);
+        QObject::connect(wake_, &QTimer::timeout, [this] { pump(); });
+    }
+
+    void arm()
+    {
+        const auto next = nextDue();
+        if (!wake_)
+            return;
+        if (!next) {
+            wake_->stop();
+            return;
+        }
+        const int64_t wait = std::max<int64_t>(0, *next - sys::clock().milliseconds());
+        wake_->start(int(std::min<int64_t>(wait, 1 << 30)));
+    }
+
+    std::map<int, Entry> entries_;
+    int nextId_ = 1;
+    uint64_t order_ = 0;
+    QPointer<QTimer> wake_;
+};
+
+void stopTimersOf(Form& form) { TimerService::instance().stopForm(form); }
+int pumpDueTimers() { return TimerService::instance().pump(); }
+std::optional<int64_t> nextTimerDue() { return TimerService::instance().nextDue(); }
+int pumpTimers() { return TimerService::instance().pump(); }
+
+Timer::Timer(Form& form, const QString& name, Control* container) : Control(form, name, container) {}
+
+Timer::~Timer()
+{
+    if (id_)
+        TimerService::instance().stop(id_);
+}
+
+void Timer::schedule()
+{
+    if (id_) {
+        TimerService::instance().stop(id_);
+        id_ = 0;
+    }
+    if (!enabled_ || interval_ <= 0)
+        return;
+    QPointer<forms::Timer> self(this);
+    id_ = TimerService::instance().start(0, interval_, [self] {
+        if (self)
+            emit self->Tick();
+    }, &Parent());
+}
+
+void Timer::setInterval(int ms)
+{
+    if (ms < 0 || ms > 65535)
+        raiseError(380);
+    interval_ = ms;
+    schedule();
+}
+
+void Timer::setEnabled(bool b)
+{
+    if (enabled_ == b)
+        return;
+    enabled_ = b;
+    schedule();
+}
+
+void Timer::copyPropertiesFrom(const Control& other)
+{
+    const auto& o = static_cast<const forms::Timer&>(other);
+    interval_ = o.interval_;
+    enabled_ = o.enabled_;
+    setTag(o.Tag());
+    schedule();
+}
+
+ClockTimer::ClockTimer(std::function<void()> onTick) : onTick_(std::move(onTick)) {}
+
+ClockTimer::~ClockTimer() { stop(); }
+
+void ClockTimer::start(int intervalMs)
+{
+    stop();
+    if (intervalMs <= 0)
+        return;
+    id_ = TimerService::instance().start(0, intervalMs, [this] { onTick_(); }, nullptr);
+}
+
+void ClockTimer::stop()
+{
+    if (id_)
+        TimerService::instance().stop(id_);
+    id_ = 0;
+}
+
+} // namespace forms
