@@ -9,7 +9,7 @@ namespace forms {
 
 void raiseError(int number)
 {
-    vb::raise(number);
+    vb::raiseError(number);
 }
 
 bool withoutScreen()

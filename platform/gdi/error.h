@@ -1,20 +1,11 @@
 #pragma once
-// A failed drawing or printing call, carrying the VB run-time error number
-// (5 invalid call, 380 invalid property value, 482 printer error). The
-// component layer passes the number on unchanged.
-#include <QString>
-#include <stdexcept>
+// A failed drawing or printing call carries the VB run-time error number
+// (5 invalid call, 380 invalid property value, 482 printer error); it is the
+// runtime's own error, so the component boundary passes the number on.
+#include <vb/error.h>
 
 namespace gdi {
 
-class Error : public std::runtime_error {
-public:
-    Error(int number, const QString& description)
-        : std::runtime_error(description.toStdString()), number_(number) {}
-    int number() const { return number_; }
-
-private:
-    int number_;
-};
+using Error = vb::Error;
 
 } // namespace gdi
