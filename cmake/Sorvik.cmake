@@ -71,6 +71,9 @@ endfunction()
 # One GoogleTest executable registered with CTest. Tests run offscreen with a
 # data root of their own (set by the test fixture or tools/test).
 function(sorvik_test name)
+  if(NOT BUILD_TESTING)
+    return()
+  endif()
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_compile_options(${name} PRIVATE ${SORVIK_WARNINGS})
