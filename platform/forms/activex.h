@@ -12,6 +12,7 @@
 #include <forms/form.h>
 
 #include <QPointer>
+#include <functional>
 
 namespace forms {
 
@@ -93,6 +94,26 @@ protected:
 
 private:
     com::Ref<Obj> object_;
+};
+
+// The Font property of a control: the control's own font object, handed out
+// by the getter; a set copies the given font into it (null restores the
+// default), and a change of any of its properties calls onChange.
+class FontHolder {
+public:
+    FontHolder(const FontDesc& initial, std::function<void()> onChange);
+    ~FontHolder();
+    FontHolder(const FontHolder&) = delete;
+    FontHolder& operator=(const FontHolder&) = delete;
+
+    com::Ref<com::IFont> font() const;
+    void assign(const com::Ref<com::IFont>& from);
+    FontDesc desc() const;
+
+private:
+    FontDesc initial_;
+    com::Ref<com::IFont> font_;
+    QMetaObject::Connection changed_;
 };
 
 } // namespace forms
