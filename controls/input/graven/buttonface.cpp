@@ -1,6 +1,7 @@
 #include "buttonface.h"
 
 #include <QPainter>
+#include <forms/controlbase.h>
 #include <vector>
 
 namespace graven {
@@ -98,6 +99,34 @@ void ButtonImage::paint(QPainter& p, const QRect& r, bool pressed) const
 {
     if (built())
         p.drawImage(r.topLeft(), surface[pressed ? 1 : 0]);
+}
+
+namespace {
+constexpr int kRepeatTimer = 1;
+}
+
+void Repeater::restart(bool resetCount)
+{
+    if (resetCount)
+        count = 0;
+    control_.SetTimer(kRepeatTimer, interval);
+    running_ = true;
+}
+
+void Repeater::stop()
+{
+    control_.KillTimer(kRepeatTimer);
+    running_ = false;
+}
+
+void Repeater::afterTick()
+{
+    if (!running_)
+        return; // the handler ended the press
+    if (count == 4)
+        control_.SetTimer(kRepeatTimer, fastInterval);
+    if (count > 10000)
+        count = 5;
 }
 
 } // namespace graven

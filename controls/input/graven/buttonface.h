@@ -1,7 +1,8 @@
 #pragma once
-// Drawing shared by the parameter control and the spinner: the raised and
-// sunken button face, outlines and the border-bounded fill of the arrows,
-// each button cached as a normal and a pressed image.
+// What the parameter control and the spinner share: the raised and sunken
+// button face, outlines and the border-bounded fill of the arrows, each
+// button cached as a normal and a pressed image; and the auto-repeat of a
+// held arrow.
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -9,6 +10,10 @@
 #include <span>
 
 class QPainter;
+
+namespace forms {
+class ControlBase;
+}
 
 namespace graven {
 
@@ -31,6 +36,30 @@ struct ButtonImage {
     void makeFaces(QSize size);
     // Copies the face of `pressed` into rect r of p.
     void paint(QPainter& p, const QRect& r, bool pressed) const;
+};
+
+// Timer 1 of the control: Interval ms between repeats, FastInterval from the
+// fourth repeat of a slow phase on. `count` is the repeats of this phase.
+class Repeater {
+public:
+    Repeater(forms::ControlBase& control, short fastInterval) : control_(control), fastInterval(fastInterval) {}
+    ~Repeater() { stop(); }
+
+    bool running() const { return running_; }
+    // A slow phase from now on, counting afresh when asked.
+    void restart(bool resetCount = true);
+    void stop();
+    // After each tick: the fast rhythm from the fourth repeat on, and a count
+    // that never comes back to 4 within one press.
+    void afterTick();
+
+    forms::ControlBase& control_;
+    short interval = 250;
+    short fastInterval;
+    int32_t count = 0;
+
+private:
+    bool running_ = false;
 };
 
 } // namespace graven

@@ -18,8 +18,6 @@ forms::FontDesc defaultStepFont()
     return f;
 }
 
-constexpr int kRepeatTimer = 1;
-
 } // namespace
 
 // --- control object ------------------------------------------------------------
@@ -52,7 +50,7 @@ CIParamControlCtrl::CIParamControlCtrl(forms::Form& form, const QString& name, f
     widget()->setMouseTracking(true);
 }
 
-CIParamControlCtrl::~CIParamControlCtrl() { stopTimer(); }
+CIParamControlCtrl::~CIParamControlCtrl() = default;
 
 void CIParamControlCtrl::InitProperties()
 {
@@ -66,7 +64,7 @@ void CIParamControlCtrl::setEnabled(bool b)
     freeImages();
     if (!b) {
         m_upPressed = m_downPressed = m_stepPressed = false;
-        stopTimer();
+        m_repeat.stop();
     }
     InvalidateControl();
 }
@@ -91,18 +89,18 @@ void CIParamControlCtrl::setInterval(short ms)
 {
     if (ms < 0)
         return;
-    m_interval = ms;
-    if (m_timerId)
-        restartSlow();
+    m_repeat.interval = ms;
+    if (m_repeat.running())
+        m_repeat.restart();
 }
 
 void CIParamControlCtrl::setFastInterval(short ms)
 {
     if (ms < 0)
         return;
-    m_fastInterval = ms;
-    if (m_timerId)
-        restartSlow();
+    m_repeat.fastInterval = ms;
+    if (m_repeat.running())
+        m_repeat.restart();
 }
 
 void CIParamControlCtrl::setStepCaption(const QString& caption)
@@ -237,11 +235,8 @@ void CIParamControlCtrl::pressArrow(IParamButtons button)
     else
         emit ValueDown();
     // The owner's handler may have taken the capture (a message box): no repeat then.
-    if (HasCapture()) {
-        m_repeatCount = 0;
-        SetTimer(kRepeatTimer, m_interval);
-        m_timerId = kRepeatTimer;
-    }
+    if (HasCapture())
+        m_repeat.restart();
 }
 
 void CIParamControlCtrl::OnMousePress(QMouseEvent* e)
@@ -264,25 +259,13 @@ void CIParamControlCtrl::OnMousePress(QMouseEvent* e)
 void CIParamControlCtrl::OnTimer(int)
 {
     if (m_pressedButton == ipUpButton && m_upPressed) {
-        ++m_repeatCount;
+        ++m_repeat.count;
         emit ValueUp();
     } else if (m_downPressed) {
-        ++m_repeatCount;
+        ++m_repeat.count;
         emit ValueDown();
     }
-    if (!m_timerId)
-        return; // the handler ended the press
-    if (m_repeatCount == 4)
-        SetTimer(kRepeatTimer, m_fastInterval);
-    if (m_repeatCount > 10000)
-        m_repeatCount = 5;
-}
-
-void CIParamControlCtrl::restartSlow()
-{
-    m_repeatCount = 0;
-    SetTimer(kRepeatTimer, m_interval);
-    m_timerId = kRepeatTimer;
+    m_repeat.afterTick();
 }
 
 void CIParamControlCtrl::OnMouseMove(QMouseEvent* e)
@@ -291,7 +274,7 @@ void CIParamControlCtrl::OnMouseMove(QMouseEvent* e)
         return;
     if (!(e->buttons() & Qt::LeftButton)) {
         // Released where the control did not see it.
-        stopTimer();
+        m_repeat.stop();
         m_upPressed = m_downPressed = m_stepPressed = false;
         m_tracking = false;
         InvalidateControl();
@@ -306,7 +289,7 @@ void CIParamControlCtrl::OnMouseMove(QMouseEvent* e)
         InvalidateControl();
         // A return of the pointer begins the slow phase again.
         if (arrow && !inside)
-            restartSlow();
+            m_repeat.restart();
     };
     switch (m_pressedButton) {
     case ipUpButton: follow(m_upPressed, m_upRect, true); break;
@@ -338,18 +321,12 @@ void CIParamControlCtrl::OnMouseRelease(QMouseEvent* e)
 void CIParamControlCtrl::endPress()
 {
     m_upPressed = m_downPressed = m_stepPressed = false;
-    stopTimer();
+    m_repeat.stop();
     m_tracking = false;
     ReleaseCapture();
     InvalidateControl();
 }
 
 void CIParamControlCtrl::OnCaptureLost() { endPress(); }
-
-void CIParamControlCtrl::stopTimer()
-{
-    KillTimer(kRepeatTimer);
-    m_timerId = 0;
-}
 
 } // namespace graven

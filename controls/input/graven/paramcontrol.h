@@ -60,9 +60,9 @@ public:
     void setFontObject(const com::Ref<com::IFont>& font);
     bool StepEnabled() const { return m_stepEnabled; }
     void setStepEnabled(bool b);
-    short Interval() const { return m_interval; }
+    short Interval() const { return m_repeat.interval; }
     void setInterval(short ms);
-    short FastInterval() const { return m_fastInterval; }
+    short FastInterval() const { return m_repeat.fastInterval; }
     void setFastInterval(short ms);
     QString StepCaption() const { return m_stepCaption; }
     void setStepCaption(const QString& caption);
@@ -92,15 +92,14 @@ protected:
 
 private:
     void pressArrow(IParamButtons button);
-    void stopTimer();
     void endPress();
     void freeImages();
     void buildImages();
     void buildArrow(ButtonImage& img, QSize size, bool up);
     void buildStep(ButtonImage& img, QSize size);
-    void restartSlow();
 
     bool m_enabled = true;
+    Repeater m_repeat{*this, 100};
     bool m_stepEnabled = true;
     forms::FontHolder m_font;
     bool m_redraw = true;
@@ -109,10 +108,6 @@ private:
     bool m_tracking = false;
     IParamButtons m_pressedButton = ipDownButton;
     bool m_upPressed = false, m_downPressed = false, m_stepPressed = false;
-    int m_timerId = 0;
-    short m_interval = 250;
-    short m_fastInterval = 100;
-    int32_t m_repeatCount = 0;
     QString m_stepCaption;
 };
 

@@ -6,10 +6,6 @@
 
 namespace graven {
 
-namespace {
-constexpr int kRepeatTimer = 1;
-}
-
 vb::Bool CISpin::Enabled() const try { return control().Enabled(); } COM_CATCH
 void CISpin::setEnabled(vb::Bool v) try { control().setEnabled(bool(v)); } COM_CATCH
 ISpinDirections CISpin::Direction() const try { return ISpinDirections(control().Direction()); } COM_CATCH
@@ -25,7 +21,7 @@ CISpinCtrl::CISpinCtrl(forms::Form& form, const QString& name, forms::Control* c
     widget()->resize(20, 40);
 }
 
-CISpinCtrl::~CISpinCtrl() { stopTimer(); }
+CISpinCtrl::~CISpinCtrl() = default;
 
 void CISpinCtrl::InitProperties() { applyMinimum(); }
 
@@ -39,7 +35,7 @@ void CISpinCtrl::setEnabled(bool b)
     m_enabled = b;
     freeImages();
     if (!b) {
-        stopTimer();
+        m_repeat.stop();
         m_upPressed = m_downPressed = false;
     }
     InvalidateControl();
@@ -62,18 +58,18 @@ void CISpinCtrl::setInterval(short ms)
 {
     if (ms < 0)
         return;
-    m_interval = ms;
-    if (m_timerId)
-        SetTimer(kRepeatTimer, m_interval);
+    m_repeat.interval = ms;
+    if (m_repeat.running())
+        m_repeat.restart(false);
 }
 
 void CISpinCtrl::setFastInterval(short ms)
 {
     if (ms < 0)
         return;
-    m_fastInterval = ms;
-    if (m_timerId)
-        SetTimer(kRepeatTimer, m_interval);
+    m_repeat.fastInterval = ms;
+    if (m_repeat.running())
+        m_repeat.restart(false);
 }
 
 void CISpinCtrl::OnSize()
@@ -153,29 +149,21 @@ void CISpinCtrl::OnMousePress(QMouseEvent* e)
         emit ValueUp();
     else
         emit ValueDown();
-    if (HasCapture()) {
-        m_repeatCount = 0;
-        SetTimer(kRepeatTimer, m_interval);
-        m_timerId = kRepeatTimer;
-    }
+    if (HasCapture())
+        m_repeat.restart();
     InvalidateControl();
 }
 
 void CISpinCtrl::OnTimer(int)
 {
     if (m_pressedButton == 1 && m_downPressed) {
-        ++m_repeatCount;
+        ++m_repeat.count;
         emit ValueDown();
     } else if (m_pressedButton == 0 && m_upPressed) {
-        ++m_repeatCount;
+        ++m_repeat.count;
         emit ValueUp();
     }
-    if (!m_timerId)
-        return;
-    if (m_repeatCount == 4)
-        SetTimer(kRepeatTimer, m_fastInterval);
-    if (m_repeatCount > 10000)
-        m_repeatCount = 5;
+    m_repeat.afterTick();
 }
 
 void CISpinCtrl::OnMouseMove(QMouseEvent* e)
@@ -188,10 +176,8 @@ void CISpinCtrl::OnMouseMove(QMouseEvent* e)
     if (inside == pressed)
         return;
     pressed = inside;
-    if (!inside && m_timerId) {
-        m_repeatCount = 0;
-        SetTimer(kRepeatTimer, m_interval);
-    }
+    if (!inside && m_repeat.running())
+        m_repeat.restart();
     InvalidateControl();
 }
 
@@ -207,7 +193,7 @@ void CISpinCtrl::OnMouseRelease(QMouseEvent* e)
 
 void CISpinCtrl::endPress()
 {
-    stopTimer();
+    m_repeat.stop();
     m_upPressed = m_downPressed = false;
     ReleaseCapture();
     m_tracking = false;
@@ -215,11 +201,5 @@ void CISpinCtrl::endPress()
 }
 
 void CISpinCtrl::OnCaptureLost() { endPress(); }
-
-void CISpinCtrl::stopTimer()
-{
-    KillTimer(kRepeatTimer);
-    m_timerId = 0;
-}
 
 } // namespace graven

@@ -45,9 +45,9 @@ public:
     void setEnabled(bool b) override;
     int Direction() const { return m_direction; }
     void setDirection(int d);
-    short Interval() const { return m_interval; }
+    short Interval() const { return m_repeat.interval; }
     void setInterval(short ms);
-    short FastInterval() const { return m_fastInterval; }
+    short FastInterval() const { return m_repeat.fastInterval; }
     void setFastInterval(short ms);
 
     QRect upRect() const { return m_upRect; }
@@ -71,15 +71,11 @@ protected:
 private:
     void applyMinimum();
     void endPress();
-    void stopTimer();
     void freeImages();
     void buildImage(ButtonImage& img, QSize size, bool up);
 
     bool m_enabled = true;
-    int32_t m_repeatCount = 0;
-    short m_interval = 250;
-    short m_fastInterval = 150;
-    int m_timerId = 0;
+    Repeater m_repeat{*this, 150};
     bool m_redraw = true;
     int32_t m_direction = spnVertical;
     bool m_tracking = false;
