@@ -201,6 +201,50 @@ void click(Control& control)
     QApplication::sendEvent(w, &release);
 }
 
+namespace {
+
+Qt::MouseButtons qtButtons(int vbButtons)
+{
+    Qt::MouseButtons b;
+    if (vbButtons & vbLeftButton)
+        b |= Qt::LeftButton;
+    if (vbButtons & vbRightButton)
+        b |= Qt::RightButton;
+    if (vbButtons & vbMiddleButton)
+        b |= Qt::MiddleButton;
+    return b;
+}
+
+void sendMouse(Control& control, QEvent::Type type, QPoint px, int button, int held)
+{
+    QWidget* w = control.widget();
+    if (!w) {
+        ADD_FAILURE() << "control " << qPrintable(control.Name()) << " has no window for the mouse";
+        return;
+    }
+    const QPointF local(px);
+    QMouseEvent e(type, local, w->mapToGlobal(local), Qt::MouseButton(int(qtButtons(button))), qtButtons(held),
+                  Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+} // namespace
+
+void mouseDown(Control& control, QPoint px, int button)
+{
+    sendMouse(control, QEvent::MouseButtonPress, px, button, button);
+}
+
+void mouseMoveTo(Control& control, QPoint px, int buttons)
+{
+    sendMouse(control, QEvent::MouseMove, px, 0, buttons);
+}
+
+void mouseUp(Control& control, QPoint px, int button)
+{
+    sendMouse(control, QEvent::MouseButtonRelease, px, button, 0);
+}
+
 QImage grab(Form& form)
 {
     QWidget* w = form.window();

@@ -7,6 +7,7 @@
 #include <forms/msgbox.h>
 
 #include <QImage>
+#include <QPoint>
 #include <QString>
 #include <deque>
 #include <functional>
@@ -84,6 +85,13 @@ void pressKey(Form& form, int vbKeyCode, int shift = 0);
 void typeText(Form& form, const QString& text);
 // A left click in the middle of a control, as the mouse gives it.
 void click(Control& control);
+
+// The mouse on a control at a point of its window (pixels), as the operator
+// moves it: button is vbLeftButton or vbRightButton, buttons the ones held.
+// A release may lie outside the control: the window that saw the press gets it.
+void mouseDown(Control& control, QPoint px, int button = vbLeftButton);
+void mouseMoveTo(Control& control, QPoint px, int buttons = vbLeftButton);
+void mouseUp(Control& control, QPoint px, int button = vbLeftButton);
 
 QImage grab(Form& form);
 QImage grab(Control& control);
