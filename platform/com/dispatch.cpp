@@ -268,10 +268,10 @@ QObject* targetOf(const vb::Variant& object)
 }
 
 // Refers to a QObject without owning it; gone objects fail with 91.
-class Handle : public Object<IUnknown> {
+class Handle : public Object<IUnknown>, public QObjectHandle {
 public:
     explicit Handle(QObject* target) : target_(target) {}
-    QObject* target() const { return target_; }
+    QObject* target() const override { return target_; }
 
 private:
     QPointer<QObject> target_;
@@ -341,7 +341,7 @@ QObject* qobjectOf(vb::Unknown* object)
 {
     if (!object)
         return nullptr;
-    if (auto* handle = dynamic_cast<Handle*>(object))
+    if (auto* handle = dynamic_cast<QObjectHandle*>(object))
         return handle->target();
     return dynamic_cast<QObject*>(object);
 }

@@ -43,8 +43,18 @@ enum class MemberKind { None, Property, Method, Event };
 // What `name` is on the object's class (a property wins over a method).
 MemberKind memberKind(const QMetaObject* meta, QStringView name);
 
+// An object reference that stands for a QObject owned elsewhere (a control
+// on its form): qobjectOf answers target(), null once that object is gone.
+class QObjectHandle {
+public:
+    virtual QObject* target() const = 0;
+
+protected:
+    ~QObjectHandle() = default;
+};
+
 // The QObject behind an object reference (the object itself when it is a
-// QObject, or the object an objectHandle refers to); null when there is none.
+// QObject, or the object a QObjectHandle refers to); null when there is none.
 QObject* qobjectOf(vb::Unknown* object);
 // The component object behind a QObject made with Object<I...>; null otherwise.
 IUnknown* unknownOf(QObject* object);

@@ -203,7 +203,10 @@ void ControlBase::SetTimer(int id, int intervalMs)
 
 void ControlBase::KillTimer(int id)
 {
-    timers_.erase(id);
+    // Stopped, not destroyed: KillTimer may run inside that timer's own tick
+    // (a handler of the tick takes the capture away).
+    if (auto it = timers_.find(id); it != timers_.end())
+        it->second->stop();
 }
 
 void ControlBase::InvalidateControl()

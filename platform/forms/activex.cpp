@@ -1,0 +1,71 @@
+#include "activex.h"
+
+#include <com/create.h>
+#include <com/picture.h>
+
+namespace forms {
+
+Control* addControl(Form& form, const com::Guid& clsid, const QString& name, Control* container)
+{
+    return com::createInstance<IControlClass>(clsid)->CreateControl(form, name, container);
+}
+
+Control* addControl(Form& form, QStringView progIdOrClsid, const QString& name, Control* container)
+{
+    return addControl(form, com::clsidFromProgId(progIdOrClsid), name, container);
+}
+
+FontHolder::FontHolder(const FontDesc& initial, std::function<void()> onChange)
+    : initial_(initial), font_(com::make<com::Font>())
+{
+    assign(nullptr);
+    auto* object = static_cast<com::Font*>(font_.get());
+    changed_ = QObject::connect(object, &com::Font::FontChanged, object, [onChange = std::move(onChange)] {
+        if (onChange)
+            onChange();
+    });
+}
+
+FontHolder::~FontHolder() { QObject::disconnect(changed_); }
+
+com::Ref<com::IFont> FontHolder::font() const { return font_; }
+
+void FontHolder::assign(const com::Ref<com::IFont>& from)
+{
+    // One change signal for the whole copy would be nicer; a redraw per
+    // property is harmless.
+    com::IFont& f = *font_;
+    if (from) {
+        f.setName(from->Name());
+        f.setSize(from->Size());
+        f.setBold(from->Bold());
+        f.setItalic(from->Italic());
+        f.setUnderline(from->Underline());
+        f.setStrikethrough(from->Strikethrough());
+        f.setCharset(from->Charset());
+    } else {
+        f.setName(initial_.Name);
+        f.setSize(initial_.Size);
+        f.setBold(vb::Bool(initial_.Bold));
+        f.setItalic(vb::Bool(initial_.Italic));
+        f.setUnderline(vb::Bool(initial_.Underline));
+        f.setStrikethrough(vb::Bool(initial_.Strikethrough));
+        f.setCharset(int16_t(initial_.Charset));
+    }
+}
+
+FontDesc FontHolder::desc() const
+{
+    FontDesc d;
+    d.Name = font_->Name();
+    d.Size = font_->Size();
+    d.Bold = bool(font_->Bold());
+    d.Italic = bool(font_->Italic());
+    d.Underline = bool(font_->Underline());
+    d.Strikethrough = bool(font_->Strikethrough());
+    d.Charset = font_->Charset();
+    d.Weight = d.Bold ? 700 : 400;
+    return d;
+}
+
+} // namespace forms
