@@ -8,6 +8,7 @@
 // once the form has unloaded it. com::qobjectOf of that reference gives the
 // control itself, for its events and late-bound members.
 #include <com/dispatch.h>
+#include <com/picture.h>
 #include <com/server.h>
 #include <forms/form.h>
 
