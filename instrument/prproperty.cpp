@@ -69,7 +69,7 @@ PRProperty::PRProperty() = default;
 PRProperty::~PRProperty() = default;
 
 void PRProperty::setParamControl(com::Ref<com::IUnknown> control) try {
-    bindParamControl(control ? com::qobjectOf(control.get()) : nullptr);
+    bindParamControl(control.as<graven::_DIParamControl>());
 } COM_CATCH
 
 void PRProperty::setCaptionLabel(com::Ref<com::IUnknown> label) try {
@@ -89,22 +89,29 @@ void PRProperty::SetMenus(vb::Array<int16_t>& MenusArray) try {
     m_menusSet = vb::True;
 } COM_CATCH
 
-void PRProperty::bindParamControl(QObject* control)
+namespace {
+
+// Hands the events of a control from its previous holder's binding to the new one.
+template <class I>
+void rebind(QObject* holder, com::Ref<I>& bound, com::Ref<I> control, QStringView prefix)
 {
-    if (m_ParamControl)
-        QObject::disconnect(m_ParamControl, nullptr, this, nullptr);
-    m_ParamControl = control;
-    if (control)
-        com::connectEvents(control, this, u"m_ParamControl");
+    if (QObject* previous = bound ? com::qobjectOf(bound.get()) : nullptr)
+        QObject::disconnect(previous, nullptr, holder, nullptr);
+    bound = std::move(control);
+    if (QObject* events = bound ? com::qobjectOf(bound.get()) : nullptr)
+        com::connectEvents(events, holder, prefix);
 }
 
-void PRProperty::setSpin(QObject* spin)
+} // namespace
+
+void PRProperty::bindParamControl(com::Ref<graven::_DIParamControl> control)
 {
-    if (spin_)
-        QObject::disconnect(spin_, nullptr, this, nullptr);
-    spin_ = spin;
-    if (spin)
-        com::connectEvents(spin, this, u"m_spin");
+    rebind(this, m_ParamControl, std::move(control), u"m_ParamControl");
+}
+
+void PRProperty::setSpin(com::Ref<graven::_DISpin> spin)
+{
+    rebind(this, m_spin, std::move(spin), u"m_spin");
 }
 
 void PRProperty::bindCaptionLabel(forms::Label* label)
@@ -415,10 +422,8 @@ void PRProperty::setMenuNo(int16_t page)
             m_active = vb::True;
     if (!m_active)
         return;
-    if (m_ParamControl) {
-        const vb::Variant on(vb::Bool(stepCount() > 1 && isNumeric_));
-        com::invoke(m_ParamControl.data(), u"StepEnabled", com::CallKind::Let, std::span(&on, 1));
-    }
+    if (m_ParamControl)
+        m_ParamControl->setStepEnabled(vb::Bool(stepCount() > 1 && isNumeric_));
     ShowValue();
     ShowCaption();
 }

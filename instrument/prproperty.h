@@ -9,6 +9,8 @@
 // the one whose menu pages hold the current page (the active one) acts.
 #include "interface/dravik36.h"
 
+#include <controls/input/graven/interface/graven.h>
+
 #include <registry/registry.h>
 #include <vb/bool.h>
 
@@ -48,11 +50,11 @@ public:
     void setValueDisplay(com::Ref<com::IUnknown> picture) override;
 
     // The same bindings as the library's own windows make them.
-    void bindParamControl(QObject* control);
+    void bindParamControl(com::Ref<graven::_DIParamControl> control);
     void bindCaptionLabel(forms::Label* label);
     void bindValueDisplay(forms::PictureBox* picture);
-    QObject* Spin() const { return spin_; }
-    void setSpin(QObject* spin);
+    com::Ref<graven::_DISpin> Spin() const { return m_spin; }
+    void setSpin(com::Ref<graven::_DISpin> spin);
 
     QString Caption() const { return caption_; }
     void setCaption(const QString& c);
@@ -122,8 +124,8 @@ private:
     void drawCentred(const QString& text);
 
     QPointer<forms::PictureBox> m_valuePicture;
-    QPointer<QObject> m_ParamControl;
-    QPointer<QObject> spin_;
+    com::Ref<graven::_DIParamControl> m_ParamControl;
+    com::Ref<graven::_DISpin> m_spin;
     float minValue_ = 0;
     float maxValue_ = 0;
     QString caption_;

@@ -163,19 +163,19 @@ TEST_F(PulserTest, FiringLevelWritesItsCodeAndIgnoresLevelsOutside)
 
 TEST_F(PulserTest, DisabledStepsShowTheNoticeOnlyWithADgsCurve)
 {
-    test::FakeParamControl control;
+    auto control = com::make<test::FakeParamControl>();
     for (PRProperty* p : {pulser.Damping(), pulser.PulseWidth(), pulser.Tuning(), pulser.PRF()}) {
-        p->bindParamControl(&control);
+        p->bindParamControl(control);
         auto pages = vb::Array<int16_t>::of({1});
         p->SetMenus(pages);
     }
     pulser.setMenuNo(1);
     pulser.setEnabled(vb::False);
-    control.up(); // four beeps, no notice
+    control->up(); // four beeps, no notice
     context().DGSCurveActive = true;
     for (int i = 0; i < 3; ++i)
         harness.boxes().answer(forms::vbOK);
-    control.up();
+    control->up();
     EXPECT_EQ(harness.boxes().shown().size(), 3u) << "damping, pulse width and tuning; not the PRF";
     EXPECT_EQ(harness.boxes().pending(), 0u);
     EXPECT_EQ(test::beepsIn(writes()), 8);
@@ -429,9 +429,9 @@ TEST_F(ReceiverTest, BandsSetTheHighAndLowPassFilters)
 
 TEST_F(ReceiverTest, DisabledStepsShowTheirNoticeWithADgsCurve)
 {
-    test::FakeParamControl control;
+    auto control = com::make<test::FakeParamControl>();
     for (PRProperty* p : {receiver.Gain(), receiver.PulserMode()}) {
-        p->bindParamControl(&control);
+        p->bindParamControl(control);
         auto pages = vb::Array<int16_t>::of({0});
         p->SetMenus(pages);
     }
@@ -440,7 +440,7 @@ TEST_F(ReceiverTest, DisabledStepsShowTheirNoticeWithADgsCurve)
     context().DGSCurveActive = true;
     harness.boxes().answer(forms::vbOK);
     harness.boxes().answer(forms::vbOK);
-    control.down();
+    control->down();
     ASSERT_EQ(harness.boxes().shown().size(), 2u);
     EXPECT_TRUE(harness.boxes().shown()[0].prompt.startsWith(QStringLiteral("Modification")));
     EXPECT_TRUE(harness.boxes().shown()[1].prompt.startsWith(QStringLiteral("Changing")));

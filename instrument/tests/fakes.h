@@ -1,7 +1,8 @@
 #pragma once
-// Small stand-ins for the tests: the buttons of a parameter control and a
-// spinner (they only raise events; the parameter does the stepping), and a
-// recording of the port writes.
+// Small stand-ins for the tests: a parameter control and a spinner that only
+// raise their events when told (the parameter does the stepping), and the
+// port writes as the tests compare them.
+#include <controls/input/graven/interface/graven.h>
 #include <ports/bus.h>
 
 #include <QObject>
@@ -10,12 +11,23 @@
 
 namespace dravik36::test {
 
-class FakeParamControl : public QObject {
+class FakeParamControl : public QObject, public com::Object<graven::_DIParamControl> {
     Q_OBJECT
-    Q_PROPERTY(bool StepEnabled READ StepEnabled WRITE setStepEnabled)
 public:
-    bool StepEnabled() const { return stepEnabled_; }
-    void setStepEnabled(bool b) { stepEnabled_ = b; }
+    vb::Bool Enabled() const override { return enabled_; }
+    void setEnabled(vb::Bool v) override { enabled_ = v; }
+    com::Ref<com::IFont> Font() const override { return {}; }
+    void setFont(com::Ref<com::IFont>) override {}
+    vb::Bool StepEnabled() const override { return stepEnabled_; }
+    void setStepEnabled(vb::Bool v) override { stepEnabled_ = v; }
+    int16_t Interval() const override { return 250; }
+    void setInterval(int16_t) override {}
+    int16_t FastInterval() const override { return 100; }
+    void setFastInterval(int16_t) override {}
+    QString StepCaption() const override { return {}; }
+    void setStepCaption(const QString&) override {}
+    void ChangeStep() override { emit StepChange(); }
+
     void up() { emit ValueUp(); }
     void down() { emit ValueDown(); }
     void step() { emit StepChange(); }
@@ -24,20 +36,32 @@ signals:
     void ValueUp();
     void ValueDown();
     void StepChange();
+    void RightClick(int32_t Button);
 
 private:
-    bool stepEnabled_ = true;
+    vb::Bool enabled_ = vb::True;
+    vb::Bool stepEnabled_ = vb::True;
 };
 
-class FakeSpin : public QObject {
+class FakeSpin : public QObject, public com::Object<graven::_DISpin> {
     Q_OBJECT
 public:
+    vb::Bool Enabled() const override { return vb::True; }
+    void setEnabled(vb::Bool) override {}
+    graven::ISpinDirections Direction() const override { return graven::spnVertical; }
+    void setDirection(graven::ISpinDirections) override {}
+    int16_t Interval() const override { return 250; }
+    void setInterval(int16_t) override {}
+    int16_t FastInterval() const override { return 150; }
+    void setFastInterval(int16_t) override {}
+
     void up() { emit ValueUp(); }
     void down() { emit ValueDown(); }
 
 signals:
     void ValueUp();
     void ValueDown();
+    void RightClick();
 };
 
 // A port write as the tests compare them: port, value and the clock time in

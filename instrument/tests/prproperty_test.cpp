@@ -66,8 +66,8 @@ protected:
     }
     void bind()
     {
-        p->bindParamControl(&control);
-        p->setSpin(&spin);
+        p->bindParamControl(control);
+        p->setSpin(spin);
         p->bindCaptionLabel(row.caption);
         p->bindValueDisplay(row.value);
         auto pages = vb::Array<int16_t>::of({0});
@@ -80,8 +80,8 @@ protected:
     ports::ScopedBus bus;
     Row row;
     com::Ref<PRProperty> p = com::make<PRProperty>();
-    FakeParamControl control;
-    FakeSpin spin;
+    com::Ref<FakeParamControl> control = com::make<FakeParamControl>();
+    com::Ref<FakeSpin> spin = com::make<FakeSpin>();
     int changes = 0;
     int disabledMessages = 0;
 };
@@ -225,18 +225,18 @@ TEST_F(PRPropertyTest, ListNumbersAreReadWhileIndexesAreStored)
 TEST_F(PRPropertyTest, ControlButtonsStepTheActiveParameterOnly)
 {
     numeric(0, 100, 30, {0.5f, 1, 6});
-    p->bindParamControl(&control);
-    control.up();
+    p->bindParamControl(control);
+    control->up();
     EXPECT_EQ(p->Value(), 30) << "never given its pages: inactive for good";
     p->setMenuNo(0);
-    control.up();
+    control->up();
     EXPECT_EQ(p->Value(), 30);
 
     bind();
-    control.up();
-    control.up();
-    control.down();
-    spin.up();
+    control->up();
+    control->up();
+    control->down();
+    spin->up();
     EXPECT_EQ(p->Value(), 31);
     int key = 39;
     emit row.value->KeyDown(key, 0);
@@ -252,7 +252,7 @@ TEST_F(PRPropertyTest, ControlButtonsStepTheActiveParameterOnly)
     auto pages = vb::Array<int16_t>::of({1, 2});
     p->SetMenus(pages);
     p->setMenuNo(0);
-    control.up();
+    control->up();
     EXPECT_EQ(p->Value(), 30.5f) << "another page: inactive";
 }
 
@@ -260,14 +260,14 @@ TEST_F(PRPropertyTest, StepButtonCyclesTheStepsAndShowsThemInTheCaption)
 {
     p->setCaption(QStringLiteral("Gain"));
     numeric(0, 200, 30, {0.5f, 1, 6, 20});
-    control.setStepEnabled(false);
+    control->setStepEnabled(false);
     bind();
-    EXPECT_TRUE(control.StepEnabled());
+    EXPECT_TRUE(bool(control->StepEnabled()));
     EXPECT_EQ(row.caption->Caption(), QStringLiteral("0.5  Gain"));
-    control.step();
+    control->step();
     EXPECT_EQ(row.caption->Caption(), QStringLiteral("1  Gain"));
     for (int i = 0; i < 3; ++i)
-        control.step();
+        control->step();
     EXPECT_EQ(p->StepIndex(), 0) << "past the last step back to the first";
     EXPECT_EQ(changes, 0);
 
@@ -275,8 +275,8 @@ TEST_F(PRPropertyTest, StepButtonCyclesTheStepsAndShowsThemInTheCaption)
     p->SetDualPrecision(100, 1, 1, 0);
     p->setValue(150);
     EXPECT_EQ(p->StepIndex(), 2);
-    control.step();
-    control.step();
+    control->step();
+    control->step();
     EXPECT_EQ(p->StepIndex(), 2);
 
     p->setShowStep(vb::False);
@@ -289,15 +289,15 @@ TEST_F(PRPropertyTest, OneStepOrAListSwitchesTheStepButtonOff)
     p->setCaption(QStringLiteral("PRF"));
     numeric(15, 5000, 500, {1});
     bind();
-    EXPECT_FALSE(control.StepEnabled());
+    EXPECT_FALSE(bool(control->StepEnabled()));
     EXPECT_EQ(row.caption->Caption(), QStringLiteral("PRF"));
 
     p = com::make<PRProperty>();
     list({"A", "B"}, true);
-    control.setStepEnabled(true);
+    control->setStepEnabled(true);
     bind();
-    EXPECT_FALSE(control.StepEnabled());
-    control.step();
+    EXPECT_FALSE(bool(control->StepEnabled()));
+    control->step();
     EXPECT_EQ(p->StepIndex(), 0);
 }
 
@@ -306,21 +306,21 @@ TEST_F(PRPropertyTest, DisabledStepsBeepAndReportExceptFromTheSpinner)
     numeric(0, 100, 30, {1, 2});
     bind();
     p->setEnabled(vb::False);
-    control.up();
-    control.step();
+    control->up();
+    control->step();
     int key = 40;
     emit row.value->KeyDown(key, 0);
     EXPECT_EQ(disabledMessages, 3);
     EXPECT_EQ(beeps(), 3);
-    spin.down();
+    spin->down();
     EXPECT_EQ(disabledMessages, 3);
     EXPECT_EQ(beeps(), 1);
     EXPECT_EQ(p->Value(), 30);
     EXPECT_EQ(p->StepIndex(), 0);
 
     p->setDisabledWarning(vb::False);
-    control.up();
-    spin.up();
+    control->up();
+    spin->up();
     EXPECT_EQ(disabledMessages, 3);
     EXPECT_EQ(beeps(), 0);
 }
