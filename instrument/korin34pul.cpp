@@ -3,8 +3,6 @@
 #include "context.h"
 #include "prmodule.h"
 
-#include <com/events.h>
-#include <ports/bus.h>
 #include <registry/registry.h>
 #include <system/clock.h>
 #include <vb/files.h>
@@ -18,17 +16,9 @@ namespace dravik36 {
 
 namespace {
 
-vb::Array<QString> texts(std::initializer_list<const char16_t*> items)
-{
-    std::vector<QString> v;
-    for (const char16_t* t : items)
-        v.push_back(QString::fromUtf16(t));
-    return vb::Array<QString>::fromVector(std::move(v));
-}
-
 vb::Array<QString> tuningItems()
 {
-    return texts({u"NO", u"2 µH", u"7 µH", u"12 µH", u"17 µH", u"24 µH", u"29 µH", u"34 µH", u"39 µH", u"41 µH",
+    return textList({u"NO", u"2 µH", u"7 µH", u"12 µH", u"17 µH", u"24 µH", u"29 µH", u"34 µH", u"39 µH", u"41 µH",
                   u"46 µH", u"51 µH", u"56 µH", u"63 µH", u"68 µH", u"73 µH", u"78 µH"});
 }
 
@@ -42,7 +32,7 @@ vb::Array<float> tuningCodes()
 
 vb::Array<QString> dampingItems()
 {
-    return texts({u"25 _W", u"30 _W", u"35 _W", u"40 _W", u"45 _W", u"56 _W", u"65 _W", u"76 _W", u"90 _W",
+    return textList({u"25 _W", u"30 _W", u"35 _W", u"40 _W", u"45 _W", u"56 _W", u"65 _W", u"76 _W", u"90 _W",
                   u"115 _W", u"130 _W", u"150 _W", u"180 _W", u"240 _W", u"320 _W", u"500 _W", u"1000 _W"});
 }
 
@@ -81,29 +71,11 @@ Korin34Pul::~Korin34Pul()
     if (baseAddress_ != 0) {
         writeCounter(0, 0);
     }
-    releaseParameters();
+    releaseParameters(this, {&m_tuning, &m_damping, &m_pulseWidth, &m_prf});
 }
 
-void Korin34Pul::out(int offset, int value) const
-{
-    ports::Outp(uint16_t(baseAddress_ + offset), uint8_t(value));
-}
 
-com::Ref<PRProperty> Korin34Pul::makeParameter(const char16_t* member)
-{
-    auto p = com::make<PRProperty>();
-    com::connectEvents(p.get(), this, QStringView(member));
-    return p;
-}
 
-void Korin34Pul::releaseParameters()
-{
-    for (com::Ref<PRProperty>* p : {&m_tuning, &m_damping, &m_pulseWidth, &m_prf}) {
-        if (*p)
-            QObject::disconnect(p->get(), nullptr, this, nullptr);
-        p->reset();
-    }
-}
 
 QString Korin34Pul::dampingCaption() const
 {
@@ -118,11 +90,11 @@ QString Korin34Pul::prfCaption() const
 void Korin34Pul::setBaseAddress(int16_t base)
 {
     baseAddress_ = base;
-    releaseParameters();
+    releaseParameters(this, {&m_tuning, &m_damping, &m_pulseWidth, &m_prf});
 
     // Each parameter is connected before it is configured, so that setting
     // its first value already programs the board.
-    m_tuning = makeParameter(u"m_tuning");
+    m_tuning = connectedParameter(this, u"m_tuning");
     m_tuning->setCaption(QStringLiteral("Tunin&g"));
     m_tuning->setEnabled(vb::True);
     m_tuning->setCyclic(vb::False);
@@ -134,7 +106,7 @@ void Korin34Pul::setBaseAddress(int16_t base)
     m_tuning->setStepIndex(0);
     m_tuning->SetListValues(tuningCodes());
 
-    m_damping = makeParameter(u"m_damping");
+    m_damping = connectedParameter(this, u"m_damping");
     m_damping->setCaption(dampingCaption());
     m_damping->setEnabled(vb::True);
     m_damping->setCyclic(vb::False);
@@ -143,7 +115,7 @@ void Korin34Pul::setBaseAddress(int16_t base)
     m_damping->SetListValues(dampingCodes());
     m_damping->setValue(16);
 
-    m_pulseWidth = makeParameter(u"m_pulseWidth");
+    m_pulseWidth = connectedParameter(this, u"m_pulseWidth");
     m_pulseWidth->setCaption(QStringLiteral("Puls&e Width"));
     m_pulseWidth->setEnabled(vb::True);
     m_pulseWidth->setIsNumeric(vb::False);
@@ -154,7 +126,7 @@ void Korin34Pul::setBaseAddress(int16_t base)
     m_pulseWidth->setUnits({});
     m_pulseWidth->setStepIndex(0);
 
-    m_prf = makeParameter(u"m_prf");
+    m_prf = connectedParameter(this, u"m_prf");
     m_prf->setDecimals(0);
     m_prf->setCaption(prfCaption());
     m_prf->setEnabled(vb::True);
@@ -207,14 +179,14 @@ void Korin34Pul::writeReload(double prf) const
 
 void Korin34Pul::writeCounter(int low, int high) const
 {
-    ports::Outp(uint16_t(m_ADBase + 6), uint8_t(low));
-    ports::Outp(uint16_t(m_ADBase + 7), uint8_t(high));
+    writePort(m_ADBase, 6, low);
+    writePort(m_ADBase, 7, high);
 }
 
 void Korin34Pul::writeFiringLevel() const
 {
     if (baseAddress_ != 0)
-        out(4, FiringLevelCodes[size_t(firingLevel_)]);
+        writePort(baseAddress_, 4, FiringLevelCodes[size_t(firingLevel_)]);
 }
 
 void Korin34Pul::Fire(vb::Bool state)
@@ -243,12 +215,12 @@ void Korin34Pul::setFiringLevel(int16_t level)
 
 void Korin34Pul::pulseRelays(int setPort, int resetPort, int resetCode, int code) const
 {
-    out(resetPort, resetCode);
+    writePort(baseAddress_, resetPort, resetCode);
     Wait20ms();
-    out(resetPort, 0);
-    out(setPort, code);
+    writePort(baseAddress_, resetPort, 0);
+    writePort(baseAddress_, setPort, code);
     Wait20ms();
-    out(setPort, 0);
+    writePort(baseAddress_, setPort, 0);
 }
 
 void Korin34Pul::m_damping_ValueChanged()
@@ -271,7 +243,7 @@ void Korin34Pul::m_pulseWidth_ValueChanged()
 {
     emit ChangeOccured();
     if (baseAddress_ != 0)
-        out(6, vb::CInt(double(m_pulseWidth->Value())));
+        writePort(baseAddress_, 6, vb::CInt(double(m_pulseWidth->Value())));
 }
 
 void Korin34Pul::m_prf_ValueChanged()
@@ -333,9 +305,8 @@ void Korin34Pul::LoadFromFile(int16_t fileNumber, int32_t& position)
 
 void Korin34Pul::SaveToRegistry(reg::HKEY instrumentKey)
 {
-    reg::HKEY key = reg::HKEY_NULL;
-    if (reg::RegCreateKeyEx(instrumentKey, u"Pulser", reg::REG_OPTION_NON_VOLATILE, reg::KEY_ALL_ACCESS, &key)
-        != reg::ERROR_SUCCESS)
+    const reg::HKEY key = openBoardKey(instrumentKey, u"Pulser");
+    if (key == reg::HKEY_NULL)
         return;
     m_pulseWidth->SaveToRegistry(key, QStringLiteral("PulseWidth"));
     m_damping->SaveToRegistry(key, QStringLiteral("Damping"));
@@ -347,9 +318,8 @@ void Korin34Pul::SaveToRegistry(reg::HKEY instrumentKey)
 
 void Korin34Pul::LoadFromRegistry(reg::HKEY instrumentKey)
 {
-    reg::HKEY key = reg::HKEY_NULL;
-    if (reg::RegCreateKeyEx(instrumentKey, u"Pulser", reg::REG_OPTION_NON_VOLATILE, reg::KEY_ALL_ACCESS, &key)
-        != reg::ERROR_SUCCESS)
+    const reg::HKEY key = openBoardKey(instrumentKey, u"Pulser");
+    if (key == reg::HKEY_NULL)
         return;
     m_pulseWidth->LoadFromRegistry(key, QStringLiteral("PulseWidth"));
     m_damping->LoadFromRegistry(key, QStringLiteral("Damping"));

@@ -3,7 +3,7 @@
 // and repetition frequency as adjustable parameters, firing and the firing
 // level. Every change goes to the board's ports at once; the repetition
 // counter sits on the digitizer board.
-#include "prproperty.h"
+#include "board.h"
 
 #include <lang/library.h>
 
@@ -62,9 +62,6 @@ private slots:
     void m_tuning_DisabledMessage();
 
 private:
-    com::Ref<PRProperty> makeParameter(const char16_t* member);
-    void releaseParameters();
-    void out(int offset, int value) const;
     void writeReload(double prf) const;
     // The repetition counter's reload on the digitizer board (0, 0 stops it).
     void writeCounter(int low, int high) const;

@@ -3,8 +3,6 @@
 #include "context.h"
 #include "prmodule.h"
 
-#include <com/events.h>
-#include <ports/bus.h>
 #include <vb/files.h>
 #include <vb/format.h>
 #include <vb/numtext.h>
@@ -24,14 +22,6 @@ const std::array<Korin34Rec::Band, 28> Korin34Rec::BandFilterTable = {{
 }};
 
 namespace {
-
-vb::Array<QString> texts(std::initializer_list<const char*> items)
-{
-    std::vector<QString> v;
-    for (const char* t : items)
-        v.push_back(QString::fromLatin1(t));
-    return vb::Array<QString>::fromVector(std::move(v));
-}
 
 vb::Array<QString> bandTexts()
 {
@@ -67,29 +57,11 @@ Korin34Rec::Korin34Rec()
 
 Korin34Rec::~Korin34Rec()
 {
-    releaseParameters();
+    releaseParameters(this, {&m_gain, &m_mode, &m_bpf, &m_lpf, &m_hpf, &m_freq});
 }
 
-void Korin34Rec::out(int offset, int value) const
-{
-    ports::Outp(uint16_t(baseAddress_ + offset), uint8_t(value));
-}
 
-com::Ref<PRProperty> Korin34Rec::makeParameter(const char16_t* member)
-{
-    auto p = com::make<PRProperty>();
-    com::connectEvents(p.get(), this, QStringView(member));
-    return p;
-}
 
-void Korin34Rec::releaseParameters()
-{
-    for (com::Ref<PRProperty>* p : {&m_gain, &m_mode, &m_bpf, &m_lpf, &m_hpf, &m_freq}) {
-        if (*p)
-            QObject::disconnect(p->get(), nullptr, this, nullptr);
-        p->reset();
-    }
-}
 
 void Korin34Rec::setModeTexts()
 {
@@ -99,7 +71,7 @@ void Korin34Rec::setModeTexts()
         items(1) = LoadLangString(langHandle_, 174);
         m_mode->SetList(items);
     } else {
-        m_mode->SetList(texts({"SINGLE", "DUAL"}));
+        m_mode->SetList(textList({u"SINGLE", u"DUAL"}));
     }
 }
 
@@ -107,12 +79,12 @@ void Korin34Rec::setBaseAddress(int16_t base)
 {
     baseAddress_ = base;
     if (baseAddress_ != 0)
-        out(18, 0);
-    releaseParameters();
+        writePort(baseAddress_, 18, 0);
+    releaseParameters(this, {&m_gain, &m_mode, &m_bpf, &m_lpf, &m_hpf, &m_freq});
 
     // Each parameter is connected before it is configured, so that setting
     // its first value already programs the board.
-    m_gain = makeParameter(u"m_gain");
+    m_gain = connectedParameter(this, u"m_gain");
     m_gain->setCaption(langHandle_ != 0 ? LoadLangString(langHandle_, 128) : QStringLiteral("&Gain"));
     m_gain->setEnabled(vb::True);
     m_gain->SetSteps(vb::Array<float>::of({0.5f, 1, 2, 6, 20}));
@@ -123,43 +95,43 @@ void Korin34Rec::setBaseAddress(int16_t base)
     m_gain->setValue(30);
     m_gain->setStepIndex(0);
 
-    m_mode = makeParameter(u"m_mode");
+    m_mode = connectedParameter(this, u"m_mode");
     m_mode->setCaption(langHandle_ != 0 ? LoadLangString(langHandle_, 133) : QStringLiteral("P&ulser mode"));
     m_mode->setEnabled(vb::True);
     m_mode->setIsNumeric(vb::False);
     if (langHandle_ != 0)
         setModeTexts();
     else
-        m_mode->SetList(texts({"Single", "Dual"}));
+        m_mode->SetList(textList({u"Single", u"Dual"}));
     m_mode->setValue(0);
 
-    m_bpf = makeParameter(u"m_bpf");
+    m_bpf = connectedParameter(this, u"m_bpf");
     m_bpf->setCaption(QStringLiteral("Fi&lter"));
     m_bpf->setEnabled(vb::True);
     m_bpf->setIsNumeric(vb::False);
-    m_bpf->SetList(texts({"BB", "500 KHz", "1 MHz", "2 MHz", "4 MHz", "10 MHz", "15 MHz"}));
+    m_bpf->SetList(textList({u"BB", u"500 KHz", u"1 MHz", u"2 MHz", u"4 MHz", u"10 MHz", u"15 MHz"}));
     m_bpf->SetListValues(bandPassValues_);
     m_bpf->setValue(0);
 
-    m_hpf = makeParameter(u"m_hpf");
+    m_hpf = connectedParameter(this, u"m_hpf");
     m_hpf->setCaption(QStringLiteral("&Highpass"));
     m_hpf->setEnabled(vb::True);
     m_hpf->setIsNumeric(vb::False);
-    m_hpf->SetList(texts({"350 KHz", "700 KHz", "1.4 MHz", "2.8 MHz", "7 MHz", "10.5 MHz"}));
+    m_hpf->SetList(textList({u"350 KHz", u"700 KHz", u"1.4 MHz", u"2.8 MHz", u"7 MHz", u"10.5 MHz"}));
     m_hpf->SetListValues(highPassValues_);
     m_hpf->setCyclic(vb::False);
     m_hpf->setValue(0);
 
-    m_lpf = makeParameter(u"m_lpf");
+    m_lpf = connectedParameter(this, u"m_lpf");
     m_lpf->setCaption(QStringLiteral("Lo&wpass"));
     m_lpf->setEnabled(vb::True);
     m_lpf->setIsNumeric(vb::False);
-    m_lpf->SetList(texts({"650 KHz", "1.3 MHz", "2.6 MHz", "5.2 MHz", "13 MHz", "19.5 MHz", "35 MHz"}));
+    m_lpf->SetList(textList({u"650 KHz", u"1.3 MHz", u"2.6 MHz", u"5.2 MHz", u"13 MHz", u"19.5 MHz", u"35 MHz"}));
     m_lpf->SetListValues(lowPassValues_);
     m_lpf->setCyclic(vb::False);
     m_lpf->setValue(3);
 
-    m_freq = makeParameter(u"m_freq");
+    m_freq = connectedParameter(this, u"m_freq");
     m_freq->setCaption(langHandle_ != 0 ? LoadLangString(langHandle_, 137) : QStringLiteral("Fr&equency"));
     m_freq->setEnabled(vb::True);
     m_freq->setIsNumeric(vb::False);
@@ -228,13 +200,13 @@ void Korin34Rec::m_gain_ValueChanged()
     c.GainChanging = false;
     const double g = gain;
     if (gain <= 60) {
-        out(12, vb::CInt(g / 2.4 * 2.5 + 55));
-        out(13, vb::CInt(g / 1.71 * 5 + 45));
-        out(7, 0);
+        writePort(baseAddress_, 12, vb::CInt(g / 2.4 * 2.5 + 55));
+        writePort(baseAddress_, 13, vb::CInt(g / 1.71 * 5 + 45));
+        writePort(baseAddress_, 7, 0);
     } else {
-        out(12, vb::CInt((g - 40) * 1.25 + 55));
-        out(13, vb::CInt((g - 40) * 2.5 + 45));
-        out(7, 8);
+        writePort(baseAddress_, 12, vb::CInt((g - 40) * 1.25 + 55));
+        writePort(baseAddress_, 13, vb::CInt((g - 40) * 2.5 + 45));
+        writePort(baseAddress_, 7, 8);
     }
 }
 
@@ -244,9 +216,9 @@ void Korin34Rec::m_mode_ValueChanged()
         return;
     emit ChangeOccured();
     const int r = m_gain->Value() > 60 ? 8 : 0;
-    out(7, (1 << vb::CInt(double(m_mode->Value()))) + r);
+    writePort(baseAddress_, 7, (1 << vb::CInt(double(m_mode->Value()))) + r);
     Wait20ms();
-    out(7, r);
+    writePort(baseAddress_, 7, r);
 }
 
 void Korin34Rec::writeFilter(const PRProperty& filter, const vb::Array<float>& values, int port,
@@ -258,7 +230,7 @@ void Korin34Rec::writeFilter(const PRProperty& filter, const vb::Array<float>& v
     const float v = filter.Value();
     for (int i = 0; i <= values.ubound(); ++i) {
         if (values(i) == v) {
-            out(port, code(i));
+            writePort(baseAddress_, port, code(i));
             return;
         }
     }
@@ -330,9 +302,8 @@ void Korin34Rec::LoadFromFile(int16_t fileNumber, int32_t& position)
 
 void Korin34Rec::SaveToRegistry(reg::HKEY instrumentKey)
 {
-    reg::HKEY key = reg::HKEY_NULL;
-    if (reg::RegCreateKeyEx(instrumentKey, u"Receiver", reg::REG_OPTION_NON_VOLATILE, reg::KEY_ALL_ACCESS, &key)
-        != reg::ERROR_SUCCESS)
+    const reg::HKEY key = openBoardKey(instrumentKey, u"Receiver");
+    if (key == reg::HKEY_NULL)
         return;
     const LibraryContext& c = context();
     m_gain->SaveToRegistry(key, QStringLiteral("Gain"));
@@ -347,9 +318,8 @@ void Korin34Rec::SaveToRegistry(reg::HKEY instrumentKey)
 
 void Korin34Rec::LoadFromRegistry(reg::HKEY instrumentKey)
 {
-    reg::HKEY key = reg::HKEY_NULL;
-    if (reg::RegCreateKeyEx(instrumentKey, u"Receiver", reg::REG_OPTION_NON_VOLATILE, reg::KEY_ALL_ACCESS, &key)
-        != reg::ERROR_SUCCESS)
+    const reg::HKEY key = openBoardKey(instrumentKey, u"Receiver");
+    if (key == reg::HKEY_NULL)
         return;
     m_gain->LoadFromRegistry(key, QStringLiteral("Gain"));
     // No frozen gain stored, or none that reads as a number: none.

@@ -3,7 +3,7 @@
 // frequency band and its band-pass, high-pass and low-pass filters. Every
 // change goes to the board's ports at once; while the A-scan is frozen the
 // gain stays within 6 dB of the frozen gain.
-#include "prproperty.h"
+#include "board.h"
 
 #include <lang/library.h>
 
@@ -63,9 +63,6 @@ private slots:
     void m_freq_DisabledMessage();
 
 private:
-    com::Ref<PRProperty> makeParameter(const char16_t* member);
-    void releaseParameters();
-    void out(int offset, int value) const;
     // Writes the code of the filter item whose number is the parameter's value.
     void writeFilter(const PRProperty& filter, const vb::Array<float>& values, int port, int (*code)(int item));
     void setModeTexts();

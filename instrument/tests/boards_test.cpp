@@ -4,7 +4,10 @@
 #include "korin34rec.h"
 #include "prmodule.h"
 
+#include <forms/form.h>
+#include <forms/picturebox.h>
 #include <forms/testing.h>
+#include <gdi/target.h>
 #include <ports/scripted.h>
 #include <ports/simulation.h>
 #include <registry/key.h>
@@ -444,6 +447,39 @@ TEST_F(ReceiverTest, DisabledStepsShowTheirNoticeWithADgsCurve)
     ASSERT_EQ(harness.boxes().shown().size(), 2u);
     EXPECT_TRUE(harness.boxes().shown()[0].prompt.startsWith(QStringLiteral("Modification")));
     EXPECT_TRUE(harness.boxes().shown()[1].prompt.startsWith(QStringLiteral("Changing")));
+}
+
+class ModeDisplay : public forms::Form {
+public:
+    forms::PictureBox* value = nullptr;
+
+protected:
+    void design() override { value = add<forms::PictureBox>(QStringLiteral("picValue")); }
+};
+
+TEST_F(ReceiverTest, LanguageHandleReplacesTheModeItems)
+{
+    ModeDisplay form;
+    form.Load();
+    gdi::Recorder recorder(QSizeF(80, 30), 96, form.value->canvas().target());
+    form.value->canvas().setTarget(&recorder);
+    PRProperty* mode = receiver.PulserMode();
+    mode->bindValueDisplay(form.value);
+    auto pages = vb::Array<int16_t>::of({0});
+    mode->SetMenus(pages);
+    auto shown = [&] {
+        mode->setMenuNo(0);
+        QString text;
+        for (const gdi::DrawOp& op : recorder.ops())
+            if (op.kind == gdi::DrawOp::Kind::Text)
+                text = op.text;
+        return text;
+    };
+    EXPECT_EQ(shown(), QStringLiteral("Single"));
+    receiver.setLangHandle(0);
+    EXPECT_EQ(shown(), QStringLiteral("SINGLE"));
+    mode->setValue(1);
+    EXPECT_EQ(shown(), QStringLiteral("DUAL"));
 }
 
 // The height of the first back-wall echo above the zero line on the simulated block.
