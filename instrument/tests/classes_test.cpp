@@ -29,6 +29,17 @@ TEST(PRNotifyClass, RaisesEachCodeAsANotificationAndIsCreatableByItsProgId)
     EXPECT_EQ(com::dispidOf(&PRNotify::staticMetaObject, u"Notification"), 1);
 }
 
+TEST(PRNotifyClass, AHostCreatesItThroughTheRegisteredLibrary)
+{
+    ASSERT_EQ(com::registerLibrary(QStringLiteral(DRAVIK36_LIBRARY)), com::S_OK);
+    auto notify = com::createInstance<com::IUnknown>(QString::fromLatin1(kPRNotifyProgId));
+    ASSERT_TRUE(notify.as<_PRNotify>());
+    com::EventSink sink;
+    EXPECT_TRUE(sink.connect(com::qobjectOf(notify.get()), u"Notification", [](auto) {}));
+    EXPECT_THROW(com::createInstance<com::IUnknown>(CLSID_DACData), com::Error) << "not creatable";
+    EXPECT_EQ(com::registerLibrary(QStringLiteral(DRAVIK36_LIBRARY), true), com::S_OK);
+}
+
 TEST(DACDataClass, AFreshListHasNoPointsAndAnswersMinusOneOutside)
 {
     auto dac = com::make<DACData>();
