@@ -55,34 +55,31 @@ CLornetCtrl::CLornetCtrl() { DoPropExchangeLoad({}); }
 
 CLornetCtrl::~CLornetCtrl() { destroyPanel(); }
 
+void CLornetCtrl::setScaleSetting(int16_t& setting, int16_t value, int low)
+{
+    if (value == setting)
+        return;
+    setting = limited(value, low);
+    BuildColorTable();
+    SetModifiedFlag();
+}
+
 int16_t CLornetCtrl::NumberOfColors() const try { return shared().NumberOfColors; } COM_CATCH
 
 void CLornetCtrl::setNumberOfColors(int16_t value) try {
-    if (value == shared().NumberOfColors)
-        return;
-    shared().NumberOfColors = limited(value, kMinColors);
-    BuildColorTable();
-    SetModifiedFlag();
+    setScaleSetting(shared().NumberOfColors, value, kMinColors);
 } COM_CATCH
 
 int16_t CLornetCtrl::OriginLength() const try { return shared().OriginLength; } COM_CATCH
 
 void CLornetCtrl::setOriginLength(int16_t value) try {
-    if (value == shared().OriginLength)
-        return;
-    shared().OriginLength = limited(value, 1);
-    BuildColorTable();
-    SetModifiedFlag();
+    setScaleSetting(shared().OriginLength, value, 1);
 } COM_CATCH
 
 int16_t CLornetCtrl::Interval() const try { return shared().Interval; } COM_CATCH
 
 void CLornetCtrl::setInterval(int16_t value) try {
-    if (value == shared().Interval)
-        return;
-    shared().Interval = limited(value, 1);
-    BuildColorTable();
-    SetModifiedFlag();
+    setScaleSetting(shared().Interval, value, 1);
 } COM_CATCH
 
 int32_t CLornetCtrl::ColorMode() const try { return shared().ColorMode; } COM_CATCH

@@ -107,6 +107,7 @@ signals:
     void ColorsChanged();
 
 private:
+    void setScaleSetting(int16_t& setting, int16_t value, int low);
     void setRuler(RulerSettings& ruler, float left, float right, int16_t large, int16_t small, const QString& unit,
                   int16_t decimals);
     void redrawPanel();
