@@ -3,6 +3,7 @@
 #include "scalepanel.h"
 #include "updown.h"
 
+#include <com/dispatch.h>
 #include <forms/controls.h>
 #include <forms/cursor.h>
 #include <forms/testing.h>
@@ -415,4 +416,19 @@ TEST_F(PanelTest, TextsComeFromTheHostsLanguageLibrary)
     ctrl_->setLangDLL(0);
     EXPECT_EQ(p.countButton()->text(), QStringLiteral("Number of Colors: 255"));
     lang::FreeLibrary(lib);
+}
+
+TEST_F(PanelTest, HostsCreateThePanelByNameOnTheirForm)
+{
+    const vb::Variant args[] = {vb::Variant(com::objectHandle(&host_).get()), vb::Variant(int16_t(4)),
+                                vb::Variant(int16_t(6)), vb::Variant(int16_t(580)), vb::Variant(int16_t(150)),
+                                vb::Variant(vb::True)};
+    com::invoke(ctrl_.get(), QStringLiteral("createcspanel"), com::CallKind::Method, args);
+    ASSERT_NE(ctrl_->panel(), nullptr);
+    EXPECT_EQ(ctrl_->panel()->parentWidget(), host_.client());
+    EXPECT_EQ(ctrl_->panel()->geometry(), QRect(4, 6, 580, 150));
+    // The sunken edge takes from the client area: 576 pixels leave the wide strip.
+    EXPECT_EQ(ctrl_->panel()->clientOrigin(), QPoint(2, 2));
+    EXPECT_TRUE(ctrl_->panel()->wide());
+    EXPECT_EQ(ctrl_->panel()->objectName(), QStringLiteral("CSPanel"));
 }
