@@ -155,6 +155,7 @@ void CFileDialogEx::design()
     CFileDialog::design();
     m_keys.clear();
     m_panel = add<forms::Frame>(QStringLiteral("fraKeyboard"));
+    m_panel->setCaption(QString());
     m_panel->setFont({QStringLiteral("Arial"), 10});
     m_panel->Move(8 * kTw, kStandardHeight, 404 * kTw, 162 * kTw);
     std::vector<CKeyButton*> made;
