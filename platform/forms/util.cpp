@@ -56,6 +56,14 @@ int vbKeyCode(const QKeyEvent& e)
     case Qt::Key_Slash: return (e.modifiers() & Qt::KeypadModifier) ? vbKeyDivide : 191;
     case Qt::Key_Period: return (e.modifiers() & Qt::KeypadModifier) ? vbKeyDecimal : 190;
     case Qt::Key_Comma: return 188;
+    // The other character keys, by their place on the US keyboard.
+    case Qt::Key_Semicolon: return 186;
+    case Qt::Key_Equal: return 187;
+    case Qt::Key_QuoteLeft: return 192;
+    case Qt::Key_BracketLeft: return 219;
+    case Qt::Key_Backslash: return 220;
+    case Qt::Key_BracketRight: return 221;
+    case Qt::Key_Apostrophe: return 222;
     default: return 0;
     }
 }
