@@ -331,7 +331,7 @@ TEST_F(Live, TheSimulatedBlockShowsItsEchoesAndStopIsPrompt)
     EXPECT_GT(peak(327, 339), 2 * peak(250, 300));
     if (const QByteArray dir = qgetenv("SORVIK_GRAB_DIR"); !dir.isEmpty()) {
         ax->setGateAVisible(vb::True);
-        QCoreApplication::processEvents();
-        forms::test::saveGrab(form, QString::fromLocal8Bit(dir) + QStringLiteral("/ascan-live.png"));
+        ax->setGateBVisible(vb::True);
+        forms::test::grab(*ctrl->Window()).save(QString::fromLocal8Bit(dir) + QStringLiteral("/ascan-live.png"));
     }
 }
