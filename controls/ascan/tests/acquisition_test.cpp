@@ -335,3 +335,29 @@ TEST_F(Live, TheSimulatedBlockShowsItsEchoesAndStopIsPrompt)
         forms::test::grab(*ctrl->Window()).save(QString::fromLocal8Bit(dir) + QStringLiteral("/ascan-live.png"));
     }
 }
+
+TEST_F(Acquisition, ZeroCalibrationTakesTheBaselineOfAnRfTrace)
+{
+    const QString key = QStringLiteral("Software\\Pirel05");
+    reg::deleteTree(reg::HKEY_LOCAL_MACHINE, key);
+    place();
+    bus->stopMemoryLog();
+    timebase(20);
+    script().setValue(kDataPort, 611); // rectified: no baseline to take
+    ax->StartOperation();
+    while (ctrl->cycles() < 2)
+        sys::Sleep(5);
+    ax->CalibrateZero();
+    EXPECT_EQ(ctrl->zeroCorrection(), 0);
+
+    ax->setDisplayMode(3);
+    script().setValue(kDataPort, 500);
+    const int seen = ctrl->cycles();
+    while (ctrl->cycles() < seen + 2)
+        sys::Sleep(5);
+    ax->CalibrateZero();
+    ax->StopOperation();
+    EXPECT_EQ(ctrl->zeroCorrection(), 11);
+    EXPECT_EQ(reg::readDword(reg::HKEY_LOCAL_MACHINE, key, QStringLiteral("CorVal")), 11u);
+    reg::deleteTree(reg::HKEY_LOCAL_MACHINE, key);
+}
