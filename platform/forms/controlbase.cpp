@@ -118,8 +118,9 @@ void ControlBase::setBackColor(OleColor c)
     InvalidateControl();
 }
 
-// Controls run inside a running system; nothing here is designed at run time.
-bool ControlBase::AmbientUserMode() const { return true; }
+// Controls run inside a running system; only a form opened in a designer
+// (tests of design-time behaviour) says otherwise.
+bool ControlBase::AmbientUserMode() const { return !Parent().DesignMode(); }
 
 QString ControlBase::AmbientDisplayName() const
 {

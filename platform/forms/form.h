@@ -75,6 +75,10 @@ public:
     void setFont(const FontDesc& f);
     int MousePointer();
     void setMousePointer(int p);
+    // The form is open in a designer: its controls see user mode off (the
+    // ambient UserMode of their container) and refuse run-time members.
+    bool DesignMode() const { return designMode_; }
+    void setDesignMode(bool b) { designMode_ = b; }
 
     // Window placement on the screen, in twips.
     double Left();
@@ -178,6 +182,7 @@ private:
 
     std::unique_ptr<Loaded> loaded_;
     bool loading_ = false;
+    bool designMode_ = false;
     QEventLoop* modalLoop_ = nullptr;
 };
 

@@ -85,6 +85,8 @@ TEST_F(ControlBaseTest, DefaultsComeFromTheContainer)
     EXPECT_EQ(b.widget()->size(), QSize(94, 39));
     b.Move(0, 0, 300, 300); // below the smallest size
     EXPECT_EQ(b.widget()->size(), QSize(94, 39));
+    f.setDesignMode(true);
+    EXPECT_FALSE(b.AmbientUserMode());
 }
 
 TEST_F(ControlBaseTest, MnemonicOfACaption)

@@ -1,0 +1,24 @@
+#pragma once
+// The roundings of the A-scan control (its own rules, not the VB side's).
+#include <cmath>
+
+namespace pirel35 {
+
+// Nearest integer, halves away from zero.
+inline int RoundHalfAway(double x)
+{
+    const double t = std::trunc(x);
+    if (x >= 0)
+        return int(x - t >= 0.5 ? t + 1 : t);
+    return int(t - x >= 0.5 ? t - 1 : t);
+}
+
+// To a hundredth, halves up, with a small allowance for values just below a hundredth.
+inline double RoundToHundredth(double x)
+{
+    const float y = float(x * 100);
+    const double f = std::floor(double(y) + 0.000001);
+    return double(y) - f >= 0.5 ? (f + 1) * 0.01 : f * 0.01;
+}
+
+} // namespace pirel35

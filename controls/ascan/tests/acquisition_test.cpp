@@ -1,0 +1,363 @@
+#include "fixture.h"
+
+#include <ports/simulation.h>
+#include <forms/testing.h>
+#include <registry/key.h>
+#include <system/clock.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <numeric>
+
+using namespace pirel35;
+using namespace pirel35::test;
+
+namespace {
+
+using ports::Access;
+using ports::Direction;
+
+Access out(uint16_t port, uint16_t value) { return {Direction::Out, port, value, 0}; }
+
+std::vector<Access> untimed(std::vector<Access> a)
+{
+    for (auto& x : a)
+        x.timeUs = 0;
+    return a;
+}
+
+class Acquisition : public AScanTest {
+protected:
+    // 2000 m/s makes one µs of the display one millimetre of range.
+    void timebase(float range, float delay = 0)
+    {
+        ax->setUSVelocity(2000);
+        ax->setRange(range);
+        ax->setDisplayDelay(delay);
+    }
+    void samples(std::initializer_list<uint16_t> values) { script().queue(kDataPort, values); }
+    std::vector<uint16_t> trace() const { return {ctrl->trace().begin(), ctrl->trace().end()}; }
+};
+
+} // namespace
+
+TEST_F(Acquisition, TimebaseFollowsTheRangeDuration)
+{
+    place();
+    ax->setUSVelocity(2000);
+    struct Case {
+        float range;
+        uint32_t samples;
+        uint8_t code;
+        float highest;
+    };
+    for (Case c : {Case{10, 800, 0, 20}, Case{50, 2000, 0xFD, 10}, Case{200, 4000, 0xF9, 5}, Case{500, 5000, 0xF1, 2.5f},
+                   Case{1000, 5000, 0xE1, 1.2f}, Case{2000, 5000, 0xC1, 0.6f}}) {
+        bus->clearLog();
+        ax->setRange(c.range);
+        EXPECT_EQ(ctrl->rangeSamples(), c.samples) << c.range;
+        EXPECT_EQ(ctrl->endSample(), c.samples) << c.range;
+        EXPECT_EQ(ctrl->clockCode(), c.code) << c.range;
+        EXPECT_FLOAT_EQ(ax->HighestFFTFreq(), c.highest) << c.range;
+        const auto log = bus->accesses();
+        const bool wroteCode = std::any_of(log.begin(), log.end(), [&](const Access& a) {
+            return a.direction == Direction::Out && a.port == kBase + dig::kClockDivider;
+        });
+        EXPECT_EQ(wroteCode, c.code != 0) << c.range;
+    }
+}
+
+TEST_F(Acquisition, PointMapSpreadsTheRangeOverTheTrace)
+{
+    place();
+    ax->setUSVelocity(5920);
+    ax->setRange(100); // 33.8 µs at 40 MHz
+    EXPECT_EQ(ctrl->rangeSamples(), 1351u);
+    EXPECT_EQ(ctrl->clockCode(), 0xFD);
+    auto map = ctrl->samplesPerPoint();
+    ASSERT_EQ(map.size(), 400u);
+    EXPECT_EQ(std::accumulate(map.begin(), map.end(), 0u), 1351u);
+    EXPECT_EQ(std::count(map.begin(), map.end(), 4u), 151);
+    EXPECT_EQ(std::count(map.begin(), map.end(), 3u), 249);
+    ax->setDisplayMode(3);
+    map = ctrl->samplesPerPoint();
+    ASSERT_EQ(map.size(), 200u);
+    EXPECT_LE(std::accumulate(map.begin(), map.end(), 0u), 1351u);
+    EXPECT_GE(std::accumulate(map.begin(), map.end(), 0u), 1350u);
+}
+
+TEST_F(Acquisition, HighestFrequencyChangeIsAnnouncedOnce)
+{
+    place();
+    int fired = 0;
+    QObject::connect(ctrl, &CPirel35Ctrl::HighestFFTChanged, [&] { ++fired; });
+    timebase(10);
+    timebase(12);
+    EXPECT_EQ(fired, 1);
+}
+
+TEST_F(Acquisition, PortSequenceOfOneShot)
+{
+    place();
+    timebase(50); // divided clock, 2000 samples
+    script().queue(kControlPort, {0, 0, 2, 3, 3, 2});
+    bus->clearLog();
+    ASSERT_TRUE(ctrl->AcquireOnce());
+    const auto log = untimed(bus->takeAccesses());
+    const uint32_t a = 0x80000 - 2000, read = a + 6; // the first 6 samples are never read
+    const std::vector<Access> head = {
+        out(kControlPort, 6), out(kControlPort, 4), out(kBase, a & 0xFF), out(kBase + 0x16, (a >> 8) & 0xFF),
+        out(kBase + 0x17, a >> 16), out(kBase + 0x18, 1), out(kControlPort, 5), out(kControlPort, 4),
+    };
+    ASSERT_GE(log.size(), head.size() + 6 + 4);
+    EXPECT_EQ(std::vector<Access>(log.begin(), log.begin() + long(head.size())), head);
+    for (size_t i = head.size(); i < head.size() + 6; ++i)
+        EXPECT_EQ(log[i], (Access{Direction::In, kControlPort, log[i].value, 0}));
+    const std::vector<Access> tail = {out(kBase + 0x18, 0), out(kBase, read & 0xFF),
+                                      out(kBase + 0x16, (read >> 8) & 0xFF), out(kBase + 0x17, read >> 16)};
+    EXPECT_EQ(std::vector<Access>(log.begin() + long(head.size()) + 6, log.begin() + long(head.size()) + 10), tail);
+    const auto reads = std::count_if(log.begin(), log.end(), [](const Access& x) {
+        return x.direction == Direction::InW && x.port == kDataPort;
+    });
+    EXPECT_EQ(reads, 2000 - 6);
+    EXPECT_EQ(ctrl->pointCount(), 400);
+}
+
+TEST_F(Acquisition, AFullSpeedShotLeavesTheClockEnableAlone)
+{
+    place();
+    timebase(1.25f); // 1.25 µs: 80 MHz, 100 samples
+    bus->clearLog();
+    ASSERT_TRUE(ctrl->AcquireOnce());
+    for (const Access& a : bus->accesses())
+        EXPECT_NE(a.port, kBase + 0x18);
+}
+
+TEST_F(Acquisition, DirectReadersConvertEachSample)
+{
+    place();
+    timebase(1.25f); // 100 samples, one a point; the first 6 are skipped
+    struct Case {
+        int16_t mode;
+        std::vector<uint16_t> expected;
+        uint16_t empty;
+    };
+    const std::initializer_list<uint16_t> raw = {611, 411, 0, 1023, 511, 0xFC00 | 611};
+    const Case cases[] = {
+        {0, {200, 200, 1023, 1023, 0, 200}, 0},
+        {1, {200, 0, 0, 1023, 0, 200}, 0},
+        {2, {0, 200, 1023, 0, 0, 0}, 0},
+        {3, {611, 411, 0, 1023, 511, 611}, 511},
+    };
+    for (const Case& c : cases) {
+        ax->setDisplayMode(c.mode);
+        samples(raw);
+        ASSERT_TRUE(ctrl->AcquireOnce());
+        const auto t = trace();
+        ASSERT_EQ(t.size(), 100u) << c.mode;
+        EXPECT_EQ(std::vector<uint16_t>(t.begin(), t.begin() + 6), std::vector<uint16_t>(6, c.empty)) << c.mode;
+        EXPECT_EQ(std::vector<uint16_t>(t.begin() + 6, t.begin() + 12), c.expected) << c.mode;
+    }
+}
+
+TEST_F(Acquisition, RejectAndZeroCorrectionActOnEverySample)
+{
+    reg::Key::create(reg::HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Pirel05"))
+        .writeDword(QStringLiteral("CorVal"), quint32(-10));
+    place();
+    timebase(1.25f, 10); // 10 µs delay: nothing skipped
+    ax->setReject(50);   // level 256
+    samples({621, 721, 521});
+    ASSERT_TRUE(ctrl->AcquireOnce());
+    const auto t = trace();
+    EXPECT_EQ(std::vector<uint16_t>(t.begin(), t.begin() + 3), (std::vector<uint16_t>{0, 400, 0}));
+    reg::deleteTree(reg::HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Pirel05"));
+}
+
+TEST_F(Acquisition, DecimationKeepsTheLargestValueOfEachPoint)
+{
+    place();
+    timebase(20); // 800 samples, two a point; the 6 skipped empty points 0..2
+    samples({611, 711, 411, 511, 1023});
+    ASSERT_TRUE(ctrl->AcquireOnce());
+    const auto t = trace();
+    ASSERT_EQ(t.size(), 400u);
+    EXPECT_EQ(std::vector<uint16_t>(t.begin(), t.begin() + 6), (std::vector<uint16_t>{0, 0, 0, 400, 200, 1023}));
+}
+
+TEST_F(Acquisition, RfPairsKeepTheExtremesInTheirOrder)
+{
+    place();
+    ax->setDisplayMode(3);
+    timebase(25, 1); // 1000 samples after a delay of 40: pairs of 5, none skipped
+    samples({511, 511, 511, 511, 511, 511, 700, 511, 511, 511, 511, 300, 511, 511, 511, 600, 400, 511, 511, 511, 400,
+             511, 600, 511, 511});
+    ASSERT_TRUE(ctrl->AcquireOnce());
+    const auto t = trace();
+    ASSERT_EQ(t.size(), 400u);
+    EXPECT_EQ(std::vector<uint16_t>(t.begin(), t.begin() + 12),
+              (std::vector<uint16_t>{511, 511, 700, 500, 300, 450, 600, 400, 400, 600, 511, 511}));
+}
+
+TEST_F(Acquisition, RfPairPendingAtTheEndRepeatsItsFirstPoint)
+{
+    place();
+    ax->setDisplayMode(3);
+    timebase(25, 1);
+    std::vector<uint16_t> all(1000, 511);
+    all[999] = 800;
+    for (uint16_t v : all)
+        script().queue(kDataPort, {v});
+    ASSERT_TRUE(ctrl->AcquireOnce());
+    EXPECT_EQ(ctrl->trace()[398], 800);
+    EXPECT_EQ(ctrl->trace()[399], 800);
+}
+
+TEST_F(Acquisition, DacGainOfAShortTraceUsesTheSpreadColumn)
+{
+    place();
+    timebase(1.25f, 0);
+    const DACPoint points[] = {{0, 100, 0, 20}, {1.25f, 50, 0, 20}};
+    ax->SetCurveMileStones(0, 2, points);
+    ax->setDACMode(2);
+    // Point 10 of 100 takes column 40: profile 95, gain 100/95.
+    std::vector<uint16_t> raw(94, 511);
+    raw[4] = 611;  // point 10: 200
+    raw[5] = 521;  // point 11: 20, below the DAC floor of 40
+    raw[93] = 611; // point 99: column 399, gain 2
+    for (uint16_t v : raw)
+        script().queue(kDataPort, {v});
+    ASSERT_TRUE(ctrl->AcquireOnce());
+    EXPECT_EQ(ctrl->trace()[10], 211);
+    EXPECT_EQ(ctrl->trace()[11], 20);
+    EXPECT_EQ(ctrl->trace()[99], 400);
+}
+
+TEST_F(Acquisition, AveragingRingAndPeakHold)
+{
+    place();
+    timebase(20);
+    ax->setAveraging(2);
+    script().setValue(kDataPort, 711); // 400 on every point
+    ASSERT_TRUE(ctrl->AcquireOnce());
+    EXPECT_EQ(ctrl->averagedTrace()[50], 200); // one neutral slot
+    script().setValue(kDataPort, 611);         // 200
+    ASSERT_TRUE(ctrl->AcquireOnce());
+    EXPECT_EQ(ctrl->averagedTrace()[50], 300);
+    ax->setAveraging(4); // restarts from the neutral value
+    ASSERT_TRUE(ctrl->AcquireOnce());
+    EXPECT_EQ(ctrl->averagedTrace()[50], 50);
+
+    ax->setFreezePeak(vb::True);
+    script().setValue(kDataPort, 711);
+    ASSERT_TRUE(ctrl->AcquireOnce());
+    script().setValue(kDataPort, 611);
+    ASSERT_TRUE(ctrl->AcquireOnce());
+    EXPECT_EQ(ctrl->trace()[50], 400);
+}
+
+TEST_F(Acquisition, ABoardThatNeverCompletesAShotIsGivenUp)
+{
+    sys::ScopedVirtualClock clock;
+    place();
+    timebase(20);
+    script().setValue(kControlPort, 0); // never triggered
+    bus->stopMemoryLog();
+    EXPECT_FALSE(ctrl->AcquireOnce());
+    EXPECT_EQ(ctrl->pointCount(), 0);
+}
+
+TEST(AcquisitionPacing, CyclesRunEvery40msAndPauseAtLeast10)
+{
+    EXPECT_EQ(CPirel35Ctrl::PauseAfter(12), 28);
+    EXPECT_EQ(CPirel35Ctrl::PauseAfter(55), 10);
+    EXPECT_EQ(CPirel35Ctrl::PauseAfter(40), 10);
+    EXPECT_EQ(CPirel35Ctrl::PauseAfter(0.5), 39);
+}
+
+TEST_F(Acquisition, StartAndStopWithoutABoardOrTwice)
+{
+    script().setValue(kBase + dig::kIdentification, 0xFF);
+    place();
+    EXPECT_FALSE(ctrl->boardPresent());
+    ax->StartOperation();
+    EXPECT_FALSE(ctrl->isRunning());
+    ax->StopOperation();
+}
+
+namespace {
+
+class Live : public AScanTest {
+protected:
+    Live() : AScanTest(std::make_unique<ports::Simulation>()) { bus->stopMemoryLog(); }
+};
+
+} // namespace
+
+TEST_F(Live, TheSimulatedBlockShowsItsEchoesAndStopIsPrompt)
+{
+    place();
+    ASSERT_TRUE(ctrl->boardPresent());
+    using PR = ports::PulserReceiverBoard;
+    // The receiver as the instrument sets it up: 29 dB, full firing level, wide pulse, full band.
+    for (auto [reg, value] : {std::pair{PR::GainB, 130}, std::pair{PR::FiringLevel, 115}, std::pair{PR::PulseWidth, 108},
+                              std::pair{PR::HighPass, 32}, std::pair{PR::LowPass, 1}})
+        ports::Outp(uint16_t(PR::kDefaultBase + reg), uint8_t(value));
+    ax->setUSVelocity(5920);
+    ax->setRange(60);
+    ax->StartOperation();
+    ax->StartOperation(); // one thread only
+    ASSERT_TRUE(ctrl->isRunning());
+    QElapsedTimer t;
+    t.start();
+    while (ctrl->cycles() < 4 && t.elapsed() < 5000) {
+        QCoreApplication::processEvents();
+        sys::Sleep(5);
+    }
+    EXPECT_GE(ctrl->cycles(), 4);
+    QElapsedTimer stop;
+    stop.start();
+    ax->StopOperation();
+    EXPECT_LT(stop.elapsed(), 60); // within one cycle
+    EXPECT_FALSE(ctrl->isRunning());
+
+    // The 25 mm block: flaw at 12.5 mm (column 83), back wall at column 166, its repeat at 333.
+    const auto trace = ctrl->trace();
+    ASSERT_EQ(trace.size(), 400u);
+    auto peak = [&](int from, int to) { return *std::max_element(trace.begin() + from, trace.begin() + to); };
+    EXPECT_GT(peak(77, 89), 5 * peak(110, 140));
+    EXPECT_GT(peak(160, 172), 5 * peak(110, 140));
+    EXPECT_GT(peak(327, 339), 2 * peak(250, 300));
+    if (const QByteArray dir = qgetenv("SORVIK_GRAB_DIR"); !dir.isEmpty()) {
+        ax->setGateAVisible(vb::True);
+        ax->setGateBVisible(vb::True);
+        forms::test::grab(*ctrl->Window()).save(QString::fromLocal8Bit(dir) + QStringLiteral("/ascan-live.png"));
+    }
+}
+
+TEST_F(Acquisition, ZeroCalibrationTakesTheBaselineOfAnRfTrace)
+{
+    const QString key = QStringLiteral("Software\\Pirel05");
+    reg::deleteTree(reg::HKEY_LOCAL_MACHINE, key);
+    place();
+    bus->stopMemoryLog();
+    timebase(20);
+    script().setValue(kDataPort, 611); // rectified: no baseline to take
+    ax->StartOperation();
+    while (ctrl->cycles() < 2)
+        sys::Sleep(5);
+    ax->CalibrateZero();
+    EXPECT_EQ(ctrl->zeroCorrection(), 0);
+
+    ax->setDisplayMode(3);
+    script().setValue(kDataPort, 500);
+    const int seen = ctrl->cycles();
+    while (ctrl->cycles() < seen + 2)
+        sys::Sleep(5);
+    ax->CalibrateZero();
+    ax->StopOperation();
+    EXPECT_EQ(ctrl->zeroCorrection(), 11);
+    EXPECT_EQ(reg::readDword(reg::HKEY_LOCAL_MACHINE, key, QStringLiteral("CorVal")), 11u);
+    reg::deleteTree(reg::HKEY_LOCAL_MACHINE, key);
+}
