@@ -110,10 +110,11 @@ void CPirel35Ctrl::AcquireThreadProc()
         const int64_t t0 = sys::QueryPerformanceCounter();
         // The window thread may hold the lock while it fires an event whose
         // handler stops acquisition: keep looking at the stop request.
-        bool locked = false;
-        while (!(locked = m_traceLock.try_lock_for(std::chrono::milliseconds(2))))
+        while (!m_traceLock.try_lock()) {
             if (stopRequested())
                 return;
+            sys::Sleep(1);
+        }
         if (!m_frozen || m_peakHold)
             AcquireOnce();
         m_traceLock.unlock();

@@ -373,7 +373,7 @@ signals:
 
 private:
     friend class Pirel35Window;
-    using Lock = std::unique_lock<std::recursive_timed_mutex>;
+    using Lock = std::unique_lock<std::recursive_mutex>;
 
     [[noreturn]] static void getNotSupported();
     [[noreturn]] static void setNotSupported();
@@ -474,7 +474,7 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_repaintPosted{false};
     std::atomic<int> m_cycles{0};
-    mutable std::recursive_timed_mutex m_traceLock;
+    mutable std::recursive_mutex m_traceLock;
     uint32_t m_rangeSamples = 0, m_endSample = 0;
     uint8_t m_clockCode = 0;
     std::array<uint32_t, kMaxPoints> m_samplesPerPoint{};
