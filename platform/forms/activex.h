@@ -1,70 +1,78 @@
 #pragma once
-// Controls of component libraries on a form (VB's Controls.Add "ProgID").
-// A control library lists, for each control, a ClassEntry whose object is an
-// IControlClass; placing a control asks that object to build one on the form.
-// The control is a QObject owned by its form like any other control; what
-// holders keep is its control object (the control's interfaces), a counted
-// reference that refers to the control without owning it and fails with 91
-// once the form has unloaded it. com::qobjectOf of that reference gives the
-// control itself, for its events and late-bound members.
+// What the system's own controls share as component objects. A control is a
+// QObject owned by its form like any other control; its control object
+// (ControlObject) is the counted component object that holders keep: the
+// library's class factory makes it unplaced, IPlacedControl::Place (see
+// forms/site.h) builds the control on a form, and from then on the object
+// refers to the control without owning it, failing with 91 once the form has
+// unloaded it. com::qobjectOf of the object gives the control itself, for its
+// events and late-bound members.
 #include <com/dispatch.h>
 #include <com/picture.h>
-#include <com/server.h>
 #include <forms/form.h>
+#include <forms/site.h>
 
 #include <QPointer>
 #include <functional>
 
 namespace forms {
 
-using namespace com::literals;
-
-class IControlClass : public com::IUnknown {
-public:
-    static constexpr com::Guid iid = "5b0e3f0c-2a61-4c47-9d1e-4f1b8a27c0d3"_guid;
-
-    // Builds a new control of the class on the form.
-    virtual Control* CreateControl(Form& form, const QString& name, Control* container) = 0;
-
-protected:
-    ~IControlClass() = default;
-};
-
-template <class C>
-class ControlClass : public com::Object<IControlClass> {
-public:
-    Control* CreateControl(Form& form, const QString& name, Control* container) override
-    {
-        return form.add<C>(name, container);
-    }
-};
-
-// The creation function of a control's ClassEntry.
-template <class C>
-com::IUnknown* controlCreator()
-{
-    return com::creator<ControlClass<C>>();
-}
-
-// Places a control of the class (class id, braced class id text or ProgID)
-// on the form. Fails with com::Error as createInstance does.
-Control* addControl(Form& form, const com::Guid& clsid, const QString& name, Control* container = nullptr);
-Control* addControl(Form& form, QStringView progIdOrClsid, const QString& name, Control* container = nullptr);
-
-// The interface I of a control placed on a form; null when it has none.
+// The interface I of a control made on a form; null when it has none.
 template <class I>
 com::Ref<I> controlInterface(Control* control)
 {
     return com::objectHandle(control).template as<I>();
 }
 
-// The control object of a control class C with the interfaces I...: the
-// control keeps one (ControlWithObject) and answers it as its identity.
 template <class C, class... I>
-class ControlObject : public com::Object<I...>, public com::QObjectHandle {
+class ControlObject;
+
+// Mixed into a control class C (after its control base): the control's
+// identity is its control object Obj, so that com::objectHandle(control)
+// and controlInterface answer it.
+template <class Obj>
+class ControlWithObject : public com::ObjectBase {
 public:
-    explicit ControlObject(C& control) : control_(&control) {}
+    using ControlObjectType = Obj;
+    com::IUnknown* identity() noexcept override { return object_->identity(); }
+
+protected:
+    template <class C>
+    explicit ControlWithObject(C& self) : object_(com::make<Obj>())
+    {
+        object_->bind(self);
+    }
+    ~ControlWithObject() override = default;
+
+private:
+    template <class, class...>
+    friend class ControlObject;
+    com::Ref<Obj> object_;
+};
+
+// The control object of a control class C with the interfaces I....
+template <class C, class... I>
+class ControlObject : public com::Object<I..., IPlacedControl>, public com::QObjectHandle {
+public:
     QObject* target() const override { return control_.data(); }
+
+    Control* Place(Form& form, const QString& name, Control* container) override
+    {
+        if (placed_)
+            throw com::Error(5);
+        C* c = form.add<C>(name, container);
+        // The control made its own object; the one the caller holds takes over.
+        c->object_ = com::Ref(static_cast<typename C::ControlObjectType*>(this));
+        bind(*c);
+        return c;
+    }
+    Control* Window() const override { return control_.data(); }
+
+    void bind(C& c)
+    {
+        control_ = &c;
+        placed_ = true;
+    }
 
 protected:
     C& control() const
@@ -76,25 +84,7 @@ protected:
 
 private:
     QPointer<C> control_;
-};
-
-// Mixed into a control class C (after its control base): the control's
-// identity is its control object Obj, so that com::objectHandle(control)
-// and controlInterface answer it.
-template <class Obj>
-class ControlWithObject : public com::ObjectBase {
-public:
-    com::IUnknown* identity() noexcept override { return object_->identity(); }
-
-protected:
-    template <class C>
-    explicit ControlWithObject(C& self) : object_(com::make<Obj>(self))
-    {
-    }
-    ~ControlWithObject() override = default;
-
-private:
-    com::Ref<Obj> object_;
+    bool placed_ = false;
 };
 
 // The Font property of a control: the control's own font object, handed out

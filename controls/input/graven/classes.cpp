@@ -13,9 +13,9 @@ const com::TypeLibInfo kTypeLib{LIBID_GravenLib, "GravenLib", 1, 0};
 
 const com::ClassEntry kClasses[2] = {
     {CLSID_IParamControl, kIParamControlProgId, "GRAVEN.IParamControlCtrl", com::Threading::Apartment,
-     "IParamControl Control", forms::controlCreator<CIParamControlCtrl>, {true, kMiscStatus, 2}},
+     "IParamControl Control", com::creator<CIParamControl>, {true, kMiscStatus, 2}},
     {CLSID_ISpin, kISpinProgId, "GRAVEN.ISpinCtrl", com::Threading::Apartment, "ISpin Control",
-     forms::controlCreator<CISpinCtrl>, {true, kMiscStatus, 1}},
+     com::creator<CISpin>, {true, kMiscStatus, 1}},
 };
 
 const com::ServerTable kServer{kClasses, &kTypeLib};

@@ -16,7 +16,6 @@ class CIParamControlCtrl;
 // What holders of the control keep (see forms::ControlObject).
 class CIParamControl : public forms::ControlObject<CIParamControlCtrl, _DIParamControl> {
 public:
-    using ControlObject::ControlObject;
     vb::Bool Enabled() const override;
     void setEnabled(vb::Bool v) override;
     com::Ref<com::IFont> Font() const override;

@@ -14,7 +14,6 @@ class CISpinCtrl;
 
 class CISpin : public forms::ControlObject<CISpinCtrl, _DISpin> {
 public:
-    using ControlObject::ControlObject;
     vb::Bool Enabled() const override;
     void setEnabled(vb::Bool v) override;
     ISpinDirections Direction() const override;

@@ -12,7 +12,7 @@ const com::TypeLibInfo kTypeLib{LIBID_TumbrelLib, "TumbrelLib", 1, 0};
 
 const com::ClassEntry kClasses[1] = {
     {CLSID_Tumbrel, kTumbrelProgId, "TUMBREL.TumbrelCtrl", com::Threading::Apartment, "Tumbrel Control",
-     forms::controlCreator<CTumbrelCtrl>, {true, kMiscStatus, 1}},
+     com::creator<CTumbrel>, {true, kMiscStatus, 1}},
 };
 
 const com::ServerTable kServer{kClasses, &kTypeLib};

@@ -13,7 +13,6 @@ class CTumbrelCtrl;
 
 class CTumbrel : public forms::ControlObject<CTumbrelCtrl, _DTumbrel> {
 public:
-    using ControlObject::ControlObject;
     vb::Bool Enabled() const override;
     void setEnabled(vb::Bool v) override;
     com::Ref<com::IFont> Font() const override;

@@ -2,10 +2,10 @@
 // The parameter control and the spinner as their users see them: ids, the
 // dispatch interfaces (members in dispatch order), their events and dispids.
 //
-// Both are controls on a form: place one with forms::addControl(form,
-// CLSID_IParamControl, name) and reach it through
-// forms::controlInterface<_DIParamControl>(control). The events are Qt
-// signals of the control, com::qobjectOf(reference) of the interface:
+// Both are controls on a form: place one with
+// forms::placeControl<_DIParamControl>(form, kIParamControlProgId, name)
+// (forms/site.h). The events are Qt signals of the control,
+// com::qobjectOf(reference) of the interface:
 //   _DIParamControlEvents  1 ValueUp()  2 ValueDown()  3 StepChange()
 //                          4 RightClick(int32_t Button)   (an IParamButtons value)
 //   _DISpinEvents          1 ValueUp()  2 ValueDown()  3 RightClick()

@@ -275,13 +275,14 @@ TEST_F(ParamControlTest, PlacedByClassIdAndDrivenThroughItsInterface)
     com::ClassRegistration reg(kClasses[0]);
     Panel host;
     host.Load();
-    Control* placed = addControl(host, QStringLiteral("GRAVEN.IParamControlCtrl.1"), QStringLiteral("IParamControl1"));
-    ASSERT_NE(dynamic_cast<CIParamControlCtrl*>(placed), nullptr);
-    com::Ref<_DIParamControl> ref = controlInterface<_DIParamControl>(placed);
-    ASSERT_TRUE(ref);
+    auto ref = placeControl<_DIParamControl>(host, QStringLiteral("GRAVEN.IParamControlCtrl.1"),
+                                             QStringLiteral("IParamControl1"));
+    auto* placed = dynamic_cast<CIParamControlCtrl*>(ref.as<IPlacedControl>()->Window());
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(controlInterface<_DIParamControl>(placed), ref); // the control answers the object its holder keeps
     EXPECT_EQ(ref->StepCaption(), QStringLiteral("&1"));
     ref->setStepEnabled(vb::False);
-    EXPECT_FALSE(static_cast<CIParamControlCtrl*>(placed)->StepEnabled());
+    EXPECT_FALSE(placed->StepEnabled());
     EXPECT_EQ(com::invoke(com::qobjectOf(ref.get()), paramcontrol::dispidInterval, com::CallKind::Get).toLong(), 250);
     EXPECT_EQ(ref->Font()->Name(), QStringLiteral("Arial"));
     EXPECT_TRUE(bool(ref->Font()->Bold()));
@@ -297,6 +298,7 @@ TEST_F(ParamControlTest, PlacedByClassIdAndDrivenThroughItsInterface)
     DoEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(com::qobjectOf(ref.get()), nullptr);
+    EXPECT_EQ(ref.as<IPlacedControl>()->Window(), nullptr);
     try {
         ref->ChangeStep();
         ADD_FAILURE() << "a control of an unloaded form answered";

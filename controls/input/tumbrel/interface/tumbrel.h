@@ -2,9 +2,9 @@
 // The skinned push button as its users see it: ids, the dispatch interface
 // (members in dispatch order) and its event.
 //
-// Place one with forms::addControl(form, CLSID_Tumbrel, name) and reach it
-// through forms::controlInterface<_DTumbrel>(control). Its event is the Qt
-// signal Click() of the control (com::qobjectOf(reference)):
+// Place one with forms::placeControl<_DTumbrel>(form, kTumbrelProgId, name)
+// (forms/site.h). Its event is the Qt signal Click() of the control
+// (com::qobjectOf(reference)):
 //   _DTumbrelEvents  -600 Click()
 #include <com/picture.h>
 #include <com/unknown.h>

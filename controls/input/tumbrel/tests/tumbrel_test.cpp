@@ -171,9 +171,7 @@ TEST_F(TumbrelTest, PlacedByClassIdAndDrivenThroughItsInterface)
     com::ClassRegistration reg(kClasses[0]);
     CalibrationWindow host;
     host.Load();
-    Control* placed = addControl(host, CLSID_Tumbrel, QStringLiteral("cmdClose"));
-    auto ref = controlInterface<_DTumbrel>(placed);
-    ASSERT_TRUE(ref);
+    auto ref = placeControl<_DTumbrel>(host, QString::fromLatin1(kTumbrelProgId), QStringLiteral("cmdClose"));
     EXPECT_EQ(ref->Caption(), QStringLiteral("cmdClose"));
     EXPECT_EQ(ref->ForeColor(), 0x800000u);
     EXPECT_EQ(ref->Font()->Size(), 12.0f);
