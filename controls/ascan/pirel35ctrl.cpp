@@ -406,76 +406,54 @@ void CPirel35Ctrl::setTTMode(vb::Bool v)
     retime();
 }
 
-void CPirel35Ctrl::setGateAStart(float v)
+template <class T>
+void CPirel35Ctrl::changeGate(T& field, T value, CGate& gate, void (CGate::*apply)(T))
 {
     auto lock = lockIfLive();
-    m_gateAStart = v;
-    m_gateA.SetStart(v);
+    field = value;
+    (gate.*apply)(value);
     SetModifiedFlag();
     redraw();
+}
+
+void CPirel35Ctrl::setGateAStart(float v)
+{
+    changeGate(m_gateAStart, v, m_gateA, &CGate::SetStart);
 }
 
 void CPirel35Ctrl::setGateAWidth(float v)
 {
-    auto lock = lockIfLive();
-    m_gateAWidth = v;
-    m_gateA.SetWidth(v);
-    SetModifiedFlag();
-    redraw();
+    changeGate(m_gateAWidth, v, m_gateA, &CGate::SetWidth);
 }
 
 void CPirel35Ctrl::setGateAThreshold(int16_t v)
 {
-    auto lock = lockIfLive();
-    m_gateAThreshold = v;
-    m_gateA.SetThreshold(v);
-    SetModifiedFlag();
-    redraw();
+    changeGate(m_gateAThreshold, v, m_gateA, &CGate::SetThreshold);
 }
 
 void CPirel35Ctrl::setGateAVisible(vb::Bool v)
 {
-    auto lock = lockIfLive();
-    m_gateAVisible = bool(v);
-    m_gateA.SetVisible(m_gateAVisible);
-    SetModifiedFlag();
-    redraw();
+    changeGate(m_gateAVisible, bool(v), m_gateA, &CGate::SetVisible);
 }
 
 void CPirel35Ctrl::setGateBStart(float v)
 {
-    auto lock = lockIfLive();
-    m_gateBStart = v;
-    m_gateB.SetStart(v);
-    SetModifiedFlag();
-    redraw();
+    changeGate(m_gateBStart, v, m_gateB, &CGate::SetStart);
 }
 
 void CPirel35Ctrl::setGateBWidth(float v)
 {
-    auto lock = lockIfLive();
-    m_gateBWidth = v;
-    m_gateB.SetWidth(v);
-    SetModifiedFlag();
-    redraw();
+    changeGate(m_gateBWidth, v, m_gateB, &CGate::SetWidth);
 }
 
 void CPirel35Ctrl::setGateBThreshold(int16_t v)
 {
-    auto lock = lockIfLive();
-    m_gateBThreshold = v;
-    m_gateB.SetThreshold(v);
-    SetModifiedFlag();
-    redraw();
+    changeGate(m_gateBThreshold, v, m_gateB, &CGate::SetThreshold);
 }
 
 void CPirel35Ctrl::setGateBVisible(vb::Bool v)
 {
-    auto lock = lockIfLive();
-    m_gateBVisible = bool(v);
-    m_gateB.SetVisible(m_gateBVisible);
-    SetModifiedFlag();
-    redraw();
+    changeGate(m_gateBVisible, bool(v), m_gateB, &CGate::SetVisible);
 }
 
 void CPirel35Ctrl::setPRF(int16_t v)

@@ -385,6 +385,9 @@ private:
     // The lock while acquisition runs and the display is not frozen (or, with
     // always, whenever acquisition runs); otherwise none.
     Lock lockIfLive(bool always = false);
+    // A gate setting: kept, handed to the gate's geometry, then shown.
+    template <class T>
+    void changeGate(T& field, T value, CGate& gate, void (CGate::*apply)(T));
     void invalidate();
     void requestRepaint(); // from the acquisition thread
 
