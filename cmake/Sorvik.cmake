@@ -100,6 +100,27 @@ function(sorvik_benchmark name)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS benchmark TIMEOUT 300)
 endfunction()
 
+# sorvik_glob_sources(VAR) — the component's own sources: every .cpp and .h
+# under the current folder except the server file, tests/, bench/ and interface/, so that parallel
+# work on one component adds files without touching its list.
+function(sorvik_glob_sources var)
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  list(FILTER found EXCLUDE REGEX "^(tests|bench|interface)/")
+  list(REMOVE_ITEM found server.cpp)
+  list(SORT found)
+  set(${var} ${found} PARENT_SCOPE)
+endfunction()
+
+# sorvik_glob_tests(VAR) — every .cpp and .h under the current tests folder
+# (headers too, so that test doubles with Q_OBJECT are seen by moc).
+function(sorvik_glob_tests var)
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  list(SORT found)
+  set(${var} ${found} PARENT_SCOPE)
+endfunction()
+
 # sorvik_deliverable(NAME [WIDGETS] SOURCES ... SERVER file.cpp LIBS ...)
 # A component library of the system (an in-process server). Everything but the
 # SERVER file (the one with COM_SERVER(table)) goes into NAME_impl, a static
