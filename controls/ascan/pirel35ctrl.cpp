@@ -54,7 +54,14 @@ const com::TypeLibInfo& typeLib()
     return info;
 }
 
-CPirel35Ctrl::CPirel35Ctrl() { ResetState(); }
+CPirel35Ctrl::CPirel35Ctrl()
+{
+    ResetState();
+    // Before the first curve: a profile at full screen height and no DAC gain.
+    for (auto& c : m_curve)
+        c.fill(511);
+    m_dacGain.fill(1.0f);
+}
 
 CPirel35Ctrl::~CPirel35Ctrl() { StopOperation(); }
 

@@ -186,6 +186,14 @@ protected:
     }
 };
 
+TEST_F(Curves, BeforeAnyCurveTheProfileIsFullHeightWithoutGain)
+{
+    EXPECT_EQ(profile(), std::vector<int16_t>(kTracePoints, 511));
+    EXPECT_EQ(ctrl->dacGain()[200], 1.0f);
+    dac({point(10, 100)}); // one point builds nothing
+    EXPECT_EQ(profile(), std::vector<int16_t>(kTracePoints, 511));
+}
+
 TEST_F(Curves, ProfileInterpolatesBetweenPointsAndHoldsTheEnds)
 {
     dac({point(10, 100), point(20, 300), point(30, 0)});

@@ -177,6 +177,30 @@ TEST_F(Spectrum, ASineOnTheRangePeaksAtItsFrequency)
     EXPECT_THROW(ax->GetFFT(fft, tooSmall), com::Error);
 }
 
+TEST_F(Spectrum, LiveAcquisitionKeepsTheSpectrumAndTheSignalWindowCurrent)
+{
+    const uint32_t n = ctrl->rangeSamples();
+    std::vector<uint16_t> s(n);
+    for (uint32_t i = 0; i < n; ++i)
+        s[i] = uint16_t(511 + std::lround(150 * std::sin(2 * kPi * 2.5 * i / 40.0)));
+    bus.backend<MemoryDigitizer>().setRange(std::move(s), n);
+    ax->StartOperation();
+    ASSERT_TRUE(ctrl->isRunning());
+    while (ctrl->cycles() < 3)
+        QApplication::processEvents(); // the signal window repaints on this thread
+    std::vector<int16_t> fft(1024), signal(300);
+    EXPECT_EQ(ax->GetFFT(fft, signal), 300);
+    EXPECT_EQ(std::max_element(fft.begin(), fft.end()) - fft.begin(), 256); // 2.5 MHz
+    EXPECT_EQ(ax->FindFFTMax(0, 10), 2.5f);
+    ax->StopOperation();
+    // The signal is drawn over the graticule: its crests reach row 49 - rnd(150 x 49 / 256) = 20.
+    const CDibSurface& frame = ctrl->fftSignalDlg().frame();
+    int crest = 0;
+    for (int x = 1; x < 149; ++x)
+        crest += frame.pixel(x, 20) == 1 && ctrl->fftSignalDlg().graticule().pixel(x, 20) == 0;
+    EXPECT_GT(crest, 5);
+}
+
 TEST_F(Spectrum, ShortRangeGivesOneSignalPointASample)
 {
     ax->setRange(3); // 3 µs at 80 MHz: 240 samples; 1.5 µs: 120
