@@ -18,29 +18,11 @@ vb::Bool CPirel35Ctrl::AddDACPoint(float Gain, std::span<DACPoint> DACPointStruc
     if (DACPointStruct.size() < size_t(count + 1))
         return vb::False;
 
-    // Gate A's maximum on the current trace: the largest value (RF: the
-    // farthest from the centre on the threshold's side), its first column.
+    const GateEcho echo = FindGateEcho(m_gateA, EchoFlank | EchoMaximum);
+    if (echo.peak < 0)
+        return vb::False; // nothing above the baseline (RF: off the centre line)
     const bool rf = m_displayMode == 3;
-    int peak = rf ? 511 : 0, column = -1;
-    {
-        auto lock = lockIfLive();
-        const int start = m_gateA.StartColumn(), end = m_gateA.EndColumn();
-        const int n = m_pointCount;
-        if (start < kColumns && end > 0 && n > 0) {
-            const bool mapped = n < kTracePoints || m_tofdMode;
-            auto pointOf = [&](int c) { return mapped ? RoundHalfAway(c * (n - 1) / 399.0) : c; };
-            auto columnOf = [&](int p) { return mapped ? RoundHalfAway(p * 399.0 / (n - 1)) : p; };
-            const int i0 = pointOf(std::max(start, 0)), i1 = std::min(pointOf(std::min(end, kColumns - 1)), n - 1);
-            const bool upwards = !rf || m_gateA.level >= 511;
-            for (int i = i0; i <= i1; ++i) {
-                const int v = m_trace[size_t(i)];
-                if (upwards ? v > peak : v < peak) {
-                    peak = v;
-                    column = columnOf(i);
-                }
-            }
-        }
-    }
+    const int peak = echo.value, column = echo.peak;
     int a;
     if (rf) {
         if (peak == 0 || peak >= 1023)

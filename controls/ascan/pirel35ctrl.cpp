@@ -558,7 +558,7 @@ void CPirel35Ctrl::setHighFFT(float v)
     m_highFFT = v;
     UpdateFFTMarkColumns();
     SetModifiedFlag();
-    repaint();
+    repaintMeasured();
 }
 
 float CPirel35Ctrl::LowFFT() const
@@ -810,6 +810,7 @@ void CPirel35Ctrl::CalibrateZero()
 }
 
 // --- zoomed-view texts and curvature, stored for their views ---------------
+// (SetCurvature and the geometry it derives: curvature.cpp)
 
 void CPirel35Ctrl::setGainString(const QString& v)
 {
@@ -885,18 +886,6 @@ float CPirel35Ctrl::Thickness() const
 {
     requireRunTimeGet();
     return m_thickness;
-}
-
-void CPirel35Ctrl::SetCurvature(float Diameter, float Thickness)
-{
-    float d = Diameter > 0 ? Diameter : -1;
-    float t = Thickness > 0 ? Thickness : -1;
-    if (d < 0)
-        t = -1;
-    else if (t > d / 2)
-        t = d / 2;
-    m_diameter = d;
-    m_thickness = t;
 }
 
 void CPirel35Ctrl::AllowSmallZoom() { m_smallZoomAllowed = true; }

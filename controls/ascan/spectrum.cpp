@@ -149,13 +149,6 @@ QImage fftMarkIcon(int mark, bool forSnapshot)
 
 // --- the control's spectrum --------------------------------------------------
 
-void CPirel35Ctrl::repaint()
-{
-    auto lock = lockIfLive();
-    if (!AmbientUserMode() || !isRunning() || m_frozen)
-        PresentTrace();
-}
-
 void CPirel35Ctrl::ComputeSpectrum() { SpectrumRows(m_fftData, m_spectrum); }
 
 void CPirel35Ctrl::setSpectrumSignalForTest(std::span<const float> signal)
@@ -326,7 +319,7 @@ void CPirel35Ctrl::ClearFFTMarks()
     for (auto& m : m_fftMarks)
         m.shown = false;
     emit NewFFTMeasure(-1, -1, -1);
-    repaint();
+    repaintMeasured();
 }
 
 void CPirel35Ctrl::UpdateFFTMarkColumns()
@@ -342,7 +335,7 @@ void CPirel35Ctrl::UpdateFFTMarkColumns()
         }
         m.x = x;
     }
-    repaint();
+    repaintMeasured();
 }
 
 float CPirel35Ctrl::FindFFTMax(float Freq1, float Freq2)
@@ -419,7 +412,7 @@ void CPirel35Ctrl::StartVisualFFT(int16_t MeasMode, QWidget* picHwnd)
             m.y = y;
             m.shown = true;
         }
-        repaint();
+        repaintMeasured();
         emit NewFFTMeasure(MeasMode, float(RoundToHundredth(r[0])), float(RoundToHundredth(r[1])));
         return;
     }
@@ -428,7 +421,7 @@ void CPirel35Ctrl::StartVisualFFT(int16_t MeasMode, QWidget* picHwnd)
         m_fftScreen = new CFFTScreenWnd(picHwnd);
     for (auto& m : m_fftMarks)
         m.shown = false;
-    repaint();
+    repaintMeasured();
     m_fftMeasMode = MeasMode;
     m_fftMarkCount = 0;
     if (!m_window)
