@@ -7,8 +7,6 @@
 #include <ports/bus.h>
 #include <ports/simulation.h>
 
-#include <QApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <numbers>
@@ -67,15 +65,3 @@ void BM_SpectrumPicture(benchmark::State& state)
 BENCHMARK(BM_SpectrumPicture)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir root; // a registry of its own
-    qputenv("SORVIK_ROOT", root.path().toLocal8Bit());
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
