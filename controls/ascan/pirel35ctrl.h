@@ -463,7 +463,9 @@ private:
     void drawFFTMarkIcons(QPainter& dc) const;
     void UpdateFFTMarkColumns();
     void EndVisualFFT(); // the right button ends an interactive measurement
-    void closeFFTScreen();
+    // Frees the cursor, restores the plain one, leaves the measurement mode
+    // and removes the frequency label (the end of every interactive measurement).
+    void finishVisualFFT();
     void DrawCurves(CDibSurface& s, bool small);
 
     // Gate measurement helpers.
