@@ -5,7 +5,10 @@
 // acquisition thread renders into the surfaces under m_traceLock and asks
 // the window thread to repaint; only the window thread touches widgets.
 #include "dibsurface.h"
+#include "fftsignaldlg.h"
 #include "gate.h"
+#include "spectrum.h"
+#include "zoompanel.h"
 
 #include <controls/ascan/interface/pirel35.h>
 #include <com/server.h>
@@ -18,6 +21,7 @@
 #include <array>
 #include <atomic>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -294,6 +298,10 @@ public:
     Q_INVOKABLE int16_t GetAScanPoints(vb::Array<int16_t>& ArrayPointer);
     Q_INVOKABLE int16_t GetAveragedAScan(vb::Array<int16_t>& ArrayPointer);
     Q_INVOKABLE void GetDACArray(vb::Array<int16_t>& TheArray);
+    Q_INVOKABLE void SetAScanPoints(const vb::Array<int16_t>& PointsArray, int16_t PointsCount);
+    // resultsArray: 16 floats, time and amplitude of each echo.
+    Q_INVOKABLE int16_t FindAll(int16_t GateIndex, vb::Bool NormalizeToDac, int16_t MeasMode,
+                                vb::Array<float>& resultsArray);
 
     // --- forms::IPlacedControl ---------------------------------------------
     forms::Control* Place(forms::Form& form, const QString& name, forms::Control* container) override;
@@ -348,6 +356,18 @@ public:
     const std::array<DACPoint, kMaxDacPoints>& dacPoints() const { return m_curvePoints[0]; }
     int16_t dacPointCount() const { return m_dacPointCount; }
     std::span<const float, kTracePoints> dacGain() const { return m_dacGain; }
+    const std::array<uint16_t, kTracePoints>& curve(int i) const { return m_curve[i]; }
+
+    // Spectrum state (the mouse handling and the tests read and set it).
+    std::span<const uint16_t, kSpectrumBins> spectrum() const { return m_spectrum; }
+    const std::array<SpectrumMark, 3>& fftMarks() const { return m_fftMarks; }
+    int32_t fftPeakBin() const { return m_fftPeakBin; }
+    int32_t fftPeakRow() const { return m_fftPeakRow; }
+    int32_t fftMeasMode() const { return m_fftMeasMode; }
+    const CFFTSignalDlg& fftSignalDlg() const { return m_fftSignalDlg; }
+    CFFTScreenWnd* fftScreen() const { return m_fftScreen.data(); }
+    // The rows from a time signal of up to 4096 values (the rest taken as 0).
+    void setSpectrumSignalForTest(std::span<const float> signal);
 
     // One acquisition cycle's work (the thread calls it; tests too): arms
     // and reads one shot, builds the trace, renders it. False when the board
@@ -360,6 +380,30 @@ public:
     void setTraceForTest(std::span<const uint16_t> values, int mode);
     // The pause after a cycle that took e ms.
     static int PauseAfter(double elapsedMs) { return elapsedMs < 40 ? int(40 - elapsedMs) : 10; }
+
+    // --- gate measurement, curved geometry, stored traces -------------------
+    // The echo searches of FindGateEcho; any combination may be asked.
+    enum EchoSearch { EchoFlank = 1, EchoMaximum = 2, EchoFirstPeak = 4 };
+    struct GateEcho {
+        int32_t crossing = -1; // column of the first threshold crossing
+        int32_t value = -1;    // value of the maximum or first peak
+        int32_t peak = -1;     // column of that value
+    };
+    GateEcho FindGateEcho(const CGate& gate, int searches);
+    // Sound path s to the distance along the surface and the depth below it.
+    float SurfaceDistance(float s) const;
+    float DepthBelowSurface(float s) const;
+    float legPath() const { return m_legPath; }
+    float legAngle() const { return m_legAngle; }
+    bool legReachesInner() const { return m_legReachesInner; }
+    const std::array<QString, 8>& zoomTexts() const { return m_zoomTexts; }
+    int32_t markerIndex(int k) const { return m_markerIndex[k]; }
+    std::array<int32_t, 2> markerOffset(int k) const { return {m_markerOffset[k][0], m_markerOffset[k][1]}; }
+    bool frozen() const { return m_frozen; }
+    bool storedShown() const { return m_storedShown; }
+    std::span<const uint16_t> storedTrace() const { return {m_storedTrace.data(), size_t(m_pointCount)}; }
+    // A value with the readout format of the current unit.
+    QString formatValue(float v) const;
 
 signals:
     void GateMouseMove(int16_t GateIndex, float NewStart, float NewWidth, int16_t NewThreshold);
@@ -412,6 +456,28 @@ private:
     void presentSmallTrace();
     void writeAddress(uint32_t address);
 
+    // Spectrum, DAC recording and curve overlays.
+    void AcquireSpectrumSignal();
+    void ComputeSpectrum();
+    void DrawSpectrum();
+    void drawFFTMarkIcons(QPainter& dc) const;
+    void UpdateFFTMarkColumns();
+    void EndVisualFFT(); // the right button ends an interactive measurement
+    // Frees the cursor, restores the plain one, leaves the measurement mode
+    // and removes the frequency label (the end of every interactive measurement).
+    void finishVisualFFT();
+    void DrawCurves(CDibSurface& s, bool small);
+
+    // Gate measurement helpers.
+    int pointOfColumn(int c) const;
+    int columnOfPoint(int p) const;
+    bool pointsAreColumns() const { return m_pointCount >= kTracePoints && !m_tofdMode; }
+    int timingColumn(const CGate& gate, bool& found);
+    void updateZoomTexts();
+    void repaintMeasured();
+    int16_t copyTrace(std::span<const uint16_t> from, std::span<int16_t> to);
+    int32_t pointsToHandOut() const;
+
     // Persisted properties.
     float m_usVelocity = 3255, m_range = 100, m_displayDelay = 0, m_probeDelay = 0;
     bool m_ttMode = false;
@@ -461,8 +527,16 @@ private:
     float m_curveShift[3] = {0, 0, 0};
     bool m_curveShiftsSet = false;
     bool m_curveVisible[3] = {false, false, false};
-    std::array<FFTMark, 3> m_fftMarks{};
+    std::array<SpectrumMark, 3> m_fftMarks{};
     int32_t m_fftMeasMode = -1;
+    int32_t m_fftMarkCount = 0;
+    int32_t m_fftPeakBin = -1, m_fftPeakRow = -1;
+    std::array<float, kFFTSize> m_fftData{};
+    std::array<uint16_t, kSpectrumBins> m_spectrum{};
+    CFFTSignalDlg m_fftSignalDlg;
+    QPointer<CFFTScreenWnd> m_fftScreen;
+    QRect m_fftClipRect;
+    std::unique_ptr<QObject> m_fftEndWatch; // sees the right button during a measurement
     bool m_storedShown = false;
     int16_t m_zeroCorrection = 0;
     bool m_boardPresent = false;
@@ -488,6 +562,14 @@ private:
     int32_t m_pointCount = 0;
     int32_t m_traceMode = 0;
     uint16_t m_rejectLevel = 0;
+
+    // Curved geometry (derived by SetCurvature only), flank offsets, readout texts.
+    float m_outerRadius = -1, m_legPath = -1, m_legAngle = 0;
+    bool m_legReachesInner = false, m_curvedGeometry = false;
+    int32_t m_flankOffset[2] = {0, 0};
+    std::array<QString, 8> m_zoomTexts;
+    CZoomPanel m_zoomPanel;
+    com::Ref<com::IPicture> m_snapshot, m_fftSnapshot;
 
     // The window (owned by its form) and its indicator.
     QPointer<Pirel35Window> m_window;
