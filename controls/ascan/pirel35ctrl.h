@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+class QImage;
 class QPainter;
 
 namespace forms {
@@ -497,12 +498,15 @@ private:
     void repaintMeasured();
     int16_t copyTrace(std::span<const uint16_t> from, std::span<int16_t> to);
     int32_t pointsToHandOut() const;
+    void drawSpectrumSnapshot(QImage& picture) const;
     // Mouse and zoom helpers.
     QPoint logicalPoint(int x, int y) const;
     void setCursorInUse(int id);
     void drawDragOutline(CDibSurface& s);
     void ZoomIn();
     void ZoomOut();
+    void SpectrumMouseMove(int x, int y);
+    void SpectrumClick(int x, int y);
 
     // Persisted properties.
     float m_usVelocity = 3255, m_range = 100, m_displayDelay = 0, m_probeDelay = 0;
