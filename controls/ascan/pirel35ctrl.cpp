@@ -235,6 +235,8 @@ int CPirel35Ctrl::OnCreate()
     m_measUnit = QStringLiteral("mm");
     m_offString = QStringLiteral("OFF");
     m_measString = QStringLiteral("Value: ");
+    m_zoomPanel.names[0] = m_offString;
+    m_zoomPanel.prefix = m_measString;
 
     // A missing key or value leaves the raw samples uncorrected.
     const auto stored = reg::readDword(reg::HKEY_LOCAL_MACHINE, kCorrectionKey, kCorrectionValue);
@@ -314,6 +316,8 @@ void CPirel35Ctrl::OnDraw(QPainter& dc)
     auto lock = lockIfLive();
     if (m_smallScreen && !m_zoomed)
         m_smallFrame.StretchToDC(0, 0, kSmallWidth, kSmallHeight, dc, 0, 0, kSmallWidth, kSmallHeight);
+    else if (m_zoomed)
+        m_frame.StretchToDC(0, 0, kWidth, kHeight, dc, 0, 0, m_zoomRect.width(), m_zoomRect.height());
     else
         m_frame.StretchToDC(0, 0, kWidth, kHeight, dc, 0, 0, kWidth, kHeight);
     if (m_displayMode == 4 && !m_zoomed)
@@ -832,6 +836,7 @@ void CPirel35Ctrl::setGainValue(float v)
 {
     requireRunTimeSet();
     m_gainValue = v;
+    m_zoomPanel.SetGainValue(v);
 }
 
 QString CPirel35Ctrl::OffString() const
@@ -844,6 +849,7 @@ void CPirel35Ctrl::setOffString(const QString& v)
 {
     requireRunTimeSet();
     m_offString = v;
+    m_zoomPanel.names[0] = v;
     SetModifiedFlag();
 }
 
@@ -857,6 +863,7 @@ void CPirel35Ctrl::setMeasString(const QString& v)
 {
     requireRunTimeSet();
     m_measString = v;
+    m_zoomPanel.prefix = v;
     SetModifiedFlag();
 }
 
@@ -904,12 +911,17 @@ void CPirel35Ctrl::setZoomMeasure(int16_t v)
 {
     requireRunTimeSet();
     m_zoomMeasure = v;
+    m_zoomPanel.SetMeasurementIndex(v);
 }
 
 void CPirel35Ctrl::setZoomValue(const QString& v)
 {
     requireRunTimeSet();
     m_zoomValue = v;
+    if (m_zoomPanel.window()) {
+        m_zoomPanel.SetValueText(v);
+        SetModifiedFlag();
+    }
 }
 
 } // namespace pirel35

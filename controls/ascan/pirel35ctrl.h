@@ -18,13 +18,16 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <array>
 #include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
+class QImage;
 class QPainter;
 
 namespace forms {
@@ -405,6 +408,26 @@ public:
     // A value with the readout format of the current unit.
     QString formatValue(float v) const;
 
+    // --- mouse and zoomed view ----------------------------------------------
+    // The cursors in use: over a gate bar, over a gate end, plain, spectrum measurement.
+    enum Cursor { CursorBar = 202, CursorHandle = 203, CursorPlain = 204, CursorSpectrum = 208 };
+    // Window messages, at client pixels.
+    void OnMouseMove(int x, int y);
+    void OnLButtonDown(int x, int y);
+    void OnLButtonUp(int x, int y);
+    void OnLButtonDblClk();
+    // A key pressed while zoomed is consumed (keyCode set to 0); the arrows raise ZoomKey.
+    void OnKeyDown(int& keyCode);
+    void OnKillFocus();
+    // The host's client area changed size while zoomed.
+    void LayOutZoom();
+    bool zoomed() const { return m_zoomed; }
+    int cursorInUse() const { return m_cursor; }
+    int dragKind() const { return m_dragKind; }
+    int hoverGate() const { return m_hoverGate; }
+    const CZoomPanel& zoomPanel() const { return m_zoomPanel; }
+    QRect zoomRect() const { return m_zoomRect; }
+
 signals:
     void GateMouseMove(int16_t GateIndex, float NewStart, float NewWidth, int16_t NewThreshold);
     void HighestFFTChanged();
@@ -477,6 +500,15 @@ private:
     void repaintMeasured();
     int16_t copyTrace(std::span<const uint16_t> from, std::span<int16_t> to);
     int32_t pointsToHandOut() const;
+    void drawSpectrumSnapshot(QImage& picture) const;
+    // Mouse and zoom helpers.
+    QPoint logicalPoint(int x, int y) const;
+    void setCursorInUse(int id);
+    void drawDragOutline(CDibSurface& s);
+    void ZoomIn();
+    void ZoomOut();
+    void SpectrumMouseMove(int x, int y);
+    void SpectrumClick(int x, int y);
 
     // Persisted properties.
     float m_usVelocity = 3255, m_range = 100, m_displayDelay = 0, m_probeDelay = 0;
@@ -569,6 +601,20 @@ private:
     int32_t m_flankOffset[2] = {0, 0};
     std::array<QString, 8> m_zoomTexts;
     CZoomPanel m_zoomPanel;
+    // Mouse drag and hover.
+    int m_hoverGate = 0; // 0 none, 1 gate A, 2 gate B
+    bool m_cursorChanged = false;
+    int m_dragKind = 0; // 0 none, else the zone of CGate::HitTest
+    int m_dragStart[2] = {0, 0};
+    CGate::Pixels m_dragPreview{0, 0, 0};
+    bool m_ignoreNextMove = false;
+    int m_cursor = CursorPlain;
+    // Zoomed view: the host's client area, the scale back to display units,
+    // what zooming changed and restores.
+    QRect m_zoomRect, m_savedRect;
+    double m_zoomScaleX = 1, m_zoomScaleY = 1;
+    std::vector<QPointer<QWidget>> m_hiddenSiblings;
+    int m_savedBorderStyle = -1, m_savedWindowState = 0;
     com::Ref<com::IPicture> m_snapshot, m_fftSnapshot;
 
     // The window (owned by its form) and its indicator.

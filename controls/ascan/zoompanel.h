@@ -1,10 +1,18 @@
 #pragma once
 // CZoomPanel: the readout at the right edge of the zoomed view (gain, one
-// selected measurement, the gate values). The object lives with the control
-// and keeps its values; its window exists only while the view is zoomed.
+// selected measurement, the gate values), in large letters on black. The
+// object lives with the control and keeps its values; its window exists
+// only while the view is zoomed. Each area has a picture of its own, so a
+// change redraws and shows only that area.
+#include <QPointer>
+#include <QRect>
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <memory>
+
+class QImage;
+class QWidget;
 
 namespace pirel35 {
 
@@ -19,12 +27,41 @@ public:
     bool noGain = false;
     int32_t gateMode = 0; // 0 none, 1 gate A, 2 gate B, 3 both
     int16_t measIndex = 0;
-    std::array<QString, 8> gateTexts; // V, s, t, a of gate A, then of gate B
 
-    CZoomPanel() { names[0] = QStringLiteral("OFF"); }
+    CZoomPanel();
+    ~CZoomPanel();
+    CZoomPanel(const CZoomPanel&) = delete;
+    CZoomPanel& operator=(const CZoomPanel&) = delete;
 
-    // The gate values of a measurement; shown at once while the window exists.
+    // The window, a disabled child of parent over r; destroyed at zoom-out.
+    void Create(QWidget* parent, const QRect& r);
+    void Destroy();
+    QWidget* window() const { return window_.data(); }
+
+    void SetGainValue(float value);
+    void SetMeasurementIndex(int16_t index);
+    void SetValueText(const QString& text);
+    // The gate values of a measurement: V, s, t, a of gate A, then of gate B.
     void ShowGateValues(const std::array<QString, 8>& texts);
+
+    // What the panel shows, for its owner and tests.
+    QString gainText() const;
+    QString nameText() const; // the Greek letter as it is drawn
+    // The value rectangles V, s, t, a of gate A, then of gate B, relative to
+    // the gate block (empty for a gate that is not shown).
+    const std::array<QRect, 8>& valueRects() const;
+    QImage picture() const;
+
+private:
+    struct Areas;
+    void drawCaption();
+    void drawGain();
+    void drawName();
+    void clearValue();
+    void drawLabels();
+    void show(const QRect& area);
+    std::unique_ptr<Areas> areas_;
+    QPointer<QWidget> window_;
 };
 
 } // namespace pirel35
