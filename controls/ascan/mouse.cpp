@@ -166,10 +166,8 @@ void CPirel35Ctrl::SpectrumClick(int x, int y)
     };
     auto finish = [this] {
         m_ignoreNextMove = true;
-        forms::ClipCursor(std::nullopt);
-        m_fftMeasMode = -1;
+        finishVisualFFT();
         setCursorInUse(CursorPlain);
-        closeFFTScreen();
         if (m_window)
             m_window->ReleaseCapture();
     };
