@@ -55,8 +55,11 @@ void CPirel35Ctrl::ZoomIn()
         m_indicator->show();
     form.setWindowState(forms::vbMaximized);
     m_zoomed = true;
-    if (m_smallScreen)
+    if (m_smallScreen) {
+        // The zoomed view shows the normal layout.
+        auto lock = lockIfLive();
         DrawBackground();
+    }
     // The window system may size the maximised window later: the view
     // follows the host's client area for as long as it is zoomed.
     m_window->followHost(true);
@@ -89,8 +92,11 @@ void CPirel35Ctrl::ZoomOut()
     form.setWindowState(m_savedWindowState == forms::vbMaximized ? forms::vbMaximized : forms::vbNormal);
     m_zoomed = false;
     m_window->followHost(false);
-    if (m_smallScreen)
+    if (m_smallScreen) {
+        // The zoomed view shows the normal layout.
+        auto lock = lockIfLive();
         DrawBackground();
+    }
     m_window->restoreGeometry(m_savedRect, m_smallScreen);
     if (m_indicator)
         m_indicator->setGeometry(2, 2, 32, 32);

@@ -326,34 +326,20 @@ private:
 
 // --- invoke ------------------------------------------------------------------
 
-vb::Variant invoke(QObject* object, QStringView name, CallKind kind, std::span<const vb::Variant> args)
-{
-    if (!object)
-        throw Error(vb::errObjectNotSet);
-    return guard([&] { return callByName(object, membersOf(object->metaObject()), name.toString().toLower(), kind, args); });
-}
+namespace {
 
-vb::Variant invoke(QObject* object, int dispid, CallKind kind, std::span<const vb::Variant> args)
-{
-    if (!object)
-        throw Error(vb::errObjectNotSet);
-    const MemberTable& t = membersOf(object->metaObject());
-    const auto it = t.dispidNames.constFind(dispid);
-    if (it == t.dispidNames.constEnd())
-        noSuchMember();
-    return guard([&] { return callByName(object, t, it->toLower(), kind, args); });
-}
-
-vb::Variant invokeByRef(QObject* object, QStringView name, CallKind kind, std::span<vb::Variant> args)
+vb::Variant callNamed(QObject* object, QStringView name, CallKind kind, std::span<const vb::Variant> args,
+                      std::span<vb::Variant> byRef)
 {
     if (!object)
         throw Error(vb::errObjectNotSet);
     return guard([&] {
-        return callByName(object, membersOf(object->metaObject()), name.toString().toLower(), kind, args, args);
+        return callByName(object, membersOf(object->metaObject()), name.toString().toLower(), kind, args, byRef);
     });
 }
 
-vb::Variant invokeByRef(QObject* object, int dispid, CallKind kind, std::span<vb::Variant> args)
+vb::Variant callDispid(QObject* object, int dispid, CallKind kind, std::span<const vb::Variant> args,
+                       std::span<vb::Variant> byRef)
 {
     if (!object)
         throw Error(vb::errObjectNotSet);
@@ -361,7 +347,29 @@ vb::Variant invokeByRef(QObject* object, int dispid, CallKind kind, std::span<vb
     const auto it = t.dispidNames.constFind(dispid);
     if (it == t.dispidNames.constEnd())
         noSuchMember();
-    return guard([&] { return callByName(object, t, it->toLower(), kind, args, args); });
+    return guard([&] { return callByName(object, t, it->toLower(), kind, args, byRef); });
+}
+
+} // namespace
+
+vb::Variant invoke(QObject* object, QStringView name, CallKind kind, std::span<const vb::Variant> args)
+{
+    return callNamed(object, name, kind, args, {});
+}
+
+vb::Variant invoke(QObject* object, int dispid, CallKind kind, std::span<const vb::Variant> args)
+{
+    return callDispid(object, dispid, kind, args, {});
+}
+
+vb::Variant invokeByRef(QObject* object, QStringView name, CallKind kind, std::span<vb::Variant> args)
+{
+    return callNamed(object, name, kind, args, args);
+}
+
+vb::Variant invokeByRef(QObject* object, int dispid, CallKind kind, std::span<vb::Variant> args)
+{
+    return callDispid(object, dispid, kind, args, args);
 }
 
 vb::Variant invoke(const vb::Variant& object, QStringView name, CallKind kind, std::span<const vb::Variant> args)
