@@ -871,5 +871,67 @@ TEST_F(Curves, LeavingACurveModeDropsTheCurveReferredValue)
     EXPECT_FLOAT_EQ(dig.MeasValue()->Value(), 0);
 }
 
+// ---------------------------------------------------------------- the DGS seam
+
+class RecordingDGS : public DigitizerDGS {
+public:
+    explicit RecordingDGS(QStringList& log) : log_(log) {}
+    void TransLossChanged() override { log_ << QStringLiteral("TransLossChanged"); }
+    void MatAttenChanged() override { log_ << QStringLiteral("MatAttenChanged"); }
+    void RefAttenChanged() override { log_ << QStringLiteral("RefAttenChanged"); }
+    void ProbeListClick() override { log_ << QStringLiteral("ProbeListClick"); }
+    void DiameterListClick() override { log_ << QStringLiteral("DiameterListClick"); }
+    void ChangeProbeName() override {}
+    void ChangeProbeDiam() override {}
+    void Create_Blue_Curve() override {}
+    vb::Bool CreateDGSCurve(vb::Bool refBlock) override
+    {
+        log_ << QStringLiteral("CreateDGSCurve(%1)").arg(refBlock.value());
+        return vb::True;
+    }
+    void setDGSActive(vb::Bool) override {}
+    void ConvertDGSToDAC() override {}
+    float DGSTransferLoss() const override { return 0; }
+    float DGSMatAtten() const override { return 0; }
+    float DGSRefAtten() const override { return 0; }
+
+private:
+    QStringList& log_;
+};
+
+TEST_F(Digitizer, DGSReactionsGoToTheInstalledDGSSide)
+{
+    EXPECT_FALSE(dig.CreateDGSCurve(vb::True)) << "nothing installed";
+    QStringList log;
+    dig.setDGS(std::make_unique<RecordingDGS>(log));
+    dig.TransferLoss()->setValue(3);
+    dig.MaterialAtten()->setValue(20);
+    dig.ReferenseAtten()->setValue(10);
+    Panel panel;
+    panel.Load();
+    panel.probes->AddItem(QStringLiteral("B2S"));
+    dig.setDGSPrbCombobox(panel.probes);
+    panel.probes->setListIndex(0);
+    EXPECT_TRUE(dig.CreateDGSCurve(vb::False));
+    EXPECT_EQ(log, (QStringList{QStringLiteral("TransLossChanged"), QStringLiteral("MatAttenChanged"),
+                                QStringLiteral("RefAttenChanged"), QStringLiteral("ProbeListClick"),
+                                QStringLiteral("CreateDGSCurve(0)")}));
+    dig.setDGSPrbCombobox(nullptr);
+}
+
+TEST_F(Digitizer, DGSModeSetByTheClassTakesTheDGSPointCount)
+{
+    bind();
+    dig.dgsPoints = 17;
+    dig.m_settingDgsMode = vb::True;
+    dig.DacMode()->setValue(4);
+    dig.m_settingDgsMode = vb::False;
+    EXPECT_FLOAT_EQ(dig.DacMode()->Value(), 4);
+    EXPECT_FLOAT_EQ(dig.DacPoints()->Value(), 17);
+    EXPECT_THAT(dgsStates, ElementsAre(4));
+    EXPECT_THAT(ascan->takeCalls(QStringList{QStringLiteral("DACMode")}), IsEmpty())
+        << "the control's curve mode is the DGS side's business";
+}
+
 } // namespace
 } // namespace dravik36
