@@ -1,9 +1,12 @@
 // The digitizer driving the real A-scan control, placed by ProgID on a form
 // as the instrument's windows place it, on a scripted digitizer board.
 #include "context.h"
+#include "fakes.h"
 #include "korin34dig.h"
+#include "panels/korin34pr_state.h"
 
 #include <com/create.h>
+#include <forms/controls.h>
 #include <forms/form.h>
 #include <forms/site.h>
 #include <forms/testing.h>
@@ -133,6 +136,56 @@ TEST_F(FrozenTrace, FreezePeakAndGainChangeCycle)
     EXPECT_FALSE(ascan->FreezePeak()) << "unfreezing ends the peak hold";
     dig.SetGainChange(34);
     EXPECT_FLOAT_EQ(ascan->GainChange(), 3) << "a live trace takes no gain change";
+}
+
+class ButtonForm : public forms::Form {
+public:
+    forms::CommandButton* dbmm = nullptr;
+
+protected:
+    void design() override { dbmm = add<forms::CommandButton>(QStringLiteral("cmdDBMM")); }
+};
+
+TEST_F(FrozenTrace, DacModeTransitionsWithPointsRecordedFromTheGatedEcho)
+{
+    ButtonForm buttons;
+    buttons.Load();
+    panelState().DBMMButton = buttons.dbmm;
+    dig.setMenuNo(6);
+    test::writes(*bus);
+
+    dig.DacMode()->StepUp();
+    EXPECT_FLOAT_EQ(dig.DacMode()->Value(), 3) << "DAC and TCG need two points";
+    EXPECT_EQ(ascan->DACMode(), 3);
+    EXPECT_TRUE(buttons.dbmm->Visible()) << "recording on the dB/mm page";
+
+    dig.DacPoints()->StepUp(); // the echo at 37.5 mm
+    dig.SetGate(0, 45, 10);
+    dig.DacPoints()->StepUp(); // the one at 50 mm
+    dig.DacPoints()->StepUp(); // the same echo again: refused
+    EXPECT_FLOAT_EQ(dig.DacPoints()->Value(), 2);
+    EXPECT_EQ(test::beepsIn(test::writes(*bus)), 1);
+    EXPECT_NEAR(dig.m_dacPointArray[0].DACTime, 2 * 37.5 / 3.255 + 0.15, 0.1);
+    EXPECT_NEAR(dig.m_dacPointArray[1].DACTime, 2 * 50 / 3.255 + 0.15, 0.1);
+    EXPECT_EQ(dig.m_dacPointArray[1].Y, 400);
+    EXPECT_FLOAT_EQ(dig.m_dacPointArray[1].Gain, 30);
+
+    dig.DacMode()->StepDown();
+    EXPECT_FLOAT_EQ(dig.DacMode()->Value(), 2);
+    EXPECT_EQ(ascan->DACMode(), 2);
+    EXPECT_EQ(ascan->CurveMode(), 0) << "TCG shows no curve";
+    EXPECT_FALSE(buttons.dbmm->Visible());
+    vb::Array<int16_t> levels(0, 399);
+    EXPECT_FALSE(dig.GetDacArray(levels));
+
+    dig.DacMode()->StepDown();
+    EXPECT_FLOAT_EQ(dig.DacMode()->Value(), 1);
+    EXPECT_EQ(ascan->CurveMode(), 1);
+    vb::Array<DACPoint> points(0, 39);
+    EXPECT_EQ(dig.GetDACPoints(points), 2);
+    ASSERT_TRUE(dig.GetDacArray(levels));
+    EXPECT_GT(*std::max_element(levels.begin(), levels.end()), 0);
+    resetPanelState();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "context.h"
 #include "fakes.h"
 #include "korin34dig.h"
+#include "panels/korin34pr_state.h"
 #include "prmodule.h"
 #include "recording_ascan.h"
 
@@ -550,7 +551,7 @@ TEST_F(Digitizer, MenuPageNeedsAControlAndShowsTheDeltaButtonOnPage7)
 {
     Panel panel;
     panel.Load();
-    panelButtons().DeltaButton = panel.delta;
+    panelState().DeltaButton = panel.delta;
     dig.setMenuNo(7);
     EXPECT_EQ(dig.MenuNo(), 0) << "without a control nothing changes";
     bind();
@@ -559,7 +560,7 @@ TEST_F(Digitizer, MenuPageNeedsAControlAndShowsTheDeltaButtonOnPage7)
     EXPECT_TRUE(panel.delta->Visible());
     dig.setMenuNo(3);
     EXPECT_FALSE(panel.delta->Visible());
-    panelButtons() = {};
+    resetPanelState();
 }
 
 TEST_F(Digitizer, EnabledLocksAllButTheCurveAndDGSParameters)
@@ -793,7 +794,7 @@ TEST_F(Curves, DbPerMmEventsFillThePointsAndColourTheButton)
 {
     Panel panel;
     panel.Load();
-    panelButtons().DBMMButton = panel.dbmm;
+    panelState().DBMMButton = panel.dbmm;
     record(0);
     std::vector<DACPoint> computed(40);
     for (size_t i = 0; i < computed.size(); ++i)
@@ -815,7 +816,7 @@ TEST_F(Curves, DbPerMmEventsFillThePointsAndColourTheButton)
     ascan->raiseDBMMChange(0);
     EXPECT_FLOAT_EQ(dig.DacPoints()->Value(), 0);
     EXPECT_EQ(panel.dbmm->BackColor(), gdi::RGB(192, 192, 192));
-    panelButtons() = {};
+    resetPanelState();
 }
 
 TEST_F(Curves, CurveDisplayIsChosenOnlyInDACModeAndNeverSwitchedOffByHand)
