@@ -89,6 +89,12 @@ QStringList PanelTest::rowCaptions() const
     return out;
 }
 
+void PanelTest::gatesOn()
+{
+    param(&Dravik::ASwitch).setValue(1);
+    param(&Dravik::BSwitch).setValue(1);
+}
+
 void PanelTest::hotKey(int16_t key)
 {
     hotKeys_->press(key);

@@ -128,6 +128,8 @@ protected:
     QStringList rowCaptions() const;
     int16_t page() const { return panel_->MenuControl1->MenuNo(); }
     void hotKey(int16_t key);
+    // Gates A and B on, so that the measured values of both can be chosen.
+    void gatesOn();
 
     ports::ScopedBus bus;
     // The virtual clock, except for the live acquisition.

@@ -13,6 +13,7 @@
 #include <QThread>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 
 namespace dravik36::test {
 namespace {
@@ -102,6 +103,7 @@ TEST_F(PanelTest, RowHotKeyFocusesFirstThenChangesTheStep)
     PRProperty& velocity = param(&Dravik::USVelocity);
     const int16_t step = velocity.StepIndex();
     hotKey(3);
+    forms::DoEvents();
     EXPECT_TRUE(panel().Picture[2]->hasFocus());
     EXPECT_EQ(panel().Label[2]->ForeColor(), gdi::RGB(255, 255, 255));
     EXPECT_EQ(panel().Label[0]->ForeColor(), gdi::RGB(255, 255, 0));
@@ -109,6 +111,7 @@ TEST_F(PanelTest, RowHotKeyFocusesFirstThenChangesTheStep)
     hotKey(3);
     EXPECT_NE(velocity.StepIndex(), step);
     hotKey(1);
+    forms::DoEvents();
     EXPECT_EQ(panel().Label[2]->ForeColor(), gdi::RGB(255, 255, 0));
     EXPECT_TRUE(panel().Picture[0]->hasFocus());
 }
@@ -134,7 +137,11 @@ TEST_F(PanelTest, OpeningADGSFileWhileDGSIsNotAllowedTurnsItIntoDAC)
 {
     show();
     context().DGSEnabled = false;
-    driver->onOpen = [&] { param(&Dravik::DacMode).setValue(4); };
+    driver->onOpen = [&] {
+        // The file's DGS curve, without the digitizer's reactions.
+        const QSignalBlocker quiet(&param(&Dravik::DacMode));
+        param(&Dravik::DacMode).setValue(4);
+    };
     hotKey(11);
     EXPECT_TRUE(driver->calls.contains(QStringLiteral("ChangeDGS2DAC")));
 }
@@ -199,6 +206,7 @@ TEST_F(PanelTest, ZoomHidesTheControlsAndKeepsOnlyFreezeKey)
 TEST_F(PanelTest, ZoomKeysStepGainAndMeasuredValue)
 {
     show();
+    gatesOn();
     emit ascan->BeforeZoom();
     PRProperty& gain = param(&Dravik::Gain);
     const float before = gain.Value();
@@ -224,6 +232,7 @@ TEST_F(PanelTest, ZoomKeysStepGainAndMeasuredValue)
 TEST_F(PanelTest, ReadOutShowsTheMeasuredValueEveryTick)
 {
     show();
+    gatesOn();
     param(&Dravik::Range).setValue(19.9f);
     param(&Dravik::MeasValue).setValue(2); // s(A)
     ascan->measurement = 12.3456f;
@@ -243,6 +252,7 @@ TEST_F(PanelTest, ReadOutShowsTheMeasuredValueEveryTick)
 TEST_F(PanelTest, DeltaSDialogGetsEveryReading)
 {
     show();
+    gatesOn();
     param(&Dravik::MeasValue).setValue(14);
     panelState().DeltaSOpen = true;
     ascan->measurement = 7.26f;
@@ -360,18 +370,16 @@ class PanelLive : public PanelTest {
 protected:
     PanelLive() : PanelTest(AScan::Real) {}
 
-    // The height in pixels of the tallest trace point between two columns.
-    int echoHeight(int from, int to)
+    // The lit pixels of the trace area between two columns, above the baseline:
+    // the graticule is the same in every grab, the echoes grow with the gain.
+    int litPixels(int from, int to)
     {
         const QImage img = forms::test::grab(*panel().Pirel35Window);
-        int best = 0;
+        int n = 0;
         for (int x = from; x <= to; ++x)
-            for (int y = 1; y < 200; ++y)
-                if (img.pixel(x, y) == traceColour) {
-                    best = std::max(best, 200 - y);
-                    break;
-                }
-        return best;
+            for (int y = 1; y < 190; ++y)
+                n += img.pixel(x, y) != qRgb(0, 0, 0);
+        return n;
     }
     void runFor(int ms)
     {
@@ -382,26 +390,24 @@ protected:
             QThread::msleep(5);
         }
     }
-    QRgb traceColour = qRgb(255, 255, 0);
 };
 
 TEST_F(PanelLive, ShowsALiveTraceThatFollowsTheGain)
 {
     show();
-    panel().Timer1->setEnabled(false); // the control's read-outs come with its measurement
+    driver->pul->Fire(vb::True); // as the driver does when it shows the panel
     PRProperty& gain = param(&Dravik::Gain);
     gain.setValue(20);
     runFor(300);
-    const int low = echoHeight(150, 180);
+    const int low = litPixels(40, 70);
     QObject* row1 = com::qobjectOf(panel().IParamControl[0].get());
     for (int i = 0; i < 6; ++i)
         QMetaObject::invokeMethod(row1, "ValueUp", Qt::DirectConnection);
     EXPECT_GT(gain.Value(), 20.0f);
     EXPECT_TRUE(panel().Picture[0]->hasFocus() || !panel().Visible());
     runFor(300);
-    const int high = echoHeight(150, 180);
-    EXPECT_GT(low, 0);
-    EXPECT_GT(high, low);
+    const int high = litPixels(40, 70);
+    EXPECT_GT(high, low + 20);
 
     if (const QByteArray dir = qgetenv("SORVIK_GRAB_DIR"); !dir.isEmpty())
         for (int16_t p = 0; p <= 7; ++p) {
