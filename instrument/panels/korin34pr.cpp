@@ -255,7 +255,9 @@ void Korin34PR::IniSurface()
 
 void Korin34PR::Form_Resize()
 {
-    Show();
+    // A resize brings the shown panel back; one still being set up stays hidden.
+    if (Visible())
+        Show();
 }
 
 QObject* Korin34PR::hotKeyManager() const
