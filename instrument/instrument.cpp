@@ -4,6 +4,7 @@
 #include "korin34.h"
 #include "prmodule.h"
 
+#include <com/dispatch.h>
 #include <pondry/pondry.h>
 #include <ports/bus.h>
 
@@ -26,6 +27,13 @@ uint16_t portOf(int16_t base, int offset)
 
 Instrument::Instrument()
 {
+    // The parameter and notification objects cross late binding as themselves.
+    static const bool declared = [] {
+        com::declareInterface<_PRProperty>();
+        com::declareInterface<_PRNotify>();
+        return true;
+    }();
+    (void)declared;
     pondry::AllowDGSSave();
     LoadLanguageLibrary();
     ReadUnitSystem();
@@ -91,6 +99,11 @@ int16_t Instrument::writeOnlyInt16() const
 }
 
 Instrument::ObjectRef Instrument::writeOnlyObject() const
+{
+    throw com::Error(394);
+}
+
+com::Ref<_PRNotify> Instrument::writeOnlyNotify() const
 {
     throw com::Error(394);
 }

@@ -75,6 +75,7 @@ class Instrument : public QObject, public com::Object<_Instrument> {
     Q_PROPERTY(com::Ref<dravik36::_PRProperty> Tuning READ Tuning)
     Q_PROPERTY(com::Ref<com::IUnknown> AScan READ writeOnlyObject WRITE setAScan)
     Q_PROPERTY(com::Ref<com::IUnknown> HotKeyManager READ writeOnlyObject WRITE setHotKeyManager)
+    Q_PROPERTY(com::Ref<dravik36::_PRNotify> NotifyObject READ writeOnlyNotify WRITE setNotifyObject)
 
 public:
     Instrument();
@@ -224,6 +225,7 @@ private:
     Dravik& driverOrRaise() const;
     int16_t writeOnlyInt16() const;
     ObjectRef writeOnlyObject() const;
+    com::Ref<_PRNotify> writeOnlyNotify() const;
     void setDGSEnabledValue(vb::Bool v) { setDGSEnabled(v); }
     void setDGSProbNameValue(QString v) { setDGSProbName(v); }
 

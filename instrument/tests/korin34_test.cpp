@@ -842,13 +842,15 @@ protected:
     DGSButtonTest()
     {
         // The DGS table beside the library (the test executable here).
-        const QString folder = sys::hostPath(sys::libraryFolder(reinterpret_cast<const void*>(&windows)));
-        QDir().mkpath(folder + QStringLiteral("/DGS"));
-        QFile f(folder + QStringLiteral("/DGS/dgstable.dat"));
+        QDir().mkpath(dgsFolder);
+        QFile f(dgsFolder + QStringLiteral("/dgstable.dat"));
         f.open(QIODevice::WriteOnly);
         attach();
         driver->ShowLargeWindow();
     }
+    ~DGSButtonTest() override { QDir(dgsFolder).removeRecursively(); }
+    const QString dgsFolder =
+        sys::hostPath(sys::libraryFolder(reinterpret_cast<const void*>(&windows))) + QStringLiteral("/DGS");
     const QString preDGS = kKeyPath + QStringLiteral("\\PreDGS");
 };
 
