@@ -418,6 +418,8 @@ public:
     // A key pressed while zoomed is consumed (keyCode set to 0); the arrows raise ZoomKey.
     void OnKeyDown(int& keyCode);
     void OnKillFocus();
+    // The host's client area changed size while zoomed.
+    void LayOutZoom();
     bool zoomed() const { return m_zoomed; }
     int cursorInUse() const { return m_cursor; }
     int dragKind() const { return m_dragKind; }

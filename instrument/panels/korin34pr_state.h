@@ -38,8 +38,9 @@ struct PanelState {
     bool DeltaSOpen = false;
     QPointer<forms::Form> DeltaSOwner;
     Dravik* DeltaSDravik = nullptr;
-    // The panel's corner buttons while it is loaded.
-    QPointer<forms::CommandButton> DeltaButton, AmpButton, DBMMButton;
+    // The firing-level button while the panel is loaded (the Δ and dB/mm
+    // buttons are the digitizer's panelButtons()).
+    QPointer<forms::CommandButton> AmpButton;
     // The pulser-receiver board answered at the panel's load.
     bool BoardPresent = false;
     // The read-out shown last (the printout's setup list uses it).
