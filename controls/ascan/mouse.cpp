@@ -2,12 +2,14 @@
 // release reports with GateMouseMove (the gate itself stays until the host
 // sets it). The cursor is confined to the trace area while a gate is held.
 #include "pirel35ctrl.h"
+#include "fftsignaldlg.h"
 #include "pirel35window.h"
 #include "rounding.h"
 
 #include <forms/cursor.h>
 
 #include <QWidget>
+#include <cmath>
 
 namespace pirel35 {
 
@@ -47,8 +49,10 @@ void CPirel35Ctrl::OnMouseMove(int x, int y)
 {
     if (m_smallScreen)
         return;
-    if (m_displayMode == 4)
+    if (m_displayMode == 4) {
+        SpectrumMouseMove(x, y);
         return; // the spectrum display has no gates to move
+    }
     QPoint l = logicalPoint(x, y);
     if (m_dragKind != 0) {
         // Kept inside the trace area whether or not the window system confines the cursor.
@@ -104,7 +108,11 @@ void CPirel35Ctrl::OnLButtonUp(int x, int y)
 {
     if (m_smallScreen || (m_dragKind == 0 && m_fftMeasMode == -1))
         return;
-    if (m_displayMode == 4 || m_dragKind == 0)
+    if (m_displayMode == 4) {
+        SpectrumClick(x, y);
+        return;
+    }
+    if (m_dragKind == 0)
         return;
     QPoint l = logicalPoint(x, y);
     l = {std::clamp(l.x(), 0, kColumns - 1), std::clamp(l.y(), 0, kRows - 1)};
@@ -115,6 +123,96 @@ void CPirel35Ctrl::OnLButtonUp(int x, int y)
     if (m_window)
         m_window->ReleaseCapture();
     emit GateMouseMove(int16_t(m_hoverGate - 1), v.start, v.width, v.threshold);
+}
+
+// --- spectrum marks ----------------------------------------------------------
+
+void CPirel35Ctrl::SpectrumMouseMove(int x, int y)
+{
+    if (m_zoomed)
+        return;
+    if (m_ignoreNextMove) {
+        m_ignoreNextMove = false; // the echo of our own cursor positioning
+        return;
+    }
+    if (m_fftMeasMode == -1 || !m_window)
+        return;
+    // The cursor rides on the spectrum curve.
+    const float f = m_lowFFT + (m_highFFT - m_lowFFT) * float(x) / 399;
+    const float g = m_highestFFT > 0 ? f / m_highestFFT * 1024 : 0;
+    const int i = std::clamp(int(std::floor(g)), 0, kSpectrumBins - 2);
+    const float r0 = m_spectrum[size_t(i)], r1 = m_spectrum[size_t(i + 1)];
+    const int ry = g == std::floor(g) ? int(r0) : int(r0 + (g - float(i)) * (r1 - r0));
+    forms::SetCursorPos(m_window->widget()->mapToGlobal(QPoint(x, 199 - ry)));
+    m_ignoreNextMove = true;
+    if (m_fftScreen) {
+        if (m_fftMeasMode == 2 && m_fftMarkCount > 0)
+            m_fftScreen->SetFrequency(f - m_fftMarks[0].freq, true);
+        else
+            m_fftScreen->SetFrequency(f, false);
+    }
+}
+
+void CPirel35Ctrl::SpectrumClick(int x, int y)
+{
+    if (m_fftMeasMode == -1 || m_zoomed)
+        return;
+    const float f = float(std::floor((m_lowFFT + (m_highFFT - m_lowFFT) * float(x) / 399) * 1000) * 0.001);
+    auto repaint = [this] {
+        if (isRunning() && !m_frozen)
+            return; // live acquisition shows the marks with the next spectrum
+        auto lock = lockIfLive();
+        PresentTrace();
+    };
+    auto finish = [this] {
+        m_ignoreNextMove = true;
+        forms::ClipCursor(std::nullopt);
+        m_fftMeasMode = -1;
+        setCursorInUse(CursorPlain);
+        closeFFTScreen();
+        if (m_window)
+            m_window->ReleaseCapture();
+    };
+    const SpectrumMark clicked{x, y, true, f};
+    if (m_fftMeasMode == 0) {
+        m_fftMarks[0] = clicked;
+        emit NewFFTMeasure(0, float(RoundToHundredth(f)), -2);
+        repaint();
+        finish();
+        return;
+    }
+    if (m_fftMarkCount == 0) {
+        m_fftMarks[0] = clicked;
+        m_fftMarkCount = 1;
+        repaint();
+        return;
+    }
+    // The marks in order from left to right.
+    if (x >= m_fftMarks[0].x) {
+        m_fftMarks[1] = clicked;
+    } else {
+        m_fftMarks[1] = m_fftMarks[0];
+        m_fftMarks[0] = clicked;
+    }
+    const int16_t mode = int16_t(m_fftMeasMode);
+    float result;
+    if (mode == 1) {
+        const float m = FindFFTMax(m_fftMarks[0].freq, m_fftMarks[1].freq);
+        m_fftMarks[0].shown = m_fftMarks[1].shown = false;
+        if (m > 0) {
+            m_fftMarks[2].freq = float(std::floor(m * 1000) * 0.001);
+            m_fftMarks[2].shown = true;
+            result = float(RoundToHundredth(m));
+        } else {
+            result = m;
+        }
+    } else {
+        m_fftMarks[1].shown = true;
+        result = float(RoundToHundredth(m_fftMarks[1].freq - m_fftMarks[0].freq));
+    }
+    repaint();
+    emit NewFFTMeasure(mode, result, -2);
+    finish();
 }
 
 } // namespace pirel35

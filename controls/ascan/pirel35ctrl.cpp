@@ -304,7 +304,8 @@ void CPirel35Ctrl::OnDestroy()
 {
     StopOperation();
     m_fftSignalDlg.DestroyWindow();
-    closeFFTScreen();
+    if (m_fftMeasMode != -1 || m_fftScreen)
+        finishVisualFFT();
     delete m_indicator.data();
     m_indicator = nullptr;
     m_window = nullptr;
@@ -601,6 +602,9 @@ void CPirel35Ctrl::setDisplayMode(int16_t v)
     {
         auto lock = lockIfLive(true);
         if (v != m_displayMode && m_displayMode == 4) {
+            // A measurement in progress ends with the spectrum: nothing else would free the cursor.
+            if (m_fftMeasMode != -1 || m_fftScreen)
+                finishVisualFFT();
             m_fftSignalDlg.DestroyWindow();
             if (QWidget* host = m_window ? m_window->widget()->parentWidget() : nullptr)
                 host->setFocus();

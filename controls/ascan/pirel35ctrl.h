@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+class QImage;
 class QPainter;
 
 namespace forms {
@@ -485,7 +486,9 @@ private:
     void drawFFTMarkIcons(QPainter& dc) const;
     void UpdateFFTMarkColumns();
     void EndVisualFFT(); // the right button ends an interactive measurement
-    void closeFFTScreen();
+    // Frees the cursor, restores the plain one, leaves the measurement mode
+    // and removes the frequency label (the end of every interactive measurement).
+    void finishVisualFFT();
     void DrawCurves(CDibSurface& s, bool small);
 
     // Gate measurement helpers.
@@ -497,12 +500,15 @@ private:
     void repaintMeasured();
     int16_t copyTrace(std::span<const uint16_t> from, std::span<int16_t> to);
     int32_t pointsToHandOut() const;
+    void drawSpectrumSnapshot(QImage& picture) const;
     // Mouse and zoom helpers.
     QPoint logicalPoint(int x, int y) const;
     void setCursorInUse(int id);
     void drawDragOutline(CDibSurface& s);
     void ZoomIn();
     void ZoomOut();
+    void SpectrumMouseMove(int x, int y);
+    void SpectrumClick(int x, int y);
 
     // Persisted properties.
     float m_usVelocity = 3255, m_range = 100, m_displayDelay = 0, m_probeDelay = 0;

@@ -416,7 +416,7 @@ void CPirel35Ctrl::StartVisualFFT(int16_t MeasMode, QWidget* picHwnd)
         emit NewFFTMeasure(MeasMode, float(RoundToHundredth(r[0])), float(RoundToHundredth(r[1])));
         return;
     }
-    closeFFTScreen();
+    delete m_fftScreen.data(); // at most one label
     if (picHwnd)
         m_fftScreen = new CFFTScreenWnd(picHwnd);
     for (auto& m : m_fftMarks)
@@ -460,13 +460,15 @@ void CPirel35Ctrl::EndVisualFFT()
     m_fftMeasMode = -1;
     ClearFFTMarks();
     emit NewFFTMeasure(-1, -1, -1);
-    if (m_window)
-        m_window->widget()->setCursor(Qt::ArrowCursor);
-    closeFFTScreen();
+    finishVisualFFT();
 }
 
-void CPirel35Ctrl::closeFFTScreen()
+void CPirel35Ctrl::finishVisualFFT()
 {
+    forms::ClipCursor(std::nullopt);
+    m_fftMeasMode = -1;
+    if (m_window)
+        m_window->widget()->setCursor(Qt::ArrowCursor);
     delete m_fftScreen.data();
     m_fftScreen = nullptr;
 }

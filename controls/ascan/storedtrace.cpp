@@ -39,6 +39,7 @@ void CPirel35Ctrl::Unfreeze()
         if (m_storedShown) {
             m_storedShown = false;
             m_trace.fill(0);
+            m_spectrum.fill(0);
             ClearFFTMarks();
         }
     }
@@ -154,7 +155,15 @@ void CPirel35Ctrl::MakeSnapshot()
                 line[x] = m_background.isCreated() && m_background.pixel(x, y) != 0 ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
         }
         const int n = m_pointCount;
-        if (m_traceMode != 4 && n >= 1) {
+        if (m_displayMode == 4) {
+            drawSpectrumSnapshot(picture);
+            // The signal window's picture, through the same white/black table.
+            const CDibSurface& sig = m_fftSignalDlg.frame();
+            if (sig.isCreated())
+                for (int y = 0; y < std::min(signal.height(), sig.height()); ++y)
+                    for (int x = 0; x < std::min(signal.width(), sig.width()); ++x)
+                        signal.setPixel(x, y, sig.pixel(x, y) != 0 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+        } else if (n >= 1) {
             const bool rf = m_traceMode == 3;
             QPainter p(&picture);
             p.setPen(QPen(Qt::black, 2));
@@ -174,6 +183,29 @@ void CPirel35Ctrl::MakeSnapshot()
     }
     m_snapshot = com::makePicture(picture);
     m_fftSnapshot = com::makePicture(signal);
+}
+
+void CPirel35Ctrl::drawSpectrumSnapshot(QImage& picture) const
+{
+    if (m_lowFFT < m_highFFT && m_highFFT <= m_highestFFT) {
+        // The spectrum rows as the display draws them.
+        const int first = int(m_lowFFT * 1024 / m_highestFFT);
+        const int last = std::min(int(m_highFFT * 1024 / m_highestFFT) + 1, kSpectrumBins - 1);
+        const float span = m_highFFT - m_lowFFT;
+        auto x = [&](int i) { return int(399 * (float(i) * m_highestFFT / 1024 - m_lowFFT) / span); };
+        QPainter p(&picture);
+        p.setPen(QPen(Qt::black, 2));
+        for (int i = first + 1; i <= last; ++i)
+            p.drawLine(x(i - 1), 199 - m_spectrum[size_t(i - 1)], x(i), 199 - m_spectrum[size_t(i)]);
+        p.end();
+        const QPoint end(x(last), 199 - m_spectrum[size_t(last)]);
+        if (picture.rect().contains(end))
+            picture.setPixel(end, qRgb(0, 0, 0));
+    }
+    QPainter p(&picture);
+    for (int i = 0; i < 3; ++i)
+        if (m_fftMarks[size_t(i)].shown)
+            p.drawImage(m_fftMarks[size_t(i)].x - 9, m_fftMarks[size_t(i)].y - 9, fftMarkIcon(i, true));
 }
 
 com::Ref<com::IPicture> CPirel35Ctrl::Snapshot() const { return m_snapshot; }

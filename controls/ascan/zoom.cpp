@@ -36,6 +36,8 @@ void CPirel35Ctrl::ZoomIn()
         return; // the host unloaded us in its handler
     QWidget* w = m_window->widget();
     QWidget* parent = w->parentWidget();
+    if (m_fftSignalDlg.IsWindow())
+        m_fftSignalDlg.Hide();
     forms::Form& form = m_window->Parent();
     m_savedBorderStyle = form.BorderStyle();
     m_savedWindowState = form.WindowState();
@@ -104,6 +106,8 @@ void CPirel35Ctrl::ZoomOut()
     emit AfterZoom();
     if (m_displayMode != 4)
         m_zoomPanel.Destroy();
+    if (m_fftSignalDlg.IsWindow())
+        m_fftSignalDlg.Show();
     if (m_window) {
         QWidget* top = m_window->widget()->window();
         top->raise();

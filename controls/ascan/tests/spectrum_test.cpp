@@ -452,6 +452,14 @@ TEST_F(Spectrum, InteractiveMeasurementShowsTheLabelAndTheRightButtonEndsIt)
     EXPECT_EQ(measures, (std::vector<Measure>{{-1, -1, -1}, {-1, -1, -1}}));
     QApplication::sendEvent(w, &release); // nothing running: nothing more
     EXPECT_EQ(measures.size(), 2u);
+
+    // Leaving the spectrum during a measurement ends it too.
+    ax->StartVisualFFT(0, &picture);
+    ASSERT_TRUE(forms::CursorClip().has_value());
+    ax->setDisplayMode(0);
+    EXPECT_EQ(ctrl->fftMeasMode(), -1);
+    EXPECT_EQ(ctrl->fftScreen(), nullptr);
+    EXPECT_FALSE(forms::CursorClip().has_value());
 }
 
 TEST_F(Spectrum, OfficeModeWindowIsAChildBesideTheControl)

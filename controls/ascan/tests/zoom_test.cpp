@@ -139,7 +139,11 @@ protected:
                         Qt::NoModifier);
         for (QMouseEvent* e : {&press, &release, &dbl, &release})
             QApplication::sendEvent(w, e);
-        QApplication::processEvents(); // the window system sizes the maximised host
+    }
+    // The window system sizes the maximised host in its own time.
+    void hostSized(QSize client = {780, 540})
+    {
+        form.client()->resize(client);
     }
     bool shown(forms::Control* c) { return c->widget()->isVisibleTo(form.client()); }
 
@@ -160,11 +164,10 @@ TEST_F(Zoom, DoubleClickZoomsAndTheNextRestoresEverything)
     EXPECT_EQ(form.BorderStyle(), forms::vbBSNone);
     EXPECT_FALSE(shown(label));
     EXPECT_FALSE(shown(button));
-    EXPECT_GT(form.client()->width(), kWidth);
-    EXPECT_EQ(ctrl->Window()->widget()->geometry(), form.client()->rect());
+    hostSized();
+    EXPECT_EQ(ctrl->Window()->widget()->geometry(), QRect(0, 0, 780, 540));
     ASSERT_NE(ctrl->zoomPanel().window(), nullptr);
-    EXPECT_EQ(ctrl->zoomPanel().window()->geometry(),
-              QRect(form.client()->width() - 150, 0, 150, 180)); // gate A, no angle
+    EXPECT_EQ(ctrl->zoomPanel().window()->geometry(), QRect(780 - 150, 0, 150, 180)); // gate A, no angle
 
     doubleClick();
     EXPECT_FALSE(ctrl->zoomed());
@@ -220,6 +223,7 @@ TEST_F(Zoom, ArrowKeysWhileZoomedRaiseZoomKey)
 TEST_F(Zoom, MouseWhileZoomedWorksInDisplayUnits)
 {
     doubleClick();
+    hostSized();
     const QSize client = form.client()->size();
     const QPoint gateBar(RoundHalfAway(200 * client.width() / 400.0), RoundHalfAway(139 * client.height() / 210.0));
     ft::mouseMoveTo(window(), gateBar, 0);
@@ -320,6 +324,123 @@ TEST_F(Zoom, MeasurementFillsTheGateTextsOfThePanel)
     ax->GetMeasurement(1, r, flag);
     EXPECT_EQ(t[1], "< Thr");
     EXPECT_EQ(t[0], "No Sig");
+}
+
+} // namespace
+
+// --- spectrum marks by mouse -------------------------------------------------
+
+namespace {
+
+class SpectrumMarks : public Mouse {
+protected:
+    void SetUp() override
+    {
+        Mouse::SetUp();
+        ax->setUSVelocity(2000); // 100 mm: bin 1024 is 10 MHz
+        ax->setDisplayMode(4);
+        ax->setLowFFT(0);
+        ax->setHighFFT(10);
+        QObject::connect(ctrl, &CPirel35Ctrl::NewFFTMeasure,
+                         [this](int16_t m, float r1, float r2) { results.push_back({m, r1, r2}); });
+    }
+    void rows(int level, int peakBin = -1)
+    {
+        std::vector<int16_t> r(1024, int16_t(level)), signal(2, 511);
+        for (int i = -20; peakBin >= 0 && i <= 20; ++i)
+            r[size_t(peakBin + i)] = int16_t(190 - std::abs(i) * 9);
+        ax->SetFFTValues(r, signal, 2);
+    }
+    void clickAt(int x, int y)
+    {
+        ft::mouseDown(window(), {x, y});
+        ft::mouseUp(window(), {x, y});
+    }
+    struct Result {
+        int16_t mode;
+        float r1, r2;
+    };
+    std::vector<Result> results;
+};
+
+TEST_F(SpectrumMarks, TheCursorRidesOnTheCurveAndAClickSetsTheMark)
+{
+    rows(50);
+    ax->StartVisualFFT(0, nullptr);
+    results.clear();
+    ft::mouseMoveTo(window(), {200, 20}, 0);
+    EXPECT_EQ(forms::GetCursorPos(), window().widget()->mapToGlobal(QPoint(200, 149)));
+    clickAt(200, 149);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].mode, 0);
+    EXPECT_FLOAT_EQ(results[0].r1, 5.01f); // 5.0125 MHz, cut to 5.012
+    EXPECT_EQ(results[0].r2, -2);
+    EXPECT_TRUE(ctrl->fftMarks()[0].shown);
+    EXPECT_EQ(ctrl->fftMarks()[0].x, 200);
+    EXPECT_EQ(ctrl->fftMeasMode(), -1);
+    EXPECT_FALSE(forms::CursorClip().has_value());
+}
+
+TEST_F(SpectrumMarks, MaximumBetweenTwoMarks)
+{
+    rows(10, 512);
+    ax->StartVisualFFT(1, nullptr);
+    results.clear();
+    clickAt(300, 100);
+    EXPECT_TRUE(results.empty());
+    EXPECT_TRUE(ctrl->fftMarks()[0].shown);
+    clickAt(100, 100);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].mode, 1);
+    EXPECT_FLOAT_EQ(results[0].r1, 5.0f);
+    EXPECT_TRUE(ctrl->fftMarks()[2].shown);
+    EXPECT_FALSE(ctrl->fftMarks()[0].shown);
+
+    // Nothing stands out: -1, and no mark.
+    rows(10);
+    ax->StartVisualFFT(1, nullptr);
+    results.clear();
+    clickAt(100, 100);
+    clickAt(300, 100);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].r1, -1);
+    EXPECT_FALSE(ctrl->fftMarks()[2].shown);
+}
+
+TEST_F(SpectrumMarks, DifferenceIsRightMarkMinusLeftMark)
+{
+    rows(50);
+    ax->StartVisualFFT(2, nullptr);
+    results.clear();
+    clickAt(300, 149);
+    clickAt(100, 149);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].mode, 2);
+    EXPECT_FLOAT_EQ(results[0].r1, 5.01f); // 7.518 - 2.506
+    EXPECT_EQ(ctrl->fftMarks()[0].x, 100);
+    EXPECT_EQ(ctrl->fftMarks()[1].x, 300);
+}
+
+TEST_F(SpectrumMarks, SnapshotShowsTheSpectrumAndTheShownMarks)
+{
+    rows(10, 512);
+    ax->StartVisualFFT(1, nullptr);
+    clickAt(100, 100);
+    clickAt(300, 100);
+    ax->MakeSnapshot();
+    const QImage shot = ax->Snapshot()->image();
+    auto greyNear = [&](QPoint c) {
+        int n = 0;
+        for (int y = c.y() - 9; y < c.y() + 9; ++y)
+            for (int x = c.x() - 9; x < c.x() + 9; ++x)
+                n += shot.rect().contains(x, y) && shot.pixelColor(x, y) == QColor(192, 192, 192);
+        return n;
+    };
+    ASSERT_TRUE(ctrl->fftMarks()[2].shown);
+    EXPECT_GT(greyNear({ctrl->fftMarks()[2].x, ctrl->fftMarks()[2].y}), 50);
+    EXPECT_EQ(greyNear({100, 100}), 0) << "the hidden first mark";
+    EXPECT_EQ(shot.pixelColor(194, 117), QColor(0, 0, 0)) << "the flank of the peak (bin 500)";
+    EXPECT_EQ(ax->FFTSnapshot()->image().size(), QSize(150, 99));
 }
 
 } // namespace
