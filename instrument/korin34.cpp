@@ -257,7 +257,7 @@ void Korin34::InitializeFromRegistry(const vb::Variant& AScanPicture)
         if (!vb::CBool(getMember(m, u"Enabled")))
             letMember(m, u"Enabled", vb::True);
         if (digitalDisplay() == 4) {
-            showStoredSpectrum();
+            showStoredSpectrum(true);
         } else {
             menuNo_ = 2;
             setControlVisible(m_mymenuRef, true);
@@ -276,14 +276,14 @@ void Korin34::restorePeakFreeze()
     setGainLimits(0, 120);
 }
 
-void Korin34::showStoredSpectrum()
+void Korin34::showStoredSpectrum(bool showPanel)
 {
-    QObject* m = menu();
-    if (!m)
-        return;
-    letMember(m, u"MenuNo", int16_t(2));
-    setControlVisible(m_mymenuRef, false);
-    setControlVisible(m_fftPanelRef, true);
+    if (QObject* m = menu())
+        letMember(m, u"MenuNo", int16_t(2));
+    if (showPanel) {
+        setControlVisible(m_mymenuRef, false);
+        setControlVisible(m_fftPanelRef, true);
+    }
     zOrderFront(m_fftPanelRef);
 
     vb::Array<FFTMark> marks(0, 2);

@@ -201,8 +201,9 @@ public:
     void m_SpecialButton_Click();
     // A loaded peak-freeze state: the button reads "Un&freeze", the gain is free.
     void restorePeakFreeze();
-    // Shows the spectrum panel with the stored marks' result (spectrum display).
-    void showStoredSpectrum();
+    // A loaded spectrum display: menu page 2, the spectrum panel in front with
+    // the result of the stored marks (showPanel: and shown in the menu's place).
+    void showStoredSpectrum(bool showPanel);
     // The dB/mm button is shown only on menu page 6 with DAC mode 3.
     void updateDBMMButton();
     void SetNewPulserReceiverCaption();

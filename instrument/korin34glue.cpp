@@ -8,9 +8,9 @@
 #include "korin34pul.h"
 #include "korin34rec.h"
 #include "prmodule.h"
-#include "prnotify.h"
 #include "windows.h"
 
+#include <com/dispatch.h>
 #include <com/events.h>
 #include <forms/controls.h>
 #include <forms/form.h>
@@ -60,10 +60,11 @@ void Korin34::setBoardsMenu(int16_t page)
         m_myDigital->setMenuNo(page);
 }
 
+// The notification object raises its event; any object with that event will do.
 void Korin34::notify(int16_t code)
 {
-    if (auto* n = dynamic_cast<PRNotify*>(notifyObject_.get()))
-        n->RaiseNotification(code);
+    if (QObject* n = notifyObject_ ? com::qobjectOf(notifyObject_.get()) : nullptr)
+        QMetaObject::invokeMethod(n, "Notification", Qt::DirectConnection, Q_ARG(int16_t, code));
 }
 
 // ---------------------------------------------------------------------------
