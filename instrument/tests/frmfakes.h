@@ -6,7 +6,9 @@
 // does nothing.
 #include <controls/ascan/interface/pirel35.h>
 #include <com/create.h>
+#include <controls/input/graven/interface/graven.h>
 #include <forms/activex.h>
+#include <forms/controlbase.h>
 #include <forms/picturebox.h>
 
 #include "panels/frminstrument.h"
@@ -258,5 +260,64 @@ public:
     }
     int16_t AScanColorScheme() override { return colorScheme; }
 };
+
+// A parameter control for the dialogs: placed like the real one by its
+// ids, raising its events when a test says so.
+class FakeParamWindow;
+class FakeParam : public forms::ControlObject<FakeParamWindow, graven::_DIParamControl> {
+public:
+    vb::Bool Enabled() const override;
+    void setEnabled(vb::Bool v) override;
+    com::Ref<com::IFont> Font() const override { return {}; }
+    void setFont(com::Ref<com::IFont>) override {}
+    vb::Bool StepEnabled() const override { return stepEnabled_; }
+    void setStepEnabled(vb::Bool v) override { stepEnabled_ = v; }
+    int16_t Interval() const override { return 250; }
+    void setInterval(int16_t) override {}
+    int16_t FastInterval() const override { return 100; }
+    void setFastInterval(int16_t) override {}
+    QString StepCaption() const override { return {}; }
+    void setStepCaption(const QString&) override {}
+    void ChangeStep() override;
+
+    static com::ClassRegistration registration()
+    {
+        static const com::ClassEntry entry{graven::CLSID_IParamControl, graven::kIParamControlProgId, "",
+                                           com::Threading::Apartment, "IParamControl stand-in",
+                                           com::creator<FakeParam>, {true, 0, 1}};
+        return com::ClassRegistration(entry);
+    }
+
+private:
+    vb::Bool stepEnabled_ = vb::True;
+};
+
+class FakeParamWindow : public forms::ControlBase, public forms::ControlWithObject<FakeParam> {
+    Q_OBJECT
+public:
+    FakeParamWindow(forms::Form& form, const QString& name, forms::Control* container)
+        : ControlBase(form, name, container), ControlWithObject(*this)
+    {
+    }
+    void up() { emit ValueUp(); }
+    void down() { emit ValueDown(); }
+    void step() { emit StepChange(); }
+
+signals:
+    void ValueUp();
+    void ValueDown();
+    void StepChange();
+    void RightClick(int32_t Button);
+};
+
+inline vb::Bool FakeParam::Enabled() const { return vb::Bool(control().Enabled()); }
+inline void FakeParam::setEnabled(vb::Bool v) { control().setEnabled(bool(v)); }
+inline void FakeParam::ChangeStep() { control().step(); }
+
+// The window of a placed parameter control.
+inline FakeParamWindow& paramWindow(const com::Ref<graven::_DIParamControl>& c)
+{
+    return *static_cast<FakeParamWindow*>(com::qobjectOf(c.get()));
+}
 
 } // namespace dravik36::test
