@@ -162,6 +162,7 @@ com::Ref<PRProperty> frmAutoCal::makeRow(int index, const QString& caption, cons
 void frmAutoCal::IniFrmControl()
 {
     Load();
+    subscribeHotKeys(*this);
     languageButtons(*m_dravik, *Command1, 317, QStringLiteral("A&utocal"), *Command3);
     m_probeDelayAtOpen = m_dravik->ProbeDelay().Value();
 
@@ -276,6 +277,7 @@ void frmAutoCal::Command1_Click()
 
 void frmAutoCal::Form_QueryUnload(int&, int)
 {
+    dropHotKeys(*this);
     Timer1->setEnabled(false);
     if (m_dravik)
         m_dravik->Gain().setValue(m_gainAtOpen);

@@ -50,6 +50,7 @@ void frmDBMM::design()
 
 void frmDBMM::Form_Load()
 {
+    subscribeHotKeys(*this);
     m_steps = dbmmSteps(context().UnitFactor);
     m_stepIndex = m_steps.first;
     showCaption();
@@ -59,6 +60,8 @@ void frmDBMM::Form_Load()
 }
 
 void frmDBMM::Form_Resize() { focusQuietly(*Picture1); }
+
+void frmDBMM::Form_QueryUnload(int&, int) { dropHotKeys(*this); }
 
 void frmDBMM::showCaption()
 {

@@ -35,6 +35,7 @@ protected:
     void design() override;
     void Form_Load() override;
     void Form_Resize() override;
+    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
 
 private:
     void showCaption();

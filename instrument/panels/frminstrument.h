@@ -39,3 +39,14 @@ public:
 };
 
 } // namespace dravik36
+
+#include <memory>
+
+namespace dravik36 {
+
+class Dravik;
+
+// The board driver's instrument as the dialogs see it; the driver outlives the dialogs.
+std::unique_ptr<DialogInstrument> dialogInstrument(Dravik& dravik);
+
+} // namespace dravik36

@@ -1,5 +1,6 @@
 #include "panels/frmmeasmenu.h"
 
+#include "panels/frmshared.h"
 #include "panels/korin34pr_state.h"
 
 #include <forms/controls.h>
@@ -65,6 +66,7 @@ forms::CommandButton* frmMeasMenu::item(const QString& name, int row, int choice
 
 void frmMeasMenu::Form_Load()
 {
+    subscribeHotKeys(*this);
     const PanelState& shared = panelState();
     // The lower left corner on the Δ button's lower right corner (pixels there).
     Move(shared.MeasMenuX * forms::kTwipsPerPixel, shared.MeasMenuY * forms::kTwipsPerPixel - Height());
@@ -72,6 +74,8 @@ void frmMeasMenu::Form_Load()
     Command1->setEnabled(shared.MeasMenuFlags & 2);
     Command3->setEnabled(shared.MeasMenuFlags & 4);
 }
+
+void frmMeasMenu::Form_QueryUnload(int&, int) { dropHotKeys(*this); }
 
 void frmMeasMenu::m_chimet_HotKeyPressed(int16_t KeyIndex)
 {

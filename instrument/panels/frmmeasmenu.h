@@ -25,6 +25,7 @@ public slots:
 protected:
     void design() override;
     void Form_Load() override;
+    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
 
 private:
     forms::CommandButton* item(const QString& name, int row, int choice, const QString& picture);

@@ -52,6 +52,7 @@ void frmPulseAmp::design()
 
 void frmPulseAmp::Form_Load()
 {
+    subscribeHotKeys(*this);
     const PanelState& shared = panelState();
     Move(shared.PulseAmpRight - Width(), shared.PulseAmpBottom - Height());
     setTopMost(true);
@@ -64,6 +65,7 @@ void frmPulseAmp::Form_Deactivate() { Unload(); }
 
 void frmPulseAmp::Form_QueryUnload(int&, int)
 {
+    dropHotKeys(*this);
     if (ReturnHotKeys)
         ReturnHotKeys();
     ReturnHotKeys = nullptr;

@@ -1,5 +1,9 @@
 #include "panels/frmshared.h"
 
+#include "context.h"
+
+#include <com/dispatch.h>
+#include <com/events.h>
 #include <forms/activex.h>
 #include <forms/controls.h>
 #include <forms/form.h>
@@ -69,5 +73,17 @@ void printCentred(forms::PictureBox& box, const QString& text)
 }
 
 void focusQuietly(forms::PictureBox& box) { box.TrySetFocus(); }
+
+void subscribeHotKeys(QObject& dialog)
+{
+    if (QObject* manager = com::qobjectOf(context().HotKeyManager.get()))
+        com::connectEvents(manager, &dialog, u"m_chimet");
+}
+
+void dropHotKeys(QObject& dialog)
+{
+    if (QObject* manager = com::qobjectOf(context().HotKeyManager.get()))
+        QObject::disconnect(manager, nullptr, &dialog, nullptr);
+}
 
 } // namespace dravik36

@@ -4,6 +4,7 @@
 // yellow text) and a parameter control to its right.
 #include <controls/input/graven/interface/graven.h>
 
+#include <QObject>
 #include <QString>
 
 namespace forms {
@@ -29,5 +30,10 @@ void followFocus(forms::PictureBox& box, forms::Label& label);
 void printCentred(forms::PictureBox& box, const QString& text);
 // Gives the box the focus; a box that cannot take it is left alone.
 void focusQuietly(forms::PictureBox& box);
+
+// The dialog's m_chimet: its slot m_chimet_HotKeyPressed hears the library's
+// hot-key manager from now on (subscribe) or no longer (drop).
+void subscribeHotKeys(QObject& dialog);
+void dropHotKeys(QObject& dialog);
 
 } // namespace dravik36

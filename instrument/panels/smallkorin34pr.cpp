@@ -80,6 +80,8 @@ void SmallKorin34PR::AttachDravik(DialogInstrument* newDravik)
 {
     m_dravik = newDravik;
     Load();
+    if (!m_dravik)
+        return;
     m_normalSelection = m_zoomSelection = m_dravik->MeasValue().Value();
     m_pirel35->setZoomMeasure(int16_t(m_normalSelection));
 }
@@ -175,5 +177,48 @@ void SmallKorin34PR::Timer3_Timer()
 }
 
 void SmallKorin34PR::ShowZoomValue(const QString& text) { m_pirel35->setZoomValue(text); }
+
+} // namespace dravik36
+
+// ---- the window as the board driver makes it -------------------------------
+
+#include "windows.h"
+
+#include <forms/activex.h>
+
+namespace dravik36 {
+
+namespace {
+
+class SmallAScanWindow : public AScanWindow {
+public:
+    forms::Form& form() override { return m_form; }
+    void AttachDravik(Dravik* driver) override
+    {
+        m_instrument = driver ? dialogInstrument(*driver) : nullptr;
+        m_form.AttachDravik(m_instrument.get());
+    }
+    _DPirel35* Pirel35() override
+    {
+        m_form.Load();
+        return m_form.Pirel35().get();
+    }
+    forms::Control* Pirel35Window() override
+    {
+        _DPirel35* control = Pirel35();
+        auto placed = control ? com::Ref<_DPirel35>(control).as<forms::IPlacedControl>() : nullptr;
+        return placed ? placed->Window() : nullptr;
+    }
+
+private:
+    std::unique_ptr<DialogInstrument> m_instrument;
+    SmallKorin34PR m_form;
+};
+
+const WindowRegistration kRegistration{[](Windows& w) {
+    w.makeAScanWindow = [] { return std::unique_ptr<AScanWindow>(std::make_unique<SmallAScanWindow>()); };
+}};
+
+} // namespace
 
 } // namespace dravik36
