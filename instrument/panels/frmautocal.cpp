@@ -56,13 +56,8 @@ frmAutoCal::~frmAutoCal() = default;
 
 void frmAutoCal::design()
 {
-    setBorderStyle(forms::vbFixedDialog);
-    setCaption(QString());
-    setControlBox(false);
-    setMoveable(false);
-    setShowInTaskbar(false);
+    dialogFrame(*this, 3195, 3750, false);
     setBackColor(kDialogDarkGrey);
-    Move(Left(), Top(), 3195, 3750);
     for (int i = 0; i < 5; ++i) {
         const double top = 60 + i * 630;
         const QString n = QString::number(i + 1);
@@ -312,13 +307,8 @@ void frmAutoCal::m_chimet_HotKeyPressed(int16_t KeyIndex)
 
 void frmAutoCal2::design()
 {
-    setBorderStyle(forms::vbFixedDialog);
-    setCaption(QString());
-    setControlBox(false);
-    setMoveable(false);
-    setShowInTaskbar(false);
+    dialogFrame(*this, 3195, 2160, false);
     setBackColor(kDialogDarkGrey);
-    Move(Left(), Top(), 3195, 2160);
     double top = 60;
     for (size_t i = 0; i < 4; ++i) {
         const bool caption = i % 2 == 0;

@@ -15,11 +15,7 @@ namespace dravik36 {
 
 void frmDBMM::design()
 {
-    setBorderStyle(forms::vbFixedDialog);
-    setCaption(QString());
-    setControlBox(false);
-    setShowInTaskbar(false);
-    Move(Left(), Top(), 3330, 1245);
+    dialogFrame(*this, 3330, 1245);
     Label1 = addCaptionLabel(*this, QStringLiteral("Label1"), 60, 60, 1695, 255);
     Label1->setCaption(QStringLiteral("dB/mm"));
     Picture1 = addValueBox(*this, QStringLiteral("Picture1"), 60, 315, 1695, 330);

@@ -29,13 +29,8 @@ frmDeltaS::~frmDeltaS() = default;
 
 void frmDeltaS::design()
 {
-    setBorderStyle(forms::vbFixedDialog);
-    setCaption(QString());
-    setControlBox(false);
-    setMoveable(false);
-    setShowInTaskbar(false);
+    dialogFrame(*this, 3405, 1875, false);
     setBackColor(kDialogDarkGrey);
-    Move(Left(), Top(), 3405, 1875);
     Label1 = addCaptionLabel(*this, QStringLiteral("Label1"), 60, 60, 1860, 255);
     Picture1 = addValueBox(*this, QStringLiteral("Picture1"), 60, 315, 1860, 330);
     IParamControl1 = addParamControl(*this, QStringLiteral("IParamControl1"), 1935, 60);

@@ -32,11 +32,7 @@ QImage itemPicture(int digit, const QString& what)
 
 void frmMeasMenu::design()
 {
-    setBorderStyle(forms::vbFixedDialog);
-    setCaption(QString());
-    setControlBox(false);
-    setShowInTaskbar(false);
-    Move(Left(), Top(), 2070, 1755);
+    dialogFrame(*this, 2070, 1755);
     forms::FontDesc f = Font();
     f.Name = QStringLiteral("Arial");
     f.Size = 9.75f;

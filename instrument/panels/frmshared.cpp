@@ -24,6 +24,16 @@ forms::FontDesc boldFace(float size)
 }
 } // namespace
 
+void dialogFrame(forms::Form& form, double width, double height, bool movable)
+{
+    form.setBorderStyle(forms::vbFixedDialog);
+    form.setCaption(QString());
+    form.setControlBox(false);
+    form.setMoveable(movable);
+    form.setShowInTaskbar(false);
+    form.Move(form.Left(), form.Top(), width, height);
+}
+
 forms::Label* addCaptionLabel(forms::Form& form, const QString& name, double left, double top, double width,
                               double height)
 {

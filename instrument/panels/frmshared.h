@@ -18,6 +18,10 @@ namespace dravik36 {
 inline constexpr uint32_t kDialogYellow = 0x00FFFF, kDialogWhite = 0xFFFFFF, kDialogBlack = 0;
 inline constexpr uint32_t kDialogDarkGrey = 0x404040, kDialogDarkRed = 0x000080, kDialogSilver = 0xC0C0C0;
 
+// The frame every dialog of the library has: fixed border, no title bar or
+// control box, not in the task bar; width and height in twips.
+void dialogFrame(forms::Form& form, double width, double height, bool movable = true);
+
 // Places in twips.
 forms::Label* addCaptionLabel(forms::Form& form, const QString& name, double left, double top, double width,
                               double height);
