@@ -1,0 +1,99 @@
+#include "panels/frmshared.h"
+
+#include "context.h"
+
+#include <com/dispatch.h>
+#include <com/events.h>
+#include <forms/activex.h>
+#include <forms/controls.h>
+#include <forms/form.h>
+#include <forms/picturebox.h>
+#include <vb/rounding.h>
+
+namespace dravik36 {
+
+namespace {
+forms::FontDesc boldFace(float size)
+{
+    forms::FontDesc f;
+    f.Name = QStringLiteral("MS Sans Serif");
+    f.Size = size;
+    f.Bold = true;
+    f.Weight = 700;
+    return f;
+}
+} // namespace
+
+void dialogFrame(forms::Form& form, double width, double height, bool movable)
+{
+    form.setBorderStyle(forms::vbFixedDialog);
+    form.setCaption(QString());
+    form.setControlBox(false);
+    form.setMoveable(movable);
+    form.setShowInTaskbar(false);
+    form.Move(form.Left(), form.Top(), width, height);
+}
+
+forms::Label* addCaptionLabel(forms::Form& form, const QString& name, double left, double top, double width,
+                              double height)
+{
+    auto* l = form.add<forms::Label>(name);
+    l->Move(left, top, width, height);
+    l->setFont(boldFace(8.25f));
+    l->setBackColor(kDialogBlack);
+    l->setForeColor(kDialogYellow);
+    l->setAlignment(forms::vbCenter);
+    return l;
+}
+
+forms::PictureBox* addValueBox(forms::Form& form, const QString& name, double left, double top, double width,
+                               double height)
+{
+    auto* p = form.add<forms::PictureBox>(name);
+    p->Move(left, top, width, height);
+    p->setBackColor(kDialogBlack);
+    p->setForeColor(kDialogYellow);
+    p->setFont(boldFace(12));
+    p->setScaleMode(forms::vbPixels);
+    return p;
+}
+
+com::Ref<graven::_DIParamControl> addParamControl(forms::Form& form, const QString& name, double left, double top)
+{
+    auto c = forms::placeControl<graven::_DIParamControl>(form, QString::fromLatin1(graven::kIParamControlProgId),
+                                                          name);
+    if (auto placed = c.as<forms::IPlacedControl>(); placed && placed->Window())
+        placed->Window()->Move(left, top, 1410, 585);
+    return c;
+}
+
+void followFocus(forms::PictureBox& box, forms::Label& label)
+{
+    QObject::connect(&box, &forms::Control::GotFocus, &label, [&label] { label.setForeColor(kDialogWhite); });
+    QObject::connect(&box, &forms::Control::LostFocus, &label, [&label] { label.setForeColor(kDialogYellow); });
+}
+
+void printCentred(forms::PictureBox& box, const QString& text)
+{
+    box.Line(gdi::Pt{0, 0}, gdi::Pt{box.ScaleWidth(), box.ScaleHeight()}, box.BackColor(),
+             gdi::LineShape::FilledBox);
+    box.setCurrentX((box.ScaleWidth() - box.TextWidth(text)) / 2);
+    box.setCurrentY((box.ScaleHeight() - box.TextHeight(text)) / 2);
+    box.Print(text);
+}
+
+void focusQuietly(forms::PictureBox& box) { box.TrySetFocus(); }
+
+void subscribeHotKeys(QObject& dialog)
+{
+    if (QObject* manager = com::qobjectOf(context().HotKeyManager.get()))
+        com::connectEvents(manager, &dialog, u"m_chimet");
+}
+
+void dropHotKeys(QObject& dialog)
+{
+    if (QObject* manager = com::qobjectOf(context().HotKeyManager.get()))
+        QObject::disconnect(manager, nullptr, &dialog, nullptr);
+}
+
+} // namespace dravik36
