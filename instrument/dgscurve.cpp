@@ -2,6 +2,7 @@
 
 #include "korin34dig_util.h"
 #include "prmodule.h"
+#include "windows.h"
 
 #include <forms/controls.h>
 #include <forms/msgbox.h>
@@ -16,6 +17,10 @@ std::unique_ptr<DigitizerDGS> makeDigitizerDGS(Korin34Dig& digitizer)
 {
     return std::make_unique<DGSCurve>(digitizer);
 }
+
+namespace {
+const WindowRegistration registration{[](Windows& w) { w.makeDigitizerDGS = &makeDigitizerDGS; }};
+} // namespace
 
 DGSCurve* dgsOf(const Korin34Dig& digitizer)
 {

@@ -134,8 +134,8 @@ TEST_F(DGSCurveTest, ChoosingAProbeSetsTheInstrumentAndBuildsBothReferenceCurves
     EXPECT_FLOAT_EQ(ascan->curves[1][0].DACTime, 10);
     EXPECT_EQ(maxY(1), 410);
     EXPECT_GE(minY(1), 2);
-    // Reflector 0 lies 8 dB under the back wall at the first point: 0.398 × 410.4.
-    EXPECT_EQ(ascan->curves[2][0].Y, 163);
+    // Reflector 0 lies 6 dB under the back wall at the first point kept: 0.501 × 410.4.
+    EXPECT_EQ(ascan->curves[2][0].Y, 205);
 }
 
 TEST_F(DGSCurveTest, TheReferenceEchoSetsTheGainAndLoadsTheWorkingCurve)
