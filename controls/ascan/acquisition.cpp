@@ -310,6 +310,7 @@ void CPirel35Ctrl::ReadShot()
     const int mode = m_displayMode;
     if (mode == 4) {
         // The spectrum reads its own signal.
+        AcquireSpectrumSignal();
         m_traceMode = mode;
         PresentTrace();
         return;

@@ -60,6 +60,7 @@ void CPirel35Ctrl::DrawBackground()
     if (m_displayMode == 4)
         return;
     s.SetClip(0, 0, kWidth, kRows);
+    DrawCurves(s, false);
     if (m_gateA.IsVisible())
         drawGateMark(s, m_gateA, 2);
     if (m_gateB.IsVisible())
@@ -95,6 +96,8 @@ void CPirel35Ctrl::DrawSmallBackground()
         else
             s.DrawLine(x, 149, x, 152, 1);
     }
+    s.SetClip(0, 0, kSmallWidth, kSmallRows);
+    DrawCurves(s, true);
     s.SetClip(0, 0, kSmallWidth, kSmallHeight);
     for (auto [gate, index] : {std::pair{&m_gateA, 2}, std::pair{&m_gateB, 3}}) {
         if (!gate->IsVisible())
@@ -168,8 +171,7 @@ void CPirel35Ctrl::PresentTrace()
     if (m_smallScreen && !m_zoomed) {
         presentSmallTrace();
     } else if (m_traceMode == 4) {
-        // The spectrum has its own drawing; until one is shown the frame is the background.
-        m_background.CopyBlock(m_frame, 0, 0, 0, 0, kWidth, kHeight);
+        DrawSpectrum();
     } else {
         drawTrace(m_traceMode == 3);
     }

@@ -54,7 +54,14 @@ const com::TypeLibInfo& typeLib()
     return info;
 }
 
-CPirel35Ctrl::CPirel35Ctrl() { ResetState(); }
+CPirel35Ctrl::CPirel35Ctrl()
+{
+    ResetState();
+    // Before the first curve: a profile at full screen height and no DAC gain.
+    for (auto& c : m_curve)
+        c.fill(511);
+    m_dacGain.fill(1.0f);
+}
 
 CPirel35Ctrl::~CPirel35Ctrl() { StopOperation(); }
 
@@ -282,7 +289,7 @@ int CPirel35Ctrl::OnCreate()
     SetupTimebase();
     BuildPointMap();
     for (auto& m : m_fftMarks)
-        m = FFTMark{};
+        m = SpectrumMark{};
     if (AmbientUserMode() && m_boardPresent && m_prf > 0) {
         const uint16_t reload = uint16_t(0xFFFF - 78125 / m_prf);
         ports::Outp(dig::kDefaultBase + dig::kRepetitionLow, uint8_t(reload & 0xFF));
@@ -296,6 +303,8 @@ int CPirel35Ctrl::OnCreate()
 void CPirel35Ctrl::OnDestroy()
 {
     StopOperation();
+    m_fftSignalDlg.DestroyWindow();
+    closeFFTScreen();
     delete m_indicator.data();
     m_indicator = nullptr;
     m_window = nullptr;
@@ -310,6 +319,8 @@ void CPirel35Ctrl::OnDraw(QPainter& dc)
         m_frame.StretchToDC(0, 0, kWidth, kHeight, dc, 0, 0, m_zoomRect.width(), m_zoomRect.height());
     else
         m_frame.StretchToDC(0, 0, kWidth, kHeight, dc, 0, 0, kWidth, kHeight);
+    if (m_displayMode == 4 && !m_zoomed)
+        drawFFTMarkIcons(dc);
 }
 
 void CPirel35Ctrl::invalidate()
@@ -549,7 +560,9 @@ void CPirel35Ctrl::setHighFFT(float v)
     requireRunTimeSet();
     auto lock = lockIfLive();
     m_highFFT = v;
+    UpdateFFTMarkColumns();
     SetModifiedFlag();
+    repaintMeasured();
 }
 
 float CPirel35Ctrl::LowFFT() const
@@ -563,6 +576,7 @@ void CPirel35Ctrl::setLowFFT(float v)
     requireRunTimeSet();
     auto lock = lockIfLive();
     m_lowFFT = v;
+    UpdateFFTMarkColumns();
     SetModifiedFlag();
 }
 
@@ -586,8 +600,23 @@ void CPirel35Ctrl::setDisplayMode(int16_t v)
     const bool leavingRf = m_displayMode == 3 && v != 3;
     {
         auto lock = lockIfLive(true);
-        if (v != m_displayMode && m_displayMode == 4)
+        if (v != m_displayMode && m_displayMode == 4) {
+            m_fftSignalDlg.DestroyWindow();
+            if (QWidget* host = m_window ? m_window->widget()->parentWidget() : nullptr)
+                host->setFocus();
             ClearFFTMarks();
+        } else if (v != m_displayMode && v == 4) {
+            // The signal window gets the scheme's background and trace colours (entries 0 and 1).
+            const auto table = m_frame.colorTable();
+            auto colour = [&](int i) {
+                return gdi::RGB(table[size_t(i) * 4 + 2], table[size_t(i) * 4 + 1], table[size_t(i) * 4]);
+            };
+            QWidget* anchor = m_window ? m_window->widget() : nullptr;
+            m_fftSignalDlg.setUp(anchor, m_officeMode, colour(0), colour(1), &m_traceLock);
+            m_fftSignalDlg.Create();
+            if (QWidget* host = anchor ? anchor->parentWidget() : nullptr)
+                host->setFocus();
+        }
         m_displayMode = v;
         m_gateA.SetRfMode(v == 3);
         m_gateB.SetRfMode(v == 3);
@@ -841,16 +870,17 @@ vb::Bool CPirel35Ctrl::CurveVisible(int16_t CurveIndex) const
 {
     requireRunTimeGet();
     if (CurveIndex < 0 || CurveIndex > 2)
-        throw com::Error(9);
+        return vb::False;
     return m_curveVisible[CurveIndex];
 }
 
 void CPirel35Ctrl::setCurveVisible(int16_t CurveIndex, vb::Bool v)
 {
     requireRunTimeSet();
-    if (CurveIndex < 0 || CurveIndex > 2)
-        throw com::Error(9);
+    if (CurveIndex < 0 || CurveIndex > 2 || m_curveVisible[CurveIndex] == bool(v))
+        return;
     m_curveVisible[CurveIndex] = bool(v);
+    SetModifiedFlag();
 }
 
 float CPirel35Ctrl::Diameter() const

@@ -5,7 +5,9 @@
 // acquisition thread renders into the surfaces under m_traceLock and asks
 // the window thread to repaint; only the window thread touches widgets.
 #include "dibsurface.h"
+#include "fftsignaldlg.h"
 #include "gate.h"
+#include "spectrum.h"
 #include "zoompanel.h"
 
 #include <controls/ascan/interface/pirel35.h>
@@ -20,6 +22,7 @@
 #include <array>
 #include <atomic>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -355,6 +358,18 @@ public:
     const std::array<DACPoint, kMaxDacPoints>& dacPoints() const { return m_curvePoints[0]; }
     int16_t dacPointCount() const { return m_dacPointCount; }
     std::span<const float, kTracePoints> dacGain() const { return m_dacGain; }
+    const std::array<uint16_t, kTracePoints>& curve(int i) const { return m_curve[i]; }
+
+    // Spectrum state (the mouse handling and the tests read and set it).
+    std::span<const uint16_t, kSpectrumBins> spectrum() const { return m_spectrum; }
+    const std::array<SpectrumMark, 3>& fftMarks() const { return m_fftMarks; }
+    int32_t fftPeakBin() const { return m_fftPeakBin; }
+    int32_t fftPeakRow() const { return m_fftPeakRow; }
+    int32_t fftMeasMode() const { return m_fftMeasMode; }
+    const CFFTSignalDlg& fftSignalDlg() const { return m_fftSignalDlg; }
+    CFFTScreenWnd* fftScreen() const { return m_fftScreen.data(); }
+    // The rows from a time signal of up to 4096 values (the rest taken as 0).
+    void setSpectrumSignalForTest(std::span<const float> signal);
 
     // One acquisition cycle's work (the thread calls it; tests too): arms
     // and reads one shot, builds the trace, renders it. False when the board
@@ -403,6 +418,8 @@ public:
     // A key pressed while zoomed is consumed (keyCode set to 0); the arrows raise ZoomKey.
     void OnKeyDown(int& keyCode);
     void OnKillFocus();
+    // The host's client area changed size while zoomed.
+    void LayOutZoom();
     bool zoomed() const { return m_zoomed; }
     int cursorInUse() const { return m_cursor; }
     int dragKind() const { return m_dragKind; }
@@ -460,6 +477,16 @@ private:
     void drawTrace(bool rf);
     void presentSmallTrace();
     void writeAddress(uint32_t address);
+
+    // Spectrum, DAC recording and curve overlays.
+    void AcquireSpectrumSignal();
+    void ComputeSpectrum();
+    void DrawSpectrum();
+    void drawFFTMarkIcons(QPainter& dc) const;
+    void UpdateFFTMarkColumns();
+    void EndVisualFFT(); // the right button ends an interactive measurement
+    void closeFFTScreen();
+    void DrawCurves(CDibSurface& s, bool small);
 
     // Gate measurement helpers.
     int pointOfColumn(int c) const;
@@ -526,8 +553,16 @@ private:
     float m_curveShift[3] = {0, 0, 0};
     bool m_curveShiftsSet = false;
     bool m_curveVisible[3] = {false, false, false};
-    std::array<FFTMark, 3> m_fftMarks{};
+    std::array<SpectrumMark, 3> m_fftMarks{};
     int32_t m_fftMeasMode = -1;
+    int32_t m_fftMarkCount = 0;
+    int32_t m_fftPeakBin = -1, m_fftPeakRow = -1;
+    std::array<float, kFFTSize> m_fftData{};
+    std::array<uint16_t, kSpectrumBins> m_spectrum{};
+    CFFTSignalDlg m_fftSignalDlg;
+    QPointer<CFFTScreenWnd> m_fftScreen;
+    QRect m_fftClipRect;
+    std::unique_ptr<QObject> m_fftEndWatch; // sees the right button during a measurement
     bool m_storedShown = false;
     int16_t m_zeroCorrection = 0;
     bool m_boardPresent = false;

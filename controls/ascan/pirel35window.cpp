@@ -11,6 +11,7 @@ Pirel35Window::Pirel35Window(forms::Form& form, const QString& name, forms::Cont
     : ControlBase(form, name, container)
 {
     widget()->setAttribute(Qt::WA_OpaquePaintEvent);
+    widget()->setMouseTracking(true); // the gates answer a hovering mouse
     fixExtent(false);
 }
 
@@ -50,6 +51,24 @@ void Pirel35Window::restoreGeometry(const QRect& saved, bool small)
 {
     fixExtent(small);
     widget()->move(saved.topLeft());
+}
+
+void Pirel35Window::followHost(bool on)
+{
+    QWidget* host = widget()->parentWidget();
+    if (!host)
+        return;
+    if (on)
+        host->installEventFilter(this);
+    else
+        host->removeEventFilter(this);
+}
+
+bool Pirel35Window::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::Resize && ctrl_ && watched == widget()->parentWidget())
+        ctrl_->LayOutZoom();
+    return false;
 }
 
 // The left button drives the gates and the zoom; other buttons pass by.

@@ -24,11 +24,14 @@ public:
     // goes back where it was, at its fixed size.
     void setZoomGeometry(const QRect& r);
     void restoreGeometry(const QRect& saved, bool small);
+    // While on, a resize of the host's client area lays the zoomed view out again.
+    void followHost(bool on);
 
     using ControlBase::GetNotSupported;
     using ControlBase::SetNotSupported;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void OnDraw(QPainter& p, const QRect& bounds) override;
     void OnMousePress(QMouseEvent* e) override;
     void OnMouseRelease(QMouseEvent* e) override;

@@ -9,7 +9,6 @@
 #include <forms/form.h>
 #include <forms/vbconst.h>
 
-#include <QApplication>
 #include <QWidget>
 
 namespace pirel35 {
@@ -53,17 +52,15 @@ void CPirel35Ctrl::ZoomIn()
     if ((m_peakHold || m_frozen) && m_indicator)
         m_indicator->show();
     form.setWindowState(forms::vbMaximized);
-    // The maximised size reaches the client area through posted events.
-    QCoreApplication::sendPostedEvents();
-    m_zoomRect = parent->rect();
     m_zoomed = true;
     if (m_smallScreen)
         DrawBackground();
-    m_window->setZoomGeometry(m_zoomRect);
+    // The window system may size the maximised window later: the view
+    // follows the host's client area for as long as it is zoomed.
+    m_window->followHost(true);
+    LayOutZoom();
     if (m_indicator)
         m_indicator->setGeometry(4, 4, 32, 32);
-    m_zoomScaleX = double(kWidth) / std::max(1, w->width());
-    m_zoomScaleY = double(kHeight) / std::max(1, w->height());
 
     const bool a = m_gateA.IsVisible(), b = m_gateB.IsVisible();
     const int height = !(a || b) ? 100 : m_probeAngle != 0 ? 250 : 180;
@@ -89,6 +86,7 @@ void CPirel35Ctrl::ZoomOut()
     form.setBorderStyle(m_savedBorderStyle);
     form.setWindowState(m_savedWindowState == forms::vbMaximized ? forms::vbMaximized : forms::vbNormal);
     m_zoomed = false;
+    m_window->followHost(false);
     if (m_smallScreen)
         DrawBackground();
     m_window->restoreGeometry(m_savedRect, m_smallScreen);
@@ -111,6 +109,20 @@ void CPirel35Ctrl::ZoomOut()
         top->raise();
         top->activateWindow();
     }
+}
+
+void CPirel35Ctrl::LayOutZoom()
+{
+    if (!m_zoomed || !m_window)
+        return;
+    QWidget* w = m_window->widget();
+    m_zoomRect = w->parentWidget()->rect();
+    m_window->setZoomGeometry(m_zoomRect);
+    m_zoomScaleX = double(kWidth) / std::max(1, m_zoomRect.width());
+    m_zoomScaleY = double(kHeight) / std::max(1, m_zoomRect.height());
+    if (QWidget* panel = m_zoomPanel.window())
+        panel->move(m_zoomRect.width() - kPanelWidth, 0);
+    invalidate();
 }
 
 void CPirel35Ctrl::OnKeyDown(int& keyCode)
