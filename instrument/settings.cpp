@@ -13,6 +13,7 @@
 #include <controls/input/yarrow/interface/yarrow.h>
 #include <forms/msgbox.h>
 #include <registry/registry.h>
+#include <system/codepage.h>
 #include <vb/error.h>
 #include <vb/files.h>
 #include <vb/numtext.h>
@@ -83,7 +84,7 @@ bool writeBinary(reg::HKEY key, const QString& name, const QByteArray& data)
            == reg::ERROR_SUCCESS;
 }
 
-// The whole binary value, or nothing when it is absent or of another size than `size` (when given).
+// The whole binary value, or nothing when it is absent.
 std::optional<QByteArray> readBinary(reg::HKEY key, const QString& name)
 {
     reg::DWORD size = 0;
@@ -99,7 +100,7 @@ std::optional<QByteArray> readBinary(reg::HKEY key, const QString& name)
 
 QByteArray ansi10(const QString& text)
 {
-    return vb::Variant(fitted10(text)).toString().toLatin1();
+    return sys::toSystem(fitted10(text)).left(10).leftJustified(10, ' ');
 }
 
 vb::Bool truth(bool b)
@@ -643,8 +644,8 @@ void DigitizerSettings::apply(const DigitizerBlock& b, int16_t fileNumber, int32
     g.dgsTransferLoss = h.dgsTransferLoss;
     d_.TransferLoss()->setValue(h.dgsTransferLoss);
     g.dgsLastEquDia = h.dgsLastEquDia;
-    d_.dgsDiameter = fitted10(QString::fromLatin1(h.dgsDiameter));
-    d_.dgsProbeName = fitted10(QString::fromLatin1(h.dgsProbeName));
+    d_.dgsDiameter = fitted10(sys::fromSystem(h.dgsDiameter));
+    d_.dgsProbeName = fitted10(sys::fromSystem(h.dgsProbeName));
     g.probe.dgsMetUSVel = h.dgsMetUSVel;
     g.m_dgsRange = h.dgsRange;
     g.dgsRefAtten = h.dgsRefAtten;
@@ -719,6 +720,212 @@ void DigitizerSettings::apply(const DigitizerBlock& b, int16_t fileNumber, int32
     }
     if (ascan)
         ascan->SetCurvature(d_.m_curvedObject ? d_.m_diameter : -1, d_.m_finiteThickness ? d_.m_thickness : -1);
+}
+
+// ---------------------------------------------------------------- the settings file
+
+namespace {
+
+QString preDGSKeyPath(const Korin34& driver)
+{
+    return QString::fromUtf16(kSettingsRoot) + u'\\' + const_cast<Korin34&>(driver).RegKeyName()
+           + QStringLiteral("\\PreDGS");
+}
+
+void showDamaged()
+{
+    Beep();
+    const lang::Handle h = context().LanguageLibrary;
+    const QString text = h ? LoadLangString(h, 201) : QStringLiteral("Stored Data is Partialy Damaged!!!");
+    const QString title = h ? LoadLangString(h, 113) : QStringLiteral("Attention");
+    forms::MsgBox(text, forms::vbOKOnly | forms::vbSystemModal, title);
+}
+
+void showOtherUnit(float storedFactor)
+{
+    const QString text = vb::Round(double(storedFactor)) == 1
+                             ? QStringLiteral("The specified file was stored using Metric Measurement Unit. Please "
+                                              "switch the device into Metric Measurement Mode and try again")
+                             : QStringLiteral("The specified file was stored using Imperial Measurement Unit. Please "
+                                              "switch the device into Imperial Measurement Mode and try again");
+    forms::MsgBox(text, forms::vbExclamation | forms::vbOKOnly, QStringLiteral("Sorvik 2006"));
+}
+
+bool writeSettingsFile(Korin34& driver, const QString& path, std::optional<float> gainChange)
+{
+    int16_t f = 0;
+    try {
+        f = vb::FreeFile();
+        // Written beside the target and renamed over it when complete.
+        vb::OpenReplacing(path, vb::OpenMode::Binary, f);
+        const QByteArray head = encodeSettingsHead(context().UnitFactor);
+        vb::Put(f, 1, head);
+        int32_t position = int32_t(head.size()) + 1;
+        driver.pulser()->SaveToFile(f, position);
+        driver.receiver()->SaveToFile(f, position);
+        driver.digital()->SaveToFile(f, position);
+        if (driver.digital()->DGSActive()) {
+            reg::HKEY key = reg::HKEY_NULL;
+            QByteArray block;
+            if (reg::RegCreateKeyEx(reg::HKEY_LOCAL_MACHINE, preDGSKeyPath(driver), reg::REG_OPTION_NON_VOLATILE,
+                                    reg::KEY_ALL_ACCESS, &key)
+                    != reg::ERROR_SUCCESS
+                || reg::RegSaveKeyToBlock(key, &block) != reg::ERROR_SUCCESS) {
+                reg::RegCloseKey(key);
+                vb::Discard(f);
+                return false;
+            }
+            reg::RegCloseKey(key);
+            vb::Put(f, position, block);
+            position += int32_t(block.size());
+        }
+        if (gainChange)
+            vb::Put(f, position, *gainChange);
+        vb::Close(f);
+        return true;
+    } catch (const vb::Error&) {
+        if (f != 0) {
+            try {
+                vb::Discard(f);
+            } catch (const vb::Error&) {
+            }
+        }
+        return false;
+    }
+}
+
+} // namespace
+
+bool SaveSettingsFile(Korin34& driver, const QString& path)
+{
+    if (!driver.pulser() || !driver.receiver() || !driver.digital())
+        return false;
+    LibraryContext& c = context();
+    PRProperty* gain = driver.receiver()->Gain();
+    // The stored receiver block carries the gain at which the frozen trace was taken.
+    const bool frozen = c.GainFrozen;
+    const float change = frozen ? gain->Value() - c.FrozenGain : 0;
+    if (frozen)
+        gain->setValue(c.FrozenGain);
+    const bool ok = writeSettingsFile(driver, path, frozen ? std::optional<float>(change) : std::nullopt);
+    if (frozen)
+        gain->setValue(c.FrozenGain + change);
+    if (!ok)
+        forms::MsgBox(QStringLiteral("The settings file could not be saved."), forms::vbExclamation | forms::vbOKOnly,
+                      QStringLiteral("Sorvik 2006"));
+    return ok;
+}
+
+void ParameterSave(Korin34& driver)
+{
+    LargePanel* panel = driver.largePanel();
+    yarrow::_DYarrow* saveOpen = panel ? panel->SaveOpen() : nullptr;
+    if (!saveOpen || !driver.receiver())
+        return;
+    _DPirel35* ascan = driver.aScan();
+    saveOpen->setAutoNamePrefix(QStringLiteral("DV"));
+    if (ascan)
+        ascan->ShowFFTSignal(vb::False);
+    const QString path = saveOpen->ShowSave();
+    if (ascan)
+        ascan->ShowFFTSignal(vb::True);
+    if (path.isEmpty()) {
+        // A peak freeze ends with a cancelled save; a frozen gain stays as it was.
+        if (!context().GainFrozen)
+            driver.Unfreeze();
+        return;
+    }
+    SaveSettingsFile(driver, path);
+}
+
+void OpenSettingsFile(Korin34& driver, const QString& path)
+{
+    Korin34Dig* dig = driver.digital();
+    if (!dig || !driver.pulser() || !driver.receiver())
+        return;
+    if (_DPirel35* ascan = driver.aScan())
+        ascan->setDBMM(0);
+
+    QByteArray bytes;
+    int16_t f = 0;
+    try {
+        f = vb::FreeFile();
+        vb::Open(path, vb::OpenMode::Binary, f, 0, vb::Access::Read);
+        bytes.resize(vb::LOF(f));
+        vb::Get(f, 1, bytes);
+    } catch (const vb::Error&) {
+        try {
+            vb::Close(f);
+        } catch (const vb::Error&) {
+        }
+        showDamaged();
+        return;
+    }
+    const SettingsFile file = CheckSettingsFile(bytes, context().UnitFactor);
+    if (file.fault != SettingsFile::Fault::None) {
+        vb::Close(f);
+        if (file.fault == SettingsFile::Fault::OtherUnit)
+            showOtherUnit(file.unitFactor);
+        else
+            showDamaged();
+        return;
+    }
+    // The saved PreDGS key is checked whole before it is written, and first, so that a
+    // refused one leaves everything as it was.
+    if (file.digitizer.head.dgsActive != 0) {
+        reg::HKEY key = reg::HKEY_NULL;
+        const bool restored = reg::RegCreateKeyEx(reg::HKEY_LOCAL_MACHINE, preDGSKeyPath(driver),
+                                                  reg::REG_OPTION_NON_VOLATILE, reg::KEY_ALL_ACCESS, &key)
+                                  == reg::ERROR_SUCCESS
+                              && reg::RegRestoreKeyFromBlock(key, file.preDGS) == reg::ERROR_SUCCESS;
+        reg::RegCloseKey(key);
+        if (!restored) {
+            vb::Close(f);
+            showDamaged();
+            return;
+        }
+    }
+
+    LibraryContext& c = context();
+    c.SettingsFileVersion = file.version;
+    driver.pulser()->setEnabled(vb::True);
+    driver.receiver()->setEnabled(vb::True);
+    dig->setEnabled(vb::True);
+    int32_t position = int32_t(file.pulserOffset) + 1;
+    driver.pulser()->LoadFromFile(f, position);
+    driver.receiver()->LoadFromFile(f, position);
+    dig->LoadFromFile(f, position);
+    vb::Close(f);
+
+    if (dig->IsFreezed()) {
+        driver.Freeze();
+        if (file.gainChange)
+            driver.receiver()->Gain()->setValue(c.FrozenGain + *file.gainChange);
+    } else if (c.PeakFrozen) {
+        driver.restorePeakFreeze();
+    } else {
+        driver.Unfreeze();
+    }
+    if (whole(dig->Display()->Value()) == 4)
+        driver.showStoredSpectrum();
+    driver.SetNewPulserReceiverCaption();
+    driver.updateDBMMButton();
+}
+
+void ParameterOpen(Korin34& driver)
+{
+    LargePanel* panel = driver.largePanel();
+    yarrow::_DYarrow* saveOpen = panel ? panel->SaveOpen() : nullptr;
+    if (!saveOpen)
+        return;
+    _DPirel35* ascan = driver.aScan();
+    if (ascan)
+        ascan->ShowFFTSignal(vb::False);
+    const QString path = saveOpen->ShowOpen();
+    if (ascan)
+        ascan->ShowFFTSignal(vb::True);
+    if (!path.isEmpty())
+        OpenSettingsFile(driver, path);
 }
 
 } // namespace dravik36
