@@ -14,6 +14,7 @@ if(SORVIK_CLANGXX AND NOT SORVIK_ASAN)
     DEPENDS ${fuzz_src} ${CMAKE_SOURCE_DIR}/instrument/settingsfile.h
     COMMAND_EXPAND_LISTS VERBATIM)
   add_custom_target(settings_fuzz ALL DEPENDS ${fuzz_out})
-  add_test(NAME settings_fuzz COMMAND ${fuzz_out} -max_total_time=20 -seed=1 -rss_limit_mb=1024)
+  add_test(NAME settings_fuzz COMMAND ${fuzz_out} -max_total_time=20 -seed=1 -rss_limit_mb=1024
+           -dict=${CMAKE_CURRENT_SOURCE_DIR}/fuzz/settings.dict)
   set_tests_properties(settings_fuzz PROPERTIES TIMEOUT 120 LABELS fuzz)
 endif()
