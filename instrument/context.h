@@ -1,6 +1,7 @@
 #pragma once
 // The library-wide state of the instrument library. Every object of the
 // library created on one thread shares one copy; tests reset it.
+#include <com/unknown.h>
 #include <lang/library.h>
 
 #include <QString>
@@ -29,6 +30,14 @@ struct LibraryContext {
     QString BoardName;
     // Version of the settings file being read.
     int32_t SettingsFileVersion = 0;
+
+    // Instrument and board driver.
+    com::Ref<com::IUnknown> HotKeyManager;
+    int16_t AScanColorScheme = 0;
+    bool DGSEnabled = true;
+    bool ShowLangButton = true;
+    // The pulser-receiver base port, read by the large panel.
+    int16_t DravikBase = 800;
 };
 
 LibraryContext& context();
