@@ -352,10 +352,37 @@ void OptionButton::setValue(bool v)
     emit Click();
 }
 
+void OptionButton::setStyle(int s)
+{
+    style_ = s;
+    auto* r = static_cast<QRadioButton*>(widget());
+    // A graphical option is a button face without the round indicator.
+    r->setStyleSheet(s == 1 ? QStringLiteral("QRadioButton::indicator { width: 0; height: 0; }"
+                                             "QRadioButton { border: 2px outset gray; }"
+                                             "QRadioButton:checked { border: 2px inset gray; }")
+                            : QString());
+    setPicture(picture_);
+}
+
+void OptionButton::setPicture(const QImage& p)
+{
+    picture_ = p;
+    auto* r = static_cast<QRadioButton*>(widget());
+    if (style_ == 1 && !p.isNull()) {
+        r->setIcon(QIcon(QPixmap::fromImage(p)));
+        r->setIconSize(p.size());
+    } else {
+        r->setIcon(QIcon());
+    }
+}
+
 void OptionButton::copyPropertiesFrom(const Control& other)
 {
     Control::copyPropertiesFrom(other);
-    setCaption(static_cast<const OptionButton&>(other).Caption());
+    const auto& o = static_cast<const OptionButton&>(other);
+    setCaption(o.Caption());
+    setStyle(o.style_);
+    setPicture(o.picture_);
 }
 
 // ---- CheckBox ---------------------------------------------------------------

@@ -145,7 +145,16 @@ public:
     bool Value() const;
     // Setting true clears the other options of the container and raises Click.
     void setValue(bool v);
+    // 0 standard, 1 graphical (a button showing Picture, pressed while Value is true).
+    int Style() const { return style_; }
+    void setStyle(int s);
+    const QImage& Picture() const { return picture_; }
+    void setPicture(const QImage& p);
     void copyPropertiesFrom(const Control& other) override;
+
+private:
+    int style_ = 0;
+    QImage picture_;
 };
 
 class CheckBox : public Control {
