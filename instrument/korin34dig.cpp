@@ -128,12 +128,13 @@ void Korin34Dig::setBaseAddress(int16_t base)
         p.setMinValue(min);
         p.setMaxValue(max);
     };
-    auto list = [this](QStringView member, bool cyclic) {
-        com::Ref<PRProperty> p = connectedParameter(this, member);
+    // Each parameter is stored in its member before it is set up: its own
+    // handler may run during the set-up and reach it there.
+    auto list = [this](com::Ref<PRProperty>& p, QStringView member, bool cyclic) {
+        p = connectedParameter(this, member);
         p->setEnabled(vb::True);
         p->setIsNumeric(vb::False);
         p->setCyclic(cyclic ? vb::True : vb::False);
-        return p;
     };
 
     // 1. velocity
@@ -182,7 +183,7 @@ void Korin34Dig::setBaseAddress(int16_t base)
     m_reject->setStepIndex(2);
 
     // 5. display
-    m_display = list(u"m_display", true);
+    list(m_display, u"m_display", true);
     m_display->setValue(0);
 
     // 6. spectrum window
@@ -214,50 +215,47 @@ void Korin34Dig::setBaseAddress(int16_t base)
     m_probeDelay->setStepIndex(0);
 
     // 8.-15. gates
-    auto position = [&](QStringView member, bool decimalsFirst) {
-        com::Ref<PRProperty> p = connectedParameter(this, member);
+    auto position = [&](com::Ref<PRProperty>& p, QStringView member, bool decimalsFirst) {
+        p = connectedParameter(this, member);
         if (decimalsFirst)
             p->setDecimals(1);
         p->setUnits(unit);
         p->setDecimals(in ? 3 : 1);
         numeric(*p, lengthSteps(), 0, 7500 / f);
         p->setStepIndex(4);
-        return p;
     };
-    auto threshold = [&](QStringView member) {
-        com::Ref<PRProperty> p = connectedParameter(this, member);
+    auto threshold = [&](com::Ref<PRProperty>& p, QStringView member) {
+        p = connectedParameter(this, member);
         p->setUnits(QStringLiteral("%"));
         p->setDecimals(0);
         numeric(*p, steps({1, 2, 5, 10, 20, 50}), m_display->Value() == 3 ? -95 : 5, 95);
         p->setStepIndex(3);
-        return p;
     };
-    m_aStart = position(u"m_aStart", false);
-    m_aWidth = position(u"m_aWidth", true);
-    m_aThreshold = threshold(u"m_aThreshold");
-    m_aSwitch = list(u"m_aSwitch", true);
+    position(m_aStart, u"m_aStart", false);
+    position(m_aWidth, u"m_aWidth", true);
+    threshold(m_aThreshold, u"m_aThreshold");
+    list(m_aSwitch, u"m_aSwitch", true);
     m_aSwitch->setValue(0);
-    m_bStart = position(u"m_bStart", true);
-    m_bWidth = position(u"m_bWidth", true);
-    m_bThreshold = threshold(u"m_bThreshold");
+    position(m_bStart, u"m_bStart", true);
+    position(m_bWidth, u"m_bWidth", true);
+    threshold(m_bThreshold, u"m_bThreshold");
     m_bThreshold->setValue(40);
-    m_bSwitch = list(u"m_bSwitch", true);
+    list(m_bSwitch, u"m_bSwitch", true);
     m_bSwitch->setValue(0);
 
     // 16. DGS attenuations
-    auto attenuation = [&](QStringView member, const QString& units, float max) {
-        com::Ref<PRProperty> p = connectedParameter(this, member);
+    auto attenuation = [&](com::Ref<PRProperty>& p, QStringView member, const QString& units, float max) {
+        p = connectedParameter(this, member);
         p->setUnits(units);
         p->setDecimals(0);
         numeric(*p, steps({1, 1, 2, 6}), 0, max);
         p->setShowStep(vb::False);
         p->setValue(0);
         p->setStepIndex(0);
-        return p;
     };
-    m_transLoss = attenuation(u"m_transLoss", QStringLiteral("dB"), 40);
-    m_matAtten = attenuation(u"m_matAtten", QStringLiteral("dB/m"), 200);
-    m_refAtten = attenuation(u"m_refAtten", QStringLiteral("dB/m"), 200);
+    attenuation(m_transLoss, u"m_transLoss", QStringLiteral("dB"), 40);
+    attenuation(m_matAtten, u"m_matAtten", QStringLiteral("dB/m"), 200);
+    attenuation(m_refAtten, u"m_refAtten", QStringLiteral("dB/m"), 200);
 
     // 17. gate values
     m_aStart->setValue(30 / f);
@@ -270,15 +268,15 @@ void Korin34Dig::setBaseAddress(int16_t base)
     m_bSwitch->setValue(0);
 
     // 18.-22. alarms and measurement
-    m_setupGate = list(u"m_setupGate", true);
+    list(m_setupGate, u"m_setupGate", true);
     m_setupGate->setValue(0);
-    m_alarmSwitch = list(u"m_alarmSwitch", true);
+    list(m_alarmSwitch, u"m_alarmSwitch", true);
     m_alarmSwitch->setValue(0);
-    m_alarmLogic = list(u"m_alarmLogic", true);
+    list(m_alarmLogic, u"m_alarmLogic", true);
     m_alarmLogic->setValue(0);
-    m_measValue = list(u"m_measValue", true);
+    list(m_measValue, u"m_measValue", true);
     m_measValue->setValue(0);
-    m_measMode = list(u"m_measMode", true);
+    list(m_measMode, u"m_measMode", true);
     m_measMode->setValue(0);
 
     // 23. angle
@@ -297,8 +295,8 @@ void Korin34Dig::setBaseAddress(int16_t base)
     m_dacPoints->setValue(0);
     m_dacPoints->setStepIndex(0);
     emit SetMyGain();
-    m_dacMode = list(u"m_dacMode", true);
-    m_dacCurve = list(u"m_dacCurve", false);
+    list(m_dacMode, u"m_dacMode", true);
+    list(m_dacCurve, u"m_dacCurve", false);
 
     // 27. curved object
     m_curvedObject = vb::False;

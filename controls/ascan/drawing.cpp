@@ -64,6 +64,8 @@ void CPirel35Ctrl::DrawBackground()
         drawGateMark(s, m_gateA, 2);
     if (m_gateB.IsVisible())
         drawGateMark(s, m_gateB, 3);
+    if (m_dragKind != 0)
+        drawDragOutline(s);
 }
 
 void CPirel35Ctrl::DrawSmallBackground()

@@ -9,32 +9,17 @@ namespace {
 [[noreturn]] void notYet() { throw com::Error(com::E_NOTIMPL); }
 } // namespace
 
-void CPirel35Ctrl::setGainChange(float) { notYet(); }
-void CPirel35Ctrl::GetMeasurement(int16_t, float&, int32_t&) { notYet(); }
-vb::Bool CPirel35Ctrl::GetLogic(int16_t, int16_t) { notYet(); }
 vb::Bool CPirel35Ctrl::AddDACPoint(float, std::span<DACPoint>) { notYet(); }
 void CPirel35Ctrl::DelDACPoint() { notYet(); }
 void CPirel35Ctrl::StartVisualFFT(int16_t, QWidget*) { notYet(); }
-void CPirel35Ctrl::Freeze() { notYet(); }
-void CPirel35Ctrl::Unfreeze() { notYet(); }
 vb::Bool CPirel35Ctrl::IsFFTPossible() { notYet(); }
-int16_t CPirel35Ctrl::GetAScanPoints(std::span<int16_t>) { notYet(); }
-int16_t CPirel35Ctrl::GetAScanPoints(vb::Array<int16_t>&) { notYet(); }
 int16_t CPirel35Ctrl::GetFFT(std::span<int16_t>, std::span<int16_t>) { notYet(); }
 void CPirel35Ctrl::GetFFTMark(int16_t, float&, int16_t&, int16_t&) { notYet(); }
 vb::Bool CPirel35Ctrl::FindFFTPoints(int16_t, float&, float&) { notYet(); }
 float CPirel35Ctrl::FindFFTMax(float, float) { notYet(); }
-void CPirel35Ctrl::SetAScanPoints(std::span<const int16_t>, int16_t) { notYet(); }
 void CPirel35Ctrl::SetFFTValues(std::span<const int16_t>, std::span<const int16_t>, int16_t) { notYet(); }
 void CPirel35Ctrl::SetFFTMarks(std::span<const FFTMark, 3>) { notYet(); }
-int16_t CPirel35Ctrl::GetAveragedAScan(std::span<int16_t>) { notYet(); }
-int16_t CPirel35Ctrl::GetAveragedAScan(vb::Array<int16_t>&) { notYet(); }
 void CPirel35Ctrl::ShowFFTSignal(vb::Bool) { notYet(); }
-void CPirel35Ctrl::MakeSnapshot() { notYet(); }
-com::Ref<com::IPicture> CPirel35Ctrl::Snapshot() const { notYet(); }
-com::Ref<com::IPicture> CPirel35Ctrl::FFTSnapshot() const { notYet(); }
-int16_t CPirel35Ctrl::FindAll(int16_t, vb::Bool, int16_t, std::span<EchoResult, 8>) { notYet(); }
-void CPirel35Ctrl::MeasOff() { notYet(); }
 
 // Clearing the marks is all the spectrum needs from the display modes yet.
 void CPirel35Ctrl::ClearFFTMarks()

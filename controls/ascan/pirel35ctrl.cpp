@@ -228,6 +228,8 @@ int CPirel35Ctrl::OnCreate()
     m_measUnit = QStringLiteral("mm");
     m_offString = QStringLiteral("OFF");
     m_measString = QStringLiteral("Value: ");
+    m_zoomPanel.names[0] = m_offString;
+    m_zoomPanel.prefix = m_measString;
 
     // A missing key or value leaves the raw samples uncorrected.
     const auto stored = reg::readDword(reg::HKEY_LOCAL_MACHINE, kCorrectionKey, kCorrectionValue);
@@ -304,6 +306,8 @@ void CPirel35Ctrl::OnDraw(QPainter& dc)
     auto lock = lockIfLive();
     if (m_smallScreen && !m_zoomed)
         m_smallFrame.StretchToDC(0, 0, kSmallWidth, kSmallHeight, dc, 0, 0, kSmallWidth, kSmallHeight);
+    else if (m_zoomed)
+        m_frame.StretchToDC(0, 0, kWidth, kHeight, dc, 0, 0, m_zoomRect.width(), m_zoomRect.height());
     else
         m_frame.StretchToDC(0, 0, kWidth, kHeight, dc, 0, 0, kWidth, kHeight);
 }
@@ -781,6 +785,7 @@ void CPirel35Ctrl::CalibrateZero()
 }
 
 // --- zoomed-view texts and curvature, stored for their views ---------------
+// (SetCurvature and the geometry it derives: curvature.cpp)
 
 void CPirel35Ctrl::setGainString(const QString& v)
 {
@@ -798,6 +803,7 @@ void CPirel35Ctrl::setGainValue(float v)
 {
     requireRunTimeSet();
     m_gainValue = v;
+    m_zoomPanel.SetGainValue(v);
 }
 
 QString CPirel35Ctrl::OffString() const
@@ -810,6 +816,7 @@ void CPirel35Ctrl::setOffString(const QString& v)
 {
     requireRunTimeSet();
     m_offString = v;
+    m_zoomPanel.names[0] = v;
     SetModifiedFlag();
 }
 
@@ -823,6 +830,7 @@ void CPirel35Ctrl::setMeasString(const QString& v)
 {
     requireRunTimeSet();
     m_measString = v;
+    m_zoomPanel.prefix = v;
     SetModifiedFlag();
 }
 
@@ -857,18 +865,6 @@ float CPirel35Ctrl::Thickness() const
     return m_thickness;
 }
 
-void CPirel35Ctrl::SetCurvature(float Diameter, float Thickness)
-{
-    float d = Diameter > 0 ? Diameter : -1;
-    float t = Thickness > 0 ? Thickness : -1;
-    if (d < 0)
-        t = -1;
-    else if (t > d / 2)
-        t = d / 2;
-    m_diameter = d;
-    m_thickness = t;
-}
-
 void CPirel35Ctrl::AllowSmallZoom() { m_smallZoomAllowed = true; }
 void CPirel35Ctrl::NoZoomGain() { m_noZoomGain = true; }
 void CPirel35Ctrl::DisableSmallZoom() { m_smallZoomAllowed = false; }
@@ -881,12 +877,17 @@ void CPirel35Ctrl::setZoomMeasure(int16_t v)
 {
     requireRunTimeSet();
     m_zoomMeasure = v;
+    m_zoomPanel.SetMeasurementIndex(v);
 }
 
 void CPirel35Ctrl::setZoomValue(const QString& v)
 {
     requireRunTimeSet();
     m_zoomValue = v;
+    if (m_zoomPanel.window()) {
+        m_zoomPanel.SetValueText(v);
+        SetModifiedFlag();
+    }
 }
 
 } // namespace pirel35

@@ -6,6 +6,7 @@
 // the window thread to repaint; only the window thread touches widgets.
 #include "dibsurface.h"
 #include "gate.h"
+#include "zoompanel.h"
 
 #include <controls/ascan/interface/pirel35.h>
 #include <com/server.h>
@@ -15,11 +16,13 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <array>
 #include <atomic>
 #include <map>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 class QPainter;
 
@@ -294,6 +297,10 @@ public:
     Q_INVOKABLE int16_t GetAScanPoints(vb::Array<int16_t>& ArrayPointer);
     Q_INVOKABLE int16_t GetAveragedAScan(vb::Array<int16_t>& ArrayPointer);
     Q_INVOKABLE void GetDACArray(vb::Array<int16_t>& TheArray);
+    Q_INVOKABLE void SetAScanPoints(const vb::Array<int16_t>& PointsArray, int16_t PointsCount);
+    // resultsArray: 16 floats, time and amplitude of each echo.
+    Q_INVOKABLE int16_t FindAll(int16_t GateIndex, vb::Bool NormalizeToDac, int16_t MeasMode,
+                                vb::Array<float>& resultsArray);
 
     // --- forms::IPlacedControl ---------------------------------------------
     forms::Control* Place(forms::Form& form, const QString& name, forms::Control* container) override;
@@ -361,6 +368,48 @@ public:
     // The pause after a cycle that took e ms.
     static int PauseAfter(double elapsedMs) { return elapsedMs < 40 ? int(40 - elapsedMs) : 10; }
 
+    // --- gate measurement, curved geometry, stored traces -------------------
+    // The echo searches of FindGateEcho; any combination may be asked.
+    enum EchoSearch { EchoFlank = 1, EchoMaximum = 2, EchoFirstPeak = 4 };
+    struct GateEcho {
+        int32_t crossing = -1; // column of the first threshold crossing
+        int32_t value = -1;    // value of the maximum or first peak
+        int32_t peak = -1;     // column of that value
+    };
+    GateEcho FindGateEcho(const CGate& gate, int searches);
+    // Sound path s to the distance along the surface and the depth below it.
+    float SurfaceDistance(float s) const;
+    float DepthBelowSurface(float s) const;
+    float legPath() const { return m_legPath; }
+    float legAngle() const { return m_legAngle; }
+    bool legReachesInner() const { return m_legReachesInner; }
+    const std::array<QString, 8>& zoomTexts() const { return m_zoomTexts; }
+    int32_t markerIndex(int k) const { return m_markerIndex[k]; }
+    std::array<int32_t, 2> markerOffset(int k) const { return {m_markerOffset[k][0], m_markerOffset[k][1]}; }
+    bool frozen() const { return m_frozen; }
+    bool storedShown() const { return m_storedShown; }
+    std::span<const uint16_t> storedTrace() const { return {m_storedTrace.data(), size_t(m_pointCount)}; }
+    // A value with the readout format of the current unit.
+    QString formatValue(float v) const;
+
+    // --- mouse and zoomed view ----------------------------------------------
+    // The cursors in use: over a gate bar, over a gate end, plain, spectrum measurement.
+    enum Cursor { CursorBar = 202, CursorHandle = 203, CursorPlain = 204, CursorSpectrum = 208 };
+    // Window messages, at client pixels.
+    void OnMouseMove(int x, int y);
+    void OnLButtonDown(int x, int y);
+    void OnLButtonUp(int x, int y);
+    void OnLButtonDblClk();
+    // A key pressed while zoomed is consumed (keyCode set to 0); the arrows raise ZoomKey.
+    void OnKeyDown(int& keyCode);
+    void OnKillFocus();
+    bool zoomed() const { return m_zoomed; }
+    int cursorInUse() const { return m_cursor; }
+    int dragKind() const { return m_dragKind; }
+    int hoverGate() const { return m_hoverGate; }
+    const CZoomPanel& zoomPanel() const { return m_zoomPanel; }
+    QRect zoomRect() const { return m_zoomRect; }
+
 signals:
     void GateMouseMove(int16_t GateIndex, float NewStart, float NewWidth, int16_t NewThreshold);
     void HighestFFTChanged();
@@ -411,6 +460,22 @@ private:
     void drawTrace(bool rf);
     void presentSmallTrace();
     void writeAddress(uint32_t address);
+
+    // Gate measurement helpers.
+    int pointOfColumn(int c) const;
+    int columnOfPoint(int p) const;
+    bool pointsAreColumns() const { return m_pointCount >= kTracePoints && !m_tofdMode; }
+    int timingColumn(const CGate& gate, bool& found);
+    void updateZoomTexts();
+    void repaintMeasured();
+    int16_t copyTrace(std::span<const uint16_t> from, std::span<int16_t> to);
+    int32_t pointsToHandOut() const;
+    // Mouse and zoom helpers.
+    QPoint logicalPoint(int x, int y) const;
+    void setCursorInUse(int id);
+    void drawDragOutline(CDibSurface& s);
+    void ZoomIn();
+    void ZoomOut();
 
     // Persisted properties.
     float m_usVelocity = 3255, m_range = 100, m_displayDelay = 0, m_probeDelay = 0;
@@ -488,6 +553,28 @@ private:
     int32_t m_pointCount = 0;
     int32_t m_traceMode = 0;
     uint16_t m_rejectLevel = 0;
+
+    // Curved geometry (derived by SetCurvature only), flank offsets, readout texts.
+    float m_outerRadius = -1, m_legPath = -1, m_legAngle = 0;
+    bool m_legReachesInner = false, m_curvedGeometry = false;
+    int32_t m_flankOffset[2] = {0, 0};
+    std::array<QString, 8> m_zoomTexts;
+    CZoomPanel m_zoomPanel;
+    // Mouse drag and hover.
+    int m_hoverGate = 0; // 0 none, 1 gate A, 2 gate B
+    bool m_cursorChanged = false;
+    int m_dragKind = 0; // 0 none, else the zone of CGate::HitTest
+    int m_dragStart[2] = {0, 0};
+    CGate::Pixels m_dragPreview{0, 0, 0};
+    bool m_ignoreNextMove = false;
+    int m_cursor = CursorPlain;
+    // Zoomed view: the host's client area, the scale back to display units,
+    // what zooming changed and restores.
+    QRect m_zoomRect, m_savedRect;
+    double m_zoomScaleX = 1, m_zoomScaleY = 1;
+    std::vector<QPointer<QWidget>> m_hiddenSiblings;
+    int m_savedBorderStyle = -1, m_savedWindowState = 0;
+    com::Ref<com::IPicture> m_snapshot, m_fftSnapshot;
 
     // The window (owned by its form) and its indicator.
     QPointer<Pirel35Window> m_window;

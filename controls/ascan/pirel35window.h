@@ -20,12 +20,19 @@ public:
     CPirel35Ctrl* control() const { return ctrl_.get(); }
     // The extent rule: the host cannot give the control another size.
     void fixExtent(bool small);
+    // The zoomed view covers the host's client area; afterwards the control
+    // goes back where it was, at its fixed size.
+    void setZoomGeometry(const QRect& r);
+    void restoreGeometry(const QRect& saved, bool small);
 
     using ControlBase::GetNotSupported;
     using ControlBase::SetNotSupported;
 
 protected:
     void OnDraw(QPainter& p, const QRect& bounds) override;
+    void OnMousePress(QMouseEvent* e) override;
+    void OnMouseRelease(QMouseEvent* e) override;
+    void OnMouseMove(QMouseEvent* e) override;
 
 private:
     com::Ref<CPirel35Ctrl> ctrl_;

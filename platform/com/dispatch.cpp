@@ -167,15 +167,53 @@ QVariant convertArgument(const vb::Variant& v, QMetaType target, ArgumentRefs& r
     return toQVariant(v, target);
 }
 
-// Calls one method with converted arguments; the result as a Variant.
-vb::Variant callMethod(QObject* object, const QMetaMethod& m, std::span<const vb::Variant> args)
+// The meta-object gives no type for a by-reference parameter: it has the
+// type it refers to, looked up by the name the signature spells.
+template <class T>
+void addType(QHash<QByteArray, QMetaType>& h, const char* name)
+{
+    h.insert(name, QMetaType::fromType<T>());
+    h.insert(QByteArray("vb::Array<") + name + '>', QMetaType::fromType<vb::Array<T>>());
+}
+
+QMetaType parameterType(const QMetaMethod& m, int i)
+{
+    const QMetaType t = m.parameterMetaType(i);
+    if (t.isValid())
+        return t;
+    QByteArray name = m.parameterTypeName(i);
+    if (!name.endsWith('&'))
+        return t;
+    name.chop(1);
+    static const QHash<QByteArray, QMetaType> spelled = [] {
+        QHash<QByteArray, QMetaType> h;
+        addType<int16_t>(h, "int16_t");
+        addType<int32_t>(h, "int32_t");
+        addType<uint8_t>(h, "uint8_t");
+        addType<float>(h, "float");
+        addType<double>(h, "double");
+        addType<QString>(h, "QString");
+        addType<vb::Bool>(h, "vb::Bool");
+        addType<vb::Variant>(h, "vb::Variant");
+        return h;
+    }();
+    if (const auto it = spelled.constFind(name); it != spelled.constEnd())
+        return *it;
+    return QMetaType::fromName(name);
+}
+
+// Calls one method with converted arguments; the result as a Variant. With
+// byRef (the caller's own variables), parameters the member takes by
+// reference hand their final values back, as VB's ByRef arguments do.
+vb::Variant callMethod(QObject* object, const QMetaMethod& m, std::span<const vb::Variant> args,
+                       std::span<vb::Variant> byRef)
 {
     ArgumentRefs refs;
     std::vector<QVariant> params;
     params.reserve(args.size());
     std::vector<void*> argv(args.size() + 1, nullptr);
     for (size_t i = 0; i < args.size(); ++i) {
-        params.push_back(convertArgument(args[i], m.parameterMetaType(int(i)), refs));
+        params.push_back(convertArgument(args[i], parameterType(m, int(i)), refs));
         argv[i + 1] = params.back().data();
     }
     QVariant result;
@@ -185,6 +223,13 @@ vb::Variant callMethod(QObject* object, const QMetaMethod& m, std::span<const vb
         argv[0] = result.data();
     }
     object->qt_metacall(QMetaObject::InvokeMetaMethod, m.methodIndex(), argv.data());
+    if (!byRef.empty()) {
+        // Normalised signatures keep '&' only on non-const references.
+        const QList<QByteArray> types = m.parameterTypes();
+        for (size_t i = 0; i < byRef.size() && i < size_t(types.size()); ++i)
+            if (types[qsizetype(i)].endsWith('&'))
+                byRef[i] = fromQVariant(params[i]);
+    }
     return result.isValid() ? fromQVariant(result) : vb::Variant();
 }
 
@@ -212,7 +257,7 @@ void writeProperty(QObject* object, int index, const vb::Variant& v)
 }
 
 vb::Variant callByName(QObject* object, const MemberTable& t, const QString& lower, CallKind kind,
-                       std::span<const vb::Variant> args)
+                       std::span<const vb::Variant> args, std::span<vb::Variant> byRef = {})
 {
     const auto property = t.properties.constFind(lower);
     const bool isProperty = property != t.properties.constEnd();
@@ -224,7 +269,7 @@ vb::Variant callByName(QObject* object, const MemberTable& t, const QString& low
         for (int index : *it) {
             const QMetaMethod m = object->metaObject()->method(index);
             if (m.parameterCount() == int(args.size()))
-                return callMethod(object, m, args);
+                return callMethod(object, m, args, byRef);
         }
         throw Error(vb::errWrongArgumentCount);
     };
@@ -297,6 +342,26 @@ vb::Variant invoke(QObject* object, int dispid, CallKind kind, std::span<const v
     if (it == t.dispidNames.constEnd())
         noSuchMember();
     return guard([&] { return callByName(object, t, it->toLower(), kind, args); });
+}
+
+vb::Variant invokeByRef(QObject* object, QStringView name, CallKind kind, std::span<vb::Variant> args)
+{
+    if (!object)
+        throw Error(vb::errObjectNotSet);
+    return guard([&] {
+        return callByName(object, membersOf(object->metaObject()), name.toString().toLower(), kind, args, args);
+    });
+}
+
+vb::Variant invokeByRef(QObject* object, int dispid, CallKind kind, std::span<vb::Variant> args)
+{
+    if (!object)
+        throw Error(vb::errObjectNotSet);
+    const MemberTable& t = membersOf(object->metaObject());
+    const auto it = t.dispidNames.constFind(dispid);
+    if (it == t.dispidNames.constEnd())
+        noSuchMember();
+    return guard([&] { return callByName(object, t, it->toLower(), kind, args, args); });
 }
 
 vb::Variant invoke(const vb::Variant& object, QStringView name, CallKind kind, std::span<const vb::Variant> args)

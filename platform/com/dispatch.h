@@ -33,6 +33,12 @@ vb::Variant invoke(QObject* object, int dispid, CallKind kind, std::span<const v
 vb::Variant invoke(const vb::Variant& object, QStringView name, CallKind kind,
                    std::span<const vb::Variant> args = {});
 vb::Variant invoke(const vb::Variant& object, int dispid, CallKind kind, std::span<const vb::Variant> args = {});
+// The same with the caller's variables as arguments: a parameter the member
+// takes by (non-const) reference writes its final value back into its
+// variable, as a ByRef argument of a late-bound call does. invoke passes
+// copies and discards what the member leaves in them.
+vb::Variant invokeByRef(QObject* object, QStringView name, CallKind kind, std::span<vb::Variant> args);
+vb::Variant invokeByRef(QObject* object, int dispid, CallKind kind, std::span<vb::Variant> args);
 
 // The dispid recorded for a member, or nullopt.
 std::optional<int> dispidOf(const QMetaObject* meta, QStringView name);

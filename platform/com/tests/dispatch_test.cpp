@@ -49,6 +49,19 @@ public:
     Q_INVOKABLE QString Join(const QString& a, const vb::Variant& b) const { return a + vb::CStr(b); }
     Q_INVOKABLE vb::Array<int16_t> Trace() const { return vb::Array<int16_t>::of({3, 1, 4}, 1); }
     Q_INVOKABLE void Explode() { throw std::runtime_error("boom"); }
+    // By-reference results, as a measurement hands them back.
+    Q_INVOKABLE void Measure(int16_t code, float& result, int32_t& flag) const
+    {
+        if (code > 0)
+            result = float(code) * 1.5f;
+        flag = code > 0 ? 0 : 4;
+    }
+    Q_INVOKABLE int16_t Fill(vb::Array<int16_t>& points) const
+    {
+        for (int32_t i = points.lbound(); i <= points.ubound(); ++i)
+            points(i) = int16_t(i * 10);
+        return int16_t(points.count());
+    }
 
 signals:
     void Changed(int16_t value, const QString& what);
@@ -125,6 +138,31 @@ TEST(Invoke, ParameterisedPropertiesAndDispids)
     EXPECT_EQ(com::dispidOf(g.metaObject(), u"caption"), -518);
     EXPECT_EQ(com::memberOfDispid(g.metaObject(), 6), "Value");
     EXPECT_EQ(com::memberKind(g.metaObject(), u"changed"), com::MemberKind::Event);
+}
+
+TEST(Invoke, ByReferenceArgumentsReturnTheirValuesToTheCallersVariables)
+{
+    Gauge g;
+    std::array<Variant, 3> args{Variant(int16_t(2)), Variant(-1.0f), Variant(int32_t(-1))};
+    com::invokeByRef(&g, u"Measure", CallKind::Method, args);
+    EXPECT_EQ(args[1], Variant(3.0f));
+    EXPECT_EQ(args[2], Variant(int32_t(0)));
+    EXPECT_EQ(args[0], Variant(int16_t(2))) << "a by-value argument keeps its value";
+
+    // A member that leaves a reference alone hands back what it was given.
+    args = {Variant(int16_t(0)), Variant(7.0f), Variant(int32_t(-1))};
+    com::invokeByRef(&g, u"measure", CallKind::Method, args);
+    EXPECT_EQ(args[1], Variant(7.0f));
+    EXPECT_EQ(args[2], Variant(int32_t(4)));
+
+    std::array<Variant, 1> array{Variant(vb::Array<int16_t>(1, 3))};
+    EXPECT_EQ(com::invokeByRef(&g, u"Fill", CallKind::Method, array), Variant(int16_t(3)));
+    EXPECT_EQ(array[0].toArray<int16_t>()(3), 30);
+
+    // invoke passes copies: the caller's values stay.
+    const std::array<Variant, 3> copies{Variant(int16_t(2)), Variant(-1.0f), Variant(int32_t(-1))};
+    com::invoke(&g, u"Measure", CallKind::Method, copies);
+    EXPECT_EQ(copies[1], Variant(-1.0f));
 }
 
 TEST(Invoke, FailuresCarryTheirAutomationNumbers)
