@@ -3,6 +3,7 @@
 // printout starts. Parameters are kept as the parameter objects give them
 // (the Value of each, a single), so that the pages test and format them as
 // the instrument holds them.
+#include <controls/ascan/interface/pirel35.h>
 #include <lang/library.h>
 #include <vb/array.h>
 
@@ -14,11 +15,7 @@ namespace dravik36 {
 
 // One spectrum mark: frequency in MHz (-1 when the mark is not set) and where
 // the A-scan control draws its picture in the spectrum window, in pixels.
-struct FFTMark {
-    float Freq = -1;
-    int16_t x = 0;
-    int16_t y = 0;
-};
+using FFTMark = pirel35::FFTMark;
 
 // One measured value of the A-scan control: 0 valid, 1 below the threshold,
 // 2 above 200 %, 3 and up no value.
