@@ -1,4 +1,5 @@
 // The instrument library as an in-process server.
+#include "instrument.h"
 #include "prnotify.h"
 
 #include <com/server.h>
@@ -10,6 +11,7 @@ const com::TypeLibInfo kTypeLib{LIBID_Dravik36, "Dravik36", 1, 0};
 
 // PRProperty and DACData are not creatable by clients.
 const com::ClassEntry kClasses[] = {
+    {CLSID_Instrument, kInstrumentProgId, "", com::Threading::Apartment, "Instrument", &com::creator<Instrument>, {}},
     {CLSID_PRNotify, kPRNotifyProgId, "", com::Threading::Apartment, "PRNotify", &com::creator<PRNotify>, {}},
 };
 

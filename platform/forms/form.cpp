@@ -20,6 +20,9 @@ namespace forms {
 namespace {
 QList<Form*> g_loadedForms;
 ModalHandler g_modalHandler;
+// Windows of unloaded forms that wait for their deferred deletion; they go
+// with their form at the latest, since they refer to it.
+QList<std::pair<const Form*, QPointer<QWidget>>> g_retiredWindows;
 } // namespace
 
 struct Form::Loaded {
@@ -123,6 +126,12 @@ Form::Form(QObject* parent) : QObject(parent) {}
 
 Form::~Form()
 {
+    for (qsizetype i = g_retiredWindows.size() - 1; i >= 0; --i) {
+        if (g_retiredWindows[i].first != this)
+            continue;
+        delete g_retiredWindows[i].second.data();
+        g_retiredWindows.removeAt(i);
+    }
     if (loaded_) {
         g_loadedForms.removeAll(this);
         stopTimersOf(*this);
@@ -177,6 +186,8 @@ bool Form::Unload(int unloadMode)
         // The window may be the one whose event is running (a button that
         // unloads its form); it goes once that event has returned.
         l->window->deleteLater();
+        g_retiredWindows.removeIf([](const auto& r) { return r.second.isNull(); });
+        g_retiredWindows.push_back({this, l->window.data()});
     }
     endModal();
     return true;
