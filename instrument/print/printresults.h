@@ -14,10 +14,15 @@ class Printer;
 
 namespace dravik36 {
 
+class Korin34;
+
 // Runs one printout on printer with the data capture() reads. Answers false
 // when it was refused (another printout is running) or failed.
 bool PrintResults(const std::function<PrintCapture()>& capture, print::Printer& printer);
 bool PrintResults(const std::function<PrintCapture()>& capture);
+
+// The board driver's printout (installed as its printing seam, windows().printResults).
+bool PrintResults(Korin34& driver);
 
 // True while a printout runs on this thread.
 bool PrintoutRunning();

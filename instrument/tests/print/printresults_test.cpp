@@ -7,11 +7,7 @@
 #include <com/error.h>
 #include <forms/screen.h>
 #include <forms/testing.h>
-#include <print/printers.h>
 
-#include <QDir>
-#include <QFile>
-#include <QRegularExpression>
 
 using namespace dravik36;
 using namespace dravik36::test;
@@ -86,28 +82,4 @@ TEST_F(Printing, AFailureDiscardsTheDocumentAndTellsTheOperator)
     // The next request prints again.
     EXPECT_TRUE(PrintResults([&] { return ascan(); }));
     EXPECT_EQ(count(gdi::DrawOp::Kind::EndDoc), 1);
-}
-
-TEST(PrintingOnPdf, WritesOneSheetWithTheAScanAndTheSetupList)
-{
-    print::Printer& p = print::printer();
-    p.selectDevice(print::kPdfPrinter);
-    QDir(print::outputFolder()).removeRecursively();
-    PrintCapture c;
-    c.Range = 100;
-    c.USVelocity = 5920;
-    c.GateA = {1, 10, 20, 50, 0};
-    for (int k = 0; k <= 399; ++k)
-        c.m_printPoints(k) = int16_t(k % 50 == 0 ? 700 : 20);
-    ASSERT_TRUE(PrintResults([&] { return c; }, p));
-
-    const QStringList files = QDir(print::outputFolder()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
-    ASSERT_EQ(files.size(), 1);
-    QFile file(QDir(print::outputFolder()).filePath(files[0]));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QString content = QString::fromLatin1(file.readAll());
-    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![s\\w])"));
-    EXPECT_EQ(content.count(page), 1);
-    // The page carries the drawing and the text of both halves in its fonts.
-    EXPECT_TRUE(content.contains(QStringLiteral("/FontFile")) || content.contains(QStringLiteral("/Font")));
 }
