@@ -1,0 +1,39 @@
+#pragma once
+// What the end-to-end suite and its benchmark share: the libraries a module
+// finds registered, and waiting on the real clock while windows live.
+#include <com/create.h>
+#include <com/server.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QThread>
+
+namespace e2e {
+
+// Registers the instrument library and every control library its windows
+// place, from the folder the instrument library was built into.
+inline bool registerInstrumentLibraries()
+{
+    static const bool ok = [] {
+        const QString folder = QFileInfo(QStringLiteral(DRAVIK36_LIBRARY)).absolutePath();
+        bool all = true;
+        for (const char* name : {"Dravik36", "Pirel35", "Graven", "Tumbrel", "Yarrow", "Kestle35"})
+            all = com::registerLibrary(folder + u'/' + QLatin1String(name) + QStringLiteral(".so")) == com::S_OK && all;
+        return all;
+    }();
+    return ok;
+}
+
+// Lets the acquisition thread and the window timers run for ms of real time.
+inline void runFor(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
+}
+
+} // namespace e2e

@@ -1,0 +1,86 @@
+// What a module pays for the instrument: creating, initialising and showing it
+// (the board holds on the virtual clock, so only the work is timed), and the
+// processor share of live acquisition with the large panel shown.
+#include "e2e.h"
+
+#include <forms/msgbox.h>
+#include <forms/testing.h>
+#include <instrument/interface/dravik36.h>
+#include <ports/bus.h>
+#include <ports/simulation.h>
+#include <system/clock.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <ctime>
+
+namespace {
+
+using dravik36::_Instrument;
+
+double processSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+com::Ref<_Instrument> initialised()
+{
+    auto instrument = com::createInstance<_Instrument>(dravik36::CLSID_Instrument);
+    instrument->Initialize(QStringLiteral("Bench"), vb::Variant::missing(), vb::Variant::missing(),
+                           vb::Variant::missing());
+    return instrument;
+}
+
+void BM_InitializeAndShowLargeWindow(benchmark::State& state)
+{
+    ports::ScopedBus bus(std::make_unique<ports::Simulation>());
+    forms::test::Harness harness; // virtual clock, recorded message boxes
+    for (auto _ : state) {
+        auto instrument = initialised();
+        instrument->ShowLargeWindow();
+        state.PauseTiming();
+        instrument->HidePRWindow();
+        instrument.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_InitializeAndShowLargeWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// Live acquisition on the real clock: the processor time of the whole process
+// (acquisition thread and window thread) over one second of wall time.
+void BM_LiveAcquisitionShare(benchmark::State& state)
+{
+    ports::ScopedBus bus(std::make_unique<ports::Simulation>());
+    auto instrument = initialised();
+    instrument->ShowLargeWindow();
+    e2e::runFor(300);
+    double share = 0;
+    for (auto _ : state) {
+        const double cpu = processSeconds();
+        const double wall = double(sys::GetTickCount());
+        e2e::runFor(1000);
+        share = (processSeconds() - cpu) / ((double(sys::GetTickCount()) - wall) / 1000.0);
+    }
+    state.counters["cpu_percent_of_one_core"] = share * 100;
+    instrument->HidePRWindow();
+}
+BENCHMARK(BM_LiveAcquisitionShare)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir root; // a registry of its own
+    qputenv("SORVIK_ROOT", root.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    if (!e2e::registerInstrumentLibraries())
+        return 1;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,230 @@
+// The instrument library as a module uses it: created by class id through the
+// registered libraries, initialised on the simulated boards (or on none),
+// shown, adjusted, read, frozen, saved, printed and released.
+#include "e2e.h"
+
+#include <controls/ascan/interface/pirel35.h>
+#include <forms/msgbox.h>
+#include <forms/testing.h>
+#include <instrument/interface/dravik36.h>
+#include <ports/bus.h>
+#include <ports/scripted.h>
+#include <ports/simulation.h>
+#include <print/printers.h>
+#include <print/printer.h>
+#include <registry/registry.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QWidget>
+#include <com/dispatch.h>
+#include <com/events.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+using dravik36::_Instrument;
+using dravik36::_PRNotify;
+
+const QString kModuleWord = QStringLiteral("E2E");
+const QString kSettingsKey = QStringLiteral("Software\\Sorvik2006\\E2E");
+
+QWidget* shownTopLevel()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            return w;
+    return nullptr;
+}
+
+template <typename T>
+T* findShown(const QString& name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            if (T* found = w->findChild<T*>(name))
+                return found;
+    return nullptr;
+}
+
+// The strongest value after the initial pulse, and where it is.
+std::pair<int, int16_t> strongestEcho(const vb::Array<int16_t>& v)
+{
+    int at = v.LBound() + 20;
+    for (int i = at; i <= v.UBound(); ++i)
+        if (v(i) > v(at))
+            at = i;
+    return {at - v.LBound(), v(at)};
+}
+
+class EndToEnd : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(e2e::registerInstrumentLibraries()); }
+
+    EndToEnd()
+    {
+        reg::RegDeleteTree(reg::HKEY_LOCAL_MACHINE, kSettingsKey);
+        previous_ = forms::setMessageResponder(boxes_);
+    }
+    ~EndToEnd() override
+    {
+        forms::setMessageResponder(previous_);
+        reg::RegDeleteTree(reg::HKEY_LOCAL_MACHINE, kSettingsKey);
+    }
+
+    static com::Ref<_Instrument> create()
+    {
+        return com::createInstance<_Instrument>(dravik36::CLSID_Instrument);
+    }
+
+    std::shared_ptr<forms::test::MessageBoxes> boxes_ = std::make_shared<forms::test::MessageBoxes>();
+    std::shared_ptr<forms::MessageResponder> previous_;
+};
+
+TEST_F(EndToEnd, MainPathOnTheSimulatedBoards)
+{
+    ports::ScopedBus bus(std::make_unique<ports::Simulation>());
+    print::printer().selectDevice(print::kPdfPrinter);
+    QDir(print::outputFolder()).removeRecursively();
+
+    auto instrument = create();
+    ASSERT_TRUE(instrument);
+    ASSERT_EQ(instrument->Initialize(kModuleWord, vb::Variant::missing(), vb::Variant::missing(),
+                                     vb::Variant::missing()),
+              0);
+    EXPECT_EQ(instrument->InstrumentName(), QStringLiteral("Korin3-5"));
+    instrument->setAScanColorScheme(0);
+    instrument->SetAppInfo(1, QStringLiteral("Results"));
+
+    auto notify = com::createInstance<_PRNotify>(dravik36::CLSID_PRNotify);
+    ASSERT_TRUE(notify);
+    std::vector<int> codes;
+    com::EventSink sink;
+    ASSERT_TRUE(sink.connect(com::qobjectOf(notify.get()), u"Notification",
+                             [&codes](std::span<const vb::Variant> args) { codes.push_back(vb::CInt(args[0])); }));
+    instrument->setNotifyObject(notify);
+
+    instrument->ShowLargeWindow();
+    QWidget* panel = shownTopLevel();
+    ASSERT_NE(panel, nullptr) << "the large panel is shown";
+
+    // Gain through the interface, then one step from the panel's own control.
+    auto gain = instrument->Gain();
+    gain->setValue(20);
+    e2e::runFor(400);
+    vb::Array<int16_t> values;
+    ASSERT_EQ(instrument->GetValues(values), 400);
+    const auto [lowAt, low] = strongestEcho(values);
+
+    gain->setValue(32);
+    e2e::runFor(400);
+    ASSERT_EQ(instrument->GetValues(values), 400);
+    const auto [highAt, high] = strongestEcho(values);
+    EXPECT_NEAR(highAt, lowAt, 2) << "the back wall stays where it is";
+    EXPECT_GT(high, low) << "12 dB more gain lifts the echo";
+
+    // Range and gate A around the back-wall echo.
+    instrument->Range()->setValue(50);
+    e2e::runFor(300);
+    ASSERT_EQ(instrument->GetValues(values), 400);
+    const int wall = strongestEcho(values).first;
+    const float wallMm = wall * 50.0f / 399;
+    instrument->SetGate(0, std::max(1.0f, wallMm - 4), 8);
+    instrument->ASwitch()->setValue(1);
+    e2e::runFor(300);
+
+    float path = -1;
+    EXPECT_EQ(instrument->GetMeasurement(2, path), 0) << "s(A) is valid on the back wall";
+    EXPECT_NEAR(path, wallMm, 2.0f);
+    vb::Array<float> peaks(0, 15);
+    EXPECT_GE(instrument->FindAllPeaks(0, 0, 0, peaks), 1);
+
+    // Freeze from the panel's button, then back to live.
+    auto* freeze = findShown<QAbstractButton>(QStringLiteral("CmdFreeze"));
+    ASSERT_NE(freeze, nullptr);
+    freeze->click();
+    EXPECT_TRUE(instrument->IsFreezed());
+    vb::Array<int16_t> frozen;
+    instrument->GetValues(frozen);
+    e2e::runFor(200);
+    instrument->GetValues(values);
+    EXPECT_TRUE(std::equal(values.begin(), values.end(), frozen.begin())) << "a frozen trace stays";
+    // Rectified display: frozen, then peak hold (live, drawing the peaks), then live.
+    freeze->click();
+    EXPECT_FALSE(instrument->IsFreezed());
+    freeze->click(); // peak hold ends: live again
+    e2e::runFor(100);
+    EXPECT_FALSE(instrument->IsFreezed());
+
+    if (const QByteArray dir = qgetenv("SORVIK_GRAB_DIR"); !dir.isEmpty())
+        panel->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("instrument-large-panel.png")));
+
+    // Print to the PDF printer.
+    instrument->PrintResults();
+    const QStringList pdfs = QDir(print::outputFolder()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    EXPECT_EQ(pdfs.size(), 1);
+
+    // The operator closes the panel: settings saved, the host told (100).
+    panel->close();
+    e2e::runFor(100);
+    EXPECT_EQ(codes, std::vector<int>{100});
+    EXPECT_EQ(shownTopLevel(), nullptr);
+
+    instrument->ShowSmallWindow(0, 0, vb::Variant::missing());
+    e2e::runFor(300);
+    ASSERT_EQ(instrument->GetValues(values), 400);
+    EXPECT_GT(strongestEcho(values).second, 100) << "the small window shows the echo too";
+    instrument->HidePRWindow();
+    instrument->setNotifyObject(nullptr);
+    instrument.reset();
+    EXPECT_TRUE(boxes_->shown().empty());
+
+    auto again = create();
+    ASSERT_EQ(again->Initialize(kModuleWord, vb::Variant::missing(), vb::Variant::missing(), vb::Variant::missing()), 0);
+    again->InitializeFromRegistry(vb::Variant::missing());
+    EXPECT_FLOAT_EQ(again->Gain()->Value(), 32);
+    EXPECT_FLOAT_EQ(again->Range()->Value(), 50);
+}
+
+TEST_F(EndToEnd, SimulationInstrumentWithoutBoards)
+{
+    ports::ScopedBus bus(std::make_unique<ports::ScriptedBackend>());
+    auto instrument = create();
+    ASSERT_EQ(instrument->Initialize(kModuleWord, vb::Variant::missing(), vb::Variant::missing(),
+                                     vb::Variant(QStringLiteral("Korin3-5"))),
+              -32768);
+    EXPECT_EQ(instrument->InstrumentName(), QStringLiteral("Korin3-5 (Simulation)"));
+    instrument->ShowLargeWindow();
+    EXPECT_NE(shownTopLevel(), nullptr);
+    instrument->Gain()->setValue(25);
+    EXPECT_FLOAT_EQ(instrument->Gain()->Value(), 25);
+    instrument->HidePRWindow();
+    EXPECT_EQ(shownTopLevel(), nullptr);
+    EXPECT_TRUE(boxes_->shown().empty());
+}
+
+TEST_F(EndToEnd, NoInstrument)
+{
+    ports::ScopedBus bus(std::make_unique<ports::ScriptedBackend>());
+    auto instrument = create();
+    ASSERT_EQ(instrument->Initialize(kModuleWord, vb::Variant::missing(), vb::Variant::missing(),
+                                     vb::Variant(QStringLiteral("none"))),
+              -1);
+    try {
+        instrument->ShowLargeWindow();
+        ADD_FAILURE() << "a member without a driver fails";
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.number(), 91);
+    }
+    vb::Array<float> peaks(0, 15);
+    EXPECT_EQ(instrument->FindAllPeaks(0, 0, 0, peaks), 0);
+    instrument->ShowHidePR(vb::True); // does nothing
+    EXPECT_EQ(shownTopLevel(), nullptr);
+}
+
+} // namespace
