@@ -3,7 +3,6 @@
 #include "board.h"
 #include "context.h"
 #include "korin34dig_util.h"
-#include "panels/korin34pr_state.h"
 #include "prmodule.h"
 
 #include <com/dispatch.h>
@@ -21,6 +20,12 @@ namespace dravik36 {
 
 using digitizer::fromZero;
 using digitizer::whole;
+
+PanelButtons& panelButtons()
+{
+    thread_local PanelButtons buttons;
+    return buttons;
+}
 
 namespace {
 
@@ -758,7 +763,7 @@ void Korin34Dig::m_dacMode_ValueChanged()
     }
 
     const int mode = whole(m_dacMode->Value());
-    if (forms::CommandButton* b = panelState().DBMMButton)
+    if (forms::CommandButton* b = panelButtons().DBMMButton)
         b->setVisible(mode == 3 && menuNo_ == 6);
     // The curve-referred measured values need a DAC or DGS curve.
     if (mode != 1 && mode != 4 && m_measValue && m_measValue->Value() > 17)
@@ -852,7 +857,7 @@ void Korin34Dig::m_dacPoints_DisabledMessage()
 void Korin34Dig::m_ascan_DBMMChange(int16_t PointCount, pirel35::events::DACPointBuffer& DACPointStruct)
 {
     m_dbmmBusy = vb::True;
-    forms::CommandButton* button = panelState().DBMMButton;
+    forms::CommandButton* button = panelButtons().DBMMButton;
     if (PointCount != 0) {
         m_dacPoints->setValue(40);
         DACPointStruct = m_dacPointArray;
@@ -872,7 +877,7 @@ void Korin34Dig::m_ascan_DBMMCancelled(float& Gain)
     // The control keeps 39 of the 40 computed points as an ordinary DAC curve.
     for (size_t i = 0; i < 39; ++i)
         m_dacPointArray[i].Gain = Gain;
-    if (forms::CommandButton* button = panelState().DBMMButton)
+    if (forms::CommandButton* button = panelButtons().DBMMButton)
         button->setBackColor(kGrey);
 }
 

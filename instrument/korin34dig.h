@@ -25,6 +25,7 @@
 
 namespace forms {
 class ComboBox;
+class CommandButton;
 class PictureBox;
 } // namespace forms
 
@@ -33,6 +34,13 @@ namespace dravik36 {
 class Korin34Dig;
 using DACPoint = pirel35::DACPoint;
 using FFTMark = pirel35::FFTMark;
+
+// The large panel's Δ and dB/mm buttons, library-wide; null while no panel is loaded.
+struct PanelButtons {
+    QPointer<forms::CommandButton> DeltaButton;
+    QPointer<forms::CommandButton> DBMMButton;
+};
+PanelButtons& panelButtons();
 
 // The DGS curve: probe files, curves 1 and 2, the working curve and the
 // reactions of the three DGS parameters and the two DGS lists.

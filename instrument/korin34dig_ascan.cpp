@@ -4,7 +4,6 @@
 
 #include "context.h"
 #include "korin34dig_util.h"
-#include "panels/korin34pr_state.h"
 #include "prmodule.h"
 
 #include <com/dispatch.h>
@@ -78,7 +77,7 @@ void Korin34Dig::setMenuNo(int16_t page)
                           m_measValue.get(), m_measMode.get(), m_angle.get(), m_dacPoints.get(), m_dacMode.get(),
                           m_dacCurve.get()})
         p->setMenuNo(page);
-    if (forms::CommandButton* delta = panelState().DeltaButton)
+    if (forms::CommandButton* delta = panelButtons().DeltaButton)
         delta->setVisible(page == 7);
     if (m_DGSPrbNamCmbBx)
         for (PRProperty* p : {m_transLoss.get(), m_refAtten.get(), m_matAtten.get()})

@@ -3,7 +3,6 @@
 #include "context.h"
 #include "fakes.h"
 #include "korin34dig.h"
-#include "panels/korin34pr_state.h"
 
 #include <com/create.h>
 #include <forms/controls.h>
@@ -150,7 +149,7 @@ TEST_F(FrozenTrace, DacModeTransitionsWithPointsRecordedFromTheGatedEcho)
 {
     ButtonForm buttons;
     buttons.Load();
-    panelState().DBMMButton = buttons.dbmm;
+    panelButtons().DBMMButton = buttons.dbmm;
     dig.setMenuNo(6);
     test::writes(*bus);
 
@@ -185,7 +184,7 @@ TEST_F(FrozenTrace, DacModeTransitionsWithPointsRecordedFromTheGatedEcho)
     EXPECT_EQ(dig.GetDACPoints(points), 2);
     ASSERT_TRUE(dig.GetDacArray(levels));
     EXPECT_GT(*std::max_element(levels.begin(), levels.end()), 0);
-    resetPanelState();
+    panelButtons() = {};
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "context.h"
 #include "fakes.h"
 #include "korin34dig.h"
-#include "panels/korin34pr_state.h"
 #include "prmodule.h"
 #include "recording_ascan.h"
 
@@ -551,7 +550,7 @@ TEST_F(Digitizer, MenuPageNeedsAControlAndShowsTheDeltaButtonOnPage7)
 {
     Panel panel;
     panel.Load();
-    panelState().DeltaButton = panel.delta;
+    panelButtons().DeltaButton = panel.delta;
     dig.setMenuNo(7);
     EXPECT_EQ(dig.MenuNo(), 0) << "without a control nothing changes";
     bind();
@@ -560,7 +559,7 @@ TEST_F(Digitizer, MenuPageNeedsAControlAndShowsTheDeltaButtonOnPage7)
     EXPECT_TRUE(panel.delta->Visible());
     dig.setMenuNo(3);
     EXPECT_FALSE(panel.delta->Visible());
-    resetPanelState();
+    panelButtons() = {};
 }
 
 TEST_F(Digitizer, EnabledLocksAllButTheCurveAndDGSParameters)
@@ -794,7 +793,7 @@ TEST_F(Curves, DbPerMmEventsFillThePointsAndColourTheButton)
 {
     Panel panel;
     panel.Load();
-    panelState().DBMMButton = panel.dbmm;
+    panelButtons().DBMMButton = panel.dbmm;
     record(0);
     std::vector<DACPoint> computed(40);
     for (size_t i = 0; i < computed.size(); ++i)
@@ -816,7 +815,7 @@ TEST_F(Curves, DbPerMmEventsFillThePointsAndColourTheButton)
     ascan->raiseDBMMChange(0);
     EXPECT_FLOAT_EQ(dig.DacPoints()->Value(), 0);
     EXPECT_EQ(panel.dbmm->BackColor(), gdi::RGB(192, 192, 192));
-    resetPanelState();
+    panelButtons() = {};
 }
 
 TEST_F(Curves, CurveDisplayIsChosenOnlyInDACModeAndNeverSwitchedOffByHand)
