@@ -50,10 +50,11 @@ protected:
 
 TEST_F(InstrumentPrint, PrintResultsDrawsTheAScanPageAndTheSetupList)
 {
-    // The library links the printing seam whole; this test binary links what it uses.
-    bool (*seam)(Korin34&) = &PrintResults;
-    ASSERT_TRUE(seam);
-    ASSERT_TRUE(bool(windows().printResults));
+    // The library installs its printing seam itself (see the PDF test through the
+    // registered library); this test binary links only what it calls.
+    Windows w = windows();
+    w.printResults = [](Korin34& driver) { PrintResults(driver); };
+    ScopedWindows seam(std::move(w));
     instrument->PrintResults();
     ASSERT_FALSE(ops().empty());
     EXPECT_EQ(ops()[0].describe(), QStringLiteral("Box 20,40 170,115 w1 c000000"));
