@@ -907,7 +907,7 @@ void OpenSettingsFile(Korin34& driver, const QString& path)
         driver.Unfreeze();
     }
     if (whole(dig->Display()->Value()) == 4)
-        driver.showStoredSpectrum();
+        driver.showStoredSpectrum(false);
     driver.SetNewPulserReceiverCaption();
     driver.updateDBMMButton();
 }

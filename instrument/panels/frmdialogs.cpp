@@ -1,5 +1,6 @@
 // The library's own dialogs behind the entry points the large panel calls.
 #include "panels/frmautocal.h"
+#include "panels/frmcurvethick.h"
 #include "panels/frmdbmm.h"
 #include "panels/frmdeltas.h"
 #include "panels/frmmeasmenu.h"
@@ -22,7 +23,7 @@ public:
         menu.Show(forms::vbModal);
     }
     // The curved-object dialog belongs to the DGS side and is opened there.
-    void showCurveThick(Dravik*) override {}
+    void showCurveThick(Dravik* dravik) override { ShowCurveThick(dravik); }
     void showAutoCal(Dravik* dravik) override
     {
         if (!dravik)

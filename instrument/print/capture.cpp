@@ -4,6 +4,7 @@
 #include "../korin34dig.h"
 #include "../korin34pul.h"
 #include "../korin34rec.h"
+#include "../panels/frmdeltas.h"
 
 #include <com/error.h>
 #include <vb/rounding.h>
@@ -35,12 +36,6 @@ void capture(_DPirel35& control, PrintCapture& c, int number)
 
 } // namespace
 
-DeltaSResult& deltaSResult()
-{
-    thread_local DeltaSResult result;
-    return result;
-}
-
 PrintCapture CapturePrintData(const PrintSources& s)
 {
     if (!s.digital || !s.pulser || !s.receiver)
@@ -55,8 +50,9 @@ PrintCapture CapturePrintData(const PrintSources& s)
     c.UnitFactor = library.UnitFactor;
     c.PeakFreezeActive = library.PeakFrozen;
     c.DeltaSDialogOpen = s.DeltaSDialogOpen;
-    c.DeltaSText = deltaSResult().DeltaSText;
-    c.DeltaSVelocity = deltaSResult().DeltaSVelocity;
+    // The Δs dialog's Print button stores its result just before it prints.
+    c.DeltaSText = deltaSPrint().DeltaSPrintText;
+    c.DeltaSVelocity = deltaSPrint().DeltaSPrintVelocity;
     c.MeasureReadoutText = s.MeasureReadoutText;
 
     c.Gain = value(s.receiver->Gain());

@@ -25,14 +25,6 @@ struct PrintSources {
     QString MeasureReadoutText;
 };
 
-// The Δs dialog's result, stored by its Print button just before it prints:
-// the text shown (value and unit, or "<Threshold") and the second velocity.
-struct DeltaSResult {
-    QString DeltaSText;
-    float DeltaSVelocity = 0;
-};
-DeltaSResult& deltaSResult();
-
 // A missing board is error 91.
 PrintCapture CapturePrintData(const PrintSources& sources);
 

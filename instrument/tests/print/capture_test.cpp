@@ -3,6 +3,7 @@
 #include "../../korin34dig.h"
 #include "../../korin34pul.h"
 #include "../../korin34rec.h"
+#include "../../panels/frmdeltas.h"
 #include "../../print/capture.h"
 #include "../recording_ascan.h"
 
@@ -33,7 +34,7 @@ protected:
     }
     ~Capture() override
     {
-        deltaSResult() = {};
+        deltaSPrint() = {};
         resetContext();
     }
     PrintSources sources()
@@ -68,7 +69,7 @@ TEST_F(Capture, SettingsTablesAndLibraryStateAsTheyStandNow)
     damping[size_t(vb::Round(pulser.Damping()->Value()))] = QStringLiteral("45 W");
     widths[size_t(vb::Round(pulser.PulseWidth()->Value()))] = QStringLiteral("100 nS");
     context().PeakFrozen = true;
-    deltaSResult() = {QStringLiteral("3.2 mm"), 3230};
+    deltaSPrint() = {3230, QStringLiteral("3.2 mm")};
     PrintSources s = sources();
     s.MultilanguageID = 7;
     s.DeltaSDialogOpen = true;

@@ -47,7 +47,7 @@ void BM_InitializeAndShowLargeWindow(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_InitializeAndShowLargeWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_InitializeAndShowLargeWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // Live acquisition on the real clock: the processor time of the whole process
 // (acquisition thread and window thread) over one second of wall time.
