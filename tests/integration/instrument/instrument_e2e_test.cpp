@@ -190,6 +190,10 @@ TEST_F(EndToEnd, MainPathOnTheSimulatedBoards)
     ASSERT_EQ(again->Initialize(kModuleWord, vb::Variant::missing(), vb::Variant::missing(), vb::Variant::missing()), 0);
     again->InitializeFromRegistry(vb::Variant::missing());
     EXPECT_FLOAT_EQ(again->Gain()->Value(), 32);
+    // The digitizer's settings come back when a window attaches its A-scan control.
+    again->ShowSmallWindow(0, 0, vb::Variant::missing());
+    EXPECT_FLOAT_EQ(again->Range()->Value(), 50);
+    again->HidePRWindow();
 }
 
 TEST_F(EndToEnd, SimulationInstrumentWithoutBoards)
