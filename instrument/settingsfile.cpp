@@ -87,6 +87,16 @@ void readSpectrum(Reader& r, FrozenPicture& p, int n)
     }
 }
 
+// The body after the count: the spectrum rows, the points and the marks of a
+// spectrum, or the trace points.
+void readBody(Reader& r, FrozenPicture& p, int n)
+{
+    if (p.spectrum)
+        readSpectrum(r, p, n);
+    else
+        readPoints(r, p.points, n);
+}
+
 void writeBody(Writer& w, const FrozenPicture& p)
 {
     if (p.spectrum) {
@@ -127,10 +137,7 @@ std::optional<FrozenPicture> decodePicData(QByteArrayView data, bool spectrum)
         return std::nullopt;
     FrozenPicture p;
     p.spectrum = spectrum;
-    if (spectrum)
-        readSpectrum(r, p, n);
-    else
-        readPoints(r, p.points, n);
+    readBody(r, p, n);
     if (!r.ok())
         return std::nullopt;
     return p;
@@ -158,12 +165,8 @@ std::optional<FrozenPicture> decodePictureBlock(QByteArrayView bytes, qsizetype 
     FrozenPicture p;
     p.spectrum = spectrum;
     p.peak = (head & 0x8000) != 0;
-    if (n > 0) {
-        if (spectrum)
-            readSpectrum(r, p, n);
-        else
-            readPoints(r, p.points, n);
-    }
+    if (n > 0)
+        readBody(r, p, n);
     if (!r.ok())
         return std::nullopt;
     length = r.pos() - offset;

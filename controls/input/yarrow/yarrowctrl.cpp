@@ -55,29 +55,13 @@ void CYarrowCtrl::DoPropExchange()
 }
 
 QString CYarrowCtrl::Filter() { return m_filter; }
-void CYarrowCtrl::setFilter(const QString& v)
-{
-    m_filter = v;
-    m_modified = true;
-}
+void CYarrowCtrl::setFilter(const QString& v) { setText(m_filter, v); }
 QString CYarrowCtrl::DlgTitle() { return m_dlgTitle; }
-void CYarrowCtrl::setDlgTitle(const QString& v)
-{
-    m_dlgTitle = v;
-    m_modified = true;
-}
+void CYarrowCtrl::setDlgTitle(const QString& v) { setText(m_dlgTitle, v); }
 QString CYarrowCtrl::DefaultExt() { return m_defaultExt; }
-void CYarrowCtrl::setDefaultExt(const QString& v)
-{
-    m_defaultExt = v;
-    m_modified = true;
-}
+void CYarrowCtrl::setDefaultExt(const QString& v) { setText(m_defaultExt, v); }
 QString CYarrowCtrl::StartFolder() { return m_startFolder; }
-void CYarrowCtrl::setStartFolder(const QString& v)
-{
-    m_startFolder = v;
-    m_modified = true;
-}
+void CYarrowCtrl::setStartFolder(const QString& v) { setText(m_startFolder, v); }
 QString CYarrowCtrl::AutoNamePrefix() { return m_autoNamePrefix; }
 
 // The prefix becomes part of a path: one that could leave the folder is refused.

@@ -57,6 +57,12 @@ protected:
     void DoPropExchange();
 
 private:
+    // A text property set by the host: stored, and the control marked modified.
+    void setText(QString& field, const QString& v)
+    {
+        field = v;
+        m_modified = true;
+    }
     void setStartFolderFrom(const QString& path);
 
     QString m_dlgTitle;
