@@ -108,13 +108,8 @@ void CPirel35Ctrl::AcquireThreadProc()
     const int64_t frequency = sys::QueryPerformanceFrequency();
     while (!stopRequested()) {
         const int64_t t0 = sys::QueryPerformanceCounter();
-        // The window thread may hold the lock while it fires an event whose
-        // handler stops acquisition: keep looking at the stop request.
-        while (!m_traceLock.try_lock()) {
-            if (stopRequested())
-                return;
-            sys::Sleep(1);
-        }
+        if (!m_traceLock.lockForCycle([this] { return stopRequested(); }))
+            return;
         if (!m_frozen || m_peakHold)
             AcquireOnce();
         m_traceLock.unlock();

@@ -94,7 +94,7 @@ CFFTSignalDlg::CFFTSignalDlg() : tracker_(*this) {}
 CFFTSignalDlg::~CFFTSignalDlg() { DestroyWindow(); }
 
 void CFFTSignalDlg::setUp(QWidget* anchor, bool officeMode, gdi::OleColor backColour, gdi::OleColor traceColour,
-                          std::recursive_mutex* lock)
+                          TraceLock* lock)
 {
     anchor_ = anchor;
     officeMode_ = officeMode;
@@ -216,7 +216,7 @@ void CFFTSignalDlg::DrawSignal(std::span<const uint16_t> samples, int32_t count)
 
 void CFFTSignalDlg::paint(QPainter& p)
 {
-    std::unique_lock<std::recursive_mutex> hold;
+    std::unique_lock<TraceLock> hold;
     if (lock_)
         hold = std::unique_lock(*lock_);
     frame_.StretchToDC(0, 0, kWidth, kHeight, p, 0, 0, kWidth, kHeight);

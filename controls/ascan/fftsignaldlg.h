@@ -4,6 +4,7 @@
 // tracker that keeps it on the host window, and the frequency label shown in
 // a picture window of the host during an interactive measurement.
 #include "dibsurface.h"
+#include "tracelock.h"
 
 #include <gdi/color.h>
 
@@ -54,7 +55,7 @@ public:
     // window), office mode, the scheme's background and trace colours, and
     // the lock under which the acquisition thread draws the signal.
     void setUp(QWidget* anchor, bool officeMode, gdi::OleColor backColour, gdi::OleColor traceColour,
-               std::recursive_mutex* lock);
+               TraceLock* lock);
     // Makes the window: the graticule and the place beside the anchor.
     // Office mode: a child of the host window; otherwise a top-most popup.
     void Create();
@@ -85,7 +86,7 @@ private:
     QPointer<QWidget> anchor_;
     bool officeMode_ = false;
     gdi::OleColor backColour_ = 0, traceColour_ = 0;
-    std::recursive_mutex* lock_ = nullptr;
+    TraceLock* lock_ = nullptr;
     CDibSurface frame_, graticule_;
     CHostWndTracker tracker_;
     QPointer<QWidget> window_;

@@ -440,7 +440,7 @@ signals:
 
 private:
     friend class Pirel35Window;
-    using Lock = std::unique_lock<std::recursive_mutex>;
+    using Lock = std::unique_lock<TraceLock>;
 
     [[noreturn]] static void getNotSupported();
     [[noreturn]] static void setNotSupported();
@@ -583,7 +583,7 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_repaintPosted{false};
     std::atomic<int> m_cycles{0};
-    mutable std::recursive_mutex m_traceLock;
+    mutable TraceLock m_traceLock;
     uint32_t m_rangeSamples = 0, m_endSample = 0;
     uint8_t m_clockCode = 0;
     std::array<uint32_t, kMaxPoints> m_samplesPerPoint{};

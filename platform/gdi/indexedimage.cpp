@@ -51,9 +51,23 @@ void IndexedImage::stretchTo(QPainter& painter, QRect source, QRect dest) const
         dest.setWidth(int(std::lround(double(dest.width()) * limited.width() / source.width())));
         dest.setHeight(int(std::lround(double(dest.height()) * limited.height() / source.height())));
     }
+    // Looking the block up here, once, keeps the painter from converting the
+    // whole indexed image (on worker threads, into a new buffer) at every paint.
+    std::array<std::uint32_t, kColors> colours;
+    for (int i = 0; i < kColors; ++i)
+        colours[std::size_t(i)] = qRgb(table_[i * 4 + 2], table_[i * 4 + 1], table_[i * 4]);
+    const int w = limited.width(), h = limited.height();
+    shown_.resize(std::size_t(w) * std::size_t(h));
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* in = row(limited.top() + y) + limited.left();
+        std::uint32_t* out = shown_.data() + std::size_t(y) * std::size_t(w);
+        for (int x = 0; x < w; ++x)
+            out[x] = colours[in[x]];
+    }
+    const QImage block(reinterpret_cast<const uchar*>(shown_.data()), w, h, w * 4, QImage::Format_RGB32);
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(dest, view(), limited);
+    painter.drawImage(dest, block);
     painter.restore();
 }
 

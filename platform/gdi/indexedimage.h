@@ -48,12 +48,16 @@ public:
     // Shows the source block, limited to the image, in dest of the painter,
     // scaled without smoothing. A block cut at the image's edge shrinks the
     // destination in proportion (halves away from zero); the top-left stays.
+    // The block is looked up into a true-colour buffer that the image keeps,
+    // so a live display repaints without allocating; call it from one thread
+    // at a time (the window's).
     void stretchTo(QPainter& painter, QRect source, QRect dest) const;
 
 private:
     int width_ = 0, height_ = 0, stride_ = 0;
     std::vector<std::uint8_t> pixels_;
     std::array<std::uint8_t, kTableBytes> table_{};
+    mutable std::vector<std::uint32_t> shown_; // the last block shown, 0xffRRGGBB
 };
 
 } // namespace gdi

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <numeric>
+#include <thread>
 
 using namespace pirel35;
 using namespace pirel35::test;
@@ -334,6 +335,31 @@ TEST_F(Live, TheSimulatedBlockShowsItsEchoesAndStopIsPrompt)
         ax->setGateBVisible(vb::True);
         forms::test::grab(*ctrl->Window()).save(QString::fromLocal8Bit(dir) + QStringLiteral("/ascan-live.png"));
     }
+}
+
+TEST_F(Live, WindowChangesGoFirstWhenCyclesFollowEachOtherAtOnce)
+{
+    // On a virtual clock the pause between cycles costs nothing, so the thread
+    // wants the lock again the moment it lets it go: each change from the
+    // window must still wait for no more than the cycle under way.
+    sys::ScopedVirtualClock clock;
+    place();
+    ax->setUSVelocity(5920);
+    ax->setRange(100);
+    ax->StartOperation();
+    while (ctrl->cycles() < 2)
+        std::this_thread::yield();
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < 200; ++i) {
+        ax->setRange(float(90 + i % 20));
+        ax->setGateAStart(float(10 + i % 20));
+    }
+    const qint64 took = t.elapsed();
+    const int cycles = ctrl->cycles();
+    ax->StopOperation();
+    EXPECT_LT(took, 1000) << "400 changes waited for " << cycles << " cycles";
+    EXPECT_GT(cycles, 2) << "the thread kept running meanwhile";
 }
 
 TEST_F(Acquisition, ZeroCalibrationTakesTheBaselineOfAnRfTrace)

@@ -11,6 +11,9 @@
 #include <system/clock.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <ctime>
@@ -19,10 +22,10 @@ namespace {
 
 using dravik36::_Instrument;
 
-double processSeconds()
+double cpuSeconds(clockid_t which)
 {
     timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    clock_gettime(which, &ts);
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
@@ -37,6 +40,7 @@ com::Ref<_Instrument> initialised()
 void BM_InitializeAndShowLargeWindow(benchmark::State& state)
 {
     ports::ScopedBus bus(std::make_unique<ports::Simulation>());
+    bus->stopMemoryLog(); // a module's boards log nothing unless asked to
     forms::test::Harness harness; // virtual clock, recorded message boxes
     for (auto _ : state) {
         auto instrument = initialised();
@@ -50,21 +54,34 @@ void BM_InitializeAndShowLargeWindow(benchmark::State& state)
 BENCHMARK(BM_InitializeAndShowLargeWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // Live acquisition on the real clock: the processor time of the whole process
-// (acquisition thread and window thread) over one second of wall time.
+// (acquisition thread and window thread) over one second of wall time, with
+// the window thread in its event loop as in a module, and the cycle rate.
 void BM_LiveAcquisitionShare(benchmark::State& state)
 {
     ports::ScopedBus bus(std::make_unique<ports::Simulation>());
+    bus->stopMemoryLog();
+    auto& digitizer = bus.backend<ports::Simulation>().digitizer();
     auto instrument = initialised();
     instrument->ShowLargeWindow();
     e2e::runFor(300);
-    double share = 0;
+    double share = 0, windowShare = 0, rate = 0;
     for (auto _ : state) {
-        const double cpu = processSeconds();
-        const double wall = double(sys::GetTickCount());
-        e2e::runFor(1000);
-        share = (processSeconds() - cpu) / ((double(sys::GetTickCount()) - wall) / 1000.0);
+        const double cpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        const double window = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        const int shots = digitizer.shotCount();
+        QElapsedTimer wall;
+        wall.start();
+        QEventLoop loop;
+        QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+        loop.exec();
+        const double seconds = double(wall.nsecsElapsed()) * 1e-9;
+        share = (cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu) / seconds;
+        windowShare = (cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - window) / seconds;
+        rate = (digitizer.shotCount() - shots) / seconds;
     }
     state.counters["cpu_percent_of_one_core"] = share * 100;
+    state.counters["window_thread_percent"] = windowShare * 100;
+    state.counters["cycles_per_second"] = rate;
     instrument->HidePRWindow();
 }
 BENCHMARK(BM_LiveAcquisitionShare)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
