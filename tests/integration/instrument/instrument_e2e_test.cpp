@@ -4,6 +4,8 @@
 #include "e2e.h"
 
 #include <controls/ascan/interface/pirel35.h>
+#include <forms/controls.h>
+#include <forms/form.h>
 #include <forms/msgbox.h>
 #include <forms/testing.h>
 #include <instrument/interface/dravik36.h>
@@ -24,6 +26,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -50,6 +54,59 @@ T* findShown(const QString& name)
             if (T* found = w->findChild<T*>(name))
                 return found;
     return nullptr;
+}
+
+// The form whose window is shown (the large panel).
+forms::Form* shownForm()
+{
+    for (forms::Form* f : forms::Forms())
+        if (f->isLoaded() && f->window() && f->window()->isVisible())
+            return f;
+    return nullptr;
+}
+
+// One press of a row's up or down arrow on the panel, as the operator gives it.
+void pressRowArrow(forms::Form& panel, int row, bool up)
+{
+    forms::Control* arrows = panel.controlNamed(QStringLiteral("IParamControl%1").arg(row));
+    ASSERT_NE(arrows, nullptr);
+    ASSERT_NE(arrows->widget(), nullptr);
+    const QWidget* w = arrows->widget();
+    const QPoint at(up ? w->width() - 4 : 4, w->height() / 2);
+    forms::test::mouseDown(*arrows, at);
+    forms::test::mouseUp(*arrows, at);
+}
+
+// Answers the next modal forms (the save and open dialogs) in order: each
+// action gets the dialog and must close it.
+class ModalScript {
+public:
+    ModalScript()
+        : previous_(forms::setModalHandler([this](forms::Form& f) {
+              if (actions_.empty()) {
+                  ADD_FAILURE() << "a dialog nobody closes";
+                  f.Hide();
+                  return;
+              }
+              auto action = std::move(actions_.front());
+              actions_.pop_front();
+              action(f);
+          }))
+    {
+    }
+    ~ModalScript() { forms::setModalHandler(previous_); }
+    void then(std::function<void(forms::Form&)> action) { actions_.push_back(std::move(action)); }
+    bool done() const { return actions_.empty(); }
+
+private:
+    std::deque<std::function<void(forms::Form&)>> actions_;
+    forms::ModalHandler previous_;
+};
+
+template <typename T>
+T* control(forms::Form& f, const QString& name)
+{
+    return dynamic_cast<T*>(f.controlNamed(name));
 }
 
 // The strongest value after the initial pulse, and where it is.
@@ -121,21 +178,46 @@ TEST_F(EndToEnd, MainPathOnTheSimulatedBoards)
     ASSERT_EQ(instrument->GetValues(values), 400);
     const auto [lowAt, low] = strongestEcho(values);
 
-    gain->setValue(32);
+    // The rest of the way from the panel's own arrows, one press at a time.
+    forms::Form* form = shownForm();
+    ASSERT_NE(form, nullptr);
+    for (int presses = 0; gain->Value() < 32 && presses < 100; ++presses)
+        pressRowArrow(*form, 1, true);
+    EXPECT_FLOAT_EQ(gain->Value(), 32);
     e2e::runFor(400);
     ASSERT_EQ(instrument->GetValues(values), 400);
     const auto [highAt, high] = strongestEcho(values);
     EXPECT_NEAR(highAt, lowAt, 2) << "the back wall stays where it is";
     EXPECT_GT(high, low) << "12 dB more gain lifts the echo";
+    pressRowArrow(*form, 1, false);
+    EXPECT_LT(gain->Value(), 32);
+    pressRowArrow(*form, 1, true);
+    EXPECT_FLOAT_EQ(gain->Value(), 32);
 
-    // Range and gate A around the back-wall echo.
+    // Range from the panel's second row, then exactly through the interface.
+    const float range = instrument->Range()->Value();
+    pressRowArrow(*form, 2, true);
+    EXPECT_GT(instrument->Range()->Value(), range);
     instrument->Range()->setValue(50);
     e2e::runFor(300);
     ASSERT_EQ(instrument->GetValues(values), 400);
     const int wall = strongestEcho(values).first;
     const float wallMm = wall * 50.0f / 399;
+    // Gate A around the back-wall echo: placed through the interface, switched
+    // on from its page of the panel, its start stepped there and back.
     instrument->SetGate(0, std::max(1.0f, wallMm - 4), 8);
-    instrument->ASwitch()->setValue(1);
+    auto* right = findShown<QAbstractButton>(QStringLiteral("CmdMenuRight"));
+    ASSERT_NE(right, nullptr);
+    for (int i = 0; i < 3; ++i)
+        right->click(); // the gate A page
+    EXPECT_FLOAT_EQ(instrument->ASwitch()->Value(), 0);
+    pressRowArrow(*form, 2, true);
+    EXPECT_FLOAT_EQ(instrument->ASwitch()->Value(), 1);
+    const float start = instrument->AStart()->Value();
+    pressRowArrow(*form, 3, true);
+    EXPECT_GT(instrument->AStart()->Value(), start);
+    pressRowArrow(*form, 3, false);
+    EXPECT_FLOAT_EQ(instrument->AStart()->Value(), start);
     e2e::runFor(300);
 
     float path = -1;
@@ -163,6 +245,52 @@ TEST_F(EndToEnd, MainPathOnTheSimulatedBoards)
 
     if (const QByteArray dir = qgetenv("SORVIK_GRAB_DIR"); !dir.isEmpty())
         panel->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("instrument-large-panel.png")));
+
+    // Save the settings through the panel's save dialog, change them, and
+    // open the file again through the open dialog.
+    {
+        ModalScript dialogs;
+        QString saved;
+        dialogs.then([&saved](forms::Form& save) {
+            auto* name = control<forms::TextBox>(save, QStringLiteral("edt1152"));
+            auto* ok = control<forms::CommandButton>(save, QStringLiteral("cmdOK"));
+            ASSERT_TRUE(name && ok);
+            saved = name->Text(); // the proposed name
+            forms::test::click(*ok);
+        });
+        auto* saveButton = findShown<QAbstractButton>(QStringLiteral("CmdSave"));
+        ASSERT_NE(saveButton, nullptr);
+        saveButton->click();
+        ASSERT_TRUE(dialogs.done());
+        EXPECT_TRUE(saved.startsWith(QStringLiteral("DV")) && saved.endsWith(QStringLiteral(".par"), Qt::CaseInsensitive))
+            << saved.toStdString();
+
+        gain->setValue(12);
+        instrument->Range()->setValue(80);
+        dialogs.then([&saved](forms::Form& open) {
+            auto* files = control<forms::ListBox>(open, QStringLiteral("lstFiles"));
+            auto* name = control<forms::TextBox>(open, QStringLiteral("edt1152"));
+            auto* ok = control<forms::CommandButton>(open, QStringLiteral("cmdOK"));
+            ASSERT_TRUE(files && name && ok);
+            QStringList listed;
+            for (int i = 0; i < files->ListCount(); ++i)
+                listed << files->List(i);
+            EXPECT_TRUE(listed.contains(saved)) << listed.join(u',').toStdString();
+            name->setText(saved);
+            forms::test::click(*ok);
+        });
+        auto* openButton = findShown<QAbstractButton>(QStringLiteral("CmdOpen"));
+        ASSERT_NE(openButton, nullptr);
+        openButton->click();
+        ASSERT_TRUE(dialogs.done());
+        EXPECT_FLOAT_EQ(gain->Value(), 32);
+        EXPECT_FLOAT_EQ(instrument->Range()->Value(), 50);
+        EXPECT_FLOAT_EQ(instrument->ASwitch()->Value(), 1);
+        e2e::runFor(300);
+        path = -1;
+        EXPECT_EQ(instrument->GetMeasurement(2, path), 0) << "the reopened gate finds the back wall again";
+        EXPECT_NEAR(path, wallMm, 2.0f);
+    }
 
     // Print to the PDF printer.
     instrument->PrintResults();
@@ -204,10 +332,25 @@ TEST_F(EndToEnd, SimulationInstrumentWithoutBoards)
                                      vb::Variant(QStringLiteral("Korin3-5"))),
               -32768);
     EXPECT_EQ(instrument->InstrumentName(), QStringLiteral("Korin3-5 (Simulation)"));
+    print::printer().selectDevice(print::kPdfPrinter);
+    QDir(print::outputFolder()).removeRecursively();
     instrument->ShowLargeWindow();
     EXPECT_NE(shownTopLevel(), nullptr);
     instrument->Gain()->setValue(25);
     EXPECT_FLOAT_EQ(instrument->Gain()->Value(), 25);
+    forms::Form* form = shownForm();
+    ASSERT_NE(form, nullptr);
+    pressRowArrow(*form, 1, true);
+    EXPECT_GT(instrument->Gain()->Value(), 25) << "the panel works without boards";
+    e2e::runFor(100);
+    vb::Array<int16_t> values(0, 399);
+    EXPECT_EQ(instrument->GetValues(values), 400);
+    instrument->PrintResults();
+    EXPECT_EQ(QDir(print::outputFolder()).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), 1);
+    instrument->HidePRWindow();
+    EXPECT_EQ(shownTopLevel(), nullptr);
+    instrument->ShowSmallWindow(0, 0, vb::Variant::missing());
+    EXPECT_NE(shownTopLevel(), nullptr);
     instrument->HidePRWindow();
     EXPECT_EQ(shownTopLevel(), nullptr);
     EXPECT_TRUE(boxes_->shown().empty());
