@@ -64,3 +64,29 @@ TEST(IndexedImage, StretchShrinksTheDestinationOfACutBlock)
     }
     EXPECT_EQ(out.pixelColor(299, 98), QColor(200, 200, 200));
 }
+
+TEST(IndexedImage, StretchShowsTheBlockAsItIsAtEachDraw)
+{
+    // A block away from the corner, drawn twice: the second draw follows
+    // both a changed pixel and a changed colour.
+    IndexedImage img(5, 4, greyTable());
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 5; ++x)
+            img.row(y)[x] = std::uint8_t(10 * y + x);
+    auto draw = [&img] {
+        QImage out(3, 2, QImage::Format_RGB32);
+        out.fill(Qt::blue);
+        QPainter p(&out);
+        img.stretchTo(p, QRect(1, 2, 3, 2), QRect(0, 0, 3, 2));
+        return out;
+    };
+    QImage first = draw();
+    EXPECT_EQ(first.pixelColor(0, 0), QColor(21, 21, 21));
+    EXPECT_EQ(first.pixelColor(2, 1), QColor(33, 33, 33));
+    img.row(3)[3] = 200;
+    img.setColor(21, 255, 0, 0);
+    QImage second = draw();
+    EXPECT_EQ(second.pixelColor(0, 0), QColor(255, 0, 0));
+    EXPECT_EQ(second.pixelColor(2, 1), QColor(200, 200, 200));
+    EXPECT_EQ(second.pixelColor(1, 0), QColor(22, 22, 22));
+}
