@@ -5,11 +5,14 @@
 #include "panels/frmdeltas.h"
 #include "panels/frmmeasmenu.h"
 #include "panels/frmpulseamp.h"
+#include "panels/korin34pr.h"
 #include "panels/korin34pr_state.h"
 
 #include "dravik.h"
 
 #include <forms/vbconst.h>
+
+#include <QPointer>
 
 namespace dravik36 {
 
@@ -36,13 +39,19 @@ public:
         dialog.Show(forms::vbModal);
         dialog.Unload();
     }
-    void showPulseAmp(Dravik* dravik, Korin34PR*) override
+    void showPulseAmp(Dravik* dravik, Korin34PR* panel) override
     {
         if (!dravik)
             return;
         m_pulseAmpInstrument = dialogInstrument(*dravik);
         m_pulseAmp = std::make_unique<frmPulseAmp>();
         m_pulseAmp->AttachDravik(m_pulseAmpInstrument.get());
+        // The panel gave up its hot keys for the dialog; it gets them back
+        // when the dialog goes, unless it went first.
+        m_pulseAmp->ReturnHotKeys = [panel = QPointer<Korin34PR>(panel)] {
+            if (panel && panel->isLoaded())
+                panel->takeHotKeysBack();
+        };
         m_pulseAmp->Show();
         m_pulseAmp->SetFocus();
     }
@@ -74,10 +83,12 @@ private:
 };
 
 const bool kInstalled = [] {
-    setPanelDialogs(std::make_unique<LibraryDialogs>());
+    setPanelDialogs(libraryDialogs());
     return true;
 }();
 
 } // namespace
+
+std::unique_ptr<PanelDialogs> libraryDialogs() { return std::make_unique<LibraryDialogs>(); }
 
 } // namespace dravik36

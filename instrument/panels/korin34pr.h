@@ -96,6 +96,8 @@ public:
     // Read by tests and by the dialogs that hand the keypad back.
     QObject* hotKeySource() const { return m_chimet; }
     void setHotKeySource(QObject* source);
+    // The library's hot-key manager drives the panel again.
+    void takeHotKeysBack() { setHotKeySource(hotKeyManager()); }
     bool zoomed() const { return m_zoomed; }
     int16_t protectHold() const { return m_protectHold; }
 

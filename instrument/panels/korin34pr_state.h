@@ -77,5 +77,7 @@ public:
 PanelDialogs& panelDialogs();
 // Installs `dialogs` (nullptr: the library's own); answers the previous ones.
 std::unique_ptr<PanelDialogs> setPanelDialogs(std::unique_ptr<PanelDialogs> dialogs);
+// A new set of the library's dialogs (the ones its static initialiser installs).
+std::unique_ptr<PanelDialogs> libraryDialogs();
 
 } // namespace dravik36

@@ -56,8 +56,10 @@ public:
     void CalibrateZero() override { notUsed(); }
     int16_t ExtAppID() override { notUsed(); }
     int16_t FindAllPeaks(int16_t GateIndex, int16_t NormToDac, int16_t TOFMeasMode, vb::Array<float>& ResAray) override { notUsed(); }
-    int16_t FiringLevel() override { notUsed(); }
-    void setFiringLevel(int16_t v) override { notUsed(); }
+    // Kept for the firing-level dialog.
+    int16_t firingLevel = 5;
+    int16_t FiringLevel() override { return firingLevel; }
+    void setFiringLevel(int16_t v) override { firingLevel = v; }
     QString ResFolder() override { return resFolder; }
     void SetAppInfo(int16_t AppID, const QString& ResultsFolder) override { notUsed(); }
     void SetGates(int16_t Flags, vb::Bool newASwitch, int16_t newAThreshold, float newAStart, float newAWitdh, vb::Bool newBSwitch, int16_t newBThreshold, float newBStart, float newBWitdh) override { notUsed(); }

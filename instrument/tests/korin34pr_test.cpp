@@ -2,6 +2,7 @@
 
 #include "context.h"
 #include "korin34dig.h"
+#include "panels/frmpulseamp.h"
 #include "prproperty.h"
 
 #include <forms/timer.h>
@@ -165,6 +166,30 @@ TEST_F(PanelTest, DeferredHotKeysRunTheLaterKeyFiftyMillisecondsOn)
     EXPECT_EQ(driver->specialClicks, 1);
     forms::test::advance(200);
     EXPECT_EQ(driver->specialClicks, 1);
+}
+
+TEST_F(PanelTest, FiringLevelDialogGivesTheHotKeysBackWhenItCloses)
+{
+    show();
+    // The library's own dialogs for this test, the recorder again after it.
+    struct Swap {
+        std::unique_ptr<PanelDialogs> recorder = setPanelDialogs(libraryDialogs());
+        ~Swap() { setPanelDialogs(std::move(recorder)); }
+    } swap;
+    panel().MenuControl1->setMenuNo(1);
+    panel().CmdAmp->click();
+    EXPECT_EQ(panel().hotKeySource(), nullptr) << "the dialog has the hot keys";
+    frmPulseAmp* dialog = nullptr;
+    for (forms::Form* f : forms::Forms())
+        if (auto* d = dynamic_cast<frmPulseAmp*>(f); d && d->isLoaded())
+            dialog = d;
+    ASSERT_NE(dialog, nullptr);
+    dialog->Command1->click();
+    EXPECT_FALSE(dialog->isLoaded());
+    EXPECT_NE(panel().hotKeySource(), nullptr);
+    hotKey(3);
+    forms::DoEvents();
+    EXPECT_TRUE(panel().Picture[2]->hasFocus()) << "hot key 3 reaches the panel again";
 }
 
 TEST_F(PanelTest, DisabledSpecialButtonIgnoresItsKey)
