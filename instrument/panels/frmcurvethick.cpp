@@ -2,6 +2,7 @@
 
 #include "context.h"
 #include "dravik.h"
+#include "panels/frmshared.h"
 
 #include <com/dispatch.h>
 #include <com/events.h>
@@ -146,6 +147,7 @@ void frmCurveThick::design()
 
 void frmCurveThick::Form_Load()
 {
+    subscribeHotKeys(*this);
     if (isMetric()) {
         m_diameterSteps = {1, 2, 5, 10, 20, 50, 100};
         m_thicknessSteps = {1, 2, 5, 10, 20, 50};
@@ -311,6 +313,7 @@ void frmCurveThick::Command1_Click()
 
 void frmCurveThick::Form_QueryUnload(int&, int)
 {
+    dropHotKeys(*this);
     m_dravik = nullptr;
 }
 

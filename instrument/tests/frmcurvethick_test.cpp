@@ -1,4 +1,5 @@
 #include "dgsdravik.h"
+#include "hotkeys.h"
 #include "panels/frmcurvethick.h"
 
 #include <forms/controls.h>
@@ -87,11 +88,27 @@ TEST_F(CurveThickTest, TheStepButtonCyclesThroughTheSteps)
     }
     EXPECT_EQ(seen, (QStringList{QStringLiteral("20"), QStringLiteral("50"), QStringLiteral("100"),
                                  QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("10")}));
-    // Hot key 1: the step of the diameter while its value has the focus.
+}
+
+TEST_F(CurveThickTest, HotKeysReachTheDialogWhileItIsLoaded)
+{
+    test::HotKeySource manager;
+    context().HotKeyManager = com::objectHandle(&manager);
+    open(true, 500, true, 10);
     dialog.Show();
-    dialog.Picture1->SetFocus();
-    dialog.m_chimet_HotKeyPressed(1);
+    // Hot key 1 gives the diameter the focus, then changes its step.
+    manager.press(1);
+    forms::DoEvents();
+    EXPECT_TRUE(dialog.Picture1->hasFocus());
+    manager.press(1);
     EXPECT_EQ(dialog.Label1->Caption(), QStringLiteral("20  Diameter"));
+    manager.press(2);
+    forms::DoEvents();
+    EXPECT_TRUE(dialog.Picture2->hasFocus());
+    EXPECT_EQ(manager.listeners(), 1);
+    dialog.Unload();
+    EXPECT_EQ(manager.listeners(), 0) << "the dialog lets go of the hot keys";
+    context().HotKeyManager = {};
 }
 
 TEST_F(CurveThickTest, ApplyHandsTheSettingsOverAndCancelDoesNot)

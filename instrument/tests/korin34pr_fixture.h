@@ -3,6 +3,7 @@
 // ones, with the real input controls registered from their libraries and,
 // unless a test asks for the real one, a recording stand-in of the A-scan
 // control placed under the control's own class id.
+#include "hotkeys.h"
 #include "korin34pr_driver.h"
 #include "panels/korin34pr.h"
 #include "panels/korin34pr_state.h"
@@ -76,15 +77,6 @@ private:
         com::Ref<_DPirel35> holder_;
     };
     Site site_{*this};
-};
-
-// The hot-key manager as the panel sees it: HotKeyPressed(KeyIndex).
-class HotKeySource : public QObject {
-    Q_OBJECT
-public:
-    void press(int16_t key) { emit HotKeyPressed(key); }
-signals:
-    void HotKeyPressed(int16_t KeyIndex);
 };
 
 // The components the panel places, registered once for the test process.
