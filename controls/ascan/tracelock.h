@@ -4,8 +4,9 @@
 // lock again, so cycles that follow one another at once (a board that answers
 // at once, a clock that does not stand still for the pause) never keep a
 // property change or a repaint waiting for more than the cycle under way.
+#include <system/clock.h>
+
 #include <atomic>
-#include <chrono>
 #include <mutex>
 #include <thread>
 
@@ -25,24 +26,25 @@ public:
 
     // Acquisition thread: the lock for one cycle, once the window thread does
     // not want it; false when stop() asks for the end first. The window thread
-    // may hold the lock while it stops acquisition, so this never blocks for
-    // more than a slice without looking at stop().
+    // may hold the lock while it stops acquisition, so a busy lock is tried
+    // again a millisecond later, looking at stop() each time.
     template <class Stop>
     bool lockForCycle(Stop stop)
     {
-        constexpr auto kSlice = std::chrono::milliseconds(1);
         for (;;) {
             if (stop())
                 return false;
             if (m_waiting.load(std::memory_order_acquire) > 0)
-                std::this_thread::yield();
-            else if (m_mutex.try_lock_for(kSlice))
+                std::this_thread::yield(); // the window thread is about to have it
+            else if (m_mutex.try_lock())
                 return true;
+            else
+                sys::Sleep(1);
         }
     }
 
 private:
-    std::recursive_timed_mutex m_mutex;
+    std::recursive_mutex m_mutex;
     std::atomic<int> m_waiting{0};
 };
 
