@@ -2,6 +2,9 @@
 
 #include "context.h"
 #include "prmodule.h"
+#include "panels/korin34pr_state.h"
+
+#include <forms/controls.h>
 
 #include <registry/registry.h>
 #include <system/clock.h>
@@ -156,7 +159,9 @@ void Korin34Pul::setMenuNo(int16_t page)
     for (PRProperty* p : {m_damping.get(), m_tuning.get(), m_pulseWidth.get(), m_prf.get()})
         if (p)
             p->setMenuNo(page);
-    // The large panel's pulse-energy button follows the page once the panel exists.
+    // The large panel's firing-level button, while the panel is loaded: page 1 without a DGS curve.
+    if (forms::CommandButton* amp = panelState().AmpButton)
+        amp->setVisible(page == 1 && !context().DGSCurveActive);
 }
 
 void Korin34Pul::setEnabled(vb::Bool b)

@@ -2,8 +2,10 @@
 #include "fakes.h"
 #include "korin34pul.h"
 #include "korin34rec.h"
+#include "panels/korin34pr_state.h"
 #include "prmodule.h"
 
+#include <forms/controls.h>
 #include <forms/form.h>
 #include <forms/picturebox.h>
 #include <forms/testing.h>
@@ -182,6 +184,29 @@ TEST_F(PulserTest, DisabledStepsShowTheNoticeOnlyWithADgsCurve)
     EXPECT_EQ(harness.boxes().shown().size(), 3u) << "damping, pulse width and tuning; not the PRF";
     EXPECT_EQ(harness.boxes().pending(), 0u);
     EXPECT_EQ(test::beepsIn(writes()), 8);
+}
+
+TEST_F(PulserTest, FiringLevelButtonShowsOnPageOneWithoutADgsCurve)
+{
+    forms::Form panel;
+    panel.Load();
+    auto* amp = panel.add<forms::CommandButton>(QStringLiteral("CmdAmp"));
+    amp->setVisible(false);
+    pulser.setMenuNo(1); // no panel yet: nothing to show
+    EXPECT_FALSE(amp->Visible());
+    panelState().AmpButton = amp;
+    const struct {
+        int16_t page;
+        bool dgsCurve;
+        bool shown;
+    } cases[] = {{1, false, true}, {2, false, false}, {1, true, false}, {0, false, false}, {1, false, true}};
+    for (const auto& c : cases) {
+        context().DGSCurveActive = c.dgsCurve;
+        pulser.setMenuNo(c.page);
+        EXPECT_EQ(amp->Visible(), c.shown) << "page " << c.page << ", DGS curve " << c.dgsCurve;
+    }
+    panelState().AmpButton = nullptr;
+    panel.Unload();
 }
 
 class RegistryBlocks : public Boards {

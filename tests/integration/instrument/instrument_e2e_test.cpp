@@ -208,8 +208,14 @@ TEST_F(EndToEnd, MainPathOnTheSimulatedBoards)
     instrument->SetGate(0, std::max(1.0f, wallMm - 4), 8);
     auto* right = findShown<QAbstractButton>(QStringLiteral("CmdMenuRight"));
     ASSERT_NE(right, nullptr);
-    for (int i = 0; i < 3; ++i)
-        right->click(); // the gate A page
+    auto* firingLevel = form->controlNamed(QStringLiteral("CmdAmp"));
+    ASSERT_NE(firingLevel, nullptr);
+    EXPECT_FALSE(firingLevel->Visible());
+    right->click(); // the pulser page
+    EXPECT_TRUE(firingLevel->Visible()) << "the firing-level button belongs to the pulser page";
+    right->click();
+    right->click(); // the gate A page
+    EXPECT_FALSE(firingLevel->Visible());
     EXPECT_FLOAT_EQ(instrument->ASwitch()->Value(), 0);
     pressRowArrow(*form, 2, true);
     EXPECT_FLOAT_EQ(instrument->ASwitch()->Value(), 1);
