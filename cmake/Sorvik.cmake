@@ -101,12 +101,13 @@ function(sorvik_benchmark name)
 endfunction()
 
 # sorvik_glob_sources(VAR) — the component's own sources: every .cpp and .h
-# under the current folder except the server file, tests/, bench/ and interface/, so that parallel
+# under the current folder except the server file, tests/, bench/, interface/
+# and testing/ (stand-ins for other deliverables' tests), so that parallel
 # work on one component adds files without touching its list.
 function(sorvik_glob_sources var)
   file(GLOB_RECURSE found CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  list(FILTER found EXCLUDE REGEX "^(tests|bench|interface)/")
+  list(FILTER found EXCLUDE REGEX "^(tests|bench|interface|testing)/")
   list(REMOVE_ITEM found server.cpp)
   list(SORT found)
   set(${var} ${found} PARENT_SCOPE)

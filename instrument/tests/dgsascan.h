@@ -3,6 +3,7 @@
 // the curves' points, the frozen picture and the display settings, and
 // answers captures from a picture the test gives it.
 #include <controls/ascan/interface/pirel35.h>
+#include <controls/ascan/testing/nullascan.h>
 
 #include <QObject>
 #include <QStringList>
@@ -11,7 +12,7 @@
 
 namespace dravik36::test {
 
-class StoreAScan : public QObject, public com::Object<_DPirel35> {
+class StoreAScan : public QObject, public pirel35::standin::NullAScan {
     Q_OBJECT
 public:
     // The calls that change curves and pictures, e.g. "SetCurveMileStones(1,21)".
@@ -47,32 +48,6 @@ public:
     void setProbeDelay(float v) override { probeDelay = v; }
     int16_t DisplayMode() const override { return displayMode; }
     void setDisplayMode(int16_t v) override { displayMode = v; }
-    vb::Bool TTMode() const override { return vb::False; }
-    void setTTMode(vb::Bool) override {}
-    float GateAStart() const override { return 0; }
-    void setGateAStart(float) override {}
-    float GateAWidth() const override { return 0; }
-    void setGateAWidth(float) override {}
-    int16_t GateAThreshold() const override { return 0; }
-    void setGateAThreshold(int16_t) override {}
-    float GateBStart() const override { return 0; }
-    void setGateBStart(float) override {}
-    float GateBWidth() const override { return 0; }
-    void setGateBWidth(float) override {}
-    int16_t GateBThreshold() const override { return 0; }
-    void setGateBThreshold(int16_t) override {}
-    vb::Bool GateAVisible() const override { return vb::False; }
-    void setGateAVisible(vb::Bool) override {}
-    vb::Bool GateBVisible() const override { return vb::False; }
-    void setGateBVisible(vb::Bool) override {}
-    int16_t PRF() const override { return 0; }
-    void setPRF(int16_t) override {}
-    vb::Bool SmallScreen() const override { return vb::False; }
-    void setSmallScreen(vb::Bool) override {}
-    int32_t MeasMode() const override { return 0; }
-    void setMeasMode(int32_t) override {}
-    int16_t ProbeAngle() const override { return 0; }
-    void setProbeAngle(int16_t) override {}
     int32_t DACMode() const override { return dacMode; }
     void setDACMode(int32_t v) override
     {
@@ -81,31 +56,14 @@ public:
     }
     int16_t CurveMode() const override { return curveMode; }
     void setCurveMode(int16_t v) override { curveMode = v; }
-    float HighFFT() const override { return 0; }
-    void setHighFFT(float) override {}
-    float LowFFT() const override { return 0; }
-    void setLowFFT(float) override {}
     float HighestFFTFreq() const override { return 20; }
-    int16_t Reject() const override { return 0; }
-    void setReject(int16_t) override {}
-    int32_t Averaging() const override { return 0; }
-    void setAveraging(int32_t) override {}
-    float GainChange() const override { return 0; }
-    void setGainChange(float) override {}
-    void StartOperation() override {}
-    void StopOperation() override {}
     void GetMeasurement(int16_t, float& r, int32_t& e) override { r = 0, e = 1; }
-    vb::Bool GetLogic(int16_t, int16_t) override { return vb::False; }
-    vb::Bool AddDACPoint(float, std::span<DACPoint>) override { return vb::False; }
-    void DelDACPoint() override {}
     void SetCurveMileStones(int16_t c, int16_t n, std::span<const DACPoint> points) override
     {
         calls << QStringLiteral("SetCurveMileStones(%1,%2)").arg(c).arg(n);
         if (c >= 0 && c < 3)
             curves[size_t(c)].assign(points.begin(), points.begin() + std::clamp<int>(n, 0, int(points.size())));
     }
-    void ClearFFTMarks() override {}
-    void StartVisualFFT(int16_t, QWidget*) override {}
     void Freeze() override
     {
         frozen = true;
@@ -134,8 +92,6 @@ public:
     {
         f = marks[size_t(i)].Freq, x = marks[size_t(i)].x, y = marks[size_t(i)].y;
     }
-    vb::Bool FindFFTPoints(int16_t, float&, float&) override { return vb::False; }
-    float FindFFTMax(float, float) override { return 0; }
     void SetAScanPoints(std::span<const int16_t> p, int16_t n) override
     {
         calls << QStringLiteral("SetAScanPoints(%1)").arg(n);
@@ -152,20 +108,12 @@ public:
         calls << QStringLiteral("SetFFTMarks");
         std::copy(m.begin(), m.end(), shownMarks.begin());
     }
-    int16_t GetAveragedAScan(std::span<int16_t>) override { return 0; }
-    void ShowFFTSignal(vb::Bool) override {}
-    void GetDACArray(std::span<int16_t>) override {}
     vb::Bool CurveVisible(int16_t c) const override { return visible[size_t(c)] ? vb::True : vb::False; }
     void setCurveVisible(int16_t c, vb::Bool v) override
     {
         visible[size_t(c)] = bool(v);
         calls << QStringLiteral("CurveVisible(%1)=%2").arg(c).arg(bool(v) ? 1 : 0);
     }
-    vb::Bool OfficeMode() const override { return vb::False; }
-    void setOfficeMode(vb::Bool) override {}
-    void MakeSnapshot() override {}
-    com::Ref<com::IPicture> Snapshot() const override { return {}; }
-    com::Ref<com::IPicture> FFTSnapshot() const override { return {}; }
     void SetCurvature(float d, float t) override
     {
         curvatureDiameter = d, curvatureThickness = t;
@@ -173,46 +121,20 @@ public:
     }
     float Diameter() const override { return curvatureDiameter; }
     float Thickness() const override { return curvatureThickness; }
-    QString GainString() const override { return {}; }
-    void setGainString(const QString&) override {}
-    float GainValue() const override { return 0; }
-    void setGainValue(float) override {}
-    QString OffString() const override { return {}; }
-    void setOffString(const QString&) override {}
-    QString MeasString() const override { return {}; }
-    void setMeasString(const QString&) override {}
-    int16_t ZoomMeasure() const override { return 0; }
-    void setZoomMeasure(int16_t) override {}
-    QString ZoomValue() const override { return {}; }
-    void setZoomValue(const QString&) override {}
-    void SetGates(int16_t, vb::Bool, int16_t, float, float, vb::Bool, int16_t, float, float) override {}
-    int16_t FindAll(int16_t, vb::Bool, int16_t, std::span<pirel35::EchoResult, 8>) override { return 0; }
-    int16_t ColorScheme() const override { return 0; }
-    void setColorScheme(int16_t) override {}
-    void MeasOff() override {}
-    void CalibrateZero() override {}
     vb::Bool FreezePeak() const override { return freezePeak ? vb::True : vb::False; }
     void setFreezePeak(vb::Bool v) override
     {
         freezePeak = bool(v);
         calls << QStringLiteral("FreezePeak=%1").arg(freezePeak ? 1 : 0);
     }
-    QString MeasUnit() const override { return {}; }
-    void setMeasUnit(const QString&) override {}
-    vb::Bool TOFDMode() const override { return vb::False; }
-    void setTOFDMode(vb::Bool) override {}
     float DBMM() const override { return dbmm; }
     void setDBMM(float v) override { dbmm = v; }
-    void AllowSmallZoom() override {}
-    void NoZoomGain() override {}
-    void DisableSmallZoom() override {}
     void ClearCurvePoints() override
     {
         calls << QStringLiteral("ClearCurvePoints");
         for (auto& c : curves)
             c.clear();
     }
-    void SetCurveShifts(float, float, float) override {}
 };
 
 } // namespace dravik36::test

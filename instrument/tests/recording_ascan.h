@@ -8,6 +8,7 @@
 //   digitizer.setAScan(ascan);
 //   EXPECT_THAT(ascan->takeCalls(), ElementsAre("TOFDMode=0", "StartOperation()"));
 #include <controls/ascan/interface/pirel35.h>
+#include <controls/ascan/testing/nullascan.h>
 
 #include <QObject>
 #include <QString>
@@ -19,7 +20,7 @@
 
 namespace dravik36::test {
 
-class RecordingAScan : public QObject, public com::Object<_DPirel35> {
+class RecordingAScan : public QObject, public pirel35::standin::NullAScan {
     Q_OBJECT
 public:
     using DACPoint = pirel35::DACPoint;
@@ -227,11 +228,7 @@ public:
     vb::Bool OfficeMode() const override { return officeMode_; }
     void setOfficeMode(vb::Bool v) override { officeMode_ = v; let("OfficeMode", v); }
     void MakeSnapshot() override { call("MakeSnapshot", {}); }
-    com::Ref<com::IPicture> Snapshot() const override { return {}; }
-    com::Ref<com::IPicture> FFTSnapshot() const override { return {}; }
     void SetCurvature(float Diameter, float Thickness) override { call("SetCurvature", {n(Diameter), n(Thickness)}); }
-    float Diameter() const override { return 0; }
-    float Thickness() const override { return 0; }
     QString GainString() const override { return gainString_; }
     void setGainString(const QString& v) override { gainString_ = v; calls << "GainString=" + v; }
     float GainValue() const override { return gainValue_; }
@@ -240,9 +237,7 @@ public:
     void setOffString(const QString& v) override { offString_ = v; calls << "OffString=" + v; }
     QString MeasString() const override { return measString_; }
     void setMeasString(const QString& v) override { measString_ = v; calls << "MeasString=" + v; }
-    int16_t ZoomMeasure() const override { return 0; }
     void setZoomMeasure(int16_t v) override { let("ZoomMeasure", v); }
-    QString ZoomValue() const override { return {}; }
     void setZoomValue(const QString& v) override { calls << "ZoomValue=" + v; }
     void SetGates(int16_t Flags, vb::Bool aSwitch, int16_t aThreshold, float aStart, float aWidth, vb::Bool bSwitch,
                   int16_t bThreshold, float bStart, float bWidth) override
