@@ -35,7 +35,7 @@ QImage IndexedImage::view() const
     QImage image(pixels_.data(), width_, height_, stride_, QImage::Format_Indexed8);
     QList<QRgb> colors(kColors);
     for (int i = 0; i < kColors; ++i)
-        colors[i] = qRgb(table_[i * 4 + 2], table_[i * 4 + 1], table_[i * 4]);
+        colors[i] = rgb(i);
     image.setColorTable(colors);
     return image;
 }
@@ -55,7 +55,7 @@ void IndexedImage::stretchTo(QPainter& painter, QRect source, QRect dest) const
     // whole indexed image (on worker threads, into a new buffer) at every paint.
     std::array<std::uint32_t, kColors> colours;
     for (int i = 0; i < kColors; ++i)
-        colours[std::size_t(i)] = qRgb(table_[i * 4 + 2], table_[i * 4 + 1], table_[i * 4]);
+        colours[std::size_t(i)] = rgb(i);
     const int w = limited.width(), h = limited.height();
     shown_.resize(std::size_t(w) * std::size_t(h));
     for (int y = 0; y < h; ++y) {

@@ -54,6 +54,13 @@ public:
     void stretchTo(QPainter& painter, QRect source, QRect dest) const;
 
 private:
+    // Entry index of the table as 0xffRRGGBB.
+    std::uint32_t rgb(int index) const
+    {
+        const std::uint8_t* e = table_.data() + index * 4;
+        return 0xff000000u | std::uint32_t(e[2]) << 16 | std::uint32_t(e[1]) << 8 | e[0];
+    }
+
     int width_ = 0, height_ = 0, stride_ = 0;
     std::vector<std::uint8_t> pixels_;
     std::array<std::uint8_t, kTableBytes> table_{};
