@@ -55,20 +55,16 @@ std::optional<QString> MessageBoxes::inputBox(const MessageBoxRequest& request)
     return a.text;
 }
 
-Harness::Harness()
-    : boxes_(std::make_shared<MessageBoxes>()),
-      modal_(std::make_shared<std::deque<std::function<void(Form&)>>>())
+ModalForms::ModalForms()
 {
-    previousResponder_ = setMessageResponder(boxes_);
-    auto queue = modal_;
-    setModalHandler([queue](Form& f) {
-        if (queue->empty()) {
+    setModalHandler([this](Form& f) {
+        if (actions_.empty()) {
             ADD_FAILURE() << "modal form " << f.metaObject()->className() << " shown with no one to close it";
             f.Hide();
             return;
         }
-        auto action = std::move(queue->front());
-        queue->pop_front();
+        auto action = std::move(actions_.front());
+        actions_.pop_front();
         action(f);
         if (f.isLoaded() && f.isModal() && f.window()->isVisible()) {
             ADD_FAILURE() << "modal form " << f.metaObject()->className() << " still open after its action";
@@ -77,16 +73,22 @@ Harness::Harness()
     });
 }
 
+ModalForms::~ModalForms() { setModalHandler({}); }
+
+Harness::Harness() : boxes_(std::make_shared<MessageBoxes>())
+{
+    previousResponder_ = setMessageResponder(boxes_);
+}
+
 Harness::~Harness()
 {
-    setModalHandler({});
+    modal_.reset();
     setMessageResponder(previousResponder_);
     for (Form* f : Forms())
         f->Unload();
     QApplication::processEvents();
 }
 
-void Harness::whenModal(std::function<void(Form&)> action) { modal_->push_back(std::move(action)); }
 
 void advance(int64_t ms)
 {

@@ -49,6 +49,24 @@ private:
     std::vector<MessageBoxRequest> shown_;
 };
 
+// Scripted modal forms while it is installed: the next modal form runs the
+// first action left inside its loop. When the action leaves the form shown,
+// the test fails and the form is hidden. A modal form with no action fails
+// the test at once.
+class ModalForms {
+public:
+    ModalForms();
+    ~ModalForms();
+    ModalForms(const ModalForms&) = delete;
+    ModalForms& operator=(const ModalForms&) = delete;
+
+    void whenModal(std::function<void(Form&)> action) { actions_.push_back(std::move(action)); }
+    size_t pending() const { return actions_.size(); }
+
+private:
+    std::deque<std::function<void(Form&)>> actions_;
+};
+
 // One test's world: a virtual clock for the whole process, the message-box
 // recorder, and scripted modal forms. Restores everything when it goes.
 class Harness {
@@ -61,17 +79,15 @@ public:
     sys::VirtualClock& clock() { return *clock_; }
     MessageBoxes& boxes() { return *boxes_; }
 
-    // The next modal form runs action inside its loop. When the action leaves
-    // the form shown, the test fails and the form is hidden. A modal form with
-    // no action fails the test at once.
-    void whenModal(std::function<void(Form&)> action);
-    size_t modalPending() const { return modal_->size(); }
+    // The next modal form runs action inside its loop (see ModalForms).
+    void whenModal(std::function<void(Form&)> action) { modal_->whenModal(std::move(action)); }
+    size_t modalPending() const { return modal_->pending(); }
 
 private:
     sys::ScopedVirtualClock clock_;
     std::shared_ptr<MessageBoxes> boxes_;
     std::shared_ptr<MessageResponder> previousResponder_;
-    std::shared_ptr<std::deque<std::function<void(Form&)>>> modal_;
+    std::optional<ModalForms> modal_{std::in_place};
 };
 
 // Moves the virtual clock on by ms, firing every timer that comes due on the

@@ -26,8 +26,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <deque>
-#include <functional>
 #include <memory>
 
 namespace {
@@ -76,32 +74,6 @@ void pressRowArrow(forms::Form& panel, int row, bool up)
     forms::test::mouseDown(*arrows, at);
     forms::test::mouseUp(*arrows, at);
 }
-
-// Answers the next modal forms (the save and open dialogs) in order: each
-// action gets the dialog and must close it.
-class ModalScript {
-public:
-    ModalScript()
-        : previous_(forms::setModalHandler([this](forms::Form& f) {
-              if (actions_.empty()) {
-                  ADD_FAILURE() << "a dialog nobody closes";
-                  f.Hide();
-                  return;
-              }
-              auto action = std::move(actions_.front());
-              actions_.pop_front();
-              action(f);
-          }))
-    {
-    }
-    ~ModalScript() { forms::setModalHandler(previous_); }
-    void then(std::function<void(forms::Form&)> action) { actions_.push_back(std::move(action)); }
-    bool done() const { return actions_.empty(); }
-
-private:
-    std::deque<std::function<void(forms::Form&)>> actions_;
-    forms::ModalHandler previous_;
-};
 
 template <typename T>
 T* control(forms::Form& f, const QString& name)
@@ -255,9 +227,9 @@ TEST_F(EndToEnd, MainPathOnTheSimulatedBoards)
     // Save the settings through the panel's save dialog, change them, and
     // open the file again through the open dialog.
     {
-        ModalScript dialogs;
+        forms::test::ModalForms dialogs; // the save and open dialogs, in order
         QString saved;
-        dialogs.then([&saved](forms::Form& save) {
+        dialogs.whenModal([&saved](forms::Form& save) {
             auto* name = control<forms::TextBox>(save, QStringLiteral("edt1152"));
             auto* ok = control<forms::CommandButton>(save, QStringLiteral("cmdOK"));
             ASSERT_TRUE(name && ok);
@@ -267,13 +239,13 @@ TEST_F(EndToEnd, MainPathOnTheSimulatedBoards)
         auto* saveButton = findShown<QAbstractButton>(QStringLiteral("CmdSave"));
         ASSERT_NE(saveButton, nullptr);
         saveButton->click();
-        ASSERT_TRUE(dialogs.done());
+        ASSERT_EQ(dialogs.pending(), 0u);
         EXPECT_TRUE(saved.startsWith(QStringLiteral("DV")) && saved.endsWith(QStringLiteral(".par"), Qt::CaseInsensitive))
             << saved.toStdString();
 
         gain->setValue(12);
         instrument->Range()->setValue(80);
-        dialogs.then([&saved](forms::Form& open) {
+        dialogs.whenModal([&saved](forms::Form& open) {
             auto* files = control<forms::ListBox>(open, QStringLiteral("lstFiles"));
             auto* name = control<forms::TextBox>(open, QStringLiteral("edt1152"));
             auto* ok = control<forms::CommandButton>(open, QStringLiteral("cmdOK"));
@@ -288,7 +260,7 @@ TEST_F(EndToEnd, MainPathOnTheSimulatedBoards)
         auto* openButton = findShown<QAbstractButton>(QStringLiteral("CmdOpen"));
         ASSERT_NE(openButton, nullptr);
         openButton->click();
-        ASSERT_TRUE(dialogs.done());
+        ASSERT_EQ(dialogs.pending(), 0u);
         EXPECT_FLOAT_EQ(gain->Value(), 32);
         EXPECT_FLOAT_EQ(instrument->Range()->Value(), 50);
         EXPECT_FLOAT_EQ(instrument->ASwitch()->Value(), 1);
