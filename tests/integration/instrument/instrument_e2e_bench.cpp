@@ -10,12 +10,12 @@
 #include <ports/simulation.h>
 #include <system/clock.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 namespace {
@@ -29,6 +29,16 @@ double cpuSeconds(clockid_t which)
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
+// A module finds the libraries registered (done once, before any timing);
+// without them nothing here can run.
+void requireLibraries()
+{
+    if (!e2e::registerInstrumentLibraries()) {
+        std::fprintf(stderr, "instrument_e2e_bench: the instrument libraries could not be registered\n");
+        std::exit(1);
+    }
+}
+
 com::Ref<_Instrument> initialised()
 {
     auto instrument = com::createInstance<_Instrument>(dravik36::CLSID_Instrument);
@@ -39,6 +49,7 @@ com::Ref<_Instrument> initialised()
 
 void BM_InitializeAndShowLargeWindow(benchmark::State& state)
 {
+    requireLibraries();
     ports::ScopedBus bus(std::make_unique<ports::Simulation>());
     bus->stopMemoryLog(); // a module's boards log nothing unless asked to
     forms::test::Harness harness; // virtual clock, recorded message boxes
@@ -58,6 +69,7 @@ BENCHMARK(BM_InitializeAndShowLargeWindow)->Unit(benchmark::kMillisecond)->UseRe
 // the window thread in its event loop as in a module, and the cycle rate.
 void BM_LiveAcquisitionShare(benchmark::State& state)
 {
+    requireLibraries();
     ports::ScopedBus bus(std::make_unique<ports::Simulation>());
     bus->stopMemoryLog();
     auto& digitizer = bus.backend<ports::Simulation>().digitizer();
@@ -87,17 +99,3 @@ void BM_LiveAcquisitionShare(benchmark::State& state)
 BENCHMARK(BM_LiveAcquisitionShare)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir root; // a registry of its own
-    qputenv("SORVIK_ROOT", root.path().toLocal8Bit());
-    QApplication app(argc, argv);
-    if (!e2e::registerInstrumentLibraries())
-        return 1;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
