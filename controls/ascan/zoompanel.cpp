@@ -21,15 +21,7 @@ const char* const kNames[19] = {"T(A)", "s(A)", "t(A)", "a(A)", "V(A)", "H(a)", 
                                 "V(B)", "H(B)", "_DT", "_Ds", "_Dt", "_Da", "_DV", "_DVC(A)", "_DVC(B)"};
 const char* const kLabels[8] = {"V(a)", "s(a)", "t(a)", "a(a)", "V(b)", "s(b)", "t(b)", "a(b)"};
 
-gdi::FontDesc arialBold(float points)
-{
-    gdi::FontDesc f;
-    f.Name = QStringLiteral("Arial");
-    f.Size = points;
-    f.Bold = true;
-    f.Weight = 700;
-    return f;
-}
+gdi::FontDesc arialBold(float points) { return gdi::makeFont(QStringLiteral("Arial"), points, true); }
 
 QImage blackImage(const QRect& r)
 {

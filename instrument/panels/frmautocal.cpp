@@ -24,13 +24,7 @@ namespace {
 
 enum Row { kGain = 0, kSa = 1, kTa = 2, kSb = 3, kTb = 4 };
 
-forms::FontDesc buttonFont()
-{
-    forms::FontDesc f;
-    f.Bold = true;
-    f.Weight = 700;
-    return f;
-}
+forms::FontDesc buttonFont() { return gdi::makeFont(QStringLiteral("MS Sans Serif"), 8.25f, true); }
 
 // The Autocal/Apply and Cancel buttons: their texts, bold unless the language is German.
 void languageButtons(DialogInstrument& dravik, forms::CommandButton& action, int actionText,

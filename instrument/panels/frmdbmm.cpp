@@ -21,10 +21,7 @@ void frmDBMM::design()
     Picture1 = addValueBox(*this, QStringLiteral("Picture1"), 60, 315, 1695, 330);
     IParamControl1 = addParamControl(*this, QStringLiteral("IParamControl1"), 1815, 60);
     com::connectEvents(com::qobjectOf(IParamControl1.get()), this, u"IParamControl1");
-    forms::FontDesc buttons;
-    buttons.Size = 9.75f;
-    buttons.Bold = true;
-    buttons.Weight = 700;
+    const forms::FontDesc buttons = gdi::makeFont(QStringLiteral("MS Sans Serif"), 9.75f, true);
     Command1 = add<forms::CommandButton>(QStringLiteral("Command1"));
     Command1->Move(60, 720, 1245, 405);
     Command1->setCaption(QStringLiteral("OK"));

@@ -35,9 +35,7 @@ void frmDeltaS::design()
     Picture1 = addValueBox(*this, QStringLiteral("Picture1"), 60, 315, 1860, 330);
     IParamControl1 = addParamControl(*this, QStringLiteral("IParamControl1"), 1935, 60);
     com::connectEvents(com::qobjectOf(IParamControl1.get()), this, u"IParamControl1");
-    forms::FontDesc small;
-    small.Bold = true;
-    small.Weight = 700;
+    const forms::FontDesc small = gdi::makeFont(QStringLiteral("MS Sans Serif"), 8.25f, true);
     Measure = add<forms::PictureBox>(QStringLiteral("Measure"));
     Measure->Move(60, 705, 3285, 285);
     Measure->setBackColor(kDialogDarkRed);

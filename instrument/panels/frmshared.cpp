@@ -13,15 +13,7 @@
 namespace dravik36 {
 
 namespace {
-forms::FontDesc boldFace(float size)
-{
-    forms::FontDesc f;
-    f.Name = QStringLiteral("MS Sans Serif");
-    f.Size = size;
-    f.Bold = true;
-    f.Weight = 700;
-    return f;
-}
+forms::FontDesc boldFace(float size) { return gdi::makeFont(QStringLiteral("MS Sans Serif"), size, true); }
 } // namespace
 
 void dialogFrame(forms::Form& form, double width, double height, bool movable)

@@ -27,15 +27,7 @@ constexpr gdi::OleColor kBlack = gdi::RGB(0, 0, 0);
 constexpr gdi::OleColor kGrey = gdi::RGB(192, 192, 192);
 constexpr double kRowTop[Korin34PR::kRows] = {135, 735, 1335, 1935, 2535};
 
-forms::FontDesc sansSerif(float size, bool bold)
-{
-    forms::FontDesc f;
-    f.Name = QStringLiteral("MS Sans Serif");
-    f.Size = size;
-    f.Bold = bold;
-    f.Weight = bold ? 700 : 400;
-    return f;
-}
+forms::FontDesc sansSerif(float size, bool bold) { return gdi::makeFont(QStringLiteral("MS Sans Serif"), size, bold); }
 
 // A left or right arrow on the button face.
 QImage arrowPicture(bool left)

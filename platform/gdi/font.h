@@ -22,6 +22,18 @@ struct FontDesc {
     bool operator==(const FontDesc&) const = default;
 };
 
+// A face at a size in points, bold (weight 700) or regular (400), the rest as
+// FontDesc has it.
+inline FontDesc makeFont(const QString& name, float size, bool bold)
+{
+    FontDesc f;
+    f.Name = name;
+    f.Size = size;
+    f.Bold = bold;
+    f.Weight = bold ? 700 : 400;
+    return f;
+}
+
 // The installed face that stands in for a face name of the original desktop;
 // other names are returned as they are.
 QString mapFaceName(const QString& name);

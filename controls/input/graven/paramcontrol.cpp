@@ -8,15 +8,7 @@ namespace graven {
 
 namespace {
 
-forms::FontDesc defaultStepFont()
-{
-    forms::FontDesc f;
-    f.Name = QStringLiteral("Arial");
-    f.Size = 10;
-    f.Bold = true;
-    f.Weight = 700;
-    return f;
-}
+forms::FontDesc defaultStepFont() { return gdi::makeFont(QStringLiteral("Arial"), 10, true); }
 
 } // namespace
 

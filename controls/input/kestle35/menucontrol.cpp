@@ -22,15 +22,7 @@ const std::array<const char*, CMenuControlCtrl::kItems> kBuiltInItems{
 };
 constexpr const char* kBuiltInTitle = "&Menu Selection";
 
-gdi::FontDesc faceFont()
-{
-    gdi::FontDesc f;
-    f.Name = QStringLiteral("MS Sans Serif");
-    f.Size = 8.25f;
-    f.Bold = true;
-    f.Weight = 700;
-    return f;
-}
+gdi::FontDesc faceFont() { return gdi::makeFont(QStringLiteral("MS Sans Serif"), 8.25f, true); }
 
 // A text of a language library, cut at its first NUL; "" when it has none.
 QString LangStringFrom(lang::Handle module, int id)

@@ -68,7 +68,7 @@ CScalePanel::CScalePanel(CLornetCtrl& owner, QWidget* parent, const QRect& place
     if (m_areaRect.height() < 0)
         m_areaRect.setHeight(0);
 
-    m_buttonFont = gdi::toQFont(gdi::FontDesc{QStringLiteral("Arial"), 9, true, false, false, false, 0, 700}, 96);
+    m_buttonFont = gdi::toQFont(gdi::makeFont(QStringLiteral("Arial"), 9, true), 96);
     const int third = client.width() / 3;
     auto button = [&](int x, int w, int id) {
         auto* b = new QPushButton(this);
