@@ -581,17 +581,22 @@ void Printout::PrintSetupList()
     end(QStringLiteral("Tuning = ") + d_.TuningName);
     end({});
 
+    // A gate's lines under its heading: switch and start, threshold and width.
+    const auto gateLines = [&](QChar g, const PrintGate& gate, int switchText) {
+        at(20);
+        stay(label(g + QStringLiteral("Switch = "), t(switchText)) + (gate.Switch == 0 ? off : on));
+        at(60);
+        end(label(g + QStringLiteral("Start = "), g + t(241)) + num(gate.Start) + unit);
+        at(20);
+        stay(label(g + QStringLiteral("Threshold = "), g + t(243)) + num(gate.Threshold) + QStringLiteral(" %"));
+        at(60);
+        end(label(g + QStringLiteral("Width = "), g + t(242)) + num(gate.Width) + unit);
+    };
+
     // Group 2: gate A and receiver.
     double groupTop = p_.CurrentY();
     heading(20, label(QStringLiteral("GATE A:"), t(231)));
-    at(20);
-    stay(label(QStringLiteral("aSwitch = "), t(232)) + (d_.GateA.Switch == 0 ? off : on));
-    at(60);
-    end(label(QStringLiteral("aStart = "), u'a' + t(241)) + num(d_.GateA.Start) + unit);
-    at(20);
-    stay(label(QStringLiteral("aThreshold = "), u'a' + t(243)) + num(d_.GateA.Threshold) + QStringLiteral(" %"));
-    at(60);
-    end(label(QStringLiteral("aWidth = "), u'a' + t(242)) + num(d_.GateA.Width) + unit);
+    gateLines(u'a', d_.GateA, 232);
     end({});
     end({});
 
@@ -619,14 +624,7 @@ void Printout::PrintSetupList()
     // Group 3: gate B and alarm.
     groupTop = p_.CurrentY();
     heading(20, label(QStringLiteral("GATE B:"), t(233)));
-    at(20);
-    stay(label(QStringLiteral("bSwitch = "), t(234)) + (d_.GateB.Switch == 0 ? off : on));
-    at(60);
-    end(label(QStringLiteral("bStart = "), u'b' + t(241)) + num(d_.GateB.Start) + unit);
-    at(20);
-    stay(label(QStringLiteral("bThreshold = "), u'b' + t(243)) + num(d_.GateB.Threshold) + QStringLiteral(" %"));
-    at(60);
-    end(label(QStringLiteral("bWidth = "), u'b' + t(242)) + num(d_.GateB.Width) + unit);
+    gateLines(u'b', d_.GateB, 234);
 
     p_.setCurrentY(groupTop);
     heading(105, label(QStringLiteral("ALARM:"), t(122) + u':'));
