@@ -76,15 +76,17 @@ void printCentred(forms::PictureBox& box, const QString& text)
 
 void focusQuietly(forms::PictureBox& box) { box.TrySetFocus(); }
 
+QObject* hotKeyManager() { return com::qobjectOf(context().HotKeyManager.get()); }
+
 void subscribeHotKeys(QObject& dialog)
 {
-    if (QObject* manager = com::qobjectOf(context().HotKeyManager.get()))
+    if (QObject* manager = hotKeyManager())
         com::connectEvents(manager, &dialog, u"m_chimet");
 }
 
 void dropHotKeys(QObject& dialog)
 {
-    if (QObject* manager = com::qobjectOf(context().HotKeyManager.get()))
+    if (QObject* manager = hotKeyManager())
         QObject::disconnect(manager, nullptr, &dialog, nullptr);
 }
 

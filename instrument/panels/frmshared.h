@@ -35,6 +35,8 @@ void printCentred(forms::PictureBox& box, const QString& text);
 // Gives the box the focus; a box that cannot take it is left alone.
 void focusQuietly(forms::PictureBox& box);
 
+// The library's hot-key manager, or null while the host has given none.
+QObject* hotKeyManager();
 // The dialog's m_chimet: its slot m_chimet_HotKeyPressed hears the library's
 // hot-key manager from now on (subscribe) or no longer (drop).
 void subscribeHotKeys(QObject& dialog);

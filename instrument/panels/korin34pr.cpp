@@ -5,6 +5,7 @@
 #include "context.h"
 #include "korin34dig.h"
 #include "korin34pr_rules.h"
+#include "panels/frmshared.h"
 #include "panels/korin34pr_state.h"
 #include "prproperty.h"
 #include "dravik.h"
@@ -166,7 +167,7 @@ void Korin34PR::Form_Load()
 
     m_zoomed = false;
     panel.HotKeysBlocked = false;
-    setHotKeySource(hotKeyManager());
+    takeHotKeysBack();
     m_protectHold = 0;
     panel.BoardPresent = ports::Inport(uint16_t(c.DravikBase + 11)) == 175;
     panel.DeltaSOpen = false;
@@ -260,10 +261,7 @@ void Korin34PR::Form_Resize()
         Show();
 }
 
-QObject* Korin34PR::hotKeyManager() const
-{
-    return com::qobjectOf(context().HotKeyManager.get());
-}
+void Korin34PR::takeHotKeysBack() { setHotKeySource(hotKeyManager()); }
 
 void Korin34PR::setHotKeySource(QObject* source)
 {

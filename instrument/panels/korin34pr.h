@@ -97,7 +97,7 @@ public:
     QObject* hotKeySource() const { return m_chimet; }
     void setHotKeySource(QObject* source);
     // The library's hot-key manager drives the panel again.
-    void takeHotKeysBack() { setHotKeySource(hotKeyManager()); }
+    void takeHotKeysBack();
     bool zoomed() const { return m_zoomed; }
     int16_t protectHold() const { return m_protectHold; }
 
@@ -159,7 +159,6 @@ private:
     // Context help of a control, by its topic; rows follow the page.
     void showHelp(int topic);
     int rowTopic(int row, bool control) const;
-    QObject* hotKeyManager() const;
     void m_chimet_HotKeyPressed(int16_t KeyIndex);
 
     QPointer<Dravik> m_dravikObject;

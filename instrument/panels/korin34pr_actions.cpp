@@ -93,12 +93,12 @@ void Korin34PR::CmdDelta_Click()
     panel.MeasMenuY = float(corner.y());
     SetMeasMenuFlags();
     panelDialogs().showMeasMenu();
-    setHotKeySource(hotKeyManager());
+    takeHotKeysBack();
     switch (panel.MeasMenuChoice) {
     case 1:
         setHotKeySource(nullptr);
         panelDialogs().showCurveThick(m_dravik);
-        setHotKeySource(hotKeyManager());
+        takeHotKeysBack();
         break;
     case 2:
         ShowAutoCal();
@@ -142,7 +142,7 @@ void Korin34PR::ShowAutoCal()
     panel.AutoCalX = float(corner.x());
     panel.AutoCalY = float(corner.y());
     panelDialogs().showAutoCal(m_dravik);
-    setHotKeySource(hotKeyManager());
+    takeHotKeysBack();
 }
 
 void Korin34PR::CmdAmp_Click()
@@ -163,7 +163,7 @@ void Korin34PR::cmdDBMM_Click()
     panel.DBMMRight = float(Width() + Left());
     panel.DBMMBottom = float(Height() + Top());
     panelDialogs().showDBMM();
-    setHotKeySource(hotKeyManager());
+    takeHotKeysBack();
 }
 
 // ---- Hot keys and timers
