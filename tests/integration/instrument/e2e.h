@@ -4,10 +4,12 @@
 #include <com/create.h>
 #include <com/server.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
+#include <QWidget>
 
 namespace e2e {
 
@@ -23,6 +25,15 @@ inline bool registerInstrumentLibraries()
         return all;
     }();
     return ok;
+}
+
+// The first window shown (the instrument's panel), or null.
+inline QWidget* shownTopLevel()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            return w;
+    return nullptr;
 }
 
 // Lets the acquisition thread and the window timers run for ms of real time.

@@ -12,21 +12,11 @@
 #include <print/printers.h>
 #include <registry/registry.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QStringList>
-#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
-
-bool anyShown()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible())
-            return true;
-    return false;
-}
 
 TEST(EndToEndScript, MainPathOnTheSimulatedBoards)
 {
@@ -80,7 +70,7 @@ TEST(EndToEndScript, MainPathOnTheSimulatedBoards)
     EXPECT_EQ(out[3], QStringLiteral("true false"));
     EXPECT_EQ(QDir(print::outputFolder()).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), 1);
     host.releaseObjects();
-    EXPECT_FALSE(anyShown());
+    EXPECT_EQ(e2e::shownTopLevel(), nullptr);
     EXPECT_TRUE(boxes->shown().empty());
     forms::setMessageResponder(previous);
     reg::RegDeleteTree(reg::HKEY_LOCAL_MACHINE, key);

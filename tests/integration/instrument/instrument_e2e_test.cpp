@@ -36,14 +36,6 @@ using dravik36::_PRNotify;
 const QString kModuleWord = QStringLiteral("E2E");
 const QString kSettingsKey = QStringLiteral("Software\\Sorvik2006\\E2E");
 
-QWidget* shownTopLevel()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible())
-            return w;
-    return nullptr;
-}
-
 template <typename T>
 T* findShown(const QString& name)
 {
@@ -139,7 +131,7 @@ TEST_F(EndToEnd, MainPathOnTheSimulatedBoards)
     instrument->setNotifyObject(notify);
 
     instrument->ShowLargeWindow();
-    QWidget* panel = shownTopLevel();
+    QWidget* panel = e2e::shownTopLevel();
     ASSERT_NE(panel, nullptr) << "the large panel is shown";
 
     // Gain through the interface, then one step from the panel's own control.
@@ -281,7 +273,7 @@ TEST_F(EndToEnd, MainPathOnTheSimulatedBoards)
     exit->click();
     e2e::runFor(100);
     EXPECT_EQ(codes, std::vector<int>{100});
-    EXPECT_EQ(shownTopLevel(), nullptr);
+    EXPECT_EQ(e2e::shownTopLevel(), nullptr);
 
     instrument->ShowSmallWindow(0, 0, vb::Variant::missing());
     e2e::runFor(300);
@@ -313,7 +305,7 @@ TEST_F(EndToEnd, SimulationInstrumentWithoutBoards)
     print::printer().selectDevice(print::kPdfPrinter);
     QDir(print::outputFolder()).removeRecursively();
     instrument->ShowLargeWindow();
-    EXPECT_NE(shownTopLevel(), nullptr);
+    EXPECT_NE(e2e::shownTopLevel(), nullptr);
     instrument->Gain()->setValue(25);
     EXPECT_FLOAT_EQ(instrument->Gain()->Value(), 25);
     forms::Form* form = shownForm();
@@ -326,11 +318,11 @@ TEST_F(EndToEnd, SimulationInstrumentWithoutBoards)
     instrument->PrintResults();
     EXPECT_EQ(QDir(print::outputFolder()).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), 1);
     instrument->HidePRWindow();
-    EXPECT_EQ(shownTopLevel(), nullptr);
+    EXPECT_EQ(e2e::shownTopLevel(), nullptr);
     instrument->ShowSmallWindow(0, 0, vb::Variant::missing());
-    EXPECT_NE(shownTopLevel(), nullptr);
+    EXPECT_NE(e2e::shownTopLevel(), nullptr);
     instrument->HidePRWindow();
-    EXPECT_EQ(shownTopLevel(), nullptr);
+    EXPECT_EQ(e2e::shownTopLevel(), nullptr);
     EXPECT_TRUE(boxes_->shown().empty());
 }
 
@@ -350,7 +342,7 @@ TEST_F(EndToEnd, NoInstrument)
     vb::Array<float> peaks(0, 15);
     EXPECT_EQ(instrument->FindAllPeaks(0, 0, 0, peaks), 0);
     instrument->ShowHidePR(vb::True); // does nothing
-    EXPECT_EQ(shownTopLevel(), nullptr);
+    EXPECT_EQ(e2e::shownTopLevel(), nullptr);
 }
 
 } // namespace
