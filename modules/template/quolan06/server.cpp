@@ -1,4 +1,5 @@
 // Quolan06 as an in-process server.
+#include <inspector.h>
 #include <modules/template/interface/quolan06.h>
 
 #include <com/server.h>
@@ -7,7 +8,12 @@ namespace quolan06 {
 namespace {
 
 const com::TypeLibInfo kTypeLib{LIBID_Quolan06, "Quolan06", 1, 0};
-const com::ServerTable kServer{{}, &kTypeLib};
+
+const com::ClassEntry kClasses[] = {
+    {CLSID_Inspector, kInspectorProgId, "", com::Threading::Apartment, "Inspector", &com::creator<tmpl::Inspector>, {}},
+};
+
+const com::ServerTable kServer{kClasses, &kTypeLib};
 
 } // namespace
 } // namespace quolan06

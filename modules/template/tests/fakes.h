@@ -35,3 +35,16 @@ private:
 };
 
 } // namespace tmpl::test
+
+namespace tmpl::test {
+
+// The host's notifier: counts ModuleEnded.
+class FakeNotifier : public QObject {
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE void ModuleEnded() { ++ended; }
+    int ended = 0;
+};
+
+} // namespace tmpl::test
