@@ -73,6 +73,11 @@ public:
     Q_INVOKABLE void GetPalette(vb::Array<int32_t>& Colors) const;
     Q_INVOKABLE QString CustomScaleName(int32_t Index) const;
     Q_INVOKABLE void GetCustomScaleCount(int32_t& Count) const { Count = m_customScaleCount; }
+    // Writes the whole inspection data file; a failed save keeps the old file
+    // and raises its error.
+    Q_INVOKABLE void SaveDataFile(const QString& FileName, const vb::Array<uint8_t>& ImageData,
+                                  int32_t ImageDataLength, const vb::Array<uint8_t>& DefectData,
+                                  int32_t DefectDataLength, const vb::Array<float>& PRParams);
     Q_INVOKABLE void SetAlarmSound(int16_t On) { m_board.SetAlarmSound(On); }
     Q_INVOKABLE void CloseModule();
 

@@ -1,9 +1,10 @@
 // The template's own module driven from a script as a host drives it: its
-// Inspector created by ProgID through the registered library.
+// Inspector and Reader created by ProgID through the registered library.
 #include <com/create.h>
 #include <com/scripthost.h>
 #include <ports/scripted.h>
 #include <system/paths.h>
+#include <testsupport/hostfiles.h>
 
 #include <QFileInfo>
 #include <QStringList>
@@ -53,6 +54,19 @@ TEST_F(Quolan06Script, TheInspectorShowsItsIdentityAndSetsUpTheBoard)
     const std::vector<std::pair<int, int>> expected{{0x43, 0xB6}, {0x42, 0xA9}, {0x42, 0x04},
                                                     {0x238, 6},   {0x234, 0},   {0x238, 4}};
     EXPECT_EQ(writes, expected);
+}
+
+TEST_F(Quolan06Script, TheReaderRefusesADamagedFile)
+{
+    const QString file = QStringLiteral("C:\\Sorvik 2006 Results\\damaged.t06");
+    ASSERT_TRUE(testsupport::writeHostFile(sys::hostPath(file), QByteArray(100, '\x5A')));
+    const bool ok = host.run(QStringLiteral(R"(
+        var reader = CreateObject("Quolan06.Reader");
+        print(reader.AppID);
+        print(Number(reader.LoadFromFile("C:\\Sorvik 2006 Results\\damaged.t06")));
+    )"));
+    ASSERT_TRUE(ok) << host.errorText().toStdString();
+    EXPECT_EQ(out, (QStringList{QStringLiteral("2"), QStringLiteral("0")}));
 }
 
 } // namespace

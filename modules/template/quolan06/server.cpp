@@ -1,5 +1,6 @@
 // Quolan06 as an in-process server.
 #include <inspector.h>
+#include <reader.h>
 #include <modules/template/interface/quolan06.h>
 
 #include <com/server.h>
@@ -11,6 +12,7 @@ const com::TypeLibInfo kTypeLib{LIBID_Quolan06, "Quolan06", 1, 0};
 
 const com::ClassEntry kClasses[] = {
     {CLSID_Inspector, kInspectorProgId, "", com::Threading::Apartment, "Inspector", &com::creator<tmpl::Inspector>, {}},
+    {CLSID_Reader, kReaderProgId, "", com::Threading::Apartment, "Reader", &com::creator<tmpl::Reader>, {}},
 };
 
 const com::ServerTable kServer{kClasses, &kTypeLib};

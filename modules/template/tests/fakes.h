@@ -48,3 +48,33 @@ public:
 };
 
 } // namespace tmpl::test
+
+#include <vb/array.h>
+
+namespace tmpl::test {
+
+// The imaging control as the Reader hands it the two blocks.
+class FakeImagingControl : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("dispid:LoadImageData", "25")
+    Q_CLASSINFO("dispid:LoadDefectData", "37")
+
+public:
+    Q_INVOKABLE void LoadImageData(int32_t& Size, const vb::Array<uint8_t>& Data)
+    {
+        image = QByteArray(reinterpret_cast<const char*>(Data.data()), Data.count());
+        imageSize = Size;
+        calls << QStringLiteral("LoadImageData");
+    }
+    Q_INVOKABLE void LoadDefectData(const vb::Array<uint8_t>& Data, int32_t& Size)
+    {
+        defect = QByteArray(reinterpret_cast<const char*>(Data.data()), Data.count());
+        defectSize = Size;
+        calls << QStringLiteral("LoadDefectData");
+    }
+    QByteArray image, defect;
+    int32_t imageSize = -1, defectSize = -1;
+    QStringList calls;
+};
+
+} // namespace tmpl::test
