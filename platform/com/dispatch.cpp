@@ -284,10 +284,75 @@ QMetaType parameterType(const QMetaMethod& m, int i)
     return QMetaType::fromName(name);
 }
 
+namespace {
+
+template <class T>
+bool isSpanOf(QMetaType type)
+{
+    return type == QMetaType::fromType<std::span<T>>();
+}
+
+template <class... T>
+bool isAnyWritableSpan(QMetaType type)
+{
+    return (isSpanOf<T>(type) || ...);
+}
+
+template <class T>
+bool spanFrom(QMetaType type, const void* d, vb::Variant* out)
+{
+    std::span<const T> s;
+    if (type == QMetaType::fromType<std::span<T>>())
+        s = *static_cast<const std::span<T>*>(d);
+    else if (type == QMetaType::fromType<std::span<const T>>())
+        s = *static_cast<const std::span<const T>*>(d);
+    else
+        return false;
+    vb::Array<T> a;
+    if (!s.empty()) {
+        a = vb::Array<T>(0, int32_t(s.size()) - 1);
+        std::copy(s.begin(), s.end(), a.data());
+    }
+    *out = vb::Variant(a);
+    return true;
+}
+
+template <class... T>
+bool anySpanFrom(QMetaType type, const void* d, vb::Variant* out)
+{
+    return (spanFrom<T>(type, d, out) || ...);
+}
+
+template <class T>
+bool spanBack(QMetaType type, void* d, const vb::Variant& v)
+{
+    if (!isSpanOf<T>(type))
+        return false;
+    const std::span<T> s = *static_cast<std::span<T>*>(d);
+    const vb::Array<T> a = arrayOf<T>(v);
+    const size_t n = std::min(s.size(), size_t(a.count()));
+    std::copy_n(a.data(), n, s.begin());
+    return true;
+}
+
+template <class... T>
+bool anySpanBack(QMetaType type, void* d, const vb::Variant& v)
+{
+    return (spanBack<T>(type, d, v) || ...);
+}
+
+} // namespace
+
 bool isByReference(const QMetaMethod& m, int i)
 {
-    // Normalised signatures keep '&' only on non-const references.
-    return m.parameterTypeName(i).endsWith('&');
+    // Normalised signatures keep '&' only on non-const references; a writable
+    // span (the caller's memory) is written through as well.
+    return m.parameterTypeName(i).endsWith('&') || isAnyWritableSpan<COM_SPAN_TYPES>(m.parameterMetaType(i));
+}
+
+bool writeBackToSpan(QMetaType type, void* data, const vb::Variant& value)
+{
+    return anySpanBack<COM_SPAN_TYPES>(type, data, value);
 }
 
 namespace {
@@ -623,6 +688,8 @@ vb::Variant fromArgument(QMetaType type, const void* d)
         return vb::Variant(conv->unwrap(d));
     vb::Variant out;
     if (anyArrayFrom<COM_ARRAY_TYPES>(QVariant(type, d), &out))
+        return out;
+    if (anySpanFrom<COM_SPAN_TYPES>(type, d, &out))
         return out;
     throw Error(vb::errTypeMismatch);
 }

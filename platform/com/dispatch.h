@@ -46,9 +46,14 @@ vb::Variant invokeByRef(QObject* object, int dispid, CallKind kind, std::span<vb
 
 // The type of a member's parameter, also for one taken by reference (which
 // the meta-object leaves without a type), and whether it is taken by
-// (non-const) reference.
+// (non-const) reference or as a writable span of numbers (the caller's
+// memory, which the callee fills in).
 QMetaType parameterType(const QMetaMethod& method, int index);
 bool isByReference(const QMetaMethod& method, int index);
+// For an argument that is a writable span: copies the array's elements into
+// the span's memory (as many as both hold) and answers true; false for any
+// other type.
+bool writeBackToSpan(QMetaType type, void* data, const vb::Variant& value);
 
 // The dispid recorded for a member, or nullopt.
 std::optional<int> dispidOf(const QMetaObject* meta, QStringView name);

@@ -91,6 +91,8 @@ int EventSink::qt_metacall(QMetaObject::Call call, int id, void** argv)
             if (!byReference[p])
                 continue;
             try {
+                if (writeBackToSpan(types[p], argv[p + 1], args[size_t(p)]))
+                    continue;
                 const QVariant value = toQVariant(args[size_t(p)], types[p]);
                 types[p].destruct(argv[p + 1]);
                 types[p].construct(argv[p + 1], value.constData());

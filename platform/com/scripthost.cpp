@@ -3,7 +3,9 @@
 #include "com/create.h"
 #include "com/dispatch.h"
 #include "com/events.h"
+#include "com/picture.h"
 
+#include <forms/control.h>
 #include <forms/form.h>
 #include <forms/keys.h>
 #include <forms/site.h>
@@ -430,9 +432,20 @@ public:
         return toJs(vb::Variant(objectHandle(w).get()));
     }
 
+    // A widget, a control placed on a window (its window) or a picture object.
     Q_INVOKABLE bool saveImage(const QJSValue& widget, const QString& path)
     {
-        auto* w = qobject_cast<QWidget*>(object(widget.property(QStringLiteral("__handle")).toInt()));
+        QObject* q = object(widget.property(QStringLiteral("__handle")).toInt());
+        auto* w = qobject_cast<QWidget*>(q);
+        if (!w && q) {
+            if (IUnknown* unknown = unknownOf(q)) {
+                Ref<IUnknown> u(unknown);
+                if (auto picture = u.as<IPicture>())
+                    return picture->image().save(path);
+                if (auto placed = u.as<forms::IPlacedControl>(); placed && placed->Window())
+                    w = placed->Window()->widget();
+            }
+        }
         if (!w) {
             throwJs(Error(vb::errTypeMismatch));
             return false;

@@ -2,7 +2,8 @@
 // The script host: JavaScript in which CreateObject(progid) answers any
 // registered class with its late-bound members (properties, methods) and its
 // events (obj.Changed.connect(function (value) { ... })), plus print(...),
-// sleep(ms) (events keep being processed) and saveImage(widget, path).
+// sleep(ms) (events keep being processed) and saveImage(widget, path) (a
+// widget, a placed control or a picture object).
 // A failed call throws an Error whose `number` is the automation error.
 //
 // By-reference arguments, one rule for every member and event: a variable

@@ -13,10 +13,8 @@
 
 namespace zunder35 {
 
-void CZunder35Ctrl::AddSnapshot()
+Snapshot CZunder35Ctrl::currentState() const
 {
-    if (!postProcessing() || !hasImage() || int(m_snapshots.size()) >= kMaxSnapshots)
-        return;
     Snapshot s;
     s.normalised = m_curveMode != 0 && m_normalized;
     s.filterLevel = m_filterLevel;
@@ -26,7 +24,14 @@ void CZunder35Ctrl::AddSnapshot()
     s.roiStart = m_region.start;
     s.roiWidth = m_region.width;
     s.roiThreshold = m_region.threshold;
-    m_snapshots.push_back(s);
+    return s;
+}
+
+void CZunder35Ctrl::AddSnapshot()
+{
+    if (!postProcessing() || !hasImage() || int(m_snapshots.size()) >= kMaxSnapshots)
+        return;
+    m_snapshots.push_back(currentState());
     emit SnapCountChanged();
 }
 
@@ -193,19 +198,7 @@ void CZunder35Ctrl::GetSnapshot(int16_t Index)
     if (!postProcessing() || !hasImage() || Index < 0 || Index > int(m_snapshots.size()))
         return;
     // 1, 2. The rendering's own region; the state kept.
-    Snapshot s;
-    if (Index == 0) {
-        s.normalised = m_normalized;
-        s.filterLevel = m_filterLevel;
-        s.gainChange = m_gainChange;
-        s.markers = m_markers;
-        s.scroll = m_scroll;
-        s.roiStart = m_region.start;
-        s.roiWidth = m_region.width;
-        s.roiThreshold = m_region.threshold;
-    } else {
-        s = m_snapshots[size_t(Index - 1)];
-    }
+    const Snapshot s = Index == 0 ? currentState() : m_snapshots[size_t(Index - 1)];
     const Region r = regionFor(s.roiStart, s.roiWidth, s.roiThreshold);
     const int32_t keptScroll = m_scroll;
     // The scale of the snapshot's view.

@@ -338,6 +338,7 @@ private:
     ReadoutInput readoutInput(std::span<const int16_t> samples, const Region& r) const;
     // Image file and snapshots.
     void ResetForLoad();
+    Snapshot currentState() const;
     void RenderSnapshot(const Snapshot& s, const Region& r);
     void RenderSnapshotAScan(const Snapshot& s, const Region& r);
     float lengthPosition(int32_t marker) const;

@@ -27,6 +27,19 @@ protected:
         QObject::connect(ctrl, &CZunder35Ctrl::SnapCountChanged, [this] { ++countChanges; });
     }
     void TearDown() override { hostForm.Unload(); }
+    // The region tool on the host's window, its A-scan position on column p.
+    void pickColumn(int p)
+    {
+        if (!answering)
+            QObject::connect(ctrl, &CZunder35Ctrl::IHaveAScan, [this](int32_t& h, int16_t& x, int16_t& y) {
+                h = giveWindow ? forms::hWndOf(hostForm) : 0;
+                x = y = 0;
+            });
+        answering = true;
+        ax->StartROI();
+        ctrl->OnMouseMove(ctrl->imageRect().left() + ctrl->layout()->D - ctrl->scrollPosition() + p, 0);
+    }
+    bool answering = false, giveWindow = true;
 
     forms::Form hostForm;
     int countChanges = 0;
@@ -80,12 +93,7 @@ TEST_F(SnapshotTest, RestorePutsTheStateBack)
 
 TEST_F(SnapshotTest, RestoreWithAnAScanPosition)
 {
-    QObject::connect(ctrl, &CZunder35Ctrl::IHaveAScan, [this](int32_t& h, int16_t& x, int16_t& y) {
-        h = forms::hWndOf(hostForm);
-        x = y = 0;
-    });
-    ax->StartROI();
-    ctrl->OnMouseMove(ctrl->imageRect().left() + ctrl->layout()->D - ctrl->scrollPosition() + 200, 0);
+    pickColumn(200);
     ASSERT_EQ(ctrl->markers().ascan, 200);
     ax->AddSnapshot();
     ctrl->OnRButtonUp();
@@ -101,12 +109,7 @@ TEST_F(SnapshotTest, RestoreWithAnAScanPosition)
 
 TEST_F(SnapshotTest, RestoreWithoutAWindowFromTheHost)
 {
-    bool giveWindow = true;
-    QObject::connect(ctrl, &CZunder35Ctrl::IHaveAScan, [&](int32_t& h, int16_t&, int16_t&) {
-        h = giveWindow ? forms::hWndOf(hostForm) : 0;
-    });
-    ax->StartROI();
-    ctrl->OnMouseMove(ctrl->imageRect().left() + ctrl->layout()->D - ctrl->scrollPosition() + 20, 0);
+    pickColumn(20);
     ax->AddSnapshot();
     ctrl->OnRButtonUp();
     giveWindow = false;
@@ -162,12 +165,7 @@ TEST_F(SnapshotTest, GetSnapshotRendersAndReports)
 
 TEST_F(SnapshotTest, SnapshotAScanPicture)
 {
-    QObject::connect(ctrl, &CZunder35Ctrl::IHaveAScan, [this](int32_t& h, int16_t& x, int16_t& y) {
-        h = forms::hWndOf(hostForm);
-        x = y = 0;
-    });
-    ax->StartROI();
-    ctrl->OnMouseMove(ctrl->imageRect().left() + ctrl->layout()->D - ctrl->scrollPosition() + 300, 0);
+    pickColumn(300);
     ax->AddSnapshot();
     ctrl->OnRButtonUp();
     std::vector<float> positions;
