@@ -72,7 +72,9 @@ protected:
     [[noreturn]] static void SetNotSupported();
     [[noreturn]] static void GetNotSupported();
 
-    // Property defaults, set once the control exists (before it shows).
+    // Once the control exists (before it shows), after its persisted
+    // properties were loaded or defaulted (DoPropExchange): the defaults of
+    // what is not persisted and what follows from the properties.
     virtual void InitProperties() {}
     virtual void OnDraw(QPainter& p, const QRect& bounds) {}
     virtual void OnMousePress(QMouseEvent* e) {}
