@@ -9,6 +9,11 @@ namespace sys {
 // backslash as the system call gives it. The language libraries lie below it.
 QString systemFolder();
 
+// The program folder, "C:\Program Files\Sorvik 2006", without a trailing
+// backslash: the system's libraries (links to the build) and the data kept
+// beside them. Registration points there, so it is their App.Path.
+QString programFolder();
+
 // The temporary folder with a trailing backslash, "C:\Windows\Temp\".
 QString tempFolder();
 
@@ -18,9 +23,11 @@ QString tempFolder();
 // when missing.
 QString tempFileName(const QString& folder, const QString& prefix);
 
-// The folder (Z:\..., no trailing backslash) of the loaded library or
-// executable that holds the given address: App.Path of that component.
-// Pass the address of any function or object of the component.
+// The folder (no trailing backslash) of the loaded library or executable
+// that holds the given address: App.Path of that component. A library
+// loaded through a link (the program folder's) answers the folder of the
+// link, not of the build it points to. Pass the address of any function or
+// object of the component.
 QString libraryFolder(const void* addressInLibrary);
 
 } // namespace sys
