@@ -123,7 +123,7 @@ int CZunder35Ctrl::OnCreate()
     // 2. Flags and values.
     m_snapshotPicture.reset();
     m_snapshotAScan.reset();
-    m_snapshotCount = 0;
+    m_snapshots.clear();
     m_filterLevel = kNoFilter;
     m_filterThreshold = -20.0f;
     m_normalized = false;
@@ -405,7 +405,7 @@ void CZunder35Ctrl::setCommentsCharset(int32_t v)
 int16_t CZunder35Ctrl::SnapshotsCount() const
 {
     requireRunTimeGet();
-    return m_snapshotCount;
+    return int16_t(m_snapshots.size());
 }
 
 com::Ref<com::IPicture> CZunder35Ctrl::SnapshotPicture() const
@@ -436,7 +436,7 @@ void CZunder35Ctrl::setInstrument(int16_t Index, float v)
 vb::Bool CZunder35Ctrl::ROIState() const
 {
     requireRunTimeGet();
-    return vb::Bool(m_region.state);
+    return vb::Bool(m_inSnapshotInfo ? m_snapshotRoiState : m_region.state);
 }
 
 } // namespace zunder35

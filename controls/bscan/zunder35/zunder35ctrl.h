@@ -44,6 +44,16 @@ struct Markers {
     int32_t ascan = -1;                       // scan column
 };
 
+// One snapshot: the evaluation state the host can restore or render.
+struct Snapshot {
+    bool normalised = false;
+    int32_t filterLevel = 245;
+    float gainChange = 0;
+    Markers markers;
+    int32_t scroll = 0;
+    int32_t roiStart = 0, roiWidth = 200, roiThreshold = 10;
+};
+
 // The region of interest and what it gives on the sound path.
 struct Region {
     int32_t start = 0, width = 200, threshold = 10; // two-hundredths of the range; percent
@@ -254,6 +264,11 @@ public:
     CFiltWindow* filterWindow() const { return m_filterWnd.data(); }
     const ColumnStore& loadedColumns() const { return m_loadedColumns; }
     const gdi::IndexedImage& baseImage() const { return m_baseImage; }
+    // Whether the last SaveToFile wrote its file (the interface reports nothing).
+    bool lastSaveSucceeded() const { return m_lastSaveOk; }
+    const std::vector<Snapshot>& snapshots() const { return m_snapshots; }
+    const gdi::IndexedImage& snapshotImage() const { return m_snapImage; }
+
     // Applies a region (start, width, threshold) as the region dialog's OK does.
     void ApplyRegion(int start, int width, int threshold);
     // Test hook: the loaded columns as if read from a file, in post-processing.
@@ -320,6 +335,12 @@ private:
     float filterThresholdFor(int level, bool normalised) const;
     void ApplyFilterLevel(int level);
     ReadoutInput readoutInput(int p, const Region& r) const;
+    ReadoutInput readoutInput(std::span<const int16_t> samples, const Region& r) const;
+    // Image file and snapshots.
+    void ResetForLoad();
+    void RenderSnapshot(const Snapshot& s, const Region& r);
+    void RenderSnapshotAScan(const Snapshot& s, const Region& r);
+    float lengthPosition(int32_t marker) const;
 
     // Persisted properties.
     int32_t m_workingMode = 0, m_measUnit = 0;
@@ -352,7 +373,9 @@ private:
     int16_t m_filterLevel = kNoFilter;
     float m_filterThreshold = -20.0f;
     Region m_region;
-    int16_t m_snapshotCount = 0;
+    std::vector<Snapshot> m_snapshots;
+    bool m_lastSaveOk = false;
+    bool m_snapshotRoiState = false, m_inSnapshotInfo = false;
 
     // Display.
     Palette m_palette;
