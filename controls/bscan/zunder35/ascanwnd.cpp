@@ -1,15 +1,12 @@
 #include "ascanwnd.h"
 
-#include <vb/rounding.h>
+#include "geometry.h"
+
 
 #include <QPainter>
 #include <cmath>
 
 namespace zunder35 {
-
-namespace {
-int rnd(double v) { return int(vb::RoundHalfAway(v)); }
-} // namespace
 
 AScanBuffer::AScanBuffer() = default;
 

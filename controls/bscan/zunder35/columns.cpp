@@ -2,7 +2,6 @@
 
 #include "palette.h"
 
-#include <vb/rounding.h>
 
 #include <algorithm>
 #include <cmath>
@@ -46,9 +45,9 @@ void applyGain(std::span<const int16_t> loaded, std::span<int16_t> out, float ga
         const int t = loaded[i];
         int r = t;
         if (rf && t > 0 && t < 1022)
-            r = int(vb::RoundHalfAway(f * (t - 511))) + 511;
+            r = rnd(f * (t - 511)) + 511;
         else if (!rf && t < 1022)
-            r = int(vb::RoundHalfAway(f * t));
+            r = rnd(f * t);
         if (clampRf && rf)
             r = std::clamp(r, 0, 1022);
         out[i] = int16_t(std::clamp(r, -32768, 32767));
@@ -90,10 +89,10 @@ double relativeDb(int amp, int point)
 int colorIndex(int v, bool full)
 {
     if (full)
-        return std::clamp(252 - int(vb::RoundHalfAway(v * 252.0 / 1022)), 0, 252);
+        return std::clamp(252 - rnd(v * 252.0 / 1022), 0, 252);
     if (v > 512)
         return 0;
-    return 252 - int(vb::RoundHalfAway(v * 252.0 / 512));
+    return 252 - rnd(v * 252.0 / 512);
 }
 
 void sampleAScan(const Layout& l, std::span<const int16_t> s, const Sampling& how, std::vector<int>& v)
@@ -115,7 +114,7 @@ void sampleAScan(const Layout& l, std::span<const int16_t> s, const Sampling& ho
         }
         return;
     }
-    auto point = [&](int j) { return int(how.curve[size_t(P > 1 ? vb::RoundHalfAway(j * 399.0 / (P - 1)) : 0)]); };
+    auto point = [&](int j) { return int(how.curve[size_t(P > 1 ? rnd(j * 399.0 / (P - 1)) : 0)]); };
     for (int i = 0; i < C; ++i) {
         const SampleRun r = l.runs[size_t(i)];
         double e = -14;
@@ -123,7 +122,7 @@ void sampleAScan(const Layout& l, std::span<const int16_t> s, const Sampling& ho
         for (int j = r.first; j < r.first + n; ++j)
             e = std::max(e, relativeDb(amplitude(s[size_t(j)], how.rf), point(j)));
         e = std::clamp(e, -14.0, 14.0);
-        v[size_t(i)] = int(vb::RoundHalfAway((e + 14) * 18.285714285714285));
+        v[size_t(i)] = rnd((e + 14) * 18.285714285714285);
     }
 }
 

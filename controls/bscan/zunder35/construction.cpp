@@ -3,17 +3,12 @@
 #include "scrollarrow.h"
 #include "zunder35ctrl.h"
 
-#include <vb/rounding.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 namespace zunder35 {
-
-namespace {
-int rnd(double v) { return int(vb::RoundHalfAway(v)); }
-} // namespace
 
 Sampling CZunder35Ctrl::sampling() const
 {

@@ -6,7 +6,6 @@
 #include "scrollarrow.h"
 #include "zunder35ctrl.h"
 
-#include <vb/rounding.h>
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -16,7 +15,6 @@
 namespace zunder35 {
 
 namespace {
-int rnd(double v) { return int(vb::RoundHalfAway(v)); }
 const QColor kBackground(192, 255, 255);
 const QColor kBlue(0, 0, 255);
 } // namespace

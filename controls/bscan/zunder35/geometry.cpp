@@ -7,13 +7,22 @@
 
 namespace zunder35 {
 
-namespace {
-int rnd(double v) { return int(vb::RoundHalfAway(v)); }
-} // namespace
+int roundToInt(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    const double r = vb::RoundHalfAway(v);
+    if (r >= 2147483647.0)
+        return 2147483647;
+    if (r <= -2147483648.0)
+        return -2147483647 - 1;
+    return int(r);
+}
 
 bool ScanGeometry::valid() const
 {
-    return (unit == 0 || unit == 1) && scanLength > 0 && thickness > 0 && angle >= 0 && angle <= 89 &&
+    return (unit == 0 || unit == 1) && std::isfinite(scanLength) && std::isfinite(thickness) && scanLength > 0 &&
+           thickness > 0 && angle >= 0 && angle <= 89 &&
            (skip == 0 || skip == 1) && !(angle == 0 && skip != 0);
 }
 
@@ -56,8 +65,10 @@ std::optional<Layout> makeLayout(const ScanGeometry& g, int P, int clientHeight)
     l.W = row.W;
     l.span = row.span;
     l.tick = row.tick;
+    if (!std::isfinite(l.L) || l.W <= 0 || l.W > 1000000)
+        return std::nullopt;
     l.G = rnd(double(g.scanLength) / l.L * l.W);
-    if (l.G <= 0 || P <= 0)
+    if (l.G <= 0 || P <= 0 || (long long)l.G * P > kMaxColumnSamples)
         return std::nullopt;
     l.H = std::min(std::max(rnd(double(l.W) * g.thickness / l.L), 50), std::max(clientHeight - 60, 50));
     l.R = (l.W + 3) / 4 * 4;

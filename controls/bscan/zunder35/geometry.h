@@ -52,8 +52,19 @@ struct Layout {
     int C() const { return int(path.size()); }
 };
 
+// Rounding half away from zero into an int, saturating (NaN gives 0), so
+// that values read from a file never overflow a conversion.
+int roundToInt(double v);
+// The control's "round": half away from zero.
+inline int rnd(double v) { return roundToInt(v); }
+
+// The most the column store of one image may take (G x P samples), so that a
+// geometry or a format from a file cannot ask for more memory than a scan needs.
+inline constexpr long long kMaxColumnSamples = 1LL << 26;
+
 // The layout for a valid geometry, P samples per A-scan and a client area
-// of the given height; nullopt when it leaves no scan column.
+// of the given height; nullopt when it leaves no scan column, or when the
+// image or its columns would be larger than any scan makes them.
 std::optional<Layout> makeLayout(const ScanGeometry& g, int P, int clientHeight);
 
 // The table of image width, visible span and tick step for a total length.

@@ -1,11 +1,11 @@
 #include "palette.h"
 
-#include <vb/rounding.h>
+#include "geometry.h"
+
 
 namespace zunder35 {
 
 namespace {
-int rnd(double v) { return int(vb::RoundHalfAway(v)); }
 constexpr Rgb kLight{224, 224, 224};
 } // namespace
 

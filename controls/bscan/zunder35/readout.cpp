@@ -1,6 +1,5 @@
 #include "readout.h"
 
-#include <vb/rounding.h>
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -9,7 +8,6 @@
 namespace zunder35 {
 
 namespace {
-int rnd(double v) { return int(vb::RoundHalfAway(v)); }
 const QString kNA = QStringLiteral(": N/A");
 } // namespace
 

@@ -12,18 +12,11 @@
 
 #include <forms/cursor.h>
 #include <forms/handles.h>
-#include <vb/rounding.h>
 
 #include <QWidget>
 #include <cmath>
 
 namespace zunder35 {
-
-namespace {
-
-int rnd(double v) { return int(vb::RoundHalfAway(v)); }
-
-} // namespace
 
 // --- helpers ---------------------------------------------------------------
 
