@@ -10,6 +10,8 @@
 #include <forms/screen.h>
 #include <forms/site.h>
 #include <gdi/color.h>
+#include <outside/brantle06/interface/brantle06.h>
+#include <outside/hollin/interface/hollin.h>
 
 namespace tmpl {
 
@@ -38,18 +40,18 @@ void CSSave::design()
     setShowInTaskbar(false);
     Move(Left(), Top(), 6330, 3570);
 
-    auto place = [this](QStringView progId, const char* name, double left, double top, double width,
+    auto place = [this](const char* progId, const char* name, double left, double top, double width,
                         double height, bool events) {
-        auto control = forms::placeControl<com::IUnknown>(*this, progId, QString::fromLatin1(name));
+        auto control = forms::placeControl<com::IUnknown>(*this, QString::fromLatin1(progId), QString::fromLatin1(name));
         controlNamed(QString::fromLatin1(name))->Move(left, top, width, height);
         if (events)
             com::connectEvents(com::qobjectOf(control.get()), this, QString::fromLatin1(name));
         return control;
     };
-    EditBox1 = place(kEditBoxProgId, "EditBox1", 158, 113, 6015, 330, true);
-    Hollin1 = place(kKeyboardProgId, "Hollin1", 158, 503, 6015, 2370, false);
-    CmdButton1 = place(kCmdButtonProgId, "CmdButton1", 3158, 2933, 1410, 525, true);
-    CmdButton2 = place(kCmdButtonProgId, "CmdButton2", 4763, 2933, 1410, 525, true);
+    EditBox1 = place(brantle06::kEditBoxProgId, "EditBox1", 158, 113, 6015, 330, true);
+    Hollin1 = place(hollin::kHollinProgId, "Hollin1", 158, 503, 6015, 2370, false);
+    CmdButton1 = place(brantle06::kCmdButtonProgId, "CmdButton1", 3158, 2933, 1410, 525, true);
+    CmdButton2 = place(brantle06::kCmdButtonProgId, "CmdButton2", 4763, 2933, 1410, 525, true);
 
     // Below the visible area: Enter accepts; no button answers Escape.
     Command1 = add<forms::CommandButton>(QStringLiteral("Command1"));

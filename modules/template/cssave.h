@@ -29,11 +29,6 @@ protected:
     ~ScaleSaveTarget() = default;
 };
 
-// The outside controls of the dialog, by ProgID.
-inline constexpr auto kEditBoxProgId = u"Brantle06.EditBox";
-inline constexpr auto kCmdButtonProgId = u"Brantle06.CmdButton";
-inline constexpr auto kKeyboardProgId = u"Hollin.Keyboard";
-
 class CSSave : public forms::Form {
     Q_OBJECT
 

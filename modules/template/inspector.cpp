@@ -117,7 +117,10 @@ void Inspector::Start() try {
 
 void Inspector::CreateParams()
 {
-    ReleaseParams();
+    if (m_coloring)
+        disconnect(m_coloring, nullptr, this, nullptr);
+    m_coloring = nullptr;
+    releaseParamSet();
     for (const ParamRow& row : m_module.identity().params) {
         InspParam* p = addParam(row.name, row.type);
         if (row.name == u"Coloring") {
@@ -216,29 +219,17 @@ void Inspector::m_coloring_ValueChanged()
     const QString c = m_coloring->text().toLower();
     if (c.isEmpty())
         return;
-    if (c == u"pseudo") {
-        m_palette = PseudoPalette();
-    } else if (c == u"thermal") {
-        m_palette = ThermalPalette();
-    } else if (c == u"grayscale") {
-        m_palette = GrayscalePalette();
-    } else {
-        for (int32_t i = 0; i < m_customScaleCount; ++i)
-            if (m_customScales[size_t(i)].Name.toLower() == c) {
-                m_palette = m_customScales[size_t(i)].Colors;
-                return;
-            }
-        // A scale that is gone: the palette stays, the name is emptied.
-        m_coloring->setValue(QString());
-    }
+    if (const Palette* builtIn = BuiltInPalette(c))
+        m_palette = *builtIn;
+    else if (const CustomScale* scale = FindScale(m_customScales, m_customScaleCount, c))
+        m_palette = scale->Colors;
+    else
+        m_coloring->setValue(QString()); // a scale that is gone: the palette stays, the name is emptied
 }
 
 void Inspector::GetPalette(vb::Array<int32_t>& Colors) const
 {
-    if (!Colors.isAllocated() || Colors.lbound() > 0 || Colors.ubound() < 12)
-        Colors.redim(0, 12);
-    for (int i = 0; i < 13; ++i)
-        Colors(i) = m_palette[size_t(i)];
+    CopyPalette(m_palette, Colors);
 }
 
 QString Inspector::CustomScaleName(int32_t Index) const

@@ -52,6 +52,33 @@ const Palette& GrayscalePalette()
     return p;
 }
 
+const Palette* BuiltInPalette(const QString& lowerName)
+{
+    if (lowerName == u"pseudo")
+        return &PseudoPalette();
+    if (lowerName == u"thermal")
+        return &ThermalPalette();
+    if (lowerName == u"grayscale")
+        return &GrayscalePalette();
+    return nullptr;
+}
+
+const CustomScale* FindScale(const std::vector<CustomScale>& scales, int32_t count, const QString& lowerName)
+{
+    for (int32_t i = 0; i < count && size_t(i) < scales.size(); ++i)
+        if (scales[size_t(i)].Name.toLower() == lowerName)
+            return &scales[size_t(i)];
+    return nullptr;
+}
+
+void CopyPalette(const Palette& palette, vb::Array<int32_t>& Colors)
+{
+    if (!Colors.isAllocated() || Colors.lbound() > 0 || Colors.ubound() < 12)
+        Colors.redim(0, 12);
+    for (int i = 0; i < 13; ++i)
+        Colors(i) = palette[size_t(i)];
+}
+
 QByteArray ScaleBytes(const Palette& colors)
 {
     QByteArray bytes(kScaleBytes, '\0');

@@ -221,10 +221,7 @@ void Reader::GetPRParam(int16_t Index, float& Value) const
 
 void Reader::GetPalette(vb::Array<int32_t>& Colors) const
 {
-    if (!Colors.isAllocated() || Colors.lbound() > 0 || Colors.ubound() < 12)
-        Colors.redim(0, 12);
-    for (int i = 0; i < 13; ++i)
-        Colors(i) = m_palette[size_t(i)];
+    CopyPalette(m_palette, Colors);
 }
 
 void Reader::PutImageData(QObject* Control) try {
@@ -301,20 +298,11 @@ void Reader::m_coloring_ValueChanged()
             m_coloring->setValue(QStringLiteral("Pseudo"));
         else
             m_palette = m_importedScale;
-        return;
-    }
-    if (n == u"pseudo") {
-        m_palette = PseudoPalette();
-    } else if (n == u"thermal") {
-        m_palette = ThermalPalette();
-    } else if (n == u"grayscale") {
-        m_palette = GrayscalePalette();
+    } else if (const Palette* builtIn = BuiltInPalette(n)) {
+        m_palette = *builtIn;
+    } else if (const CustomScale* scale = FindScale(m_customScales, m_customScaleCount, n)) {
+        m_palette = scale->Colors;
     } else {
-        for (int32_t i = 0; i < m_customScaleCount; ++i)
-            if (m_customScales[size_t(i)].Name.toLower() == n) {
-                m_palette = m_customScales[size_t(i)].Colors;
-                return;
-            }
         m_coloring->setValue(QString());
     }
 }

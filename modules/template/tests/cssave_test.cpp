@@ -10,6 +10,8 @@
 #include <forms/controlbase.h>
 #include <forms/controls.h>
 #include <forms/testing.h>
+#include <outside/brantle06/interface/brantle06.h>
+#include <outside/hollin/interface/hollin.h>
 #include <registry/key.h>
 #include <system/paths.h>
 #include <system/setup.h>
@@ -159,11 +161,11 @@ protected:
     QString lastBox() const { return boxes->shown().empty() ? QString() : boxes->shown().back().prompt; }
 
     com::ClassRegistration editBoxes = registration<FakeBoxWindow>("6d9e1c4a-0b7e-4f61-9a2d-51c8e3f7a001"_guid,
-                                                                   "Brantle06.EditBox");
+                                                                   brantle06::kEditBoxProgId);
     com::ClassRegistration buttons = registration<FakeButtonWindow>("6d9e1c4a-0b7e-4f61-9a2d-51c8e3f7a002"_guid,
-                                                                    "Brantle06.CmdButton");
+                                                                    brantle06::kCmdButtonProgId);
     com::ClassRegistration keyboards = registration<FakeKeyboardWindow>("6d9e1c4a-0b7e-4f61-9a2d-51c8e3f7a003"_guid,
-                                                                        "Hollin.Keyboard");
+                                                                        hollin::kHollinProgId);
     std::shared_ptr<forms::test::MessageBoxes> boxes = std::make_shared<forms::test::MessageBoxes>();
     std::shared_ptr<forms::MessageResponder> previous;
     com::Ref<Reader> reader;

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <array>
 
 namespace tmpl::test {
 
@@ -76,5 +77,21 @@ public:
     int32_t imageSize = -1, defectSize = -1;
     QStringList calls;
 };
+
+} // namespace tmpl::test
+
+namespace tmpl::test {
+
+// The palette an Inspector or a Reader hands out.
+template <class Owner>
+std::array<int32_t, 13> paletteOf(const Owner& owner)
+{
+    vb::Array<int32_t> colors;
+    owner.GetPalette(colors);
+    std::array<int32_t, 13> p{};
+    for (int k = 0; k < 13; ++k)
+        p[size_t(k)] = colors(k);
+    return p;
+}
 
 } // namespace tmpl::test

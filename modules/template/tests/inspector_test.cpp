@@ -1,6 +1,7 @@
 // The Inspector: identity and unit, its parameter set in the registry, the
 // module board and the speaker on the port bus, palettes and named scales.
 #include "fakes.h"
+#include "palettes.h"
 #include "inspector.h"
 #include "module1.h"
 
@@ -61,15 +62,6 @@ protected:
         for (const Access& a : bus->takeAccesses())
             out.emplace_back(a.direction == Direction::Out ? a.port : -a.port, a.direction == Direction::Out ? a.value : 0);
         return out;
-    }
-    static Palette paletteOf(const Inspector& i)
-    {
-        vb::Array<int32_t> colors;
-        i.GetPalette(colors);
-        Palette p{};
-        for (int k = 0; k < 13; ++k)
-            p[size_t(k)] = colors(k);
-        return p;
     }
 
     ports::ScopedBus bus{std::make_unique<ports::ScriptedBackend>()};
@@ -134,6 +126,17 @@ TEST_F(InspectorTest, FirstStartTakesTheDefaultsOfTheCurrentUnit)
         EXPECT_EQ(inspector->JobNo()->text(), QString());
     }
     EXPECT_EQ(wizards, 2);
+}
+
+TEST_F(InspectorTest, TheIconLastsUntilTheModuleCloses)
+{
+    auto inspector = com::make<Inspector>();
+    inspector->Start();
+    EXPECT_TRUE(inspector->Icon());
+    EXPECT_NE(inspector->Coloring(), nullptr);
+    inspector->CloseModule();
+    EXPECT_FALSE(inspector->Icon());
+    EXPECT_EQ(inspector->Coloring(), nullptr);
 }
 
 TEST_F(InspectorTest, AChangedUnitDropsTheStoredLengths)
@@ -272,17 +275,17 @@ TEST_F(InspectorTest, BuiltInPalettes)
 {
     auto inspector = com::make<Inspector>();
     inspector->Start();
-    EXPECT_EQ(paletteOf(*inspector), PseudoPalette());
+    EXPECT_EQ(test::paletteOf(*inspector), PseudoPalette());
     inspector->Coloring()->setValue(QStringLiteral("THERMAL"));
-    EXPECT_EQ(paletteOf(*inspector), ThermalPalette());
+    EXPECT_EQ(test::paletteOf(*inspector), ThermalPalette());
     EXPECT_EQ(ThermalPalette()[10], rgb(255, 212, 0));
     inspector->Coloring()->setValue(QStringLiteral("Grayscale"));
-    const Palette gray = paletteOf(*inspector);
+    const Palette gray = test::paletteOf(*inspector);
     EXPECT_EQ(gray[2], rgb(42, 42, 42));
     EXPECT_EQ(gray[6], rgb(128, 128, 128));
     EXPECT_EQ(gray[12], rgb(255, 255, 255));
     inspector->Coloring()->setValue(QString());
-    EXPECT_EQ(paletteOf(*inspector), gray) << "an empty name keeps the palette";
+    EXPECT_EQ(test::paletteOf(*inspector), gray) << "an empty name keeps the palette";
     EXPECT_EQ(PseudoPalette()[7], rgb(0, 128, 128));
 }
 
@@ -306,10 +309,10 @@ TEST_F(InspectorTest, NamedScalesAreTheBinaryValuesOf39Bytes)
     inspector->Start();
     inspector->Coloring()->setValue(QStringLiteral("thermal"));
     inspector->Coloring()->setValue(QStringLiteral("blue"));
-    EXPECT_EQ(paletteOf(*inspector), blue);
+    EXPECT_EQ(test::paletteOf(*inspector), blue);
     inspector->Coloring()->setValue(QStringLiteral("nosuch"));
     EXPECT_EQ(inspector->Coloring()->text(), QString());
-    EXPECT_EQ(paletteOf(*inspector), blue);
+    EXPECT_EQ(test::paletteOf(*inspector), blue);
 
     std::vector<CustomScale> none;
     deleteTree(HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\CSMan");

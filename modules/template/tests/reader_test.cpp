@@ -1,6 +1,7 @@
 // The Reader: a whole file read back, the files it refuses, the older
 // layouts, palette identification and storing an imported scale.
 #include "fakes.h"
+#include "palettes.h"
 #include "filebuilder.h"
 #include "inspector.h"
 #include "module1.h"
@@ -56,15 +57,6 @@ protected:
         ASSERT_TRUE(testsupport::writeHostFile(sys::hostPath(name), bytes));
     }
     bool load(Reader& reader, QString name = kFile) { return bool(reader.LoadFromFile(name)); }
-    static Palette paletteOf(const Reader& r)
-    {
-        vb::Array<int32_t> colors;
-        r.GetPalette(colors);
-        Palette p{};
-        for (int k = 0; k < 13; ++k)
-            p[size_t(k)] = colors(k);
-        return p;
-    }
     static void storeScale(const char16_t* name, const Palette& colors)
     {
         Key::create(HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\CSMan").writeBytes(name, ScaleBytes(colors));
@@ -256,7 +248,7 @@ TEST_F(ReaderTest, StoredPalettesAreIdentifiedExactly)
         vb::Bool imported = vb::False;
         reader->GetImportedScale(imported);
         EXPECT_EQ(bool(imported), c.imported) << c.what;
-        EXPECT_EQ(paletteOf(*reader), c.stored) << c.what;
+        EXPECT_EQ(test::paletteOf(*reader), c.stored) << c.what;
     }
 
     // Choosing again: no scale by that name falls back to the imported colours, or to Pseudo.
@@ -266,19 +258,19 @@ TEST_F(ReaderTest, StoredPalettesAreIdentifiedExactly)
     auto reader = com::make<Reader>();
     ASSERT_TRUE(load(*reader));
     reader->Coloring()->setValue(QStringLiteral("grayscale"));
-    EXPECT_EQ(paletteOf(*reader), GrayscalePalette());
+    EXPECT_EQ(test::paletteOf(*reader), GrayscalePalette());
     reader->Coloring()->setValue(QStringLiteral("nosuch"));
     EXPECT_EQ(reader->Coloring()->text(), QString());
-    EXPECT_EQ(paletteOf(*reader), rounded);
+    EXPECT_EQ(test::paletteOf(*reader), rounded);
     reader->Coloring()->setValue(QStringLiteral("second"));
-    EXPECT_EQ(paletteOf(*reader), twin);
+    EXPECT_EQ(test::paletteOf(*reader), twin);
 
     spec.palette = GrayscalePalette();
     writeFile(test::compose(spec));
     ASSERT_TRUE(load(*reader));
     reader->Coloring()->setValue(QString());
     EXPECT_EQ(reader->Coloring()->text(), QStringLiteral("Pseudo"));
-    EXPECT_EQ(paletteOf(*reader), PseudoPalette());
+    EXPECT_EQ(test::paletteOf(*reader), PseudoPalette());
 }
 
 TEST_F(ReaderTest, AnImportedScaleIsStoredUnderItsNewName)
@@ -311,7 +303,7 @@ TEST_F(ReaderTest, AnImportedScaleIsStoredUnderItsNewName)
     reader->GetImportedScale(flag);
     EXPECT_FALSE(bool(flag));
     EXPECT_EQ(reader->Coloring()->text(), QString());
-    EXPECT_EQ(paletteOf(*reader), imported);
+    EXPECT_EQ(test::paletteOf(*reader), imported);
 
     // Another file, saved as the same name in capitals: one entry under the old spelling.
     Palette again = imported;
@@ -328,7 +320,7 @@ TEST_F(ReaderTest, AnImportedScaleIsStoredUnderItsNewName)
     EXPECT_EQ(scales.valueNames(), QStringList{QStringLiteral("Red-2")});
     EXPECT_EQ(scales.readBytes(u"Red-2"), ScaleBytes(again));
     reader->Coloring()->setValue(QStringLiteral("red-2"));
-    EXPECT_EQ(paletteOf(*reader), again);
+    EXPECT_EQ(test::paletteOf(*reader), again);
 }
 
 TEST_F(ReaderTest, Identity)
