@@ -8,6 +8,7 @@
 #include <forms/control.h>
 #include <forms/form.h>
 #include <forms/keys.h>
+#include <forms/propertybag.h>
 #include <forms/site.h>
 #include <forms/vbconst.h>
 #include <system/clock.h>
@@ -179,6 +180,15 @@ public:
     Q_INVOKABLE vb::Variant PlaceControl(const QString& progId, const QString& name)
     {
         return vb::Variant(forms::placeControl<IUnknown>(*this, progId, name).get());
+    }
+    // A saved property of the control to be placed under `name`, as a
+    // container keeps it (design-time properties such as a working mode).
+    Q_INVOKABLE void SetSavedProperty(const QString& name, const QString& property, const vb::Variant& value)
+    {
+        const forms::PropertyBag* saved = savedProperties(name);
+        forms::PropertyBag bag = saved ? *saved : forms::PropertyBag{};
+        bag.setValue(property, value);
+        setSavedProperties(name, bag);
     }
 
 signals:

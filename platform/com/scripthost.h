@@ -15,8 +15,9 @@
 // and what the handler leaves in them goes back to the raiser.
 //
 // CreateWindow(caption) makes a window of the host, on which
-// PlaceControl(progid, name) builds a control; sendKey(name) queues a key
-// stroke ("Enter", "Escape", "Tab", arrows, "F1"…"F12", letters and digits,
+// PlaceControl(progid, name) builds a control (with the properties that
+// SetSavedProperty(name, property, value) gave it before, as a container
+// keeps them); sendKey(name) queues a key stroke ("Enter", "Escape", "Tab", arrows, "F1"…"F12", letters and digits,
 // with "Shift+", "Ctrl+", "Alt+") for the widget that has the focus when it
 // arrives; waitFor(condition, timeoutMs) lets events run until condition()
 // is true (asked also inside a modal window's loop, which stays open for the

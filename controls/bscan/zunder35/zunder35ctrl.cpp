@@ -68,25 +68,20 @@ void CZunder35Ctrl::requireRunTimeSet() const
         setNotSupported();
 }
 
-CZunder35Ctrl::Persisted CZunder35Ctrl::persisted() const
+void CZunder35Ctrl::DoPropExchange(forms::PropExchange& px)
 {
-    return {m_workingMode, m_measUnit,      m_scanLength, m_weldThick,   m_probeAngle,     m_skipNo,
-            m_colorMode,   m_time,          m_comments,   m_encoderName, m_commentsCharset};
-}
-
-void CZunder35Ctrl::setPersisted(const Persisted& p)
-{
-    m_workingMode = p.WorkingMode;
-    m_measUnit = p.MeasUnit;
-    m_scanLength = p.ScanLength;
-    m_weldThick = p.WeldThick;
-    m_probeAngle = p.ProbeAngle;
-    m_skipNo = p.SkipNo;
-    m_colorMode = p.ColorMode;
-    m_time = p.Time;
-    m_comments = p.Comments;
-    m_encoderName = p.EncoderName;
-    m_commentsCharset = p.CommentsCharset;
+    px.setVersion(kLibMajor, kLibMinor);
+    px.exchange("WorkingMode", m_workingMode, 0);
+    px.exchange("MeasUnit", m_measUnit, 0);
+    px.exchange("ScanLength", m_scanLength, 0.0f);
+    px.exchange("WeldThick", m_weldThick, 0.0f);
+    px.exchange("ProbeAngle", m_probeAngle, 0);
+    px.exchange("SkipNo", m_skipNo, 0);
+    px.exchange("ColorMode", m_colorMode, 0);
+    px.exchange("Time", m_time, 0);
+    px.exchange("Comments", m_comments, QString());
+    px.exchange("EncoderName", m_encoderName, QString());
+    px.exchange("CommentsCharset", m_commentsCharset, 0);
 }
 
 forms::Control* CZunder35Ctrl::Place(forms::Form& form, const QString& name, forms::Control* container)
@@ -96,6 +91,8 @@ forms::Control* CZunder35Ctrl::Place(forms::Form& form, const QString& name, for
     auto* w = form.add<Zunder35Window>(name, container);
     m_window = w;
     w->attach(this);
+    forms::PropExchange px = forms::PropExchange::loading(form.savedProperties(forms::propertyKey(*w)));
+    DoPropExchange(px);
     if (OnCreate() != 0) {
         m_window = nullptr;
         throw com::Error(5);

@@ -14,6 +14,7 @@
 
 #include <controls/bscan/zunder35/interface/zunder35.h>
 #include <com/server.h>
+#include <forms/propertybag.h>
 #include <forms/site.h>
 #include <gdi/font.h>
 #include <gdi/indexedimage.h>
@@ -206,16 +207,9 @@ public:
     forms::Control* Window() const override;
 
     // --- the control framework's side ---------------------------------------
-    // The persistent properties by name, in their exchange order.
-    struct Persisted {
-        int32_t WorkingMode = 0, MeasUnit = 0;
-        float ScanLength = 0, WeldThick = 0;
-        int16_t ProbeAngle = 0, SkipNo = 0, ColorMode = 0, Time = 0;
-        QString Comments, EncoderName;
-        int32_t CommentsCharset = 0;
-    };
-    Persisted persisted() const;
-    void setPersisted(const Persisted& p);
+    // The persistent properties, loaded when the control is placed (or
+    // defaulted) and saved with its form's properties.
+    void DoPropExchange(forms::PropExchange& px);
     bool isModified() const { return m_modified; }
     void setModifiedFlag(bool m) { m_modified = m; }
     bool AmbientUserMode() const;

@@ -2,6 +2,8 @@
 
 #include "zunder35ctrl.h"
 
+#include <forms/propertybag.h>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -36,6 +38,13 @@ void Zunder35Window::attach(CZunder35Ctrl* ctrl)
         if (ctrl_)
             ctrl_->OnKillFocus();
     });
+}
+
+void Zunder35Window::DoPropExchange(forms::PropExchange& px)
+{
+    // Loading happens when the control object is attached (Place).
+    if (ctrl_ && !px.isLoading())
+        ctrl_->DoPropExchange(px);
 }
 
 bool Zunder35Window::eventFilter(QObject* watched, QEvent* e)

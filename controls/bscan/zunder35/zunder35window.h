@@ -24,6 +24,9 @@ public:
     using ControlBase::SetNotSupported;
     using ControlBase::SetNotSupportedAtRunTime;
 
+    // Saving the form's properties asks the control for its own.
+    void DoPropExchange(forms::PropExchange& px) override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     void OnDraw(QPainter& p, const QRect& bounds) override;

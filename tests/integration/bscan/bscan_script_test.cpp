@@ -59,7 +59,8 @@ TEST(BScanScript, RecordSaveLoadAndSnapshot)
 
         var win2 = CreateWindow("Evaluation");
         win2.Show();
-        var pp = win2.PlaceControl("ZUNDER35.Zunder35Ctrl.1", "BScan2", { WorkingMode: 1 });
+        win2.SetSavedProperty("BScan2", "WorkingMode", 1);
+        var pp = win2.PlaceControl("ZUNDER35.Zunder35Ctrl.1", "BScan2");
         pp.SnapshotMeasurement.connect(function (mode, pos1, pos2) {
             print("measurement", mode, pos1.toFixed(2), pos2.toFixed(2));
         });

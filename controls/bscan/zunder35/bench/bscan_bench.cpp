@@ -5,6 +5,8 @@
 
 #include <com/create.h>
 #include <forms/form.h>
+#include <forms/propertybag.h>
+#include <forms/site.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,13 +28,11 @@ struct Placed {
     explicit Placed(int32_t workingMode = zunInspection)
     {
         form.Load();
-        auto placed = com::createInstance<forms::IPlacedControl>(QString::fromLatin1(kProgId));
-        ctrl = dynamic_cast<CZunder35Ctrl*>(placed.get());
-        auto stored = ctrl->persisted();
-        stored.WorkingMode = workingMode;
-        ctrl->setPersisted(stored);
-        placed->Place(form, QStringLiteral("BScan1"), nullptr);
-        ax = placed.as<_DZunder35>();
+        forms::PropertyBag saved;
+        saved.setValue(QStringLiteral("WorkingMode"), vb::Variant(workingMode));
+        form.setSavedProperties(QStringLiteral("BScan1"), saved);
+        ax = forms::placeControl<_DZunder35>(form, QString::fromLatin1(kProgId), QStringLiteral("BScan1"));
+        ctrl = dynamic_cast<CZunder35Ctrl*>(ax.get());
         QObject::connect(ctrl, &CZunder35Ctrl::GeometryRequest,
                          [](int32_t& u, float& s, float& t, int16_t& a, int16_t& k) {
                              u = 0, s = 9000, t = 30, a = 60, k = 1;

@@ -279,3 +279,38 @@ TEST_F(BScanTest, DesignModeFace)
 
 } // namespace
 } // namespace zunder35::test
+
+namespace zunder35::test {
+namespace {
+
+TEST_F(BScanTest, PersistentPropertiesRoundTrip)
+{
+    place();
+    // Defaults, then values the run changed, saved in their order.
+    ax->setTime(3);
+    ax->setComments(QStringLiteral("root pass"));
+    ax->setEncoderName(QStringLiteral("Enc 2"));
+    ax->setCommentsCharset(204);
+    ax->setColorMode(2);
+    form.SaveProperties();
+    const forms::PropertyBag* bag = form.savedProperties(QStringLiteral("BScan1"));
+    ASSERT_NE(bag, nullptr);
+    EXPECT_EQ(bag->names(), (QStringList{"WorkingMode", "MeasUnit", "ScanLength", "WeldThick", "ProbeAngle", "SkipNo",
+                                         "ColorMode", "Time", "Comments", "EncoderName", "CommentsCharset"}));
+    EXPECT_EQ(vb::CInt(*bag->value(QStringLiteral("Time"))), 3);
+    forms::Form other;
+    other.Load();
+    other.setSavedProperties(QStringLiteral("Copy"), *bag);
+    auto copy = forms::placeControl<_DZunder35>(other, QString::fromLatin1(kProgId), QStringLiteral("Copy"));
+    EXPECT_EQ(copy->Time(), 3);
+    EXPECT_EQ(copy->Comments(), QStringLiteral("root pass"));
+    EXPECT_EQ(copy->EncoderName(), QStringLiteral("Enc 2"));
+    EXPECT_EQ(copy->CommentsCharset(), 204);
+    EXPECT_EQ(copy->ColorMode(), 2);
+    EXPECT_EQ(copy->WorkingMode(), 0);
+    copy.reset();
+    other.Unload();
+}
+
+} // namespace
+} // namespace zunder35::test

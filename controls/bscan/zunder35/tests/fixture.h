@@ -6,6 +6,7 @@
 
 #include <com/create.h>
 #include <forms/form.h>
+#include <forms/propertybag.h>
 #include <forms/site.h>
 #include <forms/testing.h>
 
@@ -33,20 +34,18 @@ protected:
         form.Unload();
     }
 
-    // Creates the control, gives it its stored working mode (as the
-    // container's saved properties do before the window exists) and places it.
+    // Places the control with its stored working mode (the form's saved
+    // properties, as a container keeps them).
     void place(int32_t workingMode = zunInspection, bool designMode = false)
     {
         form.Load();
         form.setDesignMode(designMode);
-        auto placed = com::createInstance<forms::IPlacedControl>(QString::fromLatin1(kProgId));
-        ctrl = dynamic_cast<CZunder35Ctrl*>(placed.get());
+        forms::PropertyBag saved;
+        saved.setValue(QStringLiteral("WorkingMode"), vb::Variant(workingMode));
+        form.setSavedProperties(QStringLiteral("BScan1"), saved);
+        ax = forms::placeControl<_DZunder35>(form, QString::fromLatin1(kProgId), QStringLiteral("BScan1"));
+        ctrl = dynamic_cast<CZunder35Ctrl*>(ax.get());
         ASSERT_NE(ctrl, nullptr);
-        auto stored = ctrl->persisted();
-        stored.WorkingMode = workingMode;
-        ctrl->setPersisted(stored);
-        placed->Place(form, QStringLiteral("BScan1"), nullptr);
-        ax = placed.as<_DZunder35>();
         form.Show();
         QObject::connect(ctrl, &CZunder35Ctrl::GeometryRequest,
                          [this](int32_t& u, float& s, float& t, int16_t& a, int16_t& k) {
