@@ -264,14 +264,14 @@ void CRondelCtrl::StartMonitorThread()
         return;
     const bool wanted = m_coorMonitor || m_connectMonitor;
     if (wanted && !m_thread.running())
-        m_thread.start([this] { PollCycle(); });
+        m_thread.start([this] { return PollCycle(); });
     else if (!wanted && m_thread.running())
         StopMonitorThread();
 }
 
 void CRondelCtrl::StopMonitorThread() { m_thread.stop(); }
 
-void CRondelCtrl::PollCycle()
+bool CRondelCtrl::PollCycle()
 {
     // Runs in the polling thread: ports and atomics only.
     if (m_connectMonitor) {
@@ -284,6 +284,7 @@ void CRondelCtrl::PollCycle()
         m_last = int32_t(now);
         m_total += step;
     }
+    return true;
 }
 
 void CRondelCtrl::OnConnectState(bool connected)

@@ -94,7 +94,7 @@ private:
     void selectComboEntry(int index);
     void StartMonitorThread();
     void StopMonitorThread();
-    void PollCycle();
+    bool PollCycle();
     // The messages of the original's window: a selection of the combo box
     // (WM_USER) and the connection state from the thread (WM_USER + 1).
     void OnComboSelection(int index);
