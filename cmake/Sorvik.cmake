@@ -130,16 +130,28 @@ function(sorvik_glob_tests var)
   set(${var} ${found} PARENT_SCOPE)
 endfunction()
 
-# sorvik_deliverable(NAME [WIDGETS] SOURCES ... SERVER file.cpp LIBS ...)
+# sorvik_resource_pictures(TARGET LIBRARY FOLDER)
+# Builds the resource pictures a component library authors into TARGET:
+# FOLDER/icons/<number>.png, FOLDER/bitmaps/<number>.png and
+# FOLDER/cursors/<number>.png, found by com::ResourcePictures(LIBRARY).
+function(sorvik_resource_pictures target library folder)
+  file(GLOB pictures CONFIGURE_DEPENDS ${folder}/icons/*.png ${folder}/bitmaps/*.png ${folder}/cursors/*.png)
+  if(pictures)
+    qt_add_resources(${target} ${library}_pictures PREFIX /pictures/${library} BASE ${folder} FILES ${pictures})
+  endif()
+endfunction()
+
+# sorvik_deliverable(NAME [WIDGETS] SOURCES ... SERVER file.cpp LIBS ... [PICTURES folder])
 # A component library of the system (an in-process server). Everything but the
 # SERVER file (the one with COM_SERVER(table)) goes into NAME_impl, a static
 # library that the component's own tests link; the loadable NAME.so in lib/ is
 # the SERVER file plus NAME_impl. Its public headers sit in the folder's
 # interface/ and are reached through the interface target NAME_interface
 # (#include <controls/ascan/interface/pirel35.h>); other deliverables link only
-# that, never NAME or NAME_impl.
+# that, never NAME or NAME_impl. PICTURES names the folder of its resource
+# pictures (see sorvik_resource_pictures).
 function(sorvik_deliverable name)
-  cmake_parse_arguments(A "WIDGETS" "SERVER" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "WIDGETS" "SERVER;PICTURES" "SOURCES;LIBS" ${ARGN})
   add_library(${name}_interface INTERFACE)
   target_include_directories(${name}_interface INTERFACE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name}_interface INTERFACE sorvik_com)
@@ -153,6 +165,9 @@ function(sorvik_deliverable name)
     sorvik_use_pch(${name}_impl WIDGETS)
   else()
     sorvik_use_pch(${name}_impl CORE)
+  endif()
+  if(A_PICTURES)
+    sorvik_resource_pictures(${name}_impl ${name} ${CMAKE_CURRENT_SOURCE_DIR}/${A_PICTURES})
   endif()
 
   add_library(${name} MODULE ${A_SERVER})

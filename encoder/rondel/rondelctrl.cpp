@@ -58,6 +58,19 @@ CRondelCtrl::~CRondelCtrl()
         QObject::disconnect(m_comboSelection);
 }
 
+void CRondelCtrl::DoPropExchange(forms::PropExchange& px)
+{
+    // Loaded values start no thread: only a write of either property does.
+    px.setVersion(1, 0);
+    bool coor = m_coorMonitor, connect = m_connectMonitor;
+    px.exchange("CoorMonitor", coor, false);
+    px.exchange("ConnectMonitor", connect, false);
+    if (px.isLoading()) {
+        m_coorMonitor = coor;
+        m_connectMonitor = connect;
+    }
+}
+
 void CRondelCtrl::InitProperties()
 {
     // What the original does when its window is made.

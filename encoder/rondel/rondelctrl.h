@@ -9,6 +9,7 @@
 #include <encoder/rondel/interface/rondel.h>
 #include <forms/activex.h>
 #include <forms/controlbase.h>
+#include <forms/propertybag.h>
 
 #include <QImage>
 #include <QMetaObject>
@@ -82,6 +83,7 @@ signals:
     void ConnectChanged();
 
 protected:
+    void DoPropExchange(forms::PropExchange& px) override;
     void InitProperties() override;
     void OnDraw(QPainter& p, const QRect& bounds) override;
     void OnSize() override;

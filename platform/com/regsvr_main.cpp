@@ -1,8 +1,12 @@
-// sorvik-regsvr [-u] LIBRARY... | [-u] --all FOLDER
+// sorvik-regsvr [-u] LIBRARY... | [-u] --all FOLDER | [-u] --program-folder
 // Registers (or with -u unregisters) component libraries in the registry of
 // the data root. --all takes every shared library of FOLDER that is a
-// component library.
+// component library; --program-folder those of the data root's program
+// folder (sorvik-setup-root lays it out), so that it is their App.Path.
 #include "com/create.h"
+
+#include <system/folders.h>
+#include <system/paths.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,6 +29,8 @@ int main(int argc, char** argv)
     QStringList args = app.arguments().mid(1);
     const bool unregister = args.removeAll(QStringLiteral("-u")) > 0;
     QStringList libraries;
+    if (args == QStringList{QStringLiteral("--program-folder")})
+        args = {QStringLiteral("--all"), sys::hostPath(sys::programFolder())};
     if (!args.isEmpty() && args.first() == QLatin1String("--all")) {
         if (args.size() != 2) {
             std::fputs("usage: regsvr [-u] --all FOLDER\n", stderr);
@@ -39,7 +45,7 @@ int main(int argc, char** argv)
             libraries.append(QFileInfo(a).absoluteFilePath());
     }
     if (libraries.isEmpty() && args.isEmpty()) {
-        std::fputs("usage: regsvr [-u] LIBRARY... | [-u] --all FOLDER\n", stderr);
+        std::fputs("usage: regsvr [-u] LIBRARY... | [-u] --all FOLDER | [-u] --program-folder\n", stderr);
         return 2;
     }
     int failures = 0;

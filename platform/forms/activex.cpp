@@ -4,6 +4,35 @@
 
 namespace forms {
 
+ObjectSite::ObjectSite(Form& form, const QString& name, Control* container) : Control(form, name, container) {}
+
+void ObjectSite::DoPropExchange(PropExchange& px)
+{
+    if (object_ && exchange_)
+        exchange_(px);
+}
+
+Control* ObjectPlacement::place(Form& form, const QString& name, Control* container, com::IUnknown* object,
+                                std::function<void(PropExchange&)> exchange)
+{
+    if (placed_)
+        throw com::Error(5);
+    placed_ = true;
+    site_ = ObjectSite::place(form, name, container, object, std::move(exchange));
+    return site_;
+}
+
+ObjectSite* ObjectSite::place(Form& form, const QString& name, Control* container, com::IUnknown* object,
+                              std::function<void(PropExchange&)> exchange)
+{
+    auto* site = form.add<ObjectSite>(name, container);
+    site->object_ = object;
+    site->exchange_ = std::move(exchange);
+    PropExchange px = PropExchange::loading(form.savedProperties(propertyKey(*site)));
+    site->DoPropExchange(px);
+    return site;
+}
+
 FontHolder::FontHolder(const FontDesc& initial, std::function<void()> onChange)
     : initial_(initial), font_(com::make<com::Font>())
 {

@@ -87,6 +87,41 @@ private:
     bool placed_ = false;
 };
 
+// Where a control object without a window of its own sits on a form (one
+// that is invisible at run time, or that makes its windows where it is told):
+// a windowless control of its name, through which the form saves the
+// object's properties. The site keeps the object alive until the form
+// unloads it, as a placed control's window does.
+class ObjectSite : public Control {
+    Q_OBJECT
+public:
+    ObjectSite(Form& form, const QString& name, Control* container);
+    void DoPropExchange(PropExchange& px) override;
+
+    // Makes the site of object on form and loads its saved properties (or
+    // its defaults) through exchange. An IPlacedControl::Place of such an
+    // object is this call.
+    static ObjectSite* place(Form& form, const QString& name, Control* container, com::IUnknown* object,
+                             std::function<void(PropExchange&)> exchange);
+
+private:
+    com::Ref<com::IUnknown> object_;
+    std::function<void(PropExchange&)> exchange_;
+};
+
+// What such an object keeps for its IPlacedControl members: Place makes the
+// site (once only: a second call fails with 5), Window answers it.
+class ObjectPlacement {
+public:
+    Control* place(Form& form, const QString& name, Control* container, com::IUnknown* object,
+                   std::function<void(PropExchange&)> exchange);
+    Control* window() const { return site_.data(); }
+
+private:
+    QPointer<ObjectSite> site_;
+    bool placed_ = false;
+};
+
 // The Font property of a control: the control's own font object, handed out
 // by the getter; a set copies the given font into it (null restores the
 // default), and a change of any of its properties calls onChange.

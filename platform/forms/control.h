@@ -25,6 +25,7 @@ namespace forms {
 
 class Form;
 class ControlArrayBase;
+class PropExchange;
 
 // An OLE colour: 0x00BBGGRR, or 0x800000nn for system colour nn.
 using OleColor = gdi::OleColor;
@@ -112,6 +113,12 @@ public:
     virtual double scaleToPixelsY(double v) const;
     virtual double pixelsToScaleX(double px) const;
     virtual double pixelsToScaleY(double px) const;
+
+    // The persisted properties (forms/propertybag.h), in either direction:
+    // loading when the control is placed (from the form's saved bag, or the
+    // defaults), saving when its form saves them. Controls without persisted
+    // properties keep the default, which exchanges nothing.
+    virtual void DoPropExchange(PropExchange& px) {}
 
     // Copies the properties a newly loaded control array element takes from
     // the lowest existing element.

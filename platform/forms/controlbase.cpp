@@ -78,6 +78,8 @@ void ControlBase::afterCreate()
 {
     Control::setBackColor(AmbientBackColor());
     Control::setForeColor(AmbientForeColor());
+    PropExchange px = PropExchange::loading(Parent().savedProperties(propertyKey(*this)));
+    DoPropExchange(px);
     InitProperties();
 }
 

@@ -73,7 +73,9 @@ protected:
     [[noreturn]] static void GetNotSupported();
     [[noreturn]] static void SetNotSupportedAtRunTime();
 
-    // Property defaults, set once the control exists (before it shows).
+    // Once the control exists (before it shows), after its persisted
+    // properties were loaded or defaulted (DoPropExchange): the defaults of
+    // what is not persisted and what follows from the properties.
     virtual void InitProperties() {}
     virtual void OnDraw(QPainter& p, const QRect& bounds) {}
     virtual void OnMousePress(QMouseEvent* e) {}

@@ -301,6 +301,27 @@ QWidget* Form::client()
 
 int32_t Form::hWnd() { return hWndOf(*this); }
 
+const PropertyBag* Form::savedProperties(const QString& key) const
+{
+    const auto it = savedProperties_.find(key.toLower());
+    return it == savedProperties_.end() ? nullptr : &it->second;
+}
+
+void Form::setSavedProperties(const QString& key, const PropertyBag& bag) { savedProperties_[key.toLower()] = bag; }
+
+void Form::SaveProperties()
+{
+    if (!loaded_)
+        return;
+    for (Control* c : loaded_->controls) {
+        PropertyBag bag;
+        PropExchange px = PropExchange::saving(bag);
+        c->DoPropExchange(px);
+        if (!bag.isEmpty())
+            setSavedProperties(propertyKey(*c), bag);
+    }
+}
+
 void Form::applyWindowFlags()
 {
     FormWindow* w = loaded_->window;

@@ -8,12 +8,14 @@
 // pointers a form keeps are set by design(), so code that reaches a control
 // of a form that may be unloaded calls Load() first.
 #include <forms/controlarray.h>
+#include <forms/propertybag.h>
 #include <forms/vbconst.h>
 
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <map>
 #include <memory>
 
 class QWidget;
@@ -138,6 +140,17 @@ public:
         keepArray(std::move(a));
         return ref;
     }
+    // Saved properties of the form's controls (forms/propertybag.h): one bag
+    // per control under its propertyKey. They belong to the form object, so
+    // they outlive Unload; a control placed under a key with a bag loads it.
+    // nullptr when none was saved under key.
+    const PropertyBag* savedProperties(const QString& key) const;
+    void setSavedProperties(const QString& key, const PropertyBag& bag);
+    void clearSavedProperties() { savedProperties_.clear(); }
+    // Saves the persisted properties of every control on the form into its
+    // bags (controls that persist nothing leave none).
+    void SaveProperties();
+
     // A menu of the menu bar (parent nullptr) or an item of a menu.
     Menu* addMenu(const QString& name, const QString& caption, Menu* parent = nullptr);
     ControlArray<Menu>& addMenuArray(const QString& name, Menu* parent = nullptr);
@@ -186,6 +199,7 @@ private:
     QMenuBar* menuBar();
 
     std::unique_ptr<Loaded> loaded_;
+    std::map<QString, PropertyBag> savedProperties_; // by lower-case key
     bool loading_ = false;
     bool designMode_ = false;
     QEventLoop* modalLoop_ = nullptr;

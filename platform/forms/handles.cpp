@@ -52,11 +52,11 @@ struct Table {
 
     int32_t issue(QObject* owner, Kind kind)
     {
-        auto& slot = byOwner[{owner, kind}];
-        if (slot.owner == owner)
-            return slot.handle;
+        if (const auto it = byOwner.find({owner, kind}); it != byOwner.end() && it->second.owner == owner)
+            return it->second.handle;
         if (++issuedSinceSweep > 1024)
             sweep();
+        Issued& slot = byOwner[{owner, kind}];
         slot.owner = owner;
         slot.handle = next;
         next += 2;

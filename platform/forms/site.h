@@ -23,7 +23,9 @@ public:
 
     // Builds the control's window on `form` under `name` (inside `container`,
     // or on the form itself); the form owns the window and keeps the object
-    // alive until it unloads. Once only: a second call fails with 5.
+    // alive until it unloads. The control loads the properties the form keeps
+    // for that name (Form::savedProperties, forms/propertybag.h), or takes
+    // its defaults. Once only: a second call fails with 5.
     virtual Control* Place(Form& form, const QString& name, Control* container) = 0;
     // The window, or nullptr before Place and after the form unloaded it.
     virtual Control* Window() const = 0;

@@ -15,6 +15,8 @@ QString systemFolder() { return QStringLiteral("C:\\Windows\\System32"); }
 
 QString windowsFolder() { return QStringLiteral("C:\\Windows"); }
 
+QString programFolder() { return QStringLiteral("C:\\Program Files\\Sorvik 2006"); }
+
 QString tempFolder() { return QStringLiteral("C:\\Windows\\Temp\\"); }
 
 QString tempFileName(const QString& folder, const QString& prefix)
@@ -51,7 +53,8 @@ QString libraryFolder(const void* addressInLibrary)
         // The main executable may report only its name.
         if (!file.contains(u'/'))
             file = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
-        return windowsPath(QFileInfo(file).canonicalPath());
+        // The folder's own links are resolved, the file's are not.
+        return windowsPath(QFileInfo(QFileInfo(file).absolutePath()).canonicalFilePath());
     }
     return windowsPath(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath());
 }

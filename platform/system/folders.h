@@ -12,6 +12,11 @@ QString systemFolder();
 // The Windows folder, "C:\Windows", without a trailing backslash.
 QString windowsFolder();
 
+// The program folder, "C:\Program Files\Sorvik 2006", without a trailing
+// backslash: the system's libraries (links to the build) and the data kept
+// beside them. Registration points there, so it is their App.Path.
+QString programFolder();
+
 // The temporary folder with a trailing backslash, "C:\Windows\Temp\".
 QString tempFolder();
 
@@ -21,9 +26,11 @@ QString tempFolder();
 // when missing.
 QString tempFileName(const QString& folder, const QString& prefix);
 
-// The folder (Z:\..., no trailing backslash) of the loaded library or
-// executable that holds the given address: App.Path of that component.
-// Pass the address of any function or object of the component.
+// The folder (no trailing backslash) of the loaded library or executable
+// that holds the given address: App.Path of that component. A library
+// loaded through a link (the program folder's) answers the folder of the
+// link, not of the build it points to. Pass the address of any function or
+// object of the component.
 QString libraryFolder(const void* addressInLibrary);
 
 } // namespace sys

@@ -55,4 +55,54 @@ QStringList layOutDataRoot(const QString& languageSources)
     return problems;
 }
 
+QStringList layOutProgramFolder(const QString& libraryFolder)
+{
+    QStringList problems;
+    const QDir build(libraryFolder);
+    const QString program = hostPath(programFolder());
+    if (!build.exists())
+        return {QStringLiteral("no libraries in %1").arg(libraryFolder)};
+    if (!QDir().mkpath(program))
+        return {QStringLiteral("cannot make %1").arg(program)};
+
+    // Links whose library has gone from the build go too.
+    for (const QFileInfo& f : QDir(program).entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
+        if (f.isSymLink() && !QFileInfo::exists(f.symLinkTarget()))
+            QFile::remove(f.filePath());
+
+    const auto isComponentLibrary = [](const QFileInfo& f) {
+        return f.suffix() == QLatin1String("so") && !f.fileName().startsWith(QLatin1String("lib"));
+    };
+    for (const QFileInfo& lib : build.entryInfoList({QStringLiteral("*.so")}, QDir::Files)) {
+        if (!isComponentLibrary(lib))
+            continue;
+        const QString link = program + u'/' + lib.fileName();
+        const QFileInfo existing(link);
+        if (existing.exists() || existing.isSymLink()) {
+            if (!existing.isSymLink())
+                continue; // an operator's own copy
+            QFile::remove(link);
+        }
+        if (!QFile::link(lib.absoluteFilePath(), link))
+            problems << QStringLiteral("cannot link %1").arg(link);
+    }
+
+    // The data beside the libraries (every file that is no shared library),
+    // file by file.
+    QDirIterator it(build.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString from = it.next();
+        const QFileInfo info(from);
+        if (info.suffix() == QLatin1String("so") || info.fileName().contains(QLatin1String(".so.")))
+            continue;
+        const QString target = program + u'/' + build.relativeFilePath(from);
+        if (QFileInfo::exists(target))
+            continue;
+        QDir().mkpath(QFileInfo(target).path());
+        if (!QFile::copy(from, target))
+            problems << QStringLiteral("cannot write %1").arg(target);
+    }
+    return problems;
+}
+
 } // namespace sys

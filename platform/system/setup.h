@@ -14,4 +14,14 @@ namespace sys {
 // Returns the problems met; empty when all went well.
 QStringList layOutDataRoot(const QString& languageSources);
 
+// Lays out the program folder (folders.h) from libraryFolder, the folder the
+// build puts the component libraries in: a link to each component library
+// (the libraries built without a "lib" prefix), made afresh on every run, and
+// a copy of every other file there and in its folders, the data kept beside
+// the libraries (DGS\dgstable.dat, help files), that the program folder
+// does not have yet. What is there already and is
+// not a link into the build (an operator's file, a DGS table or probe file
+// written there) is left alone, so it survives a rebuild.
+QStringList layOutProgramFolder(const QString& libraryFolder);
+
 } // namespace sys

@@ -49,6 +49,7 @@ const QHash<int, const char*>& descriptions()
         {94, "Invalid use of Null"},
         {321, "Invalid file format"},
         {322, "Can't create necessary temporary file"},
+        {326, "Resource with identifier not found"},
         {335, "Could not access system registry"},
         {336, "Component not correctly registered"},
         {337, "Component not found"},

@@ -32,6 +32,7 @@ enum ErrorNumber : int {
     errObjectNotSet = 91,
     errInvalidPattern = 93,
     errInvalidUseOfNull = 94,
+    errResourceNotFound = 326,
     errInvalidPropertyValue = 380,
     errInvalidPropertyArrayIndex = 381,
     errSetNotSupported = 383,

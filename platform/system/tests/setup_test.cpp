@@ -1,3 +1,5 @@
+// Laying out a data root: folders, language libraries, settings, and the
+// program folder with links to the build and the operator's data.
 #include "system/folders.h"
 #include "system/paths.h"
 #include "system/settings.h"
@@ -9,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -45,4 +48,59 @@ TEST(SetupRoot, FreshRootGetsFoldersLibrariesAndSettings)
     EXPECT_EQ(read(sys::settingsFile()), QByteArray("[System]\nCodePage=1251\n"));
 
     EXPECT_FALSE(sys::layOutDataRoot(sources.filePath(QStringLiteral("missing"))).isEmpty());
+}
+
+TEST(SetupRoot, ProgramFolderLinksTheBuildAndKeepsWhatTheOperatorWrote)
+{
+    testsupport::TempRoot root;
+    QTemporaryDir build;
+    write(build.filePath(QStringLiteral("Alpha.so")), "alpha");
+    write(build.filePath(QStringLiteral("libsorvik_platform.so")), "platform");
+    write(build.filePath(QStringLiteral("Weskel0100.hlp")), "help");
+    write(build.filePath(QStringLiteral("DGS/dgstable.dat")), "table");
+    write(build.filePath(QStringLiteral("DGS/B4S.dgs")), "probe");
+
+    EXPECT_EQ(sys::layOutProgramFolder(build.path()), QStringList());
+    const QString program = sys::hostPath(sys::programFolder());
+    const QFileInfo alpha(program + QStringLiteral("/Alpha.so"));
+    EXPECT_TRUE(alpha.isSymLink());
+    EXPECT_EQ(alpha.symLinkTarget(), build.filePath(QStringLiteral("Alpha.so")));
+    EXPECT_FALSE(QFileInfo::exists(program + QStringLiteral("/libsorvik_platform.so"))) << "not a component library";
+    EXPECT_EQ(read(program + QStringLiteral("/Weskel0100.hlp")), QByteArray("help"));
+    EXPECT_EQ(read(program + QStringLiteral("/DGS/dgstable.dat")), QByteArray("table"));
+    EXPECT_FALSE(QFileInfo(program + QStringLiteral("/DGS/dgstable.dat")).isSymLink()) << "data is copied";
+
+    // The operator edits a table and adds probe files; the build changes.
+    write(program + QStringLiteral("/DGS/dgstable.dat"), "operator's table");
+    write(program + QStringLiteral("/prb/probe1.prb"), "probe");
+    write(build.filePath(QStringLiteral("DGS/dgstable.dat")), "table 2");
+    write(build.filePath(QStringLiteral("DGS/MWB45.dgs")), "new probe");
+    ASSERT_TRUE(QFile::remove(build.filePath(QStringLiteral("Alpha.so"))));
+    write(build.filePath(QStringLiteral("Beta.so")), "beta");
+    EXPECT_EQ(sys::layOutProgramFolder(build.path()), QStringList());
+    EXPECT_EQ(read(program + QStringLiteral("/DGS/dgstable.dat")), QByteArray("operator's table"));
+    EXPECT_EQ(read(program + QStringLiteral("/prb/probe1.prb")), QByteArray("probe"));
+    EXPECT_EQ(read(program + QStringLiteral("/DGS/MWB45.dgs")), QByteArray("new probe"));
+    EXPECT_FALSE(QFileInfo(program + QStringLiteral("/Alpha.so")).isSymLink()) << "a link to nothing goes";
+    EXPECT_TRUE(QFileInfo(program + QStringLiteral("/Beta.so")).isSymLink());
+
+    // The whole build goes (rm -rf build): the operator's files stay.
+    build.remove();
+    EXPECT_FALSE(sys::layOutProgramFolder(build.path()).isEmpty());
+    EXPECT_EQ(read(program + QStringLiteral("/DGS/dgstable.dat")), QByteArray("operator's table"));
+}
+
+TEST(SetupRoot, ALibraryLoadedThroughTheProgramFolderHasItAsItsPath)
+{
+    testsupport::TempRoot root;
+    const QString module = QStringLiteral(SYSTEM_PROBE_MODULE);
+    ASSERT_EQ(sys::layOutProgramFolder(QFileInfo(module).absolutePath()), QStringList());
+    const QString link = sys::hostPath(sys::programFolder()) + u'/' + QFileInfo(module).fileName();
+    ASSERT_TRUE(QFileInfo(link).isSymLink());
+    void* handle = dlopen(QFile::encodeName(link).constData(), RTLD_NOW);
+    ASSERT_NE(handle, nullptr) << dlerror();
+    const void* anchor = dlsym(handle, "sorvikProbeAnchor");
+    ASSERT_NE(anchor, nullptr);
+    EXPECT_EQ(sys::libraryFolder(anchor).toLower(), sys::programFolder().toLower());
+    dlclose(handle);
 }
