@@ -18,7 +18,7 @@ int ApplietSleepMs(double elapsedMs)
 
 int ControlSleepMs(double elapsedMs) { return elapsedMs > 40 ? 10 : static_cast<int>(50 - elapsedMs); }
 
-void PollingThread::start(std::function<void()> cycle)
+void PollingThread::start(std::function<bool()> cycle)
 {
     if (running())
         return;
@@ -41,9 +41,9 @@ void PollingThread::run()
     const int64_t frequency = sys::QueryPerformanceFrequency();
     while (!stopRequested()) {
         const int64_t t0 = sys::QueryPerformanceCounter();
-        cycle_();
+        const bool goOn = cycle_();
         const int64_t t1 = sys::QueryPerformanceCounter();
-        if (stopRequested())
+        if (!goOn || stopRequested())
             return;
         const double elapsedMs = double(t1 - t0) * 1000.0 / double(frequency);
         const int pause = rule_ == Rule::Applet ? ApplietSleepMs(elapsedMs) : ControlSleepMs(elapsedMs);

@@ -24,8 +24,9 @@ public:
     PollingThread(const PollingThread&) = delete;
     PollingThread& operator=(const PollingThread&) = delete;
 
-    // Runs cycle() in a thread of its own until stop(); nothing when one runs.
-    void start(std::function<void()> cycle);
+    // Runs cycle() in a thread of its own until stop(), or until a cycle
+    // answers false; nothing when one runs.
+    void start(std::function<bool()> cycle);
     // Asks the thread to end and waits for it (at most one cycle). Not from
     // the cycle itself.
     void stop();
@@ -37,7 +38,7 @@ private:
     void run();
 
     Rule rule_;
-    std::function<void()> cycle_;
+    std::function<bool()> cycle_;
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };

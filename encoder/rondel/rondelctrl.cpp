@@ -58,6 +58,19 @@ CRondelCtrl::~CRondelCtrl()
         QObject::disconnect(m_comboSelection);
 }
 
+void CRondelCtrl::DoPropExchange(forms::PropExchange& px)
+{
+    // Loaded values start no thread: only a write of either property does.
+    px.setVersion(1, 0);
+    bool coor = m_coorMonitor, connect = m_connectMonitor;
+    px.exchange("CoorMonitor", coor, false);
+    px.exchange("ConnectMonitor", connect, false);
+    if (px.isLoading()) {
+        m_coorMonitor = coor;
+        m_connectMonitor = connect;
+    }
+}
+
 void CRondelCtrl::InitProperties()
 {
     // What the original does when its window is made.
@@ -264,14 +277,14 @@ void CRondelCtrl::StartMonitorThread()
         return;
     const bool wanted = m_coorMonitor || m_connectMonitor;
     if (wanted && !m_thread.running())
-        m_thread.start([this] { PollCycle(); });
+        m_thread.start([this] { return PollCycle(); });
     else if (!wanted && m_thread.running())
         StopMonitorThread();
 }
 
 void CRondelCtrl::StopMonitorThread() { m_thread.stop(); }
 
-void CRondelCtrl::PollCycle()
+bool CRondelCtrl::PollCycle()
 {
     // Runs in the polling thread: ports and atomics only.
     if (m_connectMonitor) {
@@ -284,6 +297,7 @@ void CRondelCtrl::PollCycle()
         m_last = int32_t(now);
         m_total += step;
     }
+    return true;
 }
 
 void CRondelCtrl::OnConnectState(bool connected)

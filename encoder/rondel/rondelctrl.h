@@ -9,6 +9,7 @@
 #include <encoder/rondel/interface/rondel.h>
 #include <forms/activex.h>
 #include <forms/controlbase.h>
+#include <forms/propertybag.h>
 
 #include <QImage>
 #include <QMetaObject>
@@ -82,6 +83,7 @@ signals:
     void ConnectChanged();
 
 protected:
+    void DoPropExchange(forms::PropExchange& px) override;
     void InitProperties() override;
     void OnDraw(QPainter& p, const QRect& bounds) override;
     void OnSize() override;
@@ -94,7 +96,7 @@ private:
     void selectComboEntry(int index);
     void StartMonitorThread();
     void StopMonitorThread();
-    void PollCycle();
+    bool PollCycle();
     // The messages of the original's window: a selection of the combo box
     // (WM_USER) and the connection state from the thread (WM_USER + 1).
     void OnComboSelection(int index);

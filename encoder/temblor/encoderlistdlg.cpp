@@ -304,7 +304,7 @@ void CEncoderListDlg::OnTest()
         return;
     hideWhile([&] {
         const encoder::EncoderRecord& r = m_records[size_t(i)];
-        if (m_dialogs.test(r.factor, r.name, m_inch, m_type) == IDYES)
+        if (m_dialogs.test(r.factor, r.name, m_inch, m_type) == IDOK)
             return;
         if (const std::optional<float> f = m_dialogs.calibrate(r.name, m_inch, m_type)) {
             m_records[size_t(i)].factor = *f;

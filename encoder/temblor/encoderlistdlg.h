@@ -22,7 +22,7 @@ struct Dialogs {
     std::function<std::optional<float>(const QString& name, bool inch, encoder::EncoderCounterType type)> calibrate;
     // The name entry: the trimmed name on Save, nothing on Cancel.
     std::function<std::optional<QString>(const QString& initial)> enterName;
-    // The test: IDYES when the operator confirms the factor.
+    // The test: IDOK when the operator confirms the factor (Yes).
     std::function<int(float factor, const QString& name, bool inch, encoder::EncoderCounterType type)> test;
 };
 

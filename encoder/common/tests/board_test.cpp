@@ -133,11 +133,21 @@ TEST(EncoderPolling, PausesFollowTheOwnersRule)
     }
 }
 
+template <class F>
+bool waitUntil(F done)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < 2000)
+        sys::Sleep(5);
+    return done();
+}
+
 TEST(EncoderPolling, AStopEndsTheThreadWithinACycle)
 {
     encoder::PollingThread thread(encoder::PollingThread::Rule::Control);
     std::atomic<int> cycles{0};
-    thread.start([&] { ++cycles; });
+    thread.start([&] { ++cycles; return true; });
     EXPECT_TRUE(thread.running());
     QElapsedTimer t;
     t.start();
@@ -153,8 +163,11 @@ TEST(EncoderPolling, AStopEndsTheThreadWithinACycle)
     const int after = cycles;
     sys::Sleep(60);
     EXPECT_EQ(cycles.load(), after);
-    thread.start([&] { ++cycles; }); // and it starts again
-    EXPECT_TRUE(thread.running());
+    // A cycle may end the thread itself; it starts again afterwards.
+    thread.start([&] { return ++cycles < after + 2; });
+    EXPECT_TRUE(waitUntil([&] { return cycles == after + 2; }));
+    thread.stop();
+    EXPECT_FALSE(thread.running());
 }
 
 } // namespace

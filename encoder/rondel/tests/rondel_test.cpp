@@ -208,6 +208,27 @@ TEST_F(RondelTest, ConnectChangedOncePerPlugChangeOnTheWindowThread)
     EXPECT_FALSE(r().monitorRunning());
 }
 
+TEST_F(RondelTest, SavedMonitorsComeBackWithoutAThread)
+{
+    forms::PropertyBag bag;
+    bag.major = 1;
+    bag.setValue(QStringLiteral("CoorMonitor"), vb::Variant(vb::Bool(true)));
+    window.setSavedProperties(QStringLiteral("Rondel1"), bag);
+    load();
+    EXPECT_TRUE(r().CoorMonitor());
+    EXPECT_FALSE(r().ConnectMonitor());
+    EXPECT_FALSE(r().monitorRunning());
+    r().setConnectMonitor(false); // a write, with CoorMonitor on
+    EXPECT_TRUE(r().monitorRunning());
+    r().setConnectMonitor(true);
+    window.SaveProperties();
+    const forms::PropertyBag* saved = window.savedProperties(QStringLiteral("Rondel1"));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->names(), (QStringList{u"CoorMonitor"_qs, u"ConnectMonitor"_qs}));
+    EXPECT_TRUE(bool(vb::CBool(*saved->value(QStringLiteral("ConnectMonitor")))));
+    window.clearSavedProperties();
+}
+
 TEST_F(RondelTest, WithoutABoardOnlyDefault)
 {
     load(ports::openBackend(QStringLiteral("absent")));

@@ -203,7 +203,7 @@ TEST_F(Temblor, ATestAnsweredNoAndACancelledCalibrationChangeNothing)
         ++tests;
         EXPECT_EQ(factor, 0.05f);
         EXPECT_EQ(name, u"Wheel");
-        return IDNO;
+        return IDCANCEL; // No
     };
     dialogs.calibrate = [&](const QString& name, bool, encoder::EncoderCounterType) -> std::optional<float> {
         ++calibrations;
