@@ -1,10 +1,14 @@
-// By-reference event arguments: a handler's answer reaches the raiser.
+// A window of the script host: its handle, and by-reference event arguments
+// (a handler's answer reaches the raiser).
 function check(condition, what) {
     if (!condition)
         throw new Error("failed: " + what);
 }
 
 var window = CreateWindow("Asks before closing");
+var handle = window.hWnd;
+check(typeof handle === "number" && handle !== 0, "the window has a handle: " + handle);
+check(window.hWnd === handle, "the handle stays while the window is loaded");
 var asked = 0;
 window.QueryUnload.connect(function (cancel, mode) {
     ++asked;
@@ -15,4 +19,5 @@ check(window.Unload() === false, "the handler's Cancel keeps the window loaded")
 check(window.Caption === "Asks before closing", "the window is still there");
 check(window.Unload() === true, "without Cancel it unloads");
 check(asked === 2, "the handler was asked twice, not " + asked);
+check(window.hWnd !== handle, "loaded again, the window has a new handle");
 print("ok");
