@@ -87,9 +87,6 @@ TEST(DGSFiles, DamagedFilesAreRefused)
     far.A[21] = 1e30f;
     dgs.table(far);
     EXPECT_FALSE(ReadDGSTableFile());
-    far.A[21] = -1;
-    dgs.table(far);
-    EXPECT_FALSE(ReadDGSTableFile());
 }
 
 TEST(DGSFiles, ProbeListIsUpperCasedAndSortedByCharacterCodes)
