@@ -2,9 +2,22 @@
 
 set(SORVIK_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-unused-parameter)
 
+# UBSan's default set leaves out float-to-int conversions that overflow;
+# file data reaches some of those, so they are checked too.
 if(SORVIK_ASAN)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
+endif()
+set(SORVIK_TEST_ENV "")
+# Qt is not built with the thread sanitizer: cmake/tsan.supp silences what
+# it reports inside Qt's own libraries, and every test runs with it.
+if(SORVIK_TSAN)
+  if(SORVIK_ASAN)
+    message(FATAL_ERROR "SORVIK_ASAN and SORVIK_TSAN exclude each other")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+  set(SORVIK_TEST_ENV "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/tsan.supp halt_on_error=1 second_deadlock_stack=1")
 endif()
 
 # Precompiled headers in two flavours, shared by every target: "core" (the
@@ -89,7 +102,8 @@ function(sorvik_test name)
   # The test main links QtWidgets, so the widgets flavour always fits.
   sorvik_use_pch(${name} WIDGETS)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+  set(env QT_QPA_PLATFORM=offscreen ${SORVIK_TEST_ENV})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
 endfunction()
 
 # sorvik_benchmark(NAME SOURCES ... LIBS ...)

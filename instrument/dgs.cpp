@@ -25,6 +25,17 @@ constexpr int kProbeRecordLength = 16;
 constexpr int kProbeRecords = 8;
 constexpr int kTableRecordLength = 10;
 constexpr int kTableRecords = 352;
+// What a probe and a diagram can hold: a file with a value past these is a
+// damaged one (its curve would lie far off any range the instrument shows).
+constexpr float kMaxTableDistance = 1000; // near-field lengths
+constexpr float kMaxProbeFrequency = 100; // MHz
+constexpr float kMaxProbeLength = 1000;   // mm: crystal diameter, delay path
+constexpr float kMinVelocity = 100, kMaxVelocity = 20000; // m/s
+
+bool within(float v, float low, float high)
+{
+    return v >= low && v <= high;
+}
 
 // Reads the first `count` records of a random-access file of tagged numbers.
 // A missing or short file, or a record that is not a number, gives nothing.
@@ -111,7 +122,9 @@ std::optional<DGSProbeData> ReadDGSProbeFile(const QString& probeName)
     p.dgsDelayUSVel = (*r)[5];
     p.dgsMetUSVel = (*r)[6];
     p.dgsAngle = (*r)[7];
-    if (p.dgsDelayUSVel <= 0 || p.dgsMetUSVel <= 0)
+    if (!within(p.dgsDelayUSVel, kMinVelocity, kMaxVelocity) || !within(p.dgsMetUSVel, kMinVelocity, kMaxVelocity)
+        || !(p.dgsProbeFreq > 0 && p.dgsProbeFreq <= kMaxProbeFrequency)
+        || !(p.dgsCrstEffDia > 0 && p.dgsCrstEffDia <= kMaxProbeLength) || !within(p.dgsDelayMM, 0, kMaxProbeLength))
         return std::nullopt;
     return p;
 }
@@ -127,6 +140,8 @@ std::optional<DGSTable> ReadDGSTableFile()
     for (int i = 0; i < kDGSDistances; ++i) {
         t.A[size_t(i)] = rec(i + 2);
         t.BackWall[size_t(i)] = rec(i + 24);
+        if (!within(t.A[size_t(i)], 0, kMaxTableDistance))
+            return std::nullopt;
     }
     for (int k = 0; k < kDGSReflectors; ++k) {
         t.G[size_t(k)] = rec(22 * k + 45);

@@ -413,6 +413,10 @@ bool DigitizerSettings::LoadDGSArray(reg::HKEY key)
         return false;
     }
     const auto points = decodePoints(*data, n);
+    if (!curvePointsHold(points)) {
+        d_.m_dgsActive = vb::False;
+        return false;
+    }
     std::copy(points.begin(), points.end(), d_.m_dgsPointArray.begin());
     return true;
 }
@@ -426,6 +430,8 @@ bool DigitizerSettings::LoadDACArray(reg::HKEY key)
     if (!data || data->size() != 10 * n)
         return false;
     const auto points = decodePoints(*data, n);
+    if (!curvePointsHold(points))
+        return false;
     std::copy(points.begin(), points.end(), d_.m_dacPointArray.begin());
     return true;
 }
@@ -605,7 +611,8 @@ void DigitizerSettings::SaveToFile(int16_t fileNumber, int32_t& position)
 void DigitizerSettings::LoadFromFile(int16_t fileNumber, int32_t& position)
 {
     // The rest of the file is decoded first: nothing is applied from a block that does not hold together.
-    QByteArray rest(qsizetype(std::max(0, vb::LOF(fileNumber) - position + 1)), '\0');
+    QByteArray rest(qsizetype(std::clamp<int64_t>(vb::LOF(fileNumber) - position + 1, 0, kMaxSettingsFileBytes)),
+                    '\0');
     vb::Get(fileNumber, position, rest);
     const int32_t version = context().SettingsFileVersion;
     const auto block = decodeDigitizerBlock(rest, 0, version);
@@ -848,12 +855,20 @@ void OpenSettingsFile(Korin34& driver, const QString& path)
 
     QByteArray bytes;
     int16_t f = 0;
+    bool read = false;
     try {
         f = vb::FreeFile();
         vb::Open(path, vb::OpenMode::Binary, f, 0, vb::Access::Read);
-        bytes.resize(vb::LOF(f));
-        vb::Get(f, 1, bytes);
+        // Longer than the layout allows: damaged, and not read into memory.
+        const int64_t size = vb::LOF(f);
+        if (size <= kMaxSettingsFileBytes) {
+            bytes.resize(qsizetype(size));
+            vb::Get(f, 1, bytes);
+            read = true;
+        }
     } catch (const vb::Error&) {
+    }
+    if (!read) {
         try {
             vb::Close(f);
         } catch (const vb::Error&) {
@@ -870,8 +885,13 @@ void OpenSettingsFile(Korin34& driver, const QString& path)
             showDamaged();
         return;
     }
-    // The saved PreDGS key is checked whole before it is written, and first, so that a
-    // refused one leaves everything as it was.
+    // The saved PreDGS key is checked whole before its key is even created, and
+    // first, so that a refused one leaves everything as it was.
+    if (file.digitizer.head.dgsActive != 0 && reg::RegCheckKeyBlock(file.preDGS) != reg::ERROR_SUCCESS) {
+        vb::Close(f);
+        showDamaged();
+        return;
+    }
     if (file.digitizer.head.dgsActive != 0) {
         reg::HKEY key = reg::HKEY_NULL;
         const bool restored = reg::RegCreateKeyEx(reg::HKEY_LOCAL_MACHINE, preDGSKeyPath(driver),

@@ -1,6 +1,7 @@
 #include "settingsfile.h"
 
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -196,6 +197,13 @@ std::vector<pirel35::DACPoint> decodePoints(QByteArrayView bytes, int count)
     return points;
 }
 
+bool curvePointsHold(const std::vector<pirel35::DACPoint>& points)
+{
+    return std::all_of(points.begin(), points.end(), [](const pirel35::DACPoint& p) {
+        return std::abs(p.DACTime) <= kMaxCurveTime && std::isfinite(p.Gain);
+    });
+}
+
 QByteArray encodeDigitizerHead(const DigitizerBlockHead& h)
 {
     Writer w;
@@ -284,9 +292,8 @@ std::optional<DigitizerBlock> decodeDigitizerBlock(QByteArrayView bytes, qsizety
     for (auto [store, n] : {std::pair{&b.dacPoints, int(h.dacPoints)}, {&b.dgsPoints, int(h.dgsPoints)}}) {
         const QByteArray raw = r.bytes(10 * qsizetype(n));
         *store = decodePoints(raw, n);
-        for (const pirel35::DACPoint& p : *store)
-            if (!std::isfinite(p.DACTime) || !std::isfinite(p.Gain))
-                r.fail();
+        if (!curvePointsHold(*store))
+            r.fail();
     }
     b.parameterOffset = r.pos();
     const QByteArray parameters = r.bytes(kDigitizerParameterBytes);
@@ -342,6 +349,8 @@ SettingsFile CheckSettingsFile(QByteArrayView bytes, float unitFactor)
         f.fault = SettingsFile::Fault::Damaged;
         return f;
     };
+    if (bytes.size() > kMaxSettingsFileBytes)
+        return damaged();
     Reader r(bytes, 0);
     qsizetype nameAt = 0;
     if (r.get<uint8_t>() == uint8_t(kVersionMark)) {
@@ -389,7 +398,7 @@ SettingsFile CheckSettingsFile(QByteArrayView bytes, float unitFactor)
         if (!r.has(kBlockHead) || QByteArrayView(bytes.data() + r.pos(), 8) != QByteArrayView("SRVKREG1"))
             return damaged();
         const quint32 body = qFromLittleEndian<quint32>(bytes.data() + r.pos() + 8);
-        if (qsizetype(body) > r.remaining() - kBlockHead)
+        if (qsizetype(body) > r.remaining() - kBlockHead || kBlockHead + qint64(body) > reg::MaxKeyBlockSize)
             return damaged();
         f.preDGS = r.bytes(kBlockHead + qsizetype(body));
     }

@@ -4,6 +4,7 @@
 // forms, and the check of a whole file before anything of it is applied.
 // Pure data: the board objects write and apply them.
 #include <controls/ascan/interface/pirel35.h>
+#include <registry/registry.h>
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -75,6 +76,13 @@ struct Curvature {
 };
 QByteArray encodeCurvature(const Curvature& c);
 
+// The time of a DAC or DGS curve point, in µs, lies within ±kMaxCurveTime:
+// far beyond the longest range the instrument shows, well inside what a
+// display column can hold.
+inline constexpr float kMaxCurveTime = 100000;
+// Every point's time within that, and its gain a number.
+bool curvePointsHold(const std::vector<pirel35::DACPoint>& points);
+
 // The digitizer block as it stands in a file.
 struct DigitizerBlock {
     DigitizerBlockHead head;
@@ -86,7 +94,8 @@ struct DigitizerBlock {
     qsizetype length = 0;
 };
 // Decodes the block at `offset`. Nothing when a count is beyond its store, a
-// number is not finite, or the block runs past the end.
+// number is not finite, a curve point's time is beyond kMaxCurveTime, or the
+// block runs past the end.
 std::optional<DigitizerBlock> decodeDigitizerBlock(QByteArrayView bytes, qsizetype offset, int32_t version);
 
 // The head of the file.
@@ -96,6 +105,14 @@ inline constexpr const char* kSettingsBoardName = "Korin3";
 inline constexpr int kPulserBlockBytes = 20;    // 18 before version 2
 inline constexpr int kReceiverBlockBytes = 18;
 QByteArray encodeSettingsHead(float unitFactor);
+
+// The longest file the layout allows: head, boards, the digitizer block with
+// full curves and a spectrum picture, the largest saved key and the gain
+// change. A longer file is a damaged one, refused before it is read.
+inline constexpr qint64 kMaxSettingsFileBytes = 16 + kPulserBlockBytes + kReceiverBlockBytes + kDigitizerHeadSize
+                                                + 2 * 10 * kMaxCurvePoints + kDigitizerParameterBytes
+                                                + 2 + 2 * (kSpectrumValues + kPictureSignalPoints) + 3 * 8
+                                                + kCurvatureBytes + 12 + reg::MaxKeyBlockSize + 4;
 
 // A whole settings file, checked before anything of it is applied. Offsets
 // are 0-based; the readers take them + 1.

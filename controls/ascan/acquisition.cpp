@@ -105,19 +105,42 @@ void CPirel35Ctrl::StopOperation()
 
 void CPirel35Ctrl::AcquireThreadProc()
 {
+    // A port backend may fail on this thread alone (port access is granted
+    // per thread and can be refused). That ends acquisition, not the
+    // process: the window thread is told, joins the thread and raises the
+    // control's Error event.
+    try {
+        AcquireLoop();
+    } catch (const std::exception& e) {
+        const QString what = QString::fromLocal8Bit(e.what());
+        QMetaObject::invokeMethod(
+            this, [this, what] { AcquisitionFailed(what); }, Qt::QueuedConnection);
+    }
+}
+
+void CPirel35Ctrl::AcquireLoop()
+{
     const int64_t frequency = sys::QueryPerformanceFrequency();
     while (!stopRequested()) {
         const int64_t t0 = sys::QueryPerformanceCounter();
         if (!m_traceLock.lockForCycle([this] { return stopRequested(); }))
             return;
-        if (!m_frozen || m_peakHold)
-            AcquireOnce();
-        m_traceLock.unlock();
+        {
+            const Lock held(m_traceLock, std::adopt_lock);
+            if (!m_frozen || m_peakHold)
+                AcquireOnce();
+        }
         const int64_t t1 = sys::QueryPerformanceCounter();
         const double elapsed = double(t1 - t0) * 1000.0 / double(frequency);
         for (int left = PauseAfter(elapsed); left > 0 && !stopRequested(); left -= kPauseSliceMs)
             sys::Sleep(uint32_t(std::min(left, kPauseSliceMs)));
     }
+}
+
+void CPirel35Ctrl::AcquisitionFailed(const QString& description)
+{
+    StopOperation();
+    emit Error(events::kAcquisitionFailed, description);
 }
 
 void CPirel35Ctrl::writeAddress(uint32_t a)

@@ -18,6 +18,7 @@ float safeAsin(float x) { return std::asin(std::clamp(x, -1.0f, 1.0f)); }
 
 void CPirel35Ctrl::SetCurvature(float Diameter, float Thickness)
 {
+    auto lock = lockIfLive();
     m_diameter = Diameter > 0 ? Diameter : -1;
     m_outerRadius = Diameter > 0 ? Diameter / 2 : -1;
     m_thickness = Thickness > 0 ? Thickness : -1;

@@ -17,7 +17,13 @@ void CPirel35Ctrl::BuildCurveProfile(int count, std::span<const DACPoint> points
         BuildDbPerMmCurve();
     count = std::min<int>(count, int(points.size()));
     const double k = m_ttMode ? m_usVelocity * 0.001f : m_usVelocity * 0.0005f;
-    auto col = [&](float t) { return RoundHalfAway((t - m_displayDelay) * k * 399 / m_range); };
+    // A point's column, held to a band far wider than the screen: a point off
+    // the screen stays off it with the same slope to its neighbour for every
+    // column shown, and the differences of columns stay within an int.
+    constexpr double kFarColumn = 1 << 24;
+    auto col = [&](float t) {
+        return RoundHalfAway(std::clamp((t - m_displayDelay) * k * 399 / m_range, -kFarColumn, kFarColumn));
+    };
     auto amp = [](const DACPoint& p) { return uint16_t(p.Y == 0 ? 1 : p.Y); };
     const DACPoint& first = points[0];
     const DACPoint& last = points[size_t(count - 1)];
@@ -137,6 +143,7 @@ void CPirel35Ctrl::SetCurveShifts(float Shift1, float Shift2, float Shift3)
 
 void CPirel35Ctrl::GetDACArray(std::span<int16_t> TheArray)
 {
+    auto lock = lockIfLive();
     const size_t n = std::min<size_t>(TheArray.size(), kTracePoints);
     for (size_t j = 0; j < n; ++j)
         TheArray[j] = int16_t(m_curve[0][j]);

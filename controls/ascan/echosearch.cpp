@@ -81,6 +81,7 @@ namespace pirel35 {
 int16_t CPirel35Ctrl::FindAll(int16_t GateIndex, vb::Bool NormalizeToDac, int16_t MeasMode,
                               vb::Array<float>& resultsArray)
 {
+    auto lock = lockIfLive();
     // Only as many records as the caller's array holds are written.
     std::array<EchoResult, 8> found{};
     const int16_t n = FindAll(GateIndex, NormalizeToDac, MeasMode, std::span<EchoResult, 8>(found));

@@ -35,10 +35,10 @@ int CPirel35Ctrl::columnOfPoint(int p) const
 CPirel35Ctrl::GateEcho CPirel35Ctrl::FindGateEcho(const CGate& gate, int searches)
 {
     GateEcho r;
+    auto lock = lockIfLive();
     m_flankOffset[0] = m_flankOffset[1] = 0;
     if (gate.StartColumn() >= 399 || gate.EndColumn() <= 0 || !gate.IsVisible())
         return r;
-    auto lock = lockIfLive();
     // Columns map onto points only for a trace of two points or more.
     if (m_pointCount < 2)
         return r;
@@ -167,6 +167,7 @@ void CPirel35Ctrl::repaintMeasured()
 
 void CPirel35Ctrl::GetMeasurement(int16_t RequiredMeasurement, float& Result, int32_t& ErrorFlag)
 {
+    auto lock = lockIfLive();
     if (!((AmbientUserMode() && isRunning()) || m_storedShown)) {
         ErrorFlag = NothingToMeasure;
         return;
@@ -298,6 +299,7 @@ void CPirel35Ctrl::GetMeasurement(int16_t RequiredMeasurement, float& Result, in
 
 vb::Bool CPirel35Ctrl::GetLogic(int16_t GateIndex, int16_t LogicMode)
 {
+    auto lock = lockIfLive();
     if ((LogicMode != 1 && LogicMode != 2) || (GateIndex != 0 && GateIndex != 1))
         return vb::False;
     const bool found = FindGateEcho(GateIndex == 0 ? m_gateA : m_gateB, EchoFlank).crossing >= 0;
@@ -310,6 +312,7 @@ namespace pirel35 {
 
 void CPirel35Ctrl::MeasOff()
 {
+    auto lock = lockIfLive();
     m_markerIndex[0] = m_markerIndex[1] = -1;
     repaintMeasured();
 }

@@ -94,7 +94,7 @@ void CPirel35Ctrl::requireRunTimeSet() const
         setNotSupported();
 }
 
-CPirel35Ctrl::Lock CPirel35Ctrl::lockIfLive(bool)
+CPirel35Ctrl::Lock CPirel35Ctrl::lockIfLive(bool) const
 {
     // The window thread takes the lock whenever the thread runs: with peak
     // hold the thread keeps drawing even while the display is frozen.
@@ -474,6 +474,7 @@ void CPirel35Ctrl::setGateBVisible(vb::Bool v)
 
 void CPirel35Ctrl::setPRF(int16_t v)
 {
+    auto lock = lockIfLive();
     // The reload divides by the rate: a rate that is not positive is refused.
     if (v <= 0)
         throw com::Error(380);
@@ -505,12 +506,14 @@ void CPirel35Ctrl::setSmallScreen(vb::Bool v)
 
 void CPirel35Ctrl::setMeasMode(int32_t v)
 {
+    auto lock = lockIfLive();
     m_measMode = v;
     SetModifiedFlag();
 }
 
 void CPirel35Ctrl::setProbeAngle(int16_t v)
 {
+    auto lock = lockIfLive();
     if (v < 0 || v >= 90)
         return;
     m_probeAngle = v;
@@ -522,6 +525,7 @@ void CPirel35Ctrl::setProbeAngle(int16_t v)
 
 int32_t CPirel35Ctrl::DACMode() const
 {
+    auto lock = lockIfLive();
     requireRunTimeGet();
     return m_dacMode;
 }
@@ -537,6 +541,7 @@ void CPirel35Ctrl::setDACMode(int32_t v)
 
 int16_t CPirel35Ctrl::CurveMode() const
 {
+    auto lock = lockIfLive();
     requireRunTimeGet();
     return m_curveMode;
 }
@@ -552,6 +557,7 @@ void CPirel35Ctrl::setCurveMode(int16_t v)
 
 float CPirel35Ctrl::HighFFT() const
 {
+    auto lock = lockIfLive();
     requireRunTimeGet();
     return m_highFFT;
 }
@@ -568,6 +574,7 @@ void CPirel35Ctrl::setHighFFT(float v)
 
 float CPirel35Ctrl::LowFFT() const
 {
+    auto lock = lockIfLive();
     requireRunTimeGet();
     return m_lowFFT;
 }
@@ -583,6 +590,7 @@ void CPirel35Ctrl::setLowFFT(float v)
 
 float CPirel35Ctrl::HighestFFTFreq() const
 {
+    auto lock = lockIfLive();
     requireRunTimeGet();
     return m_highestFFT;
 }
@@ -639,6 +647,7 @@ void CPirel35Ctrl::setDisplayMode(int16_t v)
 
 vb::Bool CPirel35Ctrl::FreezePeak() const
 {
+    auto lock = lockIfLive();
     requireRunTimeGet();
     return m_peakHold;
 }
@@ -670,12 +679,14 @@ void CPirel35Ctrl::setFreezePeak(vb::Bool v)
 
 void CPirel35Ctrl::setMeasUnit(const QString& v)
 {
+    auto lock = lockIfLive();
     m_measUnit = v.trimmed().toLower();
     m_valueFormat = QString::fromLatin1(m_measUnit == u"in" ? "%05.3f" : "%03.1f") + u' ' + m_measUnit;
 }
 
 vb::Bool CPirel35Ctrl::TOFDMode() const
 {
+    auto lock = lockIfLive();
     requireRunTimeGet();
     return m_tofdMode;
 }
@@ -696,6 +707,7 @@ void CPirel35Ctrl::setTOFDMode(vb::Bool v)
 
 float CPirel35Ctrl::DBMM() const
 {
+    auto lock = lockIfLive();
     requireRunTimeGet();
     return m_dbmm;
 }
@@ -720,6 +732,7 @@ void CPirel35Ctrl::setDBMM(float d)
 
 void CPirel35Ctrl::setColorScheme(int16_t v)
 {
+    auto lock = lockIfLive();
     if (v < 0 || v > 3 || v == m_colorScheme)
         return;
     m_colorScheme = v;
@@ -763,6 +776,7 @@ void CPirel35Ctrl::SetGates(int16_t Flags, vb::Bool aSwitch, int16_t aThreshold,
 
 int16_t CPirel35Ctrl::Reject() const
 {
+    auto lock = lockIfLive();
     requireRunTimeGet();
     return m_reject;
 }
@@ -822,18 +836,21 @@ void CPirel35Ctrl::CalibrateZero()
 
 void CPirel35Ctrl::setGainString(const QString& v)
 {
+    auto lock = lockIfLive();
     m_gainString = v;
     SetModifiedFlag();
 }
 
 float CPirel35Ctrl::GainValue() const
 {
+    auto lock = lockIfLive();
     requireRunTimeGet();
     return m_gainValue;
 }
 
 void CPirel35Ctrl::setGainValue(float v)
 {
+    auto lock = lockIfLive();
     requireRunTimeSet();
     m_gainValue = v;
     m_zoomPanel.SetGainValue(v);
@@ -841,12 +858,14 @@ void CPirel35Ctrl::setGainValue(float v)
 
 QString CPirel35Ctrl::OffString() const
 {
+    auto lock = lockIfLive();
     requireRunTimeGet();
     return m_offString;
 }
 
 void CPirel35Ctrl::setOffString(const QString& v)
 {
+    auto lock = lockIfLive();
     requireRunTimeSet();
     m_offString = v;
     m_zoomPanel.names[0] = v;
@@ -855,12 +874,14 @@ void CPirel35Ctrl::setOffString(const QString& v)
 
 QString CPirel35Ctrl::MeasString() const
 {
+    auto lock = lockIfLive();
     requireRunTimeGet();
     return m_measString;
 }
 
 void CPirel35Ctrl::setMeasString(const QString& v)
 {
+    auto lock = lockIfLive();
     requireRunTimeSet();
     m_measString = v;
     m_zoomPanel.prefix = v;
@@ -872,6 +893,7 @@ QString CPirel35Ctrl::ZoomValue() const { getNotSupported(); }
 
 vb::Bool CPirel35Ctrl::CurveVisible(int16_t CurveIndex) const
 {
+    auto lock = lockIfLive();
     requireRunTimeGet();
     if (CurveIndex < 0 || CurveIndex > 2)
         return vb::False;
@@ -880,6 +902,7 @@ vb::Bool CPirel35Ctrl::CurveVisible(int16_t CurveIndex) const
 
 void CPirel35Ctrl::setCurveVisible(int16_t CurveIndex, vb::Bool v)
 {
+    auto lock = lockIfLive();
     requireRunTimeSet();
     if (CurveIndex < 0 || CurveIndex > 2 || m_curveVisible[CurveIndex] == bool(v))
         return;
@@ -889,12 +912,14 @@ void CPirel35Ctrl::setCurveVisible(int16_t CurveIndex, vb::Bool v)
 
 float CPirel35Ctrl::Diameter() const
 {
+    auto lock = lockIfLive();
     requireRunTimeGet();
     return m_diameter;
 }
 
 float CPirel35Ctrl::Thickness() const
 {
+    auto lock = lockIfLive();
     requireRunTimeGet();
     return m_thickness;
 }
@@ -909,6 +934,7 @@ namespace pirel35 {
 
 void CPirel35Ctrl::setZoomMeasure(int16_t v)
 {
+    auto lock = lockIfLive();
     requireRunTimeSet();
     m_zoomMeasure = v;
     m_zoomPanel.SetMeasurementIndex(v);
@@ -916,6 +942,7 @@ void CPirel35Ctrl::setZoomMeasure(int16_t v)
 
 void CPirel35Ctrl::setZoomValue(const QString& v)
 {
+    auto lock = lockIfLive();
     requireRunTimeSet();
     m_zoomValue = v;
     if (m_zoomPanel.window()) {

@@ -432,6 +432,7 @@ signals:
     void ZoomKey(int16_t KeyIndex);
     void DBMMChange(int16_t PointCount, pirel35::events::DACPointBuffer& DACPointStruct);
     void DBMMCancelled(float& Gain);
+    void Error(int16_t Number, QString Description);
 
 private:
     friend class Pirel35Window;
@@ -446,7 +447,7 @@ private:
     void retime();
     // The lock while acquisition runs and the display is not frozen (or, with
     // always, whenever acquisition runs); otherwise none.
-    Lock lockIfLive(bool always = false);
+    Lock lockIfLive(bool always = false) const;
     // A gate setting: kept, handed to the gate's geometry, then shown.
     template <class T>
     void changeGate(T& field, T value, CGate& gate, void (CGate::*apply)(T));
@@ -461,6 +462,8 @@ private:
     void ResetAveraging();
     void AveragingStep();
     void AcquireThreadProc();
+    void AcquireLoop();
+    void AcquisitionFailed(const QString& description); // window thread
     bool waitForShot();
     bool stopRequested() const { return m_stop.load(std::memory_order_relaxed); }
     void readDirect(int mode, uint32_t skip);

@@ -1,12 +1,22 @@
 #pragma once
 // The roundings of the A-scan control (its own rules, not the VB side's).
 #include <cmath>
+#include <limits>
 
 namespace pirel35 {
 
-// Nearest integer, halves away from zero.
+// Nearest integer, halves away from zero. Values past what an int holds
+// (a damaged curve point, a setting far off the scale) give the nearest end,
+// not of an overflow; not a number gives 0.
 inline int RoundHalfAway(double x)
 {
+    constexpr double lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    if (!(x == x))
+        return 0;
+    if (x <= lo)
+        return std::numeric_limits<int>::min();
+    if (x >= hi)
+        return std::numeric_limits<int>::max();
     const double t = std::trunc(x);
     if (x >= 0)
         return int(x - t >= 0.5 ? t + 1 : t);

@@ -288,6 +288,7 @@ void CPirel35Ctrl::SetFFTValues(std::span<const int16_t> FFTArray, std::span<con
 
 void CPirel35Ctrl::GetFFTMark(int16_t MarkNo, float& Freq, int16_t& x, int16_t& y)
 {
+    auto lock = lockIfLive();
     if (MarkNo < 0 || MarkNo > 2 || !m_fftMarks[size_t(MarkNo)].shown) {
         Freq = -1;
         return;
@@ -316,6 +317,7 @@ void CPirel35Ctrl::SetFFTMarks(std::span<const FFTMark, 3> FFTMarksData)
 
 void CPirel35Ctrl::ClearFFTMarks()
 {
+    auto lock = lockIfLive();
     for (auto& m : m_fftMarks)
         m.shown = false;
     emit NewFFTMeasure(-1, -1, -1);
@@ -393,6 +395,7 @@ vb::Bool CPirel35Ctrl::FindFFTPoints(int16_t Level, float& Result1, float& Resul
 
 void CPirel35Ctrl::StartVisualFFT(int16_t MeasMode, QWidget* picHwnd)
 {
+    auto lock = lockIfLive();
     if (m_smallScreen || m_displayMode != 4 || MeasMode < 0 || MeasMode > 4)
         return;
     if (MeasMode >= 3) {

@@ -71,11 +71,13 @@ int16_t CPirel35Ctrl::copyTrace(std::span<const uint16_t> from, std::span<int16_
 
 int16_t CPirel35Ctrl::GetAScanPoints(std::span<int16_t> ArrayPointer)
 {
+    auto lock = lockIfLive();
     return copyTrace(m_trace, ArrayPointer);
 }
 
 int16_t CPirel35Ctrl::GetAveragedAScan(std::span<int16_t> ArrayPointer)
 {
+    auto lock = lockIfLive();
     return m_averaging == 1 ? GetAScanPoints(ArrayPointer) : copyTrace(m_avgTrace, ArrayPointer);
 }
 

@@ -58,23 +58,34 @@ TEST(DGSFiles, DamagedFilesAreRefused)
     EXPECT_FALSE(ReadDGSTableFile());
 
     using V = std::vector<vb::Variant>;
-    const V seven(7, vb::Variant(1.0f));
-    V text(8, vb::Variant(1.0f));
-    text[3] = vb::Variant(QStringLiteral("x"));
-    V empty(8, vb::Variant(1.0f));
-    empty[2] = vb::Variant();
-    V zeroVelocity(8, vb::Variant(1.0f));
-    zeroVelocity[6] = vb::Variant(0.0f);
-    V zeroDelayVelocity(8, vb::Variant(1.0f));
-    zeroDelayVelocity[5] = vb::Variant(int16_t(0));
-    for (const auto& [name, records] : {std::pair{"short", seven}, {"text", text}, {"empty", empty},
-                                        {"zerovel", zeroVelocity}, {"zerodelay", zeroDelayVelocity}}) {
+    // A probe the reader takes, and one fault in each copy of it.
+    const V plausible{vb::Variant(2.0f),    vb::Variant(10.0f),   vb::Variant(0.0f),   vb::Variant(4.0f),
+                      vb::Variant(int16_t(2)), vb::Variant(2730.0f), vb::Variant(5000.0), vb::Variant(45.0f)};
+    test::writeRecords(dgs.folder() + QStringLiteral("good.dgs"), 16, plausible);
+    ASSERT_TRUE(ReadDGSProbeFile(QStringLiteral("good")));
+    auto with = [&](size_t record, vb::Variant v) {
+        V r = plausible;
+        r[record] = std::move(v);
+        return r;
+    };
+    const V seven(plausible.begin(), plausible.end() - 1);
+    // Zero velocities, and numbers no probe has: their curve would lie far off every range.
+    for (const auto& [name, records] :
+         {std::pair{"short", seven}, {"text", with(3, vb::Variant(QStringLiteral("x")))}, {"empty", with(2, vb::Variant())},
+          {"zerovel", with(6, vb::Variant(0.0f))}, {"zerodelay", with(5, vb::Variant(int16_t(0)))},
+          {"hugedia", with(1, vb::Variant(1e30f))}, {"hugevel", with(6, vb::Variant(1e30))},
+          {"hugefreq", with(0, vb::Variant(1e30f))}, {"hugedelay", with(2, vb::Variant(1e30f))}}) {
         test::writeRecords(dgs.folder() + QString::fromLatin1(name) + QStringLiteral(".dgs"), 16, records);
         EXPECT_FALSE(ReadDGSProbeFile(QString::fromLatin1(name))) << name;
     }
     EXPECT_FALSE(ReadDGSProbeFile(QStringLiteral("..\\short")));
 
     test::writeRecords(dgs.folder() + QStringLiteral("dgstable.dat"), 10, V(351, vb::Variant(1.0f)));
+    EXPECT_FALSE(ReadDGSTableFile());
+    // A distance no diagram holds.
+    DGSTable far = simpleTable();
+    far.A[21] = 1e30f;
+    dgs.table(far);
     EXPECT_FALSE(ReadDGSTableFile());
 }
 

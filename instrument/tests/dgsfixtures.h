@@ -5,6 +5,7 @@
 
 #include <system/folders.h>
 #include <system/paths.h>
+#include <testsupport/fuzzseeds.h>
 #include <vb/files.h>
 #include <vb/filesystem.h>
 #include <vb/variant.h>
@@ -21,6 +22,9 @@ inline void writeRecords(const QString& path, int recordLength, const std::vecto
     for (size_t i = 0; i < values.size(); ++i)
         vb::Put(f, int32_t(i + 1), values[i]);
     vb::Close(f);
+    const QString host = sys::hostPath(path);
+    const QByteArray bytes = testsupport::readHostFile(host);
+    testsupport::keepFuzzSeed(QFileInfo(host).fileName() + u'-' + QString::number(qHash(bytes), 16), bytes);
 }
 
 // A DGS folder of its own under the temporary folder, used while the object lives.

@@ -64,17 +64,22 @@ private:
         forms::Control* Place(forms::Form& form, const QString& name, forms::Control* container) override
         {
             window_ = form.add<forms::PictureBox>(name, container);
-            // The form keeps the control object alive while it holds the window.
-            holder_ = com::Ref<_DPirel35>(static_cast<_DPirel35*>(&outer_));
-            QObject::connect(window_, &QObject::destroyed, [this] { holder_.reset(); });
+            // The form keeps the control object alive while it holds the window: a
+            // child of the window holds the reference and goes with it. (A connection
+            // to the window's destruction would not do: unloading the form cuts every
+            // connection of its controls, and the stand-in then held itself for good.)
+            new Holder(window_, com::Ref<_DPirel35>(static_cast<_DPirel35*>(&outer_)));
             return window_;
         }
         forms::Control* Window() const override { return window_; }
 
     private:
+        struct Holder : QObject {
+            Holder(QObject* window, com::Ref<_DPirel35> control) : QObject(window), held(std::move(control)) {}
+            com::Ref<_DPirel35> held;
+        };
         PlacedAScan& outer_;
         QPointer<forms::PictureBox> window_;
-        com::Ref<_DPirel35> holder_;
     };
     Site site_{*this};
 };

@@ -27,6 +27,15 @@ bool showsCaption(const QString& label, const QString& caption)
     return label == caption || label.endsWith(QStringLiteral("  ") + caption);
 }
 
+TEST_F(PanelTest, TheControlsThePanelPlacesGoWithThePanelAndTheDriver)
+{
+    show();
+    ASSERT_NE(ascan, nullptr);
+    hide();
+    driver.reset();
+    EXPECT_EQ(PlacedAScan::last, nullptr) << "the A-scan control outlived every holder";
+}
+
 TEST_F(PanelTest, EachPageShowsItsParametersInTheirRows)
 {
     show();

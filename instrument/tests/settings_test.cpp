@@ -15,8 +15,11 @@
 #include <registry/registry.h>
 #include <system/folders.h>
 #include <system/paths.h>
+#include <testsupport/fuzzseeds.h>
 #include <testsupport/hostfiles.h>
+#include <vb/files.h>
 
+#include <QFile>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -60,7 +63,13 @@ protected:
     }
     Korin34Dig& dig() { return *driver->digital(); }
     PRProperty& gain() { return *driver->receiver()->Gain(); }
-    QByteArray saved() { return testsupport::readHostFile(sys::hostPath(path)); }
+    // The file as the writer left it (kept as a fuzz seed too).
+    QByteArray saved()
+    {
+        const QByteArray b = testsupport::readHostFile(sys::hostPath(path));
+        testsupport::keepFuzzSeed(QStringLiteral("settings-%1.par").arg(qHash(b), 0, 16), b);
+        return b;
+    }
     void write(const QByteArray& b) { ASSERT_TRUE(testsupport::writeHostFile(sys::hostPath(path), b)); }
     reg::HKEY digitalKey()
     {
@@ -266,6 +275,62 @@ TEST_F(SettingsTest, DamagedAndOtherUnitFilesChangeNothing)
     EXPECT_EQ(harness.boxes().shown()[3].title, QStringLiteral("Sorvik 2006"));
 }
 
+TEST_F(SettingsTest, FilesPastWhatTheLayoutAndInstrumentHoldAreRefusedWhole)
+{
+    // A DGS file with its saved key, then the key goes as after a DGS session.
+    recordDAC();
+    dig().m_dgsActive = vb::True;
+    ASSERT_EQ(reg::writeString(reg::HKEY_LOCAL_MACHINE, kKeyPath + QStringLiteral("\\PreDGS\\Digital"),
+                               QStringLiteral("Range"), QStringLiteral("100")),
+              reg::ERROR_SUCCESS);
+    ASSERT_TRUE(SaveSettingsFile(*driver, path));
+    const QByteArray good = saved();
+    dig().m_dgsActive = vb::False;
+    reg::RegDeleteTree(reg::HKEY_LOCAL_MACHINE, kKeyPath + QStringLiteral("\\PreDGS"));
+    dig().Range()->setValue(77);
+    dig().DacMode()->setValue(0);
+
+    const qsizetype block = good.indexOf("SRVKREG1");
+    ASSERT_GT(block, 0);
+    QByteArray badKey = good; // the saved key's value count claims more than its bytes hold
+    qToLittleEndian<quint32>(0x7fffffff, badKey.data() + block + 12);
+    QByteArray farDac = good; // the first DAC point 1e30 µs away
+    qToLittleEndian<float>(1e30f, farDac.data() + 54 + 128);
+    QByteArray secondDac = good;
+    qToLittleEndian<float>(-1e30f, secondDac.data() + 54 + 128 + 20);
+    for (const auto& [what, bytes] : {std::pair{"saved key", badKey}, {"DAC time", farDac},
+                                      {"second DAC time", secondDac}}) {
+        write(bytes);
+        harness.boxes().answer(forms::vbOK);
+        OpenSettingsFile(*driver, path);
+        ASSERT_FALSE(harness.boxes().shown().empty()) << what;
+        EXPECT_TRUE(harness.boxes().shown().back().prompt.contains(QStringLiteral("Damaged"))) << what;
+        EXPECT_FALSE(reg::keyExists(reg::HKEY_LOCAL_MACHINE, kKeyPath + QStringLiteral("\\PreDGS"))) << what;
+        EXPECT_EQ(dig().Range()->Value(), 77) << what;
+        EXPECT_EQ(dig().DacMode()->Value(), 0) << what;
+    }
+
+    // The good file followed by 4 GiB: its size must not wrap to the good one's.
+    write(good);
+    const QString host = sys::hostPath(path);
+    {
+        QFile f(host);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize((qint64(1) << 32) + good.size())); // sparse: no disk used
+    }
+    int16_t n = vb::FreeFile();
+    vb::Open(path, vb::OpenMode::Binary, n, 0, vb::Access::Read);
+    EXPECT_EQ(vb::LOF(n), (int64_t(1) << 32) + good.size());
+    vb::Close(n);
+    const size_t before = harness.boxes().shown().size();
+    harness.boxes().answer(forms::vbOK);
+    OpenSettingsFile(*driver, path);
+    ASSERT_EQ(harness.boxes().shown().size(), before + 1);
+    EXPECT_TRUE(harness.boxes().shown().back().prompt.contains(QStringLiteral("Damaged")));
+    EXPECT_EQ(dig().Range()->Value(), 77);
+    QFile::remove(host);
+}
+
 TEST_F(SettingsTest, AFirstStartFillsTheDigitalKey)
 {
     const reg::HKEY key = instrumentKey();
@@ -329,6 +394,22 @@ TEST_F(SettingsTest, RegistryRoundTripWithCurvesAndAPeakPicture)
     EXPECT_TRUE(context().PeakFrozen);
     EXPECT_TRUE(ascan->freezePeak);
     EXPECT_EQ(ascan->shownTrace, (std::vector<int16_t>{5, -3, 7}));
+
+    // A DAC point 1e30 µs away (an imported or restored key) is refused like a missing array.
+    {
+        QByteArray far(30, '\0');
+        for (int i = 0; i < 3; ++i) {
+            qToLittleEndian<float>(i == 1 ? 1e30f : 10.f * float(i + 1), far.data() + 10 * i);
+            qToLittleEndian<int16_t>(int16_t(300), far.data() + 10 * i + 8);
+        }
+        ASSERT_EQ(reg::RegSetValueEx(d, u"DACArray", reg::REG_BINARY, reinterpret_cast<const reg::BYTE*>(far.data()),
+                                     reg::DWORD(far.size())),
+                  reg::ERROR_SUCCESS);
+        dig().m_dacPointArray = {};
+        dig().LoadFromRegistry(key, vb::True);
+        EXPECT_EQ(dig().m_dacPointArray[1].DACTime, 0) << "nothing of the array is taken";
+        EXPECT_EQ(dig().m_dacPointArray[0].DACTime, 0);
+    }
 
     // A DGS curve whose points are missing loads without DGS and, with no DAC points, without a curve.
     WriteRegString(d, QStringLiteral("dgsMode"), QStringLiteral("True"));

@@ -120,9 +120,11 @@ bool Reader::readFile(const QString& path, Loaded& out)
         ~Closer() { vb::Close(f); }
     } closer{f};
     try {
-        const int32_t length = vb::LOF(f);
-        if (length < kHeadSize)
+        // The head stores the length in 32 bits: a longer file is not one of ours.
+        const int64_t size = vb::LOF(f);
+        if (size < kHeadSize || size > INT32_MAX)
             return false;
+        const int32_t length = int32_t(size);
         int32_t stored = 0;
         vb::Get(f, 5, stored);
         if (stored != length)

@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <QtEndian>
+#include <algorithm>
 
 namespace reg {
 
@@ -101,14 +102,20 @@ bool readName(Reader& r, bool keyName, QString& name)
     return name.size() <= MaxValueNameLength;
 }
 
-bool decodeKey(Reader& r, int depth, BlockKey& key)
+struct DecodeState {
+    qint64 items = 0;
+    int deepest = 0;
+};
+
+bool decodeKey(Reader& r, int depth, BlockKey& key, DecodeState& st)
 {
     if (depth > MaxBlockDepth)
         return false;
+    st.deepest = std::max(st.deepest, depth);
     quint32 count = 0;
     // The smallest value takes 10 bytes, the smallest sub-key 7: a count
     // that the remaining bytes cannot hold is refused before anything grows.
-    if (!r.u32(count) || qint64(count) * 10 > r.remaining())
+    if (!r.u32(count) || qint64(count) * 10 > r.remaining() || (st.items += count) > MaxBlockItems)
         return false;
     QSet<QString> seen;
     key.values.reserve(count);
@@ -124,7 +131,7 @@ bool decodeKey(Reader& r, int depth, BlockKey& key)
         seen.insert(folded);
         key.values.push_back(std::move(v));
     }
-    if (!r.u32(count) || qint64(count) * 7 > r.remaining())
+    if (!r.u32(count) || qint64(count) * 7 > r.remaining() || (st.items += count) > MaxBlockItems)
         return false;
     seen.clear();
     key.children.reserve(count);
@@ -136,7 +143,7 @@ bool decodeKey(Reader& r, int depth, BlockKey& key)
         if (seen.contains(folded))
             return false;
         seen.insert(folded);
-        if (!decodeKey(r, depth + 1, child))
+        if (!decodeKey(r, depth + 1, child, st))
             return false;
         key.children.push_back(std::move(child));
     }
@@ -157,7 +164,7 @@ LONG encodeBlock(StoreImpl& store, qint64 key, QByteArray* block)
     return ERROR_SUCCESS;
 }
 
-LONG decodeBlock(QByteArrayView block, BlockKey* root)
+LONG decodeBlock(QByteArrayView block, BlockKey* root, int* depth)
 {
     if (block.size() < HeaderSize || block.size() > MaxBlockSize
         || QByteArrayView(block.data(), 8) != QByteArrayView(Magic, 8))
@@ -167,9 +174,12 @@ LONG decodeBlock(QByteArrayView block, BlockKey* root)
         return ERROR_BADDB;
     Reader r(block.sliced(HeaderSize));
     BlockKey key;
-    if (!decodeKey(r, 0, key) || r.remaining() != 0)
+    DecodeState st;
+    if (!decodeKey(r, 0, key, st) || r.remaining() != 0)
         return ERROR_BADDB;
     *root = std::move(key);
+    if (depth)
+        *depth = st.deepest;
     return ERROR_SUCCESS;
 }
 

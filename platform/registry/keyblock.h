@@ -15,9 +15,12 @@
 
 namespace reg {
 
-inline constexpr int MaxBlockDepth = 64;            // sub-key levels below the saved key
+// No instrument setting comes near these; a block past them is a damaged one
+// (or one made to keep the window thread busy for seconds).
+inline constexpr int MaxBlockDepth = MaxKeyDepth;     // sub-key levels below the saved key
 inline constexpr qint64 MaxBlockValueSize = 1 << 20; // bytes of one value
-inline constexpr qint64 MaxBlockSize = 64 << 20;
+inline constexpr qint64 MaxBlockItems = 16384;       // values and sub-keys, all levels
+inline constexpr qint64 MaxBlockSize = MaxKeyBlockSize;
 
 struct BlockKey {
     QString name;
@@ -27,8 +30,9 @@ struct BlockKey {
 
 // ERROR_SUCCESS, or ERROR_INVALID_PARAMETER for a subtree deeper than the limit.
 LONG encodeBlock(StoreImpl& store, qint64 key, QByteArray* block);
-// ERROR_SUCCESS or ERROR_BADDB.
-LONG decodeBlock(QByteArrayView block, BlockKey* root);
+// ERROR_SUCCESS or ERROR_BADDB; *depth (when given) gets the deepest
+// sub-key level of the block (0: values only).
+LONG decodeBlock(QByteArrayView block, BlockKey* root, int* depth = nullptr);
 // Adds the block's values and sub-keys below `key` (which is empty).
 void writeBlock(StoreImpl& store, qint64 key, const BlockKey& root);
 

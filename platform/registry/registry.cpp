@@ -179,6 +179,12 @@ LONG splitPath(QStringView path, QList<QStringView>& parts)
     return ERROR_SUCCESS;
 }
 
+// The level of a key below its root, from its full path.
+int depthOf(const OpenKey& k)
+{
+    return int(k.path.count(u'\\'));
+}
+
 // Walks `parts` down from `at`; on success `at` is the last key, with its
 // path extended by the stored spellings.
 LONG walk(OpenKey& at, const QList<QStringView>& parts)
@@ -257,8 +263,11 @@ LONG restore(HKEY key, QByteArrayView block)
     if (!(k.access & KEY_SET_VALUE))
         return ERROR_ACCESS_DENIED;
     BlockKey root;
-    if (LONG rc = decodeBlock(block, &root))
+    int depth = 0;
+    if (LONG rc = decodeBlock(block, &root, &depth))
         return rc;
+    if (depthOf(k) + depth > MaxKeyDepth)
+        return ERROR_INVALID_PARAMETER;
     if (LONG rc = fault(FaultOp::SetValue, k.path))
         return rc;
     WriteScope w(*k.store);
@@ -393,6 +402,8 @@ LONG RegCreateKeyEx(HKEY key, QStringView subKey, DWORD /*options*/, REGSAM samD
         OpenKey k;
         if (LONG rc = resolve(key, k, true))
             return rc;
+        if (depthOf(k) + parts.size() > MaxKeyDepth)
+            return ERROR_INVALID_PARAMETER;
         const REGSAM parentAccess = k.access;
         WriteScope w(*k.store);
         bool created = false;
@@ -674,6 +685,12 @@ LONG RegRestoreKeyFromBlock(HKEY key, QByteArrayView block)
     return guarded([&] { return restore(key, block); });
 }
 
+LONG RegCheckKeyBlock(QByteArrayView block)
+{
+    BlockKey root;
+    return decodeBlock(block, &root);
+}
+
 LONG RegSaveKey(HKEY key, const QString& file)
 {
     QByteArray block;
@@ -706,12 +723,15 @@ LONG RegLoadKey(HKEY key, QStringView subKey, const QString& file)
     if (LONG rc = readFile(file, bytes))
         return rc;
     BlockKey root;
-    if (LONG rc = decodeBlock(bytes, &root))
+    int depth = 0;
+    if (LONG rc = decodeBlock(bytes, &root, &depth))
         return rc;
     return guarded([&] {
         OpenKey k;
         if (LONG rc = resolve(key, k))
             return rc;
+        if (depthOf(k) + 1 + depth > MaxKeyDepth)
+            return ERROR_INVALID_PARAMETER;
         const QString path = k.path + u'\\' + subKey.toString();
         if (LONG rc = fault(FaultOp::CreateKey, path))
             return rc;

@@ -69,9 +69,13 @@ inline constexpr DWORD REG_OPTION_NON_VOLATILE = 0;
 inline constexpr DWORD REG_CREATED_NEW_KEY = 1;
 inline constexpr DWORD REG_OPENED_EXISTING_KEY = 2;
 
-// Limits: a key name component and a value name, in characters.
+// Limits: a key name component and a value name, in characters; the levels
+// of keys below a root (HKEY_CLASSES_ROOT counts as the two levels it stands
+// for). A key that would lie deeper is refused with ERROR_INVALID_PARAMETER,
+// whether created, imported or restored.
 inline constexpr int MaxKeyNameLength = 255;
 inline constexpr int MaxValueNameLength = 16383;
+inline constexpr int MaxKeyDepth = 512;
 
 // Paths are components separated by '\'; one trailing '\' is allowed, an
 // empty path opens a new handle to `key` itself.
@@ -129,8 +133,15 @@ LONG RegUnLoadKey(HKEY key, QStringView subKey);
 // Replaces everything below the open `key` by the content of `file`.
 LONG RegRestoreKey(HKEY key, const QString& file);
 
-// The same in memory.
+// The same in memory. A block is at most MaxKeyBlockSize bytes; a longer
+// one is refused as damaged.
+inline constexpr qint64 MaxKeyBlockSize = 2 << 20;
 LONG RegSaveKeyToBlock(HKEY key, QByteArray* block);
 LONG RegRestoreKeyFromBlock(HKEY key, QByteArrayView block);
+// ERROR_SUCCESS when the block holds together and keeps within the limits a
+// restore checks, else ERROR_BADDB; touches no key. A caller that must create
+// the key it restores into checks first, so that a refused block leaves
+// nothing behind.
+LONG RegCheckKeyBlock(QByteArrayView block);
 
 } // namespace reg

@@ -253,13 +253,44 @@ void StoreImpl::removeKey(qint64 id)
     st.bind(1, id).run();
 }
 
+qint64 StoreImpl::dataVersion()
+{
+    Stmt st(*this, "PRAGMA data_version");
+    return st.step() ? st.int64(0) : -1;
+}
+
+bool StoreImpl::continues(const Cursor& c, qint64 key, DWORD index)
+{
+    return index > 0 && c.key == key && c.index + 1 == index && c.stamp == sqlite3_total_changes64(db_)
+        && c.version == dataVersion();
+}
+
+void StoreImpl::remember(Cursor& c, qint64 key, DWORD index)
+{
+    c.key = key;
+    c.index = index;
+    c.stamp = sqlite3_total_changes64(db_);
+    c.version = dataVersion();
+}
+
 std::optional<QString> StoreImpl::childAt(qint64 id, DWORD index)
 {
-    Stmt st(*this, "SELECT name FROM keys WHERE parent=?1 ORDER BY lname LIMIT 1 OFFSET ?2");
-    st.bind(1, id).bind(2, qint64(index));
-    if (st.step())
-        return columnText(st.get(), 0);
-    return std::nullopt;
+    const bool next = continues(childCursor_, id, index);
+    Stmt st(*this, next ? "SELECT name, lname FROM keys WHERE parent=?1 AND lname>?2 ORDER BY lname LIMIT 1"
+                        : "SELECT name, lname FROM keys WHERE parent=?1 ORDER BY lname LIMIT 1 OFFSET ?2");
+    st.bind(1, id);
+    if (next)
+        st.bind(2, childCursor_.afterName);
+    else
+        st.bind(2, qint64(index));
+    if (!st.step()) {
+        childCursor_.key = -1;
+        return std::nullopt;
+    }
+    childCursor_.afterName = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1)),
+                                        sqlite3_column_bytes(st.get(), 1));
+    remember(childCursor_, id, index);
+    return columnText(st.get(), 0);
 }
 
 std::vector<std::pair<qint64, QString>> StoreImpl::children(qint64 id)
@@ -301,10 +332,16 @@ bool StoreImpl::removeValue(qint64 key, QStringView name)
 
 std::optional<ValueRow> StoreImpl::valueAt(qint64 key, DWORD index)
 {
-    Stmt st(*this, "SELECT name, type, data FROM vals WHERE key=?1 ORDER BY id LIMIT 1 OFFSET ?2");
-    st.bind(1, key).bind(2, qint64(index));
-    if (!st.step())
+    const bool next = continues(valueCursor_, key, index);
+    Stmt st(*this, next ? "SELECT name, type, data, id FROM vals WHERE key=?1 AND id>?2 ORDER BY id LIMIT 1"
+                        : "SELECT name, type, data, id FROM vals WHERE key=?1 ORDER BY id LIMIT 1 OFFSET ?2");
+    st.bind(1, key).bind(2, next ? valueCursor_.afterId : qint64(index));
+    if (!st.step()) {
+        valueCursor_.key = -1;
         return std::nullopt;
+    }
+    valueCursor_.afterId = st.int64(3);
+    remember(valueCursor_, key, index);
     return ValueRow{columnText(st.get(), 0), DWORD(st.int64(1)), columnBlob(st.get(), 2)};
 }
 

@@ -71,6 +71,21 @@ public:
 
 private:
     class Stmt;
+    // Where the last enumeration of a key's values or sub-keys stood: asking
+    // for the next index continues from that row instead of counting past
+    // every row before it again, so that a whole enumeration stays linear.
+    // Any write, here or by another connection, makes it start afresh.
+    struct Cursor {
+        qint64 key = -1;
+        DWORD index = 0;
+        qint64 afterId = 0;
+        QByteArray afterName;
+        qint64 stamp = -1, version = -1;
+    };
+    bool continues(const Cursor& c, qint64 key, DWORD index);
+    void remember(Cursor& c, qint64 key, DWORD index);
+    qint64 dataVersion();
+
     sqlite3_stmt* prepare(const char* sql);
     void exec(const char* sql);
     void createSchema();
@@ -79,6 +94,7 @@ private:
     sqlite3* db_ = nullptr;
     std::unordered_map<const char*, sqlite3_stmt*> statements_;
     int depth_ = 0;
+    Cursor valueCursor_, childCursor_;
 };
 
 // Write scope for one API call: joins an open transaction or begins one.

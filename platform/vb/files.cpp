@@ -7,15 +7,19 @@
 #include <system/paths.h>
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QtEndian>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <signal.h>
 #include <unistd.h>
 
 namespace vb {
@@ -260,6 +264,48 @@ bool openTemporary(QFile& file, const QString& target)
     return false;
 }
 
+// A save killed between writing its temporary file and renaming it leaves
+// the temporary behind. One of ours whose process is gone (or that is this
+// process's and not open) is removed by the next open in its folder; one of
+// a process that still runs may be a save under way and stays.
+void removeStaleTemporaries(const QString& folder)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.(\\d+)-\\d+\\.tmp$"));
+    const QStringList names = QDir(folder).entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden);
+    for (const QString& name : names) {
+        const QRegularExpressionMatch m = pattern.match(name);
+        if (!m.hasMatch())
+            continue;
+        bool ok = false;
+        const qint64 pid = m.captured(1).toLongLong(&ok);
+        if (!ok || pid <= 0)
+            continue;
+        const QString file = folder + u'/' + name;
+        bool stale = false;
+        if (pid == ::getpid()) {
+            stale = true;
+            for (const auto& [n, of] : g_files)
+                if (of->host == file)
+                    stale = false;
+        } else {
+            stale = pid > std::numeric_limits<pid_t>::max() || (::kill(pid_t(pid), 0) != 0 && errno == ESRCH);
+        }
+        if (stale)
+            QFile::remove(file);
+    }
+}
+
+// After a rename the folder entry itself must reach the disk, or a power cut
+// may bring back the old file or none.
+void syncFolder(const QString& file)
+{
+    const int fd = ::open(QFile::encodeName(QFileInfo(file).path()).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
 void openFile(const QString& path, OpenMode mode, int16_t n, int32_t recordLength, Access access, bool replacing)
 {
     std::lock_guard lock(g_mutex);
@@ -275,6 +321,7 @@ void openFile(const QString& path, OpenMode mode, int16_t n, int32_t recordLengt
         raiseError(errPathNotFound);
     if (fi.isDir())
         raiseError(errPathFileAccess);
+    removeStaleTemporaries(fi.path());
     if (mode == OpenMode::Output || mode == OpenMode::Append || replacing)
         for (const auto& [number, other] : g_files)
             if (other->host == host || other->target == host)
@@ -343,7 +390,9 @@ bool finish(std::unique_ptr<OpenFile> of, bool commit)
     of->file.close();
     if (ok)
         ok = ::rename(QFile::encodeName(of->host).constData(), QFile::encodeName(of->target).constData()) == 0;
-    if (!ok)
+    if (ok)
+        syncFolder(of->target);
+    else
         QFile::remove(of->host);
     return ok;
 }
@@ -420,10 +469,10 @@ void Close()
 
 void Discard(int16_t fileNumber) { closeFile(fileNumber, false); }
 
-int32_t LOF(int16_t fileNumber)
+int64_t LOF(int16_t fileNumber)
 {
     std::lock_guard lock(g_mutex);
-    return static_cast<int32_t>(fileOf(fileNumber).file.size());
+    return fileOf(fileNumber).file.size();
 }
 
 int32_t Seek(int16_t fileNumber)

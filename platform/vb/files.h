@@ -75,7 +75,9 @@ void Close();
 // other file the same as Close.
 void Discard(int16_t fileNumber);
 
-int32_t LOF(int16_t fileNumber);
+// The length of an open file in bytes, 64-bit: a file past 4 GiB is not
+// mistaken for a small one.
+int64_t LOF(int16_t fileNumber);
 // Seek(n): the position of the next read or write (a byte, 1-based; in a
 // random-access file the record number).
 int32_t Seek(int16_t fileNumber);

@@ -198,12 +198,12 @@ void RmDir(const QString& path)
         raiseError(errPathFileAccess);
 }
 
-int32_t FileLen(const QString& path)
+int64_t FileLen(const QString& path)
 {
     const QFileInfo fi(hostOf(path));
     if (!fi.isFile())
         raiseError(errFileNotFound);
-    return static_cast<int32_t>(std::min<qint64>(fi.size(), INT32_MAX));
+    return fi.size();
 }
 
 Date FileDateTime(const QString& path)

@@ -40,7 +40,8 @@ void MkDir(const QString& path);
 // Removes an empty folder; 75 when it is not empty.
 void RmDir(const QString& path);
 
-int32_t FileLen(const QString& path);
+// In bytes, 64-bit (a file past 4 GiB keeps its size).
+int64_t FileLen(const QString& path);
 // The time of the last change, local time.
 Date FileDateTime(const QString& path);
 

@@ -83,7 +83,12 @@ namespace events {
 enum : int {
     GateMouseMove = 1, HighestFFTChanged = 2, NewFFTMeasure = 3, BeforeZoom = 4, AfterZoom = 5, ZoomKey = 6,
     DBMMChange = 7, DBMMCancelled = 8,
+    Error = -608, // the stock error event of a control
 };
+// Error: raised when acquisition ends on its own because the port backend
+// failed on the acquisition thread (number kAcquisitionFailed, the device
+// I/O error, and the backend's message); acquisition has stopped by then.
+inline constexpr int16_t kAcquisitionFailed = 57;
 // The host answers DBMMChange with a buffer of 40 records that the control
 // fills (or leaves the span empty), and DBMMCancelled with the gain.
 using DACPointBuffer = std::span<DACPoint>;
@@ -95,6 +100,7 @@ inline constexpr const char* kAfterZoom = "AfterZoom()";
 inline constexpr const char* kZoomKey = "ZoomKey(int16_t)";
 inline constexpr const char* kDBMMChange = "DBMMChange(int16_t,pirel35::events::DACPointBuffer&)";
 inline constexpr const char* kDBMMCancelled = "DBMMCancelled(float&)";
+inline constexpr const char* kError = "Error(int16_t,QString)";
 } // namespace events
 
 } // namespace pirel35

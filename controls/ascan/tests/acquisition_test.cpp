@@ -387,3 +387,108 @@ TEST_F(Acquisition, ZeroCalibrationTakesTheBaselineOfAnRfTrace)
     EXPECT_EQ(reg::readDword(reg::HKEY_LOCAL_MACHINE, key, QStringLiteral("CorVal")), 11u);
     reg::deleteTree(reg::HKEY_LOCAL_MACHINE, key);
 }
+
+namespace {
+
+// A digitizer whose port access is refused on any thread but the one that
+// made it, as the hardware backend's is when a later thread's ioperm fails.
+class RefusedOnOtherThreads : public ports::ScriptedBackend {
+public:
+    uint8_t in8(uint16_t port) override
+    {
+        refuseOffThread();
+        return ScriptedBackend::in8(port);
+    }
+    uint16_t in16(uint16_t port) override
+    {
+        refuseOffThread();
+        return ScriptedBackend::in16(port);
+    }
+    void out8(uint16_t port, uint8_t value) override
+    {
+        refuseOffThread();
+        ScriptedBackend::out8(port, value);
+    }
+
+private:
+    void refuseOffThread() const
+    {
+        if (std::this_thread::get_id() != owner_)
+            throw ports::BackendError("port access refused (ioperm: Operation not permitted).");
+    }
+    std::thread::id owner_ = std::this_thread::get_id();
+};
+
+std::unique_ptr<ports::Backend> refusedDigitizer()
+{
+    auto b = std::make_unique<RefusedOnOtherThreads>();
+    b->setValue(kBase + dig::kIdentification, dig::kIdentificationValue);
+    b->setValue(kControlPort, dig::kStatusTriggered);
+    b->setValue(kDataPort, dig::kZeroLevel);
+    return b;
+}
+
+class RefusedPorts : public AScanTest {
+protected:
+    RefusedPorts() : AScanTest(refusedDigitizer()) {}
+};
+
+} // namespace
+
+TEST_F(RefusedPorts, ABackendFailureOnTheThreadStopsAcquisitionAndRaisesError)
+{
+    place();
+    ax->setUSVelocity(2000);
+    ax->setRange(100);
+    std::vector<std::pair<int16_t, QString>> errors;
+    QObject::connect(ctrl, &CPirel35Ctrl::Error,
+                     [&](int16_t number, const QString& text) { errors.emplace_back(number, text); });
+    ax->StartOperation();
+    ASSERT_TRUE(ctrl->isRunning());
+    QElapsedTimer clock;
+    clock.start();
+    while (errors.empty() && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].first, events::kAcquisitionFailed);
+    EXPECT_TRUE(errors[0].second.contains(QStringLiteral("ioperm"))) << errors[0].second.toStdString();
+    EXPECT_FALSE(ctrl->isRunning());
+    // The window thread's calls go on, and a new start may try again.
+    ax->setRange(50);
+    ax->StartOperation();
+    ax->StopOperation();
+}
+
+// What a host calls while acquisition runs (the print data capture among
+// them) goes under the trace lock; the tsan preset runs this to prove it.
+TEST_F(Acquisition, HostCallsWhileLiveMeetTheThreadUnderTheLock)
+{
+    place();
+    bus->stopMemoryLog();
+    timebase(100);
+    ax->setGateAVisible(vb::True);
+    ax->setGateBVisible(vb::True);
+    script().setValue(kDataPort, 900); // an echo everywhere, above both thresholds
+    ax->StartOperation();
+    while (ctrl->cycles() < 2)
+        sys::Sleep(2);
+    std::vector<int16_t> points(kTracePoints);
+    int measured = 0;
+    const int until = ctrl->cycles() + 20;
+    for (int i = 0; ctrl->cycles() < until; ++i) {
+        float value = 0;
+        int32_t flag = -1;
+        ax->GetMeasurement(int16_t(1 + i % 19), value, flag);
+        measured += flag == 0;
+        ax->GetAScanPoints(points);
+        ax->setGateAStart(float(10 + i % 20));
+        ax->setColorScheme(int16_t(i % 2));
+        ax->setMeasString(QStringLiteral("s(A)"));
+        ax->GetLogic(0, 1);
+        ax->DBMM();
+        sys::Sleep(1);
+    }
+    ax->StopOperation();
+    EXPECT_GT(measured, 0);
+    EXPECT_GT(*std::max_element(points.begin(), points.end()), 0);
+}

@@ -228,6 +228,9 @@ TEST_F(Curves, PointsOutsideTheRange)
         {{point(0, 100), point(20, 300)}, 10, {{0, 200}, {40, 300}, {399, 300}}},
         // The first exactly at the delay.
         {{point(10, 120), point(20, 220)}, 10, {{0, 120}, {20, 170}}},
+        // Times no column can hold (a damaged file): a line that is flat over the screen.
+        {{point(10, 100), point(1e30f, 300)}, 0, {{40, 100}, {399, 100}}},
+        {{point(-1e30f, 100), point(20, 300)}, 0, {{0, 300}, {80, 300}, {399, 300}}},
     };
     for (const Case& c : cases) {
         ax->setDisplayDelay(c.delay);

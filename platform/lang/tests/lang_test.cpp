@@ -3,6 +3,7 @@
 
 #include <system/folders.h>
 #include <system/paths.h>
+#include <testsupport/fuzzseeds.h>
 #include <testsupport/hostfiles.h>
 #include <testsupport/testroot.h>
 
@@ -16,6 +17,7 @@ namespace {
 QString writeLibrary(const QString& windowsPath, const QByteArray& content)
 {
     EXPECT_TRUE(testsupport::writeHostFile(sys::hostPath(windowsPath), content));
+    testsupport::keepFuzzSeed(windowsPath.section(u'\\', -1), content);
     return windowsPath;
 }
 
@@ -44,7 +46,9 @@ TEST(LangTable, EscapesCommentsAndDamagedLines)
     EXPECT_EQ(t.size(), 6);
     // The line form reads back as the text.
     const QString odd = QStringLiteral("a\\b\nc\td\re");
-    EXPECT_EQ(lang::parseTable(("1\t" + lang::escapeText(odd)).toUtf8()).value(1), odd);
+    const QByteArray line = ("1\t" + lang::escapeText(odd)).toUtf8();
+    testsupport::keepFuzzSeed(QStringLiteral("escaped.lng"), line);
+    EXPECT_EQ(lang::parseTable(line).value(1), odd);
 }
 
 TEST(LangLibrary, TextsByNumberCutAt254)

@@ -1,5 +1,6 @@
 // Registry figures: a settings save (1 000 values in one transaction),
-// reading existing values, and opening the store.
+// reading existing values, enumerating the values of a key (1 000, 10 000
+// and 100 000: the time per value stays the same), and opening the store.
 #include <registry/key.h>
 #include <registry/store.h>
 
@@ -49,6 +50,30 @@ void QueryTenThousandExistingValues(benchmark::State& state)
     }
 }
 BENCHMARK(QueryTenThousandExistingValues)->Unit(benchmark::kMillisecond);
+
+void EnumerateValues(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    ScopedStore store(dir.filePath(QStringLiteral("registry.db")));
+    Key key = Key::create(HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Many");
+    const auto count = DWORD(state.range(0));
+    {
+        Transaction t;
+        for (DWORD i = 0; i < count; ++i)
+            key.writeDword(QStringLiteral("Value%1").arg(i), i);
+        t.commit();
+    }
+    for (auto _ : state) {
+        QString name;
+        DWORD i = 0;
+        while (RegEnumValue(key.handle(), i, &name, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS)
+            ++i;
+        if (i != count)
+            state.SkipWithError("enumeration stopped early");
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(EnumerateValues)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void OpenStore(benchmark::State& state)
 {

@@ -1,5 +1,9 @@
 #include "fixture.h"
 
+#include <registry/textformat.h>
+
+#include <QElapsedTimer>
+
 using namespace reg;
 
 namespace {
@@ -140,6 +144,73 @@ TEST_F(Keys, SubKeysEnumerateByNameAndValuesInOrderOfFirstWrite)
     EXPECT_EQ(RegEnumValue(e.handle(), 0, &name, &cch, &type, data, &size), ERROR_MORE_DATA);
     EXPECT_EQ(size, 6u);
     EXPECT_EQ(RegEnumValue(e.handle(), 3, &name, &cch, &type, nullptr, nullptr), ERROR_NO_MORE_ITEMS);
+}
+
+TEST_F(Keys, EnumerationIsLinearAndFollowsWritesBetweenCalls)
+{
+    // Writing the values is linear: enumerating them must be of the same order,
+    // where counting past every earlier row for each index took minutes.
+    constexpr int kValues = 20000;
+    Key k = Key::create(HKEY_LOCAL_MACHINE, u"Many");
+    QElapsedTimer clock;
+    clock.start();
+    {
+        Transaction t;
+        for (int i = 0; i < kValues; ++i)
+            ASSERT_EQ(k.writeDword(QStringLiteral("v%1").arg(i), DWORD(i)), ERROR_SUCCESS);
+        ASSERT_EQ(t.commit(), ERROR_SUCCESS);
+    }
+    const qint64 writing = std::max<qint64>(clock.restart(), 50);
+    QString name;
+    int seen = 0;
+    for (DWORD i = 0; RegEnumValue(k.handle(), i, &name, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS; ++i) {
+        ASSERT_EQ(name, QStringLiteral("v%1").arg(i));
+        ++seen;
+    }
+    EXPECT_EQ(seen, kValues);
+    EXPECT_LT(clock.elapsed(), 5 * writing) << "writing took " << writing << " ms";
+
+    // A write between two calls is seen by the next one, as without the cursor.
+    for (const char* n : {"b", "d", "f"})
+        ASSERT_TRUE(Key::create(HKEY_LOCAL_MACHINE, QStringLiteral("Many\\") + QString::fromUtf8(n)));
+    ASSERT_EQ(RegEnumKeyEx(k.handle(), 0, &name, nullptr), ERROR_SUCCESS);
+    ASSERT_EQ(name, QStringLiteral("b"));
+    ASSERT_TRUE(Key::create(HKEY_LOCAL_MACHINE, u"Many\\a"));
+    ASSERT_EQ(RegEnumKeyEx(k.handle(), 1, &name, nullptr), ERROR_SUCCESS);
+    EXPECT_EQ(name, QStringLiteral("b")) << "a now stands first";
+    ASSERT_EQ(RegEnumValue(k.handle(), 0, &name, nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
+    ASSERT_EQ(k.deleteValue(u"v0"), ERROR_SUCCESS);
+    ASSERT_EQ(RegEnumValue(k.handle(), 1, &name, nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
+    EXPECT_EQ(name, QStringLiteral("v2"));
+}
+
+TEST_F(Keys, KeysNestAtMostAsDeepAsTheLimit)
+{
+    // HKLM\d\d…: past the limit in one call, then at the limit and one step
+    // further; nothing of a refused call is created.
+    auto chain = [](int levels) {
+        QStringList parts;
+        for (int i = 0; i < levels; ++i)
+            parts.append(QStringLiteral("d"));
+        return parts.join(u'\\');
+    };
+    HKEY h = HKEY_NULL;
+    EXPECT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, chain(MaxKeyDepth + 1), 0, KEY_ALL_ACCESS, &h),
+              ERROR_INVALID_PARAMETER);
+    EXPECT_FALSE(keyExists(HKEY_LOCAL_MACHINE, u"d"));
+    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, chain(MaxKeyDepth), 0, KEY_ALL_ACCESS, &h), ERROR_SUCCESS);
+    HKEY deeper = HKEY_NULL;
+    EXPECT_EQ(RegCreateKeyEx(h, u"e", 0, KEY_ALL_ACCESS, &deeper), ERROR_INVALID_PARAMETER);
+    RegCloseKey(h);
+    // HKEY_CLASSES_ROOT stands two levels down.
+    EXPECT_EQ(RegCreateKeyEx(HKEY_CLASSES_ROOT, chain(MaxKeyDepth - 1), 0, KEY_ALL_ACCESS, &h),
+              ERROR_INVALID_PARAMETER);
+    // An import that nests too deep is refused whole.
+    QString text;
+    for (int i = 1; i <= MaxKeyDepth + 1; ++i)
+        text += QStringLiteral("[HKEY_CURRENT_USER\\%1]\n").arg(chain(i));
+    EXPECT_EQ(importText(text), ERROR_INVALID_PARAMETER);
+    EXPECT_FALSE(keyExists(HKEY_CURRENT_USER, u"d"));
 }
 
 TEST_F(Keys, QueryInfoGivesCountsAndLongestNameAndData)

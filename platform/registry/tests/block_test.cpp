@@ -1,6 +1,8 @@
 #include "fixture.h"
 
+#include <registry/keyblock.h>
 #include <registry/textformat.h>
+#include <testsupport/fuzzseeds.h>
 
 #include <QFile>
 #include <QtEndian>
@@ -39,6 +41,7 @@ protected:
         Key k = Key::open(HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Q\\Korin3-5\\PreDGS", KEY_ALL_ACCESS);
         QByteArray block;
         EXPECT_EQ(RegSaveKeyToBlock(k.handle(), &block), ERROR_SUCCESS);
+        testsupport::keepFuzzSeed(QStringLiteral("predgs.block"), block);
         return block;
     }
 };
@@ -163,6 +166,17 @@ TEST_F(Blocks, DamagedOrHostileBlocksAreRefusedWithoutWritingAnything)
     duplicate.value("Same", REG_SZ, QByteArray("\0", 1));
     duplicate.value("SAME", REG_SZ, QByteArray("\0", 1));
     duplicate.u32(0);
+    // Past the limits no setting needs: too many values, too many bytes in all.
+    Builder manyValues;
+    manyValues.u32(quint32(MaxBlockItems + 1));
+    for (qint64 i = 0; i <= MaxBlockItems; ++i)
+        manyValues.value(QByteArray::number(i), REG_DWORD, QByteArray(4, '\0'));
+    manyValues.u32(0);
+    Builder bigValues;
+    bigValues.u32(3);
+    for (const char* n : {"a", "b", "c"})
+        bigValues.value(n, REG_BINARY, QByteArray(MaxBlockValueSize, 'x'));
+    bigValues.u32(0);
 
     const struct {
         const char* what;
@@ -183,10 +197,13 @@ TEST_F(Blocks, DamagedOrHostileBlocksAreRefusedWithoutWritingAnything)
         {"invalid UTF-8 name", good("\xff\xfe").block()},
         {"unknown type", good("Sub", 0x99).block()},
         {"duplicate value names", duplicate.block()},
-        {"nesting too deep", nested(64 + 1)},
+        {"nesting too deep", nested(MaxKeyDepth + 1)},
         {"nesting far too deep", nested(100000)},
+        {"too many values", manyValues.block()},
+        {"too many bytes", bigValues.block()},
     };
     for (const auto& c : cases) {
+        EXPECT_EQ(RegCheckKeyBlock(c.block), ERROR_BADDB) << c.what;
         EXPECT_EQ(RegRestoreKeyFromBlock(target.handle(), c.block), ERROR_BADDB) << c.what;
         QFile f(path("hostile"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -197,6 +214,12 @@ TEST_F(Blocks, DamagedOrHostileBlocksAreRefusedWithoutWritingAnything)
         ASSERT_EQ(exportText(HKEY_LOCAL_MACHINE, QString(), &after), ERROR_SUCCESS);
         EXPECT_EQ(after, everything) << c.what;
     }
+    // A block that holds together but would put keys past the deepest level.
+    EXPECT_EQ(RegCheckKeyBlock(nested(MaxKeyDepth)), ERROR_SUCCESS);
+    EXPECT_EQ(RegRestoreKeyFromBlock(target.handle(), nested(MaxKeyDepth)), ERROR_INVALID_PARAMETER);
+    QString after;
+    ASSERT_EQ(exportText(HKEY_LOCAL_MACHINE, QString(), &after), ERROR_SUCCESS);
+    EXPECT_EQ(after, everything);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "fixture.h"
 
+#include <testsupport/fuzzseeds.h>
+
 #include <registry/textformat.h>
 
 #include <testsupport/testroot.h>
@@ -123,6 +125,7 @@ TEST_F(Text, ExportAndImportRoundTripEveryValueExactly)
 
     QString text;
     ASSERT_EQ(exportText(HKEY_LOCAL_MACHINE, QStringLiteral("Software"), &text), ERROR_SUCCESS);
+    testsupport::keepFuzzSeed(QStringLiteral("export.txt"), text.toUtf8());
     EXPECT_TRUE(text.contains(QStringLiteral("\"Metric\" = REG_SZ \"mm\"\n"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("\"Steps\" = REG_DWORD 2\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("\"No NUL\" = REG_SZ hex: 61 62\n")));

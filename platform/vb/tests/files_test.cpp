@@ -334,4 +334,42 @@ TEST_F(Files, SaveCutOffBeforeTheRenameLeavesTheOldFile)
     // A left-over temporary file stays out of listings.
     EXPECT_EQ(Dir(QStringLiteral("C:\\Data\\*.*")), QStringLiteral("Quolan.t06"));
     EXPECT_EQ(Dir(), QString());
+
+    // The next open in the folder removes it; the temporary of a save under
+    // way in a process that runs (here pid 1), and files of other patterns, stay.
+    const QDir folder(sys::hostPath(QStringLiteral("C:\\Data")));
+    auto hidden = [&] {
+        QStringList names = folder.entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
+        names.sort();
+        return names;
+    };
+    ASSERT_EQ(hidden().size(), 1);
+    EXPECT_TRUE(hidden().first().startsWith(QStringLiteral(".Quolan.t06.%1-").arg(child)));
+    writeHost(QStringLiteral("C:\\Data\\.Other.par.1-7.tmp"), "running");
+    writeHost(QStringLiteral("C:\\Data\\.notes.tmp"), "not ours");
+    OpenReplacing(QStringLiteral("C:\\Data\\Other.par"), OpenMode::Binary, 2);
+    Open(path, OpenMode::Binary, 1, 0, Access::Read);
+    Close(1);
+    const QStringList left = hidden();
+    ASSERT_EQ(left.size(), 3) << left.join(u' ').toStdString();
+    EXPECT_EQ(left[0], QStringLiteral(".Other.par.1-7.tmp"));
+    EXPECT_TRUE(left[1].startsWith(QStringLiteral(".Other.par.%1-").arg(::getpid()))) << "open, so not stale";
+    EXPECT_EQ(left[2], QStringLiteral(".notes.tmp"));
+    Close(2);
+    EXPECT_EQ(hidden(), (QStringList{QStringLiteral(".Other.par.1-7.tmp"), QStringLiteral(".notes.tmp")}));
+}
+
+TEST_F(Files, LengthOfAFilePastFourGigabytesIsNotCutTo32Bits)
+{
+    const QString path = QStringLiteral("C:\\Data\\Big.par");
+    writeHost(path, "abc");
+    {
+        QFile f(sys::hostPath(path));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize((qint64(1) << 32) + 3)); // sparse: no disk used
+    }
+    Open(path, OpenMode::Binary, 1, 0, Access::Read);
+    EXPECT_EQ(LOF(1), (int64_t(1) << 32) + 3);
+    Close(1);
+    QFile::remove(sys::hostPath(path));
 }

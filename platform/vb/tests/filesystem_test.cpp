@@ -97,6 +97,13 @@ TEST(FileSystem, KillMkDirRmDirAndSizes)
     touch(QStringLiteral("C:\\Results\\Quolan\\QU000002.t06"), "1");
     touch(QStringLiteral("C:\\Results\\Quolan\\keep.txt"));
     EXPECT_EQ(FileLen(QStringLiteral("C:\\results\\quolan\\qu000001.T06")), 5);
+    {
+        // Past 4 GiB (sparse): the size is not cut to 32 bits.
+        QFile big(sys::hostPath(QStringLiteral("C:\\Results\\Quolan\\QU000002.t06")));
+        ASSERT_TRUE(big.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(big.resize((qint64(1) << 32) + 3));
+    }
+    EXPECT_EQ(FileLen(QStringLiteral("C:\\Results\\Quolan\\QU000002.t06")), (int64_t(1) << 32) + 3);
     EXPECT_EQ(errorOf([] { FileLen(QStringLiteral("C:\\Results\\none")); }), errFileNotFound);
     const QDateTime written = QFileInfo(sys::hostPath(QStringLiteral("C:\\Results\\Quolan\\QU000001.t06"))).lastModified();
     EXPECT_EQ(FileDateTime(QStringLiteral("C:\\Results\\Quolan\\QU000001.t06")).toDateTime(),

@@ -1,0 +1,53 @@
+# Fuzz targets: readers of outside input under libFuzzer, built with clang
+# beside the gcc build. The reader's own sources are compiled with the
+# fuzzer's coverage and the sanitizers; the libraries they call come from the
+# build as they are. CTest runs each for a bounded time on a corpus seeded by
+# the writers: a test run (SEEDS: executable and filter) writes the seeds
+# first, through testsupport/fuzzseeds.h.
+#
+# sorvik_fuzz(NAME SOURCES ... [LIBS targets...] [SYSTEM_LIBS names...]
+#             [DICT file] [SEEDS executable filter] [SEED_FOLDERS folders...])
+find_program(SORVIK_CLANGXX NAMES clang++)
+set(SORVIK_FUZZ_FLAGS -std=c++20 -g -O1 -fPIC -include ${CMAKE_SOURCE_DIR}/cmake/pch_core.h -fsanitize=fuzzer,address,undefined,float-cast-overflow
+    -fno-sanitize-recover=undefined,float-cast-overflow)
+
+function(sorvik_fuzz name)
+  if(NOT SORVIK_CLANGXX OR SORVIK_ASAN OR SORVIK_TSAN OR NOT BUILD_TESTING)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "DICT" "SOURCES;LIBS;SYSTEM_LIBS;SEEDS;SEED_FOLDERS" ${ARGN})
+  set(out ${CMAKE_BINARY_DIR}/bin/${name})
+  set(link)
+  foreach(lib ${A_LIBS})
+    list(APPEND link $<TARGET_FILE:${lib}>)
+  endforeach()
+  foreach(lib ${A_SYSTEM_LIBS})
+    list(APPEND link -l${lib})
+  endforeach()
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${SORVIK_CLANGXX} ${SORVIK_FUZZ_FLAGS} -MD -MF ${out}.d
+            -I${CMAKE_SOURCE_DIR} -I${CMAKE_SOURCE_DIR}/platform -I${CMAKE_SOURCE_DIR}/instrument
+            "-I$<JOIN:$<TARGET_PROPERTY:Qt6::Gui,INTERFACE_INCLUDE_DIRECTORIES>,;-I>"
+            ${A_SOURCES} ${link} $<TARGET_FILE:Qt6::Core> -Wl,-rpath,${CMAKE_BINARY_DIR}/lib -o ${out}
+    DEPENDS ${A_SOURCES} ${A_LIBS}
+    DEPFILE ${out}.d
+    COMMAND_EXPAND_LISTS VERBATIM)
+  add_custom_target(${name} ALL DEPENDS ${out})
+
+  set(corpus ${CMAKE_BINARY_DIR}/fuzz/${name})
+  file(MAKE_DIRECTORY ${corpus})
+  set(args -max_total_time=20 -seed=1 -rss_limit_mb=1024 -timeout=10)
+  if(A_DICT)
+    list(APPEND args -dict=${A_DICT})
+  endif()
+  add_test(NAME ${name} COMMAND ${out} ${args} ${corpus} ${A_SEED_FOLDERS})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 120 LABELS fuzz ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(A_SEEDS)
+    list(GET A_SEEDS 0 exe)
+    list(GET A_SEEDS 1 filter)
+    add_test(NAME ${name}_seeds COMMAND ${exe} --gtest_brief=1 --gtest_filter=${filter})
+    set_tests_properties(${name}_seeds PROPERTIES FIXTURES_SETUP ${name}_corpus LABELS fuzz
+                         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SORVIK_FUZZ_SEEDS=${corpus}")
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED ${name}_corpus)
+  endif()
+endfunction()
