@@ -21,22 +21,33 @@
 
 namespace {
 
-TEST(EndToEndScript, MainPathOnTheSimulatedBoards)
+// A script host on the simulated boards with recorded message boxes, as a
+// host that drives the instrument late-bound has it.
+class EndToEndScript : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(e2e::registerInstrumentLibraries()); }
+    EndToEndScript()
+    {
+        bus->stopMemoryLog(); // a host's boards log nothing unless asked to
+        host.setOutput([this](const QString& s) { out << s; });
+        host.setErrorOutput([this](const QString& s) { err << s; });
+    }
+    ~EndToEndScript() override { forms::setMessageResponder(previous); }
+
+    std::shared_ptr<forms::test::MessageBoxes> boxes = std::make_shared<forms::test::MessageBoxes>();
+    std::shared_ptr<forms::MessageResponder> previous = forms::setMessageResponder(boxes);
+    ports::ScopedBus bus{std::make_unique<ports::Simulation>()};
+    com::ScriptHost host;
+    QStringList out, err;
+};
+
+TEST_F(EndToEndScript, MainPathOnTheSimulatedBoards)
 {
-    ASSERT_TRUE(e2e::registerInstrumentLibraries());
     const QString key = QStringLiteral("Software\\Sorvik2006\\E2EScript");
     reg::RegDeleteTree(reg::HKEY_LOCAL_MACHINE, key);
-    auto boxes = std::make_shared<forms::test::MessageBoxes>();
-    auto previous = forms::setMessageResponder(boxes);
-    ports::ScopedBus bus(std::make_unique<ports::Simulation>());
-    bus->stopMemoryLog();
     print::printer().selectDevice(print::kPdfPrinter);
     QDir(print::outputFolder()).removeRecursively();
 
-    com::ScriptHost host;
-    QStringList out, err;
-    host.setOutput([&out](const QString& s) { out << s; });
-    host.setErrorOutput([&err](const QString& s) { err << s; });
     const bool ok = host.run(QStringLiteral(R"(
         var inst = CreateObject("Dravik36.Instrument");
         print(inst.Initialize("E2EScript"));
@@ -75,7 +86,6 @@ TEST(EndToEndScript, MainPathOnTheSimulatedBoards)
     host.releaseObjects();
     EXPECT_EQ(e2e::shownTopLevel(), nullptr);
     EXPECT_TRUE(boxes->shown().empty());
-    forms::setMessageResponder(previous);
     reg::RegDeleteTree(reg::HKEY_LOCAL_MACHINE, key);
 }
 
@@ -120,25 +130,16 @@ private:
     forms::ModalHandler previous_;
 };
 
-TEST(EndToEndScript, CalibrationOnTheSimulatedBlockFindsItsVelocityAndTheProbeDelay)
+TEST_F(EndToEndScript, CalibrationOnTheSimulatedBlockFindsItsVelocityAndTheProbeDelay)
 {
     // The 25 mm steel block (5920 m/s) under the simulated probe's delay
     // line: gate A on the first back wall from 25 mm, gate B on the second
     // from 50 mm, peak timing, at a range that shows both.
-    ASSERT_TRUE(e2e::registerInstrumentLibraries());
     const QString key = QStringLiteral("Software\\Sorvik2006\\E2ECal");
     reg::RegDeleteTree(reg::HKEY_LOCAL_MACHINE, key);
-    auto boxes = std::make_shared<forms::test::MessageBoxes>();
-    auto previous = forms::setMessageResponder(boxes);
-    ports::ScopedBus bus(std::make_unique<ports::Simulation>());
-    bus->stopMemoryLog();
     const double delay = bus.backend<ports::Simulation>().testBlock().parameters().probeDelayUs;
     ASSERT_GE(delay, 0.2);
 
-    com::ScriptHost host;
-    QStringList out, err;
-    host.setOutput([&out](const QString& s) { out << s; });
-    host.setErrorOutput([&err](const QString& s) { err << s; });
     ASSERT_TRUE(host.run(QStringLiteral(R"(
         var inst = CreateObject("Dravik36.Instrument");
         print(inst.Initialize("E2ECal"));
@@ -190,26 +191,16 @@ TEST(EndToEndScript, CalibrationOnTheSimulatedBlockFindsItsVelocityAndTheProbeDe
     EXPECT_NEAR(calibrated[1].toDouble(), delay, 0.05) << "probe delay within 0.05 µs";
     EXPECT_NEAR(out[2].toDouble(), 25, 0.25) << "the back wall reads the block's thickness";
     host.releaseObjects();
-    forms::setMessageResponder(previous);
     reg::RegDeleteTree(reg::HKEY_LOCAL_MACHINE, key);
 }
 
-TEST(EndToEndScript, APanelThatCannotBeBuiltRaisesItsErrorAndLeavesTheInstrumentWhole)
+TEST_F(EndToEndScript, APanelThatCannotBeBuiltRaisesItsErrorAndLeavesTheInstrumentWhole)
 {
     // The menu and spectrum controls' library is not registered: the panel
     // cannot place them. The script gets the error; the instrument goes on
     // without a panel, shows it once the library is there, and is released.
-    ASSERT_TRUE(e2e::registerInstrumentLibraries());
     const QString kestle = QFileInfo(QStringLiteral(DRAVIK36_LIBRARY)).absolutePath() + QStringLiteral("/Kestle35.so");
     ASSERT_EQ(com::registerLibrary(kestle, true), com::S_OK);
-    auto boxes = std::make_shared<forms::test::MessageBoxes>();
-    auto previous = forms::setMessageResponder(boxes);
-    ports::ScopedBus bus(std::make_unique<ports::Simulation>());
-    bus->stopMemoryLog();
-    com::ScriptHost host;
-    QStringList out, err;
-    host.setOutput([&out](const QString& s) { out << s; });
-    host.setErrorOutput([&err](const QString& s) { err << s; });
     const bool ok = host.run(QStringLiteral(R"(
         var inst = CreateObject("Dravik36.Instrument");
         print(inst.Initialize("E2EFail"));
@@ -235,7 +226,6 @@ TEST(EndToEndScript, APanelThatCannotBeBuiltRaisesItsErrorAndLeavesTheInstrument
                                 QStringLiteral("shown")}));
     host.releaseObjects();
     EXPECT_EQ(e2e::shownTopLevel(), nullptr);
-    forms::setMessageResponder(previous);
     reg::RegDeleteTree(reg::HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Sorvik2006\\E2EFail"));
 }
 
