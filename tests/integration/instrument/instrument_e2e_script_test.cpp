@@ -175,7 +175,8 @@ TEST_F(EndToEndScript, CalibrationOnTheSimulatedBlockFindsItsVelocityAndTheProbe
         print(inst.USVelocity.Value, inst.ProbeDelay.Value);
         inst.Range.Value = 40;
         sleep(400);
-        var v = inst.GetValues();
+        var v = new Array(400).fill(0);
+        inst.GetValues(v);
         var at = 40;
         for (var i = 40; i < v.length; ++i)
             if (v[i] > v[at]) at = i;
