@@ -157,21 +157,6 @@ _DPirel35* Korin34::aScan() const
     return m_myDigital ? m_myDigital->AScan().get() : nullptr;
 }
 
-forms::PictureBox* Korin34::aScanPictureBox() const
-{
-    return aScanPicture_;
-}
-
-void Korin34::setAScanPictureBox(forms::PictureBox* box)
-{
-    aScanPicture_ = box;
-}
-
-forms::CommandButton* Korin34::freezeButton() const
-{
-    return FrzButton;
-}
-
 // ---------------------------------------------------------------------------
 // Initialisation and the registry
 

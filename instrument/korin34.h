@@ -177,10 +177,6 @@ public:
     // The windows while shown.
     LargePanel* largePanel() const { return PRForm.get(); }
     AScanWindow* aScanWindow() const { return SmallPRForm.get(); }
-    // The picture box that holds a frozen A-scan picture (set by AScanPicture).
-    forms::PictureBox* aScanPictureBox() const;
-    void setAScanPictureBox(forms::PictureBox* box);
-    forms::CommandButton* freezeButton() const;
     int16_t dravikBase() const { return dravikBase_; }
     int16_t adcBase() const { return adcBase_; }
     // Registry key names are relative to HKEY_LOCAL_MACHINE\Software\Sorvik2006.
@@ -247,6 +243,7 @@ private:
     void setBoardsMenu(int16_t page);
     void lockDigitalForDGS(bool lock);
     void releaseLargePanel();
+    void showLargePanel();
     void releaseAScanWindow();
     QObject* menu() const;
     QObject* fftPanel() const;

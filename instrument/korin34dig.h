@@ -281,7 +281,6 @@ private:
     void DrawMeasValueName(int v);
     void thresholdChanged(PRProperty& threshold, bool gateA);
     void switchChanged(PRProperty& gateSwitch, bool gateA);
-    void refuseCurveChange();
 
     std::unique_ptr<DigitizerDGS> m_dgs;
     std::unique_ptr<DigitizerStore> m_store;

@@ -22,7 +22,19 @@ void Korin34::ShowLargeWindow()
     PRForm = windows().makeLargePanel();
     com::connectEvents(&PRForm->form(), this, u"PRForm");
     PRForm->AttachDravik(this);
+    try {
+        showLargePanel();
+    } catch (...) {
+        // A panel that could not be built (a control library missing) is
+        // dropped whole; the caller gets the error.
+        std::unique_ptr<LargePanel> failed = std::move(PRForm);
+        disconnect(&failed->form(), nullptr, this, nullptr);
+        throw;
+    }
+}
 
+void Korin34::showLargePanel()
+{
     forms::CommandButton* special = PRForm->CmdTbs();
     if (specialCaption_.isEmpty() && !specialPic_) {
         special->setCaption(QString());

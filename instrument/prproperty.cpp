@@ -194,7 +194,7 @@ void PRProperty::setMaxValue(float v)
     if (!(maxValue_ < value_))
         return;
     value_ = maxValue_;
-    applyDualPrecision(Redraw::IfActive);
+    applyPrecision(Redraw::IfActive);
     if (m_active)
         ShowValue();
     emit ValueChanged();
@@ -206,7 +206,7 @@ void PRProperty::setMinValue(float v)
     if (!(minValue_ > value_))
         return;
     value_ = minValue_;
-    applyDualPrecision(Redraw::IfActive);
+    applyPrecision(Redraw::IfActive);
     if (m_active)
         ShowValue();
     emit ValueChanged();

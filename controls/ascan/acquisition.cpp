@@ -20,8 +20,6 @@ namespace {
 // cycle waits a millisecond between reads, and past kSlowPolls more it gives up.
 constexpr int kFastPolls = 20000;
 constexpr int kSlowPolls = 100;
-// Slices of the pause between cycles, so that a stop is seen quickly.
-constexpr int kPauseSliceMs = 5;
 
 } // namespace
 
@@ -89,6 +87,7 @@ void CPirel35Ctrl::StartOperation()
     if (isRunning() || !m_boardPresent || m_officeMode || !m_portsConfigured)
         return;
     m_stop = false;
+    m_wake.clear();
     m_acqThread = std::thread([this] { AcquireThreadProc(); });
 }
 
@@ -99,6 +98,7 @@ void CPirel35Ctrl::StopOperation()
     // Every wait of the thread watches the request, so the join is bounded
     // by one shot's read; the thread is never terminated from outside.
     m_stop = true;
+    m_wake.raise();
     m_acqThread.join();
     m_acqThread = std::thread();
 }
@@ -132,8 +132,9 @@ void CPirel35Ctrl::AcquireLoop()
         }
         const int64_t t1 = sys::QueryPerformanceCounter();
         const double elapsed = double(t1 - t0) * 1000.0 / double(frequency);
-        for (int left = PauseAfter(elapsed); left > 0 && !stopRequested(); left -= kPauseSliceMs)
-            sys::Sleep(uint32_t(std::min(left, kPauseSliceMs)));
+        // One sleep for the pause; a stop request ends it at once.
+        if (const int pause = PauseAfter(elapsed); pause > 0 && !stopRequested())
+            sys::SleepUnless(uint32_t(pause), m_wake);
     }
 }
 
@@ -357,13 +358,6 @@ void CPirel35Ctrl::ReadShot()
     }
     m_traceMode = mode;
     PresentTrace();
-}
-
-void CPirel35Ctrl::setTraceForTest(std::span<const uint16_t> values, int mode)
-{
-    std::copy(values.begin(), values.end(), m_trace.begin());
-    m_pointCount = int32_t(values.size());
-    m_traceMode = mode;
 }
 
 void CPirel35Ctrl::ResetAveraging()

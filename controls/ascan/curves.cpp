@@ -13,7 +13,7 @@ void CPirel35Ctrl::BuildCurveProfile(int count, std::span<const DACPoint> points
 {
     if (count < 2)
         return;
-    if (m_dbmm > 0.0009f)
+    if (dbmmActive())
         BuildDbPerMmCurve();
     count = std::min<int>(count, int(points.size()));
     const double k = m_ttMode ? m_usVelocity * 0.001f : m_usVelocity * 0.0005f;
@@ -67,7 +67,7 @@ void CPirel35Ctrl::BuildCurveProfile(int count, std::span<const DACPoint> points
     if (!isDac)
         return;
     double m = 0;
-    if (m_dbmm > 0.0009f)
+    if (dbmmActive())
         m = 511;
     else if (m_dacPointCount >= 2)
         for (int j = 0; j < m_dacPointCount; ++j)

@@ -74,7 +74,7 @@ void CPirel35Ctrl::DelDACPoint()
         return;
     auto lock = lockIfLive();
     --m_dacPointCount;
-    if (m_dbmm > 0.0009f) {
+    if (dbmmActive()) {
         m_dbmm = 0;
         float gain = m_curvePoints[0][0].Gain; // the host is expected to overwrite it
         emit DBMMCancelled(gain);

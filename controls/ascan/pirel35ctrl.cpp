@@ -405,7 +405,7 @@ void CPirel35Ctrl::setProbeDelay(float v)
     m_probeDelay = v;
     forBothGates(&CGate::SetProbeDelay, v);
     SetModifiedFlag();
-    if (m_dbmm > 0.0009f)
+    if (dbmmActive())
         BuildCurveProfile(m_dacPointCount, m_curvePoints[0], m_curve[0], true);
     redraw();
 }
@@ -716,7 +716,7 @@ void CPirel35Ctrl::setDBMM(float d)
 {
     requireRunTimeSet();
     auto lock = lockIfLive();
-    if (d < 0.0009f) {
+    if (d < kMinDbmm) {
         m_dbmm = 0;
         m_dacPointCount = 0;
         events::DACPointBuffer none;

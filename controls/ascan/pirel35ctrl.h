@@ -13,6 +13,7 @@
 #include <controls/ascan/interface/pirel35.h>
 #include <com/server.h>
 #include <forms/site.h>
+#include <system/clock.h>
 #include <vb/array.h>
 #include <vb/variant.h>
 
@@ -374,8 +375,6 @@ public:
     // Builds the trace from a shot already taken (read address written, data
     // port at the first sample).
     void ReadShot();
-    // Test hook: the trace as if read (post-processing and drawing follow).
-    void setTraceForTest(std::span<const uint16_t> values, int mode);
     // The pause after a cycle that took e ms.
     static int PauseAfter(double elapsedMs) { return elapsedMs < 40 ? int(40 - elapsedMs) : 10; }
 
@@ -541,6 +540,10 @@ private:
     bool m_peakHold = false;
     bool m_tofdMode = false;
     float m_dbmm = 0;
+    // The host's DBMM takes 0.0009 dB/mm or more; every stored value is 0 or
+    // at least that, so one test serves the setter and each later rebuild.
+    static constexpr float kMinDbmm = 0.0009f;
+    bool dbmmActive() const { return m_dbmm >= kMinDbmm; }
     float m_gainChange = 0, m_gainValue = 0;
     QString m_measUnit = QStringLiteral("mm");
     QString m_valueFormat = QStringLiteral("%3.1f mm");
@@ -579,6 +582,7 @@ private:
     std::thread m_acqThread;
     std::thread::id m_windowThread = std::this_thread::get_id();
     std::atomic<bool> m_stop{false};
+    sys::Interrupt m_wake; // ends the pause between cycles when a stop comes
     std::atomic<bool> m_repaintPosted{false};
     std::atomic<int> m_cycles{0};
     mutable TraceLock m_traceLock;

@@ -149,6 +149,7 @@ void Korin34PR::setMenuNo(int16_t page)
 
 void Korin34PR::Form_Load()
 {
+    m_readoutShown = false; // new boxes: the first tick draws them
     auto& c = context();
     auto& panel = panelState();
     panelButtons().DBMMButton = m_cmdDBMM;

@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <array>
+#include <optional>
 
 namespace com {
 class EventSink;
@@ -144,7 +145,6 @@ private:
         std::initializer_list<int16_t> pages;
     };
     static const Binding kBindings[];
-    void releaseBindings();
     void focusRow(int row);
     void rowFocusChanged(int row, bool focused);
     int16_t menuNo() const;
@@ -155,6 +155,15 @@ private:
     void ShowAutoCal();
     void runPending();
     void drawLamp(forms::PictureBox& lamp, bool lit);
+    // What the read-out and the lamps show: lamps -1 off, 0 dark, 1 lit.
+    struct Readout {
+        int lampA = -1, lampB = -1;
+        std::optional<QString> text;
+        bool operator==(const Readout&) const = default;
+    };
+    std::optional<QString> measuredText();
+    Readout m_readout;
+    bool m_readoutShown = false;
     void clearBox(forms::PictureBox& box);
     // Context help of a control, by its topic; rows follow the page.
     void showHelp(int topic);

@@ -12,6 +12,8 @@
 #include <forms/picturebox.h>
 #include <vb/rounding.h>
 
+#include <optional>
+
 namespace dravik36 {
 
 void Korin34PR::clearBox(forms::PictureBox& box)
@@ -34,23 +36,45 @@ void Korin34PR::drawLamp(forms::PictureBox& lamp, bool lit)
 void Korin34PR::Auto_Meas()
 {
     Dravik& d = *m_dravik;
-    clearBox(*MeasureCaption);
-    clearBox(*AlarmA);
-    clearBox(*AlarmB);
-    if (d.Display()->Value() == 4)
-        return; // no read-out and no lamps on the spectrum
+    Readout now;
+    // No read-out and no lamps on the spectrum.
+    if (d.Display()->Value() != 4) {
+        if (d.ASwitch()->Value() == 1)
+            now.lampA = m_Pirel35->GetLogic(0, d.GateLogic(0)) != vb::False ? 1 : 0;
+        if (d.BSwitch()->Value() == 1)
+            now.lampB = m_Pirel35->GetLogic(1, d.GateLogic(1)) != vb::False ? 1 : 0;
+        now.text = measuredText();
+    }
+    // The boxes keep their drawing: a tick that would draw the same thing
+    // again draws nothing.
+    if (!m_readoutShown || !(now == m_readout)) {
+        clearBox(*MeasureCaption);
+        clearBox(*AlarmA);
+        clearBox(*AlarmB);
+        if (now.lampA >= 0)
+            drawLamp(*AlarmA, now.lampA == 1);
+        if (now.lampB >= 0)
+            drawLamp(*AlarmB, now.lampB == 1);
+        if (now.text)
+            ShowMeasure(*now.text);
+        m_readout = now;
+        m_readoutShown = true;
+    } else if (now.text) {
+        panelState().MeasReadoutText = *now.text;
+        if (m_zoomed)
+            m_Pirel35->setZoomValue(*now.text);
+    }
+}
 
-    if (d.ASwitch()->Value() == 1)
-        drawLamp(*AlarmA, m_Pirel35->GetLogic(0, d.GateLogic(0)) != vb::False);
-    if (d.BSwitch()->Value() == 1)
-        drawLamp(*AlarmB, m_Pirel35->GetLogic(1, d.GateLogic(1)) != vb::False);
-
+std::optional<QString> Korin34PR::measuredText()
+{
+    Dravik& d = *m_dravik;
     const float item = d.MeasValue()->Value();
     float value = 0;
     int32_t status = 0;
     if (item == 0) {
         m_Pirel35->GetMeasurement(0, value, status);
-        return;
+        return std::nullopt;
     }
     const LibraryContext& c = context();
     const int16_t decimals = readoutLengthDecimals(c.UnitFactor, d.Range()->Value());
@@ -65,9 +89,9 @@ void Korin34PR::Auto_Meas()
         if (deltaS)
             panelDialogs().deltaSValue(std::nullopt);
     } else if (status < 0 || status > 5) {
-        return;
+        return std::nullopt;
     }
-    ShowMeasure(readoutText(measured, value, status, decimals, c.UnitText));
+    return readoutText(measured, value, status, decimals, c.UnitText);
 }
 
 void Korin34PR::ShowMeasure(const QString& text)

@@ -187,5 +187,87 @@ TEST_F(FrozenTrace, DacModeTransitionsWithPointsRecordedFromTheGatedEcho)
     panelButtons() = {};
 }
 
+TEST_F(FrozenTrace, GatesSetTogetherReadBackThroughEveryParameter)
+{
+    // The instrument's getters answer what SetGates gave; the control's own
+    // gate properties keep their values (the control moves only its gates).
+    const float aStartBefore = ascan->GateAStart();
+    dig.SetGates(3, vb::True, 25, 31.5f, 7.5f, vb::True, 40, 52, 12);
+    EXPECT_FLOAT_EQ(dig.ASwitch()->Value(), 1);
+    EXPECT_FLOAT_EQ(dig.AThreshold()->Value(), 25);
+    EXPECT_FLOAT_EQ(dig.AStart()->Value(), 31.5f);
+    EXPECT_FLOAT_EQ(dig.AWidth()->Value(), 7.5f);
+    EXPECT_FLOAT_EQ(dig.BSwitch()->Value(), 1);
+    EXPECT_FLOAT_EQ(dig.BThreshold()->Value(), 40);
+    EXPECT_FLOAT_EQ(dig.BStart()->Value(), 52);
+    EXPECT_FLOAT_EQ(dig.BWidth()->Value(), 12);
+    EXPECT_FLOAT_EQ(ascan->GateAStart(), aStartBefore);
+    vb::Array<float> res(0, 15);
+    EXPECT_EQ(dig.FindAllPeaks(0, 0, 0, res), 1) << "the echo at 37.5 mm lies in the new gate A";
+}
+
+TEST_F(FrozenTrace, DbPerMmStartsAndCancelsOnTheControl)
+{
+    ButtonForm buttons;
+    buttons.Load();
+    panelButtons().DBMMButton = buttons.dbmm;
+    dig.setMenuNo(6);
+    dig.DacMode()->StepUp();
+    ASSERT_EQ(ascan->DACMode(), 3);
+
+    // The least correction the control takes starts a curve of 40 points.
+    ascan->setDBMM(0.0009f);
+    EXPECT_FLOAT_EQ(dig.DacPoints()->Value(), 40);
+    EXPECT_EQ(dig.m_dacPointArray[0].Y, 511);
+    EXPECT_FLOAT_EQ(dig.m_dacPointArray[0].Gain, -0.0009f);
+    EXPECT_EQ(buttons.dbmm->BackColor(), gdi::RGB(0, 255, 0)) << "the dB/mm button shows the curve";
+
+    ascan->DelDACPoint(); // ends the dB/mm curve; 39 points stay as a DAC curve
+    EXPECT_EQ(ascan->DBMM(), 0.0f);
+    EXPECT_FLOAT_EQ(dig.m_dacPointArray[0].Gain, 30) << "the points take the receiver gain";
+    EXPECT_FLOAT_EQ(dig.m_dacPointArray[38].Gain, 30);
+    EXPECT_EQ(buttons.dbmm->BackColor(), gdi::RGB(192, 192, 192));
+
+    ascan->setDBMM(0.0005f); // below the least: no curve
+    EXPECT_FLOAT_EQ(dig.DacPoints()->Value(), 0);
+    panelButtons() = {};
+}
+
+TEST_F(FrozenTrace, SpectrumAndMarksAreReadFromTheControl)
+{
+    vb::Array<int16_t> values(0, 1023), signal;
+    EXPECT_EQ(dig.GetFFTSpectrum(values, signal), 0) << "not in the spectrum display";
+    ascan->setDisplayMode(4);
+    ASSERT_EQ(ascan->DisplayMode(), 4);
+    std::vector<int16_t> spectrum(1024), gated(300);
+    for (int i = 0; i < 1024; ++i)
+        spectrum[size_t(i)] = int16_t(i % 200);
+    for (int i = 0; i < 300; ++i)
+        gated[size_t(i)] = int16_t(511 + (i % 7) * 10);
+    ascan->SetFFTValues(spectrum, gated, 300);
+    const std::array<FFTMark, 3> marks{FFTMark{2.5f, 120, 40}, FFTMark{-1, 0, 0}, FFTMark{4.75f, 230, 12}};
+    ascan->SetFFTMarks(marks);
+
+    const int16_t n = dig.GetFFTSpectrum(values, signal);
+    ASSERT_EQ(n, 300);
+    EXPECT_EQ(signal.ubound(), 299);
+    for (int i : {0, 1, 199, 200, 1023})
+        EXPECT_EQ(values(i), spectrum[size_t(i)]) << i;
+    for (int i : {0, 6, 299})
+        EXPECT_EQ(signal(i), gated[size_t(i)]) << i;
+
+    vb::Array<FFTMark> read(0, 2);
+    read(1).x = 7;
+    read(1).y = 9;
+    dig.GetFFTMarks(read);
+    EXPECT_FLOAT_EQ(read(0).Freq, 2.5f);
+    EXPECT_EQ(read(0).x, 120);
+    EXPECT_EQ(read(0).y, 40);
+    EXPECT_FLOAT_EQ(read(1).Freq, -1);
+    EXPECT_EQ(read(1).x, 7) << "an unset mark keeps the caller's place";
+    EXPECT_FLOAT_EQ(read(2).Freq, 4.75f);
+    EXPECT_EQ(read(2).x, 230);
+}
+
 } // namespace
 } // namespace dravik36

@@ -283,6 +283,24 @@ TEST_F(PanelTest, ReadOutShowsTheMeasuredValueEveryTick)
     EXPECT_EQ(panelState().MeasReadoutText, QStringLiteral("<Threshold"));
 }
 
+TEST_F(PanelTest, TheStripAboveTheReadOutNamesTheMeasuredValue)
+{
+    show();
+    param(&Dravik::MeasValue).setValue(2); // "Value: s(A)"
+    forms::PictureBox& strip = *panel().Measure;
+    auto inked = [&] {
+        const QImage& img = strip.Image();
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                n += img.pixelColor(x, y) != QColor(64, 0, 0);
+        return n;
+    };
+    EXPECT_GT(inked(), 40);
+    strip.Refresh(); // a repaint keeps the name
+    EXPECT_GT(inked(), 40);
+}
+
 TEST_F(PanelTest, DeltaSDialogGetsEveryReading)
 {
     show();

@@ -160,6 +160,27 @@ TEST_F(PRPropertyTest, LimitsPullTheValueInAndAnnounceItEvenWhenDisabled)
     EXPECT_GT(p->MinValue(), p->MaxValue());
 }
 
+TEST_F(PRPropertyTest, AValuePulledByALimitFollowsTheDualPrecision)
+{
+    // The range with a lowered velocity: no decimals from 100 up, so a limit
+    // of 11392.5 leaves the value at 11392 (a half to the even neighbour);
+    // below the threshold the lower precision holds.
+    numeric(1, 20000, 12000, {0.1f, 1, 10, 100});
+    p->setDecimals(1);
+    p->SetDualPrecision(100, 1, 1, 0);
+    p->setValue(12000);
+    changes = 0;
+    p->setMaxValue(11392.5f);
+    EXPECT_FLOAT_EQ(p->MaxValue(), 11392.5f);
+    EXPECT_EQ(p->Value(), 11392);
+    EXPECT_EQ(changes, 1);
+    p->setMaxValue(11393.5f);
+    p->setMinValue(11393.5f);
+    EXPECT_EQ(p->Value(), 11394);
+    p->setMaxValue(50.25f);
+    EXPECT_FLOAT_EQ(p->Value(), 50.2f);
+}
+
 TEST_F(PRPropertyTest, NumericStepsClampAtTheLimitAndBeepThere)
 {
     numeric(0, 10, 9, {2});

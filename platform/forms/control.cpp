@@ -169,9 +169,12 @@ void Control::applyColors()
     p.setColor(QPalette::Window, toQColor(backColor_));
     p.setColor(QPalette::Base, toQColor(backColor_));
     p.setColor(QPalette::Button, toQColor(backColor_));
-    p.setColor(QPalette::WindowText, toQColor(foreColor_));
-    p.setColor(QPalette::Text, toQColor(foreColor_));
-    p.setColor(QPalette::ButtonText, toQColor(foreColor_));
+    // The fore colour is the enabled text's; disabled text is the system grey.
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        for (const auto group : {QPalette::Active, QPalette::Inactive})
+            p.setColor(group, role, toQColor(foreColor_));
+        p.setColor(QPalette::Disabled, role, QColor(128, 128, 128));
+    }
     widget_->setPalette(p);
     widget_->update();
 }

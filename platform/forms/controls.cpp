@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <algorithm>
 #include <cmath>
 
@@ -61,10 +63,48 @@ QPen borderPen(OleColor color, int width, int style)
 
 // ---- CommandButton ----------------------------------------------------------
 
+namespace {
+// A push button that, with a picture, lays out as the forms runtime's
+// graphical buttons do: the picture centred above the caption, the caption on
+// one line at the foot of the button (not beside the picture).
+class ButtonWidget : public QPushButton {
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        if (icon().isNull()) {
+            QPushButton::paintEvent(e);
+            return;
+        }
+        QStylePainter p(this);
+        QStyleOptionButton opt;
+        initStyleOption(&opt);
+        opt.text.clear();
+        opt.icon = QIcon();
+        p.drawControl(QStyle::CE_PushButtonBevel, opt);
+        const QPoint pressed = isDown() || isChecked() ? QPoint(1, 1) : QPoint();
+        const QRect inner = rect().adjusted(3, 3, -3, -3);
+        QRect pictureArea = inner;
+        if (!text().isEmpty()) {
+            const int lineHeight = fontMetrics().height();
+            const QRect caption(inner.left(), inner.bottom() - lineHeight, inner.width(), lineHeight);
+            style()->drawItemText(&p, caption.translated(pressed), Qt::AlignHCenter | Qt::TextShowMnemonic,
+                                  palette(), isEnabled(), text(), QPalette::ButtonText);
+            pictureArea.setBottom(caption.top() - 1);
+        }
+        const QPixmap picture = icon().pixmap(iconSize(), isEnabled() ? QIcon::Normal : QIcon::Disabled);
+        const QSize size = picture.deviceIndependentSize().toSize();
+        const QPoint at(pictureArea.left() + (pictureArea.width() - size.width()) / 2,
+                        pictureArea.top() + (pictureArea.height() - size.height()) / 2);
+        p.setClipRect(inner);
+        p.drawPixmap(at + pressed, picture);
+    }
+};
+} // namespace
+
 CommandButton::CommandButton(Form& form, const QString& name, Control* container)
     : Control(form, name, container)
 {
-    auto* b = new QPushButton;
+    auto* b = new ButtonWidget;
     b->setAutoDefault(false);
     setWidget(b);
     b->resize(1215 / kTwipsPerPixel, 495 / kTwipsPerPixel);
@@ -99,12 +139,47 @@ void CommandButton::setStyle(int s)
     applyColors();
 }
 
+namespace {
+// The system's grey text and its light edge, for captions and pictures of
+// disabled buttons.
+const QColor kGrayText(128, 128, 128);
+const QColor kHighlight(255, 255, 255);
+
+// A disabled button's picture as Windows draws it: every dark pixel of the
+// picture once in white one pixel down and right, then in grey on top.
+QPixmap disabledPicture(const QImage& picture)
+{
+    const QImage src = picture.convertToFormat(QImage::Format_ARGB32);
+    QImage mask(src.size() + QSize(1, 1), QImage::Format_ARGB32);
+    mask.fill(Qt::transparent);
+    QImage out = mask;
+    for (int y = 0; y < src.height(); ++y)
+        for (int x = 0; x < src.width(); ++x) {
+            const QRgb c = src.pixel(x, y);
+            if (qAlpha(c) >= 128 && qGray(c) < 128)
+                mask.setPixel(x, y, 0xff000000);
+        }
+    QPainter p(&out);
+    for (const auto& [offset, colour] : {std::pair{QPoint(1, 1), kHighlight}, std::pair{QPoint(0, 0), kGrayText}})
+        for (int y = 0; y < src.height(); ++y)
+            for (int x = 0; x < src.width(); ++x)
+                if (mask.pixel(x, y) == 0xff000000) {
+                    p.setPen(colour);
+                    p.drawPoint(QPoint(x, y) + offset);
+                }
+    p.end();
+    return QPixmap::fromImage(out.copy(QRect(QPoint(), src.size())));
+}
+} // namespace
+
 void CommandButton::setPicture(const QImage& p)
 {
     picture_ = p;
     auto* b = static_cast<QPushButton*>(widget());
     if (style_ == 1 && !p.isNull()) {
-        b->setIcon(QIcon(QPixmap::fromImage(p)));
+        QIcon icon(QPixmap::fromImage(p));
+        icon.addPixmap(disabledPicture(p), QIcon::Disabled);
+        b->setIcon(icon);
         b->setIconSize(p.size());
     } else {
         b->setIcon(QIcon());
@@ -114,10 +189,14 @@ void CommandButton::setPicture(const QImage& p)
 void CommandButton::applyColors()
 {
     // A standard button keeps the system face; a graphical one shows BackColor.
+    // Caption colours apply while enabled; a disabled button shows grey text.
     QPalette p = widget()->palette();
     if (style_ == 1)
         p.setColor(QPalette::Button, toQColor(BackColor()));
-    p.setColor(QPalette::ButtonText, toQColor(ForeColor()));
+    for (const auto group : {QPalette::Active, QPalette::Inactive})
+        p.setColor(group, QPalette::ButtonText, toQColor(ForeColor()));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, kGrayText);
+    p.setColor(QPalette::Disabled, QPalette::Light, kHighlight);
     widget()->setPalette(p);
 }
 
@@ -355,13 +434,22 @@ void OptionButton::setValue(bool v)
 void OptionButton::setStyle(int s)
 {
     style_ = s;
-    auto* r = static_cast<QRadioButton*>(widget());
-    // A graphical option is a button face without the round indicator.
-    r->setStyleSheet(s == 1 ? QStringLiteral("QRadioButton::indicator { width: 0; height: 0; }"
-                                             "QRadioButton { border: 2px outset gray; }"
-                                             "QRadioButton:checked { border: 2px inset gray; }")
-                            : QString());
+    applyColors();
     setPicture(picture_);
+}
+
+void OptionButton::applyColors()
+{
+    Control::applyColors();
+    // A graphical option is an opaque button face without the round
+    // indicator: whatever lies beneath it (another button) stays covered.
+    const QString face = toQColor(BackColor()).name();
+    static_cast<QRadioButton*>(widget())->setStyleSheet(
+        style_ == 1 ? QStringLiteral("QRadioButton::indicator { width: 0; height: 0; }"
+                                     "QRadioButton { border: 2px outset gray; background-color: %1; }"
+                                     "QRadioButton:checked { border: 2px inset gray; }")
+                          .arg(face)
+                    : QString());
 }
 
 void OptionButton::setPicture(const QImage& p)
@@ -369,7 +457,9 @@ void OptionButton::setPicture(const QImage& p)
     picture_ = p;
     auto* r = static_cast<QRadioButton*>(widget());
     if (style_ == 1 && !p.isNull()) {
-        r->setIcon(QIcon(QPixmap::fromImage(p)));
+        QIcon icon(QPixmap::fromImage(p));
+        icon.addPixmap(disabledPicture(p), QIcon::Disabled);
+        r->setIcon(icon);
         r->setIconSize(p.size());
     } else {
         r->setIcon(QIcon());

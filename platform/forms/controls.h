@@ -152,6 +152,9 @@ public:
     void setPicture(const QImage& p);
     void copyPropertiesFrom(const Control& other) override;
 
+protected:
+    void applyColors() override;
+
 private:
     int style_ = 0;
     QImage picture_;

@@ -160,9 +160,29 @@ void Form::Load()
     applyWindowFlags();
     g_loadedForms.push_back(this);
     loading_ = true;
-    design();
+    try {
+        design();
+    } catch (...) {
+        // A design that fails (a control whose library is missing) leaves
+        // the form unloaded, not half built: no unload events run over
+        // controls that were never made.
+        loading_ = false;
+        discardLoaded();
+        throw;
+    }
     loading_ = false;
     Form_Load();
+}
+
+void Form::discardLoaded()
+{
+    auto l = std::move(loaded_);
+    g_loadedForms.removeAll(this);
+    stopTimersOf(*this);
+    for (Control* c : l->controls)
+        QObject::disconnect(c, nullptr, nullptr, nullptr);
+    endModal();
+    delete l->window.data();
 }
 
 bool Form::Unload(int unloadMode)

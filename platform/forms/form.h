@@ -192,6 +192,8 @@ private:
     void setCancelButton(CommandButton* b, bool on);
     void applyWindowFlags();
     void endModal();
+    // Tears down a load that failed, without events.
+    void discardLoaded();
     void windowClosing();
     void activationChanged(bool active);
     void resized();

@@ -137,12 +137,25 @@ void PictureBox::resizeImage(QSize client)
         p.drawImage(0, 0, picture_);
     }
     image_ = std::move(next);
+    if (!kept_.isNull()) {
+        QImage keptNext(client, QImage::Format_RGB32);
+        keptNext.fill(toQColor(BackColor()));
+        QPainter p(&keptNext);
+        p.drawImage(0, 0, kept_);
+        p.end();
+        kept_ = std::move(keptNext);
+    }
     target_.setImage(&image_);
     canvas_.setTarget(&target_);
 }
 
 void PictureBox::clearToBackground()
 {
+    if (!autoRedraw_ && !kept_.isNull()) {
+        QPainter p(&image_);
+        p.drawImage(0, 0, kept_);
+        return;
+    }
     image_.fill(toQColor(BackColor()));
     if (!picture_.isNull()) {
         QPainter p(&image_);
@@ -188,6 +201,8 @@ void PictureBox::Refresh()
 
 void PictureBox::setAutoRedraw(bool b)
 {
+    if (autoRedraw_ && !b)
+        kept_ = image_;
     autoRedraw_ = b;
 }
 
@@ -212,6 +227,7 @@ void PictureBox::setBorderStyle(int s)
 void PictureBox::setPicture(const QImage& p)
 {
     picture_ = p;
+    kept_ = QImage();
     setAutoSize(autoSize_);
     clearToBackground();
     drawn();
@@ -219,8 +235,10 @@ void PictureBox::setPicture(const QImage& p)
 
 void PictureBox::setBackColor(OleColor c)
 {
+    // A new back colour erases the persistent drawing too.
     Control::setBackColor(c);
     canvas_.setBackColor(c);
+    kept_ = QImage();
     Cls();
 }
 
@@ -285,12 +303,12 @@ void PictureBox::PaintPicture(const QImage& picture, double x1, double y1, std::
 
 void PictureBox::Cls()
 {
-    // Cls clears to the background picture, if any, and homes the position.
+    // Cls clears to the kept image (with AutoRedraw on: to the background
+    // picture, if any) and homes the position.
     canvas_.Cls();
-    if (!picture_.isNull()) {
-        QPainter p(&image_);
-        p.drawImage(0, 0, picture_);
-    }
+    if (autoRedraw_)
+        kept_ = QImage();
+    clearToBackground();
     drawn();
 }
 

@@ -3,8 +3,11 @@
 // shared drawing surface: scale modes, CurrentX/Y, Print, Line, Circle,
 // PSet, PaintPicture, TextWidth/TextHeight) and that holds controls placed in
 // its scale. With AutoRedraw the drawing persists in its Image; without it the
-// drawing lasts until the box is next repainted (Refresh, resize, show), when
-// it is cleared to the background and Paint asks the code to draw again.
+// drawing lasts until the box is next repainted (Refresh, resize, show) or
+// cleared (Cls), when it goes back to the kept image and Paint asks the code to
+// draw again. The kept image is what was drawn up to the last time AutoRedraw
+// was switched off (the background and picture until then), so text printed
+// with AutoRedraw on survives a later Cls with it off, as in VB.
 #include <forms/control.h>
 
 #include <gdi/canvas.h>
@@ -120,6 +123,7 @@ private:
     void drawn();
 
     QImage image_;
+    QImage kept_; // null: the background and picture
     QImage picture_;
     gdi::ImageTarget target_;
     gdi::Canvas canvas_;

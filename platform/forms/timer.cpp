@@ -101,6 +101,9 @@ private:
         // Owned by the application, so that it goes before the event loop does.
         wake_ = new QTimer(QCoreApplication::instance());
         wake_->setSingleShot(true);
+        // A coarse timer may wake a little early, find nothing due and wake
+        // again at once; the pump wakes once, when the earliest tick is due.
+        wake_->setTimerType(Qt::PreciseTimer);
         QObject::connect(wake_, &QTimer::timeout, [this] { pump(); });
     }
 

@@ -13,8 +13,15 @@
 
 namespace ports {
 
+// The probe on the test block has a delay line of `[Simulation] ProbeDelay`
+// µs in the data root's settings.ini (kDefaultProbeDelayUs when the entry is
+// missing or outside 0 … kMaxProbeDelayUs), so that a velocity and delay
+// calibration on its back-wall echoes finds a delay as on a real probe.
 class Simulation : public SimBus {
 public:
+    static constexpr double kDefaultProbeDelayUs = 1.0;
+    static constexpr double kMaxProbeDelayUs = 20.0;
+
     Simulation();
 
     PulserReceiverBoard& pulserReceiver() { return pr_; }

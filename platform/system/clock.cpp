@@ -7,6 +7,46 @@
 #include <thread>
 
 namespace sys {
+
+class RealClockAccess {
+public:
+    static bool wait(Interrupt& stop, int64_t ms)
+    {
+        std::unique_lock lock(stop.m_);
+        return stop.cv_.wait_for(lock, std::chrono::milliseconds(ms), [&] { return stop.raised_; });
+    }
+};
+
+void Interrupt::raise()
+{
+    {
+        std::lock_guard lock(m_);
+        raised_ = true;
+    }
+    cv_.notify_all();
+}
+
+void Interrupt::clear()
+{
+    std::lock_guard lock(m_);
+    raised_ = false;
+}
+
+bool Interrupt::raised() const
+{
+    std::lock_guard lock(m_);
+    return raised_;
+}
+
+bool ClockSource::sleepUnless(int64_t ms, Interrupt& stop)
+{
+    // A test clock moves by the whole sleep unless the stop came first.
+    if (stop.raised())
+        return true;
+    sleep(ms);
+    return stop.raised();
+}
+
 namespace {
 
 class RealClock : public ClockSource {
@@ -19,10 +59,13 @@ public:
     void sleep(int64_t ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
     void busyWait(int64_t ms) override
     {
+        // The tick count must have moved on by ms; sleeping for what is left
+        // gives that without keeping a core busy.
         const int64_t end = milliseconds() + ms;
-        while (milliseconds() < end)
-            std::this_thread::yield();
+        for (int64_t left = ms; left > 0; left = end - milliseconds())
+            std::this_thread::sleep_for(std::chrono::milliseconds(left));
     }
+    bool sleepUnless(int64_t ms, Interrupt& stop) override { return RealClockAccess::wait(stop, ms); }
 
 private:
     QElapsedTimer timer_;
@@ -61,6 +104,7 @@ std::shared_ptr<ClockSource> setClock(std::shared_ptr<ClockSource> source)
 uint32_t GetTickCount() { return static_cast<uint32_t>(clock().milliseconds()); }
 void Sleep(uint32_t ms) { clock().sleep(ms); }
 void BusyWait(uint32_t ms) { clock().busyWait(ms); }
+bool SleepUnless(uint32_t ms, Interrupt& stop) { return clock().sleepUnless(ms, stop); }
 int64_t QueryPerformanceCounter() { return clock().counter(); }
 int64_t QueryPerformanceFrequency() { return clock().counterFrequency(); }
 QDateTime Now() { return clock().now(); }

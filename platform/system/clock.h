@@ -5,10 +5,25 @@
 #include <QDateTime>
 #include <cstdint>
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 
 namespace sys {
+
+// A request that ends a SleepUnless at once, from any thread (a worker's stop).
+class Interrupt {
+public:
+    void raise();
+    void clear();
+    bool raised() const;
+
+private:
+    friend class RealClockAccess;
+    mutable std::mutex m_;
+    std::condition_variable cv_;
+    bool raised_ = false;
+};
 
 class ClockSource {
 public:
@@ -21,14 +36,19 @@ public:
     virtual QDateTime now() = 0;
     // Blocks the caller for ms (Sleep).
     virtual void sleep(int64_t ms) = 0;
-    // Spins until ms have passed (busy wait on the tick count).
+    // Holds the caller until ms have passed by the tick count (a busy wait of
+    // the original; the real clock sleeps rather than spins).
     virtual void busyWait(int64_t ms) = 0;
+    // Sleeps for ms or until `stop` is raised; true when it was raised.
+    virtual bool sleepUnless(int64_t ms, Interrupt& stop);
 };
 
 // GetTickCount: 32-bit milliseconds, wrapping as on the original system.
 uint32_t GetTickCount();
 void Sleep(uint32_t ms);
 void BusyWait(uint32_t ms);
+// One sleep that a raised Interrupt ends at once; true when it did.
+bool SleepUnless(uint32_t ms, Interrupt& stop);
 // QueryPerformanceCounter / QueryPerformanceFrequency.
 int64_t QueryPerformanceCounter();
 int64_t QueryPerformanceFrequency();

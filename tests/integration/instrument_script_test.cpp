@@ -65,15 +65,16 @@ TEST_F(InstrumentScript, FiresAndReadsATraceWithTheBackWallEcho)
         var v = new Array(400).fill(0);
         inst.GetValues(v);
         // After the initial pulse the strongest echo is the back wall of the
-        // 25 mm block: 13.75 mm on the display at the default 3255 m/s, with
-        // nothing much before its first repeat.
+        // 25 mm block: 13.75 mm on the display at the default 3255 m/s, after
+        // the probe's delay line of 1 µs (1.63 mm), with nothing much before
+        // its first repeat.
         var at = 20;
         for (var i = 20; i < v.length; ++i)
             if (v[i] > v[at]) at = i;
         var quiet = 0;
-        for (var i = 65; i < 100; ++i)
+        for (var i = 70; i < 105; ++i)
             quiet = Math.max(quiet, v[i]);
-        print(v.length, at >= 52 && at <= 58, v[at] > 200, quiet < v[at] / 5);
+        print(v.length, at >= 58 && at <= 64, v[at] > 200, quiet < v[at] / 5);
         inst.Fire(false);
         inst.AScan = null;
     )"));

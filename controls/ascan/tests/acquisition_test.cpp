@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <thread>
 
@@ -323,13 +324,18 @@ TEST_F(Live, TheSimulatedBlockShowsItsEchoesAndStopIsPrompt)
     EXPECT_LT(stop.elapsed(), 60); // within one cycle
     EXPECT_FALSE(ctrl->isRunning());
 
-    // The 25 mm block: flaw at 12.5 mm (column 83), back wall at column 166, its repeat at 333.
+    // The 25 mm block behind the probe's delay line: flaw at 12.5 mm, back wall
+    // at 25 mm, its repeat at 50 mm, each moved on by the delay's path.
+    const double delayMm = bus.backend<ports::Simulation>().testBlock().parameters().probeDelayUs * 2.96;
+    auto column = [&](double mm) { return int(std::lround((mm + delayMm) * 399 / 60)); };
     const auto trace = ctrl->trace();
     ASSERT_EQ(trace.size(), 400u);
     auto peak = [&](int from, int to) { return *std::max_element(trace.begin() + from, trace.begin() + to); };
-    EXPECT_GT(peak(77, 89), 5 * peak(110, 140));
-    EXPECT_GT(peak(160, 172), 5 * peak(110, 140));
-    EXPECT_GT(peak(327, 339), 2 * peak(250, 300));
+    auto around = [&](double mm) { return peak(column(mm) - 6, column(mm) + 6); };
+    const int quiet = peak(column(16.5), column(21));
+    EXPECT_GT(around(12.5), 5 * quiet);
+    EXPECT_GT(around(25), 5 * quiet);
+    EXPECT_GT(around(50), 2 * peak(column(33), column(45)));
     if (const QByteArray dir = qgetenv("SORVIK_GRAB_DIR"); !dir.isEmpty()) {
         ax->setGateAVisible(vb::True);
         ax->setGateBVisible(vb::True);

@@ -227,6 +227,18 @@ TEST_F(Control, DbPerMmBuildsFortyPointsForTheHost)
     EXPECT_EQ(ctrl->dacPointCount(), 0);
     EXPECT_EQ(counts, (std::vector<int16_t>{40, 0}));
     EXPECT_FALSE(ctrl->isModified());
+
+    // The least value the host may give builds its curve like any other, and
+    // a later rebuild (a new probe delay) keeps it.
+    host = {};
+    ax->setDBMM(0.0009f);
+    EXPECT_FLOAT_EQ(ax->DBMM(), 0.0009f);
+    EXPECT_EQ(counts, (std::vector<int16_t>{40, 0, 40}));
+    EXPECT_EQ(host[0].Y, 511);
+    EXPECT_FLOAT_EQ(host[0].Gain, -0.0009f);
+    ax->setProbeDelay(0.5f);
+    EXPECT_EQ(counts.size(), 4u);
+    EXPECT_EQ(ctrl->dacPointCount(), 40);
 }
 
 TEST_F(Control, PeakHoldAndTheIndicator)

@@ -91,6 +91,16 @@ TEST(Gate, DragsInPixelsAndBackToValues)
     EXPECT_EQ(still.threshold, 30);
     EXPECT_EQ(g.DragToValues(1, 0, 200).threshold, 5); // row 190
 
+    // Moving the whole gate reports the width its columns span at 400 a
+    // range: a 12 mm gate at 50 mm spans columns 239..335, reported as
+    // 12.125 mm, which the host's one decimal shows as 12.1.
+    CGate moved;
+    moved.SetRange(50);
+    moved.SetGate(30, 12, 30);
+    const auto bar = moved.DragToValues(1, 10, 0);
+    EXPECT_FLOAT_EQ(bar.width, 97 * 50 * 0.0025f);
+    EXPECT_FLOAT_EQ(bar.start, 249 * 50 * 0.0025062656f);
+
     CGate rf;
     rf.SetRfMode(true); // row 70
     EXPECT_EQ(rf.DragPixels(1, 0, 27).thresholdRow, 94);  // 97

@@ -174,6 +174,37 @@ TEST_F(Measure, DacNormalisedNeedsTwoPointsAndAProfile)
     EXPECT_EQ(measure(18).flag, 6); // no DAC points
 }
 
+TEST_F(Measure, TopModeWithNothingAboveTheThresholdMeasuresTheLargestValue)
+{
+    // Noise of at most 60 under a threshold of 153: the maximum search does
+    // not look at the threshold, so the timing codes answer the noise peak,
+    // the marker sits on that sample, and the level is below the threshold;
+    // only the flank modes report no echo.
+    ax->setMeasMode(1);
+    Trace noise;
+    for (int i = 0; i < kTracePoints; ++i)
+        noise.v[size_t(i)] = int16_t((i * 37) % 41);
+    noise.at(201, 201, 60);
+    show(noise);
+    const Reading path = measure(2);
+    EXPECT_EQ(path.flag, 0);
+    EXPECT_NEAR(path.value, 201 * 100.0f / 399, 1e-4);
+    EXPECT_EQ(ctrl->markerIndex(0), 201);
+    EXPECT_EQ(ctrl->markerOffset(0), (std::array<int32_t, 2>{0, 0}));
+    const Reading level = measure(5);
+    EXPECT_EQ(level.flag, 0);
+    EXPECT_NEAR(level.value, 20 * std::log10(60.0 / 153), 1e-4);
+    EXPECT_NEAR(measure(6).value, 60 * 100.0f / 511, 1e-4);
+    EXPECT_EQ(ax->GetLogic(0, 1), vb::False) << "no alarm all the same";
+
+    ax->setMeasMode(0);
+    EXPECT_EQ(measure(2).flag, 1);
+    EXPECT_EQ(ctrl->markerIndex(0), -1);
+    ax->setMeasMode(3); // the first peak needs the threshold
+    EXPECT_EQ(measure(2).flag, 1);
+    EXPECT_EQ(measure(6).flag, 3);
+}
+
 TEST_F(Measure, MarkersSitOnTheInterpolatedCrossingAndAreDrawn)
 {
     show(Trace().at(149, 149, 100).at(150, 160, 300));

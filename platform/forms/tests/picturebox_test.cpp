@@ -87,6 +87,29 @@ TEST_F(PictureBoxTest, WithoutAutoRedrawARepaintClearsAndAsksForPaint)
     EXPECT_EQ(inked(p.Image(), Qt::black), 0);
 }
 
+TEST_F(PictureBoxTest, TextPrintedWithAutoRedrawOnIsKeptThroughClsWithItOff)
+{
+    // The read-out caption's way: print persistently, switch AutoRedraw off,
+    // Cls; the kept image stays, later drawing goes at the next repaint.
+    PictureBox& p = *f.Picture1;
+    f.Show();
+    p.setAutoRedraw(true);
+    p.Cls();
+    p.Print(QStringLiteral("Value: s(A)"), gdi::PrintEnd::Semicolon);
+    const QImage kept = p.Image();
+    ASSERT_GT(inked(kept, Qt::black), 0);
+    p.setAutoRedraw(false);
+    p.Cls();
+    EXPECT_EQ(p.Image(), kept);
+    p.Line(gdi::Pt{0, 0}, gdi::Pt{1000, 300}, gdi::vbWhite);
+    EXPECT_NE(p.Image(), kept);
+    p.Refresh();
+    EXPECT_EQ(p.Image(), kept);
+    // A new back colour erases the persistent drawing too.
+    p.setBackColor(gdi::vbBlack);
+    EXPECT_EQ(inked(p.Image(), Qt::black), 0);
+}
+
 TEST_F(PictureBoxTest, ClsHomesThePositionAndKeepsThePicture)
 {
     PictureBox& p = *f.Picture1;

@@ -1,5 +1,8 @@
 #include "ports/simulation.h"
 #include "system/clock.h"
+#include "system/settings.h"
+
+#include <testsupport/hostfiles.h>
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
@@ -168,4 +171,25 @@ TEST(Simulation, BoardsSitAtTheirDefaultBases)
     EXPECT_EQ(sim.in8(0x300), 0xFF);
     EXPECT_EQ(sim.portName(0x234, ports::Direction::Out), QStringLiteral("module.noise-level"));
     EXPECT_EQ(sim.portName(0x234, ports::Direction::In), QStringLiteral("module.coupling"));
+}
+
+TEST(Simulation, TheProbeDelayIsASettingOfTheSimulation)
+{
+    // The 25 mm steel block's first back wall after the probe's delay line.
+    const double wall = 2000.0 * 25 / 5920;
+    struct Case { const char* entry; double delay; } cases[] = {
+        {"", ports::Simulation::kDefaultProbeDelayUs},
+        {"[Simulation]\nProbeDelay=2.5\n", 2.5},
+        {"[Simulation]\nProbeDelay=0\n", 0},
+        {"[Simulation]\nProbeDelay=-1\n", ports::Simulation::kDefaultProbeDelayUs},
+        {"[Simulation]\nProbeDelay=1e30\n", ports::Simulation::kDefaultProbeDelayUs},
+        {"[Simulation]\nProbeDelay=wedge\n", ports::Simulation::kDefaultProbeDelayUs},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(testsupport::writeHostFile(sys::settingsFile(), c.entry));
+        ports::Simulation sim;
+        EXPECT_NEAR(sim.testBlock().backWallTimeUs(1), c.delay + wall, 1e-9) << c.entry;
+        EXPECT_NEAR(sim.testBlock().backWallTimeUs(2), c.delay + 2 * wall, 1e-9) << c.entry;
+    }
+    QFile::remove(sys::settingsFile());
 }

@@ -198,6 +198,7 @@ TEST(TestBlock, BackWallEchoSitsWhereThicknessAndVelocityPutIt)
     p.velocity = 5920;
     p.flawHeightMm = 0;
     p.noise = 0;
+    p.probeDelayUs = 0; // the probe straight on the block
     sim.testBlock().setParameters(p);
     startFiring(sim);
     setGain(sim, 30);
@@ -240,6 +241,7 @@ TEST(TestBlock, FlawEchoAndNoiseAndStoppedFiring)
     p.flawDepthMm = 15;
     p.flawHeightMm = 2;
     p.noise = 3;
+    p.probeDelayUs = 0;
     sim.testBlock().setParameters(p);
     startFiring(sim);
     setGain(sim, 30);

@@ -1,6 +1,11 @@
+// The system clock: virtual and real ticks, waits that hold without spinning and sleeps a stop ends.
 #include "system/clock.h"
 
 #include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <ctime>
+#include <thread>
 
 TEST(VirtualClock, BusyWaitIsInstantAndExact)
 {
@@ -24,4 +29,54 @@ TEST(VirtualClock, TickCountWrapsAt32Bits)
     EXPECT_EQ(static_cast<uint32_t>(sys::GetTickCount() - before), 10u);
     EXPECT_LT(sys::GetTickCount(), before);
     sys::setClock(previous);
+}
+
+namespace {
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
+}
+} // namespace
+
+TEST(RealClock, BusyWaitHoldsTheTickCountWithoutSpinning)
+{
+    const uint32_t before = sys::GetTickCount();
+    const double cpu = threadCpuMs();
+    sys::BusyWait(60);
+    EXPECT_GE(sys::GetTickCount() - before, 60u);
+    EXPECT_LT(threadCpuMs() - cpu, 15.0) << "a hold that spins costs its whole length";
+}
+
+TEST(RealClock, AStopEndsASleepAtOnce)
+{
+    sys::Interrupt stop;
+    QElapsedTimer t;
+    t.start();
+    EXPECT_FALSE(sys::SleepUnless(30, stop));
+    EXPECT_GE(t.elapsed(), 30);
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        stop.raise();
+    });
+    t.restart();
+    EXPECT_TRUE(sys::SleepUnless(10000, stop));
+    EXPECT_LT(t.elapsed(), 2000);
+    stopper.join();
+    EXPECT_TRUE(sys::SleepUnless(10000, stop)) << "a raised stop stays raised until cleared";
+    stop.clear();
+    EXPECT_FALSE(stop.raised());
+}
+
+TEST(VirtualClock, ASleepUnlessMovesTheClockUnlessStopped)
+{
+    sys::ScopedVirtualClock vc;
+    sys::Interrupt stop;
+    const uint32_t before = sys::GetTickCount();
+    EXPECT_FALSE(sys::SleepUnless(40, stop));
+    EXPECT_EQ(sys::GetTickCount() - before, 40u);
+    stop.raise();
+    EXPECT_TRUE(sys::SleepUnless(40, stop));
+    EXPECT_EQ(sys::GetTickCount() - before, 40u);
 }

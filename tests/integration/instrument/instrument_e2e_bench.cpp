@@ -1,6 +1,7 @@
 // What a module pays for the instrument: creating, initialising and showing it
 // (the board holds on the virtual clock, so only the work is timed), and the
-// processor share of live acquisition with the large panel shown.
+// processor share and wake-ups of live acquisition with the large panel shown
+// on a loaded machine.
 #include "e2e.h"
 
 #include <forms/msgbox.h>
@@ -17,6 +18,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -64,9 +70,54 @@ void BM_InitializeAndShowLargeWindow(benchmark::State& state)
 }
 BENCHMARK(BM_InitializeAndShowLargeWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-// Live acquisition on the real clock: the processor time of the whole process
-// (acquisition thread and window thread) over one second of wall time, with
-// the window thread in its event loop as in a module, and the cycle rate.
+// Voluntary context switches so far: each is a thread going to sleep, so
+// their rate is the rate at which the threads are woken again.
+long voluntarySwitches(int who)
+{
+    rusage u{};
+    getrusage(who, &u);
+    return u.ru_nvcsw;
+}
+
+// Keeps every core busy with child processes while it lives, as other work
+// on the machine would ("SORVIK_BENCH_LOAD=0" runs on the machine as it is).
+class MachineLoad {
+public:
+    MachineLoad()
+    {
+        const QByteArray asked = qgetenv("SORVIK_BENCH_LOAD");
+        const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+        const long n = asked.isEmpty() ? cores : asked.toLong();
+        for (long i = 0; i < n; ++i) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                volatile unsigned long x = 0;
+                for (;;)
+                    x = x + 1;
+            }
+            if (pid > 0)
+                children_.push_back(pid);
+        }
+    }
+    ~MachineLoad()
+    {
+        for (pid_t pid : children_)
+            kill(pid, SIGKILL);
+        for (pid_t pid : children_)
+            waitpid(pid, nullptr, 0);
+    }
+    size_t size() const { return children_.size(); }
+
+private:
+    std::vector<pid_t> children_;
+};
+
+// The large panel shown and live on the real clock for ten seconds, at the
+// 100 mm range and the control's 25 cycles a second, while other processes
+// load every core: the processor time the whole process (acquisition and
+// window thread) takes per second of wall time, the window thread's share,
+// the cycle rate and the wake-ups per second of the process and of the
+// window thread. The window thread waits in its event loop, as in a module.
 void BM_LiveAcquisitionShare(benchmark::State& state)
 {
     requireLibraries();
@@ -75,27 +126,39 @@ void BM_LiveAcquisitionShare(benchmark::State& state)
     auto& digitizer = bus.backend<ports::Simulation>().digitizer();
     auto instrument = initialised();
     instrument->ShowLargeWindow();
-    e2e::runFor(300);
-    double share = 0, windowShare = 0, rate = 0;
+    instrument->Range()->setValue(100);
+    auto wait = [](int ms) {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    wait(500);
+    MachineLoad load;
+    double share = 0, windowShare = 0, rate = 0, wakeups = 0, windowWakeups = 0;
     for (auto _ : state) {
         const double cpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
         const double window = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        const long switches = voluntarySwitches(RUSAGE_SELF);
+        const long windowSwitches = voluntarySwitches(RUSAGE_THREAD);
         const int shots = digitizer.shotCount();
         QElapsedTimer wall;
         wall.start();
-        QEventLoop loop;
-        QTimer::singleShot(1000, &loop, &QEventLoop::quit);
-        loop.exec();
+        wait(10000);
         const double seconds = double(wall.nsecsElapsed()) * 1e-9;
         share = (cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu) / seconds;
         windowShare = (cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - window) / seconds;
         rate = (digitizer.shotCount() - shots) / seconds;
+        wakeups = double(voluntarySwitches(RUSAGE_SELF) - switches) / seconds;
+        windowWakeups = double(voluntarySwitches(RUSAGE_THREAD) - windowSwitches) / seconds;
     }
     state.counters["cpu_percent_of_one_core"] = share * 100;
     state.counters["window_thread_percent"] = windowShare * 100;
     state.counters["cycles_per_second"] = rate;
+    state.counters["wakeups_per_second"] = wakeups;
+    state.counters["window_wakeups_per_second"] = windowWakeups;
+    state.counters["load_processes"] = double(load.size());
     instrument->HidePRWindow();
 }
-BENCHMARK(BM_LiveAcquisitionShare)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_LiveAcquisitionShare)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace

@@ -1,6 +1,7 @@
 // The instrument library as a module uses it: created by class id through the
 // registered libraries, initialised on the simulated boards (or on none),
 // shown, adjusted, read, frozen, saved, printed and released.
+#include "boards.h"
 #include "e2e.h"
 
 #include <controls/ascan/interface/pirel35.h>
@@ -324,6 +325,27 @@ TEST_F(EndToEnd, SimulationInstrumentWithoutBoards)
     instrument->HidePRWindow();
     EXPECT_EQ(e2e::shownTopLevel(), nullptr);
     EXPECT_TRUE(boxes_->shown().empty());
+}
+
+TEST_F(EndToEnd, TheTryOutSaysWhichBoardsAnswer)
+{
+    struct Case { const char* backend; const char* simulation; int16_t result; const char* said; } cases[] = {
+        {"sim", "", 0, "pulser-receiver and digitizer answer on the simulated boards"},
+        {"absent", "Korin3-5", -32768, "no board answers on no boards (absent backend): simulation instrument"},
+        {"absent", "none", -1, "no board answers on no boards (absent backend): no instrument (-1)"},
+    };
+    for (const Case& c : cases) {
+        ports::ScopedBus bus(ports::openBackend(QString::fromLatin1(c.backend)));
+        auto instrument = create();
+        const vb::Variant simulation =
+            *c.simulation ? vb::Variant(QString::fromLatin1(c.simulation)) : vb::Variant::missing();
+        const int16_t result =
+            instrument->Initialize(kModuleWord, vb::Variant::missing(), vb::Variant::missing(), simulation);
+        EXPECT_EQ(result, c.result) << c.backend;
+        EXPECT_EQ(e2e::boardsAnswer(result, ports::bus().backend().name()), QString::fromLatin1(c.said));
+    }
+    EXPECT_EQ(e2e::boardsAnswer(0, QStringLiteral("hw")),
+              QStringLiteral("pulser-receiver and digitizer answer on the hardware boards"));
 }
 
 TEST_F(EndToEnd, NoInstrument)

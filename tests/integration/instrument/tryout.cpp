@@ -2,7 +2,10 @@
 // to try: creates the instrument by its class name, initialises it on the
 // boards the port backend offers (the simulated ones by default) and opens
 // the large pulser-receiver panel. Ends when the panel is closed.
+#include "boards.h"
+
 #include <instrument/interface/dravik36.h>
+#include <ports/bus.h>
 
 #include <com/create.h>
 #include <com/error.h>
@@ -19,8 +22,8 @@ int main(int argc, char** argv)
         auto instrument = com::createInstance<dravik36::_Instrument>(QString::fromLatin1(dravik36::kInstrumentProgId));
         const int16_t result = instrument->Initialize(QStringLiteral("Tryout"), vb::Variant::missing(),
                                                       vb::Variant::missing(), vb::Variant::missing());
-        const char* what = result == 0 ? "boards found" : result == -32768 ? "simulation instrument" : "no instrument";
-        std::printf("sorvik-instrument: %s (%d), %s\n", what, result, qPrintable(instrument->InstrumentName()));
+        const QString what = e2e::boardsAnswer(result, ports::bus().backend().name());
+        std::printf("sorvik-instrument: %s; %s\n", qPrintable(what), qPrintable(instrument->InstrumentName()));
         std::fflush(stdout);
         if (result == -1)
             return 1;
