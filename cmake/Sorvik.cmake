@@ -11,12 +11,17 @@ endif()
 # standard library and QtCore) and "widgets" (adds QtGui and QtWidgets). A
 # target reuses one whose compile definitions are a subset of its own; a
 # mismatch only costs speed, never the build.
+# The carriers name their header relative to the source top, so that the
+# precompiled header, and with it every object compiled against it, is the
+# same in every clone and the compiler cache serves one clone from another.
 add_library(sorvik_pch_core STATIC ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)
 target_link_libraries(sorvik_pch_core PUBLIC Qt6::Core)
-target_precompile_headers(sorvik_pch_core PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch_core.h)
+target_include_directories(sorvik_pch_core PRIVATE ${CMAKE_SOURCE_DIR})
+target_precompile_headers(sorvik_pch_core PRIVATE <cmake/pch_core.h>)
 add_library(sorvik_pch_widgets STATIC ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)
 target_link_libraries(sorvik_pch_widgets PUBLIC Qt6::Widgets)
-target_precompile_headers(sorvik_pch_widgets PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch_widgets.h)
+target_include_directories(sorvik_pch_widgets PRIVATE ${CMAKE_SOURCE_DIR})
+target_precompile_headers(sorvik_pch_widgets PRIVATE <cmake/pch_widgets.h>)
 list(APPEND SORVIK_WARNINGS -Wno-error=invalid-pch)
 set_target_properties(sorvik_pch_core sorvik_pch_widgets PROPERTIES AUTOMOC OFF)
 # -Wpedantic changes predefined macros, so the carriers compile with the same options.
@@ -24,6 +29,9 @@ target_compile_options(sorvik_pch_core PRIVATE ${SORVIK_WARNINGS})
 target_compile_options(sorvik_pch_widgets PRIVATE ${SORVIK_WARNINGS})
 
 function(sorvik_use_pch target flavour)
+  # Where the precompiled header cannot be used the compiler reads the header
+  # itself, which is named from the source top.
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
   if(flavour STREQUAL "WIDGETS")
     target_precompile_headers(${target} REUSE_FROM sorvik_pch_widgets)
   else()

@@ -142,15 +142,6 @@ void Instrument::InitializeFromRegistry(const vb::Variant& AScanPicture) try {
     driverOrRaise().InitializeFromRegistry(vb::IsMissing(AScanPicture) ? vb::Variant(nullptr) : AScanPicture);
 } COM_CATCH
 
-vb::Array<int16_t> Instrument::GetValues() try {
-    vb::Array<int16_t> values(0, 399);
-    const int16_t n = driverOrRaise().GetValues(values);
-    if (n <= 0)
-        return {};
-    values.redimPreserve(0, n - 1);
-    return values;
-} COM_CATCH
-
 // Forwarded unchanged
 
 #define FORWARD(signature, call)                                                                                   \

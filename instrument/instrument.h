@@ -86,10 +86,10 @@ public:
     Q_INVOKABLE void CalibrateZero() override;
     void setAScanColorScheme(int16_t v) override;
     Q_INVOKABLE void ShowHidePR(vb::Bool ShowState) override;
-    int16_t FindAllPeaks(int16_t GateIndex, int16_t NormToDac, int16_t TOFMeasMode, vb::Array<float>& ResAray) override;
+    Q_INVOKABLE int16_t FindAllPeaks(int16_t GateIndex, int16_t NormToDac, int16_t TOFMeasMode, vb::Array<float>& ResAray) override;
     vb::Variant FiringLevel() override;
-    int16_t GetAveragedAScan(vb::Array<int16_t>& ValArray) override;
-    int32_t GetMeasurement(int16_t MeasType, float& MeasResult) override;
+    Q_INVOKABLE int16_t GetAveragedAScan(vb::Array<int16_t>& ValArray) override;
+    Q_INVOKABLE int32_t GetMeasurement(int16_t MeasType, float& MeasResult) override;
     void setHotKeyManager(ObjectRef v) override;
     Q_INVOKABLE int16_t Initialize(const QString& RegistryKey,
                                    const vb::Variant& DravikBaseAddress = vb::Variant::missing(),
@@ -102,7 +102,7 @@ public:
     Q_INVOKABLE void ChangeDGS2DAC() override;
     vb::Bool DGSEnabled() override;
     void setDGSEnabled(vb::Bool& v) override;
-    int16_t FindAllPoints(vb::Array<int16_t>& MeasArray) override;
+    Q_INVOKABLE int16_t FindAllPoints(vb::Array<int16_t>& MeasArray) override;
     Q_INVOKABLE void Fire(vb::Bool State) override;
     com::Ref<_PRProperty> PulseEnergy() override;
     Q_INVOKABLE QString GetLangString(int32_t IDNumber) override;
@@ -118,17 +118,17 @@ public:
     vb::Bool DGSMode() override;
     QString DGSDiam() override;
     void setDGSMode(vb::Bool v) override;
-    int16_t GetValues(vb::Array<int16_t>& ValArray) override;
+    Q_INVOKABLE int16_t GetValues(vb::Array<int16_t>& ValArray) override;
     int16_t Averaging() override;
     void setAveraging(int16_t v) override;
-    int16_t FindAll(vb::Array<float>& MeasArray) override;
+    Q_INVOKABLE int16_t FindAll(vb::Array<float>& MeasArray) override;
     Q_INVOKABLE void InitializeFromRegistry(const vb::Variant& AScanPicture = vb::Variant::missing()) override;
     vb::Bool IsFreezed() override;
     void setAScan(ObjectRef v) override;
     void setMeasureDisplay(ObjectRef v) override;
     Q_INVOKABLE int16_t GateLogic(int16_t GateIndex) override;
-    vb::Bool GetDacArray(vb::Array<int16_t>& DacArray) override;
-    void GetPRParArray(vb::Array<float>& PRArray) override;
+    Q_INVOKABLE vb::Bool GetDacArray(vb::Array<int16_t>& DacArray) override;
+    Q_INVOKABLE void GetPRParArray(vb::Array<float>& PRArray) override;
     void setAScanPicture(ObjectRef v) override;
     void setFreezeButton(ObjectRef v) override;
     int32_t RangeMCS() override;
@@ -209,9 +209,6 @@ public:
     vb::Bool AScanTOFDMode() override;
     vb::Bool AllowSmallZoom() override;
     void setAllowSmallZoom(vb::Bool v) override;
-
-    // Late binding hands arrays in by value: the trace comes back as the result.
-    Q_INVOKABLE vb::Array<int16_t> GetValues();
 
     // The board driver, for the library's own tests.
     Dravik* driver() const { return m_driver.get(); }

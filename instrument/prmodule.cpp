@@ -100,15 +100,6 @@ bool fileExists(const QString& path)
     }
 }
 
-// Codes that become part of a file name: two letters or digits, else the default.
-QString safeLanguageCode(const QString& code)
-{
-    if (code.size() == 2 && code.at(0).isLetterOrNumber() && code.at(0).unicode() < 128
-        && code.at(1).isLetterOrNumber() && code.at(1).unicode() < 128)
-        return code;
-    return QStringLiteral("00");
-}
-
 } // namespace
 
 void LoadLanguageLibrary()
@@ -126,7 +117,7 @@ void LoadLanguageLibrary()
         const QString stored = ReadRegString(key, QStringLiteral("Language"));
         RegCloseKey(key);
         if (!stored.isEmpty())
-            code = safeLanguageCode(stored);
+            code = lang::safeLanguageCode(stored);
     }
 
     QString first;
@@ -174,7 +165,7 @@ void LoadHelpFile()
         return;
     }
     // The number comes from a library file and becomes part of a path.
-    const QString number = safeLanguageCode(LoadLangString(c.NoticeLangHandle, 99));
+    const QString number = lang::safeLanguageCode(LoadLangString(c.NoticeLangHandle, 99));
     QString name = sys::libraryFolder(reinterpret_cast<const void*>(&LoadHelpFile)) + QStringLiteral("\\Weskel01")
                    + number + QStringLiteral(".hlp");
     if (!fileExists(name)) {

@@ -142,10 +142,4 @@ void CPirel35Ctrl::GetDACArray(std::span<int16_t> TheArray)
         TheArray[j] = int16_t(m_curve[0][j]);
 }
 
-void CPirel35Ctrl::GetDACArray(vb::Array<int16_t>& TheArray)
-{
-    for (int32_t i = TheArray.lbound(), j = 0; i <= TheArray.ubound() && j < kTracePoints; ++i, ++j)
-        TheArray[i] = int16_t(m_curve[0][size_t(j)]);
-}
-
 } // namespace pirel35

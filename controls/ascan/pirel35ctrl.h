@@ -241,18 +241,18 @@ public:
     Q_INVOKABLE void Freeze() override;
     Q_INVOKABLE void Unfreeze() override;
     Q_INVOKABLE vb::Bool IsFFTPossible() override;
-    int16_t GetAScanPoints(std::span<int16_t> ArrayPointer) override;
-    int16_t GetFFT(std::span<int16_t> FFTArray, std::span<int16_t> SignalArray) override;
+    Q_INVOKABLE int16_t GetAScanPoints(std::span<int16_t> ArrayPointer) override;
+    Q_INVOKABLE int16_t GetFFT(std::span<int16_t> FFTArray, std::span<int16_t> SignalArray) override;
     Q_INVOKABLE void GetFFTMark(int16_t MarkNo, float& Freq, int16_t& x, int16_t& y) override;
     Q_INVOKABLE vb::Bool FindFFTPoints(int16_t Level, float& Result1, float& Result2) override;
     Q_INVOKABLE float FindFFTMax(float Freq1, float Freq2) override;
-    void SetAScanPoints(std::span<const int16_t> PointsArray, int16_t PointsCount) override;
-    void SetFFTValues(std::span<const int16_t> FFTArray, std::span<const int16_t> SignalArray,
+    Q_INVOKABLE void SetAScanPoints(std::span<const int16_t> PointsArray, int16_t PointsCount) override;
+    Q_INVOKABLE void SetFFTValues(std::span<const int16_t> FFTArray, std::span<const int16_t> SignalArray,
                       int16_t SignalPointsCount) override;
     void SetFFTMarks(std::span<const FFTMark, 3> FFTMarksData) override;
-    int16_t GetAveragedAScan(std::span<int16_t> ArrayPointer) override;
+    Q_INVOKABLE int16_t GetAveragedAScan(std::span<int16_t> ArrayPointer) override;
     Q_INVOKABLE void ShowFFTSignal(vb::Bool ShowState) override;
-    void GetDACArray(std::span<int16_t> TheArray) override;
+    Q_INVOKABLE void GetDACArray(std::span<int16_t> TheArray) override;
     Q_INVOKABLE vb::Bool CurveVisible(int16_t CurveIndex) const override;
     Q_INVOKABLE void setCurveVisible(int16_t CurveIndex, vb::Bool v) override;
     vb::Bool OfficeMode() const override { return m_officeMode; }
@@ -297,12 +297,7 @@ public:
     Q_INVOKABLE void ClearCurvePoints() override;
     Q_INVOKABLE void SetCurveShifts(float Shift1, float Shift2, float Shift3) override;
 
-    // Late-bound forms of the members that take the caller's arrays.
-    Q_INVOKABLE int16_t GetAScanPoints(vb::Array<int16_t>& ArrayPointer);
-    Q_INVOKABLE int16_t GetAveragedAScan(vb::Array<int16_t>& ArrayPointer);
-    Q_INVOKABLE void GetDACArray(vb::Array<int16_t>& TheArray);
-    Q_INVOKABLE void SetAScanPoints(const vb::Array<int16_t>& PointsArray, int16_t PointsCount);
-    // resultsArray: 16 floats, time and amplitude of each echo.
+    // Late bound, the echoes come as 16 floats: time and amplitude of each.
     Q_INVOKABLE int16_t FindAll(int16_t GateIndex, vb::Bool NormalizeToDac, int16_t MeasMode,
                                 vb::Array<float>& resultsArray);
 

@@ -79,20 +79,6 @@ int16_t CPirel35Ctrl::GetAveragedAScan(std::span<int16_t> ArrayPointer)
     return m_averaging == 1 ? GetAScanPoints(ArrayPointer) : copyTrace(m_avgTrace, ArrayPointer);
 }
 
-namespace {
-std::span<int16_t> elementsOf(vb::Array<int16_t>& a)
-{
-    return a.count() == 0 ? std::span<int16_t>() : std::span<int16_t>(&a(a.lbound()), size_t(a.count()));
-}
-} // namespace
-
-int16_t CPirel35Ctrl::GetAScanPoints(vb::Array<int16_t>& ArrayPointer) { return GetAScanPoints(elementsOf(ArrayPointer)); }
-
-int16_t CPirel35Ctrl::GetAveragedAScan(vb::Array<int16_t>& ArrayPointer)
-{
-    return GetAveragedAScan(elementsOf(ArrayPointer));
-}
-
 void CPirel35Ctrl::SetAScanPoints(std::span<const int16_t> PointsArray, int16_t PointsCount)
 {
     if ((isRunning() && !m_frozen && !m_officeMode) || m_displayMode == 4 || PointsCount < 0)
@@ -210,16 +196,5 @@ void CPirel35Ctrl::drawSpectrumSnapshot(QImage& picture) const
 
 com::Ref<com::IPicture> CPirel35Ctrl::Snapshot() const { return m_snapshot; }
 com::Ref<com::IPicture> CPirel35Ctrl::FFTSnapshot() const { return m_fftSnapshot; }
-
-} // namespace pirel35
-
-namespace pirel35 {
-
-void CPirel35Ctrl::SetAScanPoints(const vb::Array<int16_t>& PointsArray, int16_t PointsCount)
-{
-    const auto& a = PointsArray;
-    SetAScanPoints(a.count() == 0 ? std::span<const int16_t>() : std::span<const int16_t>(&a(a.lbound()), size_t(a.count())),
-                   PointsCount);
-}
 
 } // namespace pirel35

@@ -118,12 +118,44 @@ IUnknown* comIdentity(vb::Unknown* u)
 
 // --- arrays ----------------------------------------------------------------
 
+// One element by the VB conversion to its type (13 or 6 when it does not fit).
+template <class T>
+T convertElement(const vb::Variant& v)
+{
+    if constexpr (std::is_same_v<T, int16_t>) return vb::CInt(v);
+    else if constexpr (std::is_same_v<T, int32_t>) return vb::CLng(v);
+    else if constexpr (std::is_same_v<T, float>) return vb::CSng(v);
+    else if constexpr (std::is_same_v<T, double>) return vb::CDbl(v);
+    else if constexpr (std::is_same_v<T, uint8_t>) return vb::CByte(v);
+    else if constexpr (std::is_same_v<T, QString>) return vb::CStr(v);
+    else if constexpr (std::is_same_v<T, vb::Bool>) return vb::CBool(v);
+    else return v;
+}
+
+// An array of another element type (a script's arrays are arrays of
+// Variants) converts element by element and keeps its bounds.
+template <class T>
+vb::Array<T> arrayOf(const vb::Variant& v)
+{
+    const vb::ArrayHolder* h = v.arrayHolder();
+    if (!h)
+        throw Error(vb::errTypeMismatch);
+    if (auto* typed = dynamic_cast<const vb::ArrayHolderOf<T>*>(h))
+        return typed->array;
+    if (!h->isAllocated())
+        return {};
+    vb::Array<T> a(h->lbound(), h->ubound());
+    for (int32_t i = h->lbound(); i <= h->ubound(); ++i)
+        a(i) = convertElement<T>(h->item(i));
+    return a;
+}
+
 template <class T>
 bool arrayTo(const vb::Variant& v, QMetaType target, QVariant* out)
 {
     if (target != QMetaType::fromType<vb::Array<T>>())
         return false;
-    *out = QVariant::fromValue(v.toArray<T>());
+    *out = QVariant::fromValue(arrayOf<T>(v));
     return true;
 }
 
@@ -149,6 +181,54 @@ bool anyArrayFrom(const QVariant& q, vb::Variant* out)
 
 #define COM_ARRAY_TYPES int16_t, int32_t, float, double, uint8_t, QString, vb::Bool, vb::Variant
 
+// A member that takes a span (the caller's memory in the original) gets a
+// view of an array made for the call; a writable span hands that array back
+// as a by-reference argument does.
+class SpanArgument {
+public:
+    virtual ~SpanArgument() = default;
+    virtual vb::Variant value() const = 0;
+    QVariant view;
+    bool writable = false;
+};
+
+template <class T>
+class SpanArgumentOf final : public SpanArgument {
+public:
+    SpanArgumentOf(const vb::Variant& v, bool constant) : array_(arrayOf<T>(v))
+    {
+        writable = !constant;
+        if (constant)
+            view = QVariant::fromValue(std::span<const T>(array_.data(), size_t(array_.count())));
+        else
+            view = QVariant::fromValue(std::span<T>(array_.data(), size_t(array_.count())));
+    }
+    vb::Variant value() const override { return vb::Variant(array_); }
+
+private:
+    vb::Array<T> array_;
+};
+
+template <class T>
+std::unique_ptr<SpanArgument> spanTo(const vb::Variant& v, QMetaType target)
+{
+    if (target == QMetaType::fromType<std::span<T>>())
+        return std::make_unique<SpanArgumentOf<T>>(v, false);
+    if (target == QMetaType::fromType<std::span<const T>>())
+        return std::make_unique<SpanArgumentOf<T>>(v, true);
+    return nullptr;
+}
+
+template <class... T>
+std::unique_ptr<SpanArgument> anySpanTo(const vb::Variant& v, QMetaType target)
+{
+    std::unique_ptr<SpanArgument> r;
+    ((r || (r = spanTo<T>(v, target))), ...);
+    return r;
+}
+
+#define COM_SPAN_TYPES int16_t, int32_t, float, double, uint8_t
+
 QVariant convertArgument(const vb::Variant& v, QMetaType target, ArgumentRefs& refs)
 {
     if (auto conv = interfaceConversion(target)) {
@@ -167,8 +247,6 @@ QVariant convertArgument(const vb::Variant& v, QMetaType target, ArgumentRefs& r
     return toQVariant(v, target);
 }
 
-// The meta-object gives no type for a by-reference parameter: it has the
-// type it refers to, looked up by the name the signature spells.
 template <class T>
 void addType(QHash<QByteArray, QMetaType>& h, const char* name)
 {
@@ -176,6 +254,10 @@ void addType(QHash<QByteArray, QMetaType>& h, const char* name)
     h.insert(QByteArray("vb::Array<") + name + '>', QMetaType::fromType<vb::Array<T>>());
 }
 
+} // namespace
+
+// The meta-object gives no type for a by-reference parameter: it has the
+// type it refers to, looked up by the name the signature spells.
 QMetaType parameterType(const QMetaMethod& m, int i)
 {
     const QMetaType t = m.parameterMetaType(i);
@@ -202,6 +284,14 @@ QMetaType parameterType(const QMetaMethod& m, int i)
     return QMetaType::fromName(name);
 }
 
+bool isByReference(const QMetaMethod& m, int i)
+{
+    // Normalised signatures keep '&' only on non-const references.
+    return m.parameterTypeName(i).endsWith('&');
+}
+
+namespace {
+
 // Calls one method with converted arguments; the result as a Variant. With
 // byRef (the caller's own variables), parameters the member takes by
 // reference hand their final values back, as VB's ByRef arguments do.
@@ -210,10 +300,13 @@ vb::Variant callMethod(QObject* object, const QMetaMethod& m, std::span<const vb
 {
     ArgumentRefs refs;
     std::vector<QVariant> params;
+    std::vector<std::unique_ptr<SpanArgument>> spans(args.size());
     params.reserve(args.size());
     std::vector<void*> argv(args.size() + 1, nullptr);
     for (size_t i = 0; i < args.size(); ++i) {
-        params.push_back(convertArgument(args[i], parameterType(m, int(i)), refs));
+        const QMetaType type = parameterType(m, int(i));
+        spans[i] = anySpanTo<COM_SPAN_TYPES>(args[i], type);
+        params.push_back(spans[i] ? spans[i]->view : convertArgument(args[i], type, refs));
         argv[i + 1] = params.back().data();
     }
     QVariant result;
@@ -223,12 +316,13 @@ vb::Variant callMethod(QObject* object, const QMetaMethod& m, std::span<const vb
         argv[0] = result.data();
     }
     object->qt_metacall(QMetaObject::InvokeMetaMethod, m.methodIndex(), argv.data());
-    if (!byRef.empty()) {
-        // Normalised signatures keep '&' only on non-const references.
-        const QList<QByteArray> types = m.parameterTypes();
-        for (size_t i = 0; i < byRef.size() && i < size_t(types.size()); ++i)
-            if (types[qsizetype(i)].endsWith('&'))
-                byRef[i] = fromQVariant(params[i]);
+    for (size_t i = 0; i < byRef.size() && i < args.size(); ++i) {
+        if (spans[i]) {
+            if (spans[i]->writable)
+                byRef[i] = spans[i]->value();
+        } else if (isByReference(m, int(i))) {
+            byRef[i] = fromQVariant(params[i]);
+        }
     }
     return result.isValid() ? fromQVariant(result) : vb::Variant();
 }

@@ -12,10 +12,14 @@
 // and results convert with the VB rules between vb::Variant and the member's
 // types: short, int, float, double, bool, unsigned char, QString, vb::Bool,
 // vb::Variant, vb::Currency, vb::Date, vb::Array<T>, QObject pointers and the
-// interface types made known with declareInterface<I>() (I* and Ref<I>).
+// interface types made known with declareInterface<I>() (I* and Ref<I>). An
+// array converts element by element to the member's element type and keeps
+// its bounds; where a member takes a std::span of numbers, an array goes in
+// (a writable span hands its contents back as a by-reference argument).
 #include <com/unknown.h>
 #include <vb/variant.h>
 
+#include <QMetaMethod>
 #include <QMetaType>
 #include <QObject>
 #include <QVariant>
@@ -39,6 +43,12 @@ vb::Variant invoke(const vb::Variant& object, int dispid, CallKind kind, std::sp
 // copies and discards what the member leaves in them.
 vb::Variant invokeByRef(QObject* object, QStringView name, CallKind kind, std::span<vb::Variant> args);
 vb::Variant invokeByRef(QObject* object, int dispid, CallKind kind, std::span<vb::Variant> args);
+
+// The type of a member's parameter, also for one taken by reference (which
+// the meta-object leaves without a type), and whether it is taken by
+// (non-const) reference.
+QMetaType parameterType(const QMetaMethod& method, int index);
+bool isByReference(const QMetaMethod& method, int index);
 
 // The dispid recorded for a member, or nullopt.
 std::optional<int> dispidOf(const QMetaObject* meta, QStringView name);

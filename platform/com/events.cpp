@@ -42,8 +42,10 @@ bool EventSink::connect(QObject* source, QStringView event, Handler handler)
         if (m.methodType() != QMetaMethod::Signal || m.name().toLower() != name)
             continue;
         Slot slot;
-        for (int p = 0; p < m.parameterCount(); ++p)
-            slot.types.append(m.parameterMetaType(p));
+        for (int p = 0; p < m.parameterCount(); ++p) {
+            slot.types.append(parameterType(m, p));
+            slot.byReference.append(isByReference(m, p));
+        }
         slot.handler = std::move(handler);
         // Our slots are numbered past QObject's own methods; qt_metacall
         // below receives them.
@@ -72,6 +74,7 @@ int EventSink::qt_metacall(QMetaObject::Call call, int id, void** argv)
     if (size_t(id) < slots_.size()) {
         // Copy: a handler may connect or disconnect.
         const QList<QMetaType> types = slots_[size_t(id)].types;
+        const QList<bool> byReference = slots_[size_t(id)].byReference;
         const Handler handler = slots_[size_t(id)].handler;
         std::vector<vb::Variant> args;
         args.reserve(size_t(types.size()));
@@ -83,6 +86,17 @@ int EventSink::qt_metacall(QMetaObject::Call call, int id, void** argv)
             handler(args);
         } catch (const std::exception& e) {
             qWarning("event handler failed: %s", e.what());
+        }
+        for (qsizetype p = 0; p < types.size(); ++p) {
+            if (!byReference[p])
+                continue;
+            try {
+                const QVariant value = toQVariant(args[size_t(p)], types[p]);
+                types[p].destruct(argv[p + 1]);
+                types[p].construct(argv[p + 1], value.constData());
+            } catch (const std::exception& e) {
+                qWarning("event argument not handed back: %s", e.what());
+            }
         }
     }
     return -1;

@@ -17,10 +17,13 @@ namespace com {
 int connectEvents(QObject* source, QObject* sink, QStringView prefix);
 
 // Receives events by name. Handlers run on the thread that raises the event,
-// during the emission, with the arguments converted to Variants.
+// during the emission, with the arguments converted to Variants. What a
+// handler leaves in an argument the event passes by reference reaches the
+// raiser when the handler returns (a value that does not convert to the
+// argument's type leaves the argument as it was).
 class EventSink : public QObject {
 public:
-    using Handler = std::function<void(std::span<const vb::Variant> args)>;
+    using Handler = std::function<void(std::span<vb::Variant> args)>;
 
     explicit EventSink(QObject* parent = nullptr);
     ~EventSink() override;
@@ -36,6 +39,7 @@ private:
     struct Slot {
         QMetaObject::Connection connection;
         QList<QMetaType> types;
+        QList<bool> byReference;
         Handler handler;
     };
     std::vector<Slot> slots_;

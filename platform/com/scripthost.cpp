@@ -4,14 +4,22 @@
 #include "com/dispatch.h"
 #include "com/events.h"
 
+#include <forms/form.h>
+#include <forms/keys.h>
+#include <forms/site.h>
+#include <forms/vbconst.h>
 #include <system/clock.h>
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QEvent>
 #include <QJSEngine>
 #include <QJSValueIterator>
+#include <QMetaMethod>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace com {
@@ -58,17 +66,125 @@ const char* const kPrelude = R"JS(
             }
         });
     }
-    host.setWrapper(wrap);
+    // A variable for a by-reference argument: the call writes its value back.
+    function Ref(value) { this.value = value; }
+    Ref.prototype.toString = function () { return String(this.value); };
+    host.setWrapper(wrap, Ref.prototype, function (v) { return new Ref(v); });
     return {
         CreateObject: function (progid) { return host.createObject(progid); },
+        CreateWindow: function (caption) { return host.createWindow(caption === undefined ? '' : String(caption)); },
+        activeWindow: function () { return host.activeWindow(); },
+        ref: function (value) { return new Ref(value); },
         print: function () { host.print(Array.prototype.map.call(arguments, String).join(' ')); },
         sleep: function (ms) { host.sleep(ms); },
+        sendKey: function (name) { host.sendKey(String(name)); },
+        waitFor: function (condition, timeout) {
+            if (typeof condition !== 'function')
+                throw new TypeError('waitFor: the condition is a function');
+            return host.waitFor(condition, timeout === undefined ? 5000 : Number(timeout));
+        },
         saveImage: function (widget, path) { return host.saveImage(unwrapArgs([widget])[0], path); }
     };
 })
 )JS";
 
+struct KeyStroke {
+    int code = 0;
+    int shift = 0;
+};
+
+// "F12", "Enter", "Alt+F", "Shift+Tab": the key and its shift state.
+std::optional<KeyStroke> parseKey(const QString& name)
+{
+    KeyStroke k;
+    QString rest = name.trimmed();
+    for (;;) {
+        const qsizetype plus = rest.indexOf(u'+', 1);
+        if (plus < 0)
+            break;
+        const QString modifier = rest.left(plus).trimmed().toLower();
+        if (modifier == u"shift")
+            k.shift |= forms::vbShiftMask;
+        else if (modifier == u"ctrl")
+            k.shift |= forms::vbCtrlMask;
+        else if (modifier == u"alt")
+            k.shift |= forms::vbAltMask;
+        else
+            return std::nullopt;
+        rest = rest.mid(plus + 1).trimmed();
+    }
+    if (rest.size() == 1 && rest[0].isLetterOrNumber() && rest[0].unicode() < 128) {
+        k.code = rest[0].toUpper().unicode();
+        return k;
+    }
+    const QString key = rest.toLower();
+    if (key.size() >= 2 && key[0] == u'f') {
+        bool ok = false;
+        const int n = key.mid(1).toInt(&ok);
+        if (ok && n >= 1 && n <= 12) {
+            k.code = forms::vbKeyF1 + n - 1;
+            return k;
+        }
+    }
+    static const QHash<QString, int> named = {
+        {QStringLiteral("enter"), forms::vbKeyReturn},   {QStringLiteral("return"), forms::vbKeyReturn},
+        {QStringLiteral("escape"), forms::vbKeyEscape},  {QStringLiteral("esc"), forms::vbKeyEscape},
+        {QStringLiteral("tab"), forms::vbKeyTab},        {QStringLiteral("space"), forms::vbKeySpace},
+        {QStringLiteral("backspace"), forms::vbKeyBack}, {QStringLiteral("left"), forms::vbKeyLeft},
+        {QStringLiteral("right"), forms::vbKeyRight},    {QStringLiteral("up"), forms::vbKeyUp},
+        {QStringLiteral("down"), forms::vbKeyDown},      {QStringLiteral("home"), forms::vbKeyHome},
+        {QStringLiteral("end"), forms::vbKeyEnd},        {QStringLiteral("pageup"), forms::vbKeyPageUp},
+        {QStringLiteral("pagedown"), forms::vbKeyPageDown}, {QStringLiteral("insert"), forms::vbKeyInsert},
+        {QStringLiteral("delete"), forms::vbKeyDelete},
+    };
+    if (const auto it = named.constFind(key); it != named.constEnd()) {
+        k.code = *it;
+        return k;
+    }
+    return std::nullopt;
+}
+
+class KeyEvent : public QEvent {
+public:
+    static constexpr QEvent::Type kType = QEvent::Type(QEvent::User + 0x5c);
+    explicit KeyEvent(KeyStroke k) : QEvent(kType), key(k) {}
+    KeyStroke key;
+};
+
 } // namespace
+
+// A window of the script host, on which a script places controls by ProgID.
+class ScriptWindow : public forms::Form {
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
+    Q_PROPERTY(double Left READ Left WRITE setLeft)
+    Q_PROPERTY(double Top READ Top WRITE setTop)
+    Q_PROPERTY(double Width READ Width WRITE setWidth)
+    Q_PROPERTY(double Height READ Height WRITE setHeight)
+    Q_PROPERTY(bool Visible READ Visible)
+
+public:
+    Q_INVOKABLE void Show() { forms::Form::Show(); }
+    Q_INVOKABLE void Hide() { forms::Form::Hide(); }
+    // False when a QueryUnload handler cancelled.
+    Q_INVOKABLE bool Unload() { return forms::Form::Unload(); }
+    Q_INVOKABLE void Move(double left, double top, double width, double height)
+    {
+        forms::Form::Move(left, top, width, height);
+    }
+    // Makes the control of that ProgID (or class id) and builds it on this
+    // window under `name`; the control object.
+    Q_INVOKABLE vb::Variant PlaceControl(const QString& progId, const QString& name)
+    {
+        return vb::Variant(forms::placeControl<IUnknown>(*this, progId, name).get());
+    }
+
+signals:
+    void QueryUnload(int& Cancel, int UnloadMode);
+
+protected:
+    void Form_QueryUnload(int& Cancel, int UnloadMode) override { emit QueryUnload(Cancel, UnloadMode); }
+};
 
 class ScriptBridge : public QObject {
     Q_OBJECT
@@ -90,9 +206,33 @@ public:
     {
         sinks_.clear();
         objects_.clear();
+        for (auto& w : windows_)
+            if (w->isLoaded())
+                w->Unload();
+        windows_.clear();
     }
 
-    Q_INVOKABLE void setWrapper(const QJSValue& wrap) { wrap_ = wrap; }
+    bool event(QEvent* e) override
+    {
+        if (e->type() != KeyEvent::kType)
+            return QObject::event(e);
+        const KeyStroke key = static_cast<KeyEvent*>(e)->key;
+        QWidget* target = QApplication::focusWidget();
+        if (!target)
+            target = QApplication::activeModalWidget();
+        if (!target)
+            target = QApplication::activeWindow();
+        if (target)
+            forms::sendKeyStroke(target, key.code, key.shift);
+        return true;
+    }
+
+    Q_INVOKABLE void setWrapper(const QJSValue& wrap, const QJSValue& refPrototype, const QJSValue& makeRef)
+    {
+        wrap_ = wrap;
+        refPrototype_ = refPrototype;
+        makeRef_ = makeRef;
+    }
 
     Q_INVOKABLE QJSValue createObject(const QString& progId)
     {
@@ -129,13 +269,24 @@ public:
     {
         try {
             std::vector<vb::Variant> values;
+            std::vector<QJSValue> variables;
             const int n = args.property(QStringLiteral("length")).toInt();
-            for (int i = 0; i < n; ++i)
-                values.push_back(fromJs(args.property(quint32(i))));
+            for (int i = 0; i < n; ++i) {
+                const QJSValue a = args.property(quint32(i));
+                values.push_back(fromJs(isRef(a) ? a.property(QStringLiteral("value")) : a));
+                variables.push_back(a);
+            }
             QObject* q = object(handle);
             if (!q)
                 throw Error(vb::errObjectNotSet);
-            return toJs(invoke(q, name, CallKind(kind), values));
+            const std::vector<vb::Variant> given = values;
+            const QJSValue result = toJs(invokeByRef(q, name, CallKind(kind), values));
+            // What the member left in a by-reference argument goes back into
+            // the script's variable: a ref box's value, or an array's elements.
+            for (size_t i = 0; i < values.size(); ++i)
+                if (!(values[i] == given[i]))
+                    writeBack(variables[i], values[i]);
+            return result;
         } catch (const vb::Error& e) {
             throwJs(e);
         }
@@ -151,14 +302,30 @@ public:
         }
         auto sink = std::make_unique<EventSink>();
         const QString event = name;
-        const bool ok = sink->connect(q, name, [this, fn, event](std::span<const vb::Variant> args) {
+        const QList<bool> byRef = byReferenceParameters(q->metaObject(), name);
+        const bool ok = sink->connect(q, name, [this, fn, event, byRef](std::span<vb::Variant> args) {
+            // A by-reference argument reaches the handler as a ref box; what
+            // the handler leaves in its value goes back to the raiser.
             QJSValueList list;
-            for (const vb::Variant& a : args)
-                list.append(toJs(a));
+            for (size_t i = 0; i < args.size(); ++i) {
+                const bool boxed = qsizetype(i) < byRef.size() && byRef[qsizetype(i)];
+                list.append(boxed ? makeRef_.call({toJs(args[i])}) : toJs(args[i]));
+            }
             QJSValue f = fn;
             const QJSValue r = f.call(list);
-            if (r.isError())
+            if (r.isError()) {
                 reportHandlerError(event, r);
+                return;
+            }
+            for (size_t i = 0; i < args.size(); ++i) {
+                if (!isRef(list[qsizetype(i)]))
+                    continue;
+                try {
+                    args[i] = fromJs(list[qsizetype(i)].property(QStringLiteral("value")));
+                } catch (const vb::Error& e) {
+                    reportHandlerError(event, engine_->newErrorObject(QJSValue::TypeError, e.description()));
+                }
+            }
         });
         if (!ok) {
             throwJs(Error(vb::errNoSuchMember));
@@ -190,6 +357,79 @@ public:
         QCoreApplication::processEvents();
     }
 
+    Q_INVOKABLE void sendKey(const QString& name)
+    {
+        const std::optional<KeyStroke> key = parseKey(name);
+        if (!key) {
+            throwJs(Error(vb::errInvalidProcedureCall, QStringLiteral("No such key: %1").arg(name)));
+            return;
+        }
+        // Queued: the key goes to whichever widget has the focus when it
+        // arrives, also inside a modal window's own loop.
+        QCoreApplication::postEvent(this, new KeyEvent(*key));
+    }
+
+    Q_INVOKABLE bool waitFor(const QJSValue& condition, double timeoutMs)
+    {
+        // A modal window opened meanwhile stays up for the script to answer
+        // (from the condition, which is also asked inside the window's loop).
+        const forms::ModalHandler previous = forms::setModalHandler([](forms::Form&) {});
+        bool met = false;
+        bool failed = false;
+        auto ask = [&] {
+            if (met || failed)
+                return;
+            QJSValue c = condition;
+            const QJSValue r = c.call();
+            if (r.isError()) {
+                failed = true;
+                engine_->throwError(r);
+            } else {
+                met = r.toBool();
+            }
+        };
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, ask);
+        const int64_t total = timeoutMs > 0 ? int64_t(timeoutMs) : 0;
+        const uint32_t start = sys::GetTickCount();
+        ask();
+        poll.start();
+        while (!met && !failed && int64_t(uint32_t(sys::GetTickCount() - start)) < total) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            sys::Sleep(1);
+            ask();
+        }
+        poll.stop();
+        forms::setModalHandler(previous);
+        return met;
+    }
+
+    Q_INVOKABLE QJSValue createWindow(const QString& caption)
+    {
+        try {
+            auto window = std::make_unique<ScriptWindow>();
+            window->Load();
+            window->setCaption(caption);
+            ScriptWindow* w = window.get();
+            windows_.push_back(std::move(window));
+            return toJs(vb::Variant(objectHandle(w).get()));
+        } catch (const vb::Error& e) {
+            throwJs(e);
+        }
+        return {};
+    }
+
+    Q_INVOKABLE QJSValue activeWindow()
+    {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w)
+            w = QApplication::activeWindow();
+        if (!w)
+            return QJSValue(QJSValue::NullValue);
+        return toJs(vb::Variant(objectHandle(w).get()));
+    }
+
     Q_INVOKABLE bool saveImage(const QJSValue& widget, const QString& path)
     {
         auto* w = qobject_cast<QWidget*>(object(widget.property(QStringLiteral("__handle")).toInt()));
@@ -206,6 +446,38 @@ private:
         QString event;
         std::unique_ptr<EventSink> sink;
     };
+
+    bool isRef(const QJSValue& j) const { return j.isObject() && j.prototype().strictlyEquals(refPrototype_); }
+
+    // Hands a by-reference argument's final value back to the script's variable.
+    void writeBack(QJSValue variable, const vb::Variant& value)
+    {
+        if (isRef(variable)) {
+            variable.setProperty(QStringLiteral("value"), toJs(value));
+        } else if (variable.isArray()) {
+            const QJSValue fresh = toJs(value);
+            const quint32 n = fresh.isArray() ? fresh.property(QStringLiteral("length")).toUInt() : 0;
+            variable.setProperty(QStringLiteral("length"), n);
+            for (quint32 i = 0; i < n; ++i)
+                variable.setProperty(i, fresh.property(i));
+        }
+        // A plain value is the script's copy: nothing to hand back to.
+    }
+
+    static QList<bool> byReferenceParameters(const QMetaObject* meta, const QString& event)
+    {
+        const QByteArray name = event.toLatin1().toLower();
+        for (int i = 0; i < meta->methodCount(); ++i) {
+            const QMetaMethod m = meta->method(i);
+            if (m.methodType() != QMetaMethod::Signal || m.name().toLower() != name)
+                continue;
+            QList<bool> r;
+            for (int p = 0; p < m.parameterCount(); ++p)
+                r.append(isByReference(m, p));
+            return r;
+        }
+        return {};
+    }
 
     QObject* object(int handle) const
     {
@@ -298,8 +570,11 @@ private:
 
     QJSEngine* engine_;
     QJSValue wrap_;
+    QJSValue refPrototype_;
+    QJSValue makeRef_;
     std::vector<Ref<vb::Unknown>> objects_;
     std::vector<Sink> sinks_;
+    std::vector<std::unique_ptr<ScriptWindow>> windows_;
 };
 
 struct ScriptHost::Impl {

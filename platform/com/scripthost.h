@@ -4,6 +4,23 @@
 // events (obj.Changed.connect(function (value) { ... })), plus print(...),
 // sleep(ms) (events keep being processed) and saveImage(widget, path).
 // A failed call throws an Error whose `number` is the automation error.
+//
+// By-reference arguments, one rule for every member and event: a variable
+// the callee may write is a ref box (`var r = ref(0); x.Get(r); r.value`) or
+// an array (its elements are replaced by what the callee left); a plain value
+// goes in as a copy. Arrays convert to the member's element type (integers,
+// singles, doubles, bytes, texts, Variants) and go where a member takes a
+// span. An event's by-reference arguments reach its handler as ref boxes,
+// and what the handler leaves in them goes back to the raiser.
+//
+// CreateWindow(caption) makes a window of the host, on which
+// PlaceControl(progid, name) builds a control; sendKey(name) queues a key
+// stroke ("Enter", "Escape", "Tab", arrows, "F1"…"F12", letters and digits,
+// with "Shift+", "Ctrl+", "Alt+") for the widget that has the focus when it
+// arrives; waitFor(condition, timeoutMs) lets events run until condition()
+// is true (asked also inside a modal window's loop, which stays open for the
+// script meanwhile) and answers whether it became true in time on the
+// platform clock; activeWindow() is the active top-level widget or null.
 #include <QString>
 #include <functional>
 #include <memory>

@@ -1,6 +1,7 @@
 #include "control.h"
 
 #include "forms_p.h"
+#include "handles.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -56,8 +57,11 @@ Control::Control(Form& form, const QString& name, Control* container)
 
 Control::~Control()
 {
+    detail::retireHandles(this);
     delete widget_.data();
 }
+
+int32_t Control::hWnd() { return hWndOf(*this); }
 
 void Control::setWidget(QWidget* w)
 {

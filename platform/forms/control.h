@@ -17,6 +17,10 @@
 
 class QWidget;
 
+namespace vb {
+class Variant;
+}
+
 namespace forms {
 
 class Form;
@@ -28,6 +32,8 @@ using FontDesc = gdi::FontDesc;
 
 class Control : public QObject {
     Q_OBJECT
+    // The control's window handle (forms/handles.h): 0 for windowless controls.
+    Q_PROPERTY(int hWnd READ hWnd)
 public:
     ~Control() override;
 
@@ -39,6 +45,9 @@ public:
     Control* Container() const { return container_; }
     // The window of the control; nullptr for windowless ones (Timer, ImageList, Menu).
     QWidget* widget() const { return widget_; }
+    // The window handle (forms/handles.h); 0 for windowless controls and once
+    // the control is unloaded.
+    int32_t hWnd();
 
     // Geometry in the scale units of the container. Positions snap to whole
     // pixels, as the windows do.
@@ -148,6 +157,8 @@ private:
     friend class ControlArrayBase;
     friend class EventRouter;
     friend class FormWindow;
+    friend QWidget* windowFromHWnd(int32_t hWnd);
+    friend QWidget* windowOf(const vb::Variant& hWndOrObject);
     double containerToPxX(double v) const;
     double containerToPxY(double v) const;
     double pxToContainerX(double v) const;

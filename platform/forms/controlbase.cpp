@@ -144,6 +144,7 @@ OleColor ControlBase::AmbientForeColor() const
 
 void ControlBase::SetNotSupported() { raiseError(383); }
 void ControlBase::GetNotSupported() { raiseError(394); }
+void ControlBase::SetNotSupportedAtRunTime() { raiseError(382); }
 
 QChar ControlBase::mnemonicOf(const QString& caption)
 {

@@ -4,7 +4,7 @@
 // Caption, Enabled, Font, ForeColor and BackColor with change hooks, the
 // ambient properties of its container, property defaults, access keys
 // (Alt+letter) and the framework's errors for properties that cannot be set
-// (383) or read (394).
+// (383), cannot be set at run time (382) or read (394).
 #include <forms/control.h>
 
 #include <QChar>
@@ -71,6 +71,7 @@ protected:
     // Raise the framework's errors.
     [[noreturn]] static void SetNotSupported();
     [[noreturn]] static void GetNotSupported();
+    [[noreturn]] static void SetNotSupportedAtRunTime();
 
     // Property defaults, set once the control exists (before it shows).
     virtual void InitProperties() {}

@@ -2,6 +2,7 @@
 
 #include "controls.h"
 #include "forms_p.h"
+#include "handles.h"
 #include "menu.h"
 
 #include <QApplication>
@@ -179,8 +180,11 @@ bool Form::Unload(int unloadMode)
     auto l = std::move(loaded_);
     g_loadedForms.removeAll(this);
     stopTimersOf(*this);
-    for (Control* c : l->controls)
+    for (Control* c : l->controls) {
         QObject::disconnect(c, nullptr, nullptr, nullptr);
+        detail::retireHandles(c);
+    }
+    detail::retireHandles(l->window.data());
     if (l->window) {
         l->window->hide();
         // The window may be the one whose event is running (a button that
@@ -294,6 +298,8 @@ QWidget* Form::client()
     Load();
     return loaded_->client;
 }
+
+int32_t Form::hWnd() { return hWndOf(*this); }
 
 void Form::applyWindowFlags()
 {
@@ -663,6 +669,7 @@ void Form::releaseControl(Control* c)
             loaded_->cancelButton = nullptr;
     }
     QObject::disconnect(c, nullptr, nullptr, nullptr);
+    detail::retireHandles(c);
     c->detach();
     c->deleteLater();
 }

@@ -27,6 +27,8 @@ class Menu;
 
 class Form : public QObject {
     Q_OBJECT
+    // The window handle (forms/handles.h); reading it loads the form.
+    Q_PROPERTY(int hWnd READ hWnd)
 public:
     explicit Form(QObject* parent = nullptr);
     ~Form() override;
@@ -44,6 +46,9 @@ public:
     // The top-level window and the client area (below any menu bar).
     QWidget* window();
     QWidget* client();
+    // The window handle (forms/handles.h): loads the form; a new handle after
+    // each Unload and Load.
+    int32_t hWnd();
 
     QString Caption();
     void setCaption(const QString& c);

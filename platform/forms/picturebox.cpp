@@ -2,6 +2,7 @@
 
 #include "form.h"
 #include "forms_p.h"
+#include "handles.h"
 
 #include <QPainter>
 #include <QResizeEvent>
@@ -165,6 +166,17 @@ void PictureBox::drawn()
 {
     if (widget())
         clientWidget()->update();
+}
+
+int32_t PictureBox::hDC() { return hDCOf(*this); }
+
+void PictureBox::drawOnImage(const std::function<void(QPainter&, const QSize&)>& paint)
+{
+    {
+        QPainter p(&image_);
+        paint(p, image_.size());
+    }
+    drawn();
 }
 
 void PictureBox::Refresh()

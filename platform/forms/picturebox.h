@@ -11,11 +11,14 @@
 #include <gdi/target.h>
 
 #include <QImage>
+#include <functional>
 
 namespace forms {
 
 class PictureBox : public Control {
     Q_OBJECT
+    // The device-context handle (forms/handles.h).
+    Q_PROPERTY(int hDC READ hDC)
 public:
     PictureBox(Form& form, const QString& name, Control* container);
     ~PictureBox() override;
@@ -81,6 +84,12 @@ public:
     double TextHeight(const QString& text) const { return canvas_.TextHeight(text); }
     // The colour of a point (-1 outside the box).
     int64_t Point(double x, double y) const;
+
+    // The device-context handle, for drawing calls of other components
+    // (forms::drawOnDC); 0 once the box is unloaded.
+    int32_t hDC();
+    // Draws on the image in pixels, where the box's own drawing goes.
+    void drawOnImage(const std::function<void(QPainter&, const QSize&)>& paint);
 
     // Redraws at once: without AutoRedraw this clears and raises Paint.
     void Refresh();

@@ -1,8 +1,14 @@
 // Conversions shared by the forms runtime.
 #include "forms_p.h"
 
+#include "keys.h"
+#include "vbconst.h"
+
 #include <QGuiApplication>
+#include <QCoreApplication>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QWidget>
 #include <vb/error.h>
 
 namespace forms {
@@ -16,6 +22,69 @@ bool withoutScreen()
 {
     const QString p = QGuiApplication::platformName();
     return p == QLatin1String("offscreen") || p == QLatin1String("minimal");
+}
+
+namespace {
+
+Qt::Key qtKey(int code)
+{
+    if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9'))
+        return Qt::Key(code);
+    if (code >= vbKeyF1 && code <= vbKeyF1 + 11)
+        return Qt::Key(Qt::Key_F1 + (code - vbKeyF1));
+    switch (code) {
+    case vbKeyBack: return Qt::Key_Backspace;
+    case vbKeyTab: return Qt::Key_Tab;
+    case vbKeyReturn: return Qt::Key_Return;
+    case vbKeyEscape: return Qt::Key_Escape;
+    case vbKeySpace: return Qt::Key_Space;
+    case vbKeyPageUp: return Qt::Key_PageUp;
+    case vbKeyPageDown: return Qt::Key_PageDown;
+    case vbKeyEnd: return Qt::Key_End;
+    case vbKeyHome: return Qt::Key_Home;
+    case vbKeyLeft: return Qt::Key_Left;
+    case vbKeyUp: return Qt::Key_Up;
+    case vbKeyRight: return Qt::Key_Right;
+    case vbKeyDown: return Qt::Key_Down;
+    case vbKeyInsert: return Qt::Key_Insert;
+    case vbKeyDelete: return Qt::Key_Delete;
+    default: return Qt::Key_unknown;
+    }
+}
+
+Qt::KeyboardModifiers qtModifiers(int shift)
+{
+    Qt::KeyboardModifiers m;
+    if (shift & vbShiftMask)
+        m |= Qt::ShiftModifier;
+    if (shift & vbCtrlMask)
+        m |= Qt::ControlModifier;
+    if (shift & vbAltMask)
+        m |= Qt::AltModifier;
+    return m;
+}
+
+} // namespace
+
+void sendKeyStroke(QWidget* target, int vbKeyCode, int shift)
+{
+    const Qt::Key key = qtKey(vbKeyCode);
+    QString text;
+    if (vbKeyCode >= 'A' && vbKeyCode <= 'Z' && !(shift & (vbCtrlMask | vbAltMask)))
+        text = QChar((shift & vbShiftMask) ? vbKeyCode : vbKeyCode + 32);
+    else if ((vbKeyCode >= '0' && vbKeyCode <= '9') || vbKeyCode == vbKeySpace)
+        text = QChar(vbKeyCode);
+    else if (vbKeyCode == vbKeyReturn)
+        text = QStringLiteral("\r");
+    else if (vbKeyCode == vbKeyEscape)
+        text = QChar(27);
+    const QPointer<QWidget> alive(target);
+    QKeyEvent down(QEvent::KeyPress, key, qtModifiers(shift), text);
+    QCoreApplication::sendEvent(target, &down);
+    if (!alive)
+        return;
+    QKeyEvent up(QEvent::KeyRelease, key, qtModifiers(shift), text);
+    QCoreApplication::sendEvent(target, &up);
 }
 
 int vbKeyCode(const QKeyEvent& e)

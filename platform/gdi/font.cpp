@@ -8,16 +8,30 @@ namespace gdi {
 
 namespace {
 
-struct Face { const char* from; const char* to; };
+// Liberation Sans, Serif and Mono keep the widths of Arial, Times New Roman
+// and Courier New. MS Sans Serif was a bitmap face about a tenth narrower than
+// Arial at the same height (its dialog base unit at 8 points is 6 pixels, an
+// average letter of about 5.75, against 6.4 for Arial at 11 pixels), so its
+// stand-in is drawn condensed to that width: captions sized for it fit again.
+struct Face { const char* from; const char* to; int stretch; };
 constexpr std::array<Face, 6> kFaces = {{
-    {"MS Sans Serif", "Liberation Sans"},
-    {"Arial", "Liberation Sans"},
-    {"Times New Roman", "Liberation Serif"},
-    {"Courier New", "Liberation Mono"},
-    {"Courier", "Liberation Mono"},
+    {"MS Sans Serif", "Liberation Sans", 90},
+    {"Arial", "Liberation Sans", 100},
+    {"Times New Roman", "Liberation Serif", 100},
+    {"Courier New", "Liberation Mono", 100},
+    {"Courier", "Liberation Mono", 100},
     // The Symbol face is drawn as Unicode letters; a serif face with Greek.
-    {"Symbol", "Liberation Serif"},
+    {"Symbol", "Liberation Serif", 100},
 }};
+
+const Face* faceOf(const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    for (const auto& f : kFaces)
+        if (trimmed.compare(QLatin1String(f.from), Qt::CaseInsensitive) == 0)
+            return &f;
+    return nullptr;
+}
 
 // What each byte of the Symbol face shows; 0 where it shows the byte itself.
 constexpr char16_t kSymbol[256] = {
@@ -61,11 +75,8 @@ constexpr char16_t kSymbol[256] = {
 
 QString mapFaceName(const QString& name)
 {
-    const QString trimmed = name.trimmed();
-    for (const auto& f : kFaces)
-        if (trimmed.compare(QLatin1String(f.from), Qt::CaseInsensitive) == 0)
-            return QString::fromLatin1(f.to);
-    return trimmed;
+    const Face* f = faceOf(name);
+    return f ? QString::fromLatin1(f->to) : name.trimmed();
 }
 
 bool isSymbolFace(const QString& name)
@@ -100,6 +111,8 @@ QFont toQFont(const FontDesc& f, double dpi)
     q.setKerning(false);
     q.setHintingPreference(QFont::PreferNoHinting);
     q.setStyleStrategy(QFont::PreferOutline);
+    if (const Face* face = faceOf(f.Name); face && face->stretch != 100)
+        q.setStretch(face->stretch);
     return q;
 }
 

@@ -69,4 +69,12 @@ QString LoadString(Handle handle, int id)
     return it->second.texts.value(id).left(kMaxStringLength);
 }
 
+QString safeLanguageCode(const QString& code)
+{
+    auto plain = [](QChar c) { return c.unicode() < 128 && c.isLetterOrNumber(); };
+    if (code.size() == 2 && plain(code.at(0)) && plain(code.at(1)))
+        return code;
+    return QStringLiteral("00");
+}
+
 } // namespace lang

@@ -24,4 +24,8 @@ bool FreeLibrary(Handle handle);
 // it or the handle is 0 or not loaded.
 QString LoadString(Handle handle, int id);
 
+// A language code that becomes part of a library's file name: two ASCII
+// letters or digits as given, anything else "00".
+QString safeLanguageCode(const QString& code);
+
 } // namespace lang

@@ -13,6 +13,8 @@ namespace sys {
 
 QString systemFolder() { return QStringLiteral("C:\\Windows\\System32"); }
 
+QString windowsFolder() { return QStringLiteral("C:\\Windows"); }
+
 QString tempFolder() { return QStringLiteral("C:\\Windows\\Temp\\"); }
 
 QString tempFileName(const QString& folder, const QString& prefix)

@@ -9,6 +9,9 @@ namespace sys {
 // backslash as the system call gives it. The language libraries lie below it.
 QString systemFolder();
 
+// The Windows folder, "C:\Windows", without a trailing backslash.
+QString windowsFolder();
+
 // The temporary folder with a trailing backslash, "C:\Windows\Temp\".
 QString tempFolder();
 

@@ -200,12 +200,21 @@ std::optional<QByteArray> Archive::get(const QString& name, const QString& passw
 
 std::optional<QByteArray> Archive::get(int index, const QString& password) const
 {
+    return getLimited(index, -1, password);
+}
+
+std::optional<QByteArray> Archive::getLimited(int index, qint64 limit, const QString& password) const
+{
     if (!d->za || index < 0)
         return std::nullopt;
     const auto i = static_cast<zip_uint64_t>(index);
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(d->za, i, 0, &st) < 0 || !(st.valid & ZIP_STAT_SIZE))
+        return std::nullopt;
+    // The stated size is checked before anything is allocated; the reading
+    // below never goes past it.
+    if (limit >= 0 && st.size > static_cast<zip_uint64_t>(limit))
         return std::nullopt;
     const QByteArray pw = sys::toSystem(password);
     zip_file_t* f = zip_fopen_index_encrypted(d->za, i, 0, password.isEmpty() ? nullptr : pw.constData());

@@ -43,6 +43,9 @@ public:
     // missing, or the data is damaged.
     std::optional<QByteArray> get(const QString& name, const QString& password = {}) const;
     std::optional<QByteArray> get(int index, const QString& password = {}) const;
+    // The same, refused (nullopt) when the entry inflates to more than limit
+    // bytes: nothing beyond the limit is ever allocated or read.
+    std::optional<QByteArray> getLimited(int index, qint64 limit, const QString& password = {}) const;
 
     bool remove(const QString& name);
 

@@ -62,7 +62,8 @@ TEST_F(InstrumentScript, FiresAndReadsATraceWithTheBackWallEcho)
         inst.AScan = ascan;
         inst.Fire(true);
         sleep(300);
-        var v = inst.GetValues();
+        var v = new Array(400).fill(0);
+        inst.GetValues(v);
         // After the initial pulse the strongest echo is the back wall of the
         // 25 mm block: 13.75 mm on the display at the default 3255 m/s, with
         // nothing much before its first repeat.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <forms/controlbase.h>
 #include <forms/form.h>
+#include <forms/handles.h>
 
 namespace lornet {
 
@@ -27,16 +28,6 @@ int16_t limited(int v, int low) { return int16_t(std::clamp(v, low, kMaxSetting)
 bool validMode(int32_t mode) { return mode >= LornetPseudo && mode <= LornetGrayShadow; }
 
 QString velmoraKey(const QString& name) { return QStringLiteral("Software\\Velmora\\") + name; }
-
-// The window a host names as the panel's parent.
-QWidget* parentWindow(QObject* parent)
-{
-    if (auto* form = qobject_cast<forms::Form*>(parent))
-        return form->client();
-    if (auto* control = qobject_cast<forms::Control*>(parent))
-        return control->widget();
-    return qobject_cast<QWidget*>(parent);
-}
 
 // A stored 4-byte value as its low 16 bits, sign-extended; nothing when it
 // is missing or of another size.
@@ -101,10 +92,10 @@ void CLornetCtrl::setLangDLL(int32_t value) try {
     SetModifiedFlag();
 } COM_CATCH
 
-void CLornetCtrl::CreateCSPanel(QObject* ParentHWND, int16_t Left, int16_t Top, int16_t Width, int16_t Height,
+void CLornetCtrl::CreateCSPanel(const vb::Variant& ParentHWND, int16_t Left, int16_t Top, int16_t Width, int16_t Height,
                                 vb::Bool Border) try {
     destroyPanel();
-    QWidget* parent = parentWindow(ParentHWND);
+    QWidget* parent = forms::windowOf(ParentHWND);
     if (!parent)
         return;
     m_panel = new CScalePanel(*this, parent, QRect(Left, Top, Width, Height), bool(Border));

@@ -76,7 +76,7 @@ public:
     void setColorMode(int32_t value) override;
     int32_t LangDLL() const override;
     void setLangDLL(int32_t value) override;
-    Q_INVOKABLE void CreateCSPanel(QObject* ParentHWND, int16_t Left, int16_t Top, int16_t Width, int16_t Height,
+    Q_INVOKABLE void CreateCSPanel(const vb::Variant& ParentHWND, int16_t Left, int16_t Top, int16_t Width, int16_t Height,
                                    vb::Bool Border) override;
     Q_INVOKABLE void SetTopRuler(float LeftValue, float RightValue, int16_t LargeIntervals,
                                  int16_t SmallIntervals, const QString& Unit, int16_t DigAfterDecimal) override;

@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <gtest/gtest.h>
 
 using namespace gdi;
@@ -68,4 +69,19 @@ TEST(Fonts, HeightIsWholeDevicePixels)
     EXPECT_EQ(toQFont(f, 600).pixelSize(), 83); // 83.33
     f.Bold = true;
     EXPECT_TRUE(toQFont(f, 96).bold());
+}
+
+TEST(Fonts, StandInsKeepTheWidthsOfTheOriginalFaces)
+{
+    // Average letter of A-Z and a-z at 96 dpi: MS Sans Serif 8 had a dialog
+    // base unit of 6 pixels (about 5.75 a letter); Arial at 8.25 points is
+    // Liberation Sans unchanged.
+    const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    auto average = [&](const char* face, bool bold) {
+        return QFontMetricsF(toQFont(makeFont(QString::fromLatin1(face), 8.25f, bold), 96))
+                   .horizontalAdvance(letters) / letters.size();
+    };
+    EXPECT_NEAR(average("MS Sans Serif", false), 5.75, 0.25);
+    EXPECT_LT(average("MS Sans Serif", true), 6.3);
+    EXPECT_NEAR(average("Arial", false), 6.4, 0.15);
 }

@@ -78,3 +78,13 @@ TEST(LangLibrary, MissingFilesGiveNoHandle)
     EXPECT_EQ(lang::LoadLibrary(QString()), 0);
     EXPECT_EQ(lang::LoadLibrary(QStringLiteral("D:\\VR005500.lng")), 0);
 }
+
+TEST(LangLibrary, SafeLanguageCodeKeepsTwoPlainLettersOrDigits)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"01", "01"}, {"aB", "aB"}, {"00", "00"}, {"", "00"}, {"1", "00"}, {"012", "00"},
+        {"..", "00"}, {"\\x", "00"}, {"0/", "00"}, {"\xc3\xa4" "1", "00"},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(lang::safeLanguageCode(QString::fromUtf8(in)), QString::fromLatin1(out)) << in;
+}

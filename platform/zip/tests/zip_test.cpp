@@ -151,3 +151,23 @@ TEST(Zip, EntryNamesCannotLeaveTheFolder)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("evil"));
 }
+
+TEST(Zip, ReadWithALimit)
+{
+    zip::Archive a = zip::Archive::create();
+    ASSERT_TRUE(a.put(QStringLiteral("BIG"), QByteArray(100000, '\0')));
+    ASSERT_TRUE(a.commit());
+    auto r = zip::Archive::fromBytes(a.bytes());
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->getLimited(0, 100000)->size(), 100000);
+    EXPECT_FALSE(r->getLimited(0, 99999).has_value());
+    // A stated size that lies about the data is still caught by the read.
+    QByteArray bytes = a.bytes();
+    const int central = bytes.lastIndexOf(QByteArray("PK\x01\x02", 4));
+    ASSERT_GT(central, 0);
+    bytes[central + 24] = 0x10; // the uncompressed size's low byte changed
+    auto lying = zip::Archive::fromBytes(bytes);
+    if (lying) {
+        EXPECT_FALSE(lying->getLimited(0, 100000).has_value());
+    }
+}

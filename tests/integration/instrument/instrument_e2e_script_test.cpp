@@ -44,7 +44,8 @@ TEST(EndToEndScript, MainPathOnTheSimulatedBoards)
         inst.Range.Value = 50;
         sleep(400);
         // The back wall: the strongest echo after the initial pulse.
-        var v = inst.GetValues();
+        var v = new Array(400).fill(0);
+        inst.GetValues(v);
         var at = 20;
         for (var i = 20; i < v.length; ++i)
             if (v[i] > v[at]) at = i;
@@ -57,7 +58,7 @@ TEST(EndToEndScript, MainPathOnTheSimulatedBoards)
         inst.PrintResults();
         inst.ShowSmallWindow(0, 0);
         sleep(300);
-        v = inst.GetValues();
+        inst.GetValues(v);
         print(v[at] > 100, inst.IsFreezed);
         inst.HidePRWindow();
     )"));

@@ -73,9 +73,10 @@ public:
     virtual int32_t LangDLL() const = 0;
     virtual void setLangDLL(int32_t value) = 0;
     // Shows the colour-scale panel at (Left, Top), Width x Height pixels, in
-    // ParentHWND: a form (its client area), a control or a widget. A panel
+    // ParentHWND: a window handle (forms/handles.h) or an object: a form (its
+    // client area) or a control. A panel
     // shown before is destroyed first.
-    virtual void CreateCSPanel(QObject* ParentHWND, int16_t Left, int16_t Top, int16_t Width, int16_t Height,
+    virtual void CreateCSPanel(const vb::Variant& ParentHWND, int16_t Left, int16_t Top, int16_t Width, int16_t Height,
                                vb::Bool Border) = 0;
     virtual void SetTopRuler(float LeftValue, float RightValue, int16_t LargeIntervals, int16_t SmallIntervals,
                              const QString& Unit, int16_t DigAfterDecimal) = 0;

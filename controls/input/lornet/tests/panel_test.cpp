@@ -54,7 +54,7 @@ protected:
 
     CScalePanel& open(int width = 580, int height = 150)
     {
-        ctrl_->CreateCSPanel(&host_, 0, 0, int16_t(width), int16_t(height), vb::False);
+        ctrl_->CreateCSPanel(vb::Variant(host_.hWnd()), 0, 0, int16_t(width), int16_t(height), vb::False);
         EXPECT_NE(ctrl_->panel(), nullptr);
         return *ctrl_->panel();
     }
@@ -431,4 +431,32 @@ TEST_F(PanelTest, HostsCreateThePanelByNameOnTheirForm)
     EXPECT_EQ(ctrl_->panel()->clientOrigin(), QPoint(2, 2));
     EXPECT_TRUE(ctrl_->panel()->wide());
     EXPECT_EQ(ctrl_->panel()->objectName(), QStringLiteral("CSPanel"));
+}
+
+TEST_F(PanelTest, TheParentIsAWindowHandleOrAnObject)
+{
+    Host gone;
+    const int32_t stale = gone.hWnd();
+    gone.Unload();
+    const struct {
+        const char* what;
+        vb::Variant parent;
+        QWidget* expected;
+    } cases[] = {
+        {"the form's handle", vb::Variant(host_.hWnd()), host_.client()},
+        {"a button's handle", vb::Variant(host_.cmdClose->hWnd()), host_.cmdClose->widget()},
+        {"the form object", vb::Variant(com::objectHandle(&host_).get()), host_.client()},
+        {"a handle whose window has gone", vb::Variant(stale), nullptr},
+        {"no window", vb::Variant(int32_t(0)), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ctrl_->CreateCSPanel(c.parent, 0, 0, 580, 150, vb::False);
+        if (!c.expected) {
+            EXPECT_EQ(ctrl_->panel(), nullptr);
+            continue;
+        }
+        ASSERT_NE(ctrl_->panel(), nullptr);
+        EXPECT_EQ(ctrl_->panel()->parentWidget(), c.expected);
+    }
 }

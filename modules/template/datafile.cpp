@@ -1,0 +1,78 @@
+#include "datafile.h"
+
+#include "inspector.h"
+
+#include <vb/files.h>
+#include <vb/rnd.h>
+#include <vb/rounding.h>
+
+namespace tmpl {
+
+int32_t SignatureWord(const char* signature, int word)
+{
+    uint32_t w = 0;
+    for (int i = 3; i >= 0; --i)
+        w = (w << 8) | uint8_t(signature[4 * word + i]);
+    return int32_t(w);
+}
+
+namespace {
+
+void putBlock(int16_t f, int32_t& pos, const vb::Array<uint8_t>& data, int32_t length)
+{
+    if (length < 0 || length > data.count())
+        throw com::Error(vb::errSubscriptOutOfRange);
+    vb::Put(f, pos, length);
+    pos += 4;
+    if (length > 0)
+        vb::Put(f, pos, QByteArray(reinterpret_cast<const char*>(data.data()), length));
+    pos += length;
+}
+
+} // namespace
+
+void Inspector::SaveDataFile(const QString& FileName, const vb::Array<uint8_t>& ImageData, int32_t ImageDataLength,
+                             const vb::Array<uint8_t>& DefectData, int32_t DefectDataLength,
+                             const vb::Array<float>& PRParams) try {
+    const ModuleIdentity& id = m_module.identity();
+    if (!PRParams.isAllocated() || PRParams.lbound() > 0 || PRParams.ubound() < kPRValues - 1)
+        throw com::Error(vb::errSubscriptOutOfRange);
+    // The old file stays until the new one is whole.
+    const int16_t f = vb::FreeFile();
+    vb::OpenReplacing(FileName, vb::OpenMode::Binary, f);
+    try {
+        vb::Put(f, 1, QByteArray(16, '\0'));
+        int32_t pos = kHeadSize + 1;
+        for (const QString& name : id.fileRecords)
+            param(name)->WriteToFile(f, pos);
+        for (int32_t colour : m_palette) {
+            vb::Put(f, pos, colour);
+            pos += 4;
+        }
+        for (const QString& name : id.fileTailRecords)
+            param(name)->WriteToFile(f, pos);
+        putBlock(f, pos, ImageData, ImageDataLength);
+        putBlock(f, pos, DefectData, DefectDataLength);
+        for (int i = 0; i < kPRValues; ++i) {
+            vb::Put(f, pos, PRParams(i));
+            pos += 4;
+        }
+
+        vb::Randomize();
+        vb::Put(f, 1, int32_t(vb::Int(vb::Rnd() * 1000000.0)));
+        const int32_t length = vb::LOF(f);
+        vb::Put(f, 5, length);
+        vb::Put(f, 9, SignatureWord(kSignature, 0) ^ length);
+        vb::Put(f, 13, SignatureWord(kSignature, 1) ^ length);
+        vb::Put(f, 17, (int32_t(id.fileVersion) | (id.appId << 16)) ^ length);
+    } catch (...) {
+        vb::Discard(f);
+        throw;
+    }
+    vb::Close(f);
+    const qsizetype slash = FileName.lastIndexOf(u'\\');
+    if (slash >= 0)
+        m_saveDir = FileName.left(slash + 1);
+} COM_CATCH
+
+} // namespace tmpl

@@ -1,0 +1,20 @@
+#pragma once
+// The inspection data file (.t06): a 20-byte head written last (a random
+// number, the length L, the signature and the version words, each word XOR
+// L), then the parameter records, the palette, the two blocks of the
+// imaging control and the 51 pulser-receiver values.
+#include <QByteArray>
+#include <cstdint>
+
+namespace tmpl {
+
+inline constexpr int kHeadSize = 20;
+inline constexpr int kPRValues = 51;
+// The signature written, and the older one readers also accept.
+inline constexpr char kSignature[] = "SRVK2006";
+inline constexpr char kOlderSignature[] = "SRVK2005";
+
+// Characters 1-4 (first word) or 5-8 (second word) of a signature, character 1 in the low byte.
+int32_t SignatureWord(const char* signature, int word);
+
+} // namespace tmpl

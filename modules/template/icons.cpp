@@ -1,0 +1,26 @@
+#include "icons.h"
+
+#include <QPainter>
+
+namespace tmpl {
+
+com::Ref<com::IPicture> LoadIconResource(int resource)
+{
+    // A pipe in section with its circumferential weld seam.
+    const int size = resource == 106 ? 16 : 32;
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal s = size / 32.0;
+    p.setPen(QPen(QColor(0, 0, 128), 3 * s));
+    p.setBrush(QColor(228, 240, 255));
+    p.drawEllipse(QRectF(3 * s, 3 * s, 26 * s, 26 * s));
+    p.setPen(QPen(QColor(255, 0, 0), 2 * s, Qt::DashLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(9 * s, 9 * s, 14 * s, 14 * s));
+    p.end();
+    return com::makePicture(image, com::IPicture::Icon);
+}
+
+} // namespace tmpl

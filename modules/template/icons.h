@@ -1,0 +1,9 @@
+#pragma once
+// The module's icon resources: 101 (32 × 32, large) and 106 (16 × 16, small).
+#include <com/picture.h>
+
+namespace tmpl {
+
+com::Ref<com::IPicture> LoadIconResource(int resource);
+
+} // namespace tmpl

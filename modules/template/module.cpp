@@ -1,0 +1,126 @@
+#include "module.h"
+
+namespace tmpl {
+
+const ParamRow* ModuleIdentity::row(const QString& name) const
+{
+    for (const ParamRow& r : params)
+        if (r.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &r;
+    return nullptr;
+}
+
+namespace {
+
+QStringList names(std::initializer_list<const char*> list)
+{
+    QStringList out;
+    for (const char* n : list)
+        out << QString::fromLatin1(n);
+    return out;
+}
+
+// The free texts of the object description and inspection data pages, and the probe's name.
+const QStringList& textParams()
+{
+    static const QStringList t = names({"JobNo", "Object", "Manufacturer", "InspSite", "Company", "Location",
+                                        "DrawNo", "WeldMethod", "Material", "SurfCond", "Inspector", "Comments",
+                                        "Specification", "ScanPos", "TransCor", "TestClass", "CorVal", "Couplant",
+                                        "Scope", "ProbeName"});
+    return t;
+}
+
+ModuleIdentity makeTemplateIdentity()
+{
+    ModuleIdentity id;
+    id.word = QStringLiteral("Quolan");
+    id.appId = 2;
+    id.library = QStringLiteral("Quolan06");
+    id.title = QStringLiteral("Quolan");
+    id.description = QStringLiteral("Sorvik On-Line Imaging");
+    id.readerDescription = QStringLiteral("Sorvik 2006 Inspection of Circumferential Butt Joints from Both Sides");
+    id.languageNumber = QStringLiteral("02");
+
+    constexpr int LS = pfLoad | pfSave;
+    constexpr int LSU = pfLoad | pfSave | pfUnitDrop;
+    auto add = [&](const char* name, int32_t type, vb::Variant mm, vb::Variant in, int flags) {
+        id.params.push_back({QString::fromLatin1(name), type, std::move(mm), std::move(in), flags});
+    };
+    const vb::Variant none;
+    const vb::Variant empty = QString();
+    add("MeasUnit", ptText, QStringLiteral("mm"), none, LS);
+    add("AirBrnUS", ptSingle, 0.033f, none, pfLoad | pfCommon);
+    add("MicDia", ptSingle, 18.0f, none, pfLoad | pfCommon);
+    add("JobNo", ptText, empty, none, LS);
+    add("Date", ptText, empty, none, 0);
+    for (const QString& t : textParams().mid(1))
+        id.params.push_back({t, ptText, empty, none, LS});
+    add("ProbeDelay", ptSingle, 4.4f, none, LS);
+    add("ProbeAngle", ptInteger, int16_t(45), none, LS);
+    add("ProbeXValue", ptSingle, 13.0f, none, LS);
+    add("ScanIndex", ptSingle, 3.0f, 0.1f, LSU);
+    add("SkipNo", ptInteger, int16_t(2), none, LS);
+    add("Base", ptSingle, 220.0f, 10.0f, LSU);
+    add("Coloring", ptText, QStringLiteral("Pseudo"), none, LS);
+    add("WeldThick", ptSingle, 20.0f, 1.0f, LSU);
+    add("WeldWidth", ptSingle, 20.0f, 1.0f, LSU);
+    add("PipeRadius", ptSingle, 200.0f, 8.0f, LSU);
+    add("Root", ptInteger, int16_t(0), none, LS);
+    add("MultiEcho", ptInteger, int16_t(0), none, LS);
+    add("NoiseLevel", ptInteger, int16_t(0), none, pfZeroOnLoad);
+    add("AlarmStatus", ptInteger, int16_t(1), none, LS);
+    add("SviwCheck", ptInteger, int16_t(0), none, LS);
+    add("SviwThreshold", ptInteger, int16_t(15), none, LS);
+    add("HeatAffectedZone", ptSingle, 0.0f, none, LS);
+    add("WeldLength", ptSingle, 20.0f, 1.0f, LSU);
+    add("HasActiveDac", ptInteger, int16_t(0), none, 0);
+    // Saved as well, so that the set-up page's choice survives the run.
+    add("Norm2Dac", ptInteger, int16_t(0), none, LS);
+
+    id.loadOrder = textParams()
+                   + names({"ProbeDelay", "ProbeAngle", "ProbeXValue", "ScanIndex", "WeldThick", "WeldWidth", "Base",
+                            "WeldLength", "PipeRadius", "SkipNo", "Coloring", "Root", "MultiEcho", "NoiseLevel",
+                            "AlarmStatus", "SviwCheck", "SviwThreshold", "HeatAffectedZone", "Norm2Dac", "AirBrnUS",
+                            "MicDia"});
+    id.saveOrder = names({"MeasUnit"}) + textParams()
+                   + names({"ProbeAngle", "ProbeDelay", "ProbeXValue", "ScanIndex", "WeldThick", "WeldWidth",
+                            "PipeRadius", "Base", "WeldLength", "HeatAffectedZone", "SkipNo", "Coloring", "Root",
+                            "MultiEcho", "AlarmStatus", "SviwCheck", "SviwThreshold", "Norm2Dac"});
+    id.fileRecords = names({"MeasUnit", "AirBrnUS", "Date"}) + textParams()
+                     + names({"ProbeAngle", "ProbeDelay", "ProbeXValue", "ScanIndex", "WeldThick", "WeldWidth",
+                              "PipeRadius", "Base", "SkipNo", "WeldLength", "HeatAffectedZone", "HasActiveDac"});
+    id.fileTailRecords = names({"Root", "MultiEcho", "NoiseLevel", "AlarmStatus", "SviwCheck", "SviwThreshold"});
+
+    // The Reader's set: every stored record with the Inspector's type (but the
+    // heat-affected zone, whose type the file's version gives), then Coloring.
+    for (const QString& n : id.fileRecords + id.fileTailRecords) {
+        const ParamRow* r = id.row(n);
+        id.readerParams.push_back({n, n == u"HeatAffectedZone" ? int32_t(ptInteger) : r->type});
+    }
+    id.readerParams.push_back({QStringLiteral("Coloring"), ptText});
+    return id;
+}
+
+} // namespace
+
+const ModuleIdentity& templateIdentity()
+{
+    static const ModuleIdentity id = makeTemplateIdentity();
+    return id;
+}
+
+Module::Module(ModuleIdentity identity) : identity_(std::move(identity)) {}
+
+Module::~Module()
+{
+    resetContext();
+}
+
+void Module::resetContext()
+{
+    if (context_.LangLibrary != 0)
+        lang::FreeLibrary(context_.LangLibrary);
+    context_ = ModuleContext{};
+}
+
+} // namespace tmpl

@@ -1,0 +1,119 @@
+#pragma once
+// What makes one application module out of the template: its identity and
+// tables (data), its context (the module-wide variables every class and
+// window of the module shares) and the windows it opens (override points).
+// Each deliverable defines thisModule() once, with its own identity.
+#include <lang/library.h>
+#include <vb/variant.h>
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace tmpl {
+
+class Inspector;
+class Reader;
+
+// InspParam types.
+enum ParamType : int32_t { ptText = 0, ptInteger = 1, ptLong = 2, ptSingle = 3 };
+
+// How LoadParams and SaveParams treat a parameter.
+enum ParamFlag : int {
+    pfLoad = 1,        // loaded from the module's key
+    pfSave = 2,        // saved to it
+    pfCommon = 4,      // loaded from the common key instead
+    pfZeroOnLoad = 8,  // set to 0 where the load order names it, nothing read
+    pfUnitDrop = 16,   // stored value dropped when the unit changed
+};
+
+// One row of the Inspector's parameter table, in creation order.
+struct ParamRow {
+    QString name;
+    int32_t type = ptInteger;
+    vb::Variant defaultMm; // the default in millimetres
+    vb::Variant defaultIn; // in inches; Empty: the same as in millimetres
+    int flags = 0;
+};
+
+// One parameter of the Reader's set, in the order the file holds them.
+struct ReaderRow {
+    QString name;
+    int32_t type = ptInteger;
+};
+
+struct ModuleIdentity {
+    QString word;               // registry key and results folder: "Quolan"
+    int32_t appId = 0;          // second version word of its data files
+    QString library;            // "Quolan06": its value under Apps
+    QString title;
+    QString description;        // of the Inspector
+    QString readerDescription;  // of the Reader
+    QString languageNumber;     // "02": VR??<number>??.lng
+    int16_t fileVersion = 3;    // first version word written
+    int largeIcon = 101;
+    int smallIcon = 106;
+
+    std::vector<ParamRow> params; // the Inspector's, in creation order
+    QStringList loadOrder;        // LoadParams, after MeasUnit (module key, then common key)
+    QStringList saveOrder;        // SaveParams
+    QStringList fileRecords;      // data file: the records before the palette
+    QStringList fileTailRecords;  // and the records after it
+    std::vector<ReaderRow> readerParams;
+
+    const ParamRow* row(const QString& name) const;
+};
+
+// The template's own identity and tables; a module starts from a copy.
+const ModuleIdentity& templateIdentity();
+
+// The module-wide variables.
+struct ModuleContext {
+    lang::Handle LangLibrary = 0;
+    int16_t AScanScheme = 0;
+    int16_t BoardBase = 0;
+    int32_t OldWindowProc = 0;
+    std::array<QString, 63> DampingLabels;
+    std::array<QString, 32> TuningLabels;
+    std::array<QString, 256> PulseWidthLabels;
+    // The name under which the post-processing window stores an imported scale.
+    QString NewScaleName;
+};
+
+class Module {
+public:
+    explicit Module(ModuleIdentity identity);
+    virtual ~Module();
+    Module(const Module&) = delete;
+    Module& operator=(const Module&) = delete;
+
+    const ModuleIdentity& identity() const { return identity_; }
+    ModuleContext& context() { return context_; }
+
+    // Frees the language library and puts every variable back (tests).
+    void resetContext();
+
+    // The windows the module opens. Start ends by loading the wizard
+    // controller; a Reader that read a whole file opens the post-processing
+    // window (false: the window could not be opened). Unset: nothing opens.
+    std::function<void(Inspector&)> showWizard;
+    std::function<bool(Reader&)> showPostProcessing;
+    // The post-processing window closing (Reader.CloseModule).
+    std::function<void(Reader&)> closePostProcessing;
+
+private:
+    ModuleIdentity identity_;
+    ModuleContext context_;
+};
+
+// The module of this library (one per thread); defined by each deliverable.
+Module& thisModule();
+
+// The results folder of every module and the common settings key.
+inline constexpr auto kResultsRoot = u"C:\\Sorvik 2006 Results";
+inline constexpr auto kSettingsRoot = u"Software\\Sorvik2006";
+
+} // namespace tmpl

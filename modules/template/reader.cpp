@@ -1,0 +1,345 @@
+#include "reader.h"
+
+#include "datafile.h"
+#include "icons.h"
+#include "inspector.h"
+#include "module1.h"
+
+#include <com/dispatch.h>
+#include <registry/registry.h>
+#include <vb/files.h>
+
+#include <cstring>
+
+namespace tmpl {
+
+using namespace reg;
+
+struct Reader::Loaded {
+    std::vector<com::Ref<InspParam>> params;
+    Palette palette{};
+    QByteArray image;
+    QByteArray defect;
+    std::array<float, kPRValues> pr{};
+};
+
+Reader::Reader(Module& module) : ParamSet(module)
+{
+    m_smallIcon = LoadIconResource(module.identity().smallIcon);
+    m_largeIcon = LoadIconResource(module.identity().largeIcon);
+    m_paramsCreated = false;
+    InitLabelTables(module.context());
+    m_customScaleCount = LoadCustomScales(m_customScales);
+}
+
+Reader::~Reader()
+{
+    m_smallIcon.reset();
+    m_largeIcon.reset();
+    ReleaseParams();
+}
+
+int32_t Reader::AppID() const
+{
+    return m_module.identity().appId;
+}
+
+QString Reader::Description() const
+{
+    return m_module.identity().readerDescription;
+}
+
+com::Ref<com::IUnknown> Reader::writeOnlyObject() const
+{
+    throw com::Error(vb::errGetNotSupported);
+}
+
+std::vector<com::Ref<InspParam>> Reader::CreateParams(int16_t version)
+{
+    const ModuleIdentity& id = m_module.identity();
+    std::vector<com::Ref<InspParam>> params;
+    for (const ReaderRow& row : id.readerParams) {
+        int32_t type = row.type;
+        // Lengths that older files kept as 16-bit integers are singles from version 3 on.
+        const ParamRow* inspectorRow = id.row(row.name);
+        if (version >= 3 && type == ptInteger && inspectorRow && inspectorRow->type == ptSingle)
+            type = ptSingle;
+        auto p = com::make<InspParam>(m_module);
+        p->setParamType(type);
+        p->setParamName(row.name);
+        params.push_back(p);
+    }
+    return params;
+}
+
+namespace {
+
+// Raises 62 unless count bytes from the 1-based position lie in the file.
+void need(int32_t length, int32_t position, int64_t count)
+{
+    if (count < 0 || int64_t(position) + count - 1 > length)
+        throw com::Error(vb::errInputPastEndOfFile);
+}
+
+InspParam* find(const std::vector<com::Ref<InspParam>>& params, const QString& name)
+{
+    for (const auto& p : params)
+        if (p->ParamName() == name)
+            return p.get();
+    return nullptr;
+}
+
+QByteArray getBlock(int16_t f, int32_t length, int32_t& pos)
+{
+    need(length, pos, 4);
+    int32_t n = 0;
+    vb::Get(f, pos, n);
+    pos += 4;
+    need(length, pos, n);
+    QByteArray bytes(n, '\0');
+    if (n > 0)
+        vb::Get(f, pos, bytes);
+    pos += n;
+    return bytes;
+}
+
+} // namespace
+
+bool Reader::readFile(const QString& path, Loaded& out)
+{
+    const ModuleIdentity& id = m_module.identity();
+    const int16_t f = vb::FreeFile();
+    try {
+        // Read only: a missing file is not made.
+        vb::Open(path, vb::OpenMode::Binary, f, 0, vb::Access::Read);
+    } catch (const vb::Error&) {
+        return false;
+    }
+    struct Closer {
+        int16_t f;
+        ~Closer() { vb::Close(f); }
+    } closer{f};
+    try {
+        const int32_t length = vb::LOF(f);
+        if (length < kHeadSize)
+            return false;
+        int32_t stored = 0;
+        vb::Get(f, 5, stored);
+        if (stored != length)
+            return false;
+        int32_t words[2] = {};
+        vb::Get(f, 9, words[0]);
+        vb::Get(f, 13, words[1]);
+        const bool known = ((words[0] ^ length) == SignatureWord(kSignature, 0)
+                            && (words[1] ^ length) == SignatureWord(kSignature, 1))
+                           || ((words[0] ^ length) == SignatureWord(kOlderSignature, 0)
+                               && (words[1] ^ length) == SignatureWord(kOlderSignature, 1));
+        if (!known)
+            return false;
+        int32_t versions = 0;
+        vb::Get(f, 17, versions);
+        versions ^= length;
+        const int16_t layout = int16_t(versions & 0xFFFF);
+        const int16_t module = int16_t(uint32_t(versions) >> 16);
+        if (module != id.appId)
+            return false;
+
+        out.params = CreateParams(layout);
+        int32_t pos = kHeadSize + 1;
+        for (const QString& name : id.fileRecords) {
+            InspParam* p = find(out.params, name);
+            if (name == u"AirBrnUS" && layout <= 1)
+                p->setValue(0.033f); // not stored before version 2
+            else
+                p->ReadFromFile(f, pos);
+        }
+        need(length, pos, 4 * 13);
+        for (int32_t& colour : out.palette) {
+            vb::Get(f, pos, colour);
+            pos += 4;
+        }
+        for (const QString& name : id.fileTailRecords)
+            find(out.params, name)->ReadFromFile(f, pos);
+        out.image = getBlock(f, length, pos);
+        out.defect = getBlock(f, length, pos);
+        need(length, pos, 4 * kPRValues);
+        for (float& v : out.pr) {
+            vb::Get(f, pos, v);
+            pos += 4;
+        }
+    } catch (const vb::Error&) {
+        return false;
+    }
+    return true;
+}
+
+vb::Bool Reader::LoadFromFile(QString& FileName) try {
+    LoadLanguage(m_module);
+    Loaded loaded;
+    if (!readFile(FileName, loaded)) {
+        FreeLanguage(m_module.context());
+        return vb::False;
+    }
+    // Only a whole file replaces what the Reader holds.
+    ReleaseParams();
+    m_params = std::move(loaded.params);
+    m_paramsCreated = true;
+    m_coloring = param(u"Coloring");
+    connect(m_coloring, &InspParam::ValueChanged, this, &Reader::m_coloring_ValueChanged);
+    m_fileName = FileName;
+    m_palette = loaded.palette;
+    IdentifyPalette();
+    m_imageData = std::move(loaded.image);
+    m_defectData = std::move(loaded.defect);
+    m_prValues = loaded.pr;
+
+    InspParam* unit = param(u"MeasUnit");
+    if (unit->text() == u"in") {
+        m_inchFactor = 25.4f;
+        m_inchFactorString = QStringLiteral("in");
+    } else {
+        unit->setValue(QStringLiteral("mm"));
+        m_inchFactor = 1.0f;
+        m_inchFactorString = QStringLiteral("mm");
+    }
+    if (m_module.showPostProcessing && !m_module.showPostProcessing(*this))
+        return vb::False;
+    return vb::True;
+} COM_CATCH
+
+QString Reader::fileTitle() const
+{
+    return m_fileName.mid(m_fileName.lastIndexOf(u'\\') + 1);
+}
+
+void Reader::GetPRParam(int16_t Index, float& Value) const
+{
+    if (Index < 0 || Index >= kPRValues)
+        throw com::Error(vb::errSubscriptOutOfRange);
+    Value = m_prValues[size_t(Index)];
+}
+
+void Reader::GetPalette(vb::Array<int32_t>& Colors) const
+{
+    CopyPalette(m_palette, Colors);
+}
+
+void Reader::PutImageData(QObject* Control) try {
+    auto bytes = [](const QByteArray& b) {
+        vb::Array<uint8_t> a;
+        if (!b.isEmpty()) {
+            a.redim(0, int32_t(b.size()) - 1);
+            std::memcpy(a.data(), b.constData(), size_t(b.size()));
+        }
+        return vb::Variant(a);
+    };
+    vb::Variant image[] = {int32_t(m_imageData.size()), bytes(m_imageData)};
+    com::invokeByRef(Control, 25, com::CallKind::Method, image);
+    vb::Variant defect[] = {bytes(m_defectData), int32_t(m_defectData.size())};
+    com::invokeByRef(Control, 37, com::CallKind::Method, defect);
+} COM_CATCH
+
+void Reader::CloseModule() try {
+    if (m_module.closePostProcessing)
+        m_module.closePostProcessing(*this);
+    ReleaseParams();
+    FreeLanguage(m_module.context());
+    NotifyModuleEnded(m_exNotifier);
+} COM_CATCH
+
+QString Reader::CustomScaleName(int32_t Index) const
+{
+    if (Index < 0 || Index >= m_customScaleCount)
+        throw com::Error(vb::errSubscriptOutOfRange);
+    return m_customScales[size_t(Index)].Name;
+}
+
+void Reader::ReleaseParams()
+{
+    if (!m_paramsCreated)
+        return;
+    if (m_coloring)
+        disconnect(m_coloring, nullptr, this, nullptr);
+    m_coloring = nullptr;
+    releaseParamSet();
+}
+
+void Reader::IdentifyPalette()
+{
+    m_imported = false;
+    bool pseudo = false;
+    IsPseudoPalette(pseudo);
+    if (pseudo) {
+        m_coloring->setValue(QStringLiteral("Pseudo"));
+    } else if (IsThermalPalette()) {
+        m_coloring->setValue(QStringLiteral("Thermal"));
+    } else if (IsGrayscalePalette()) {
+        m_coloring->setValue(QStringLiteral("Grayscale"));
+    } else {
+        for (int32_t i = 0; i < m_customScaleCount; ++i) {
+            bool same = false;
+            IsCustomScale(i, same);
+            if (same) {
+                m_coloring->setValue(m_customScales[size_t(i)].Name);
+                return;
+            }
+        }
+        m_imported = true;
+        m_importedScale = m_palette;
+        m_coloring->setValue(QString());
+    }
+}
+
+void Reader::m_coloring_ValueChanged()
+{
+    const QString n = m_coloring->text().toLower();
+    if (n.isEmpty()) {
+        if (!m_imported)
+            m_coloring->setValue(QStringLiteral("Pseudo"));
+        else
+            m_palette = m_importedScale;
+    } else if (const Palette* builtIn = BuiltInPalette(n)) {
+        m_palette = *builtIn;
+    } else if (const CustomScale* scale = FindScale(m_customScales, m_customScaleCount, n)) {
+        m_palette = scale->Colors;
+    } else {
+        m_coloring->setValue(QString());
+    }
+}
+
+vb::Bool Reader::StoreImportedScale()
+{
+    const QString name = m_module.context().NewScaleName;
+    if (name.isEmpty())
+        return vb::False;
+    HKEY key = HKEY_NULL;
+    if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Sorvik2006\\CSMan"), REG_OPTION_NON_VOLATILE,
+                       KEY_SET_VALUE, &key)
+        != ERROR_SUCCESS)
+        return vb::False;
+    const QByteArray bytes = ScaleBytes(m_importedScale);
+    const auto* data = reinterpret_cast<const BYTE*>(bytes.constData());
+    const LONG set = RegSetValueEx(key, name, REG_BINARY, data, DWORD(bytes.size()));
+    RegCloseKey(key);
+    if (set != ERROR_SUCCESS)
+        return vb::False;
+    HKEY user = HKEY_NULL;
+    if (RegCreateKeyEx(HKEY_CURRENT_USER, QString::fromUtf16(kUserScalesKey) + name, REG_OPTION_NON_VOLATILE,
+                       KEY_SET_VALUE, &user)
+        == ERROR_SUCCESS) {
+        RegSetValueEx(user, QString(), REG_BINARY, data, DWORD(bytes.size()));
+        RegCloseKey(user);
+    }
+    m_imported = false;
+    for (int32_t i = 0; i < m_customScaleCount; ++i)
+        if (m_customScales[size_t(i)].Name.compare(name, Qt::CaseInsensitive) == 0) {
+            m_customScales[size_t(i)].Colors = m_importedScale;
+            return vb::True;
+        }
+    m_customScales.resize(size_t(m_customScaleCount));
+    m_customScales.push_back(CustomScale{name, m_importedScale});
+    ++m_customScaleCount;
+    return vb::True;
+}
+
+} // namespace tmpl

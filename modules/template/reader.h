@@ -1,0 +1,106 @@
+#pragma once
+// The module's Reader: opens a stored inspection data file, holds every
+// value of it (parameters, palette, the imaging control's two blocks, the
+// pulser-receiver values) for the post-processing window, identifies the
+// stored palette and stores an imported one as a named colour scale.
+#include "interface/module.h"
+#include "palettes.h"
+#include "paramset.h"
+
+#include <vb/array.h>
+
+#include <QByteArray>
+
+namespace tmpl {
+
+class Reader : public ParamSet, public com::Object<_Reader> {
+    Q_OBJECT
+    Q_PROPERTY(com::Ref<com::IPicture> LargeIcon READ LargeIcon)
+    Q_PROPERTY(com::Ref<com::IUnknown> ExNotifier READ writeOnlyObject WRITE setExNotifier)
+    Q_PROPERTY(com::Ref<com::IPicture> SmallIcon READ SmallIcon)
+    Q_PROPERTY(QString InchFactorString READ InchFactorString)
+    Q_PROPERTY(float InchFactor READ InchFactor)
+    Q_PROPERTY(int32_t AppID READ AppID)
+    Q_PROPERTY(QString Description READ Description)
+    Q_CLASSINFO("dispid:LargeIcon", "7")
+    Q_CLASSINFO("dispid:ExNotifier", "8")
+    Q_CLASSINFO("dispid:SmallIcon", "9")
+    Q_CLASSINFO("dispid:InchFactorString", "10")
+    Q_CLASSINFO("dispid:InchFactor", "11")
+    Q_CLASSINFO("dispid:LoadFromFile", "12")
+    Q_CLASSINFO("dispid:AppID", "13")
+    Q_CLASSINFO("dispid:Description", "14")
+    Q_CLASSINFO("dispid:PPEnd", "1")
+
+public:
+    explicit Reader(Module& module = thisModule());
+    ~Reader() override;
+
+    // _Reader
+    com::Ref<com::IPicture> LargeIcon() const override { return m_largeIcon; }
+    void setExNotifier(com::Ref<com::IUnknown> NewObject) override { m_exNotifier = std::move(NewObject); }
+    com::Ref<com::IPicture> SmallIcon() const override { return m_smallIcon; }
+    QString InchFactorString() const override { return m_inchFactorString; }
+    float InchFactor() const override { return m_inchFactor; }
+    // A file that is missing, of another module or damaged answers False:
+    // nothing of it is kept, no window opens, the language library is freed.
+    Q_INVOKABLE vb::Bool LoadFromFile(QString& FileName) override;
+    int32_t AppID() const override;
+    QString Description() const override;
+
+    // Friends of the module's windows.
+    Q_INVOKABLE QString FileName() const { return m_fileName; }
+    // The file name behind its last backslash (the status bar's text).
+    QString fileTitle() const;
+    Q_INVOKABLE void GetPRParam(int16_t Index, float& Value) const;
+    Q_INVOKABLE void GetPalette(vb::Array<int32_t>& Colors) const;
+    // Hands the two blocks to the imaging control, late-bound (LoadImageData
+    // 25: size by reference, block; LoadDefectData 37: block, size by reference).
+    Q_INVOKABLE void PutImageData(QObject* Control);
+    Q_INVOKABLE void CloseModule();
+    Q_INVOKABLE void GetImportedScale(vb::Bool& Flag) const { Flag = vb::Bool(m_imported); }
+    Q_INVOKABLE void GetCustomScaleCount(int32_t& Count) const { Count = m_customScaleCount; }
+    Q_INVOKABLE QString CustomScaleName(int32_t Index) const;
+    // Stores the imported scale under the module's NewScaleName.
+    Q_INVOKABLE vb::Bool StoreImportedScale();
+    Q_INVOKABLE void ReleaseParams();
+
+    Module& module() const { return m_module; }
+    const QByteArray& imageData() const { return m_imageData; }
+    const QByteArray& defectData() const { return m_defectData; }
+
+signals:
+    void PPEnd();
+
+private slots:
+    void m_coloring_ValueChanged();
+
+private:
+    struct Loaded;
+    std::vector<com::Ref<InspParam>> CreateParams(int16_t version);
+    bool readFile(const QString& path, Loaded& into);
+    void IsPseudoPalette(bool& Flag) const { Flag = m_palette == PseudoPalette(); }
+    bool IsThermalPalette() const { return m_palette == ThermalPalette(); }
+    bool IsGrayscalePalette() const { return m_palette == GrayscalePalette(); }
+    void IsCustomScale(int32_t Index, bool& Flag) const { Flag = m_palette == m_customScales[size_t(Index)].Colors; }
+    void IdentifyPalette();
+    com::Ref<com::IUnknown> writeOnlyObject() const;
+
+    InspParam* m_coloring = nullptr;
+    QString m_fileName;
+    float m_inchFactor = 0;
+    QString m_inchFactorString;
+    Palette m_palette{};
+    Palette m_importedScale{};
+    bool m_imported = false;
+    std::vector<CustomScale> m_customScales;
+    int32_t m_customScaleCount = 0;
+    QByteArray m_imageData;
+    QByteArray m_defectData;
+    std::array<float, 51> m_prValues{};
+    com::Ref<com::IPicture> m_smallIcon;
+    com::Ref<com::IPicture> m_largeIcon;
+    com::Ref<com::IUnknown> m_exNotifier;
+};
+
+} // namespace tmpl

@@ -1,0 +1,97 @@
+#pragma once
+// Stand-ins the template's tests share: an edit box with Text and Font (its
+// Text is system-code-page text of the bytes shown in the font's charset).
+#include <com/picture.h>
+#include <system/codepage.h>
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <array>
+
+namespace tmpl::test {
+
+class FakeEditBox : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString Text READ Text WRITE setText)
+    Q_PROPERTY(QObject* Font READ Font)
+
+public:
+    FakeEditBox() : font_(com::make<com::Font>()) {}
+    QString Text() const { return text_; }
+    void setText(const QString& t) { text_ = t; }
+    QObject* Font() const { return font_.get(); }
+    com::Font& font() { return *font_; }
+    // Types a text as the operator does with that charset.
+    void type(const QString& text, int16_t charset)
+    {
+        font_->setCharset(charset);
+        text_ = sys::fromSystem(sys::toAnsi(text, charset));
+    }
+    QString shown() const { return sys::fromAnsi(sys::toSystem(text_), font_->Charset()); }
+
+private:
+    QString text_;
+    com::Ref<com::Font> font_;
+};
+
+} // namespace tmpl::test
+
+namespace tmpl::test {
+
+// The host's notifier: counts ModuleEnded.
+class FakeNotifier : public QObject {
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE void ModuleEnded() { ++ended; }
+    int ended = 0;
+};
+
+} // namespace tmpl::test
+
+#include <vb/array.h>
+
+namespace tmpl::test {
+
+// The imaging control as the Reader hands it the two blocks.
+class FakeImagingControl : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("dispid:LoadImageData", "25")
+    Q_CLASSINFO("dispid:LoadDefectData", "37")
+
+public:
+    Q_INVOKABLE void LoadImageData(int32_t& Size, const vb::Array<uint8_t>& Data)
+    {
+        image = QByteArray(reinterpret_cast<const char*>(Data.data()), Data.count());
+        imageSize = Size;
+        calls << QStringLiteral("LoadImageData");
+    }
+    Q_INVOKABLE void LoadDefectData(const vb::Array<uint8_t>& Data, int32_t& Size)
+    {
+        defect = QByteArray(reinterpret_cast<const char*>(Data.data()), Data.count());
+        defectSize = Size;
+        calls << QStringLiteral("LoadDefectData");
+    }
+    QByteArray image, defect;
+    int32_t imageSize = -1, defectSize = -1;
+    QStringList calls;
+};
+
+} // namespace tmpl::test
+
+namespace tmpl::test {
+
+// The palette an Inspector or a Reader hands out.
+template <class Owner>
+std::array<int32_t, 13> paletteOf(const Owner& owner)
+{
+    vb::Array<int32_t> colors;
+    owner.GetPalette(colors);
+    std::array<int32_t, 13> p{};
+    for (int k = 0; k < 13; ++k)
+        p[size_t(k)] = colors(k);
+    return p;
+}
+
+} // namespace tmpl::test

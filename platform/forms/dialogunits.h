@@ -1,0 +1,24 @@
+#pragma once
+// Dialog units, as dialog templates give positions: x in quarters of the
+// dialog font's average character width, y in eighths of its height (the
+// font's base units), rounded to whole pixels.
+#include <forms/control.h>
+
+#include <QRect>
+
+namespace forms {
+
+class DialogUnits {
+public:
+    explicit DialogUnits(const FontDesc& font);
+    int baseX() const { return baseX_; }
+    int baseY() const { return baseY_; }
+    int x(int du) const;
+    int y(int du) const;
+    QRect toPixels(const QRect& du) const;
+
+private:
+    int baseX_ = 6, baseY_ = 13;
+};
+
+} // namespace forms

@@ -1,0 +1,72 @@
+// The template's own module driven from a script as a host drives it: its
+// Inspector and Reader created by ProgID through the registered library.
+#include <com/create.h>
+#include <com/scripthost.h>
+#include <ports/scripted.h>
+#include <system/paths.h>
+#include <testsupport/hostfiles.h>
+
+#include <QFileInfo>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Quolan06Script : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_EQ(com::registerLibrary(QStringLiteral(QUOLAN06_LIBRARY)), com::S_OK); }
+    Quolan06Script()
+    {
+        host.setOutput([this](const QString& s) { out << s; });
+        host.setErrorOutput([this](const QString& s) { err << s; });
+    }
+    ~Quolan06Script() override { host.releaseObjects(); }
+    ports::ScopedBus bus{std::make_unique<ports::ScriptedBackend>()};
+    com::ScriptHost host;
+    QStringList out, err;
+};
+
+TEST_F(Quolan06Script, TheInspectorShowsItsIdentityAndSetsUpTheBoard)
+{
+    const bool ok = host.run(QStringLiteral(R"(
+        var inspector = CreateObject("Quolan06.Inspector");
+        print(inspector.AppID);
+        print(inspector.Title);
+        print(inspector.Description);
+        print(inspector.InchFactorString);
+        print(inspector.SaveDir);
+        inspector.Start();
+        print(inspector.ProbeAngle.Value);
+        inspector.EnableAngle(true);
+    )"));
+    ASSERT_TRUE(ok) << host.errorText().toStdString();
+    EXPECT_TRUE(err.isEmpty()) << err.join(u'\n').toStdString();
+    EXPECT_EQ(out, (QStringList{QStringLiteral("2"), QStringLiteral("Quolan"), QStringLiteral("Sorvik On-Line Imaging"),
+                                QStringLiteral("mm"), QStringLiteral("C:\\Sorvik 2006 Results\\Quolan\\"),
+                                QStringLiteral("45")}));
+    EXPECT_TRUE(QFileInfo(sys::hostPath(QStringLiteral("C:\\Sorvik 2006 Results\\Quolan"))).isDir());
+
+    const std::vector<ports::Access> log = bus->accesses();
+    std::vector<std::pair<int, int>> writes;
+    for (const ports::Access& a : log)
+        if (a.direction == ports::Direction::Out)
+            writes.emplace_back(a.port, a.value);
+    const std::vector<std::pair<int, int>> expected{{0x43, 0xB6}, {0x42, 0xA9}, {0x42, 0x04},
+                                                    {0x238, 6},   {0x234, 0},   {0x238, 4}};
+    EXPECT_EQ(writes, expected);
+}
+
+TEST_F(Quolan06Script, TheReaderRefusesADamagedFile)
+{
+    const QString file = QStringLiteral("C:\\Sorvik 2006 Results\\damaged.t06");
+    ASSERT_TRUE(testsupport::writeHostFile(sys::hostPath(file), QByteArray(100, '\x5A')));
+    const bool ok = host.run(QStringLiteral(R"(
+        var reader = CreateObject("Quolan06.Reader");
+        print(reader.AppID);
+        print(Number(reader.LoadFromFile("C:\\Sorvik 2006 Results\\damaged.t06")));
+    )"));
+    ASSERT_TRUE(ok) << host.errorText().toStdString();
+    EXPECT_EQ(out, (QStringList{QStringLiteral("2"), QStringLiteral("0")}));
+}
+
+} // namespace
