@@ -1,7 +1,5 @@
 #include "editbox.h"
 
-#include <handles/handles.h>
-
 #include <system/codepage.h>
 
 #include <QSignalBlocker>
@@ -56,7 +54,5 @@ void EditBoxCtrl::fontChanged()
     }
     Control::setFont(desc);
 }
-
-int32_t EditBoxCtrl::hWnd() const { return outside::handleOf(this); }
 
 } // namespace brantle06

@@ -26,7 +26,6 @@ class EditBoxCtrl : public forms::TextBox, public forms::ControlWithObject<CEdit
     Q_PROPERTY(QString Text READ ansiText WRITE setAnsiText)
     Q_PROPERTY(bool Locked READ Locked WRITE setLocked)
     Q_PROPERTY(com::Ref<com::IFont> Font READ fontObject WRITE setFontObject)
-    Q_PROPERTY(int32_t hWnd READ hWnd)
     Q_CLASSINFO("dispid:Text", "0")
     Q_CLASSINFO("dispid:Locked", "1")
     Q_CLASSINFO("dispid:Font", "-512")
@@ -40,7 +39,6 @@ public:
     void setAnsiText(const QString& text);
     com::Ref<com::IFont> fontObject() const { return m_font.font(); }
     void setFontObject(const com::Ref<com::IFont>& font);
-    int32_t hWnd() const;
     int charset() const { return m_charset; }
 
 protected:

@@ -1,6 +1,6 @@
 #include "keyboard.h"
 
-#include <handles/handles.h>
+#include <forms/handles.h>
 
 #include <com/dispatch.h>
 #include <forms/control.h>
@@ -47,12 +47,12 @@ void KeyboardCtrl::InitProperties()
 void KeyboardCtrl::SetTargetWindow(int32_t hWnd)
 {
     // A handle that stands for nothing leaves the keyboard detached.
-    m_target = outside::controlOfHandle(hWnd) ? hWnd : 0;
+    m_target = forms::controlFromHWnd(hWnd) ? hWnd : 0;
 }
 
 QWidget* KeyboardCtrl::targetWidget() const
 {
-    forms::Control* c = outside::controlOfHandle(m_target);
+    forms::Control* c = forms::controlFromHWnd(m_target);
     return c ? c->widget() : nullptr;
 }
 
@@ -68,7 +68,7 @@ void KeyboardCtrl::SwitchLayout()
 {
     const sys::KeyboardLayout& layout = sys::activateNextKeyboardLayout();
     InvalidateControl();
-    forms::Control* target = outside::controlOfHandle(m_target);
+    forms::Control* target = forms::controlFromHWnd(m_target);
     if (!target)
         return;
     // The target's font takes the layout's character set, through its font

@@ -1,6 +1,6 @@
 #include "ruddickctrl.h"
 
-#include <handles/handles.h>
+#include <forms/handles.h>
 
 #include <com/dispatch.h>
 #include <forms/form.h>
@@ -432,11 +432,9 @@ void RuddickCtrl::PrintView(int32_t& Width, int32_t& Height, int32_t hDC)
         Height = view.height();
         return;
     }
-    // The device context of a picture box: the view fills the box.
-    auto* box = qobject_cast<forms::PictureBox*>(outside::controlOfHandle(hDC));
-    if (!box)
+    // The view fills the surface the device context names.
+    if (!forms::drawOnDC(hDC, [&](QPainter& p, const QSize& size) { p.drawImage(QRect(QPoint(0, 0), size), view); }))
         throw com::Error(5);
-    box->PaintPicture(view, box->ScaleLeft(), box->ScaleTop(), box->ScaleWidth(), box->ScaleHeight());
 }
 
 void RuddickCtrl::AddPoint(bool Area)

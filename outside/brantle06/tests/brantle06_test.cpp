@@ -5,7 +5,7 @@
 #include "editbox.h"
 #include "pictures.h"
 
-#include <handles/handles.h>
+#include <forms/handles.h>
 
 #include <com/create.h>
 #include <com/dispatch.h>
@@ -120,12 +120,12 @@ TEST_F(Brantle06Test, EditBoxHandleResolvesUntilItsFormUnloads)
 {
     const int32_t h = page.Text1->hWnd();
     EXPECT_NE(h, 0);
-    EXPECT_EQ(outside::controlOfHandle(h), &Page::control(page.Text1));
+    EXPECT_EQ(forms::controlFromHWnd(h), &Page::control(page.Text1));
     EXPECT_EQ(com::invoke(qobject(page.Text1), dispid::hWnd, com::CallKind::Get).toLong(), h);
     auto keep = page.Text1;
     page.Unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(outside::controlOfHandle(h), nullptr);
+    EXPECT_EQ(forms::controlFromHWnd(h), nullptr);
     EXPECT_THROW(keep->hWnd(), com::Error);
 }
 

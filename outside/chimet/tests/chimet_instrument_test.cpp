@@ -2,6 +2,7 @@
 #include "hotkeysource.h"
 
 #include <instrument/interface/dravik36.h>
+#include <tests/integration/instrument/e2e.h>
 
 #include <com/create.h>
 #include <com/dispatch.h>
@@ -9,7 +10,6 @@
 #include <forms/testing.h>
 #include <ports/bus.h>
 
-#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -17,21 +17,9 @@ using namespace chimet;
 
 namespace {
 
-bool registerInstrument()
-{
-    static const bool ok = [] {
-        const QString folder = QFileInfo(QStringLiteral(DRAVIK36_LIBRARY)).absolutePath();
-        bool all = true;
-        for (const char* name : {"Dravik36", "Pirel35", "Graven", "Tumbrel", "Yarrow", "Kestle35"})
-            all = com::registerLibrary(folder + u'/' + QLatin1String(name) + QStringLiteral(".so")) == com::S_OK && all;
-        return all;
-    }();
-    return ok;
-}
-
 TEST(ChimetInstrument, PressEightOnTheLargePanelPressesItsSpecialButton)
 {
-    ASSERT_TRUE(registerInstrument());
+    ASSERT_TRUE(e2e::registerInstrumentLibraries());
     forms::test::Harness harness;
     auto instrument = com::createInstance<dravik36::_Instrument>(QString::fromLatin1(dravik36::kInstrumentProgId));
     instrument->Initialize(QStringLiteral("ChimetTest"), vb::Variant::missing(), vb::Variant::missing(),

@@ -4,7 +4,7 @@
 #include "classes.h"
 #include "ruddickctrl.h"
 
-#include <handles/handles.h>
+#include <forms/handles.h>
 
 #include <com/create.h>
 #include <com/dispatch.h>
@@ -271,7 +271,7 @@ TEST_F(RuddickTest, PrintViewGivesTheSizeItThenDraws)
     box->Move(box->Left(), box->Top(), box->Parent().pixelsToScaleX(view.width()),
               box->Parent().pixelsToScaleY(view.height()));
     DoEvents();
-    std::vector<vb::Variant> draw{ask[0], ask[1], int32_t(outside::handleOf(box))};
+    std::vector<vb::Variant> draw{ask[0], ask[1], forms::hDCOf(*box)};
     call(r(), dispid::PrintView, draw);
     const QImage drawn = box->Image();
     const QPoint at = r()->geometry().topPixel(100, 10);
