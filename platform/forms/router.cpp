@@ -98,15 +98,17 @@ private:
             }
         }
 
+        // A key with no key code of its own (a typed letter of another
+        // script) still types: only a code the handler zeroed cancels it.
         int k = code;
         if (f.KeyPreview() || !c) {
             f.Form_KeyDown(k, shift);
-            if (k == 0)
+            if (code != 0 && k == 0)
                 return true;
         }
         if (c) {
             emit c->KeyDown(k, shift);
-            if (k == 0)
+            if (code != 0 && k == 0)
                 return true;
         }
         const QString text = e->text();

@@ -5,6 +5,7 @@
 #include "boards.h"
 
 #include <instrument/interface/dravik36.h>
+#include <outside/chimet/interface/chimet.h>
 #include <ports/bus.h>
 
 #include <com/create.h>
@@ -27,6 +28,14 @@ int main(int argc, char** argv)
         std::fflush(stdout);
         if (result == -1)
             return 1;
+        // The host's hot-key manager, as a module hands it on: F1 ... F12 work on the panel.
+        com::Ref<com::IUnknown> hotKeys;
+        try {
+            hotKeys = com::createInstance(QString::fromLatin1(chimet::kHotKeySourceProgId));
+            instrument->setHotKeyManager(hotKeys);
+        } catch (const vb::Error& e) {
+            std::fprintf(stderr, "sorvik-instrument: no hot keys: %s\n", qPrintable(e.description()));
+        }
         instrument->ShowLargeWindow();
         // The panel hides itself when the operator closes it; the program
         // ends with it.
@@ -41,6 +50,7 @@ int main(int argc, char** argv)
         watch.start(250);
         const int rc = app.exec();
         instrument->HidePRWindow();
+        instrument->setHotKeyManager(nullptr);
         return rc;
     } catch (const vb::Error& e) {
         std::fprintf(stderr, "sorvik-instrument: %s\n", qPrintable(e.description()));

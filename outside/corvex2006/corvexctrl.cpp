@@ -1,0 +1,186 @@
+#include "corvexctrl.h"
+
+#include "probe.h"
+
+#include <com/dispatch.h>
+#include <ports/simulation.h>
+
+#include <QPainter>
+#include <QWidget>
+
+namespace corvex2006 {
+
+float CCorvex2006::AirVelocity() const try { return control().AirVelocity(); } COM_CATCH
+void CCorvex2006::setAirVelocity(const vb::Variant& value) try { control().setAirVelocity(value); } COM_CATCH
+float CCorvex2006::ZeroOffset() const try { return control().ZeroOffset(); } COM_CATCH
+void CCorvex2006::setZeroOffset(const vb::Variant& value) try { control().setZeroOffset(value); } COM_CATCH
+float CCorvex2006::Base() const try { return control().Base(); } COM_CATCH
+void CCorvex2006::setBase(float mm) try { control().setBase(mm); } COM_CATCH
+vb::Bool CCorvex2006::NoiseCheck() const try { return control().NoiseCheck(); } COM_CATCH
+void CCorvex2006::setNoiseCheck(vb::Bool on) try { control().setNoiseCheck(bool(on)); } COM_CATCH
+vb::Bool CCorvex2006::AngleEnabled() const try { return control().AngleEnabled(); } COM_CATCH
+void CCorvex2006::setAngleEnabled(vb::Bool on) try { control().setAngleEnabled(bool(on)); } COM_CATCH
+vb::Bool CCorvex2006::NoiseDetected() const try { return control().NoiseDetected(); } COM_CATCH
+float CCorvex2006::XCoordinate() const try { return control().XCoordinate(); } COM_CATCH
+float CCorvex2006::LCoordinate() const try { return control().LCoordinate(); } COM_CATCH
+int16_t CCorvex2006::Angle() const try { return control().Angle(); } COM_CATCH
+void CCorvex2006::StartMeasure() try { control().StartMeasure(); } COM_CATCH
+void CCorvex2006::StopMeasure() try { control().StopMeasure(); } COM_CATCH
+int16_t CCorvex2006::PipeMode() const try { return control().PipeMode(); } COM_CATCH
+void CCorvex2006::setPipeMode(int16_t mode) try { control().setPipeMode(mode); } COM_CATCH
+float CCorvex2006::CurveDiameter() const try { return control().CurveDiameter(); } COM_CATCH
+void CCorvex2006::setCurveDiameter(float mm) try { control().setCurveDiameter(mm); } COM_CATCH
+int16_t CCorvex2006::MicHeight() const try { return control().MicHeight(); } COM_CATCH
+void CCorvex2006::setMicHeight(int16_t mm) try { control().setMicHeight(mm); } COM_CATCH
+vb::Bool CCorvex2006::Measuring() const try { return control().Measuring(); } COM_CATCH
+QStringList CCorvex2006::CallLog() const try { return control().CallLog(); } COM_CATCH
+
+namespace {
+
+// A number, or an object whose Value is one (an inspection parameter).
+float valueOf(const vb::Variant& v)
+{
+    if (v.isObject())
+        return vb::CSng(com::invoke(v, u"Value", com::CallKind::Get));
+    return vb::CSng(v);
+}
+
+// Whether the module board passes the coordinate and angle inputs. Only the
+// simulated board can say; real boards and no boards pass them.
+bool coordinateInput()
+{
+    ports::Simulation* sim = ports::simulation();
+    return !sim || sim->moduleBoard().coordinateEnabled();
+}
+
+bool angleInput()
+{
+    ports::Simulation* sim = ports::simulation();
+    return !sim || sim->moduleBoard().angleEnabled();
+}
+
+QString number(double v) { return QString::number(v, 'g', 7); }
+
+} // namespace
+
+Corvex2006Ctrl::Corvex2006Ctrl(forms::Form& form, const QString& name, forms::Control* container)
+    : ControlBase(form, name, container), ControlWithObject(*this)
+{
+    connect(&ProbeState::instance(), &ProbeState::moved, this, [this] {
+        if (m_measuring)
+            InvalidateControl();
+    });
+}
+
+void Corvex2006Ctrl::setAirVelocity(const vb::Variant& value)
+{
+    m_airVelocity = valueOf(value);
+    log(QStringLiteral("AirVelocity ") + number(m_airVelocity));
+}
+
+void Corvex2006Ctrl::setZeroOffset(const vb::Variant& value)
+{
+    m_zeroOffset = valueOf(value);
+    log(QStringLiteral("ZeroOffset ") + number(m_zeroOffset));
+}
+
+void Corvex2006Ctrl::setBase(float mm)
+{
+    m_base = mm;
+    log(QStringLiteral("Base ") + number(mm));
+}
+
+void Corvex2006Ctrl::setNoiseCheck(bool on)
+{
+    m_noiseCheck = on;
+    log(QStringLiteral("NoiseCheck ") + number(on));
+}
+
+void Corvex2006Ctrl::setAngleEnabled(bool on)
+{
+    m_angleEnabled = on;
+    log(QStringLiteral("AngleEnabled ") + number(on));
+}
+
+void Corvex2006Ctrl::setPipeMode(int16_t mode)
+{
+    m_pipeMode = mode;
+    log(QStringLiteral("PipeMode ") + number(mode));
+}
+
+void Corvex2006Ctrl::setCurveDiameter(float mm)
+{
+    m_curveDiameter = mm;
+    log(QStringLiteral("CurveDiameter ") + number(mm));
+}
+
+void Corvex2006Ctrl::setMicHeight(int16_t mm)
+{
+    m_micHeight = mm;
+    log(QStringLiteral("MicHeight ") + number(mm));
+}
+
+void Corvex2006Ctrl::StartMeasure()
+{
+    m_measuring = true;
+    log(QStringLiteral("StartMeasure"));
+    InvalidateControl();
+}
+
+void Corvex2006Ctrl::StopMeasure()
+{
+    follow();
+    m_measuring = false;
+    log(QStringLiteral("StopMeasure"));
+    InvalidateControl();
+}
+
+void Corvex2006Ctrl::follow() const
+{
+    if (!m_measuring)
+        return;
+    const ProbePosition& p = ProbeState::instance().position();
+    if (coordinateInput()) {
+        m_x = p.x;
+        m_l = p.l;
+    }
+    if (m_angleEnabled && angleInput())
+        m_angle = p.angle;
+}
+
+float Corvex2006Ctrl::XCoordinate() const
+{
+    follow();
+    return m_x;
+}
+
+float Corvex2006Ctrl::LCoordinate() const
+{
+    follow();
+    return m_l;
+}
+
+int16_t Corvex2006Ctrl::Angle() const
+{
+    follow();
+    return m_angle;
+}
+
+bool Corvex2006Ctrl::NoiseDetected() const
+{
+    if (!m_noiseCheck || !m_measuring)
+        return true;
+    return ProbeState::instance().position().noiseHeard;
+}
+
+void Corvex2006Ctrl::OnDraw(QPainter& p, const QRect& bounds)
+{
+    p.fillRect(bounds, QColor(240, 240, 240));
+    p.setPen(m_measuring ? QColor(0, 110, 0) : QColor(120, 120, 120));
+    p.drawRect(bounds.adjusted(0, 0, -1, -1));
+    follow();
+    p.drawText(bounds.adjusted(3, 1, -3, -1), Qt::AlignCenter,
+               QStringLiteral("X %1  L %2").arg(m_x, 0, 'f', 1).arg(m_l, 0, 'f', 1));
+}
+
+} // namespace corvex2006

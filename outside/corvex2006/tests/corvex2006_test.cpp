@@ -1,0 +1,184 @@
+// The position controls on a page, reading the one simulated probe: when readings follow it, the module
+// board holding the inputs, set-up values by object, both names of a member, and the Probe window's keys.
+#include "classes.h"
+#include "corvexctrl.h"
+#include "probe.h"
+
+#include <com/create.h>
+#include <com/dispatch.h>
+#include <forms/form.h>
+#include <forms/testing.h>
+#include <ports/bus.h>
+#include <ports/module_board.h>
+#include <ports/simulation.h>
+
+#include <QObject>
+#include <gtest/gtest.h>
+
+using namespace corvex2006;
+using namespace forms;
+
+namespace {
+
+class Page : public Form {
+public:
+    com::Ref<_Corvex2006> Veltimer, Veltimer1;
+
+protected:
+    void design() override
+    {
+        Veltimer = placeControl<_Corvex2006>(*this, QString::fromLatin1(kCorvex2006ProgId), QStringLiteral("Veltimer"));
+        Veltimer1 = placeControl<_Corvex2006>(*this, QString::fromLatin1(kCorvex2006ProgId), QStringLiteral("Veltimer1"));
+    }
+};
+
+// An inspection parameter as the pages hand it over.
+class Parameter : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(float Value READ Value)
+public:
+    explicit Parameter(float v) : v_(v) {}
+    float Value() const { return v_; }
+
+private:
+    float v_;
+};
+
+class Corvex2006Test : public ::testing::Test {
+protected:
+    Corvex2006Test()
+        : bus(std::make_unique<ports::Simulation>()), registration(kClasses[0]), probeRegistration(kClasses[1])
+    {
+        ProbeState::instance().reset();
+        page.Show();
+        DoEvents();
+    }
+    ~Corvex2006Test() override { page.Unload(); }
+
+    QObject* q(const com::Ref<_Corvex2006>& r) { return com::qobjectOf(r.get()); }
+    void moduleControl(uint8_t value) { bus->Outp(ports::ModuleBoard::kDefaultBase + ports::ModuleBoard::Control, value); }
+
+    ports::ScopedBus bus;
+    com::ClassRegistration registration, probeRegistration;
+    test::Harness harness;
+    Page page;
+};
+
+TEST_F(Corvex2006Test, ReadingsFollowTheProbeOnlyWhileMeasuring)
+{
+    ProbeState& probe = ProbeState::instance();
+    probe.moveTo(12, 140);
+    EXPECT_EQ(page.Veltimer->XCoordinate(), 0.0f);
+    EXPECT_EQ(page.Veltimer->LCoordinate(), 0.0f);
+    page.Veltimer->StartMeasure();
+    EXPECT_EQ(page.Veltimer->XCoordinate(), 12.0f);
+    EXPECT_EQ(page.Veltimer->LCoordinate(), 140.0f);
+    probe.moveTo(-30, 95);
+    EXPECT_EQ(page.Veltimer->XCoordinate(), -30.0f);
+    page.Veltimer->StopMeasure();
+    probe.moveTo(50, 50);
+    EXPECT_EQ(page.Veltimer->XCoordinate(), -30.0f);
+    EXPECT_EQ(page.Veltimer->LCoordinate(), 95.0f);
+}
+
+TEST_F(Corvex2006Test, TheBoardHoldsCoordinatesAndAngleWhileItsInputsAreDisabled)
+{
+    ProbeState& probe = ProbeState::instance();
+    page.Veltimer->setAngleEnabled(vb::True);
+    page.Veltimer->StartMeasure();
+    probe.moveTo(10, 100);
+    probe.setAngle(7);
+    EXPECT_EQ(page.Veltimer->XCoordinate(), 10.0f);
+    EXPECT_EQ(page.Veltimer->Angle(), 7);
+
+    moduleControl(4); // coordinate input off
+    probe.moveTo(20, 200);
+    probe.setAngle(9);
+    EXPECT_EQ(page.Veltimer->XCoordinate(), 10.0f);
+    EXPECT_EQ(page.Veltimer->LCoordinate(), 100.0f);
+    EXPECT_EQ(page.Veltimer->Angle(), 9);
+
+    moduleControl(2); // angle input off, coordinates on again
+    probe.setAngle(11);
+    EXPECT_EQ(page.Veltimer->XCoordinate(), 20.0f);
+    EXPECT_EQ(page.Veltimer->Angle(), 9);
+
+    moduleControl(0);
+    EXPECT_EQ(page.Veltimer->Angle(), 11);
+    page.Veltimer->setAngleEnabled(vb::False);
+    probe.setAngle(13);
+    EXPECT_EQ(page.Veltimer->Angle(), 11); // the last reading while it was on
+}
+
+TEST_F(Corvex2006Test, SetUpValuesAreTakenFromObjectsAndReadBack)
+{
+    Parameter airBrnUS(0.033f), micDia(18);
+    com::invoke(q(page.Veltimer), dispid::AirVelocity, com::CallKind::Let,
+                {{vb::Variant(com::objectHandle(&airBrnUS).get())}});
+    com::invoke(q(page.Veltimer), dispid::ZeroOffset, com::CallKind::Let, {{vb::Variant(com::objectHandle(&micDia).get())}});
+    com::invoke(q(page.Veltimer), dispid::Base, com::CallKind::Let, {{vb::Variant(220.0f)}});
+    com::invoke(q(page.Veltimer), dispid::PipeMode, com::CallKind::Let, {{vb::Variant(int16_t(1))}});
+    com::invoke(q(page.Veltimer), dispid::CurveDiameter, com::CallKind::Let, {{vb::Variant(406.4f)}});
+    com::invoke(q(page.Veltimer), dispid::MicHeight, com::CallKind::Let, {{vb::Variant(int16_t(80))}});
+    EXPECT_FLOAT_EQ(page.Veltimer->AirVelocity(), 0.033f);
+    EXPECT_FLOAT_EQ(page.Veltimer->ZeroOffset(), 18.0f);
+    EXPECT_FLOAT_EQ(vb::CSng(com::invoke(q(page.Veltimer), dispid::Base, com::CallKind::Get)), 220.0f);
+    EXPECT_EQ(page.Veltimer->PipeMode(), 1);
+    EXPECT_FLOAT_EQ(page.Veltimer->CurveDiameter(), 406.4f);
+    EXPECT_EQ(page.Veltimer->CallLog(),
+              (QStringList{"AirVelocity 0.033", "ZeroOffset 18", "Base 220", "PipeMode 1", "CurveDiameter 406.4",
+                           "MicHeight 80"}));
+}
+
+TEST_F(Corvex2006Test, TwoInstancesReadOneProbe)
+{
+    page.Veltimer->StartMeasure();
+    page.Veltimer1->StartMeasure();
+    com::invoke(com::qobjectOf(com::createInstance(CLSID_Probe).get()), u"MoveTo", com::CallKind::Method,
+                {{vb::Variant(33.0f), vb::Variant(120.0f)}});
+    EXPECT_EQ(page.Veltimer->XCoordinate(), page.Veltimer1->XCoordinate());
+    EXPECT_EQ(page.Veltimer1->LCoordinate(), 120.0f);
+}
+
+TEST_F(Corvex2006Test, NoiseIsReportedUnderBothNames)
+{
+    ProbeState::instance().setNoiseHeard(false);
+    EXPECT_TRUE(bool(page.Veltimer->NoiseDetected())); // no check asked for
+    page.Veltimer->setNoiseCheck(vb::True);
+    page.Veltimer->StartMeasure();
+    EXPECT_FALSE(vb::CBool(com::invoke(q(page.Veltimer), dispid::NoiseDetected, com::CallKind::Get)));
+    EXPECT_FALSE(vb::CBool(com::invoke(q(page.Veltimer), u"NoiseCheckPassed", com::CallKind::Get)));
+    ProbeState::instance().setNoiseHeard(true);
+    EXPECT_TRUE(vb::CBool(com::invoke(q(page.Veltimer), u"NoiseCheckPassed", com::CallKind::Get)));
+}
+
+TEST_F(Corvex2006Test, TheProbeWindowsKeysMoveTheProbeAndAMeasuringControlFollows)
+{
+    ProbeState& probe = ProbeState::instance();
+    probe.moveTo(0, 100);
+    page.Veltimer->setAngleEnabled(vb::True);
+    page.Veltimer->StartMeasure();
+    probe.showWindow();
+    auto* window = static_cast<ProbeWindow*>(probe.window());
+    DoEvents();
+    window->Field->SetFocus();
+    test::pressKey(*window, vbKeyRight);
+    test::pressKey(*window, vbKeyRight, vbShiftMask);
+    test::pressKey(*window, vbKeyDown);
+    test::pressKey(*window, vbKeyPageUp);
+    EXPECT_EQ(page.Veltimer->XCoordinate(), 11.0f);
+    EXPECT_EQ(page.Veltimer->LCoordinate(), 101.0f);
+    EXPECT_EQ(page.Veltimer->Angle(), 1);
+
+    // A drag puts the probe under the mouse.
+    const QPoint at = window->Field->toPixels(-40, 200);
+    test::mouseDown(*window->Field, at);
+    test::mouseUp(*window->Field, at);
+    EXPECT_NEAR(page.Veltimer->XCoordinate(), -40.0f, 2.0f);
+    EXPECT_NEAR(page.Veltimer->LCoordinate(), 200.0f, 2.0f);
+    probe.hideWindow();
+}
+
+} // namespace
+
+#include "corvex2006_test.moc"

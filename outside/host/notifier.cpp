@@ -1,0 +1,11 @@
+#include "notifier.h"
+
+namespace sorvikhost {
+
+void Notifier::ModuleEnded()
+{
+    ++ended_;
+    emit Ended();
+}
+
+} // namespace sorvikhost

@@ -1,0 +1,191 @@
+#include "hostshell.h"
+
+#include "hostwindow.h"
+#include "latebound.h"
+
+#include "notifier.h"
+
+#include <controls/input/yarrow/interface/yarrow.h>
+#include <outside/chimet/interface/chimet.h>
+#include <outside/corvex2006/interface/corvex2006.h>
+
+#include <com/create.h>
+#include <forms/msgbox.h>
+#include <forms/site.h>
+#include <vb/bool.h>
+
+#include <QWidget>
+#include <cstdio>
+
+namespace sorvikhost {
+
+namespace {
+const QString kHostTitle = QStringLiteral("Sorvik 2006");
+} // namespace
+
+HostShell::HostShell() : notifier_(com::make<Notifier>())
+{
+    window_ = std::make_unique<HostWindow>(HostWindow::Actions{
+        [this](const QString& module) { start(module); },
+        [this] { chooseAndOpen(); },
+    });
+    // Queued: the module is released once its ModuleEnded call has returned.
+    connect(notifier_.get(), &Notifier::Ended, this, &HostShell::moduleEnded, Qt::QueuedConnection);
+    refresh();
+}
+
+HostShell::~HostShell()
+{
+    module_.reset();
+    if (probe_)
+        com::invoke(com::qobjectOf(probe_.get()), u"HideWindow", com::CallKind::Method);
+    window_->Unload();
+}
+
+com::IUnknown* HostShell::notifier() const { return static_cast<_HostNotifier*>(notifier_.get()); }
+
+com::IUnknown* HostShell::hotKeys()
+{
+    if (!hotKeys_) {
+        try {
+            hotKeys_ = com::createInstance(QString::fromLatin1(chimet::kHotKeySourceProgId));
+        } catch (const vb::Error& e) {
+            // The modules run without hot keys then.
+            std::fprintf(stderr, "sorvik-host: no hot-key manager: %s\n", qPrintable(e.description()));
+        }
+    }
+    return hotKeys_.get();
+}
+
+void HostShell::refresh()
+{
+    modules_ = findModules();
+    window_->setModules(modules_);
+}
+
+void HostShell::showList()
+{
+    window_->Show();
+}
+
+void HostShell::failed(const QString& what, const QString& why)
+{
+    forms::MsgBox(what + QStringLiteral("\n\n") + why, forms::vbExclamation, kHostTitle);
+}
+
+bool HostShell::start(const QString& moduleName)
+{
+    if (module_)
+        return false; // one module at a time
+    const auto entry = std::find_if(modules_.begin(), modules_.end(), [&](const ModuleEntry& m) {
+        return m.name.compare(moduleName, Qt::CaseInsensitive) == 0;
+    });
+    if (entry == modules_.end()) {
+        failed(QStringLiteral("The module %1 is not installed.").arg(moduleName), QString());
+        return false;
+    }
+    try {
+        auto inspector = com::createInstance(com::clsidFromProgId(entry->inspectorProgId));
+        QObject* q = com::qobjectOf(inspector.get());
+        setObject(q, u"ExNotifier", notifier());
+        setObject(q, u"HKMan", hotKeys());
+        InspectorIdentity id;
+        id.appId = vb::CLng(get(q, u"AppID"));
+        id.title = getText(q, u"Title");
+        id.description = getText(q, u"Description");
+        id.icon = getPicture(q, u"Icon");
+        id.inchFactor = vb::CSng(get(q, u"InchFactor"));
+        id.inchFactorString = getText(q, u"InchFactorString");
+        id.saveDir = getText(q, u"SaveDir");
+        identity_ = id;
+        module_ = inspector;
+        window_->Hide();
+        // Start returns at once; the module runs in its own windows.
+        com::invoke(q, u"Start", com::CallKind::Method);
+        return true;
+    } catch (const vb::Error& e) {
+        module_.reset();
+        window_->Show();
+        failed(QStringLiteral("The module %1 could not be started.").arg(entry->title), e.description());
+        return false;
+    }
+}
+
+bool HostShell::open(const QString& fileName)
+{
+    if (module_)
+        return false;
+    for (const ModuleEntry& m : modules_) {
+        if (m.readerProgId.isEmpty())
+            continue;
+        try {
+            auto reader = com::createInstance(com::clsidFromProgId(m.readerProgId));
+            QObject* q = com::qobjectOf(reader.get());
+            setObject(q, u"ExNotifier", notifier());
+            getPicture(q, u"LargeIcon");
+            getPicture(q, u"SmallIcon");
+            getText(q, u"Description");
+            // Held while LoadFromFile runs: a module that ends at once is released after it.
+            module_ = reader;
+            std::vector<vb::Variant> args{vb::Variant(fileName)};
+            const bool taken = bool(vb::CBool(com::invokeByRef(q, u"LoadFromFile", com::CallKind::Method, args)));
+            if (taken) {
+                window_->Hide();
+                return true;
+            }
+            module_.reset();
+        } catch (const vb::Error& e) {
+            module_.reset();
+            std::fprintf(stderr, "sorvik-host: %s: %s\n", qPrintable(m.readerProgId), qPrintable(e.description()));
+        }
+    }
+    window_->Show();
+    forms::MsgBox(QStringLiteral("No installed module can open the file\n%1").arg(fileName),
+                  forms::vbExclamation, kHostTitle);
+    return false;
+}
+
+bool HostShell::chooseAndOpen()
+{
+    QString chosen;
+    try {
+        window_->Load();
+        auto dialog = forms::placeControl<yarrow::_DYarrow>(*window_, QString::fromLatin1(yarrow::kProgId),
+                                                            QStringLiteral("fDlg"));
+        dialog->setStartFolder(resultsFolder());
+        dialog->setFilter(QStringLiteral("Sorvik 2006 Inspection Data (*.t06)|*.t06||"));
+        dialog->setDefaultExt(QStringLiteral("t06"));
+        chosen = dialog->ShowOpen();
+    } catch (const vb::Error& e) {
+        failed(QStringLiteral("The open dialog is not available."), e.description());
+        return false;
+    }
+    if (chosen.isEmpty())
+        return false;
+    return open(chosen);
+}
+
+bool HostShell::showProbe()
+{
+    try {
+        if (!probe_)
+            probe_ = com::createInstance(QString::fromLatin1(corvex2006::kProbeProgId));
+        com::invoke(com::qobjectOf(probe_.get()), u"ShowWindow", com::CallKind::Method);
+        return true;
+    } catch (const vb::Error& e) {
+        std::fprintf(stderr, "sorvik-host: no probe window: %s\n", qPrintable(e.description()));
+        return false;
+    }
+}
+
+void HostShell::moduleEnded()
+{
+    if (!module_)
+        return;
+    module_.reset();
+    identity_ = {};
+    emit moduleReleased();
+    window_->Show();
+}
+
+} // namespace sorvikhost

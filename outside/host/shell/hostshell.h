@@ -1,0 +1,83 @@
+#pragma once
+// The host shell: lists the registered modules, starts one module's
+// Inspector or opens a stored file in the first module whose Reader takes
+// it, and runs one module at a time. When the module calls ModuleEnded the
+// shell releases it (after that call has returned) and shows its list again.
+#include "modules.h"
+
+#include <com/unknown.h>
+
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace forms {
+class Form;
+}
+
+namespace sorvikhost {
+
+class Notifier;
+class HostWindow;
+
+// What the host read of a started Inspector.
+struct InspectorIdentity {
+    int32_t appId = 0;
+    QString title, description, inchFactorString, saveDir;
+    float inchFactor = 1.0f;
+    QImage icon;
+};
+
+class HostShell : public QObject {
+    Q_OBJECT
+public:
+    HostShell();
+    ~HostShell() override;
+
+    // Finds the modules again and rebuilds the list.
+    void refresh();
+    const std::vector<ModuleEntry>& modules() const { return modules_; }
+    HostWindow& window() { return *window_; }
+    void showList();
+
+    // Starts the module's Inspector. False (with a box) when it cannot.
+    bool start(const QString& moduleName);
+    // Offers the file (a Windows path) to each module's Reader in turn; false
+    // and the host's box when none takes it.
+    bool open(const QString& fileName);
+    // The open dialog in the results folder, then open(); false when cancelled.
+    bool chooseAndOpen();
+
+    // Shows the simulated probe's window (Corvex2006.Probe); false when the
+    // position control is not installed.
+    bool showProbe();
+
+    // The module running now (its Inspector or Reader), or null.
+    const com::Ref<com::IUnknown>& module() const { return module_; }
+    const InspectorIdentity& identity() const { return identity_; }
+    // The notifier and the hot-key manager the shell hands to modules.
+    com::IUnknown* notifier() const;
+    com::IUnknown* hotKeys();
+
+    static QString resultsFolder() { return QStringLiteral("C:\\Sorvik 2006 Results\\"); }
+
+signals:
+    // The running module was released.
+    void moduleReleased();
+
+private:
+    void moduleEnded();
+    void failed(const QString& what, const QString& why);
+
+    std::vector<ModuleEntry> modules_;
+    com::Ref<Notifier> notifier_;
+    com::Ref<com::IUnknown> hotKeys_;
+    com::Ref<com::IUnknown> module_;
+    com::Ref<com::IUnknown> probe_;
+    InspectorIdentity identity_;
+    std::unique_ptr<HostWindow> window_;
+};
+
+} // namespace sorvikhost

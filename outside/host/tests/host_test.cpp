@@ -1,0 +1,262 @@
+// The host shell with fake modules registered in-process: the list, the order of a start, the release at
+// ModuleEnded, and a file that no Reader takes.
+#include "hostshell.h"
+#include "hostwindow.h"
+#include "notifier.h"
+
+#include <outside/chimet/interface/chimet.h>
+#include <outside/corvex2006/interface/corvex2006.h>
+
+#include <com/create.h>
+#include <com/dispatch.h>
+#include <com/picture.h>
+#include <forms/controls.h>
+#include <forms/site.h>
+#include <forms/testing.h>
+#include <registry/registry.h>
+
+#include <QObject>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+using namespace sorvikhost;
+
+namespace chimet {
+extern const com::ClassEntry kClasses[1];
+}
+namespace corvex2006 {
+extern const com::ClassEntry kClasses[2];
+}
+
+namespace {
+
+using namespace com::literals;
+
+QStringList calls;
+int liveModules = 0;
+bool readerTakes = false;
+
+// A module's Inspector as the host sees it: late-bound members only.
+class FakeInspector : public QObject, public com::Object<com::IUnknown> {
+    Q_OBJECT
+    Q_PROPERTY(int32_t AppID READ AppID)
+    Q_PROPERTY(QString Title READ Title)
+    Q_PROPERTY(QString Description READ Description)
+    Q_PROPERTY(com::Ref<com::IPicture> Icon READ Icon)
+    Q_PROPERTY(float InchFactor READ InchFactor)
+    Q_PROPERTY(QString InchFactorString READ InchFactorString)
+    Q_PROPERTY(QString SaveDir READ SaveDir)
+    Q_PROPERTY(com::Ref<com::IUnknown> ExNotifier READ none WRITE setExNotifier)
+    Q_PROPERTY(com::Ref<com::IUnknown> HKMan READ HKMan WRITE setHKMan)
+
+public:
+    FakeInspector() { ++liveModules; }
+    ~FakeInspector() override { --liveModules; }
+
+    int32_t AppID() { calls << "AppID"; return 77; }
+    QString Title() { calls << "Title"; return QStringLiteral("Fake Inspection"); }
+    QString Description() { calls << "Description"; return QStringLiteral("A module for tests"); }
+    com::Ref<com::IPicture> Icon()
+    {
+        calls << "Icon";
+        QImage img(32, 32, QImage::Format_RGB32);
+        img.fill(Qt::red);
+        return com::makePicture(img, com::IPicture::Icon);
+    }
+    float InchFactor() { calls << "InchFactor"; return 1.0f; }
+    QString InchFactorString() { calls << "InchFactorString"; return QStringLiteral("mm"); }
+    QString SaveDir() { calls << "SaveDir"; return QStringLiteral("C:\\Sorvik 2006 Results\\Fake\\"); }
+    com::Ref<com::IUnknown> none() const { return {}; }
+    void setExNotifier(com::Ref<com::IUnknown> n) { calls << "ExNotifier"; notifier = n; }
+    com::Ref<com::IUnknown> HKMan() const { return hkMan; }
+    void setHKMan(com::Ref<com::IUnknown> m) { calls << "HKMan"; hkMan = m; }
+    Q_INVOKABLE void Start() { calls << "Start"; started = this; }
+
+    // What the module does when its last window closes.
+    void end() { com::invoke(com::qobjectOf(notifier.get()), u"ModuleEnded", com::CallKind::Method); }
+
+    com::Ref<com::IUnknown> notifier, hkMan;
+    static inline FakeInspector* started = nullptr;
+};
+
+class FakeReader : public QObject, public com::Object<com::IUnknown> {
+    Q_OBJECT
+    Q_PROPERTY(com::Ref<com::IUnknown> ExNotifier READ none WRITE setExNotifier)
+    Q_PROPERTY(com::Ref<com::IPicture> LargeIcon READ icon)
+    Q_PROPERTY(com::Ref<com::IPicture> SmallIcon READ icon)
+    Q_PROPERTY(QString Description READ Description)
+
+public:
+    FakeReader() { ++liveModules; }
+    ~FakeReader() override { --liveModules; }
+    com::Ref<com::IUnknown> none() const { return {}; }
+    void setExNotifier(com::Ref<com::IUnknown>) { calls << "Reader.ExNotifier"; }
+    com::Ref<com::IPicture> icon() const { return {}; }
+    QString Description() const { return QStringLiteral("Fake reader"); }
+    Q_INVOKABLE vb::Bool LoadFromFile(QString& FileName)
+    {
+        calls << "LoadFromFile " + FileName;
+        return readerTakes ? vb::True : vb::False;
+    }
+};
+
+constexpr com::Guid kInspectorClsid = "9a175ab8-cdb9-4e10-9c2e-bacb0fda0514"_guid;
+constexpr com::Guid kReaderClsid = "aaf70e13-ece9-4326-baaa-863e71471589"_guid;
+
+const com::ClassEntry kFakeClasses[] = {
+    {kInspectorClsid, "Fake06.Inspector", "", com::Threading::Apartment, "Fake Inspector",
+     com::creator<FakeInspector>, {}},
+    {kReaderClsid, "Fake06.Reader", "", com::Threading::Apartment, "Fake Reader", com::creator<FakeReader>, {}},
+};
+
+void registerProgId(const char* progId, const com::Guid& clsid)
+{
+    const QByteArray text = clsid.toString().toLatin1();
+    ASSERT_EQ(reg::RegSetValue(reg::HKEY_CLASSES_ROOT, QString::fromLatin1(progId) + QStringLiteral("\\CLSID"),
+                               reg::REG_SZ, text),
+              reg::ERROR_SUCCESS);
+}
+
+class HostTest : public ::testing::Test {
+protected:
+    HostTest()
+    {
+        calls.clear();
+        readerTakes = false;
+        FakeInspector::started = nullptr;
+        for (const auto& e : kFakeClasses)
+            registrations.emplace_back(e);
+        registrations.emplace_back(chimet::kClasses[0]);
+        registerProgId("Fake06.Inspector", kInspectorClsid);
+        registerProgId("Fake06.Reader", kReaderClsid);
+        shell.emplace();
+        calls.clear();
+    }
+    ~HostTest() override
+    {
+        shell.reset();
+        reg::RegDeleteTree(reg::HKEY_CLASSES_ROOT, u"Fake06.Inspector");
+        reg::RegDeleteTree(reg::HKEY_CLASSES_ROOT, u"Fake06.Reader");
+    }
+
+    std::vector<com::ClassRegistration> registrations;
+    forms::test::Harness harness;
+    std::optional<HostShell> shell;
+};
+
+TEST_F(HostTest, ListsTheModuleWithItsTitleDescriptionAndIcon)
+{
+    ASSERT_EQ(shell->modules().size(), 1u);
+    const ModuleEntry& m = shell->modules()[0];
+    EXPECT_EQ(m.name, QStringLiteral("Fake06"));
+    EXPECT_EQ(m.readerProgId, QStringLiteral("Fake06.Reader"));
+    shell->showList();
+    forms::DoEvents();
+    auto* title = qobject_cast<forms::Label*>(shell->window().controlNamed(QStringLiteral("lblTitle_Fake06")));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->Caption(), QStringLiteral("Fake Inspection"));
+    auto* icon = qobject_cast<forms::Image*>(shell->window().controlNamed(QStringLiteral("imgIcon_Fake06")));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(QColor(icon->Picture().pixel(5, 5)), QColor(Qt::red));
+    // The Inspector made for the list is gone again.
+    EXPECT_EQ(liveModules, 0);
+}
+
+TEST_F(HostTest, StartHandsTheNotifierThenTheHotKeysThenStartsOnce)
+{
+    shell->showList();
+    forms::DoEvents();
+    shell->window().startButton(QStringLiteral("Fake06"))->click();
+    EXPECT_EQ(calls, (QStringList{"ExNotifier", "HKMan", "AppID", "Title", "Description", "Icon", "InchFactor",
+                                  "InchFactorString", "SaveDir", "Start"}));
+    ASSERT_NE(FakeInspector::started, nullptr);
+    EXPECT_TRUE(com::qobjectOf(FakeInspector::started->hkMan.get())->inherits("chimet::HotKeySource"));
+    EXPECT_EQ(shell->identity().appId, 77);
+    EXPECT_EQ(shell->identity().saveDir, QStringLiteral("C:\\Sorvik 2006 Results\\Fake\\"));
+    EXPECT_FALSE(shell->window().Visible());
+    // One module at a time.
+    EXPECT_FALSE(shell->start(QStringLiteral("Fake06")));
+    EXPECT_EQ(calls.count("Start"), 1);
+}
+
+TEST_F(HostTest, ModuleEndedReleasesTheModuleAfterTheCallAndShowsTheListAgain)
+{
+    ASSERT_TRUE(shell->start(QStringLiteral("Fake06")));
+    FakeInspector* module = FakeInspector::started;
+    ASSERT_NE(module, nullptr);
+    int released = 0;
+    QObject::connect(&*shell, &HostShell::moduleReleased, [&] { ++released; });
+    module->end();
+    // Still held while the module's own call runs.
+    EXPECT_EQ(liveModules, 1);
+    forms::DoEvents();
+    EXPECT_EQ(released, 1);
+    EXPECT_EQ(liveModules, 0);
+    EXPECT_EQ(shell->module(), nullptr);
+    EXPECT_TRUE(shell->window().Visible());
+}
+
+TEST_F(HostTest, AFileNoReaderTakesShowsTheHostsBox)
+{
+    harness.boxes().answer(forms::vbOK);
+    EXPECT_FALSE(shell->open(QStringLiteral("C:\\Sorvik 2006 Results\\other.t06")));
+    EXPECT_EQ(calls, (QStringList{"Reader.ExNotifier", "LoadFromFile C:\\Sorvik 2006 Results\\other.t06"}));
+    ASSERT_EQ(harness.boxes().shown().size(), 1u);
+    EXPECT_EQ(harness.boxes().shown()[0].title, QStringLiteral("Sorvik 2006"));
+    EXPECT_TRUE(harness.boxes().shown()[0].prompt.contains(QStringLiteral("other.t06")));
+    EXPECT_EQ(liveModules, 0);
+
+    readerTakes = true;
+    EXPECT_TRUE(shell->open(QStringLiteral("C:\\Sorvik 2006 Results\\ours.t06")));
+    EXPECT_EQ(liveModules, 1);
+    EXPECT_EQ(harness.boxes().shown().size(), 1u);
+}
+
+// A page of a module with its position control.
+class MeasuringPage : public forms::Form {
+public:
+    com::Ref<corvex2006::_Corvex2006> Veltimer;
+
+protected:
+    void design() override
+    {
+        Veltimer = forms::placeControl<corvex2006::_Corvex2006>(
+            *this, QString::fromLatin1(corvex2006::kCorvex2006ProgId), QStringLiteral("Veltimer"));
+    }
+};
+
+TEST_F(HostTest, TheProbeWindowsKeysMoveTheProbeAndAMeasuringControlFollows)
+{
+    com::ClassRegistration control(corvex2006::kClasses[0]), probe(corvex2006::kClasses[1]);
+    ASSERT_TRUE(shell->showProbe());
+    forms::Form* probeWindow = nullptr;
+    for (forms::Form* f : forms::Forms())
+        if (f->Caption() == QStringLiteral("Probe") && f->Visible())
+            probeWindow = f;
+    ASSERT_NE(probeWindow, nullptr);
+    MeasuringPage page;
+    page.Show();
+    page.Veltimer->StartMeasure();
+    const float x0 = page.Veltimer->XCoordinate(), l0 = page.Veltimer->LCoordinate();
+    probeWindow->controlNamed(QStringLiteral("Field"))->SetFocus();
+    forms::test::pressKey(*probeWindow, forms::vbKeyRight, forms::vbShiftMask);
+    forms::test::pressKey(*probeWindow, forms::vbKeyUp);
+    EXPECT_EQ(page.Veltimer->XCoordinate(), x0 + 10);
+    EXPECT_EQ(page.Veltimer->LCoordinate(), l0 - 1);
+    page.Unload();
+}
+
+TEST(HostNotifierTest, ScriptsHearEndedAndTheCountGrows)
+{
+    auto notifier = com::make<Notifier>();
+    int ended = 0;
+    QObject::connect(notifier.get(), &Notifier::Ended, [&] { ++ended; });
+    com::invoke(notifier.get(), dispid::ModuleEnded, com::CallKind::Method);
+    notifier->ModuleEnded();
+    EXPECT_EQ(ended, 2);
+    EXPECT_EQ(com::invoke(notifier.get(), u"EndedCount", com::CallKind::Get).toLong(), 2);
+}
+
+} // namespace
+
+#include "host_test.moc"
