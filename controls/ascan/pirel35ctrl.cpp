@@ -103,43 +103,14 @@ CPirel35Ctrl::Lock CPirel35Ctrl::lockIfLive(bool) const
 
 void CPirel35Ctrl::ResetState()
 {
-    PropertyBag none;
-    none.values.clear();
-    DoPropExchange(none, true);
+    forms::PropExchange px = forms::PropExchange::loading(nullptr);
+    DoPropExchange(px);
 }
 
-void CPirel35Ctrl::DoPropExchange(PropertyBag& bag, bool loading)
+void CPirel35Ctrl::DoPropExchange(forms::PropExchange& px)
 {
-    const uint32_t version = uint32_t(bag.major) << 16 | bag.minor;
-    if (!loading) {
-        bag.major = kLibMajor;
-        bag.minor = kLibMinor;
-    }
-    auto ex = [&](const char* name, auto& member, auto def) {
-        const QString key = QString::fromLatin1(name);
-        using T = std::decay_t<decltype(member)>;
-        if (!loading) {
-            if constexpr (std::is_same_v<T, bool>)
-                bag.values[key] = vb::Bool(member);
-            else
-                bag.values[key] = member;
-            return;
-        }
-        auto it = bag.values.find(key);
-        if (it == bag.values.end()) {
-            member = T(def);
-        } else if constexpr (std::is_same_v<T, float>) {
-            member = vb::CSng(it->second);
-        } else if constexpr (std::is_same_v<T, int16_t>) {
-            member = vb::CInt(it->second);
-        } else if constexpr (std::is_same_v<T, int32_t>) {
-            member = vb::CLng(it->second);
-        } else if constexpr (std::is_same_v<T, bool>) {
-            member = bool(vb::CBool(it->second));
-        } else {
-            member = vb::CStr(it->second);
-        }
-    };
+    px.setVersion(kLibMajor, kLibMinor);
+    auto ex = [&](const char* name, auto& member, auto def) { px.exchange(name, member, def); };
     ex("USVelocity", m_usVelocity, 3255.0f);
     ex("Range", m_range, 100.0f);
     ex("DisplayDelay", m_displayDelay, 0.0f);
@@ -168,22 +139,19 @@ void CPirel35Ctrl::DoPropExchange(PropertyBag& bag, bool loading)
     ex("Diameter", m_diameter, -1.0f);
     ex("Thickness", m_thickness, -1.0f);
     // Later versions added a property each; older data gets its default.
-    const bool fromV12 = !loading || version >= (1u << 16 | 2);
-    const bool fromV11 = !loading || version >= (1u << 16 | 1);
-    const bool fromV13 = !loading || version >= (1u << 16 | 3);
-    if (fromV12)
+    if (px.versionAtLeast(1, 2))
         ex("GainString", m_gainString, QStringLiteral("Gain"));
     else
         m_gainString = QStringLiteral("Gain");
-    if (fromV11)
+    if (px.versionAtLeast(1, 1))
         ex("OfficeMode", m_officeMode, false);
     else
         m_officeMode = false;
-    if (fromV13)
+    if (px.versionAtLeast(1, 3))
         ex("ColorScheme", m_colorScheme, 0);
     else
         m_colorScheme = 0;
-    if (!loading)
+    if (!px.isLoading())
         return;
     m_rejectLevel = 0; // the loaded Reject acts once it is next changed
     m_angleRad = float(m_probeAngle) * 3.14f * 0.0055555557f;
@@ -210,6 +178,12 @@ forms::Control* CPirel35Ctrl::Place(forms::Form& form, const QString& name, form
     if (m_window || m_created)
         throw com::Error(5);
     auto* w = form.add<Pirel35Window>(name, container);
+    // A control placed again takes what its form saved of it; a new one
+    // keeps the defaults it was made with.
+    if (const forms::PropertyBag* saved = form.savedProperties(forms::propertyKey(*w))) {
+        forms::PropExchange px = forms::PropExchange::loading(saved);
+        DoPropExchange(px);
+    }
     m_window = w;
     w->attach(this);
     if (OnCreate() != 0) {

@@ -12,6 +12,7 @@
 
 #include <controls/ascan/interface/pirel35.h>
 #include <com/server.h>
+#include <forms/propertybag.h>
 #include <forms/site.h>
 #include <system/clock.h>
 #include <vb/array.h>
@@ -39,13 +40,6 @@ namespace pirel35 {
 
 class CFreezeIndicator;
 class Pirel35Window;
-
-// The persisted properties as the host keeps them: name to value, with the
-// version of the data. Loading a name that is missing gives its default.
-struct PropertyBag {
-    uint16_t major = kLibMajor, minor = kLibMinor;
-    std::map<QString, vb::Variant> values;
-};
 
 // The class as the library registers it, and its type library.
 const com::ClassEntry& classEntry();
@@ -238,7 +232,7 @@ public:
     Q_INVOKABLE void DelDACPoint() override;
     void SetCurveMileStones(int16_t CurveIndex, int16_t PointsCount, std::span<const DACPoint> PointsArray) override;
     Q_INVOKABLE void ClearFFTMarks() override;
-    void StartVisualFFT(int16_t MeasMode, QWidget* picHwnd) override;
+    Q_INVOKABLE void StartVisualFFT(int16_t MeasMode, int32_t picHwnd) override;
     Q_INVOKABLE void Freeze() override;
     Q_INVOKABLE void Unfreeze() override;
     Q_INVOKABLE vb::Bool IsFFTPossible() override;
@@ -307,8 +301,8 @@ public:
     forms::Control* Window() const override;
 
     // --- the control framework's side --------------------------------------
-    // Load (bag.values read, defaults for what is missing) or save.
-    void DoPropExchange(PropertyBag& bag, bool loading);
+    // Load (the saved values, defaults for what is missing) or save.
+    void DoPropExchange(forms::PropExchange& px);
     // The defaults, as for a new control without stored data.
     void ResetState();
     // Window creation and destruction; OnCreate answers -1 when it fails.

@@ -35,6 +35,12 @@ void Pirel35Window::attach(CPirel35Ctrl* ctrl)
     });
 }
 
+void Pirel35Window::DoPropExchange(forms::PropExchange& px)
+{
+    if (ctrl_)
+        ctrl_->DoPropExchange(px);
+}
+
 void Pirel35Window::fixExtent(bool small)
 {
     widget()->setFixedSize(small ? kSmallWidth : kWidth, small ? kSmallHeight : kHeight);

@@ -27,6 +27,9 @@ public:
     // While on, a resize of the host's client area lays the zoomed view out again.
     void followHost(bool on);
 
+    // Saving the form saves the control's properties.
+    void DoPropExchange(forms::PropExchange& px) override;
+
     using ControlBase::GetNotSupported;
     using ControlBase::SetNotSupported;
 

@@ -6,6 +6,7 @@
 #include "rounding.h"
 
 #include <forms/cursor.h>
+#include <forms/handles.h>
 #include <ports/bus.h>
 #include <ports/digitizer_map.h>
 
@@ -393,7 +394,7 @@ vb::Bool CPirel35Ctrl::FindFFTPoints(int16_t Level, float& Result1, float& Resul
     return vb::True;
 }
 
-void CPirel35Ctrl::StartVisualFFT(int16_t MeasMode, QWidget* picHwnd)
+void CPirel35Ctrl::StartVisualFFT(int16_t MeasMode, int32_t picHwnd)
 {
     auto lock = lockIfLive();
     if (m_smallScreen || m_displayMode != 4 || MeasMode < 0 || MeasMode > 4)
@@ -420,8 +421,8 @@ void CPirel35Ctrl::StartVisualFFT(int16_t MeasMode, QWidget* picHwnd)
         return;
     }
     delete m_fftScreen.data(); // at most one label
-    if (picHwnd)
-        m_fftScreen = new CFFTScreenWnd(picHwnd);
+    if (QWidget* picture = forms::windowFromHWnd(picHwnd))
+        m_fftScreen = new CFFTScreenWnd(picture);
     for (auto& m : m_fftMarks)
         m.shown = false;
     repaintMeasured();

@@ -5,6 +5,16 @@
 
 namespace dravik36 {
 
+const com::ResourcePictures& resourcePictures()
+{
+    static const com::ResourcePictures pictures = [] {
+        com::ResourcePictures p(QStringLiteral("Dravik36"));
+        p.drawn(com::vbResIcon, kFirstMarkIcon, kFirstMarkIcon + 2, &LoadMarkIcon);
+        return p;
+    }();
+    return pictures;
+}
+
 QImage LoadMarkIcon(int resourceNumber)
 {
     static const char16_t* const kLetters[] = {u"1", u"2", u"M"};

@@ -505,7 +505,7 @@ void Printout::PrintFFTPage()
 
 void Printout::PrintPicture(int16_t Index, float X, float Y)
 {
-    p_.PaintPicture(LoadMarkIcon(kFirstMarkIcon + Index), X, Y, 12, 12);
+    p_.PaintPicture(resourcePictures().LoadResPicture(kFirstMarkIcon + Index, com::vbResIcon)->image(), X, Y, 12, 12);
 }
 
 void Printout::PrintSetupList()

@@ -149,7 +149,7 @@ public:
     }
     std::vector<DACPoint> curvePoints; // the last SetCurveMileStones
     void ClearFFTMarks() override { call("ClearFFTMarks", {}); }
-    void StartVisualFFT(int16_t MeasMode, QWidget*) override { call("StartVisualFFT", {n(MeasMode)}); }
+    void StartVisualFFT(int16_t MeasMode, int32_t) override { call("StartVisualFFT", {n(MeasMode)}); }
     void Freeze() override { call("Freeze", {}); }
     void Unfreeze() override { call("Unfreeze", {}); }
     vb::Bool IsFFTPossible() override

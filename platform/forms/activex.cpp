@@ -28,8 +28,11 @@ ObjectSite* ObjectSite::place(Form& form, const QString& name, Control* containe
     auto* site = form.add<ObjectSite>(name, container);
     site->object_ = object;
     site->exchange_ = std::move(exchange);
-    PropExchange px = PropExchange::loading(form.savedProperties(propertyKey(*site)));
-    site->DoPropExchange(px);
+    // The object took its defaults when it was made; a bag replaces them.
+    if (const PropertyBag* saved = form.savedProperties(propertyKey(*site))) {
+        PropExchange px = PropExchange::loading(saved);
+        site->DoPropExchange(px);
+    }
     return site;
 }
 

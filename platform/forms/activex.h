@@ -98,9 +98,10 @@ public:
     ObjectSite(Form& form, const QString& name, Control* container);
     void DoPropExchange(PropExchange& px) override;
 
-    // Makes the site of object on form and loads its saved properties (or
-    // its defaults) through exchange. An IPlacedControl::Place of such an
-    // object is this call.
+    // Makes the site of object on form and loads the properties the form
+    // saved under name through exchange; without a bag the object keeps what
+    // it has (its defaults, from when it was made). An IPlacedControl::Place
+    // of such an object is this call.
     static ObjectSite* place(Form& form, const QString& name, Control* container, com::IUnknown* object,
                              std::function<void(PropExchange&)> exchange);
 

@@ -177,7 +177,9 @@ public:
     virtual void DelDACPoint() = 0;
     virtual void SetCurveMileStones(int16_t CurveIndex, int16_t PointsCount, std::span<const DACPoint> PointsArray) = 0;
     virtual void ClearFFTMarks() = 0;
-    virtual void StartVisualFFT(int16_t MeasMode, QWidget* picHwnd) = 0;
+    // picHwnd: the window handle (forms/handles.h) of the picture that shows
+    // the live read-out of modes 0 to 2; 0 for none.
+    virtual void StartVisualFFT(int16_t MeasMode, int32_t picHwnd) = 0;
     virtual void Freeze() = 0;
     virtual void Unfreeze() = 0;
     virtual vb::Bool IsFFTPossible() = 0;

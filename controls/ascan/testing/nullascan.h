@@ -73,7 +73,7 @@ public:
     void DelDACPoint() override {}
     void SetCurveMileStones(int16_t, int16_t, std::span<const DACPoint>) override {}
     void ClearFFTMarks() override {}
-    void StartVisualFFT(int16_t, QWidget*) override {}
+    void StartVisualFFT(int16_t, int32_t) override {}
     void Freeze() override {}
     void Unfreeze() override {}
     vb::Bool IsFFTPossible() override { return {}; }

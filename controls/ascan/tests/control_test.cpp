@@ -293,15 +293,16 @@ TEST_F(Control, ColourSchemesRewriteThePalette)
 TEST_F(Control, StoredPropertiesOfOlderVersionsGetTheLaterDefaults)
 {
     place();
-    PropertyBag old;
+    forms::PropertyBag old;
     old.major = 1;
     old.minor = 0;
-    old.values = {{QStringLiteral("GainString"), "Verst."},
-                  {QStringLiteral("OfficeMode"), vb::True},
-                  {QStringLiteral("ColorScheme"), int16_t(2)},
-                  {QStringLiteral("Range"), 50.0f},
-                  {QStringLiteral("Reject"), int16_t(40)}};
-    ctrl->DoPropExchange(old, true);
+    old.setValue(QStringLiteral("GainString"), "Verst.");
+    old.setValue(QStringLiteral("OfficeMode"), vb::True);
+    old.setValue(QStringLiteral("ColorScheme"), int16_t(2));
+    old.setValue(QStringLiteral("Range"), 50.0f);
+    old.setValue(QStringLiteral("Reject"), int16_t(40));
+    forms::PropExchange load = forms::PropExchange::loading(&old);
+    ctrl->DoPropExchange(load);
     EXPECT_EQ(ax->GainString(), QStringLiteral("Gain"));
     EXPECT_FALSE(bool(ax->OfficeMode()));
     EXPECT_EQ(ax->ColorScheme(), 0);
@@ -310,11 +311,33 @@ TEST_F(Control, StoredPropertiesOfOlderVersionsGetTheLaterDefaults)
     EXPECT_EQ(ctrl->rejectLevel(), 0); // the loaded reject acts once it changes
     EXPECT_EQ(ctrl->gateA().StartColumn(), 239);
 
-    PropertyBag saved;
-    ctrl->DoPropExchange(saved, false);
+    forms::PropertyBag saved;
+    forms::PropExchange save = forms::PropExchange::saving(saved);
+    ctrl->DoPropExchange(save);
     EXPECT_EQ(saved.minor, 3);
-    EXPECT_EQ(saved.values.at(QStringLiteral("GainString")), vb::Variant("Gain"));
-    EXPECT_EQ(saved.values.size(), 30u);
+    EXPECT_EQ(saved.value(QStringLiteral("GainString")), vb::Variant("Gain"));
+    EXPECT_EQ(saved.names().size(), 30);
+}
+
+TEST_F(Control, PlacedAgainItShowsWhatItsFormSaved)
+{
+    place();
+    ax->setRange(50.0f);
+    ax->setSmallScreen(vb::True);
+    ax->setGainString(QStringLiteral("Verst."));
+    form.SaveProperties();
+    form.Unload();
+    place();
+    EXPECT_FLOAT_EQ(ax->Range(), 50.0f);
+    EXPECT_TRUE(bool(ax->SmallScreen()));
+    EXPECT_EQ(ax->GainString(), QStringLiteral("Verst."));
+    EXPECT_EQ(ctrl->Window()->widget()->size(), QSize(200, 160)) << "the loaded layout sets the extent";
+
+    forms::Form other;
+    auto fresh = forms::placeControl<_DPirel35>(other, QString::fromLatin1(kProgId), QStringLiteral("AScan1"));
+    EXPECT_FLOAT_EQ(fresh->Range(), 100.0f);
+    EXPECT_EQ(fresh->GainString(), QStringLiteral("Gain"));
+    other.Unload();
 }
 
 TEST_F(Control, ZeroCorrectionComesFromTheRegistryAndCalibrationStoresIt)

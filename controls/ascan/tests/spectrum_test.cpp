@@ -3,6 +3,7 @@
 #include "rounding.h"
 
 #include <forms/cursor.h>
+#include <forms/picturebox.h>
 #include <forms/testing.h>
 
 #include <QApplication>
@@ -259,7 +260,7 @@ TEST_F(Spectrum, ASkirtThatNeverFallsIsNotFound)
 
 TEST_F(Spectrum, AutomaticBandwidthSetsTheMarksAndReports)
 {
-    ax->StartVisualFFT(3, nullptr); // no maximum yet
+    ax->StartVisualFFT(3, 0); // no maximum yet
     ASSERT_EQ(measures.size(), 1u);
     EXPECT_EQ(measures[0], (Measure{3, -1, -1}));
     EXPECT_FALSE(ctrl->fftMarks()[0].shown);
@@ -268,7 +269,7 @@ TEST_F(Spectrum, AutomaticBandwidthSetsTheMarksAndReports)
     ax->FindFFTMax(0, 10);
     for (int16_t mode : {3, 4}) {
         measures.clear();
-        ax->StartVisualFFT(mode, nullptr);
+        ax->StartVisualFFT(mode, 0);
         float r1 = 0, r2 = 0;
         ax->FindFFTPoints(mode == 3 ? 0 : 1, r1, r2);
         ASSERT_EQ(measures.size(), 1u);
@@ -284,9 +285,9 @@ TEST_F(Spectrum, AutomaticBandwidthSetsTheMarksAndReports)
     }
     // Elsewhere nothing is measured.
     measures.clear();
-    ax->StartVisualFFT(5, nullptr);
+    ax->StartVisualFFT(5, 0);
     ax->setDisplayMode(0); // leaving the spectrum clears the marks
-    ax->StartVisualFFT(3, nullptr);
+    ax->StartVisualFFT(3, 0);
     EXPECT_EQ(measures, (std::vector<Measure>{{-1, -1, -1}}));
     float f = 0;
     int16_t x = 7, y = 7;
@@ -419,9 +420,10 @@ TEST_F(Spectrum, PopupFollowsTheHostWhileVisible)
 
 TEST_F(Spectrum, InteractiveMeasurementShowsTheLabelAndTheRightButtonEndsIt)
 {
-    QWidget picture(form.client());
-    picture.resize(120, 30);
-    ax->StartVisualFFT(1, &picture);
+    auto* picture = form.add<forms::PictureBox>(QStringLiteral("Picture1"));
+    picture->setBorderStyle(0);
+    picture->Move(0, 0, 120 * 15, 30 * 15);
+    ax->StartVisualFFT(1, picture->hWnd());
     CFFTScreenWnd* label = ctrl->fftScreen();
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->geometry(), QRect(0, 0, 120, 30));
@@ -429,7 +431,7 @@ TEST_F(Spectrum, InteractiveMeasurementShowsTheLabelAndTheRightButtonEndsIt)
     EXPECT_EQ(ctrl->fftMeasMode(), 1);
     QWidget* w = ctrl->Window()->widget();
     EXPECT_EQ(forms::CursorClip(), QRect(w->mapToGlobal(QPoint(0, 1)), QSize(400, 198)));
-    picture.resize(200, 40);
+    picture->Move(0, 0, 200 * 15, 40 * 15);
     EXPECT_EQ(label->size(), QSize(120, 30));
 
     struct Text {
@@ -454,7 +456,7 @@ TEST_F(Spectrum, InteractiveMeasurementShowsTheLabelAndTheRightButtonEndsIt)
     EXPECT_EQ(measures.size(), 2u);
 
     // Leaving the spectrum during a measurement ends it too.
-    ax->StartVisualFFT(0, &picture);
+    ax->StartVisualFFT(0, picture->hWnd());
     ASSERT_TRUE(forms::CursorClip().has_value());
     ax->setDisplayMode(0);
     EXPECT_EQ(ctrl->fftMeasMode(), -1);

@@ -366,7 +366,7 @@ protected:
 TEST_F(SpectrumMarks, TheCursorRidesOnTheCurveAndAClickSetsTheMark)
 {
     rows(50);
-    ax->StartVisualFFT(0, nullptr);
+    ax->StartVisualFFT(0, 0);
     results.clear();
     ft::mouseMoveTo(window(), {200, 20}, 0);
     EXPECT_EQ(forms::GetCursorPos(), window().widget()->mapToGlobal(QPoint(200, 149)));
@@ -384,7 +384,7 @@ TEST_F(SpectrumMarks, TheCursorRidesOnTheCurveAndAClickSetsTheMark)
 TEST_F(SpectrumMarks, MaximumBetweenTwoMarks)
 {
     rows(10, 512);
-    ax->StartVisualFFT(1, nullptr);
+    ax->StartVisualFFT(1, 0);
     results.clear();
     clickAt(300, 100);
     EXPECT_TRUE(results.empty());
@@ -398,7 +398,7 @@ TEST_F(SpectrumMarks, MaximumBetweenTwoMarks)
 
     // Nothing stands out: -1, and no mark.
     rows(10);
-    ax->StartVisualFFT(1, nullptr);
+    ax->StartVisualFFT(1, 0);
     results.clear();
     clickAt(100, 100);
     clickAt(300, 100);
@@ -410,7 +410,7 @@ TEST_F(SpectrumMarks, MaximumBetweenTwoMarks)
 TEST_F(SpectrumMarks, DifferenceIsRightMarkMinusLeftMark)
 {
     rows(50);
-    ax->StartVisualFFT(2, nullptr);
+    ax->StartVisualFFT(2, 0);
     results.clear();
     clickAt(300, 149);
     clickAt(100, 149);
@@ -424,7 +424,7 @@ TEST_F(SpectrumMarks, DifferenceIsRightMarkMinusLeftMark)
 TEST_F(SpectrumMarks, SnapshotShowsTheSpectrumAndTheShownMarks)
 {
     rows(10, 512);
-    ax->StartVisualFFT(1, nullptr);
+    ax->StartVisualFFT(1, 0);
     clickAt(100, 100);
     clickAt(300, 100);
     ax->MakeSnapshot();

@@ -44,11 +44,22 @@ CIParamControlCtrl::CIParamControlCtrl(forms::Form& form, const QString& name, f
 
 CIParamControlCtrl::~CIParamControlCtrl() = default;
 
-void CIParamControlCtrl::InitProperties()
+void CIParamControlCtrl::DoPropExchange(forms::PropExchange& px)
 {
-    setMinimumExtent(QSize(94, 39));
-    setStepCaption(QStringLiteral("&") + AmbientDisplayName().right(1));
+    px.setVersion(1, 0);
+    px.exchange("Font", m_font);
+    px.exchange("StepEnabled", m_stepEnabled, true);
+    px.exchange("Enabled", m_enabled, true);
+    px.exchange("Interval", m_repeat.interval, short(250));
+    px.exchange("FastInterval", m_repeat.fastInterval, short(100));
+    // An instance named IParamControl3 shows &3 and answers Alt+3.
+    px.exchange("StepCaption", m_stepCaption, QStringLiteral("&") + AmbientDisplayName().right(1),
+                [this](const QString& caption) { setStepCaption(caption); });
+    if (px.isLoading())
+        freeImages();
 }
+
+void CIParamControlCtrl::InitProperties() { setMinimumExtent(QSize(94, 39)); }
 
 void CIParamControlCtrl::setEnabled(bool b)
 {

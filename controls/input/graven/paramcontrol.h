@@ -79,6 +79,7 @@ signals:
     void RightClick(int32_t Button);
 
 protected:
+    void DoPropExchange(forms::PropExchange& px) override;
     void InitProperties() override;
     void OnDraw(QPainter& p, const QRect& bounds) override;
     void OnMousePress(QMouseEvent* e) override;

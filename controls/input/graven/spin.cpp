@@ -23,6 +23,17 @@ CISpinCtrl::CISpinCtrl(forms::Form& form, const QString& name, forms::Control* c
 
 CISpinCtrl::~CISpinCtrl() = default;
 
+void CISpinCtrl::DoPropExchange(forms::PropExchange& px)
+{
+    px.setVersion(1, 0);
+    px.exchange("Direction", m_direction, int32_t(spnVertical));
+    px.exchange("Interval", m_repeat.interval, short(250));
+    px.exchange("FastInterval", m_repeat.fastInterval, short(150));
+    px.exchange("Enabled", m_enabled, true);
+    if (px.isLoading())
+        freeImages();
+}
+
 void CISpinCtrl::InitProperties() { applyMinimum(); }
 
 void CISpinCtrl::applyMinimum()

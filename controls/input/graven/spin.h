@@ -58,6 +58,7 @@ signals:
     void RightClick();
 
 protected:
+    void DoPropExchange(forms::PropExchange& px) override;
     void InitProperties() override;
     void OnDraw(QPainter& p, const QRect& bounds) override;
     void OnMousePress(QMouseEvent* e) override;

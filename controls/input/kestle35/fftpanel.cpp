@@ -211,7 +211,7 @@ void CFFTPanelCtrl::Option1_MouseUp(int index, int button)
     static constexpr int16_t kModes[5] = {1, 0, 2, 3, 4};
     const int16_t mode = kModes[index];
     // The interactive modes draw their live read-out into the result picture.
-    QWidget* readout = mode <= 2 ? m_picture->widget() : nullptr;
+    const int32_t readout = mode <= 2 ? m_picture->hWnd() : 0;
     if (!m_AScan)
         return;
     try {

@@ -22,7 +22,6 @@ namespace {
 
 constexpr int kMinColors = 2, kMaxSetting = 255;
 constexpr int kDefaultMode = LornetPseudo, kDefaultInterval = 1, kDefaultOrigin = 1, kDefaultColors = 255;
-constexpr int kPropVersion = 0x00010000; // 1.0
 
 int16_t limited(int v, int low) { return int16_t(std::clamp(v, low, kMaxSetting)); }
 bool validMode(int32_t mode) { return mode >= LornetPseudo && mode <= LornetGrayShadow; }
@@ -42,7 +41,11 @@ std::optional<int16_t> readLow16(reg::HKEY key, const QString& name)
 
 } // namespace
 
-CLornetCtrl::CLornetCtrl() { DoPropExchangeLoad({}); }
+CLornetCtrl::CLornetCtrl()
+{
+    forms::PropExchange px = forms::PropExchange::loading(nullptr);
+    DoPropExchange(px);
+}
 
 CLornetCtrl::~CLornetCtrl() { destroyPanel(); }
 
@@ -173,36 +176,32 @@ void CLornetCtrl::setColors(int16_t, const vb::Variant&) try {
     throw com::Error(383);
 } COM_CATCH
 
-void CLornetCtrl::DoPropExchangeLoad(const QVariantMap& stored)
+void CLornetCtrl::DoPropExchange(forms::PropExchange& px)
 {
-    auto read = [&](const char* name, int fallback) {
-        const QVariant v = stored.value(QString::fromLatin1(name));
-        bool ok = false;
-        const int n = v.toInt(&ok);
-        return ok ? n : fallback;
-    };
+    px.setVersion(1, 0);
     SharedSettings& s = shared();
-    const int mode = read("ColorMode", kDefaultMode);
+    int32_t mode = s.ColorMode;
+    int16_t interval = s.Interval, origin = s.OriginLength, colors = s.NumberOfColors;
+    px.exchange("ColorMode", mode, kDefaultMode);
+    px.exchange("Interval", interval, int16_t(kDefaultInterval));
+    px.exchange("OriginLength", origin, int16_t(kDefaultOrigin));
+    px.exchange("NumberOfColors", colors, int16_t(kDefaultColors));
+    px.exchange("LangDLL", m_langDll, 0);
+    if (!px.isLoading())
+        return;
     s.ColorMode = validMode(mode) ? mode : kDefaultMode;
-    s.Interval = limited(read("Interval", kDefaultInterval), 1);
-    s.OriginLength = limited(read("OriginLength", kDefaultOrigin), 1);
-    s.NumberOfColors = limited(read("NumberOfColors", kDefaultColors), kMinColors);
-    m_langDll = read("LangDLL", 0);
+    s.Interval = limited(interval, 1);
+    s.OriginLength = limited(origin, 1);
+    s.NumberOfColors = limited(colors, kMinColors);
     s.topRuler.present = false;
     s.bottomRuler.present = false;
     BuildColorTable();
 }
 
-QVariantMap CLornetCtrl::DoPropExchangeSave() const
-{
-    const SharedSettings& s = shared();
-    return {{QStringLiteral("_Version"), kPropVersion},
-            {QStringLiteral("ColorMode"), s.ColorMode},
-            {QStringLiteral("Interval"), int(s.Interval)},
-            {QStringLiteral("OriginLength"), int(s.OriginLength)},
-            {QStringLiteral("NumberOfColors"), int(s.NumberOfColors)},
-            {QStringLiteral("LangDLL"), m_langDll}};
-}
+forms::Control* CLornetCtrl::Place(forms::Form& form, const QString& name, forms::Control* container) try {
+    return m_placement.place(form, name, container, static_cast<_DLornet*>(this),
+                             [this](forms::PropExchange& px) { DoPropExchange(px); });
+} COM_CATCH
 
 void CLornetCtrl::BuildColorTable()
 {

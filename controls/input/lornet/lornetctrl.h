@@ -4,6 +4,9 @@
 #include "interface/lornet.h"
 #include "palette.h"
 
+#include <forms/activex.h>
+#include <forms/site.h>
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -39,7 +42,7 @@ struct SharedSettings {
 };
 SharedSettings& shared();
 
-class CLornetCtrl : public QObject, public com::Object<_DLornet> {
+class CLornetCtrl : public QObject, public com::Object<_DLornet, forms::IPlacedControl> {
     Q_OBJECT
     Q_PROPERTY(int16_t NumberOfColors READ NumberOfColors WRITE setNumberOfColors)
     Q_PROPERTY(int16_t OriginLength READ OriginLength WRITE setOriginLength)
@@ -90,10 +93,14 @@ public:
     Q_INVOKABLE void setColors(int16_t Index, const vb::Variant& value) override;
 
     // The property exchange with the container: ColorMode, Interval,
-    // OriginLength, NumberOfColors, LangDLL (and the version). Missing values
+    // OriginLength, NumberOfColors, LangDLL (version 1.0). Missing values
     // take their defaults; stored values are held to the property limits.
-    void DoPropExchangeLoad(const QVariantMap& stored);
-    QVariantMap DoPropExchangeSave() const;
+    void DoPropExchange(forms::PropExchange& px);
+    // On a form the control sits under its name, its properties saved with
+    // the form and loaded when it is placed; its panel goes where
+    // CreateCSPanel says.
+    forms::Control* Place(forms::Form& form, const QString& name, forms::Control* container) override;
+    forms::Control* Window() const override { return m_placement.window(); }
     bool IsModified() const { return m_modified; }
     void SetModifiedFlag(bool modified = true) { m_modified = modified; }
 
@@ -116,6 +123,7 @@ private:
     ColorTable m_colors{};
     int32_t m_langDll = 0;
     QPointer<CScalePanel> m_panel;
+    forms::ObjectPlacement m_placement;
     bool m_modified = false;
 };
 

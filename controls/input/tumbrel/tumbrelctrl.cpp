@@ -45,12 +45,17 @@ CTumbrelCtrl::CTumbrelCtrl(forms::Form& form, const QString& name, forms::Contro
 {
 }
 
-void CTumbrelCtrl::InitProperties()
+void CTumbrelCtrl::DoPropExchange(forms::PropExchange& px)
 {
-    setForeColor(0x800000);
-    setCaption(AmbientDisplayName());
-    buildSkin();
+    px.setVersion(1, 0);
+    px.exchange("AltKey", m_altKey, QString(), [this](const QString& key) { setAltKey(key); });
+    px.exchange("HeadingFont", m_font);
+    px.exchange("Caption", Caption(), AmbientDisplayName(), [this](const QString& c) { setCaption(c); });
+    px.exchange("Enabled", Enabled(), true, [this](bool b) { setEnabled(b); });
+    px.exchange("ForeColor", ForeColor(), gdi::OleColor(0x800000), [this](gdi::OleColor c) { setForeColor(c); });
 }
+
+void CTumbrelCtrl::InitProperties() { buildSkin(); }
 
 void CTumbrelCtrl::setFontObject(const com::Ref<com::IFont>& font)
 {

@@ -55,6 +55,7 @@ public:
     bool isPressed() const { return m_pressed; }
 
 protected:
+    void DoPropExchange(forms::PropExchange& px) override;
     void InitProperties() override;
     void OnDraw(QPainter& p, const QRect& bounds) override;
     void OnMousePress(QMouseEvent* e) override;

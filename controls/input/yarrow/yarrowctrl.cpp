@@ -36,7 +36,11 @@ void OpenKeyboardHook(int virtualKey, bool released)
 
 } // namespace
 
-CYarrowCtrl::CYarrowCtrl() { DoPropExchange(); }
+CYarrowCtrl::CYarrowCtrl()
+{
+    forms::PropExchange px = forms::PropExchange::loading(nullptr);
+    DoPropExchange(px);
+}
 
 CYarrowCtrl::~CYarrowCtrl()
 {
@@ -44,15 +48,23 @@ CYarrowCtrl::~CYarrowCtrl()
         g_openingControl = nullptr;
 }
 
-void CYarrowCtrl::DoPropExchange()
+void CYarrowCtrl::DoPropExchange(forms::PropExchange& px)
 {
-    m_dlgTitle = QStringLiteral("Sorvik 2005 Save/Open");
-    m_filter = QStringLiteral("Korin 3-5 Settings (*.par)|*.par||");
-    m_defaultExt = QStringLiteral("par");
-    m_startFolder = sys::windowsPath(QDir::currentPath());
+    px.setVersion(1, 1);
+    px.exchange("DlgTitle", m_dlgTitle, QStringLiteral("Sorvik 2005 Save/Open"));
+    px.exchange("Filter", m_filter, QStringLiteral("Korin 3-5 Settings (*.par)|*.par||"));
+    px.exchange("DefaultExt", m_defaultExt, QStringLiteral("par"));
+    px.exchange("StartFolder", m_startFolder, sys::windowsPath(QDir::currentPath()));
     m_noOverwrite = false;
     m_modified = false;
 }
+
+forms::Control* CYarrowCtrl::Place(forms::Form& form, const QString& name, forms::Control* container) try {
+    forms::Control* site = m_placement.place(form, name, container, static_cast<_DYarrow*>(this),
+                                             [this](forms::PropExchange& px) { DoPropExchange(px); });
+    m_userMode = !form.DesignMode();
+    return site;
+} COM_CATCH
 
 QString CYarrowCtrl::Filter() { return m_filter; }
 void CYarrowCtrl::setFilter(const QString& v) { setText(m_filter, v); }

@@ -4,13 +4,15 @@
 
 #include <controls/input/yarrow/interface/yarrow.h>
 #include <com/unknown.h>
+#include <forms/activex.h>
+#include <forms/site.h>
 
 #include <QObject>
 #include <memory>
 
 namespace yarrow {
 
-class CYarrowCtrl : public QObject, public com::Object<_DYarrow> {
+class CYarrowCtrl : public QObject, public com::Object<_DYarrow, forms::IPlacedControl> {
     Q_OBJECT
     Q_PROPERTY(QString Filter READ Filter WRITE setFilter)
     Q_PROPERTY(QString DlgTitle READ DlgTitle WRITE setDlgTitle)
@@ -52,9 +54,13 @@ public:
     // Whether a property was set since the last exchange.
     bool IsModified() const { return m_modified; }
 
-protected:
-    // The persistent properties with no stored values: their defaults.
-    void DoPropExchange();
+    // On a form the control is invisible: it sits there under its name, its
+    // properties saved with the form and loaded when it is placed.
+    forms::Control* Place(forms::Form& form, const QString& name, forms::Control* container) override;
+    forms::Control* Window() const override { return m_placement.window(); }
+
+    // The persistent properties: loaded (defaults for what is missing) or saved.
+    void DoPropExchange(forms::PropExchange& px);
 
 private:
     // A text property set by the host: stored, and the control marked modified.
@@ -65,6 +71,7 @@ private:
     }
     void setStartFolderFrom(const QString& path);
 
+    forms::ObjectPlacement m_placement;
     QString m_dlgTitle;
     QString m_filter;
     QString m_defaultExt;

@@ -306,3 +306,31 @@ TEST_F(ParamControlTest, PlacedByClassIdAndDrivenThroughItsInterface)
         EXPECT_EQ(e.number(), 91);
     }
 }
+
+TEST_F(ParamControlTest, PlacedAgainItShowsWhatItsFormSaved)
+{
+    c().setStepCaption(QStringLiteral("&Q"));
+    c().setInterval(400);
+    c().setFastInterval(60);
+    c().setStepEnabled(false);
+    c().fontObject()->setName(QStringLiteral("Courier New"));
+    panel.SaveProperties();
+    panel.Unload();
+    panel.Show();
+    EXPECT_EQ(c().StepCaption(), QStringLiteral("&Q"));
+    EXPECT_EQ(c().AccessKeys(), QStringLiteral("Q")) << "the loaded caption gives the Alt key";
+    EXPECT_EQ(c().Interval(), 400);
+    EXPECT_EQ(c().FastInterval(), 60);
+    EXPECT_FALSE(c().StepEnabled());
+    EXPECT_EQ(c().fontObject()->Name(), QStringLiteral("Courier New"));
+
+    Panel fresh;
+    fresh.Load();
+    const CIParamControlCtrl& d = *fresh.IParamControl3;
+    EXPECT_EQ(d.StepCaption(), QStringLiteral("&3"));
+    EXPECT_EQ(d.Interval(), 250);
+    EXPECT_EQ(d.FastInterval(), 100);
+    EXPECT_TRUE(d.StepEnabled());
+    EXPECT_EQ(d.fontObject()->Name(), QStringLiteral("Arial"));
+    fresh.Unload();
+}

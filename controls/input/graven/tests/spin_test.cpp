@@ -142,3 +142,24 @@ TEST_F(SpinTest, TrianglesPointAndShiftWhenPressed)
     s().setEnabled(false);
     EXPECT_EQ(at(test::grab(s()), 10, 4), kGray);
 }
+
+TEST_F(SpinTest, PlacedAgainItShowsWhatItsFormSaved)
+{
+    s().setDirection(spnHorizontal);
+    s().setInterval(300);
+    s().setEnabled(false);
+    page.SaveProperties();
+    page.Unload();
+    page.Show();
+    EXPECT_EQ(s().Direction(), spnHorizontal);
+    EXPECT_EQ(s().Interval(), 300);
+    EXPECT_EQ(s().FastInterval(), 150);
+    EXPECT_FALSE(s().Enabled());
+
+    Page fresh;
+    fresh.Load();
+    EXPECT_EQ(fresh.Spin1->Direction(), spnVertical);
+    EXPECT_EQ(fresh.Spin1->Interval(), 250);
+    EXPECT_TRUE(fresh.Spin1->Enabled());
+    fresh.Unload();
+}

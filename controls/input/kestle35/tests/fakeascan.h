@@ -14,7 +14,7 @@ class FakeAScan : public QObject, public pirel35::standin::NullAScan {
 public:
     struct Start {
         int16_t mode;
-        QWidget* picture;
+        int32_t picture;
     };
     std::vector<Start> starts;
     int clears = 0;
@@ -24,7 +24,7 @@ public:
         ++clears;
         emit NewFFTMeasure(-1, -1, -1);
     }
-    void StartVisualFFT(int16_t MeasMode, QWidget* picHwnd) override { starts.push_back({MeasMode, picHwnd}); }
+    void StartVisualFFT(int16_t MeasMode, int32_t picHwnd) override { starts.push_back({MeasMode, picHwnd}); }
 
 signals:
     void NewFFTMeasure(int16_t MeasMode, float Result1, float Result2);

@@ -107,7 +107,7 @@ TEST_F(FFTPanelTest, EachButtonStartsItsModeOnTheAScanControl)
     ASSERT_EQ(ascan->starts.size(), 5u);
     for (size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(ascan->starts[i].mode, modes[i]) << "button " << i;
-        EXPECT_EQ(ascan->starts[i].picture, i < 3 ? panel().Picture1()->widget() : nullptr) << "button " << i;
+        EXPECT_EQ(ascan->starts[i].picture, i < 3 ? panel().Picture1()->hWnd() : 0) << "button " << i;
     }
     EXPECT_EQ(events, "start start start end start start ");
 

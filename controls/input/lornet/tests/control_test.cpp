@@ -212,11 +212,14 @@ TEST_F(ControlTest, PropertyStreamLoadsWithinTheLimits)
 {
     ctrl_->SetTopRuler(0, 1, 1, 1, QStringLiteral("dB"), 0);
     changes_ = 0;
-    ctrl_->DoPropExchangeLoad({{QStringLiteral("ColorMode"), 12},
-                               {QStringLiteral("Interval"), -4},
-                               {QStringLiteral("OriginLength"), 900},
-                               {QStringLiteral("NumberOfColors"), 1},
-                               {QStringLiteral("LangDLL"), 77}});
+    forms::PropertyBag stored;
+    stored.setValue(QStringLiteral("ColorMode"), 12);
+    stored.setValue(QStringLiteral("Interval"), -4);
+    stored.setValue(QStringLiteral("OriginLength"), 900);
+    stored.setValue(QStringLiteral("NumberOfColors"), 1);
+    stored.setValue(QStringLiteral("LangDLL"), 77);
+    forms::PropExchange load = forms::PropExchange::loading(&stored);
+    ctrl_->DoPropExchange(load);
     EXPECT_EQ(changes_, 1);
     EXPECT_EQ(ctrl_->ColorMode(), LornetPseudo);
     EXPECT_EQ(ctrl_->Interval(), 1);
@@ -224,14 +227,37 @@ TEST_F(ControlTest, PropertyStreamLoadsWithinTheLimits)
     EXPECT_EQ(ctrl_->NumberOfColors(), 2);
     EXPECT_EQ(ctrl_->LangDLL(), 77);
     EXPECT_FALSE(shared().topRuler.present);
+}
 
-    ctrl_->setColorMode(LornetThermalShadow);
-    const QVariantMap saved = ctrl_->DoPropExchangeSave();
-    auto other = com::make<CLornetCtrl>();
-    other->DoPropExchangeLoad(saved);
-    EXPECT_EQ(other->ColorMode(), LornetThermalShadow);
-    EXPECT_EQ(other->OriginLength(), 255);
-    EXPECT_EQ(other->LangDLL(), 77);
+TEST_F(ControlTest, PlacedAgainItShowsWhatItsFormSaved)
+{
+    forms::Form form;
+    auto place = [&](forms::Form& on) {
+        return forms::placeControl<_DLornet>(on, QString::fromLatin1(kLornetProgId), QStringLiteral("CScale1"));
+    };
+    com::ClassRegistration registration(com::ClassEntry{CLSID_Lornet, kLornetProgId, "", com::Threading::Apartment,
+                                                        "Lornet Control", &com::creator<CLornetCtrl>, {}});
+    auto first = place(form);
+    first->setColorMode(LornetThermalShadow);
+    first->setOriginLength(40);
+    first->setLangDLL(77);
+    form.SaveProperties();
+    form.Unload();
+    // The palette settings are shared by every instance: a new one starts
+    // from the defaults unless its form saved others.
+    auto again = place(form);
+    EXPECT_EQ(again->ColorMode(), LornetThermalShadow);
+    EXPECT_EQ(again->OriginLength(), 40);
+    EXPECT_EQ(again->LangDLL(), 77);
+    EXPECT_EQ(form.controlNamed(QStringLiteral("CScale1"))->widget(), nullptr) << "it has no window of its own";
+    form.Unload();
+
+    forms::Form other;
+    auto fresh = place(other);
+    EXPECT_EQ(fresh->ColorMode(), LornetPseudo);
+    EXPECT_EQ(fresh->OriginLength(), 1);
+    EXPECT_EQ(fresh->LangDLL(), 0);
+    other.Unload();
 }
 
 TEST_F(ControlTest, HostCreatesItByProgId)

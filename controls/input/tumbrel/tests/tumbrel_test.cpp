@@ -179,3 +179,29 @@ TEST_F(TumbrelTest, PlacedByClassIdAndDrivenThroughItsInterface)
                 std::array{vb::Variant(QStringLiteral("Close [Esc]"))});
     EXPECT_EQ(ref->Caption(), QStringLiteral("Close [Esc]"));
 }
+
+TEST_F(TumbrelTest, PlacedAgainItShowsWhatItsFormSaved)
+{
+    b().setCaption(QStringLiteral("Close"));
+    b().setAltKey(QStringLiteral("c"));
+    b().setForeColor(0x0000FF);
+    b().fontObject()->setSize(9);
+    window.SaveProperties();
+    window.Unload();
+    window.Show();
+    EXPECT_EQ(b().Caption(), QStringLiteral("Close"));
+    EXPECT_EQ(b().AltKey(), QStringLiteral("C"));
+    EXPECT_EQ(b().AccessKeys(), QStringLiteral("C"));
+    EXPECT_EQ(b().ForeColor(), 0x0000FFu);
+    EXPECT_EQ(b().fontObject()->Size(), 9.0f);
+    paint();
+    EXPECT_FALSE(b().badgeRect().isEmpty()) << "the loaded key shows its badge";
+
+    CalibrationWindow fresh;
+    fresh.Load();
+    EXPECT_EQ(fresh.Tumbrel1->Caption(), QStringLiteral("Tumbrel1"));
+    EXPECT_EQ(fresh.Tumbrel1->AltKey(), QString());
+    EXPECT_EQ(fresh.Tumbrel1->ForeColor(), 0x800000u);
+    EXPECT_EQ(fresh.Tumbrel1->fontObject()->Size(), 12.0f);
+    fresh.Unload();
+}

@@ -361,3 +361,33 @@ TEST(Yarrow, HostsReachItByProgIdAndDispids)
     EXPECT_EQ(com::invoke(q, QStringView(u"dlgtitle"), com::CallKind::Get).toString(),
               QStringLiteral("Sorvik 2005 Save/Open"));
 }
+
+TEST_F(YarrowTest, PlacedAgainItShowsWhatItsFormSaved)
+{
+    forms::Form form;
+    auto place = [](forms::Form& on, const com::Ref<CYarrowCtrl>& c) {
+        c->Place(on, QStringLiteral("SaveOpen"), nullptr);
+    };
+    place(form, ctrl);
+    ctrl->setDlgTitle(QStringLiteral("Save settings"));
+    ctrl->setNoOverwrite(vb::True);
+    form.SaveProperties();
+    form.Unload();
+    EXPECT_THROW(place(form, ctrl), com::Error) << "placed once only";
+
+    auto again = com::make<CYarrowCtrl>();
+    place(form, again);
+    EXPECT_EQ(again->DlgTitle(), QStringLiteral("Save settings"));
+    EXPECT_EQ(again->StartFolder(), QStringLiteral("C:\\Data\\"));
+    EXPECT_EQ(again->DefaultExt(), QStringLiteral("t06"));
+    EXPECT_FALSE(bool(again->NoOverwrite())) << "never persisted";
+    EXPECT_EQ(again->AutoNamePrefix(), QString()) << "never persisted";
+    form.Unload();
+
+    forms::Form other;
+    auto fresh = com::make<CYarrowCtrl>();
+    place(other, fresh);
+    EXPECT_EQ(fresh->DlgTitle(), QStringLiteral("Sorvik 2005 Save/Open"));
+    EXPECT_EQ(fresh->DefaultExt(), QStringLiteral("par"));
+    other.Unload();
+}
