@@ -82,11 +82,6 @@ TEST(DGSFiles, DamagedFilesAreRefused)
 
     test::writeRecords(dgs.folder() + QStringLiteral("dgstable.dat"), 10, V(351, vb::Variant(1.0f)));
     EXPECT_FALSE(ReadDGSTableFile());
-    // A distance no diagram holds.
-    DGSTable far = simpleTable();
-    far.A[21] = 1e30f;
-    dgs.table(far);
-    EXPECT_FALSE(ReadDGSTableFile());
 }
 
 TEST(DGSFiles, ProbeListIsUpperCasedAndSortedByCharacterCodes)

@@ -19,6 +19,7 @@
 #include <testsupport/hostfiles.h>
 #include <vb/files.h>
 
+#include <QDir>
 #include <QFile>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -53,6 +54,8 @@ protected:
         driver->setAScan(com::Ref<com::IUnknown>(ascan.get()));
         for (int i = 0; i < 400; ++i)
             ascan->trace.push_back(int16_t(i % 97));
+        // The temporary folder of a laid-out data root.
+        QDir().mkpath(sys::hostPath(sys::tempFolder()));
         path = sys::tempFolder() + QStringLiteral("settings.par");
     }
     ~SettingsTest() override
