@@ -82,6 +82,13 @@ ReadoutInput CZunder35Ctrl::readoutInput(std::span<const int16_t> samples, const
 
 // --- measurement -------------------------------------------------------------
 
+void CZunder35Ctrl::redrawWithMarkers()
+{
+    ComposeImage(false);
+    showView();
+    DrawMarkerStrips();
+}
+
 void CZunder35Ctrl::StartMeasurement(int16_t MeasMode)
 {
     if (!hasImage() || !postProcessing() || m_mode != -1 || (MeasMode != 0 && MeasMode != 1))
@@ -89,13 +96,8 @@ void CZunder35Ctrl::StartMeasurement(int16_t MeasMode)
     m_window->TrySetFocus();
     m_currentMarker = 0;
     m_mode = MeasMode;
-    if (MeasMode == 0)
-        m_markers.lengthRed = m_markers.lengthGreen = -1;
-    else
-        m_markers.depthRed = m_markers.depthGreen = -1;
-    ComposeImage(false);
-    showView();
-    DrawMarkerStrips();
+    m_markers.clearPair(MeasMode);
+    redrawWithMarkers();
     confine(m_imageRect, m_imageRect.center());
 }
 
@@ -104,12 +106,10 @@ void CZunder35Ctrl::ClearMeasurement(int16_t ClearMode)
     if (!hasImage() || !postProcessing() || ClearMode < 0 || ClearMode > 2)
         return;
     if (ClearMode != 1)
-        m_markers.lengthRed = m_markers.lengthGreen = -1;
+        m_markers.clearPair(0);
     if (ClearMode != 0)
-        m_markers.depthRed = m_markers.depthGreen = -1;
-    ComposeImage(false);
-    showView();
-    DrawMarkerStrips();
+        m_markers.clearPair(1);
+    redrawWithMarkers();
     if (ClearMode != 1)
         emit NewMeasurement(0);
     if (ClearMode != 0)
@@ -226,9 +226,7 @@ void CZunder35Ctrl::StopAScanRestore()
         return;
     m_markers.ascan = -1;
     CloseAScanWindows(true);
-    ComposeImage(false);
-    showView();
-    DrawMarkerStrips();
+    redrawWithMarkers();
 }
 
 // --- mouse and keys ------------------------------------------------------------
@@ -247,9 +245,7 @@ void CZunder35Ctrl::OnMouseMove(int x, int y)
             const int b = std::clamp(y - top, 0, l.H - 1);
             (m_currentMarker == 0 ? m_markers.depthRed : m_markers.depthGreen) = b;
         }
-        ComposeImage(false);
-        showView();
-        DrawMarkerStrips();
+        redrawWithMarkers();
         emit NewMeasurement(m_mode);
         return;
     }
@@ -257,9 +253,7 @@ void CZunder35Ctrl::OnMouseMove(int x, int y)
     if (p < 0 || p >= l.G)
         return;
     m_markers.ascan = p;
-    ComposeImage(false);
-    showView();
-    DrawMarkerStrips();
+    redrawWithMarkers();
     ShowColumnInAScanWindow(p);
     if (m_mode != 5) {
         emit NewAScan(float(-double(p) * m_scanLength / (l.G - 1)));
@@ -300,9 +294,7 @@ void CZunder35Ctrl::OnLButtonUp(int, int)
         endMode();
         m_markers.ascan = -1;
         CloseAScanWindows(true);
-        ComposeImage(false);
-        showView();
-        DrawMarkerStrips();
+        redrawWithMarkers();
         const auto column = m_columns.column(p);
         CROIDlg dlg({{m_region.start, m_region.width, m_region.threshold},
                      m_rfMode,
@@ -325,20 +317,13 @@ void CZunder35Ctrl::OnRButtonUp()
         return;
     const int m = m_mode;
     if (m == 0 || m == 1) {
-        if (m == 0)
-            m_markers.lengthRed = m_markers.lengthGreen = -1;
-        else
-            m_markers.depthRed = m_markers.depthGreen = -1;
-        ComposeImage(false);
-        showView();
-        DrawMarkerStrips();
+        m_markers.clearPair(m);
+        redrawWithMarkers();
         emit NewMeasurement(m);
     } else {
         m_markers.ascan = -1;
         CloseAScanWindows(true);
-        ComposeImage(false);
-        showView();
-        DrawMarkerStrips();
+        redrawWithMarkers();
     }
     endMode();
 }

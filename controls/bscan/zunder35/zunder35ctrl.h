@@ -43,6 +43,15 @@ struct Markers {
     int32_t lengthRed = -1, lengthGreen = -1; // image columns
     int32_t depthRed = -1, depthGreen = -1;   // image rows
     int32_t ascan = -1;                       // scan column
+
+    // Clears the pair of one measurement: 0 length, 1 depth.
+    void clearPair(int mode)
+    {
+        if (mode == 0)
+            lengthRed = lengthGreen = -1;
+        else
+            depthRed = depthGreen = -1;
+    }
 };
 
 // One snapshot: the evaluation state the host can restore or render.
@@ -278,6 +287,8 @@ public:
     void ComposeImage(bool repaint);
     void RepaintAllColumns();
     void showView();
+    // The image composed again, shown, and the marker strips beside it.
+    void redrawWithMarkers();
 
 signals:
     void GeometryRequest(int32_t& MeasUnit, float& ScanLength, float& WeldThick, int16_t& ProbeAngle,
