@@ -1,12 +1,16 @@
 #include "icons.h"
 
+#include <com/respicture.h>
+
 #include <QPainter>
 
 namespace tmpl {
 
-com::Ref<com::IPicture> LoadIconResource(int resource)
+namespace {
+
+// A pipe in section with its circumferential weld seam, large or small.
+QImage drawPipeIcon(int resource)
 {
-    // A pipe in section with its circumferential weld seam.
     const int size = resource == 106 ? 16 : 32;
     QImage image(size, size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
@@ -20,7 +24,24 @@ com::Ref<com::IPicture> LoadIconResource(int resource)
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(QRectF(9 * s, 9 * s, 14 * s, 14 * s));
     p.end();
-    return com::makePicture(image, com::IPicture::Icon);
+    return image;
+}
+
+const com::ResourcePictures& pictures()
+{
+    static const com::ResourcePictures p = [] {
+        com::ResourcePictures r(QStringLiteral("Quolan06"));
+        r.drawn(com::vbResIcon, 101, 106, &drawPipeIcon);
+        return r;
+    }();
+    return p;
+}
+
+} // namespace
+
+com::Ref<com::IPicture> LoadIconResource(int resource)
+{
+    return pictures().LoadResPicture(resource, com::vbResIcon);
 }
 
 } // namespace tmpl

@@ -1,5 +1,6 @@
 #pragma once
-// The module's icon resources: 101 (32 × 32, large) and 106 (16 × 16, small).
+// The module's icon resources: 101 (32 × 32, large) and 106 (16 × 16, small),
+// looked up by number as the other resource pictures are.
 #include <com/picture.h>
 
 namespace tmpl {
