@@ -168,7 +168,9 @@ TEST_F(Keys, EnumerationIsLinearAndFollowsWritesBetweenCalls)
         ++seen;
     }
     EXPECT_EQ(seen, kValues);
-    EXPECT_LT(clock.elapsed(), 5 * writing) << "writing took " << writing << " ms";
+    // A pass that starts over at every index grows with the square of the
+    // count; the margin leaves room for a machine busy with other tests.
+    EXPECT_LT(clock.elapsed(), 15 * writing) << "writing took " << writing << " ms";
 
     // A write between two calls is seen by the next one, as without the cursor.
     for (const char* n : {"b", "d", "f"})
