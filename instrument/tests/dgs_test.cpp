@@ -82,6 +82,13 @@ TEST(DGSFiles, DamagedFilesAreRefused)
 
     test::writeRecords(dgs.folder() + QStringLiteral("dgstable.dat"), 10, V(351, vb::Variant(1.0f)));
     EXPECT_FALSE(ReadDGSTableFile());
+    // Distances no diagram holds, at the last place of the row.
+    for (float d : {1e30f, -1.0f}) {
+        DGSTable far = simpleTable();
+        far.A[kDGSDistances - 1] = d;
+        dgs.table(far);
+        EXPECT_FALSE(ReadDGSTableFile()) << d;
+    }
 }
 
 TEST(DGSFiles, ProbeListIsUpperCasedAndSortedByCharacterCodes)
