@@ -229,9 +229,11 @@ public:
         if (e->type() != KeyEvent::kType)
             return QObject::event(e);
         const KeyStroke key = static_cast<KeyEvent*>(e)->key;
+        // A modal window takes the keys even where the platform has not
+        // moved the focus into it (no window manager, no screen).
         QWidget* target = QApplication::focusWidget();
-        if (!target)
-            target = QApplication::activeModalWidget();
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && (!target || target->window() != modal))
+            target = modal->focusWidget() ? modal->focusWidget() : modal;
         if (!target)
             target = QApplication::activeWindow();
         if (target)

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <cmath>
@@ -243,6 +244,9 @@ void Form::Show(int modal, Form* owner)
         return;
 
     releaseMouseCapture();
+    // The window that was active gets the activation back when this one
+    // closes, as the desktop gives it back to a dialog's owner.
+    const QPointer<QWidget> activeBefore = QApplication::activeWindow() != w ? QApplication::activeWindow() : nullptr;
     w->setWindowModality(Qt::ApplicationModal);
     // setWindowModality takes effect on the next show.
     w->hide();
@@ -261,6 +265,9 @@ void Form::Show(int modal, Form* owner)
     modalLoop_ = nullptr;
     if (loaded_ && loaded_->window)
         loaded_->window->setWindowModality(Qt::NonModal);
+    if (QWidget* now = QApplication::activeWindow();
+        activeBefore && activeBefore->isVisible() && (!now || !now->isVisible()))
+        activeBefore->activateWindow();
 }
 
 void Form::Hide()

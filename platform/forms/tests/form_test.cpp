@@ -4,6 +4,7 @@
 #include <forms/testing.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QWidget>
@@ -191,6 +192,20 @@ TEST_F(FormTest, ModalFormClosedFromTheTest)
     EXPECT_FALSE(d.isLoaded());
     EXPECT_FALSE(d.isModal());
     EXPECT_EQ(harness.modalPending(), 0u);
+}
+
+TEST_F(FormTest, ClosingAModalFormActivatesTheWindowThatWasActive)
+{
+    PageForm owner;
+    owner.Show();
+    QApplication::setActiveWindow(owner.window());
+    ASSERT_EQ(QApplication::activeWindow(), owner.window());
+    DialogForm d;
+    harness.whenModal([](Form& f) { test::click(*static_cast<DialogForm&>(f).cmdClose); });
+    d.Show(vbModal);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), owner.window());
+    owner.Unload();
 }
 
 TEST_F(FormTest, ModalFormNobodyClosesFailsAtOnce)

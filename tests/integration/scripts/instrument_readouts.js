@@ -17,11 +17,15 @@ var inst = CreateObject("Dravik36.Instrument");
 check(inst.Initialize("ScriptReadouts") === 0, "the boards answer");
 inst.AScan = ascan;
 
-// The simulated block: 25 mm of steel (5920 m/s).
+// The simulated block: 25 mm of steel (5920 m/s), under a probe with a
+// 1 µs delay line. The trace starts at the pulse, so the echo shows behind
+// the delay line; the gates measure from the probe delay on.
 var thickness = 25;
+var delayLine = 1;
 inst.USVelocity.Value = 5920;
 inst.Range.Value = 50;
 inst.Gain.Value = 30;
+inst.ProbeDelay.Value = delayLine;
 inst.Fire(true);
 sleep(300);
 
@@ -36,7 +40,8 @@ for (var i = 40; i < 399; ++i)
         at = i;
 var wall = at * 50 / 399;
 print("back wall at column", at, "=", wall.toFixed(2), "mm, height", trace[at]);
-check(Math.abs(wall - thickness) < 1.5, "the strongest echo is the back wall");
+var shown = thickness + delayLine * 5.92 / 2;
+check(Math.abs(wall - shown) < 1.5, "the strongest echo is the back wall, behind the delay line at " + shown.toFixed(2));
 
 // Gate A over the back wall; the sound path comes back through a ref box,
 // timed at the echo's peak (at the threshold crossing it reads the rising
