@@ -13,17 +13,25 @@
 
 namespace e2e {
 
+// The folder the instrument library was built into.
+inline QString buildLibraryFolder()
+{
+    return QFileInfo(QStringLiteral(DRAVIK36_LIBRARY)).absolutePath();
+}
+
 // Registers the instrument library and every control library its windows
-// place, from the folder the instrument library was built into.
+// place, from a folder (the build's, or a program folder linking to it).
+inline bool registerInstrumentLibraries(const QString& folder)
+{
+    bool all = true;
+    for (const char* name : {"Dravik36", "Pirel35", "Graven", "Tumbrel", "Yarrow", "Kestle35"})
+        all = com::registerLibrary(folder + u'/' + QLatin1String(name) + QStringLiteral(".so")) == com::S_OK && all;
+    return all;
+}
+
 inline bool registerInstrumentLibraries()
 {
-    static const bool ok = [] {
-        const QString folder = QFileInfo(QStringLiteral(DRAVIK36_LIBRARY)).absolutePath();
-        bool all = true;
-        for (const char* name : {"Dravik36", "Pirel35", "Graven", "Tumbrel", "Yarrow", "Kestle35"})
-            all = com::registerLibrary(folder + u'/' + QLatin1String(name) + QStringLiteral(".so")) == com::S_OK && all;
-        return all;
-    }();
+    static const bool ok = registerInstrumentLibraries(buildLibraryFolder());
     return ok;
 }
 
