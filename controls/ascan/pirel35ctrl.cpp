@@ -4,6 +4,7 @@
 #include "pirel35window.h"
 #include "rounding.h"
 
+#include <com/dispatch.h>
 #include <forms/form.h>
 #include <ports/bus.h>
 #include <ports/digitizer_map.h>
@@ -56,6 +57,17 @@ const com::TypeLibInfo& typeLib()
 
 CPirel35Ctrl::CPirel35Ctrl()
 {
+    // Late-bound callers (scripts) hand curve points and spectrum marks as
+    // arrays of numbers, field after field.
+    static const bool declared = [] {
+        com::declareRecord<DACPoint>({com::recordField(&DACPoint::DACTime), com::recordField(&DACPoint::Y),
+                                      com::recordField(&DACPoint::unused), com::recordField(&DACPoint::Gain)});
+        com::declareRecord<FFTMark, 3>(
+            {com::recordField(&FFTMark::Freq), com::recordField(&FFTMark::x), com::recordField(&FFTMark::y)});
+        com::declareRecord<EchoResult, 8>({com::recordField(&EchoResult::Time), com::recordField(&EchoResult::Amplitude)});
+        return true;
+    }();
+    (void)declared;
     ResetState();
     // Before the first curve: a profile at full screen height and no DAC gain.
     for (auto& c : m_curve)

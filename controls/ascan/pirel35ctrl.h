@@ -228,9 +228,9 @@ public:
     Q_INVOKABLE void StopOperation() override;
     Q_INVOKABLE void GetMeasurement(int16_t RequiredMeasurement, float& Result, int32_t& ErrorFlag) override;
     Q_INVOKABLE vb::Bool GetLogic(int16_t GateIndex, int16_t LogicMode) override;
-    vb::Bool AddDACPoint(float Gain, std::span<DACPoint> DACPointStruct) override;
+    Q_INVOKABLE vb::Bool AddDACPoint(float Gain, std::span<DACPoint> DACPointStruct) override;
     Q_INVOKABLE void DelDACPoint() override;
-    void SetCurveMileStones(int16_t CurveIndex, int16_t PointsCount, std::span<const DACPoint> PointsArray) override;
+    Q_INVOKABLE void SetCurveMileStones(int16_t CurveIndex, int16_t PointsCount, std::span<const DACPoint> PointsArray) override;
     Q_INVOKABLE void ClearFFTMarks() override;
     Q_INVOKABLE void StartVisualFFT(int16_t MeasMode, int32_t picHwnd) override;
     Q_INVOKABLE void Freeze() override;
@@ -244,7 +244,7 @@ public:
     Q_INVOKABLE void SetAScanPoints(std::span<const int16_t> PointsArray, int16_t PointsCount) override;
     Q_INVOKABLE void SetFFTValues(std::span<const int16_t> FFTArray, std::span<const int16_t> SignalArray,
                       int16_t SignalPointsCount) override;
-    void SetFFTMarks(std::span<const FFTMark, 3> FFTMarksData) override;
+    Q_INVOKABLE void SetFFTMarks(std::span<const FFTMark, 3> FFTMarksData) override;
     Q_INVOKABLE int16_t GetAveragedAScan(std::span<int16_t> ArrayPointer) override;
     Q_INVOKABLE void ShowFFTSignal(vb::Bool ShowState) override;
     Q_INVOKABLE void GetDACArray(std::span<int16_t> TheArray) override;
@@ -272,8 +272,8 @@ public:
     void setZoomValue(const QString& v) override;
     Q_INVOKABLE void SetGates(int16_t Flags, vb::Bool aSwitch, int16_t aThreshold, float aStart, float aWidth,
                               vb::Bool bSwitch, int16_t bThreshold, float bStart, float bWidth) override;
-    int16_t FindAll(int16_t GateIndex, vb::Bool NormalizeToDac, int16_t MeasMode,
-                    std::span<EchoResult, 8> resultsArray) override;
+    Q_INVOKABLE int16_t FindAll(int16_t GateIndex, vb::Bool NormalizeToDac, int16_t MeasMode,
+                                std::span<EchoResult, 8> resultsArray) override;
     int16_t ColorScheme() const override { return m_colorScheme; }
     void setColorScheme(int16_t v) override;
     Q_INVOKABLE void MeasOff() override;

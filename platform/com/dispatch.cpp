@@ -229,6 +229,117 @@ std::unique_ptr<SpanArgument> anySpanTo(const vb::Variant& v, QMetaType target)
 
 #define COM_SPAN_TYPES int16_t, int32_t, float, double, uint8_t
 
+QReadWriteLock& recordSpanLock()
+{
+    static QReadWriteLock lock;
+    return lock;
+}
+
+QHash<int, detail::RecordSpanType>& recordSpans()
+{
+    static QHash<int, detail::RecordSpanType> types;
+    return types;
+}
+
+std::optional<detail::RecordSpanType> recordSpanOf(QMetaType type)
+{
+    if (!type.isValid())
+        return std::nullopt;
+    QReadLocker lock(&recordSpanLock());
+    const auto it = recordSpans().constFind(type.id());
+    if (it == recordSpans().constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+double readField(const std::byte* record, const RecordField& f)
+{
+    const std::byte* p = record + f.offset;
+    switch (f.type.id()) {
+    case QMetaType::Short: return *reinterpret_cast<const int16_t*>(p);
+    case QMetaType::Int: return *reinterpret_cast<const int32_t*>(p);
+    case QMetaType::Float: return *reinterpret_cast<const float*>(p);
+    case QMetaType::Double: return *reinterpret_cast<const double*>(p);
+    default: throw Error(vb::errTypeMismatch);
+    }
+}
+
+void writeField(std::byte* record, const RecordField& f, const vb::Variant& v)
+{
+    std::byte* p = record + f.offset;
+    switch (f.type.id()) {
+    case QMetaType::Short: *reinterpret_cast<int16_t*>(p) = vb::CInt(v); break;
+    case QMetaType::Int: *reinterpret_cast<int32_t*>(p) = vb::CLng(v); break;
+    case QMetaType::Float: *reinterpret_cast<float*>(p) = vb::CSng(v); break;
+    case QMetaType::Double: *reinterpret_cast<double*>(p) = vb::CDbl(v); break;
+    default: throw Error(vb::errTypeMismatch);
+    }
+}
+
+// The records a span shows, as the array of numbers a script holds.
+vb::Variant recordsToArray(const detail::RecordSpanType& t, const std::byte* records, size_t count)
+{
+    vb::Array<double> a;
+    const size_t n = count * t.fields.size();
+    if (n > 0) {
+        a = vb::Array<double>(0, int32_t(n) - 1);
+        for (size_t r = 0; r < count; ++r)
+            for (size_t f = 0; f < t.fields.size(); ++f)
+                a(int32_t(r * t.fields.size() + f)) = readField(records + r * t.recordSize, t.fields[f]);
+    }
+    return vb::Variant(a);
+}
+
+// Fills records from an array of numbers, as many whole records as both hold.
+void arrayToRecords(const detail::RecordSpanType& t, const vb::Variant& v, std::byte* records, size_t count)
+{
+    const vb::Array<vb::Variant> a = arrayOf<vb::Variant>(v);
+    const size_t fields = t.fields.size();
+    const size_t whole = fields == 0 ? 0 : std::min(count, size_t(a.count()) / fields);
+    for (size_t r = 0; r < whole; ++r)
+        for (size_t f = 0; f < fields; ++f)
+            writeField(records + r * t.recordSize, t.fields[f], a(a.lbound() + int32_t(r * fields + f)));
+}
+
+class RecordSpanArgument final : public SpanArgument {
+public:
+    RecordSpanArgument(const vb::Variant& v, const detail::RecordSpanType& t) : type_(t)
+    {
+        const vb::ArrayHolder* h = v.arrayHolder();
+        if (!h)
+            throw Error(vb::errTypeMismatch);
+        const size_t numbers = h->isAllocated() ? size_t(h->ubound() - h->lbound() + 1) : 0;
+        count_ = t.extent ? t.extent : (t.fields.empty() ? 0 : numbers / t.fields.size());
+        records_ = t.make(count_);
+        arrayToRecords(t, v, records_.get(), count_);
+        writable = t.writable;
+        view = t.view(records_.get(), count_);
+    }
+    vb::Variant value() const override { return recordsToArray(type_, records_.get(), count_); }
+
+private:
+    detail::RecordSpanType type_;
+    std::shared_ptr<std::byte[]> records_;
+    size_t count_ = 0;
+};
+
+std::unique_ptr<SpanArgument> recordSpanTo(const vb::Variant& v, QMetaType target)
+{
+    if (const auto t = recordSpanOf(target))
+        return std::make_unique<RecordSpanArgument>(v, *t);
+    return nullptr;
+}
+
+} // namespace
+
+void detail::registerRecordSpan(QMetaType span, const RecordSpanType& type)
+{
+    QWriteLocker lock(&recordSpanLock());
+    recordSpans().insert(span.id(), type);
+}
+
+namespace {
+
 QVariant convertArgument(const vb::Variant& v, QMetaType target, ArgumentRefs& refs)
 {
     if (auto conv = interfaceConversion(target)) {
@@ -347,12 +458,22 @@ bool isByReference(const QMetaMethod& m, int i)
 {
     // Normalised signatures keep '&' only on non-const references; a writable
     // span (the caller's memory) is written through as well.
-    return m.parameterTypeName(i).endsWith('&') || isAnyWritableSpan<COM_SPAN_TYPES>(m.parameterMetaType(i));
+    if (m.parameterTypeName(i).endsWith('&') || isAnyWritableSpan<COM_SPAN_TYPES>(m.parameterMetaType(i)))
+        return true;
+    const auto record = recordSpanOf(m.parameterMetaType(i));
+    return record && record->writable;
 }
 
 bool writeBackToSpan(QMetaType type, void* data, const vb::Variant& value)
 {
-    return anySpanBack<COM_SPAN_TYPES>(type, data, value);
+    if (anySpanBack<COM_SPAN_TYPES>(type, data, value))
+        return true;
+    const auto record = recordSpanOf(type);
+    if (!record || !record->writable)
+        return false;
+    const auto [records, count] = record->records(data);
+    arrayToRecords(*record, value, const_cast<std::byte*>(records), count);
+    return true;
 }
 
 namespace {
@@ -371,6 +492,8 @@ vb::Variant callMethod(QObject* object, const QMetaMethod& m, std::span<const vb
     for (size_t i = 0; i < args.size(); ++i) {
         const QMetaType type = parameterType(m, int(i));
         spans[i] = anySpanTo<COM_SPAN_TYPES>(args[i], type);
+        if (!spans[i])
+            spans[i] = recordSpanTo(args[i], type);
         params.push_back(spans[i] ? spans[i]->view : convertArgument(args[i], type, refs));
         argv[i + 1] = params.back().data();
     }
@@ -691,6 +814,10 @@ vb::Variant fromArgument(QMetaType type, const void* d)
         return out;
     if (anySpanFrom<COM_SPAN_TYPES>(type, d, &out))
         return out;
+    if (const auto record = recordSpanOf(type)) {
+        const auto [records, count] = record->records(d);
+        return recordsToArray(*record, records, count);
+    }
     throw Error(vb::errTypeMismatch);
 }
 

@@ -23,7 +23,10 @@
 #include <QMetaType>
 #include <QObject>
 #include <QVariant>
+#include <cstddef>
+#include <memory>
 #include <span>
+#include <vector>
 
 namespace com {
 
@@ -104,6 +107,77 @@ struct InterfaceConversion {
 void registerInterfaceConversion(QMetaType type, const InterfaceConversion& conversion);
 
 } // namespace detail
+
+// Records in spans. A member that takes a span of records (a curve's
+// points) is given an array of numbers: the fields of each record in their
+// order, one record after another; a writable span hands the records back the
+// same way. A span of fixed extent gets that many records, those the array
+// does not fill left as a record is made.
+struct RecordField {
+    size_t offset;
+    QMetaType type; // int16_t, int32_t, float or double
+};
+
+template <class R, class F>
+RecordField recordField(F R::*member)
+{
+    static const R record{};
+    const auto* at = reinterpret_cast<const std::byte*>(&(record.*member));
+    return {size_t(at - reinterpret_cast<const std::byte*>(&record)), QMetaType::fromType<F>()};
+}
+
+namespace detail {
+
+struct RecordSpanType {
+    size_t recordSize = 0;
+    size_t extent = 0; // 0: as many as the array holds
+    bool writable = false;
+    std::vector<RecordField> fields;
+    std::shared_ptr<std::byte[]> (*make)(size_t count);
+    QVariant (*view)(std::byte* records, size_t count);
+    // The records a span of this type shows.
+    std::pair<const std::byte*, size_t> (*records)(const void* span);
+};
+void registerRecordSpan(QMetaType span, const RecordSpanType& type);
+
+template <class S, class R>
+RecordSpanType recordSpanType(const std::vector<RecordField>& fields)
+{
+    RecordSpanType t;
+    t.recordSize = sizeof(R);
+    t.extent = S::extent == std::dynamic_extent ? 0 : S::extent;
+    t.writable = !std::is_const_v<typename S::element_type>;
+    t.fields = fields;
+    t.make = [](size_t n) {
+        std::shared_ptr<R[]> records(new R[n == 0 ? 1 : n]());
+        return std::shared_ptr<std::byte[]>(records, reinterpret_cast<std::byte*>(records.get()));
+    };
+    t.view = [](std::byte* records, size_t n) {
+        auto* r = reinterpret_cast<typename S::element_type*>(records);
+        if constexpr (S::extent == std::dynamic_extent)
+            return QVariant::fromValue(S(r, n));
+        else
+            return QVariant::fromValue(S(r, S::extent));
+    };
+    t.records = [](const void* d) {
+        const S& s = *static_cast<const S*>(d);
+        return std::pair{reinterpret_cast<const std::byte*>(s.data()), s.size()};
+    };
+    return t;
+}
+
+} // namespace detail
+
+// Makes std::span<R, Extent> and std::span<const R, Extent> usable as member
+// types, with the record's fields in their order.
+template <class R, size_t Extent = std::dynamic_extent>
+void declareRecord(const std::vector<RecordField>& fields)
+{
+    detail::registerRecordSpan(QMetaType::fromType<std::span<R, Extent>>(),
+                               detail::recordSpanType<std::span<R, Extent>, R>(fields));
+    detail::registerRecordSpan(QMetaType::fromType<std::span<const R, Extent>>(),
+                               detail::recordSpanType<std::span<const R, Extent>, R>(fields));
+}
 
 // Makes I* and Ref<I> usable as member types of late-bound classes.
 template <class I>

@@ -78,6 +78,40 @@ private:
     QObject* buddy_ = nullptr;
 };
 
+// Records a curve control exchanges with its callers.
+struct Point {
+    float time = 0;
+    int16_t y = 0;
+    int16_t spare = 0;
+    double gain = 0;
+};
+struct Mark {
+    float freq = -1;
+    int16_t x = 0;
+};
+
+class Curve : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE int16_t Load(std::span<const Point> points)
+    {
+        loaded.assign(points.begin(), points.end());
+        return int16_t(points.size());
+    }
+    // Doubles every point's gain and moves it one unit up.
+    Q_INVOKABLE void Shift(std::span<Point> points)
+    {
+        for (Point& p : points) {
+            p.gain *= 2;
+            ++p.y;
+        }
+    }
+    Q_INVOKABLE void SetMarks(std::span<const Mark, 3> m) { std::copy(m.begin(), m.end(), marks.begin()); }
+
+    std::vector<Point> loaded;
+    std::array<Mark, 3> marks{};
+};
+
 // A window-like object: a QObject that is no component object.
 class Label : public QObject {
     Q_OBJECT
@@ -163,6 +197,45 @@ TEST(Invoke, ByReferenceArgumentsReturnTheirValuesToTheCallersVariables)
     const std::array<Variant, 3> copies{Variant(int16_t(2)), Variant(-1.0f), Variant(int32_t(-1))};
     com::invoke(&g, u"Measure", CallKind::Method, copies);
     EXPECT_EQ(copies[1], Variant(-1.0f));
+}
+
+TEST(Invoke, RecordSpansTakeArraysOfTheirFieldsInOrder)
+{
+    static const bool declared = [] {
+        com::declareRecord<Point>({com::recordField(&Point::time), com::recordField(&Point::y),
+                                   com::recordField(&Point::spare), com::recordField(&Point::gain)});
+        com::declareRecord<Mark, 3>({com::recordField(&Mark::freq), com::recordField(&Mark::x)});
+        return true;
+    }();
+    ASSERT_TRUE(declared);
+    Curve c;
+    // Two whole points; a trailing number that makes no whole record is left out.
+    const auto numbers = vb::Array<Variant>::of({Variant(1.5), Variant(10), Variant(0), Variant(-3.0), Variant(2.5),
+                                                 Variant(20.6), Variant(0), Variant(6.0), Variant(9)});
+    std::array<Variant, 1> points{Variant(numbers)};
+    EXPECT_EQ(com::invoke(&c, u"Load", CallKind::Method, points), Variant(int16_t(2)));
+    ASSERT_EQ(c.loaded.size(), 2u);
+    EXPECT_FLOAT_EQ(c.loaded[1].time, 2.5f);
+    EXPECT_EQ(c.loaded[1].y, 21) << "converted as VB converts to Integer";
+    EXPECT_DOUBLE_EQ(c.loaded[0].gain, -3.0);
+
+    // A writable span hands the records back as numbers.
+    com::invokeByRef(&c, u"Shift", CallKind::Method, points);
+    const auto back = points[0].toArray<double>();
+    ASSERT_EQ(back.count(), 8);
+    EXPECT_DOUBLE_EQ(back(1), 11);
+    EXPECT_DOUBLE_EQ(back(3), -6);
+    EXPECT_DOUBLE_EQ(back(7), 12);
+
+    // A fixed extent gets its records; those the array leaves are as made.
+    const std::array<Variant, 1> marks{Variant(vb::Array<double>::of({4.5, 7}))};
+    com::invoke(&c, u"SetMarks", CallKind::Method, marks);
+    EXPECT_FLOAT_EQ(c.marks[0].freq, 4.5f);
+    EXPECT_EQ(c.marks[0].x, 7);
+    EXPECT_FLOAT_EQ(c.marks[2].freq, -1);
+
+    const std::array<Variant, 1> notAnArray{Variant(3)};
+    EXPECT_EQ(errorOf([&] { com::invoke(&c, u"Load", CallKind::Method, notAnArray); }), vb::errTypeMismatch);
 }
 
 TEST(Invoke, FailuresCarryTheirAutomationNumbers)

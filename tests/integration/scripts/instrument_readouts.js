@@ -78,6 +78,21 @@ check(dac.length === 400, "GetDacArray fills the caller's array");
 var values = zeros(400);
 check(inst.GetValues(values) > 0 && Math.abs(values[at] - trace[at]) < trace[at], "GetValues fills the caller's array");
 
+// Records go in and out as numbers, field after field (time, height,
+// spare, gain): the echo in gate A taken as a DAC point, then a curve of two
+// points drawn from the script's own.
+ascan.DACMode = 3;
+var points = zeros(4 * 40);
+check(ascan.AddDACPoint(0, points), "gate A's echo is taken as a DAC point");
+print("DAC point:", points.slice(0, 4).join(" "));
+check(Math.abs(points[0] - (flight + delayLine)) < 0.6 && points[1] > 25, "the point lies at the echo behind the delay line: " + points.slice(0, 4).join(" "));
+var before = zeros(400);
+ascan.GetDACArray(before);
+ascan.SetCurveMileStones(0, 2, [2, 400, 0, 0, 12, 100, 0, 0]);
+var after = zeros(400);
+ascan.GetDACArray(after);
+check(after.join() !== before.join(), "the curve the script gave is drawn");
+
 // An array goes in where the control takes a span: a stored trace to show
 // on the frozen display.
 ascan.Freeze();
