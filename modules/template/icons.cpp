@@ -1,5 +1,7 @@
 #include "icons.h"
 
+#include "module.h"
+
 #include <com/respicture.h>
 
 #include <QPainter>
@@ -27,21 +29,16 @@ QImage drawPipeIcon(int resource)
     return image;
 }
 
-const com::ResourcePictures& pictures()
-{
-    static const com::ResourcePictures p = [] {
-        com::ResourcePictures r(QStringLiteral("Quolan06"));
-        r.drawn(com::vbResIcon, 101, 106, &drawPipeIcon);
-        return r;
-    }();
-    return p;
-}
-
 } // namespace
 
-com::Ref<com::IPicture> LoadIconResource(int resource)
+com::Ref<com::IPicture> LoadIconResource(const ModuleIdentity& module, int resource)
 {
-    return pictures().LoadResPicture(resource, com::vbResIcon);
+    com::ResourcePictures pictures(module.library);
+    if (module.drawIcon)
+        pictures.drawn(com::vbResIcon, 101, 106, module.drawIcon);
+    else
+        pictures.drawn(com::vbResIcon, 101, 106, &drawPipeIcon);
+    return pictures.LoadResPicture(resource, com::vbResIcon);
 }
 
 } // namespace tmpl

@@ -35,20 +35,29 @@ void NotifyModuleEnded(const com::Ref<com::IUnknown>& notifier)
 
 Inspector::Inspector(Module& module) : ParamSet(module)
 {
+    const ModuleIdentity& id = module.identity();
     m_paramsCreated = false;
     m_customScaleCount = LoadCustomScales(m_customScales);
+    if (id.languageAtCreation)
+        LoadLanguage(module);
 
     const QString results = QString::fromUtf16(kResultsRoot);
-    com::guard([&] {
-        makeFolder(results);
-        makeFolder(results + u'\\' + module.identity().word);
-    });
-    m_saveDir = results + u'\\' + module.identity().word + u'\\';
+    try {
+        com::guard([&] {
+            makeFolder(results);
+            makeFolder(results + u'\\' + id.word);
+        });
+    } catch (...) {
+        if (id.languageAtCreation)
+            FreeLanguage(module.context());
+        throw;
+    }
+    m_saveDir = results + u'\\' + id.word + u'\\';
 
     m_palette = PseudoPalette();
     m_x1 = m_x2 = m_lZero = 0;
     m_weldPositionSet = 0;
-    m_icon = LoadIconResource(module.identity().largeIcon);
+    m_icon = LoadIconResource(id, id.largeIcon);
 
     m_inchFactorString = QStringLiteral("mm");
     m_inchFactor = 1.0f;
@@ -61,6 +70,9 @@ Inspector::Inspector(Module& module) : ParamSet(module)
         RegWriteString(common, QStringLiteral("Metric"), m_inchFactorString);
         RegCloseKey(common);
     }
+    // Loaded again by Start.
+    if (id.languageAtCreation)
+        FreeLanguage(module.context());
 }
 
 Inspector::~Inspector()
@@ -81,6 +93,12 @@ QString Inspector::Description() const
 QString Inspector::Title() const
 {
     return m_module.identity().title;
+}
+
+void* Inspector::queryOther(const com::Guid& iid)
+{
+    const com::Guid& own = m_module.identity().inspectorIid;
+    return !own.isNull() && iid == own ? static_cast<_Inspector*>(this) : nullptr;
 }
 
 com::Ref<com::IUnknown> Inspector::writeOnlyObject() const
@@ -109,7 +127,8 @@ void Inspector::Start() try {
     Date()->setValue(vb::Format(vb::Variant(vb::Today()), u"d-mmm-yyyy"));
     LoadParams();
     HasActiveDac()->setValue(int16_t(0));
-    m_weldPositionSet = 0;
+    if (m_module.identity().startClearsWeldPosition)
+        m_weldPositionSet = 0;
     m_board.InitHardware(m_module.context());
     if (m_module.showWizard)
         m_module.showWizard(*this);
@@ -148,9 +167,8 @@ void Inspector::LoadParams()
     unit->InitFromRegistry(m_regKey, id.row(QStringLiteral("MeasUnit"))->defaultMm);
     if (unit->text() != m_inchFactorString) {
         // Lengths stored in the other unit make no sense in this one.
-        for (const ParamRow& row : id.params)
-            if (row.flags & pfUnitDrop)
-                RegDeleteValue(m_regKey, row.name);
+        for (const QString& name : id.unitDropOrder)
+            RegDeleteValue(m_regKey, name);
         unit->setValue(m_inchFactorString);
     }
 

@@ -83,6 +83,10 @@ public:
 
     Module& module() const { return m_module; }
 
+protected:
+    // The module's own id of _Inspector.
+    void* queryOther(const com::Guid& iid) override;
+
 private slots:
     void m_coloring_ValueChanged();
 

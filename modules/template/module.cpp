@@ -42,7 +42,6 @@ ModuleIdentity makeTemplateIdentity()
     id.languageNumber = QStringLiteral("02");
 
     constexpr int LS = pfLoad | pfSave;
-    constexpr int LSU = pfLoad | pfSave | pfUnitDrop;
     auto add = [&](const char* name, int32_t type, vb::Variant mm, vb::Variant in, int flags) {
         id.params.push_back({QString::fromLatin1(name), type, std::move(mm), std::move(in), flags});
     };
@@ -58,13 +57,13 @@ ModuleIdentity makeTemplateIdentity()
     add("ProbeDelay", ptSingle, 4.4f, none, LS);
     add("ProbeAngle", ptInteger, int16_t(45), none, LS);
     add("ProbeXValue", ptSingle, 13.0f, none, LS);
-    add("ScanIndex", ptSingle, 3.0f, 0.1f, LSU);
+    add("ScanIndex", ptSingle, 3.0f, 0.1f, LS);
     add("SkipNo", ptInteger, int16_t(2), none, LS);
-    add("Base", ptSingle, 220.0f, 10.0f, LSU);
+    add("Base", ptSingle, 220.0f, 10.0f, LS);
     add("Coloring", ptText, QStringLiteral("Pseudo"), none, LS);
-    add("WeldThick", ptSingle, 20.0f, 1.0f, LSU);
-    add("WeldWidth", ptSingle, 20.0f, 1.0f, LSU);
-    add("PipeRadius", ptSingle, 200.0f, 8.0f, LSU);
+    add("WeldThick", ptSingle, 20.0f, 1.0f, LS);
+    add("WeldWidth", ptSingle, 20.0f, 1.0f, LS);
+    add("PipeRadius", ptSingle, 200.0f, 8.0f, LS);
     add("Root", ptInteger, int16_t(0), none, LS);
     add("MultiEcho", ptInteger, int16_t(0), none, LS);
     add("NoiseLevel", ptInteger, int16_t(0), none, pfZeroOnLoad);
@@ -72,7 +71,7 @@ ModuleIdentity makeTemplateIdentity()
     add("SviwCheck", ptInteger, int16_t(0), none, LS);
     add("SviwThreshold", ptInteger, int16_t(15), none, LS);
     add("HeatAffectedZone", ptSingle, 0.0f, none, LS);
-    add("WeldLength", ptSingle, 20.0f, 1.0f, LSU);
+    add("WeldLength", ptSingle, 20.0f, 1.0f, LS);
     add("HasActiveDac", ptInteger, int16_t(0), none, 0);
     // Saved as well, so that the set-up page's choice survives the run.
     add("Norm2Dac", ptInteger, int16_t(0), none, LS);
@@ -82,6 +81,7 @@ ModuleIdentity makeTemplateIdentity()
                             "WeldLength", "PipeRadius", "SkipNo", "Coloring", "Root", "MultiEcho", "NoiseLevel",
                             "AlarmStatus", "SviwCheck", "SviwThreshold", "HeatAffectedZone", "Norm2Dac", "AirBrnUS",
                             "MicDia"});
+    id.unitDropOrder = names({"Base", "ScanIndex", "WeldWidth", "PipeRadius", "WeldThick", "WeldLength"});
     id.saveOrder = names({"MeasUnit"}) + textParams()
                    + names({"ProbeAngle", "ProbeDelay", "ProbeXValue", "ScanIndex", "WeldThick", "WeldWidth",
                             "PipeRadius", "Base", "WeldLength", "HeatAffectedZone", "SkipNo", "Coloring", "Root",

@@ -3,9 +3,11 @@
 // tables (data), its context (the module-wide variables every class and
 // window of the module shares) and the windows it opens (override points).
 // Each deliverable defines thisModule() once, with its own identity.
+#include <com/guid.h>
 #include <lang/library.h>
 #include <vb/variant.h>
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -27,7 +29,6 @@ enum ParamFlag : int {
     pfSave = 2,        // saved to it
     pfCommon = 4,      // loaded from the common key instead
     pfZeroOnLoad = 8,  // set to 0 where the load order names it, nothing read
-    pfUnitDrop = 16,   // stored value dropped when the unit changed
 };
 
 // One row of the Inspector's parameter table, in creation order.
@@ -56,9 +57,25 @@ struct ModuleIdentity {
     int16_t fileVersion = 3;    // first version word written
     int largeIcon = 101;
     int smallIcon = 106;
+    // Draws the module's icon resources 101 (32 x 32) and 106 (16 x 16); unset:
+    // the template's pipe in section.
+    std::function<QImage(int resource)> drawIcon;
+    // Further ids under which the Inspector's and the Reader's interfaces
+    // answer (the module's own ids of the template's interfaces); the
+    // template's ids are always answered. Null: none.
+    com::Guid inspectorIid{};
+    com::Guid readerIid{};
+    // The post-processing window's status bar, which shows the file's name.
+    QString statusBarName = QStringLiteral("StatusBar1");
+
+    // Creation loads the language library and frees it again at its end.
+    bool languageAtCreation = false;
+    // Start clears the weld-position flag (else it keeps it from creation).
+    bool startClearsWeldPosition = true;
 
     std::vector<ParamRow> params; // the Inspector's, in creation order
     QStringList loadOrder;        // LoadParams, after MeasUnit (module key, then common key)
+    QStringList unitDropOrder;    // LoadParams: values deleted, in this order, when the stored unit differs
     QStringList saveOrder;        // SaveParams
     QStringList fileRecords;      // data file: the records before the palette
     QStringList fileTailRecords;  // and the records after it
@@ -93,8 +110,9 @@ public:
     const ModuleIdentity& identity() const { return identity_; }
     ModuleContext& context() { return context_; }
 
-    // Frees the language library and puts every variable back (tests).
-    void resetContext();
+    // Frees the language library and puts every variable back (tests). A
+    // module with variables of its own puts those back as well.
+    virtual void resetContext();
 
     // The windows the module opens. Start ends by loading the wizard
     // controller; a Reader that read a whole file opens the post-processing

@@ -25,8 +25,8 @@ struct Reader::Loaded {
 
 Reader::Reader(Module& module) : ParamSet(module)
 {
-    m_smallIcon = LoadIconResource(module.identity().smallIcon);
-    m_largeIcon = LoadIconResource(module.identity().largeIcon);
+    m_smallIcon = LoadIconResource(module.identity(), module.identity().smallIcon);
+    m_largeIcon = LoadIconResource(module.identity(), module.identity().largeIcon);
     m_paramsCreated = false;
     InitLabelTables(module.context());
     m_customScaleCount = LoadCustomScales(m_customScales);
@@ -47,6 +47,12 @@ int32_t Reader::AppID() const
 QString Reader::Description() const
 {
     return m_module.identity().readerDescription;
+}
+
+void* Reader::queryOther(const com::Guid& iid)
+{
+    const com::Guid& own = m_module.identity().readerIid;
+    return !own.isNull() && iid == own ? static_cast<_Reader*>(this) : nullptr;
 }
 
 com::Ref<com::IUnknown> Reader::writeOnlyObject() const

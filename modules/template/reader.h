@@ -72,6 +72,10 @@ public:
 signals:
     void PPEnd();
 
+protected:
+    // The module's own id of _Reader.
+    void* queryOther(const com::Guid& iid) override;
+
 private slots:
     void m_coloring_ValueChanged();
 

@@ -1,0 +1,101 @@
+#include "marnix.h"
+
+#include "interface/marnix06.h"
+#include "weldgeometry.h"
+
+#include <QPainter>
+
+namespace marnix06 {
+
+namespace {
+
+// A pipe seen from the side with its longitudinal weld seam along the top.
+QImage drawLongWeldIcon(int resource)
+{
+    const int size = resource == 106 ? 16 : 32;
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal s = size / 32.0;
+    p.setPen(QPen(QColor(0, 0, 128), 2 * s));
+    p.setBrush(QColor(228, 240, 255));
+    p.drawRoundedRect(QRectF(2 * s, 8 * s, 28 * s, 16 * s), 6 * s, 8 * s);
+    p.setPen(QPen(QColor(255, 0, 0), 2.5 * s));
+    p.drawLine(QPointF(5 * s, 13 * s), QPointF(27 * s, 13 * s));
+    p.end();
+    return image;
+}
+
+void setDefaults(tmpl::ModuleIdentity& id, const char* name, vb::Variant mm, vb::Variant in)
+{
+    for (tmpl::ParamRow& row : id.params)
+        if (row.name == QLatin1String(name)) {
+            row.defaultMm = std::move(mm);
+            row.defaultIn = std::move(in);
+            return;
+        }
+}
+
+tmpl::ModuleIdentity makeIdentity()
+{
+    tmpl::ModuleIdentity id = tmpl::templateIdentity();
+    id.word = QStringLiteral("Marnix");
+    id.appId = 3;
+    id.library = QStringLiteral("Marnix06");
+    id.title = QStringLiteral("Marnix");
+    id.description = QStringLiteral("Sorvik Marnix");
+    id.readerDescription = QStringLiteral("Sorvik 2006 Marnix");
+    id.fileVersion = 3;
+    id.largeIcon = 101;
+    id.smallIcon = 106;
+    id.drawIcon = &drawLongWeldIcon;
+    id.inspectorIid = IID__Inspector;
+    id.readerIid = IID__Reader;
+    id.statusBarName = QStringLiteral("StatusBar");
+    id.languageAtCreation = true;
+    id.startClearsWeldPosition = false;
+
+    // The long-weld lengths. The base is kept in millimetres in both unit
+    // systems (the location monitor stores it so), so its inch default is
+    // 10 in written as 254 mm.
+    setDefaults(id, "WeldThick", 10.0f, 0.5f);
+    setDefaults(id, "WeldWidth", 10.0f, 0.5f);
+    setDefaults(id, "WeldLength", 100.0f, 4.0f);
+    setDefaults(id, "PipeRadius", 100.0f, 4.0f);
+    setDefaults(id, "Base", 220.0f, 254.0f);
+    return id;
+}
+
+} // namespace
+
+const tmpl::ModuleIdentity& marnixIdentity()
+{
+    static const tmpl::ModuleIdentity id = makeIdentity();
+    return id;
+}
+
+Marnix06Module::Marnix06Module() : tmpl::Module(marnixIdentity()) {}
+
+void Marnix06Module::resetContext()
+{
+    tmpl::Module::resetContext();
+    marnix_ = Marnix06Context{};
+}
+
+Marnix06Module& marnixModule()
+{
+    return static_cast<Marnix06Module&>(tmpl::thisModule());
+}
+
+} // namespace marnix06
+
+namespace tmpl {
+
+Module& thisModule()
+{
+    thread_local marnix06::Marnix06Module module;
+    return module;
+}
+
+} // namespace tmpl

@@ -1,0 +1,40 @@
+#pragma once
+// The long-weld module: the template with its identity and tables, and the
+// module-wide variables it adds to the template's (the weld geometry of the
+// run and the unit text that geometry reads).
+#include <module.h>
+
+#include <QString>
+#include <memory>
+
+namespace marnix06 {
+
+class WeldGeometry;
+
+struct Marnix06Context {
+    // Made by the scan set-up page on its first attach, released by the
+    // wizard controller when the module ends.
+    std::shared_ptr<WeldGeometry> Geometry;
+    // The set-up page's copy of Inspector.InchFactorString: "mm" chooses the
+    // geometry's millimetre constants, anything else its inch constants.
+    QString UnitText;
+};
+
+class Marnix06Module : public tmpl::Module {
+public:
+    Marnix06Module();
+
+    Marnix06Context& marnix() { return marnix_; }
+    void resetContext() override;
+
+private:
+    Marnix06Context marnix_;
+};
+
+// The module's identity and tables: the template's with the long-weld values.
+const tmpl::ModuleIdentity& marnixIdentity();
+
+// This library's module (tmpl::thisModule()) with its own variables.
+Marnix06Module& marnixModule();
+
+} // namespace marnix06
