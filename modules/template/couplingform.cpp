@@ -4,6 +4,7 @@
 #include "icons.h"
 #include "inspector.h"
 
+#include <com/dispatch.h>
 #include <com/events.h>
 #include <forms/controls.h>
 #include <forms/picturebox.h>
@@ -219,7 +220,7 @@ void CouplingForm::Timer2_Timer()
     } else {
         IGauge1->setBarColor(kLost);
         if (m_alarm == 1)
-            m_inspector->SetAlarmSound(vb::True);
+            m_inspector->SetAlarmSound(-1);
     }
 }
 

@@ -1,7 +1,10 @@
 #include "pagefactory.h"
 
+#include "couplingform.h"
 #include "inspdataform.h"
+#include "locationform.h"
 #include "objform.h"
+#include "sviwform.h"
 #include "wizardpage.h"
 
 namespace tmpl {
@@ -22,11 +25,11 @@ std::unique_ptr<WizardPage> PageFactory::createPage(int16_t step)
     case wsSetup:
         return nullptr;
     case wsCoupling:
-        return nullptr;
+        return std::make_unique<CouplingForm>(m_module);
     case wsLocation:
-        return nullptr;
+        return std::make_unique<LocationForm>(m_module);
     case wsSviw:
-        return nullptr;
+        return std::make_unique<SviwForm>(m_module);
     case wsInsp:
         return nullptr;
     default:

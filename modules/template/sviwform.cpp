@@ -2,6 +2,7 @@
 
 #include "inspector.h"
 
+#include <com/dispatch.h>
 #include <com/events.h>
 #include <forms/controls.h>
 #include <forms/picturebox.h>

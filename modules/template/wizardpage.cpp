@@ -291,6 +291,16 @@ void WizardPage::labelFocuses(forms::Label& label, const QString& controlName)
     });
 }
 
+void WizardPage::printCentred(forms::PictureBox& box, const QString& text)
+{
+    const double w = box.ScaleWidth(), h = box.ScaleHeight();
+    box.Line(gdi::Pt{0, 0}, gdi::Pt{w, h}, box.BackColor(), gdi::LineShape::FilledBox);
+    box.setCurrentX((w - box.TextWidth(text)) / 2);
+    box.setCurrentY((h - box.TextHeight(text)) / 2);
+    box.Print(text);
+    m_printed.insert(box.Name().toLower(), text);
+}
+
 // --- connection ----------------------------------------------------------------
 
 void WizardPage::AttachInspector(Inspector& TheInspector)

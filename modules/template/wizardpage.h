@@ -26,6 +26,7 @@
 #include <forms/form.h>
 #include <instrument/interface/dravik36.h>
 
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -89,6 +90,9 @@ public:
     // Runs the Click handler of the named control: the page's slot
     // <name>_Click. False when the page has none.
     bool runClick(const QString& name);
+    // The text the named value picture printed last (printCentred); "" for
+    // none or after it printed nothing.
+    QString printedText(const QString& boxName) const { return m_printed.value(boxName.toLower()); }
 
 public slots:
     // The host's hot keys; errors are passed over.
@@ -170,6 +174,9 @@ protected:
     void detachOnFocus(forms::Control& control);
     // A label whose click gives the named control the focus.
     void labelFocuses(forms::Label& label, const QString& controlName);
+    // A value picture's Paint: the whole box filled with its back colour and
+    // the text printed centred both ways.
+    void printCentred(forms::PictureBox& box, const QString& text);
 
     // --- hot keys and focus ----------------------------------------------
     // m_chimet = m_inspector.HKMan: connects m_chimet_HotKeyPressed.
@@ -216,6 +223,7 @@ private:
     QString m_next, m_back, m_exit;
     QStringList m_buttons;
     int32_t m_keyboardTarget = 0;
+    QHash<QString, QString> m_printed; // by the box's name in lower case
 };
 
 } // namespace tmpl
