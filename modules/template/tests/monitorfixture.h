@@ -7,6 +7,7 @@
 #include "inspector.h"
 #include "module1.h"
 #include "mynotifier.h"
+#include "wizardpage.h"
 
 #include <com/create.h>
 #include <controls/input/graven/classes.h>
