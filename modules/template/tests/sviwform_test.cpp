@@ -156,14 +156,17 @@ TEST_F(SviwFormTest, LeavingStoresTheChoiceAndStopsNothing)
 {
     openWith(1, 12);
     form.ISpin1_ValueDown();
-    hotKey(8);
-    forms::test::advance(100);
-    ASSERT_EQ(steps.size(), 1u);
-    EXPECT_EQ(steps[0].what, QStringLiteral("Next"));
+    form.Unload();
     EXPECT_EQ(inspector->SviwCheck()->integer(), 1);
     EXPECT_EQ(inspector->SviwThreshold()->integer(), 11);
     EXPECT_TRUE(inputsOff());
     EXPECT_FALSE(calls().contains(QStringLiteral("StopMeasure")));
+
+    openWith(0, 9);
+    hotKey(8);
+    forms::test::advance(100);
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps[0].what, QStringLiteral("Next")) << "hot key 8 always goes on";
 
     steps.clear();
     openWith(0, 7);
