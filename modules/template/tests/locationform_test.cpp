@@ -44,7 +44,7 @@ protected:
     // The probe at (x, l) and the next live tick.
     void probeAt(float x, float l = 100)
     {
-        probe().moveTo(x, l);
+        probe->MoveTo(x, l);
         forms::test::advance(50);
     }
     // New Setup, Confirm, Set Zero Line at l, X1 taken with the probe at x1.

@@ -1,24 +1,21 @@
 #pragma once
 // What the tests of the monitor pages share: a started Inspector on the
 // simulated boards (module board, speaker, the one simulated probe), the
-// widget, spinner, position and hot-key classes registered, and a step
-// notifier that unloads the page as the wizard controller does, noting each
-// step with the noise output in force when it was asked for.
+// component libraries registered as a host finds them, and a step notifier
+// that unloads the page as the wizard controller does, noting each step with
+// the noise output in force when it was asked for.
 #include "inspector.h"
 #include "module1.h"
 #include "mynotifier.h"
+#include "wizard_fixture.h"
 #include "wizardpage.h"
 
 #include <com/create.h>
-#include <controls/input/graven/classes.h>
 #include <forms/controls.h>
 #include <forms/picturebox.h>
 #include <forms/testing.h>
-#include <outside/brantle06/classes.h>
-#include <outside/chimet/classes.h>
 #include <outside/chimet/interface/chimet.h>
-#include <outside/corvex2006/classes.h>
-#include <outside/corvex2006/probe.h>
+#include <outside/corvex2006/interface/corvex2006.h>
 #include <ports/bus.h>
 #include <ports/simulation.h>
 #include <registry/key.h>
@@ -34,7 +31,13 @@ namespace tmpl::test {
 
 class MonitorFixture : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(sys::layOutDataRoot(QStringLiteral(SORVIK_LANG_DIR)).isEmpty()); }
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(sys::layOutDataRoot(QStringLiteral(SORVIK_LANG_DIR)).isEmpty());
+        ASSERT_TRUE(registerComponentLibraries());
+        ASSERT_EQ(com::registerLibrary(QStringLiteral(COMPONENT_LIBRARY_DIR) + QStringLiteral("/Corvex2006.so")),
+                  com::S_OK);
+    }
 
     MonitorFixture()
     {
@@ -43,7 +46,11 @@ protected:
         thisModule().resetContext();
         thisModule().showWizard = nullptr;
         sys::setOsVersion(sys::OsVersion{});
-        corvex2006::ProbeState::instance().reset();
+        probe = com::createInstance<corvex2006::_Probe>(QString::fromLatin1(corvex2006::kProbeProgId));
+        // Where the probe starts.
+        probe->MoveTo(0, 100);
+        probe->setAngle(0);
+        probe->setNoiseDetected(vb::True);
         hotKeys = com::createInstance<chimet::_HotKeySource>(QString::fromLatin1(chimet::kHotKeySourceProgId));
         QObject::connect(notifier.get(), &MyNotifier::NextStep, [this] { step(QStringLiteral("Next")); });
         QObject::connect(notifier.get(), &MyNotifier::BackStep, [this] { step(QStringLiteral("Back")); });
@@ -96,7 +103,6 @@ protected:
 
     ports::Simulation& sim() { return bus.backend<ports::Simulation>(); }
     bool sounding() { return sim().speaker().sounding(); }
-    corvex2006::ProbeState& probe() { return corvex2006::ProbeState::instance(); }
     QString text(forms::PictureBox& box) { return page->printedText(box.Name()); }
     forms::Control& control(const char* name) { return *page->controlNamed(QString::fromLatin1(name)); }
     void press(const char* buttonName) { page->runClick(QString::fromLatin1(buttonName)); }
@@ -109,15 +115,9 @@ protected:
     std::vector<Step> steps;
 
     ports::ScopedBus bus{std::make_unique<ports::Simulation>()};
-    com::ClassRegistration widgets[5] = {com::ClassRegistration(brantle06::kClasses[0]), com::ClassRegistration(brantle06::kClasses[1]),
-                                         com::ClassRegistration(brantle06::kClasses[2]), com::ClassRegistration(brantle06::kClasses[3]),
-                                         com::ClassRegistration(brantle06::kClasses[4])};
-    com::ClassRegistration spinners[2] = {com::ClassRegistration(graven::kClasses[0]),
-                                          com::ClassRegistration(graven::kClasses[1])};
-    com::ClassRegistration positions[2] = {com::ClassRegistration(corvex2006::kClasses[0]),
-                                           com::ClassRegistration(corvex2006::kClasses[1])};
-    com::ClassRegistration hotKeyClass{chimet::kClasses[0]};
     forms::test::Harness harness;
+    // The simulated probe every position control of the process reads.
+    com::Ref<corvex2006::_Probe> probe;
     com::Ref<chimet::_HotKeySource> hotKeys;
     com::Ref<MyNotifier> notifier = com::make<MyNotifier>();
     com::Ref<Inspector> inspector;

@@ -29,8 +29,8 @@ protected:
         // The stand-in reports the angle only while its angle measurement is
         // on; the on-line window switches it, the swivel page relies on it.
         form.Veltimer->setAngleEnabled(vb::True);
-        probe().moveTo(x, 100);
-        probe().setAngle(raw);
+        probe->MoveTo(x, 100);
+        probe->setAngle(raw);
         forms::test::advance(50);
     }
     QStringList calls() const { return form.Veltimer->CallLog(); }
