@@ -258,8 +258,11 @@ void CouplingForm::WriteBack()
     // The noise output stays: the buttons have set it to 0 already, and
     // leaving the module does as well.
     m_inspector->SetAlarmSound(0);
-    m_inspector->NoiseLevel()->setValue(m_level);
-    m_inspector->AlarmStatus()->setValue(m_alarm);
+    // A page closed after the module released its parameters has nothing to store.
+    if (m_inspector->paramsCreated()) {
+        m_inspector->NoiseLevel()->setValue(m_level);
+        m_inspector->AlarmStatus()->setValue(m_alarm);
+    }
     m_inspector->EnableCoordinate(vb::False);
     m_inspector->EnableAngle(vb::False);
     m_alarmPictures = {};

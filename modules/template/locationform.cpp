@@ -534,7 +534,9 @@ void LocationForm::WriteBack()
 {
     m_inspector->SetX1(m_x1);
     m_inspector->SetX2(m_x2);
-    m_inspector->Base()->setValue(m_mics.base);
+    // A page closed after the module released its parameters has no base to store.
+    if (m_inspector->paramsCreated())
+        m_inspector->Base()->setValue(m_mics.base);
     m_inspector->SetLZero(m_lZero);
     m_inspector->EnableCoordinate(vb::False);
     Timer1->setEnabled(false);

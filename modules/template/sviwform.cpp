@@ -301,8 +301,11 @@ QStringList SviwForm::focusOrder() const
 
 void SviwForm::WriteBack()
 {
-    m_inspector->SviwCheck()->setValue(m_checkOn);
-    m_inspector->SviwThreshold()->setValue(m_limit);
+    // A page closed after the module released its parameters has nothing to store.
+    if (m_inspector->paramsCreated()) {
+        m_inspector->SviwCheck()->setValue(m_checkOn);
+        m_inspector->SviwThreshold()->setValue(m_limit);
+    }
     if (m_checkOn != 0) {
         Timer1->setEnabled(false);
         m_inspector->EnableAngle(vb::False);

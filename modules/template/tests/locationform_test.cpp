@@ -1,9 +1,12 @@
 // The probe location monitor with the simulated probe: the microphone base
 // for the weld, the five set-up actions with the stage of every button after
 // each, the two X2 checks, the live L window and X read-out in both units,
-// a revisit with the weld position fixed, the hot keys and what leaving stores.
+// a revisit with the weld position fixed, the hot keys and what leaving stores;
+// and the three monitors in the running wizard.
+#include "couplingform.h"
 #include "locationform.h"
 #include "monitorfixture.h"
+#include "sviwform.h"
 
 #include <forms/timer.h>
 
@@ -334,6 +337,94 @@ TEST_F(LocationFormTest, EnterPressesTheFocusedButton)
     forms::test::pressKey(form, forms::vbKeyEscape);
     ASSERT_EQ(steps.size(), 1u);
     EXPECT_EQ(steps[0].what, QStringLiteral("Back"));
+}
+
+// The wizard with the template's monitors and stand-ins for the pages before
+// and after them.
+class MonitorsInTheWizard : public WizardTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        WizardTest::SetUpTestSuite();
+        ASSERT_EQ(com::registerLibrary(QStringLiteral(COMPONENT_LIBRARY_DIR) + QStringLiteral("/Corvex2006.so")),
+                  com::S_OK);
+    }
+    class Factory : public StandInFactory {
+    public:
+        using StandInFactory::StandInFactory;
+        std::unique_ptr<WizardPage> createPage(int16_t step) override
+        {
+            if (step >= wsCoupling && step <= wsSviw)
+                return PageFactory::createPage(step);
+            return StandInFactory::createPage(step);
+        }
+    };
+    MonitorsInTheWizard()
+    {
+        thisModule().makePageFactory = [this](Module& m) { return std::make_unique<Factory>(m, events); };
+        probe = com::createInstance<corvex2006::_Probe>(QString::fromLatin1(corvex2006::kProbeProgId));
+        probe->MoveTo(0, 100);
+    }
+    void next() { back().notifier()->DoNextStep(); }
+    template <class P>
+    P& page()
+    {
+        auto* p = qobject_cast<P*>(back().currentForm());
+        EXPECT_NE(p, nullptr);
+        return *p;
+    }
+    void probeAt(float x, float l = 100)
+    {
+        probe->MoveTo(x, l);
+        forms::test::advance(50);
+    }
+    com::Ref<corvex2006::_Probe> probe;
+};
+
+TEST_F(MonitorsInTheWizard, CouplingLostSoundsTheSpeakerAndTheFixedWeldLeadsOnToTheSwivelPage)
+{
+    start();
+    next();
+    next();
+    pressLargeWindowButton("CmdTbs");
+    next();
+    next();
+    ASSERT_EQ(back().step(), wsCoupling);
+    CouplingForm& coupling = page<CouplingForm>();
+    for (int i = 0; i < 30; ++i)
+        coupling.ISpin1_ValueUp();
+    bus.backend<ports::Simulation>().moduleBoard().setCoupled(false);
+    bus->clearLog();
+    forms::test::advance(50);
+    int speakerWrites = 0;
+    for (const ports::Access& a : bus->accesses())
+        speakerWrites += a.direction == ports::Direction::Out && a.port == 0x61;
+    EXPECT_EQ(speakerWrites, 1);
+    EXPECT_TRUE(bus.backend<ports::Simulation>().speaker().sounding());
+    page<CouplingForm>().runClick(QStringLiteral("CmdButton2"));
+    EXPECT_FALSE(bus.backend<ports::Simulation>().speaker().sounding()) << "the page silenced it as it went";
+
+    ASSERT_EQ(back().step(), wsLocation);
+    LocationForm& location = page<LocationForm>();
+    location.runClick(QStringLiteral("btnNew"));
+    location.runClick(QStringLiteral("btnConfirm"));
+    probeAt(40, 110);
+    location.runClick(QStringLiteral("btnSetZero"));
+    probeAt(87);
+    location.runClick(QStringLiteral("btnSetX1"));
+    probeAt(133);
+    location.runClick(QStringLiteral("btnSetX2"));
+    hotKeys->Press(8);
+    forms::test::advance(100);
+
+    ASSERT_EQ(back().step(), wsSviw);
+    SviwForm& sviw = page<SviwForm>();
+    float x1 = 0, lZero = 0;
+    inspector->GetX1(x1);
+    inspector->GetLZero(lZero);
+    EXPECT_EQ(x1, 100);
+    EXPECT_EQ(lZero, 110);
+    EXPECT_EQ(sviw.Veltimer->CallLog().at(1), QStringLiteral("Base 220"));
 }
 
 } // namespace
