@@ -62,14 +62,6 @@ QImage drawCouplingSketch()
     return image;
 }
 
-int16_t clampParam(InspParam* p, int16_t low, int16_t high)
-{
-    const int16_t v = p->integer();
-    const int16_t kept = std::clamp(v, low, high);
-    if (kept != v)
-        p->setValue(kept);
-    return kept;
-}
 
 } // namespace
 
@@ -144,8 +136,8 @@ void CouplingForm::SetCaptions()
 
 void CouplingForm::FillControls()
 {
-    m_level = clampParam(m_inspector->NoiseLevel(), 0, 100);
-    m_alarm = clampParam(m_inspector->AlarmStatus(), 0, 1);
+    m_level = keepInRange(*m_inspector->NoiseLevel(), 0, 100);
+    m_alarm = keepInRange(*m_inspector->AlarmStatus(), 0, 1);
     showAlarmPicture();
     IGauge1->setValue(m_level);
     m_inspector->EnableCoordinate(vb::True);

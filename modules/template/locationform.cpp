@@ -77,11 +77,6 @@ QImage drawPlacement(bool secondSide)
     return image;
 }
 
-// A parameter's value as a single, whatever its type.
-float valueOf(const InspParam* p)
-{
-    return vb::CSng(p->Value());
-}
 
 } // namespace
 
@@ -259,7 +254,7 @@ void LocationForm::FillControls()
     int16_t fixed = 0;
     m_inspector->GetWeldPositionSet(fixed);
     if (fixed == 1) {
-        Veltimer->setBase(valueOf(m_inspector->Base()) * inchFactor());
+        Veltimer->setBase(singleOf(*m_inspector->Base()) * inchFactor());
         m_inspector->EnableCoordinate(vb::True);
         Timer1->setEnabled(true);
         m_live = true;
@@ -289,9 +284,9 @@ void LocationForm::Form_Paint()
 
 void LocationForm::computeBase()
 {
-    const float span = RequiredSpan(valueOf(m_inspector->WeldThick()), valueOf(m_inspector->ProbeAngle()),
-                                    valueOf(m_inspector->SkipNo()), valueOf(m_inspector->WeldWidth()),
-                                    valueOf(m_inspector->HeatAffectedZone()));
+    const float span = RequiredSpan(singleOf(*m_inspector->WeldThick()), singleOf(*m_inspector->ProbeAngle()),
+                                    singleOf(*m_inspector->SkipNo()), singleOf(*m_inspector->WeldWidth()),
+                                    singleOf(*m_inspector->HeatAffectedZone()));
     m_mics = RequiredBase(span, metric(), m_mics.position);
     if (m_mics.singleBase)
         applySingleBaseLayout();
@@ -389,7 +384,7 @@ void LocationForm::btnSetZero_Click()
 
 void LocationForm::btnSetX1_Click()
 {
-    m_x1 = (Veltimer->XCoordinate() + valueOf(m_inspector->ProbeXValue())) / inchFactor();
+    m_x1 = (Veltimer->XCoordinate() + singleOf(*m_inspector->ProbeXValue())) / inchFactor();
     btnSetX1->setEnabled(vb::False);
     btnSetX2->setEnabled(vb::True);
     setPlacementPicture(false);
@@ -402,11 +397,11 @@ void LocationForm::btnSetX2_Click()
     btnSetX2->setEnabled(vb::False);
     btnNew->setEnabled(vb::True);
     CmdButton3->setEnabled(vb::True);
-    m_x2 = (Veltimer->XCoordinate() - valueOf(m_inspector->ProbeXValue())) / inchFactor();
+    m_x2 = (Veltimer->XCoordinate() - singleOf(*m_inspector->ProbeXValue())) / inchFactor();
     const float centre = (m_x1 + m_x2) / 2;
     const bool mm = metric();
     int failure = 0;
-    if (std::abs(m_x2 - m_x1) > valueOf(m_inspector->WeldWidth()) + (mm ? 20.0f : 0.8f))
+    if (std::abs(m_x2 - m_x1) > singleOf(*m_inspector->WeldWidth()) + (mm ? 20.0f : 0.8f))
         failure = 546;
     else if (std::abs(centre - m_mics.base / 2) > (mm ? 10.0f : 0.5f))
         failure = 547;
@@ -435,7 +430,7 @@ void LocationForm::Timer1_Timer()
         return;
     const float f = inchFactor();
     const float x = Veltimer->XCoordinate() / f;
-    if (x - m_x1 - valueOf(m_inspector->WeldWidth()) / 2 <= 0)
+    if (x - m_x1 - singleOf(*m_inspector->WeldWidth()) / 2 <= 0)
         m_shownX = x - m_x1;
     else
         m_shownX = x - m_x2;

@@ -93,7 +93,7 @@ protected:
 
 private:
     void SetupMicrophones();
-    // Algorithms 4: the base and the microphone position from the weld.
+    // The base and the microphone position from the weld.
     void computeBase();
     void applySingleBaseLayout();
     void clearValueBoxes();

@@ -64,19 +64,7 @@ QImage drawSwivelSketch()
     return image;
 }
 
-int16_t clampParam(InspParam* p, int16_t low, int16_t high)
-{
-    const int16_t v = p->integer();
-    const int16_t kept = std::clamp(v, low, high);
-    if (kept != v)
-        p->setValue(kept);
-    return kept;
-}
 
-float valueOf(const InspParam* p)
-{
-    return vb::CSng(p->Value());
-}
 
 } // namespace
 
@@ -173,10 +161,10 @@ void SviwForm::SetCaptions()
 
 void SviwForm::FillControls()
 {
-    m_checkOn = clampParam(m_inspector->SviwCheck(), 0, 1);
-    m_limit = clampParam(m_inspector->SviwThreshold(), 5, 15);
+    m_checkOn = keepInRange(*m_inspector->SviwCheck(), 0, 1);
+    m_limit = keepInRange(*m_inspector->SviwThreshold(), 5, 15);
     Veltimer->setAirVelocity(vb::Variant(static_cast<com::IUnknown*>(m_inspector->AirBrnUS())));
-    Veltimer->setBase(valueOf(m_inspector->Base()) * m_inspector->InchFactor());
+    Veltimer->setBase(singleOf(*m_inspector->Base()) * m_inspector->InchFactor());
     Veltimer->setZeroOffset(vb::Variant(static_cast<com::IUnknown*>(m_inspector->MicDia())));
     if (m_checkOn != 0) {
         m_inspector->EnableCoordinate(vb::True);
@@ -237,7 +225,7 @@ void SviwForm::Timer1_Timer()
     float x1 = 0, x2 = 0;
     m_inspector->GetX1(x1);
     m_inspector->GetX2(x2);
-    const float xv = valueOf(m_inspector->ProbeXValue()) / f;
+    const float xv = singleOf(*m_inspector->ProbeXValue()) / f;
     const float a1 = x1 - xv;
     const float a2 = x2 + xv;
     // Over the weld: nothing changes.

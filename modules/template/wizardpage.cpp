@@ -14,6 +14,7 @@
 #include <outside/hollin/interface/hollin.h>
 
 #include <QMetaObject>
+#include <algorithm>
 
 namespace tmpl {
 
@@ -299,6 +300,20 @@ void WizardPage::printCentred(forms::PictureBox& box, const QString& text)
     box.setCurrentY((h - box.TextHeight(text)) / 2);
     box.Print(text);
     m_printed.insert(box.Name().toLower(), text);
+}
+
+int16_t WizardPage::keepInRange(InspParam& param, int16_t low, int16_t high)
+{
+    const int16_t v = param.integer();
+    const int16_t kept = std::clamp(v, low, high);
+    if (kept != v)
+        param.setValue(kept);
+    return kept;
+}
+
+float WizardPage::singleOf(const InspParam& param)
+{
+    return vb::CSng(param.Value());
 }
 
 // --- connection ----------------------------------------------------------------

@@ -44,6 +44,7 @@ class Timer;
 namespace tmpl {
 
 class Inspector;
+class InspParam;
 
 // Colours of the pages.
 inline constexpr gdi::OleColor kPageBack = 0x00FFF0E4;   // RGB(228, 240, 255)
@@ -177,6 +178,13 @@ protected:
     // A value picture's Paint: the whole box filled with its back colour and
     // the text printed centred both ways.
     void printCentred(forms::PictureBox& box, const QString& text);
+
+    // --- values -----------------------------------------------------------
+    // A 16-bit parameter brought into low..high: a value outside is replaced
+    // by the nearer limit and written back. Answers the value kept.
+    static int16_t keepInRange(InspParam& param, int16_t low, int16_t high);
+    // A parameter's value as a single, whatever its type.
+    static float singleOf(const InspParam& param);
 
     // --- hot keys and focus ----------------------------------------------
     // m_chimet = m_inspector.HKMan: connects m_chimet_HotKeyPressed.
