@@ -29,15 +29,42 @@ QImage drawPipeIcon(int resource)
     return image;
 }
 
+// The alarm button's two faces: a trumpet, red while the alarm sounds (105),
+// grey and crossed out in red while it is off (104).
+QImage drawAlarmIcon(int resource)
+{
+    const bool on = resource == 105;
+    QImage image(32, 32, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor body = on ? QColor(220, 0, 0) : QColor(128, 128, 128);
+    p.setPen(QPen(body.darker(140), 1));
+    p.setBrush(body);
+    // Mouthpiece, tube and bell, pointing right.
+    p.drawRect(QRectF(3, 14, 4, 4));
+    p.drawRect(QRectF(7, 14.5, 10, 3));
+    QPolygonF bell;
+    bell << QPointF(17, 14) << QPointF(28, 6) << QPointF(28, 26) << QPointF(17, 18);
+    p.drawPolygon(bell);
+    if (!on) {
+        p.setPen(QPen(QColor(255, 0, 0), 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(4, 4), QPointF(28, 28));
+        p.drawLine(QPointF(28, 4), QPointF(4, 28));
+    }
+    p.end();
+    return image;
+}
+
 } // namespace
 
 com::Ref<com::IPicture> LoadIconResource(const ModuleIdentity& module, int resource)
 {
     com::ResourcePictures pictures(module.library);
-    if (module.drawIcon)
-        pictures.drawn(com::vbResIcon, 101, 106, module.drawIcon);
-    else
-        pictures.drawn(com::vbResIcon, 101, 106, &drawPipeIcon);
+    const std::function<QImage(int)> draw = module.drawIcon ? module.drawIcon : std::function<QImage(int)>(&drawPipeIcon);
+    pictures.drawn(com::vbResIcon, 101, 103, draw);
+    pictures.drawn(com::vbResIcon, 104, 105, &drawAlarmIcon);
+    pictures.drawn(com::vbResIcon, 106, 106, draw);
     return pictures.LoadResPicture(resource, com::vbResIcon);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The module's icon resources: 101 (32 × 32, large) and 106 (16 × 16, small),
-// looked up by number as the other resource pictures are, under the module's
-// library name and drawn by the module (the template's drawing by default).
+// 104 and 105 (the coupling alarm off and on), looked up by number as the
+// other resource pictures are, under the module's library name; 101 to 103
+// and 106 drawn by the module (the template's drawing by default).
 #include <com/picture.h>
 
 namespace tmpl {

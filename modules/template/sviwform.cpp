@@ -1,0 +1,304 @@
+#include "sviwform.h"
+
+#include "inspector.h"
+
+#include <com/dispatch.h>
+#include <com/events.h>
+#include <forms/controls.h>
+#include <forms/picturebox.h>
+#include <forms/site.h>
+#include <forms/timer.h>
+#include <gdi/color.h>
+#include <vb/numtext.h>
+#include <vb/variant.h>
+
+#include <QPainter>
+#include <algorithm>
+#include <cstdlib>
+
+namespace tmpl {
+
+namespace {
+
+constexpr gdi::OleColor kBoxBack = gdi::RGB(228, 240, 255);
+constexpr gdi::OleColor kBoxText = gdi::RGB(0, 0, 128);
+constexpr gdi::OleColor kBeyondBack = gdi::RGB(128, 0, 0);
+constexpr gdi::OleColor kBeyondText = gdi::RGB(255, 255, 255);
+// The position control's angle of a probe that looks straight across the
+// weld, from the first side (its reading is that much above the swivel).
+constexpr int kStraight = 45;
+
+// The probe seen from above beside the weld, turned away from the straight
+// line across it by the swivel angle.
+QImage drawSwivelSketch()
+{
+    QImage image(200, 200, QImage::Format_RGB32);
+    image.fill(QColor(255, 255, 255));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0, 0, 0), 1));
+    p.setBrush(QColor(120, 120, 120));
+    p.drawRect(QRectF(140, 10, 24, 180));
+    // The straight line across the weld and the probe's beam, turned.
+    p.setPen(QPen(QColor(0, 0, 0), 1, Qt::DashLine));
+    p.drawLine(QPointF(40, 100), QPointF(180, 100));
+    p.setPen(QPen(QColor(255, 160, 0), 2));
+    p.drawLine(QPointF(60, 100), QPointF(160, 70));
+    p.save();
+    p.translate(60, 100);
+    p.rotate(-16.7);
+    p.setPen(QPen(QColor(0, 0, 0), 1));
+    p.setBrush(QColor(0, 0, 128));
+    p.drawRect(QRectF(-30, -14, 36, 28));
+    p.restore();
+    p.setPen(QPen(QColor(200, 0, 0), 1));
+    p.drawArc(QRectF(20, 60, 80, 80), 0, 16 * 17);
+    p.setPen(QColor(0, 0, 0));
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(11);
+    font.setBold(true);
+    p.setFont(font);
+    p.drawText(QRectF(60, 110, 80, 16), Qt::AlignCenter, QStringLiteral("swivel"));
+    p.drawText(QRectF(120, 170, 64, 16), Qt::AlignCenter, QStringLiteral("Weld"));
+    p.end();
+    return image;
+}
+
+
+
+} // namespace
+
+SviwForm::SviwForm(Module& module) : WizardPage(module) {}
+SviwForm::~SviwForm() = default;
+
+com::Ref<brantle06::_CmdButton> SviwForm::button(const char* name, double left, double top, double width,
+                                                 double height)
+{
+    return placeCmdButton(QString::fromLatin1(name), left, top, width, height).as<brantle06::_CmdButton>();
+}
+
+void SviwForm::design()
+{
+    // The title is the page's own, misspelling and all.
+    designPage(QStringLiteral("Probe Sviweling Monitor"), 7200, 5250);
+    setStandardButtons(QStringLiteral("CmdButton3"), QStringLiteral("CmdButton4"), QStringLiteral("CmdButton5"));
+
+    Veltimer = forms::placeControl<corvex2006::_Corvex2006>(*this, QString::fromLatin1(corvex2006::kCorvex2006ProgId),
+                                                             QStringLiteral("Veltimer"));
+    controlNamed(QStringLiteral("Veltimer"))->Move(120, 3240, 3000, 300);
+    Timer1 = add<forms::Timer>(QStringLiteral("Timer1"));
+    Timer1->setInterval(50);
+    Timer1->setEnabled(false);
+    connect(Timer1, &forms::Timer::Tick, this, &SviwForm::Timer1_Timer);
+    Timer2 = addDeferralTimer(QStringLiteral("Timer2"));
+    addKeyButtons(120, 5400);
+
+    Picture1 = add<forms::PictureBox>(QStringLiteral("Picture1"));
+    Picture1->setBorderStyle(0);
+    Picture1->setBackColor(gdi::RGB(255, 255, 255));
+    Picture1->setAutoSize(true);
+    Picture1->Move(120, 120);
+    Picture1->setPicture(drawSwivelSketch());
+
+    const gdi::FontDesc boxFont = gdi::makeFont(QStringLiteral("MS Sans Serif"), 12, true);
+    auto box = [&](const char* name, double left, double top, double width, double height, void (SviwForm::*paint)()) {
+        auto* b = add<forms::PictureBox>(QString::fromLatin1(name));
+        b->Move(left, top, width, height);
+        b->setFont(boxFont);
+        b->setBackColor(kBoxBack);
+        b->setForeColor(kBoxText);
+        connect(b, &forms::PictureBox::Paint, this, paint);
+        return b;
+    };
+    Label2 = addValueCaption(QStringLiteral("Label2"), 3360, 120, 3600, 255);
+    Label2->setCaption(QStringLiteral("Swiveling Monitor Status"));
+    Picture3 = box("Picture3", 3360, 375, 3600, 450, &SviwForm::Picture3_Paint);
+    CmdButton1 = button("CmdButton1", 3360, 945, 3600, 450);
+    CmdButton1->setCaption(QStringLiteral("Check Probe Swiveling"));
+    CmdButton2 = button("CmdButton2", 3360, 1455, 3600, 450);
+    CmdButton2->setCaption(QStringLiteral("Don't Check Probe Swiveling"));
+    Label1 = addValueCaption(QStringLiteral("Label1"), 3360, 2025, 3600, 255);
+    Label1->setCaption(QStringLiteral("Swiveling Angle, deg"));
+    Picture2 = box("Picture2", 3360, 2280, 3600, 450, &SviwForm::Picture2_Paint);
+    Label4 = addValueCaption(QStringLiteral("Label4"), 3360, 2850, 3600, 255);
+    Label4->setCaption(QStringLiteral("Limit for Probe Swiveling Angle, deg"));
+    Picture5 = box("Picture5", 3360, 3105, 3180, 450, &SviwForm::Picture5_Paint);
+    bindValuePicture(*Picture5, *Label4, [this] { ISpin1_ValueUp(); }, [this] { ISpin1_ValueDown(); });
+    ISpin1 = forms::placeControl<graven::_DISpin>(*this, QString::fromLatin1(graven::kISpinProgId),
+                                                   QStringLiteral("ISpin1"));
+    controlNamed(QStringLiteral("ISpin1"))->Move(6600, 3105, 360, 450);
+    com::connectEvents(com::qobjectOf(ISpin1.get()), this, u"ISpin1");
+    detachOnFocus(*controlNamed(QStringLiteral("ISpin1")));
+
+    CmdButton5 = button("CmdButton5", 120, 4200, 1200, 525);
+    CmdButton5->setCaption(QStringLiteral("Exit [4]"));
+    CmdButton4 = button("CmdButton4", 3360, 4200, 1650, 525);
+    CmdButton4->setCaption(QStringLiteral("< Back [esc]"));
+    CmdButton3 = button("CmdButton3", 5310, 4200, 1650, 525);
+    CmdButton3->setCaption(QStringLiteral("Next >"));
+}
+
+void SviwForm::Form_Load()
+{
+    // The page starts afresh at every load.
+    m_checkOn = m_limit = m_angle = 0;
+    m_pendingKey = 0;
+    m_firstPaint = false;
+    WizardPage::Form_Load();
+}
+
+void SviwForm::SetCaptions()
+{
+    CmdButton1->setCaption(LangString(384));
+    CmdButton3->setCaption(nextCaption());
+    CmdButton4->setCaption(backCaption());
+    CmdButton5->setCaption(exitCaption());
+    CmdButton2->setCaption(LangString(385));
+    Label4->setCaption(LangString(388));
+    Label1->setCaption(LangString(386));
+    Label2->setCaption(LangString(387));
+}
+
+void SviwForm::FillControls()
+{
+    m_checkOn = keepInRange(*m_inspector->SviwCheck(), 0, 1);
+    m_limit = keepInRange(*m_inspector->SviwThreshold(), 5, 15);
+    Veltimer->setAirVelocity(vb::Variant(static_cast<com::IUnknown*>(m_inspector->AirBrnUS())));
+    Veltimer->setBase(singleOf(*m_inspector->Base()) * m_inspector->InchFactor());
+    Veltimer->setZeroOffset(vb::Variant(static_cast<com::IUnknown*>(m_inspector->MicDia())));
+    if (m_checkOn != 0) {
+        m_inspector->EnableCoordinate(vb::True);
+        m_inspector->EnableAngle(vb::True);
+        Veltimer->StartMeasure();
+        Timer1->setEnabled(true);
+    }
+    m_firstPaint = true;
+}
+
+void SviwForm::Form_Paint()
+{
+    if (!m_firstPaint)
+        return;
+    m_firstPaint = false;
+    if (forms::Control* next = controlNamed(QStringLiteral("CmdButton3")))
+        next->TrySetFocus();
+}
+
+void SviwForm::CmdButton1_Click()
+{
+    if (m_checkOn != 0)
+        return;
+    m_checkOn = 1;
+    m_inspector->EnableCoordinate(vb::True);
+    m_inspector->EnableAngle(vb::True);
+    Veltimer->StartMeasure();
+    Timer1->setEnabled(true);
+    Picture3->Refresh();
+}
+
+void SviwForm::CmdButton2_Click()
+{
+    if (m_checkOn == 0)
+        return;
+    m_checkOn = 0;
+    m_inspector->EnableCoordinate(vb::False);
+    m_inspector->EnableAngle(vb::False);
+    Veltimer->StopMeasure();
+    Timer1->setEnabled(false);
+    setAngleColours(false);
+    Picture3->Refresh();
+    Picture2->Refresh();
+}
+
+void SviwForm::setAngleColours(bool beyond)
+{
+    Picture2->setBackColor(beyond ? kBeyondBack : kBoxBack);
+    Picture2->setForeColor(beyond ? kBeyondText : kBoxText);
+}
+
+void SviwForm::Timer1_Timer()
+{
+    if (m_checkOn == 0 || !Timer1->Enabled())
+        return;
+    const float f = m_inspector->InchFactor();
+    const float x = Veltimer->XCoordinate() / f;
+    float x1 = 0, x2 = 0;
+    m_inspector->GetX1(x1);
+    m_inspector->GetX2(x2);
+    const float xv = singleOf(*m_inspector->ProbeXValue()) / f;
+    const float a1 = x1 - xv;
+    const float a2 = x2 + xv;
+    // Over the weld: nothing changes.
+    if (a1 < x && x < a2)
+        return;
+    const int raw = Veltimer->Angle();
+    m_angle = int16_t(x < a1 ? raw - kStraight : raw + kStraight);
+    setAngleColours(std::abs(int(m_angle)) > m_limit);
+    Picture2->Refresh();
+}
+
+void SviwForm::ISpin1_ValueUp()
+{
+    m_limit = int16_t(std::min(m_limit + 1, 15));
+    Picture5->Refresh();
+    Picture5->TrySetFocus();
+}
+
+void SviwForm::ISpin1_ValueDown()
+{
+    m_limit = int16_t(std::max(m_limit - 1, 5));
+    Picture5->Refresh();
+    Picture5->TrySetFocus();
+}
+
+void SviwForm::Picture2_Paint()
+{
+    printCentred(*Picture2, m_checkOn != 0 ? vb::CStr(m_angle) + QStringLiteral(" deg") : QString());
+}
+
+void SviwForm::Picture3_Paint()
+{
+    printCentred(*Picture3, LangString(m_checkOn != 0 ? 126 : 125));
+}
+
+void SviwForm::Picture5_Paint()
+{
+    printCentred(*Picture5, QStringLiteral("\u00B1 ") + vb::CStr(m_limit) + QStringLiteral(" deg"));
+}
+
+void SviwForm::CmdButton3_Click()
+{
+    m_appNotifier->DoNextStep();
+}
+
+void SviwForm::CmdButton4_Click()
+{
+    m_appNotifier->DoBackStep();
+}
+
+void SviwForm::CmdButton5_Click()
+{
+    m_appNotifier->DoExitApp();
+}
+
+QStringList SviwForm::focusOrder() const
+{
+    return {QStringLiteral("CmdButton1"), QStringLiteral("CmdButton2"), QStringLiteral("Picture5"),
+            QStringLiteral("CmdButton5"), QStringLiteral("CmdButton4"), QStringLiteral("CmdButton3")};
+}
+
+void SviwForm::WriteBack()
+{
+    // A page closed after the module released its parameters has nothing to store.
+    if (m_inspector->paramsCreated()) {
+        m_inspector->SviwCheck()->setValue(m_checkOn);
+        m_inspector->SviwThreshold()->setValue(m_limit);
+    }
+    if (m_checkOn != 0) {
+        Timer1->setEnabled(false);
+        m_inspector->EnableAngle(vb::False);
+        m_inspector->EnableCoordinate(vb::False);
+    }
+}
+
+} // namespace tmpl

@@ -1,0 +1,71 @@
+#pragma once
+// The swivel monitor: the operator switches the swivel check on or off and
+// sets the largest swivel angle allowed. While the check is on, the page
+// reads the probe's angle from the position control every 50 ms, corrects it
+// for the side of the weld the probe stands on (from the X positions the
+// location monitor fixed) and turns the display dark red beyond the limit.
+#include "wizardpage.h"
+
+#include <controls/input/graven/interface/graven.h>
+#include <outside/brantle06/interface/brantle06.h>
+#include <outside/corvex2006/interface/corvex2006.h>
+
+namespace tmpl {
+
+class SviwForm : public WizardPage {
+    Q_OBJECT
+
+public:
+    explicit SviwForm(Module& module = thisModule());
+    ~SviwForm() override;
+
+    com::Ref<corvex2006::_Corvex2006> Veltimer;
+    forms::Timer* Timer1 = nullptr; // the angle reading
+    forms::Timer* Timer2 = nullptr; // the deferral timer
+    forms::PictureBox* Picture1 = nullptr;
+    forms::Label* Label2 = nullptr;
+    forms::PictureBox* Picture3 = nullptr;
+    forms::Label* Label1 = nullptr;
+    forms::PictureBox* Picture2 = nullptr;
+    forms::Label* Label4 = nullptr;
+    forms::PictureBox* Picture5 = nullptr;
+    com::Ref<graven::_DISpin> ISpin1;
+    com::Ref<brantle06::_CmdButton> CmdButton1, CmdButton2, CmdButton3, CmdButton4, CmdButton5;
+
+    int16_t checkOn() const { return m_checkOn; }
+    int16_t limit() const { return m_limit; }
+    int16_t angle() const { return m_angle; }
+
+public slots:
+    void CmdButton1_Click();
+    void CmdButton2_Click();
+    void CmdButton3_Click();
+    void CmdButton4_Click();
+    void CmdButton5_Click();
+    void ISpin1_ValueUp();
+    void ISpin1_ValueDown();
+    void Timer1_Timer();
+    void Picture2_Paint();
+    void Picture3_Paint();
+    void Picture5_Paint();
+
+protected:
+    void design() override;
+    void Form_Load() override;
+    void Form_Paint() override;
+    void SetCaptions() override;
+    void FillControls() override;
+    void WriteBack() override;
+    QStringList focusOrder() const override;
+
+private:
+    com::Ref<brantle06::_CmdButton> button(const char* name, double left, double top, double width, double height);
+    void setAngleColours(bool beyond);
+
+    int16_t m_checkOn = 0;
+    int16_t m_limit = 0;
+    int16_t m_angle = 0;
+    bool m_firstPaint = false;
+};
+
+} // namespace tmpl
