@@ -2,6 +2,8 @@
 
 #include "inspdataform.h"
 #include "objform.h"
+#include "probeform.h"
+#include "setupform.h"
 #include "wizardpage.h"
 
 namespace tmpl {
@@ -18,9 +20,9 @@ std::unique_ptr<WizardPage> PageFactory::createPage(int16_t step)
     case wsInspData:
         return std::make_unique<InspDataForm>(m_module);
     case wsProbe:
-        return nullptr;
+        return std::make_unique<ProbeForm>(m_module);
     case wsSetup:
-        return nullptr;
+        return std::make_unique<SetupForm>(m_module);
     case wsCoupling:
         return nullptr;
     case wsLocation:

@@ -2,6 +2,7 @@
 
 #include "inspector.h"
 #include "module1.h"
+#include "pagelook.h"
 #include "sketches.h"
 #include "stepchoice.h"
 
@@ -34,8 +35,6 @@ constexpr int32_t kRecordLength = 16;
 constexpr int32_t kRecords = 16;
 constexpr float kUnused = 9999.0f;
 
-constexpr gdi::OleColor kValueBack = 0x00FFD0B4; // RGB(180, 208, 255)
-constexpr gdi::OleColor kNavy = 0x00800000;      // RGB(0, 0, 128)
 
 // The step table: coarse, medium, fine.
 constexpr std::array<float, 3> kDelaySteps = {1.0f, 0.1f, 0.01f};
@@ -107,16 +106,6 @@ bool FolderExists(const QString& path)
     }
 }
 
-gdi::FontDesc boldFont(const QString& name, float size)
-{
-    gdi::FontDesc f;
-    f.Name = name;
-    f.Size = size;
-    f.Bold = true;
-    f.Weight = 700;
-    return f;
-}
-
 float bounded(float v, float lowest, float highest)
 {
     return v < lowest ? lowest : v > highest ? highest : v;
@@ -180,7 +169,7 @@ void ProbeForm::design()
         c->setCaption(QString::fromLatin1(text));
         c->Move(l, t, w, h);
         c->setBackStyle(0);
-        c->setForeColor(kNavy);
+        c->setForeColor(kNavyText);
         c->setFont(bold8);
         return c;
     };
@@ -193,7 +182,7 @@ void ProbeForm::design()
         auto* c = add<forms::PictureBox>(QString::fromLatin1(name));
         c->Move(l, t, 1395, 375);
         c->setBackColor(kValueBack);
-        c->setForeColor(kNavy);
+        c->setForeColor(kNavyText);
         c->setFont(bold12);
         return c;
     };
@@ -219,7 +208,7 @@ void ProbeForm::design()
         c->setCaption(QString::fromLatin1(text));
         c->Move(l, 4005, w, 255);
         c->setBackColor(kPageBack);
-        c->setForeColor(kNavy);
+        c->setForeColor(kNavyText);
         c->setFont(bold8);
         detachOnFocus(*c);
         return c;
@@ -233,7 +222,7 @@ void ProbeForm::design()
     Combo1->setStyle(2);
     Combo1->setSorted(true);
     Combo1->setBackColor(kValueBack);
-    Combo1->setForeColor(kNavy);
+    Combo1->setForeColor(kNavyText);
     Combo1->setFont(bold8);
     detachOnFocus(*Combo1);
     Label4 = caption("Label4", "Probe Delay", 2378, 885, 1395, 255);

@@ -37,6 +37,8 @@ class FakeInstrument : public QObject, public com::Object<dravik36::_Instrument>
     Q_OBJECT
 
 public:
+    using Param = dravik36::_Instrument::Param;
+    using ObjectRef = dravik36::_Instrument::ObjectRef;
     void SetAppInfo(int16_t AppID, const QString& ResultsFolder) override { record(u"SetAppInfo");  }
     void CalibrateZero() override { record(u"CalibrateZero");  }
     void setAScanColorScheme(int16_t v) override { record(u"setAScanColorScheme");  }
@@ -96,7 +98,7 @@ public:
     int32_t MultilanguageID() override { record(u"MultilanguageID"); return 0; }
     void setEnabled(vb::Bool v) override { record(u"setEnabled");  }
     vb::Bool Enabled() override { record(u"Enabled"); return vb::False; }
-    void setNotifyObject(com::Ref<_PRNotify> v) override { record(u"setNotifyObject");  }
+    void setNotifyObject(com::Ref<dravik36::_PRNotify> v) override { record(u"setNotifyObject");  }
     void PrintResults() override { record(u"PrintResults");  }
     int16_t MenuNo() override { record(u"MenuNo"); return 0; }
     QString DGSProbName() override { record(u"DGSProbName"); return m_dgsProbName; }
