@@ -68,6 +68,14 @@ TEST_F(SetupFormTest, TakingOverBringsTheParametersIntoRangeAndBoundsTheWeldLeng
         EXPECT_FLOAT_EQ(g.m_wlMax, c.wlMax) << c.unit << " radius " << c.radius;
     }
 
+    // The page's own paint caps the bound once it is shown.
+    start();
+    reopen({{"PipeRadius", 478.0f}, {"WeldLength", 500.0f}});
+    EXPECT_EQ(form.geometry().m_wlMax, 500.0f);
+    EXPECT_EQ(form.weldLengthText(), QStringLiteral("500 mm"));
+    form.Unload();
+    EXPECT_EQ(param("WeldLength").single(), 500.0f);
+
     start("in");
     reopen({{"PipeRadius", 8.0f}, {"ScanIndex", 5.0f}, {"WeldThick", 0.753f}});
     EXPECT_EQ(form.diameterText(), QStringLiteral("16 in"));
