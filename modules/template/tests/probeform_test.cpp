@@ -79,6 +79,11 @@ TEST_F(ProbeFormTest, NextWritesTheProbeFileByteForByteAndTheParameters)
 {
     start();
     open(form);
+    EXPECT_EQ(form.Caption(), QStringLiteral("Probe"));
+    EXPECT_EQ(vb::CStr(get("CmdButton1", "Caption")), QStringLiteral("< Back [ESC]"));
+    EXPECT_EQ(vb::CStr(get("CmdButton3", "Caption")), QStringLiteral("Exit [4]"));
+    EXPECT_EQ(form.Label4->Caption(), QStringLiteral("Probe Delay"));
+    EXPECT_EQ(form.Option1->Caption(), QStringLiteral("Coa&rse"));
     EXPECT_TRUE(listed().isEmpty());
     EXPECT_EQ(form.delayText(), QStringLiteral("4.4 µs")) << "an empty list keeps the parameters' values";
     EXPECT_EQ(form.angleText(), QStringLiteral("45 deg"));

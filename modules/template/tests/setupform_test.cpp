@@ -42,6 +42,11 @@ TEST_F(SetupFormTest, TakingOverBringsTheParametersIntoRangeAndBoundsTheWeldLeng
 {
     start();
     open(form);
+    EXPECT_EQ(form.Caption(), QStringLiteral("Inspection Setup"));
+    EXPECT_EQ(vb::CStr(get("CmdButton4", "Caption")), QStringLiteral("Exit [4]"));
+    EXPECT_EQ(vb::CStr(get("cmdRoot", "Caption")), QStringLiteral("Root"));
+    EXPECT_EQ(form.lblWD->Caption(), QStringLiteral("Weld Diameter(WD)"));
+    EXPECT_EQ(form.chkMulti->Caption(), QStringLiteral("MultiEcho"));
     EXPECT_EQ(form.weldLengthText(), QStringLiteral("100 mm")) << "the stored default of 20 mm";
     EXPECT_EQ(param("WeldLength").single(), 100.0f) << "written at once";
     EXPECT_EQ(form.diameterText(), QStringLiteral("400 mm"));
