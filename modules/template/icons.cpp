@@ -5,6 +5,7 @@
 #include <com/respicture.h>
 
 #include <QPainter>
+#include <QPolygonF>
 
 namespace tmpl {
 
@@ -56,13 +57,34 @@ QImage drawAlarmIcon(int resource)
     return image;
 }
 
+// A weld in section: 102 flush with both surfaces, 103 with cap and root
+// standing out of them.
+QImage drawWeldIcon(int resource)
+{
+    QImage image(32, 32, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(QRectF(0, 10, 32, 12), QColor(192, 192, 192));
+    QPolygonF weld({QPointF(11, 10), QPointF(21, 10), QPointF(18, 22), QPointF(14, 22)});
+    if (resource == 103)
+        weld = QPolygonF({QPointF(9, 10), QPointF(12, 6), QPointF(20, 6), QPointF(23, 10), QPointF(19, 22),
+                          QPointF(18, 26), QPointF(14, 26), QPointF(13, 22)});
+    p.setPen(QPen(QColor(0, 0, 128), 1));
+    p.setBrush(QColor(128, 128, 128));
+    p.drawPolygon(weld);
+    p.end();
+    return image;
+}
+
 } // namespace
 
 com::Ref<com::IPicture> LoadIconResource(const ModuleIdentity& module, int resource)
 {
     com::ResourcePictures pictures(module.library);
     const std::function<QImage(int)> draw = module.drawIcon ? module.drawIcon : std::function<QImage(int)>(&drawPipeIcon);
-    pictures.drawn(com::vbResIcon, 101, 103, draw);
+    pictures.drawn(com::vbResIcon, 101, 101, draw);
+    pictures.drawn(com::vbResIcon, 102, 103, &drawWeldIcon);
     pictures.drawn(com::vbResIcon, 104, 105, &drawAlarmIcon);
     pictures.drawn(com::vbResIcon, 106, 106, draw);
     return pictures.LoadResPicture(resource, com::vbResIcon);

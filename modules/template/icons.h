@@ -1,8 +1,9 @@
 #pragma once
-// The module's icon resources: 101 (32 × 32, large) and 106 (16 × 16, small),
-// 104 and 105 (the coupling alarm off and on), looked up by number as the
-// other resource pictures are, under the module's library name; 101 to 103
-// and 106 drawn by the module (the template's drawing by default).
+// The module's icon resources, looked up by number as the other resource
+// pictures are, under the module's library name: 101 (32 × 32, large) and 106
+// (16 × 16, small), drawn by the module (the template's pipe by default); 102
+// and 103 the flush weld and the weld with cap and root; 104 and 105 the
+// coupling alarm off and on.
 #include <com/picture.h>
 
 namespace tmpl {

@@ -4,6 +4,8 @@
 #include "inspdataform.h"
 #include "locationform.h"
 #include "objform.h"
+#include "probeform.h"
+#include "setupform.h"
 #include "sviwform.h"
 #include "wizardpage.h"
 
@@ -21,9 +23,9 @@ std::unique_ptr<WizardPage> PageFactory::createPage(int16_t step)
     case wsInspData:
         return std::make_unique<InspDataForm>(m_module);
     case wsProbe:
-        return nullptr;
+        return std::make_unique<ProbeForm>(m_module);
     case wsSetup:
-        return nullptr;
+        return std::make_unique<SetupForm>(m_module);
     case wsCoupling:
         return std::make_unique<CouplingForm>(m_module);
     case wsLocation:

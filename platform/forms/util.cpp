@@ -9,9 +9,21 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QWidget>
+#include <vb/beep.h>
 #include <vb/error.h>
 
+#include <QApplication>
+
 namespace forms {
+
+namespace {
+// The Beep statement sounds the desktop's beep once the window system is here.
+[[maybe_unused]] const bool desktopBeep = (vb::setBeepSound([] {
+                              if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+                                  QApplication::beep();
+                          }),
+                          true);
+} // namespace
 
 void raiseError(int number)
 {

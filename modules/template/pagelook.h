@@ -1,0 +1,24 @@
+#pragma once
+// The look the value pages share: the ground of their value pictures and
+// lists, their navy text, and the bold fonts they use.
+#include <gdi/color.h>
+#include <gdi/font.h>
+
+#include <QString>
+
+namespace tmpl {
+
+inline constexpr gdi::OleColor kValueBack = 0x00FFD0B4; // RGB(180, 208, 255)
+inline constexpr gdi::OleColor kNavyText = 0x00800000;  // RGB(0, 0, 128)
+
+inline gdi::FontDesc boldFont(const QString& name, float size)
+{
+    gdi::FontDesc f;
+    f.Name = name;
+    f.Size = size;
+    f.Bold = true;
+    f.Weight = 700;
+    return f;
+}
+
+} // namespace tmpl

@@ -1,0 +1,663 @@
+#include "probeform.h"
+
+#include "inspector.h"
+#include "module1.h"
+#include "pagelook.h"
+#include "sketches.h"
+#include "stepchoice.h"
+
+#include <com/dispatch.h>
+#include <com/events.h>
+#include <forms/controls.h>
+#include <forms/msgbox.h>
+#include <forms/picturebox.h>
+#include <forms/site.h>
+#include <forms/timer.h>
+#include <outside/brantle06/interface/brantle06.h>
+#include <system/folders.h>
+#include <vb/error.h>
+#include <vb/files.h>
+#include <vb/filesystem.h>
+#include <vb/numtext.h>
+#include <vb/rounding.h>
+#include <vb/strings.h>
+
+#include <array>
+#include <cmath>
+#include <optional>
+
+namespace tmpl {
+
+namespace {
+
+const QString kTitle = QStringLiteral("Sorvik 2006");
+constexpr int32_t kRecordLength = 16;
+constexpr int32_t kRecords = 16;
+constexpr float kUnused = 9999.0f;
+
+
+// The step table: coarse, medium, fine.
+constexpr std::array<float, 3> kDelaySteps = {1.0f, 0.1f, 0.01f};
+constexpr std::array<int16_t, 3> kAngleSteps = {10, 5, 1};
+constexpr std::array<float, 3> kXValueSteps = {10, 5, 1};
+constexpr float kDelayMin = 0, kDelayMax = 25;
+constexpr int16_t kAngleMin = 25, kAngleMax = 75;
+constexpr float kXValueMin = 0, kXValueMax = 50;
+
+QString& folderOverride()
+{
+    static thread_local QString folder;
+    return folder;
+}
+
+struct ProbeRecords {
+    float delay = 0;  // record 14
+    float xValue = 0; // record 15
+    float angle = 0;  // record 16
+};
+
+// Records 14 to 16 of a probe file; nothing for a file that is missing,
+// cannot be read, is shorter than its 16 records or holds no numbers there.
+std::optional<ProbeRecords> ReadProbeRecords(const QString& path)
+{
+    int16_t f = 0;
+    try {
+        f = vb::FreeFile();
+        vb::Open(path, vb::OpenMode::Random, f, kRecordLength, vb::Access::Read);
+    } catch (const vb::Error&) {
+        return std::nullopt;
+    }
+    std::optional<ProbeRecords> r;
+    try {
+        if (vb::LOF(f) >= int64_t(kRecordLength) * kRecords) {
+            ProbeRecords v;
+            vb::Get(f, 14, v.delay);
+            vb::Get(f, 15, v.xValue);
+            vb::Get(f, 16, v.angle);
+            if (std::isfinite(v.delay) && std::isfinite(v.xValue) && std::isfinite(v.angle))
+                r = v;
+        }
+    } catch (const vb::Error&) {
+        r.reset();
+    }
+    try {
+        vb::Close(f);
+    } catch (const vb::Error&) {
+    }
+    return r;
+}
+
+bool FileExists(const QString& path)
+{
+    try {
+        vb::FileLen(path);
+        return true;
+    } catch (const vb::Error&) {
+        return false;
+    }
+}
+
+bool FolderExists(const QString& path)
+{
+    try {
+        return !vb::Dir(path, vb::vbDirectory).isEmpty();
+    } catch (const vb::Error&) {
+        return false;
+    }
+}
+
+float bounded(float v, float lowest, float highest)
+{
+    return v < lowest ? lowest : v > highest ? highest : v;
+}
+
+// A parameter brought into lowest..highest: a bound replaces a value beyond
+// it and is written.
+void bringInto(InspParam* p, float lowest, float highest)
+{
+    if (!p)
+        return;
+    if (p->single() < lowest)
+        p->setValue(vb::Variant(lowest));
+    else if (p->single() > highest)
+        p->setValue(vb::Variant(highest));
+}
+
+vb::Variant get(const com::Ref<com::IUnknown>& object, QStringView member)
+{
+    return com::invoke(vb::Variant(object.get()), member, com::CallKind::Get);
+}
+
+void let(const com::Ref<com::IUnknown>& object, QStringView member, const vb::Variant& value)
+{
+    const vb::Variant args[] = {value};
+    com::invoke(vb::Variant(object.get()), member, com::CallKind::Let, args);
+}
+
+} // namespace
+
+QString ProbeFolder()
+{
+    if (!folderOverride().isEmpty())
+        return folderOverride();
+    QString folder = sys::libraryFolder(reinterpret_cast<const void*>(&ProbeFolder));
+    if (!folder.endsWith(u'\\'))
+        folder += u'\\';
+    return folder + QStringLiteral("prb\\");
+}
+
+void setProbeFolder(const QString& windowsFolder)
+{
+    QString f = windowsFolder;
+    if (!f.isEmpty() && !f.endsWith(u'\\'))
+        f += u'\\';
+    folderOverride() = f;
+}
+
+ProbeForm::ProbeForm(Module& module) : WizardPage(module) {}
+ProbeForm::~ProbeForm() = default;
+
+void ProbeForm::design()
+{
+    designPage(QStringLiteral("Probe"), 6390, 6735);
+    setStandardButtons(QStringLiteral("CmdButton2"), QStringLiteral("CmdButton1"), QStringLiteral("CmdButton3"));
+    const gdi::FontDesc bold8 = boldFont(QStringLiteral("Arial"), 8.25f);
+    const gdi::FontDesc bold12 = boldFont(QStringLiteral("Arial"), 12.0f);
+
+    auto plainLabel = [&](const char* name, const char* text, double l, double t, double w, double h) {
+        auto* c = add<forms::Label>(QString::fromLatin1(name));
+        c->setCaption(QString::fromLatin1(text));
+        c->Move(l, t, w, h);
+        c->setBackStyle(0);
+        c->setForeColor(kNavyText);
+        c->setFont(bold8);
+        return c;
+    };
+    auto caption = [&](const char* name, const char* text, double l, double t, double w, double h) {
+        auto* c = addValueCaption(QString::fromLatin1(name), l, t, w, h);
+        c->setCaption(QString::fromLatin1(text));
+        return c;
+    };
+    auto picture = [&](const char* name, double l, double t) {
+        auto* c = add<forms::PictureBox>(QString::fromLatin1(name));
+        c->Move(l, t, 1395, 375);
+        c->setBackColor(kValueBack);
+        c->setForeColor(kNavyText);
+        c->setFont(bold12);
+        return c;
+    };
+    auto spin = [&](const char* name, double l, double t) {
+        const QString n = QString::fromLatin1(name);
+        auto s = forms::placeControl<graven::_DISpin>(*this, QString::fromLatin1(graven::kISpinProgId), n);
+        forms::Control* window = s.as<forms::IPlacedControl>()->Window();
+        window->Move(l, t, 255, 615);
+        com::connectEvents(com::qobjectOf(s.get()), this, n);
+        detachOnFocus(*window);
+        return s;
+    };
+    auto sketch = [&](const char* name, double l, double t, const QImage& image) {
+        const QString n = QString::fromLatin1(name);
+        auto p = forms::placeControl<com::IUnknown>(*this, QString::fromLatin1(brantle06::kTTPicProgId), n);
+        controlNamed(n)->Move(l, t, 1335, 1335);
+        let(p, u"Picture", vb::Variant(com::makePicture(image).get()));
+        detachOnFocus(*controlNamed(n));
+        return p;
+    };
+    auto option = [&](const char* name, const char* text, double l, double w) {
+        auto* c = add<forms::OptionButton>(QString::fromLatin1(name));
+        c->setCaption(QString::fromLatin1(text));
+        c->Move(l, 4005, w, 255);
+        c->setBackColor(kPageBack);
+        c->setForeColor(kNavyText);
+        c->setFont(bold8);
+        detachOnFocus(*c);
+        return c;
+    };
+
+    Label6 = plainLabel("Label6", "Probe:", 1560, 150, 1530, 240);
+    EditBox1 = placeEditBox(QStringLiteral("EditBox1"), 1508, 390, 1635, 315);
+    Label1 = caption("Label1", "Select Probe:", 3248, 165, 1635, 255);
+    Combo1 = add<forms::ComboBox>(QStringLiteral("Combo1"));
+    Combo1->Move(3248, 390, 1635, 315);
+    Combo1->setStyle(2);
+    Combo1->setSorted(true);
+    Combo1->setBackColor(kValueBack);
+    Combo1->setForeColor(kNavyText);
+    Combo1->setFont(bold8);
+    detachOnFocus(*Combo1);
+    Label4 = caption("Label4", "Probe Delay", 2378, 885, 1395, 255);
+    Picture5 = picture("Picture5", 2378, 1125);
+    ISpin1 = spin("ISpin1", 3758, 885);
+    TTPic1 = sketch("TTPic1", 1658, 1590, ProbeAngleSketch());
+    TTPic2 = sketch("TTPic2", 3398, 1590, ProbeXValueSketch());
+    CmdButton1 = placeCmdButton(QStringLiteral("CmdButton1"), 45, 2025, 1395, 525);
+    CmdButton2 = placeCmdButton(QStringLiteral("CmdButton2"), 4920, 2025, 1395, 525);
+    Label2 = caption("Label2", "Angle (A)", 1508, 2970, 1395, 255);
+    Picture1 = picture("Picture1", 1508, 3210);
+    ISpin2 = spin("ISpin2", 2888, 2970);
+    Label3 = caption("Label3", "X-Value (XV)", 3248, 2970, 1380, 255);
+    Picture4 = picture("Picture4", 3248, 3210);
+    ISpin3 = spin("ISpin3", 4628, 2970);
+    CmdButton3 = placeCmdButton(QStringLiteral("CmdButton3"), 45, 3510, 1395, 525);
+    Label5 = plainLabel("Label5", "Setup Step", 1508, 3765, 3375, 255);
+    Option1 = option("Option1", "Coa&rse", 1508, 1155);
+    Option2 = option("Option2", "M&edium", 2648, 1155);
+    Option3 = option("Option3", "&Fine", 3788, 1095);
+    Option2->setValue(true); // as designed: before its click reaches the code
+    placeKeyboard(188, 4350, 6015, 2370);
+    addKeyButtons(4920, 3510);
+    Timer1 = addDeferralTimer(QStringLiteral("Timer1"));
+
+    connect(Picture1, &forms::PictureBox::Paint, this, &ProbeForm::Picture1_Paint);
+    connect(Picture4, &forms::PictureBox::Paint, this, &ProbeForm::Picture4_Paint);
+    connect(Picture5, &forms::PictureBox::Paint, this, &ProbeForm::Picture5_Paint);
+    bindValuePicture(*Picture1, *Label2, [this] { ISpin2_ValueUp(); }, [this] { ISpin2_ValueDown(); });
+    bindValuePicture(*Picture4, *Label3, [this] { ISpin3_ValueUp(); }, [this] { ISpin3_ValueDown(); });
+    bindValuePicture(*Picture5, *Label4, [this] { ISpin1_ValueUp(); }, [this] { ISpin1_ValueDown(); });
+    labelFocuses(*Label1, QStringLiteral("Combo1"));
+    labelFocuses(*Label6, QStringLiteral("EditBox1"));
+    // The list's caption is lit while the list has the focus, as a value's is.
+    connect(Combo1, &forms::Control::GotFocus, this, [this] { Label1->setForeColor(kCaptionFocus); });
+    connect(Combo1, &forms::Control::LostFocus, this, [this] { Label1->setForeColor(kCaptionText); });
+    connect(Combo1, &forms::Control::Click, this, &ProbeForm::Combo1_Click);
+    connect(Option1, &forms::Control::Click, this, [this] { m_setupStep = 0; });
+    connect(Option2, &forms::Control::Click, this, [this] { m_setupStep = 1; });
+    connect(Option3, &forms::Control::Click, this, [this] { m_setupStep = 2; });
+}
+
+void ProbeForm::Form_Load()
+{
+    centre();
+    QString folder = ProbeFolder();
+    if (folder.endsWith(u'\\'))
+        folder.chop(1);
+    if (!FolderExists(folder)) {
+        try {
+            vb::MkDir(folder);
+        } catch (const vb::Error&) {
+            // No message: the list stays empty and a save fails later.
+        }
+    }
+    m_probeFolder = folder + u'\\';
+    FillComboBox();
+    m_setupStep = 1;
+    Option2->setValue(true);
+    LoadSteps();
+    SetCaptions();
+}
+
+void ProbeForm::FillComboBox()
+{
+    Combo1->Clear();
+    QString name;
+    try {
+        name = vb::Dir(m_probeFolder + QStringLiteral("*.pr1"));
+    } catch (const vb::Error&) {
+        return;
+    }
+    while (!name.isEmpty()) {
+        Combo1->AddItem(name.left(name.size() - 4).toUpper());
+        name = vb::Dir();
+    }
+}
+
+void ProbeForm::SetCaptions()
+{
+    Option1->setCaption(LangString(375));
+    Option2->setCaption(LangString(374));
+    Option3->setCaption(LangString(373));
+    setCaptionOf(QStringLiteral("CmdButton2"), nextCaption());
+    setCaptionOf(QStringLiteral("CmdButton1"), backCaption());
+    setCaptionOf(QStringLiteral("CmdButton3"), exitCaption());
+    Label5->setCaption(LangString(376));
+    Label3->setCaption(LangString(124));
+    Label2->setCaption(LangString(123));
+    Label6->setCaption(LangString(122));
+    Label1->setCaption(LangString(396));
+    Label4->setCaption(LangString(397));
+}
+
+void ProbeForm::LoadSteps()
+{
+    forms::OptionButton* options[] = {Option1, Option2, Option3};
+    options[LoadStepChoice(module().identity().word, QStringLiteral("ProbeForm"))]->setValue(true);
+}
+
+void ProbeForm::SaveSteps()
+{
+    int16_t selected = -1;
+    if (Option1->Value())
+        selected = 0;
+    else if (Option2->Value())
+        selected = 1;
+    else if (Option3->Value())
+        selected = 2;
+    SaveStepChoice(module().identity().word, QStringLiteral("ProbeForm"), selected);
+}
+
+void ProbeForm::setDGSControls(bool dgs)
+{
+    let(EditBox1, u"Locked", vb::Bool(dgs));
+    for (forms::Control* c : {static_cast<forms::Control*>(Combo1), static_cast<forms::Control*>(Picture1),
+                              static_cast<forms::Control*>(Picture5)})
+        c->setEnabled(!dgs);
+    ISpin1->setEnabled(vb::Bool(!dgs));
+    ISpin2->setEnabled(vb::Bool(!dgs));
+}
+
+void ProbeForm::AttachInspector(Inspector& TheInspector)
+{
+    m_inspector = &TheInspector;
+    const bool dgs = m_dravik && bool(m_dravik->DGSMode());
+    if (dgs) {
+        m_delay = vb::Round(m_dravik->ProbeDelay()->Value(), 2);
+        m_angle = int16_t(bounded(vb::Round(m_dravik->Angle()->Value()), -32768, 32767));
+        bringInto(m_inspector->ProbeXValue(), kXValueMin, kXValueMax);
+        m_xValue = m_inspector->ProbeXValue()->single();
+        m_probeName = vb::Trim(m_dravik->DGSProbName());
+    } else {
+        bringInto(m_inspector->ProbeDelay(), kDelayMin, kDelayMax);
+        m_delay = vb::Round(m_inspector->ProbeDelay()->single(), 2);
+        InspParam* angle = m_inspector->ProbeAngle();
+        if (angle->integer() < kAngleMin)
+            angle->setValue(vb::Variant(kAngleMin));
+        else if (angle->integer() > kAngleMax)
+            angle->setValue(vb::Variant(kAngleMax));
+        m_angle = angle->integer();
+        bringInto(m_inspector->ProbeXValue(), kXValueMin, kXValueMax);
+        m_xValue = m_inspector->ProbeXValue()->single();
+        m_probeName = m_inspector->ProbeName()->text();
+    }
+    setDGSControls(dgs);
+    setEditText(m_probeName);
+
+    const QString wanted = m_probeName.toUpper();
+    for (int i = 0; i < Combo1->ListCount(); ++i)
+        if (Combo1->List(i).toUpper() == wanted) {
+            m_selecting = true;
+            Combo1->setListIndex(i);
+            m_selecting = false;
+            break;
+        }
+    // Outside DGS mode a probe that is not listed gives way to the first one
+    // listed; an empty list keeps the parameters' values. In DGS mode the
+    // instrument's probe stays whatever the list holds.
+    if (!dgs && Combo1->ListIndex() < 0 && Combo1->ListCount() > 0)
+        Combo1->setListIndex(0);
+    Picture1->Refresh();
+    Picture4->Refresh();
+    Picture5->Refresh();
+
+    connectHotKeys();
+    Combo1->TrySetFocus();
+}
+
+void ProbeForm::Combo1_Click()
+{
+    if (m_selecting || Combo1->ListIndex() < 0)
+        return;
+    const QString entry = Combo1->List(Combo1->ListIndex());
+    const auto records = ReadProbeRecords(m_probeFolder + entry + QStringLiteral(".pr1"));
+    if (!records) {
+        forms::MsgBox(QStringLiteral("The Probe File is missing or corrupted!"), forms::vbCritical | forms::vbOKOnly,
+                      kTitle);
+        return;
+    }
+    m_delay = bounded(vb::Round(records->delay, 2), kDelayMin, kDelayMax);
+    m_xValue = bounded(vb::Round(records->xValue), kXValueMin, kXValueMax);
+    m_angle = int16_t(bounded(vb::Round(records->angle), kAngleMin, kAngleMax));
+    setEditText(entry);
+    Picture1->Refresh();
+    Picture4->Refresh();
+    Picture5->Refresh();
+}
+
+void ProbeForm::Spin_Change()
+{
+    if (m_inspector)
+        m_inspector->SetWeldPositionSet(0);
+}
+
+void ProbeForm::stepped(forms::PictureBox& picture)
+{
+    picture.Refresh();
+    picture.TrySetFocus();
+}
+
+void ProbeForm::ISpin1_ValueUp()
+{
+    Spin_Change();
+    float v = m_delay + kDelaySteps[size_t(m_setupStep)];
+    if (v > kDelayMax)
+        v = kDelayMax;
+    m_delay = vb::Round(v, 2);
+    stepped(*Picture5);
+}
+
+void ProbeForm::ISpin1_ValueDown()
+{
+    Spin_Change();
+    float v = m_delay - kDelaySteps[size_t(m_setupStep)];
+    if (v < kDelayMin)
+        v = kDelayMin;
+    m_delay = vb::Round(v, 2);
+    stepped(*Picture5);
+}
+
+void ProbeForm::ISpin2_ValueUp()
+{
+    Spin_Change();
+    int v = m_angle + kAngleSteps[size_t(m_setupStep)];
+    if (v > kAngleMax)
+        v = kAngleMax;
+    m_angle = int16_t(v);
+    stepped(*Picture1);
+}
+
+void ProbeForm::ISpin2_ValueDown()
+{
+    Spin_Change();
+    int v = m_angle - kAngleSteps[size_t(m_setupStep)];
+    if (v < kAngleMin)
+        v = kAngleMin;
+    m_angle = int16_t(v);
+    stepped(*Picture1);
+}
+
+void ProbeForm::ISpin3_ValueUp()
+{
+    Spin_Change();
+    float v = m_xValue + kXValueSteps[size_t(m_setupStep)];
+    if (v > kXValueMax)
+        v = kXValueMax;
+    m_xValue = vb::Round(v);
+    stepped(*Picture4);
+}
+
+void ProbeForm::ISpin3_ValueDown()
+{
+    Spin_Change();
+    float v = m_xValue - kXValueSteps[size_t(m_setupStep)];
+    if (v < kXValueMin)
+        v = kXValueMin;
+    m_xValue = vb::Round(v);
+    stepped(*Picture4);
+}
+
+QString ProbeForm::angleText() const
+{
+    return vb::CStr(m_angle) + QStringLiteral(" deg");
+}
+
+QString ProbeForm::delayText() const
+{
+    return vb::CStr(vb::Round(m_delay, 2)) + QStringLiteral(" µs");
+}
+
+QString ProbeForm::xValueText() const
+{
+    if (!m_inspector || m_inspector->InchFactorString() == u"mm")
+        return vb::CStr(vb::Round(m_xValue)) + QStringLiteral(" mm");
+    return vb::CStr(vb::Round(m_xValue / m_inspector->InchFactor(), 2)) + QStringLiteral(" in");
+}
+
+void ProbeForm::paintValue(forms::PictureBox& picture, const QString& text)
+{
+    picture.Line(gdi::Pt{0, 0}, gdi::Pt{picture.ScaleWidth(), picture.ScaleHeight()}, picture.BackColor(),
+                 gdi::LineShape::FilledBox);
+    picture.setCurrentX((picture.ScaleWidth() - picture.TextWidth(text)) / 2);
+    picture.setCurrentY((picture.ScaleHeight() - picture.TextHeight(text)) / 2);
+    picture.Print(text);
+}
+
+void ProbeForm::Picture1_Paint()
+{
+    paintValue(*Picture1, angleText());
+}
+
+void ProbeForm::Picture4_Paint()
+{
+    paintValue(*Picture4, xValueText());
+}
+
+void ProbeForm::Picture5_Paint()
+{
+    paintValue(*Picture5, delayText());
+}
+
+QString ProbeForm::editText() const
+{
+    return vb::CStr(get(EditBox1, u"Text"));
+}
+
+void ProbeForm::setEditText(const QString& text)
+{
+    let(EditBox1, u"Text", text);
+}
+
+bool ProbeForm::editLocked() const
+{
+    return bool(vb::CBool(get(EditBox1, u"Locked")));
+}
+
+bool ProbeForm::IsValidName(const QString& Text) const
+{
+    for (QChar c : Text)
+        if (!IsValidNameChar(c))
+            return false;
+    return true;
+}
+
+bool ProbeForm::ProbeFileValid(const QString& path)
+{
+    const auto r = ReadProbeRecords(path);
+    return r && vb::Round(r->delay, 2) == m_delay && vb::Round(r->angle) == float(m_angle)
+           && vb::Round(r->xValue) == m_xValue;
+}
+
+bool ProbeForm::SaveProbe()
+{
+    const QString name = vb::Trim(editText());
+    setEditText(name);
+    if (name.isEmpty()) {
+        forms::MsgBox(QStringLiteral("Please specify the Probe Name!"), forms::vbExclamation | forms::vbOKOnly, kTitle);
+        controlNamed(QStringLiteral("EditBox1"))->TrySetFocus();
+        return false;
+    }
+    if (!IsValidName(name)) {
+        forms::MsgBox(QStringLiteral("Illegal Probe Name!\r\nPlease use the A-Z, a-z, 0-9 characters or '-' sign"),
+                      forms::vbExclamation | forms::vbOKOnly, kTitle);
+        controlNamed(QStringLiteral("EditBox1"))->TrySetFocus();
+        return false;
+    }
+    const QString path = m_probeFolder + name + QStringLiteral(".pr1");
+    bool write = true;
+    if (FileExists(path)) {
+        if (ProbeFileValid(path)) {
+            write = false;
+        } else if (!editLocked()) {
+            const int answer = forms::MsgBox(QStringLiteral("The Probe with the specified name already exists in the "
+                                                            "database. Do you wish to overwrite the existing probe "
+                                                            "settings?"),
+                                             forms::vbQuestion | forms::vbYesNo, kTitle);
+            if (answer != forms::vbYes)
+                return false;
+        }
+    }
+    if (write) {
+        // Written beside the old file and put in its place when closed, so a
+        // failed write keeps the probe that was there.
+        int16_t f = 0;
+        try {
+            f = vb::FreeFile();
+            vb::OpenReplacing(path, vb::OpenMode::Random, f, kRecordLength);
+            try {
+                for (int32_t r = 1; r <= 13; ++r)
+                    vb::Put(f, r, kUnused);
+                vb::Put(f, 14, m_delay);
+                vb::Put(f, 15, vb::Round(m_xValue));
+                vb::Put(f, 16, float(m_angle));
+            } catch (const vb::Error&) {
+                vb::Discard(f);
+                throw;
+            }
+            vb::Close(f);
+        } catch (const vb::Error&) {
+            forms::MsgBox(QStringLiteral("The probe file could not be written!"),
+                          forms::vbExclamation | forms::vbOKOnly, kTitle);
+        }
+    }
+    m_inspector->ProbeName()->setValue(vb::Variant(name));
+    m_inspector->ProbeAngle()->setValue(vb::Variant(m_angle));
+    m_inspector->ProbeDelay()->setValue(vb::Variant(m_delay));
+    m_inspector->ProbeXValue()->setValue(vb::Variant(m_xValue));
+    return true;
+}
+
+void ProbeForm::CmdButton1_Click()
+{
+    if (SaveProbe())
+        m_appNotifier->DoBackStep();
+}
+
+void ProbeForm::CmdButton2_Click()
+{
+    if (SaveProbe())
+        m_appNotifier->DoNextStep();
+}
+
+void ProbeForm::CmdButton3_Click()
+{
+    m_appNotifier->DoExitApp();
+}
+
+QStringList ProbeForm::focusOrder() const
+{
+    return {QStringLiteral("Picture1"), QStringLiteral("Picture4"), QStringLiteral("CmdButton3"),
+            QStringLiteral("Option1"),  QStringLiteral("Option2"),  QStringLiteral("Option3"),
+            QStringLiteral("EditBox1"), QStringLiteral("Combo1"),   QStringLiteral("Picture5"),
+            QStringLiteral("CmdButton1"), QStringLiteral("CmdButton2")};
+}
+
+bool ProbeForm::canCycleTo(forms::Control& control) const
+{
+    if (control.Name() == u"EditBox1" && editLocked())
+        return false;
+    return WizardPage::canCycleTo(control);
+}
+
+QStringList ProbeForm::enterTargets() const
+{
+    return {QStringLiteral("CmdButton1"), QStringLiteral("CmdButton2"), QStringLiteral("CmdButton3"),
+            QStringLiteral("Option1"),    QStringLiteral("Option2"),    QStringLiteral("Option3")};
+}
+
+void ProbeForm::Form_QueryUnload(int& Cancel, int UnloadMode)
+{
+    // No parameter is written here: the probe reaches the parameters only
+    // through SaveProbe.
+    WizardPage::Form_QueryUnload(Cancel, UnloadMode);
+    SaveSteps();
+}
+
+} // namespace tmpl

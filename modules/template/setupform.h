@@ -1,0 +1,137 @@
+#pragma once
+// The scan set-up page: the weld and scan geometry (ScanGeometry) with its
+// spinners and step size, the colour scale of the on-line image, the
+// heat-affected-zone, multi-echo and root options and, while the
+// instrument's DAC or DGS curve is in use, normalisation to it. Next checks
+// first that the skip can be inspected with the probe and the instrument's
+// velocity; unloading writes every value back, on Next, Back and Exit alike.
+#include "scangeometry.h"
+#include "wizardpage.h"
+
+#include <com/picture.h>
+#include <controls/input/graven/interface/graven.h>
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+
+namespace forms {
+class CheckBox;
+class ComboBox;
+class Label;
+class OptionButton;
+class PictureBox;
+class Timer;
+} // namespace forms
+
+namespace tmpl {
+
+class SetupForm : public WizardPage {
+    Q_OBJECT
+
+public:
+    explicit SetupForm(Module& module = thisModule());
+    ~SetupForm() override;
+
+    InstrumentHandOver instrumentHandOver() const override { return InstrumentHandOver::BeforeNotifier; }
+    void AttachInspector(Inspector& TheInspector) override;
+
+    const ScanGeometry& geometry() const { return m_geometry; }
+    int16_t setupStep() const { return m_setupStep; }
+    int16_t root() const { return m_root; }
+    // The scale name of a colouring entry: the text after its first "-" and
+    // the one character after it ("4 - Blue" gives "Blue").
+    static QString ScaleNameOf(const QString& entry);
+    // The warning of a skip that fails the check before Next.
+    QString SkipWarning() const;
+    // The texts of the value pictures.
+    QString weldLengthText() const;
+    QString diameterText() const;
+    QString weldWidthText() const;
+    QString weldThickText() const;
+    QString scanIndexText() const;
+    QString skipText() const;
+
+    com::Ref<com::IUnknown> TTPic1;
+    com::Ref<com::IUnknown> cmdRoot;
+    com::Ref<com::IUnknown> CmdButton2; // Next
+    com::Ref<com::IUnknown> CmdButton3; // Back
+    com::Ref<com::IUnknown> CmdButton4; // Exit
+    com::Ref<graven::_DISpin> ISpin1;   // scan index
+    com::Ref<graven::_DISpin> ISpin2;   // pipe size
+    com::Ref<graven::_DISpin> ISpin3WL; // weld length
+    com::Ref<graven::_DISpin> ISpin4;   // legs
+    com::Ref<graven::_DISpin> ISpin5;   // weld thickness
+    com::Ref<graven::_DISpin> ISpin6;   // weld width
+    forms::Label* Label1 = nullptr;
+    forms::Label* Label2 = nullptr;
+    forms::Label* Label3 = nullptr;
+    forms::Label* Label5 = nullptr;
+    forms::Label* Label6 = nullptr;
+    forms::Label* Label7 = nullptr;
+    forms::Label* Label8 = nullptr;
+    forms::Label* lblWD = nullptr;
+    forms::PictureBox* pctWLval = nullptr;
+    forms::PictureBox* pctWD = nullptr;
+    forms::PictureBox* pctWWVal = nullptr;
+    forms::PictureBox* pctWTVal = nullptr;
+    forms::PictureBox* pctSIVal = nullptr;
+    forms::PictureBox* pctSkipVal = nullptr;
+    forms::PictureBox* Picture8 = nullptr;
+    forms::ComboBox* Combo1 = nullptr;
+    forms::CheckBox* chHAZ = nullptr;
+    forms::CheckBox* chkMulti = nullptr;
+    forms::CheckBox* ChkDac = nullptr;
+    forms::OptionButton* Option1 = nullptr;
+    forms::OptionButton* Option2 = nullptr;
+    forms::OptionButton* Option3 = nullptr;
+    forms::Timer* Timer1 = nullptr;
+
+public slots:
+    void ISpin1_ValueUp();
+    void ISpin1_ValueDown();
+    void ISpin2_ValueUp();
+    void ISpin2_ValueDown();
+    void ISpin3WL_ValueUp();
+    void ISpin3WL_ValueDown();
+    void ISpin4_ValueUp();
+    void ISpin4_ValueDown();
+    void ISpin5_ValueUp();
+    void ISpin5_ValueDown();
+    void ISpin6_ValueUp();
+    void ISpin6_ValueDown();
+    void cmdRoot_Click();
+    void chHAZ_Click();
+    void CmdButton2_Click();
+    void CmdButton3_Click();
+    void CmdButton4_Click();
+
+protected:
+    void design() override;
+    void Form_Load() override;
+    void Form_Paint() override;
+    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+    void SetCaptions() override;
+    void WriteBack() override;
+    QStringList focusOrder() const override;
+    QStringList enterTargets() const override;
+
+private:
+    void FillColoringList();
+    void LoadSteps();
+    void SaveSteps();
+    void paintValue(forms::PictureBox& picture, const QString& text);
+    void stepped(forms::PictureBox& picture);
+    void clearWeldPosition();
+    QString unit() const;
+    void showRoot();
+
+    ScanGeometry m_geometry;
+    int16_t m_setupStep = 1;
+    int16_t m_root = 0;
+    std::array<com::Ref<com::IPicture>, 2> m_rootPictures;
+    bool m_filling = false;
+};
+
+} // namespace tmpl

@@ -1,0 +1,21 @@
+#pragma once
+// The fixed pictures of the set-up pages, part of their design: the probe
+// sketches of the probe page (the beam angle A, the X-value XV), the skip
+// sketch and the weld geometry sketch of the scan set-up page.
+#include <QImage>
+
+namespace tmpl {
+
+// 89 × 89 px: an angle probe on a plate, its beam and the angle A.
+QImage ProbeAngleSketch();
+// 89 × 89 px: the probe with the distance XV from its front edge to the index mark.
+QImage ProbeXValueSketch();
+// 148 × 99 px: a plate with the weld and the zig-zag sound path, its turning
+// points marked 0.5, 1, 1.5 and an ellipsis.
+QImage SkipSketch();
+// 370 × 290 px: a pipe wall with the circumferential weld as a grey band,
+// a blue and a yellow zig-zag scanning area beside it, a bar with three round
+// sensors, dimension lines, and a small pipe symbol at the upper right.
+QImage GeometrySketch();
+
+} // namespace tmpl

@@ -1,0 +1,115 @@
+#pragma once
+// The world of a set-up page's test: a data root with the language library,
+// the widget library, spinners, on-screen keyboard and hot-key manager
+// registered as a host registers them, an Inspector started on a scripted
+// port bus, a recording instrument, the step notifier (each step event
+// unloads the page, as the wizard controller does) and scripted boxes.
+#include "fakeinstrument.h"
+#include "inspector.h"
+#include "mynotifier.h"
+#include "wizardpage.h"
+
+#include <com/create.h>
+#include <com/dispatch.h>
+#include <forms/controls.h>
+#include <forms/testing.h>
+#include <outside/chimet/interface/chimet.h>
+#include <ports/bus.h>
+#include <ports/scripted.h>
+#include <registry/key.h>
+#include <system/setup.h>
+
+#include <QPointer>
+#include <gtest/gtest.h>
+
+namespace tmpl::test {
+
+class PageFixture : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(sys::layOutDataRoot(QStringLiteral(SORVIK_LANG_DIR)).isEmpty());
+        for (const char* library : {BRANTLE06_LIBRARY, GRAVEN_LIBRARY, HOLLIN_LIBRARY, CHIMET_LIBRARY})
+            ASSERT_EQ(com::registerLibrary(QString::fromUtf8(library)), com::S_OK) << library;
+    }
+
+    PageFixture()
+    {
+        reg::deleteTree(reg::HKEY_LOCAL_MACHINE, kSettingsRoot);
+        reg::Key::create(reg::HKEY_LOCAL_MACHINE, kSettingsRoot);
+        thisModule().resetContext();
+        thisModule().showWizard = [](Inspector&) {};
+        QObject::connect(notifier.get(), &MyNotifier::NextStep, [this] { step(nexts); });
+        QObject::connect(notifier.get(), &MyNotifier::BackStep, [this] { step(backs); });
+        QObject::connect(notifier.get(), &MyNotifier::ExitApp, [this] { step(exits); });
+    }
+    ~PageFixture() override
+    {
+        if (page && page->isLoaded())
+            page->Unload();
+        thisModule().showWizard = nullptr;
+        thisModule().resetContext();
+    }
+
+    // The module started in that unit ("mm" or "in"), its parameters loaded.
+    void start(const char* metric = "mm")
+    {
+        reg::Key::create(reg::HKEY_LOCAL_MACHINE, kSettingsRoot).writeString(u"Metric", QString::fromLatin1(metric));
+        inspector = com::make<Inspector>();
+        inspector->setHKMan(keys);
+        inspector->Start();
+    }
+    InspParam& param(const char* name) { return *inspector->param(QString::fromLatin1(name)); }
+
+    // Opens the page as the wizard controller does.
+    void open(WizardPage& p)
+    {
+        page = &p;
+        p.Load();
+        p.m_dravik = instrument;
+        p.m_appNotifier = notifier;
+        p.AttachInspector(*inspector);
+        p.Show();
+        forms::DoEvents();
+    }
+
+    // A widget-library control of the page, reached as the page reaches it.
+    vb::Variant get(const char* control, const char* member)
+    {
+        return com::invoke(page->controlNamed(QString::fromLatin1(control)), QString::fromLatin1(member),
+                           com::CallKind::Get);
+    }
+    void let(const char* control, const char* member, const vb::Variant& value)
+    {
+        const vb::Variant args[] = {value};
+        com::invoke(page->controlNamed(QString::fromLatin1(control)), QString::fromLatin1(member),
+                    com::CallKind::Let, args);
+    }
+    // A hot key of the host's manager.
+    void pressKey(int16_t key)
+    {
+        const vb::Variant args[] = {key};
+        com::invoke(vb::Variant(keys.get()), u"Press", com::CallKind::Method, args);
+    }
+    QString lastBox() const { return boxes().shown().empty() ? QString() : boxes().shown().back().prompt; }
+    forms::test::MessageBoxes& boxes() const { return const_cast<forms::test::Harness&>(harness).boxes(); }
+
+    forms::test::Harness harness;
+    ports::ScopedBus bus{std::make_unique<ports::ScriptedBackend>()};
+    com::Ref<com::IUnknown> keys = com::createInstance<com::IUnknown>(QString::fromLatin1(chimet::kHotKeySourceProgId));
+    com::Ref<FakeInstrument> instrument = com::make<FakeInstrument>();
+    com::Ref<MyNotifier> notifier = com::make<MyNotifier>();
+    com::Ref<Inspector> inspector;
+    QPointer<WizardPage> page;
+    int nexts = 0, backs = 0, exits = 0;
+
+private:
+    void step(int& counter)
+    {
+        ++counter;
+        if (page)
+            page->Unload();
+    }
+};
+
+} // namespace tmpl::test
