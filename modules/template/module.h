@@ -11,11 +11,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace tmpl {
 
 class Inspector;
+class PageFactory;
 class Reader;
 
 // InspParam types.
@@ -103,6 +105,8 @@ public:
     std::function<bool(Reader&)> showPostProcessing;
     // The post-processing window closing (Reader.CloseModule).
     std::function<void(Reader&)> closePostProcessing;
+    // The wizard's page factory (a page per step); unset: the template's.
+    std::function<std::unique_ptr<PageFactory>(Module&)> makePageFactory;
 
 private:
     ModuleIdentity identity_;

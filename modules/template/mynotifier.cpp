@@ -1,0 +1,20 @@
+#include "mynotifier.h"
+
+namespace tmpl {
+
+void MyNotifier::DoNextStep()
+{
+    emit NextStep();
+}
+
+void MyNotifier::DoBackStep()
+{
+    emit BackStep();
+}
+
+void MyNotifier::DoExitApp()
+{
+    emit ExitApp();
+}
+
+} // namespace tmpl

@@ -1,0 +1,128 @@
+#include "objform.h"
+
+#include "inspector.h"
+
+#include <com/dispatch.h>
+#include <forms/controls.h>
+#include <forms/timer.h>
+
+namespace tmpl {
+
+namespace {
+
+struct Box {
+    const char* param;
+    const char* label;
+    int text;
+    const char* caption;
+    double left, top, width, height;
+};
+
+// The boxes in the order they are filled and written back; the labels
+// stand just above them.
+constexpr Box kBoxes[] = {
+    {"JobNo", "Label1", 102, "Job No:", 165, 255, 2700, 330},
+    {"Date", "Label2", 103, "Date:", 165, 810, 2700, 330},
+    {"Object", "Label3", 104, "Object Under Test:", 165, 1380, 2700, 330},
+    {"Manufacturer", "Label4", 105, "Manufacturer:", 165, 1935, 2700, 330},
+    {"InspSite", "Label5", 106, "Inspection Site:", 165, 2505, 2700, 330},
+    {"Company", "Label6", 107, "Inspecting Company:", 165, 3060, 2700, 330},
+    {"Location", "Label9", 110, "Location:", 3195, 255, 2700, 330},
+    {"DrawNo", "Label8", 109, "Drawing No / Position:", 3195, 810, 2700, 330},
+    {"WeldMethod", "Label7", 108, "Welding Method:", 3195, 1380, 2700, 330},
+    {"Material", "Label10", 111, "Material:", 3195, 1935, 2700, 330},
+    {"SurfCond", "Label11", 247, "Surface condition:", 3195, 2505, 2700, 330},
+    {"Inspector", "Label12", 112, "Inspector:", 3195, 3060, 2700, 330},
+    {"Comments", "Label13", 113, "Comments:", 6165, 270, 3060, 3105},
+};
+
+QString boxName(size_t i)
+{
+    return QStringLiteral("EditBox%1").arg(i + 1);
+}
+
+} // namespace
+
+ObjForm::ObjForm(Module& module) : WizardPage(module) {}
+
+ObjForm::~ObjForm() = default;
+
+const QStringList& ObjForm::boxParams()
+{
+    static const QStringList names = [] {
+        QStringList n;
+        for (const Box& b : kBoxes)
+            n << QString::fromLatin1(b.param);
+        return n;
+    }();
+    return names;
+}
+
+void ObjForm::design()
+{
+    designPage(QStringLiteral("Describe the Object Under Test..."), 9465, 5955);
+    gdi::FontDesc font = Font();
+    font.Name = QStringLiteral("Arial");
+    font.Size = 9;
+    font.Bold = true;
+    setFont(font);
+    setStandardButtons(QStringLiteral("CmdButton2"), QString(), QStringLiteral("CmdButton1"));
+    for (size_t i = 0; i < std::size(kBoxes); ++i)
+        placeTextBox(boxName(i), QString::fromLatin1(kBoxes[i].label), QString::fromLatin1(kBoxes[i].caption),
+                     kBoxes[i].left, kBoxes[i].top, kBoxes[i].width, kBoxes[i].height);
+    placeCmdButton(QStringLiteral("CmdButton1"), 180, 5340, 1230, 525);
+    setCaptionOf(QStringLiteral("CmdButton1"), QStringLiteral("Exit [4]"));
+    placeCmdButton(QStringLiteral("CmdButton2"), 8010, 4320, 1230, 525);
+    setCaptionOf(QStringLiteral("CmdButton2"), QStringLiteral("Next >"));
+    placeKeyboard(1725, 3465, 6015, 2370);
+    addKeyButtons(4800, 6120);
+    addDeferralTimer(QStringLiteral("Timer1"));
+}
+
+void ObjForm::Form_Load()
+{
+    forms::DoEvents();
+    WizardPage::Form_Load();
+}
+
+void ObjForm::SetCaptions()
+{
+    setCaptionOf(QStringLiteral("CmdButton1"), exitCaption());
+    setCaptionOf(QStringLiteral("CmdButton2"), nextCaption());
+    for (const Box& b : kBoxes)
+        setCaptionOf(QString::fromLatin1(b.label), LangString(b.text));
+}
+
+void ObjForm::FillControls()
+{
+    for (size_t i = 0; i < std::size(kBoxes); ++i)
+        fillBox(boxName(i), QString::fromLatin1(kBoxes[i].param));
+}
+
+void ObjForm::WriteBack()
+{
+    for (size_t i = 0; i < std::size(kBoxes); ++i)
+        takeBox(boxName(i), QString::fromLatin1(kBoxes[i].param));
+}
+
+QStringList ObjForm::focusOrder() const
+{
+    QStringList order;
+    for (size_t i = 0; i < std::size(kBoxes); ++i)
+        order << boxName(i);
+    return order << QStringLiteral("CmdButton1") << QStringLiteral("CmdButton2");
+}
+
+void ObjForm::CmdButton1_Click()
+{
+    if (m_appNotifier)
+        m_appNotifier->DoExitApp();
+}
+
+void ObjForm::CmdButton2_Click()
+{
+    if (m_appNotifier)
+        m_appNotifier->DoNextStep();
+}
+
+} // namespace tmpl

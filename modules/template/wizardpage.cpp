@@ -1,0 +1,466 @@
+#include "wizardpage.h"
+
+#include "inspector.h"
+#include "module1.h"
+
+#include <com/dispatch.h>
+#include <com/events.h>
+#include <forms/controls.h>
+#include <forms/picturebox.h>
+#include <forms/screen.h>
+#include <forms/site.h>
+#include <forms/timer.h>
+#include <outside/brantle06/interface/brantle06.h>
+#include <outside/hollin/interface/hollin.h>
+
+#include <QMetaObject>
+
+namespace tmpl {
+
+namespace {
+
+// Runs f; a failure of the statement is passed over (the hot-key handler
+// and the focus moves go on with the next statement).
+template <class F>
+void skipOnError(F&& f) noexcept
+{
+    try {
+        f();
+    } catch (...) {
+    }
+}
+
+void let(QObject* object, QStringView member, const vb::Variant& value)
+{
+    const vb::Variant args[] = {value};
+    com::invoke(object, member, com::CallKind::Let, args);
+}
+
+} // namespace
+
+WizardPage::WizardPage(Module& module) : m_module(module) {}
+
+WizardPage::~WizardPage() = default;
+
+// --- the window ----------------------------------------------------------
+
+void WizardPage::designPage(const QString& caption, double width, double height, bool movable)
+{
+    setCaption(caption);
+    setBackColor(kPageBack);
+    setBorderStyle(forms::vbFixedDialog);
+    setControlBox(false);
+    setShowInTaskbar(false);
+    setMoveable(movable);
+    Move(Left(), Top(), width, height);
+    // A fresh design: the buttons are placed again.
+    m_buttons.clear();
+    m_deferralTimer = nullptr;
+    Hollin1.reset();
+    Command1 = Command2 = nullptr;
+    m_keyboardTarget = 0;
+}
+
+void WizardPage::centre()
+{
+    Move((forms::Screen.Width() - Width()) / 2, (forms::Screen.Height() - Height()) / 2);
+}
+
+void WizardPage::Form_Load()
+{
+    centre();
+    SetCaptions();
+}
+
+void WizardPage::Form_Resize()
+{
+    for (forms::CommandButton* b : {Command1, Command2})
+        if (b)
+            b->setLeft(-(b->Width() + 100));
+}
+
+void WizardPage::Form_QueryUnload(int& Cancel, int)
+{
+    skipOnError([this] { WriteBack(); });
+    dropHotKeys();
+    Cancel = 0;
+}
+
+// --- captions --------------------------------------------------------------
+
+QString WizardPage::LangString(int id) const
+{
+    return tmpl::LangString(m_module.context(), id);
+}
+
+QString WizardPage::nextCaption() const
+{
+    return LangString(345);
+}
+
+QString WizardPage::backCaption() const
+{
+    return LangString(331) + QStringLiteral(" [ESC]");
+}
+
+QString WizardPage::exitCaption() const
+{
+    return LangString(333) + QStringLiteral(" [4]");
+}
+
+QString WizardPage::keyCaption(int id, int key) const
+{
+    return LangString(id) + QStringLiteral(" [%1]").arg(key);
+}
+
+void WizardPage::setCaptionOf(const QString& controlName, const QString& caption)
+{
+    forms::Control* c = controlNamed(controlName);
+    if (!c)
+        return;
+    if (auto* label = qobject_cast<forms::Label*>(c))
+        label->setCaption(caption);
+    else if (auto* button = qobject_cast<forms::CommandButton*>(c))
+        button->setCaption(caption);
+    else if (auto* option = qobject_cast<forms::OptionButton*>(c))
+        option->setCaption(caption);
+    else if (auto* check = qobject_cast<forms::CheckBox*>(c))
+        check->setCaption(caption);
+    else
+        let(c, u"Caption", caption);
+}
+
+// --- building ----------------------------------------------------------------
+
+void WizardPage::setStandardButtons(const QString& next, const QString& back, const QString& exit)
+{
+    m_next = next;
+    m_back = back;
+    m_exit = exit;
+}
+
+com::Ref<com::IUnknown> WizardPage::placeWidget(const char* progId, const QString& name, double left, double top,
+                                                double width, double height)
+{
+    auto control = forms::placeControl<com::IUnknown>(*this, QString::fromLatin1(progId), name);
+    controlNamed(name)->Move(left, top, width, height);
+    com::connectEvents(com::qobjectOf(control.get()), this, name);
+    return control;
+}
+
+com::Ref<com::IUnknown> WizardPage::placeEditBox(const QString& name, double left, double top, double width,
+                                                 double height)
+{
+    auto box = placeWidget(brantle06::kEditBoxProgId, name, left, top, width, height);
+    forms::Control* window = controlNamed(name);
+    connect(window, &forms::Control::Click, this, [this, name] { SetKeyboardTarget(name); });
+    return box;
+}
+
+com::Ref<com::IUnknown> WizardPage::placeCmdButton(const QString& name, double left, double top, double width,
+                                                   double height)
+{
+    auto button = placeWidget(brantle06::kCmdButtonProgId, name, left, top, width, height);
+    detachOnFocus(*controlNamed(name));
+    if (!m_buttons.contains(name))
+        m_buttons << name;
+    return button;
+}
+
+com::Ref<com::IUnknown> WizardPage::placeTextBox(const QString& box, const QString& label, const QString& caption,
+                                                 double left, double top, double width, double height)
+{
+    auto l = add<forms::Label>(label);
+    gdi::FontDesc f;
+    f.Name = QStringLiteral("MS Sans Serif");
+    f.Size = 8.25f;
+    f.Bold = true;
+    l->setFont(f);
+    l->setBackStyle(0);
+    l->setForeColor(kCaptionBack);
+    l->setAutoSize(true);
+    l->setCaption(caption);
+    l->Move(left, top - l->Height() - 15);
+    auto edit = placeEditBox(box, left, top, width, height);
+    skipOnError([&] {
+        const vb::Variant font = com::invoke(vb::Variant(edit.get()), u"Font", com::CallKind::Get);
+        const vb::Variant name[] = {QStringLiteral("Arial")};
+        com::invoke(font, u"Name", com::CallKind::Let, name);
+    });
+    return edit;
+}
+
+void WizardPage::fillBox(const QString& box, const QString& param)
+{
+    forms::Control* c = controlNamed(box);
+    InspParam* p = m_inspector ? m_inspector->param(param) : nullptr;
+    if (c && p)
+        p->GetTextValue(c);
+}
+
+void WizardPage::takeBox(const QString& box, const QString& param)
+{
+    forms::Control* c = controlNamed(box);
+    InspParam* p = m_inspector ? m_inspector->param(param) : nullptr;
+    if (c && p)
+        p->SetTextValue(c);
+}
+
+void WizardPage::placeKeyboard(double left, double top, double width, double height)
+{
+    Hollin1 = forms::placeControl<com::IUnknown>(*this, QString::fromLatin1(hollin::kHollinProgId),
+                                                 QStringLiteral("Hollin1"));
+    controlNamed(QStringLiteral("Hollin1"))->Move(left, top, width, height);
+}
+
+void WizardPage::addKeyButtons(double left, double top, double width, double height)
+{
+    Command1 = add<forms::CommandButton>(QStringLiteral("Command1"));
+    Command1->Move(left, top, width, height);
+    Command1->setCaption(QStringLiteral("Command1"));
+    Command1->setCancel(true);
+    connect(Command1, &forms::Control::Click, this, &WizardPage::Command1_Click);
+    Command2 = add<forms::CommandButton>(QStringLiteral("Command2"));
+    Command2->Move(left, top + height + 60, width, height);
+    Command2->setCaption(QStringLiteral("Command2"));
+    Command2->setDefault(true);
+    connect(Command2, &forms::Control::Click, this, &WizardPage::Command2_Click);
+}
+
+forms::Timer* WizardPage::addDeferralTimer(const QString& name)
+{
+    m_deferralTimer = add<forms::Timer>(name);
+    m_deferralTimer->setInterval(100);
+    m_deferralTimer->setEnabled(false);
+    connect(m_deferralTimer, &forms::Timer::Tick, this, &WizardPage::DeferralTimer_Timer);
+    return m_deferralTimer;
+}
+
+forms::Label* WizardPage::addValueCaption(const QString& name, double left, double top, double width,
+                                          double height)
+{
+    auto* l = add<forms::Label>(name);
+    l->Move(left, top, width, height);
+    l->setBackColor(kCaptionBack);
+    l->setForeColor(kCaptionText);
+    l->setBorderStyle(1);
+    l->setAlignment(forms::vbCenter);
+    gdi::FontDesc f = l->Font();
+    f.Bold = true;
+    l->setFont(f);
+    return l;
+}
+
+void WizardPage::bindValuePicture(forms::PictureBox& picture, forms::Label& caption, std::function<void()> up,
+                                  std::function<void()> down)
+{
+    QPointer<forms::Label> label(&caption);
+    connect(&picture, &forms::Control::GotFocus, this, [this, label] {
+        if (label)
+            label->setForeColor(kCaptionFocus);
+        DetachKeyboard();
+    });
+    connect(&picture, &forms::Control::LostFocus, this, [label] {
+        if (label)
+            label->setForeColor(kCaptionText);
+    });
+    connect(&picture, &forms::Control::KeyDown, this,
+            [up = std::move(up), down = std::move(down)](int& KeyCode, int) {
+                if ((KeyCode == forms::vbKeyUp || KeyCode == forms::vbKeyRight) && up)
+                    up();
+                else if ((KeyCode == forms::vbKeyDown || KeyCode == forms::vbKeyLeft) && down)
+                    down();
+            });
+    QPointer<forms::PictureBox> target(&picture);
+    connect(&caption, &forms::Control::Click, this, [target] {
+        if (target)
+            target->TrySetFocus();
+    });
+}
+
+void WizardPage::detachOnFocus(forms::Control& control)
+{
+    connect(&control, &forms::Control::GotFocus, this, &WizardPage::DetachKeyboard);
+}
+
+void WizardPage::labelFocuses(forms::Label& label, const QString& controlName)
+{
+    connect(&label, &forms::Control::Click, this, [this, controlName] {
+        if (forms::Control* c = controlNamed(controlName))
+            c->TrySetFocus();
+    });
+}
+
+// --- connection ----------------------------------------------------------------
+
+void WizardPage::AttachInspector(Inspector& TheInspector)
+{
+    m_inspector = &TheInspector;
+    FillControls();
+    connectHotKeys();
+}
+
+void WizardPage::connectHotKeys()
+{
+    dropHotKeys();
+    if (!m_inspector)
+        return;
+    com::Ref<com::IUnknown> manager = m_inspector->HKMan();
+    QObject* source = com::qobjectOf(manager.get());
+    if (!source)
+        return;
+    m_chimet = source;
+    com::connectEvents(source, this, u"m_chimet");
+}
+
+void WizardPage::dropHotKeys()
+{
+    if (m_chimet)
+        QObject::disconnect(m_chimet, nullptr, this, nullptr);
+    m_chimet = nullptr;
+}
+
+// --- buttons and keys ------------------------------------------------------------
+
+bool WizardPage::runClick(const QString& name)
+{
+    if (name.isEmpty())
+        return false;
+    const QByteArray slot = name.toLatin1() + "_Click";
+    if (metaObject()->indexOfMethod(slot + "()") < 0)
+        return false;
+    return QMetaObject::invokeMethod(this, slot.constData(), Qt::DirectConnection);
+}
+
+void WizardPage::NextClick()
+{
+    runClick(m_next);
+}
+
+void WizardPage::BackClick()
+{
+    runClick(m_back);
+}
+
+void WizardPage::ExitClick()
+{
+    runClick(m_exit);
+}
+
+void WizardPage::Command1_Click()
+{
+    if (!m_back.isEmpty())
+        BackClick();
+    else
+        ExitClick();
+}
+
+void WizardPage::Command2_Click()
+{
+    forms::Control* active = ActiveControl();
+    if (!active || !enterTargets().contains(active->Name(), Qt::CaseInsensitive))
+        return;
+    if (auto* option = qobject_cast<forms::OptionButton*>(active))
+        option->setValue(true);
+    else if (auto* check = qobject_cast<forms::CheckBox*>(active))
+        check->setValue(check->Value() == forms::vbChecked ? forms::vbUnchecked : forms::vbChecked);
+    else
+        runClick(active->Name());
+}
+
+void WizardPage::m_chimet_HotKeyPressed(int16_t KeyIndex)
+{
+    switch (KeyIndex) {
+    case hkExit:
+    case hkNext:
+        m_pendingKey = KeyIndex;
+        skipOnError([this] {
+            if (m_deferralTimer)
+                m_deferralTimer->setEnabled(true);
+        });
+        break;
+    case hkFocus:
+        skipOnError([this] { MoveFocus(); });
+        break;
+    default:
+        break;
+    }
+}
+
+void WizardPage::DeferralTimer_Timer()
+{
+    if (!m_deferralTimer || !m_deferralTimer->Enabled())
+        return;
+    m_deferralTimer->setEnabled(false);
+    if (m_pendingKey == hkNext)
+        NextClick();
+    else if (m_pendingKey == hkExit)
+        ExitClick();
+}
+
+bool WizardPage::canCycleTo(forms::Control& control) const
+{
+    if (!control.Visible() || !control.Enabled())
+        return false;
+    const QVariant locked = control.property("Locked");
+    return !(locked.isValid() && locked.toBool());
+}
+
+void WizardPage::MoveFocus()
+{
+    const QStringList order = focusOrder();
+    if (order.isEmpty())
+        return;
+    qsizetype at = -1;
+    if (forms::Control* active = ActiveControl())
+        for (qsizetype i = 0; i < order.size() && at < 0; ++i)
+            if (order[i].compare(active->Name(), Qt::CaseInsensitive) == 0)
+                at = i;
+    // From an unlisted control (or none) the cycle lands on the last one.
+    qsizetype next = at < 0 ? order.size() - 1 : (at + 1) % order.size();
+
+    // The selected option of every group, so that moving onto a group keeps it.
+    QList<QPointer<forms::OptionButton>> selected;
+    for (forms::Control* c : Controls())
+        if (auto* o = qobject_cast<forms::OptionButton*>(c); o && o->Value())
+            selected << o;
+
+    for (qsizetype tried = 0; tried < order.size(); ++tried, next = (next + 1) % order.size()) {
+        forms::Control* c = controlNamed(order[next]);
+        if (!c || !canCycleTo(*c))
+            continue;
+        if (!c->TrySetFocus())
+            continue;
+        for (const QPointer<forms::OptionButton>& o : selected)
+            if (o && !o->Value())
+                o->setValue(true);
+        return;
+    }
+}
+
+// --- on-screen keyboard ------------------------------------------------------------
+
+void WizardPage::keyboardTo(int32_t hWnd)
+{
+    m_keyboardTarget = hWnd;
+    if (!Hollin1)
+        return;
+    const vb::Variant args[] = {hWnd};
+    com::invoke(vb::Variant(Hollin1.get()), u"SetTargetWindow", com::CallKind::Method, args);
+}
+
+void WizardPage::SetKeyboardTarget(const QString& editBoxName)
+{
+    forms::Control* box = controlNamed(editBoxName);
+    if (!box)
+        return;
+    const QVariant h = box->property("hWnd");
+    keyboardTo(h.isValid() ? h.toInt() : box->hWnd());
+}
+
+void WizardPage::DetachKeyboard()
+{
+    keyboardTo(0);
+}
+
+} // namespace tmpl

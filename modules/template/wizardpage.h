@@ -1,0 +1,221 @@
+#pragma once
+// The base of every step page of the wizard. The controller loads a page,
+// hands it the step notifier (and, to the pages that drive it, the
+// instrument), calls AttachInspector and shows it; it unloads the page when
+// the step ends. What all pages share lives here:
+// - the window: a fixed dialog without control box or task-bar entry in the
+//   background colour, centred at load, its captions from the language
+//   library (Next 345, Back 331 " [ESC]", Exit 333 " [4]");
+// - the standard buttons by name: Next, Back and Exit raise the step events
+//   and do nothing after (the page is gone by then); the hidden Command1
+//   (Cancel: Escape runs Back, or Exit where there is no Back) and Command2
+//   (Default: Enter presses the focused button of those the page lists);
+// - the host's hot keys (m_chimet, connected last in AttachInspector): 4 and
+//   8 are carried out from the 100 ms deferral timer as Exit and Next (the
+//   last key before the tick wins), 7 moves the focus along the page's order;
+// - the on-screen keyboard: a click into an edit box types there, the focus
+//   on any other control detaches it;
+// - value pictures: the caption turns white while the value has the focus,
+//   the arrow keys step the value, a click on the caption focuses the value;
+// - unloading writes the values back (WriteBack) and drops the hot keys; it
+//   is never cancelled.
+#include "module.h"
+#include "mynotifier.h"
+
+#include <com/unknown.h>
+#include <forms/form.h>
+#include <instrument/interface/dravik36.h>
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+
+namespace forms {
+class CommandButton;
+class Control;
+class Label;
+class PictureBox;
+class Timer;
+} // namespace forms
+
+namespace tmpl {
+
+class Inspector;
+
+// Colours of the pages.
+inline constexpr gdi::OleColor kPageBack = 0x00FFF0E4;   // RGB(228, 240, 255)
+inline constexpr gdi::OleColor kCaptionBack = 0x00800000; // navy
+inline constexpr gdi::OleColor kCaptionText = 0x0000FFFF; // yellow
+inline constexpr gdi::OleColor kCaptionFocus = 0x00FFFFFF; // white
+
+// Hot keys of the host's manager that the pages answer.
+enum PageHotKey : int16_t { hkExit = 4, hkFocus = 7, hkNext = 8 };
+
+class WizardPage : public forms::Form {
+    Q_OBJECT
+
+public:
+    explicit WizardPage(Module& module = thisModule());
+    ~WizardPage() override;
+
+    // Set by the wizard controller before AttachInspector.
+    com::Ref<MyNotifier> m_appNotifier;
+    // The instrument, for the pages that drive it (probe, scan set-up,
+    // on-line imaging); the others leave it empty.
+    com::Ref<dravik36::_Instrument> m_dravik;
+
+    // When the controller hands the page the instrument: not at all, before
+    // m_appNotifier (probe and set-up pages) or after it (on-line imaging).
+    enum class InstrumentHandOver { None, BeforeNotifier, AfterNotifier };
+    virtual InstrumentHandOver instrumentHandOver() const { return InstrumentHandOver::None; }
+
+    // m_inspector = TheInspector, FillControls, then the hot keys. A page
+    // that overrides it ends with connectHotKeys().
+    virtual void AttachInspector(Inspector& TheInspector);
+
+    Module& module() const { return m_module; }
+    Inspector* inspector() const { return m_inspector; }
+    int16_t pendingKey() const { return m_pendingKey; }
+    forms::Timer* deferralTimer() const { return m_deferralTimer; }
+    // The names of the standard buttons ("" where the page has none).
+    const QString& nextButton() const { return m_next; }
+    const QString& backButton() const { return m_back; }
+    const QString& exitButton() const { return m_exit; }
+    // The keyboard's current target (0: detached), as last set by the page.
+    int32_t keyboardTarget() const { return m_keyboardTarget; }
+
+    // Runs the Click handler of the named control: the page's slot
+    // <name>_Click. False when the page has none.
+    bool runClick(const QString& name);
+
+public slots:
+    // The host's hot keys; errors are passed over.
+    virtual void m_chimet_HotKeyPressed(int16_t KeyIndex);
+    // Escape: the Click of Back, or of Exit on a page without Back.
+    virtual void Command1_Click();
+    // Enter: the focused control, when the page lists it (enterTargets):
+    // a button is pressed, an option selected, a check box toggled.
+    virtual void Command2_Click();
+
+protected:
+    // --- the window -----------------------------------------------------
+    // The look of a page: caption (the design-time English title, never
+    // translated), size in twips, fixed dialog, no control box, not in the
+    // task bar, the page background; movable only where asked.
+    void designPage(const QString& caption, double width, double height, bool movable = false);
+    // Centres the page on the screen.
+    void centre();
+    // Form_Load: centre, SetCaptions. A page may do more before or after.
+    void Form_Load() override;
+    // Command1 and Command2 go out of sight, left of the page.
+    void Form_Resize() override;
+    // WriteBack, hot keys dropped; never cancels.
+    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+
+    // Label and button captions by number (called at load; a page may call
+    // it again in AttachInspector).
+    virtual void SetCaptions() {}
+    // Fills the controls from the inspection parameters (AttachInspector).
+    virtual void FillControls() {}
+    // Writes the values back and switches off what the page switched on.
+    virtual void WriteBack() {}
+
+    // --- captions -------------------------------------------------------
+    QString LangString(int id) const;
+    QString nextCaption() const;              // 345
+    QString backCaption() const;              // 331 " [ESC]"
+    QString exitCaption() const;              // 333 " [4]"
+    QString keyCaption(int id, int key) const; // id " [key]"
+    // Caption of a widget-library button (late-bound), or of a label or
+    // standard button on the page.
+    void setCaptionOf(const QString& controlName, const QString& caption);
+
+    // --- building -------------------------------------------------------
+    // The page's standard buttons by control name ("" for none).
+    void setStandardButtons(const QString& next, const QString& back, const QString& exit);
+    // A widget-library edit box or button; its events go to the page's slots
+    // <name>_Click, <name>_Change, <name>_GotFocus. A box's Click points the
+    // keyboard at it; a button's focus detaches the keyboard; buttons are
+    // Enter targets.
+    com::Ref<com::IUnknown> placeEditBox(const QString& name, double left, double top, double width, double height);
+    com::Ref<com::IUnknown> placeCmdButton(const QString& name, double left, double top, double width,
+                                           double height);
+    // A text box (placeEditBox, font "Arial") with its label: transparent,
+    // navy bold 8.25-point "MS Sans Serif", sized to its design-time caption,
+    // standing just above the box.
+    com::Ref<com::IUnknown> placeTextBox(const QString& box, const QString& label, const QString& caption,
+                                         double left, double top, double width, double height);
+    // The named parameter into the named box (InspParam.GetTextValue) and
+    // back (SetTextValue).
+    void fillBox(const QString& box, const QString& param);
+    void takeBox(const QString& box, const QString& param);
+    // The on-screen keyboard Hollin1.
+    void placeKeyboard(double left, double top, double width, double height);
+    // Command1 (Cancel) and Command2 (Default) at their design place.
+    void addKeyButtons(double left, double top, double width = 1215, double height = 495);
+    // The deferral timer of hot keys 4 and 8 (Timer1, or Timer2 on pages
+    // whose Timer1 has another task): 100 ms, disabled.
+    forms::Timer* addDeferralTimer(const QString& name);
+    // A value's caption: navy, yellow bold centred text, single border.
+    forms::Label* addValueCaption(const QString& name, double left, double top, double width, double height);
+    // Ties a value picture to its caption and spinner handlers: the caption
+    // white while the picture has the focus, arrow keys up (38, 39) and down
+    // (37, 40), a click on the caption focuses the picture, the picture's
+    // focus detaches the keyboard.
+    void bindValuePicture(forms::PictureBox& picture, forms::Label& caption, std::function<void()> up,
+                          std::function<void()> down);
+    // A control whose focus detaches the keyboard (spinners, options, lists).
+    void detachOnFocus(forms::Control& control);
+    // A label whose click gives the named control the focus.
+    void labelFocuses(forms::Label& label, const QString& controlName);
+
+    // --- hot keys and focus ----------------------------------------------
+    // m_chimet = m_inspector.HKMan: connects m_chimet_HotKeyPressed.
+    void connectHotKeys();
+    void dropHotKeys();
+    // The fixed, closed focus order of hot key 7 (control names).
+    virtual QStringList focusOrder() const { return {}; }
+    // Whether the cycle may stop at the control: shown, enabled, not locked.
+    virtual bool canCycleTo(forms::Control& control) const;
+    // Hot key 7: the control after the active one in the order, passing over
+    // the ones that cannot take it; from an unlisted or no control, the last
+    // of the order. An option group keeps the option that was selected.
+    void MoveFocus();
+    // The deferral timer's tick: 8 runs Next, 4 runs Exit; m_pendingKey stays.
+    // A page may add a condition.
+    virtual void DeferralTimer_Timer();
+    // The controls Enter acts on (default: the buttons placed by placeCmdButton).
+    virtual QStringList enterTargets() const { return m_buttons; }
+
+    // Runs the Click of the standard buttons.
+    void NextClick();
+    void BackClick();
+    void ExitClick();
+
+    // --- on-screen keyboard -------------------------------------------------
+    // Points the keyboard at the named edit box (its hWnd).
+    void SetKeyboardTarget(const QString& editBoxName);
+    void DetachKeyboard();
+
+    Inspector* m_inspector = nullptr;
+    QPointer<QObject> m_chimet;
+    int16_t m_pendingKey = 0;
+    com::Ref<com::IUnknown> Hollin1;
+    forms::CommandButton* Command1 = nullptr;
+    forms::CommandButton* Command2 = nullptr;
+
+private:
+    void keyboardTo(int32_t hWnd);
+    com::Ref<com::IUnknown> placeWidget(const char* progId, const QString& name, double left, double top,
+                                        double width, double height);
+
+    Module& m_module;
+    forms::Timer* m_deferralTimer = nullptr;
+    QString m_next, m_back, m_exit;
+    QStringList m_buttons;
+    int32_t m_keyboardTarget = 0;
+};
+
+} // namespace tmpl
