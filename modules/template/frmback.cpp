@@ -200,6 +200,7 @@ bool frmBack::OpenPage(int16_t step)
     page->Load();
     m_step = step;
     m_currentForm = page;
+    page->m_background = this;
     using HandOver = WizardPage::InstrumentHandOver;
     const HandOver order = page->instrumentHandOver();
     if (order == HandOver::BeforeNotifier)

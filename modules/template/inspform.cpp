@@ -1,5 +1,6 @@
 #include "inspform.h"
 
+#include "frmback.h"
 #include "inspector.h"
 #include "module1.h"
 
@@ -589,6 +590,13 @@ forms::Control& InspForm::window(const QString& name)
 forms::Control& InspForm::fenwrightWindow()
 {
     return window(QStringLiteral("Fenwright1"));
+}
+
+com::Ref<brantle06::_IColScale> InspForm::colourScale() const
+{
+    if (!m_background)
+        return {};
+    return m_background->colourScale().as<brantle06::_IColScale>();
 }
 
 void InspForm::showColourScale(bool visible)

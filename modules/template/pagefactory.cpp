@@ -1,6 +1,7 @@
 #include "pagefactory.h"
 
 #include "inspdataform.h"
+#include "inspform.h"
 #include "objform.h"
 #include "wizardpage.h"
 
@@ -28,7 +29,7 @@ std::unique_ptr<WizardPage> PageFactory::createPage(int16_t step)
     case wsSviw:
         return nullptr;
     case wsInsp:
-        return nullptr;
+        return std::make_unique<InspForm>(m_module);
     default:
         return nullptr;
     }

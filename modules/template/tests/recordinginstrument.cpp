@@ -21,7 +21,6 @@ const com::ClassEntry kFakePRNotify{dravik36::CLSID_PRNotify, dravik36::kPRNotif
 RecordingInstrument::RecordingInstrument()
 {
     // Limits as wide as a test needs; Range refuses 0 as the instrument does.
-    param(QStringLiteral("Range"));
     params_[QStringLiteral("Range")] = com::make<FakeParam>(QStringLiteral("Range"), 100.0f, 1.0f, 5000.0f, &log);
     param(QStringLiteral("USVelocity")).preset(3250);
     param(QStringLiteral("AThreshold")).preset(20);
