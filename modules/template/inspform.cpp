@@ -475,6 +475,10 @@ void InspForm::Form_QueryUnload(int& Cancel, int UnloadMode)
 {
     (void)UnloadMode;
     Cancel = 0;
+    if (!m_inspector) {
+        dropHotKeys();
+        return;
+    }
     Inspector& in = *m_inspector;
     quietly([&] { fenwright(u"PauseScan"); });
     quietly([&] { Veltimer->StopMeasure(); });
