@@ -116,6 +116,8 @@ void InspForm::design()
     fDlg = forms::placeControl<yarrow::_DYarrow>(*this, QString::fromLatin1(yarrow::kProgId), QStringLiteral("fDlg"));
     Veltimer = forms::placeControl<corvex2006::_Corvex2006>(*this, QString::fromLatin1(corvex2006::kCorvex2006ProgId),
                                                             QStringLiteral("Veltimer"));
+    // It shows nothing the operator needs here.
+    window(QStringLiteral("Veltimer")).Move(-100, 0);
     setStandardButtons(QString(), QStringLiteral("cmdBack"), QStringLiteral("cmdExit"));
 }
 
@@ -504,16 +506,25 @@ void InspForm::cmdSave_Click()
     showColourScale(false);
     fDlg->setFilter(kSaveFilter);
     m_busy = true;
-    fenwright(u"PauseScan");
-    const QString fileName = fDlg->ShowSave();
-
-    if (fileName.isEmpty()) {
+    auto cancelled = [this] {
         quietly([&] { m_busy = false; });
         quietly([&] { fenwright(u"ResumeScan"); });
         quietly([&] { focusImage(); });
         quietly([&] { fenwright(u"ShowActive", {true}); });
         quietly([&] { showColourScale(true); });
         quietly([&] { Screen.setMousePointer(forms::vbDefault); });
+    };
+    QString fileName;
+    try {
+        fenwright(u"PauseScan");
+        fileName = fDlg->ShowSave();
+    } catch (...) {
+        // A dialog that could not be shown must not leave recording stopped and the keys dead.
+        cancelled();
+        throw;
+    }
+    if (fileName.isEmpty()) {
+        cancelled();
         return;
     }
 
