@@ -276,6 +276,23 @@ TEST_F(InspFormTest, ANonZeroHeatAffectedZoneIsTakenFromTheWall)
     EXPECT_NEAR(form.recording().zoneLimit, 15 + 2 * 45 * std::sqrt(3.0) - 10, 1e-3);
 }
 
+TEST_F(InspFormTest, InchesTheInchWeldAndTheMicrophoneBaseInMillimetres)
+{
+    reg::Key::create(reg::HKEY_LOCAL_MACHINE, kSettingsRoot).writeString(u"Metric", QStringLiteral("in"));
+    inspector = com::make<Inspector>();
+    inspector->Start();
+    set(u"ProbeAngle", int16_t(60));
+    set(u"WeldThick", 1.2f);
+    set(u"WeldWidth", 0.5f);
+    set(u"HeatAffectedZone", 1.0f);
+    set(u"Base", 8.0f);
+    open();
+    EXPECT_FLOAT_EQ(vb::CSng(inspector->HeatAffectedZone()->Value()), 0.4f);
+    EXPECT_EQ(linesStarting(control().callLog(), QStringLiteral("SetupWeldInch")).size(), 1);
+    EXPECT_TRUE(linesStarting(control().callLog(), QStringLiteral("SetupWeld ")).isEmpty());
+    EXPECT_FLOAT_EQ(form.Veltimer->Base(), 8 * 25.4f);
+}
+
 TEST_F(InspFormTest, ZeroDivisorsGiveNoNaN)
 {
     set(u"ProbeAngle", int16_t(0)); // sine 0
