@@ -10,6 +10,7 @@
 // Unloading the window closes the module.
 #include "mynotifier.h"
 #include "pagefactory.h"
+#include "wizardpage.h"
 
 #include <com/unknown.h>
 #include <forms/form.h>
@@ -29,7 +30,6 @@ class Timer;
 namespace tmpl {
 
 class Inspector;
-class WizardPage;
 
 class frmBack : public forms::Form {
     Q_OBJECT

@@ -2,6 +2,7 @@
 // Inspector and Reader created by ProgID through the registered library.
 #include <com/create.h>
 #include <com/scripthost.h>
+#include <forms/form.h>
 #include <ports/scripted.h>
 #include <system/paths.h>
 #include <testsupport/hostfiles.h>
@@ -14,13 +15,28 @@ namespace {
 
 class Quolan06Script : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_EQ(com::registerLibrary(QStringLiteral(QUOLAN06_LIBRARY)), com::S_OK); }
+    // The module and what its wizard places: the instrument and the widget libraries.
+    static void SetUpTestSuite()
+    {
+        const QString folder = QFileInfo(QStringLiteral(QUOLAN06_LIBRARY)).absolutePath();
+        for (const char* name : {"Quolan06", "Dravik36", "Pirel35", "Graven", "Tumbrel", "Yarrow", "Kestle35",
+                                 "Brantle06", "Hollin", "Chimet"})
+            ASSERT_EQ(com::registerLibrary(folder + u'/' + QLatin1String(name) + QStringLiteral(".so")), com::S_OK)
+                << name;
+    }
     Quolan06Script()
     {
         host.setOutput([this](const QString& s) { out << s; });
         host.setErrorOutput([this](const QString& s) { err << s; });
     }
-    ~Quolan06Script() override { host.releaseObjects(); }
+    ~Quolan06Script() override
+    {
+        // The wizard a Start opened goes with the module's windows.
+        for (forms::Form* f : forms::Forms())
+            if (f->isLoaded())
+                f->Unload();
+        host.releaseObjects();
+    }
     ports::ScopedBus bus{std::make_unique<ports::ScriptedBackend>()};
     com::ScriptHost host;
     QStringList out, err;
@@ -48,8 +64,10 @@ TEST_F(Quolan06Script, TheInspectorShowsItsIdentityAndSetsUpTheBoard)
 
     const std::vector<ports::Access> log = bus->accesses();
     std::vector<std::pair<int, int>> writes;
+    // The PC speaker's timer and the module board (the instrument that the
+    // wizard creates sets up its own boards as well).
     for (const ports::Access& a : log)
-        if (a.direction == ports::Direction::Out)
+        if (a.direction == ports::Direction::Out && (a.port < 0x100 || (a.port >= 0x220 && a.port < 0x240)))
             writes.emplace_back(a.port, a.value);
     const std::vector<std::pair<int, int>> expected{{0x43, 0xB6}, {0x42, 0xA9}, {0x42, 0x04},
                                                     {0x238, 6},   {0x234, 0},   {0x238, 4}};

@@ -1,4 +1,5 @@
 // The template's own module: the template with its own identity.
+#include <frmback.h>
 #include <module.h>
 
 namespace tmpl {
@@ -6,6 +7,11 @@ namespace tmpl {
 Module& thisModule()
 {
     thread_local Module module(templateIdentity());
+    thread_local const bool windows = [] {
+        module.showWizard = ShowWizard;
+        return true;
+    }();
+    (void)windows;
     return module;
 }
 

@@ -1,6 +1,7 @@
 // The Inspector's inspection data file: its bytes, its head and a save that
 // fails part-way.
 #include "datafile.h"
+#include "frmback.h"
 #include "inspector.h"
 
 #include <ports/scripted.h>
@@ -27,13 +28,18 @@ protected:
     {
         reg::deleteTree(reg::HKEY_LOCAL_MACHINE, kSettingsRoot);
         thisModule().resetContext();
+        thisModule().showWizard = nullptr; // no wizard: the Inspector only writes files here
         inspector = com::make<Inspector>();
         inspector->Start();
         inspector->Date()->setValue(QStringLiteral("17-Dec-2026"));
         pr.redim(0, 50);
         QFile::remove(host());
     }
-    ~DataFile() override { thisModule().resetContext(); }
+    ~DataFile() override
+    {
+        thisModule().showWizard = ShowWizard;
+        thisModule().resetContext();
+    }
     void save(const QString& name = kName)
     {
         inspector->SaveDataFile(name, image, int32_t(image.count()), defect, int32_t(defect.count()), pr);

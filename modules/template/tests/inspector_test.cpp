@@ -2,6 +2,7 @@
 // module board and the speaker on the port bus, palettes and named scales.
 #include "fakes.h"
 #include "palettes.h"
+#include "frmback.h"
 #include "inspector.h"
 #include "module1.h"
 
@@ -46,7 +47,7 @@ protected:
     }
     ~InspectorTest() override
     {
-        thisModule().showWizard = nullptr;
+        thisModule().showWizard = ShowWizard;
         thisModule().resetContext();
         sys::setOsVersion(sys::OsVersion{});
     }

@@ -7,15 +7,14 @@
 #include "inspector.h"
 #include "inspform.h"
 #include "recordinginstrument.h"
+#include "wizard_fixture.h"
 
-#include <controls/input/yarrow/filedialogex.h>
-#include <controls/input/yarrow/yarrowctrl.h>
 #include <forms/controls.h>
 #include <forms/screen.h>
 #include <forms/testing.h>
 #include <forms/timer.h>
-#include <outside/brantle06/classes.h>
-#include <outside/chimet/hotkeysource.h>
+#include <outside/brantle06/interface/brantle06.h>
+#include <outside/chimet/interface/chimet.h>
 #include <outside/corvex2006/classes.h>
 #include <outside/corvex2006/probe.h>
 #include <outside/ruddick/classes.h>
@@ -31,6 +30,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <utility>
 
 namespace tmpl::test {
 namespace {
@@ -38,20 +38,17 @@ namespace {
 using forms::test::advance;
 using ruddick::RuddickCtrl;
 
-const com::ClassEntry kYarrow{yarrow::kClsidYarrow, yarrow::kProgId, "", com::Threading::Apartment, "Yarrow",
-                              &com::creator<yarrow::CYarrowCtrl>, {true, 0x20191, 1}};
 const com::ClassEntry kInstrument{dravik36::CLSID_Instrument, dravik36::kInstrumentProgId, "",
                                   com::Threading::Apartment, "Instrument", &com::creator<RecordingInstrument>, {}};
 
 std::vector<com::ClassRegistration> registerControls()
 {
+    // The widgets, the save dialog and the hot keys come from their libraries;
+    // the imaging and position stand-ins and the instrument are made here.
     std::vector<com::ClassRegistration> r;
-    for (const auto& e : brantle06::kClasses)
-        r.emplace_back(e);
     for (const auto& e : corvex2006::kClasses)
         r.emplace_back(e);
     r.emplace_back(ruddick::kClasses[0]);
-    r.emplace_back(kYarrow);
     r.emplace_back(kInstrument);
     return r;
 }
@@ -96,18 +93,22 @@ protected:
 // background (its colour scale), the recording instrument behind it.
 class InspFormTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(sys::layOutDataRoot(QStringLiteral(SORVIK_LANG_DIR)).isEmpty()); }
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(sys::layOutDataRoot(QStringLiteral(SORVIK_LANG_DIR)).isEmpty());
+        ASSERT_TRUE(registerComponentLibraries());
+    }
     InspFormTest()
     {
         QDir(sys::hostPath(QStringLiteral("C:\\Sorvik 2006 Results\\Quolan"))).removeRecursively();
         reg::deleteTree(reg::HKEY_LOCAL_MACHINE, kSettingsRoot);
         thisModule().resetContext();
-        thisModule().showWizard = nullptr;
+        previousWizard = std::exchange(thisModule().showWizard, nullptr);
         corvex2006::ProbeState::instance().reset();
         inspector = com::make<Inspector>();
         inspector->Start();
-        hotKeys = com::make<chimet::HotKeySource>();
-        inspector->setHKMan(com::Ref<com::IUnknown>(static_cast<chimet::_HotKeySource*>(hotKeys.get())));
+        hotKeys = com::createInstance<chimet::_HotKeySource>(chimet::CLSID_HotKeySource);
+        inspector->setHKMan(hotKeys);
         set(u"ProbeAngle", int16_t(60));
         set(u"ProbeXValue", 10.0f);
         set(u"WeldThick", 20.0f);
@@ -132,6 +133,7 @@ protected:
             form.Unload();
         back.Unload();
         thisModule().resetContext();
+        thisModule().showWizard = previousWizard;
     }
 
     void set(QStringView name, const vb::Variant& v) { inspector->param(name)->setValue(v); }
@@ -163,13 +165,21 @@ protected:
         tickAt(x, l);
         return instrument->log;
     }
-    // The save dialog: the next one runs action, which closes it.
-    void whenSave(std::function<void(yarrow::CFileDialogEx&)> action)
+    // The save dialog as the operator sees it: its folder, the name box, OK and Cancel.
+    struct SaveDialog {
+        forms::Form& form;
+        QString folder() { return qobject_cast<forms::Label*>(form.controlNamed(QStringLiteral("lblFolder")))->Caption(); }
+        forms::TextBox& nameBox() { return *qobject_cast<forms::TextBox*>(form.controlNamed(QStringLiteral("edt1152"))); }
+        void ok() { forms::test::click(*form.controlNamed(QStringLiteral("cmdOK"))); }
+        void cancel() { forms::test::click(*form.controlNamed(QStringLiteral("cmdCancel"))); }
+    };
+    // The next save dialog runs action, which closes it.
+    void whenSave(std::function<void(SaveDialog&)> action)
     {
         harness.whenModal([action](forms::Form& f) {
-            auto* d = dynamic_cast<yarrow::CFileDialogEx*>(&f);
-            ASSERT_NE(d, nullptr) << "not the save dialog";
-            action(*d);
+            ASSERT_NE(f.controlNamed(QStringLiteral("edt1152")), nullptr) << "not the save dialog";
+            SaveDialog d{f};
+            action(d);
         });
     }
 
@@ -177,7 +187,8 @@ protected:
     std::vector<com::ClassRegistration> classes = registerControls();
     FakePRNotifyClass notifyClass;
     com::Ref<Inspector> inspector;
-    com::Ref<chimet::HotKeySource> hotKeys;
+    com::Ref<chimet::_HotKeySource> hotKeys;
+    std::function<void(Inspector&)> previousWizard;
     frmBack back;
     RecordingInstrument* instrument = nullptr;
     ClosingInspForm form;
@@ -600,16 +611,16 @@ TEST_F(InspFormSave, TheFileHoldsTheControlsBlocksAndTheFiringLevel)
     instrument->firingLevel = 2;
     instrument->prValues[35] = 1;
     const size_t ticksBefore = ticks();
-    whenSave([&](yarrow::CFileDialogEx& d) {
-        EXPECT_EQ(d.GetFolderPath(), kFolder);
-        EXPECT_EQ(d.fileNameBox()->Text(), QStringLiteral("QL000002.t06"));
+    whenSave([&](SaveDialog& d) {
+        EXPECT_TRUE(d.folder().contains(QStringLiteral("Quolan"))) << d.folder().toStdString();
+        EXPECT_EQ(d.nameBox().Text(), QStringLiteral("QL000002.t06"));
         EXPECT_TRUE(form.busy());
         EXPECT_FALSE(control().scanning());
         EXPECT_FALSE(bool(strip().Visible()));
         hotKeys->Press(ihkSave); // dropped: no second dialog
         advance(200);
         EXPECT_EQ(ticks(), ticksBefore);
-        d.OnOK();
+        d.ok();
     });
     hotKeys->Press(ihkSave);
     EXPECT_EQ(harness.modalPending(), 0u);
@@ -637,7 +648,7 @@ TEST_F(InspFormSave, TheFileHoldsTheControlsBlocksAndTheFiringLevel)
 TEST_F(InspFormSave, CancelWritesNothingAndRecordingGoesOn)
 {
     open();
-    whenSave([](yarrow::CFileDialogEx& d) { forms::test::click(*d.cancelButton()); });
+    whenSave([](SaveDialog& d) { d.cancel(); });
     form.cmdSave_Click();
     EXPECT_FALSE(QFile::exists(hostOf(QStringLiteral("QL000001.t06"))));
     EXPECT_FALSE(form.busy());
@@ -677,9 +688,9 @@ TEST_F(InspFormSave, AFailedSaveWarnsKeepsTheOldFileAndTheNextSaveWorks)
     ASSERT_TRUE(testsupport::writeHostFile(hostOf(name), "the old scan"));
     open();
     std::optional<SmallFileLimit> full;
-    whenSave([&](yarrow::CFileDialogEx& d) {
-        d.fileNameBox()->setText(name);
-        d.OnOK();
+    whenSave([&](SaveDialog& d) {
+        d.nameBox().setText(name);
+        d.ok();
         full.emplace();
     });
     harness.boxes().answer(forms::vbYes); // replace it
@@ -697,9 +708,9 @@ TEST_F(InspFormSave, AFailedSaveWarnsKeepsTheOldFileAndTheNextSaveWorks)
     EXPECT_TRUE(bool(strip().Visible()));
     EXPECT_EQ(forms::Screen.MousePointer(), forms::vbDefault);
 
-    whenSave([&](yarrow::CFileDialogEx& d) {
-        d.fileNameBox()->setText(name);
-        d.OnOK();
+    whenSave([&](SaveDialog& d) {
+        d.nameBox().setText(name);
+        d.ok();
     });
     harness.boxes().answer(forms::vbYes);
     hotKeys->Press(ihkSave);

@@ -3,6 +3,7 @@
 #include "fakes.h"
 #include "palettes.h"
 #include "filebuilder.h"
+#include "frmback.h"
 #include "inspector.h"
 #include "module1.h"
 #include "reader.h"
@@ -44,12 +45,14 @@ protected:
             return true;
         };
         thisModule().closePostProcessing = [this](Reader&) { ++closed; };
+        thisModule().showWizard = nullptr; // the Inspector here only keeps parameters
         QFile::remove(sys::hostPath(kFile));
     }
     ~ReaderTest() override
     {
         thisModule().showPostProcessing = nullptr;
         thisModule().closePostProcessing = nullptr;
+        thisModule().showWizard = ShowWizard;
         thisModule().resetContext();
     }
     static void writeFile(const QByteArray& bytes, const QString& name = kFile)

@@ -1,0 +1,275 @@
+#pragma once
+// What the wizard's tests share: the real instrument and widget libraries
+// registered as a host finds them, the simulated boards with their port log,
+// the host's hot-key manager and notifier, and stand-in pages for the steps
+// whose pages are not part of these tests, supplied through the page factory.
+#include "fakes.h"
+#include "frmback.h"
+#include "inspector.h"
+#include "pagefactory.h"
+#include "wizardpage.h"
+
+#include <com/create.h>
+#include <com/dispatch.h>
+#include <forms/controls.h>
+#include <forms/form.h>
+#include <forms/testing.h>
+#include <forms/timer.h>
+#include <outside/chimet/interface/chimet.h>
+#include <ports/bus.h>
+#include <ports/simulation.h>
+#include <registry/key.h>
+#include <registry/registry.h>
+#include <system/setup.h>
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace tmpl::test {
+
+// Registers every component library the wizard and the instrument's windows
+// place, from the folder they were built into.
+inline bool registerComponentLibraries()
+{
+    static const bool ok = [] {
+        const QString folder = QStringLiteral(COMPONENT_LIBRARY_DIR);
+        bool all = true;
+        for (const char* name :
+             {"Dravik36", "Pirel35", "Graven", "Tumbrel", "Yarrow", "Kestle35", "Brantle06", "Hollin", "Chimet"})
+            all = com::registerLibrary(folder + u'/' + QLatin1String(name) + QStringLiteral(".so")) == com::S_OK
+                  && all;
+        return all;
+    }();
+    return ok;
+}
+
+// What the stand-in pages saw.
+struct PageEvents {
+    QStringList log; // "load 4", "attach 4", "unload 4", ...
+    std::function<void(int16_t step)> atLoad;
+    std::function<void(int16_t step)> atUnload;
+    int made = 0;
+    // The inspection-data step gets a stand-in too (to watch its load).
+    bool standInInspData = false;
+};
+
+// A step page with the standard buttons of the later steps: Next
+// CmdButton2, Back CmdButton3, Exit CmdButton4.
+class StandInPage : public WizardPage {
+    Q_OBJECT
+
+public:
+    StandInPage(Module& module, int16_t step, PageEvents& events) : WizardPage(module), step(step), events(events)
+    {
+        ++events.made;
+    }
+    InstrumentHandOver instrumentHandOver() const override
+    {
+        if (step == wsProbe || step == wsSetup)
+            return InstrumentHandOver::BeforeNotifier;
+        if (step == wsInsp)
+            return InstrumentHandOver::AfterNotifier;
+        return InstrumentHandOver::None;
+    }
+    void AttachInspector(Inspector& TheInspector) override
+    {
+        hadInstrument = bool(m_dravik);
+        hadNotifier = bool(m_appNotifier);
+        events.log << QStringLiteral("attach %1").arg(step);
+        WizardPage::AttachInspector(TheInspector);
+    }
+
+    const int16_t step;
+    PageEvents& events;
+    bool hadInstrument = false;
+    bool hadNotifier = false;
+    int visits = 0;
+
+public slots:
+    void CmdButton2_Click() { m_appNotifier->DoNextStep(); }
+    void CmdButton3_Click() { m_appNotifier->DoBackStep(); }
+    void CmdButton4_Click() { m_appNotifier->DoExitApp(); }
+
+protected:
+    void design() override
+    {
+        designPage(QStringLiteral("Step %1").arg(step), 6000, 3000);
+        setStandardButtons(QStringLiteral("CmdButton2"), QStringLiteral("CmdButton3"), QStringLiteral("CmdButton4"));
+        placeCmdButton(QStringLiteral("CmdButton2"), 4500, 2000, 1200, 500);
+        placeCmdButton(QStringLiteral("CmdButton3"), 200, 2000, 1200, 500);
+        placeCmdButton(QStringLiteral("CmdButton4"), 2300, 2000, 1200, 500);
+        addKeyButtons(1000, 3500);
+        addDeferralTimer(QStringLiteral("Timer1"));
+    }
+    void Form_Load() override
+    {
+        ++visits;
+        events.log << QStringLiteral("load %1").arg(step);
+        if (events.atLoad)
+            events.atLoad(step);
+        WizardPage::Form_Load();
+    }
+    void WriteBack() override
+    {
+        events.log << QStringLiteral("unload %1").arg(step);
+        if (events.atUnload)
+            events.atUnload(step);
+    }
+};
+
+// The template's pages for the first two steps, stand-ins for the others
+// (and none for a step listed in `missing`).
+class StandInFactory : public PageFactory {
+public:
+    StandInFactory(Module& module, PageEvents& events, QList<int16_t> missing = {}, bool keep = true)
+        : PageFactory(module), events_(events), missing_(std::move(missing)), keep_(keep)
+    {
+    }
+    std::unique_ptr<WizardPage> createPage(int16_t step) override
+    {
+        if (missing_.contains(step))
+            return nullptr;
+        if ((step >= wsProbe && step <= wsInsp) || (step == wsInspData && events_.standInInspData))
+            return std::make_unique<StandInPage>(module(), step, events_);
+        return PageFactory::createPage(step);
+    }
+    bool keepsPageState(int16_t step) const override { return keep_ || step < wsProbe; }
+
+private:
+    PageEvents& events_;
+    QList<int16_t> missing_;
+    bool keep_;
+};
+
+// One firing switch seen in the digitizer's repetition timer writes
+// (base 576: +6 low byte, +7 high byte): on with a reload value, off with 0.
+inline QStringList firingSwitches(const std::vector<ports::Access>& log)
+{
+    QStringList out;
+    int low = 0;
+    for (const ports::Access& a : log) {
+        if (a.direction != ports::Direction::Out)
+            continue;
+        if (a.port == 576 + 6)
+            low = a.value;
+        else if (a.port == 576 + 7)
+            out << ((low | (a.value << 8)) != 0 ? QStringLiteral("on") : QStringLiteral("off"));
+    }
+    return out;
+}
+
+class WizardTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(sys::layOutDataRoot(QStringLiteral(SORVIK_LANG_DIR)).isEmpty());
+        ASSERT_TRUE(registerComponentLibraries());
+    }
+
+    WizardTest()
+    {
+        reg::deleteTree(reg::HKEY_LOCAL_MACHINE, kSettingsRoot);
+        reg::Key::create(reg::HKEY_LOCAL_MACHINE, kSettingsRoot);
+        thisModule().resetContext();
+        thisModule().showWizard = ShowWizard;
+        useFactory();
+        bus->startMemoryLog();
+        hotKeys = com::createInstance<chimet::_HotKeySource>(chimet::CLSID_HotKeySource);
+    }
+
+    ~WizardTest() override
+    {
+        closeWizard();
+        thisModule().makePageFactory = nullptr;
+        inspector.reset();
+        thisModule().resetContext();
+    }
+
+    void useFactory(QList<int16_t> missing = {}, bool keep = true)
+    {
+        thisModule().makePageFactory = [this, missing, keep](Module& m) {
+            return std::make_unique<StandInFactory>(m, events, missing, keep);
+        };
+    }
+
+    // A new Inspector as the host makes it, started; the first page opens
+    // 100 ms later.
+    void start(bool waitForFirstPage = true)
+    {
+        inspector = com::make<Inspector>();
+        inspector->setExNotifier(com::objectHandle(&host));
+        inspector->setHKMan(hotKeys);
+        inspector->Start();
+        if (waitForFirstPage)
+            forms::test::advance(100);
+    }
+
+    // Ends a wizard a test left running, as the module would.
+    void closeWizard()
+    {
+        if (frmBack* b = runningWizard()) {
+            if (b->isLoaded())
+                b->Unload();
+            delete b;
+        }
+        for (forms::Form* f : forms::Forms())
+            if (f->isLoaded())
+                f->Unload();
+        QCoreApplication::processEvents();
+    }
+
+    frmBack& back()
+    {
+        frmBack* b = runningWizard();
+        EXPECT_NE(b, nullptr);
+        return *b;
+    }
+
+    static QList<WizardPage*> loadedPages()
+    {
+        QList<WizardPage*> out;
+        for (forms::Form* f : forms::Forms())
+            if (auto* p = qobject_cast<WizardPage*>(f); p && p->isLoaded())
+                out << p;
+        return out;
+    }
+
+    // The instrument's large window while it is open.
+    static forms::Form* largeWindow()
+    {
+        for (forms::Form* f : forms::Forms())
+            if (f->isLoaded() && f->controlNamed(QStringLiteral("CmdTbs")) && f->controlNamed(QStringLiteral("CmdExit")))
+                return f;
+        return nullptr;
+    }
+
+    // The large window's Close button and its special button.
+    static void pressLargeWindowButton(const char* name)
+    {
+        forms::Form* panel = largeWindow();
+        ASSERT_NE(panel, nullptr) << "the large window is open";
+        auto* button = qobject_cast<forms::CommandButton*>(panel->controlNamed(QString::fromLatin1(name)));
+        ASSERT_NE(button, nullptr);
+        button->click();
+        QCoreApplication::processEvents();
+    }
+
+    // Presses the named button of the current page.
+    void press(const QString& button)
+    {
+        WizardPage* page = back().currentForm();
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(page->runClick(button)) << button.toStdString();
+    }
+
+    forms::test::Harness harness;
+    ports::ScopedBus bus{std::make_unique<ports::Simulation>()};
+    com::Ref<chimet::_HotKeySource> hotKeys;
+    FakeNotifier host;
+    com::Ref<Inspector> inspector;
+    PageEvents events;
+};
+
+} // namespace tmpl::test
