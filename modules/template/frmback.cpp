@@ -197,10 +197,10 @@ bool frmBack::OpenPage(int16_t step)
     WizardPage* page = ensurePage(step);
     if (!page)
         return false;
+    page->m_background = this;
     page->Load();
     m_step = step;
     m_currentForm = page;
-    page->m_background = this;
     using HandOver = WizardPage::InstrumentHandOver;
     const HandOver order = page->instrumentHandOver();
     if (order == HandOver::BeforeNotifier)

@@ -53,8 +53,8 @@ void BM_AcquisitionTick(benchmark::State& state)
     back.startTimer()->setEnabled(false);
     {
         InspForm form;
-        form.Load();
         form.m_background = &back;
+        form.Load();
         form.m_appNotifier = back.notifier();
         form.m_dravik = back.instrument();
         form.AttachInspector(*inspector);

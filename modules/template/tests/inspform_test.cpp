@@ -141,8 +141,8 @@ protected:
     // Opens the window as the wizard does, with recording started.
     void open()
     {
-        form.Load();
         form.m_background = &back;
+        form.Load();
         form.m_appNotifier = back.notifier();
         form.m_dravik = back.instrument();
         form.AttachInspector(*inspector);
@@ -230,6 +230,9 @@ TEST_F(InspFormTest, AttachSetsUpTheControlsAndTheInstrumentInOrder)
     EXPECT_TRUE(bool(instrument->allowSmallZoom));
 
     EXPECT_TRUE(bool(strip().Visible()));
+    forms::Control& stripWindow = *back.controlNamed(QStringLiteral("IColScale1"));
+    EXPECT_EQ(stripWindow.Left(),
+              forms::Screen.Width() - 206 * forms::Screen.TwipsPerPixelX() - stripWindow.Width() - form.Width());
     EXPECT_EQ(control().SmallView(), ruddick::SideView);
     EXPECT_TRUE(form.optSide->Value());
     EXPECT_TRUE(control().scanning());
