@@ -377,14 +377,18 @@ void frmBack::Form_QueryUnload(int& Cancel, int)
     Cancel = 0;
 }
 
-void ShowWizard(Inspector& inspector)
+void OpenWizard(Inspector& inspector, frmBack* back)
 {
-    auto* back = new frmBack(inspector.module());
     back->Load();
     back->m_inspector = &inspector;
     back->m_deleteOnUnload = true;
     g_running = back;
     back->Show();
+}
+
+void ShowWizard(Inspector& inspector)
+{
+    OpenWizard(inspector, new frmBack(inspector.module()));
 }
 
 frmBack* runningWizard()

@@ -121,9 +121,9 @@ protected:
     int16_t m_step = 0;
     QPointer<WizardPage> m_currentForm;
     bool m_started = false;
-    // Opened by ShowWizard: the window goes once it has unloaded itself.
+    // Opened by OpenWizard: the window goes once it has unloaded itself.
     bool m_deleteOnUnload = false;
-    friend void ShowWizard(Inspector& inspector);
+    friend void OpenWizard(Inspector& inspector, frmBack* back);
 
     com::Ref<com::IUnknown> IColScale1;
     forms::ImageList* ImageList1 = nullptr;
@@ -131,8 +131,11 @@ protected:
     forms::Timer* tmrExit = nullptr;
 };
 
-// Module::showWizard of the template: loads frmBack, hands it the Inspector
-// and shows it. The window lives until it unloads itself at the end.
+// Loads the controller, hands it the Inspector and shows it; the window
+// (made with new) deletes itself once it has unloaded at the end. A module
+// with a controller of its own calls it from its Module::showWizard.
+void OpenWizard(Inspector& inspector, frmBack* back);
+// Module::showWizard of the template: OpenWizard with the template's frmBack.
 void ShowWizard(Inspector& inspector);
 // The controller the last ShowWizard opened (tests), or null once it is gone.
 frmBack* runningWizard();
