@@ -25,6 +25,7 @@
 #include <testsupport/hostfiles.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QtEndian>
 #include <csignal>
@@ -721,6 +722,72 @@ TEST_F(InspFormSave, AFailedSaveWarnsKeepsTheOldFileAndTheNextSaveWorks)
     const QByteArray file = bytesOf(name);
     ASSERT_GE(file.size(), kHeadSize);
     EXPECT_EQ(qFromLittleEndian<int32_t>(file.constData() + 4), int32_t(file.size()));
+}
+
+} // namespace
+} // namespace tmpl::test
+
+namespace tmpl::test {
+namespace {
+
+// The window on the simulated instrument (the instrument library as a module
+// finds it): moved along the weld, the probe's beam crosses the test block's
+// flaw, and the window draws it.
+TEST(InspFormLive, TheSimulatedProbeDrawsTheTestBlocksFlawEcho)
+{
+    ASSERT_TRUE(sys::layOutDataRoot(QStringLiteral(SORVIK_LANG_DIR)).isEmpty());
+    ASSERT_TRUE(registerComponentLibraries());
+    forms::test::Harness harness;
+    com::ClassRegistration imaging(ruddick::kClasses[0]);
+    std::vector<com::ClassRegistration> position;
+    for (const auto& e : corvex2006::kClasses)
+        position.emplace_back(e);
+    reg::deleteTree(reg::HKEY_LOCAL_MACHINE, kSettingsRoot);
+    thisModule().resetContext();
+    auto previousWizard = std::exchange(thisModule().showWizard, nullptr);
+    corvex2006::ProbeState::instance().reset();
+    auto inspector = com::make<Inspector>();
+    inspector->Start();
+    inspector->SetX1(100);
+    inspector->SetX2(120);
+    {
+        frmBack back;
+        back.Load();
+        back.startTimer()->setEnabled(false);
+        InspForm form;
+        form.m_background = &back;
+        form.Load();
+        form.m_appNotifier = back.notifier();
+        form.m_dravik = back.instrument();
+        form.AttachInspector(*inspector);
+        form.Show();
+        auto& control = *qobject_cast<RuddickCtrl*>(com::qobjectOf(form.Fenwright1.get()));
+        control.PauseScan(); // the ticks come from here
+        QElapsedTimer first;
+        first.start();
+        vb::Array<int16_t> trace(0, 400);
+        while (form.m_dravik->GetValues(trace) <= 0 && first.elapsed() < 3000)
+            QCoreApplication::processEvents(); // the acquisition threads bring the first trace
+        int drawn = 0;
+        for (float l = 100; l <= 200; l += 10) {
+            corvex2006::ProbeState::instance().moveTo(75, l);
+            QElapsedTimer t;
+            t.start();
+            while (t.elapsed() < 20)
+                QCoreApplication::processEvents(); // and fresh ones
+            form.Fenwright1_ScanTick();
+            if (control.scan().ticks.back().level >= 0)
+                ++drawn;
+        }
+        EXPECT_GT(drawn, 0);
+        EXPECT_EQ(control.scan().ticks.size(), 11u);
+        EXPECT_EQ(int(control.scan().indications.size()), drawn);
+        EXPECT_FALSE(control.scan().ticks.back().trace.empty());
+        form.Unload();
+        back.Unload();
+    }
+    thisModule().resetContext();
+    thisModule().showWizard = previousWizard;
 }
 
 } // namespace
