@@ -197,6 +197,7 @@ bool frmBack::OpenPage(int16_t step)
     WizardPage* page = ensurePage(step);
     if (!page)
         return false;
+    page->m_background = this;
     page->Load();
     m_step = step;
     m_currentForm = page;

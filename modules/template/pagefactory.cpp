@@ -2,6 +2,7 @@
 
 #include "couplingform.h"
 #include "inspdataform.h"
+#include "inspform.h"
 #include "locationform.h"
 #include "objform.h"
 #include "probeform.h"
@@ -33,7 +34,7 @@ std::unique_ptr<WizardPage> PageFactory::createPage(int16_t step)
     case wsSviw:
         return std::make_unique<SviwForm>(m_module);
     case wsInsp:
-        return nullptr;
+        return std::make_unique<InspForm>(m_module);
     default:
         return nullptr;
     }

@@ -45,6 +45,7 @@ namespace tmpl {
 
 class Inspector;
 class InspParam;
+class frmBack;
 
 // Colours of the pages.
 inline constexpr gdi::OleColor kPageBack = 0x00FFF0E4;   // RGB(228, 240, 255)
@@ -67,6 +68,9 @@ public:
     // The instrument, for the pages that drive it (probe, scan set-up,
     // on-line imaging); the others leave it empty.
     com::Ref<dravik36::_Instrument> m_dravik;
+    // The wizard's background window that opened the page (the on-line
+    // imaging window fills and places its colour scale); null outside a wizard.
+    frmBack* m_background = nullptr;
 
     // When the controller hands the page the instrument: not at all, before
     // m_appNotifier (probe and set-up pages) or after it (on-line imaging).

@@ -1,0 +1,75 @@
+// One acquisition tick of the on-line imaging window (position, gate,
+// measurement, plot, the drawing imaging control) on the simulated
+// instrument, its libraries and the outside stand-ins found registered as a
+// module finds them.
+#include "frmback.h"
+#include "inspector.h"
+#include "inspform.h"
+
+#include <tests/integration/instrument/e2e.h>
+
+#include <com/dispatch.h>
+#include <forms/testing.h>
+#include <forms/timer.h>
+#include <outside/corvex2006/interface/corvex2006.h>
+#include <registry/key.h>
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+using namespace tmpl;
+
+void requireLibraries()
+{
+    bool ok = e2e::registerInstrumentLibraries();
+    const QString folder = QFileInfo(QStringLiteral(DRAVIK36_LIBRARY)).absolutePath();
+    for (const char* name : {"Ruddick", "Corvex2006", "Brantle06"})
+        ok = com::registerLibrary(folder + u'/' + QLatin1String(name) + QStringLiteral(".so")) == com::S_OK && ok;
+    if (!ok) {
+        std::fprintf(stderr, "inspform_bench: the libraries could not be registered\n");
+        std::exit(1);
+    }
+}
+
+void BM_AcquisitionTick(benchmark::State& state)
+{
+    requireLibraries();
+    forms::test::Harness harness;
+    reg::deleteTree(reg::HKEY_LOCAL_MACHINE, kSettingsRoot);
+    thisModule().resetContext();
+    thisModule().showWizard = nullptr;
+    auto inspector = com::make<Inspector>();
+    inspector->Start();
+    inspector->SetX1(100);
+    inspector->SetX2(120);
+    auto probe = com::createInstance<corvex2006::_Probe>(QString::fromLatin1(corvex2006::kProbeProgId));
+    probe->MoveTo(75, 150); // on the X1 side, the gate over the weld
+
+    frmBack back;
+    back.Load();
+    back.startTimer()->setEnabled(false);
+    {
+        InspForm form;
+        form.m_background = &back;
+        form.Load();
+        form.m_appNotifier = back.notifier();
+        form.m_dravik = back.instrument();
+        form.AttachInspector(*inspector);
+        form.Show();
+        // The ticks come from here only.
+        com::invoke(com::qobjectOf(form.Fenwright1.get()), u"PauseScan", com::CallKind::Method);
+        e2e::runFor(50); // the first traces arrive
+        for (auto _ : state)
+            form.Fenwright1_ScanTick();
+        state.counters["level"] = form.tickState().level;
+        form.Unload();
+    }
+    back.Unload();
+    thisModule().resetContext();
+}
+BENCHMARK(BM_AcquisitionTick)->Unit(benchmark::kMicrosecond);
+
+} // namespace

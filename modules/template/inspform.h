@@ -1,0 +1,146 @@
+#pragma once
+// The on-line imaging window, the last step of the wizard: the volume imaging
+// control Fenwright1 records the scan tick by tick from the probe position of
+// Veltimer and the instrument's echoes; the operator switches the small view,
+// clears, zooms, saves the scan into an inspection data file, goes back or
+// leaves. The window stands at the right edge of the screen with the
+// instrument's small A-scan window and the wizard's colour-scale strip to its
+// left. The tick is in inspform_tick.cpp, its arithmetic in
+// inspform_geometry.h.
+#include "inspform_geometry.h"
+#include "wizardpage.h"
+
+#include <outside/brantle06/interface/brantle06.h>
+#include <outside/corvex2006/interface/corvex2006.h>
+#include <controls/input/yarrow/interface/yarrow.h>
+#include <vb/array.h>
+
+#include <QPointer>
+
+namespace forms {
+class CommandButton;
+class OptionButton;
+} // namespace forms
+
+namespace tmpl {
+
+// The window's own hot keys (the host's manager numbers them).
+enum InspHotKey : int16_t { ihkClear = 2, ihkZoom = 3, ihkExit = 4, ihkView = 7, ihkSave = 12 };
+
+// What the imaging window keeps for recording: fixed by AttachInspector.
+struct RecordingSetup {
+    insp::Beam beam;
+    float probeFront = 0;     // index point to the probe's front
+    float idleGateStart = 0;  // the gate while the probe is outside the zone
+    float idleGateWidth = 0;
+    float zoneLimit = 0;      // lateral reach of the last leg beyond the probe front
+    float rootGateStart = 0;
+    float rootGateWidth = 0;
+    float pipeRadius = 0;
+    bool dacNormalised = false;
+};
+
+// What a tick leaves for the next one.
+struct TickState {
+    insp::ProbePose pose;
+    int16_t swivelAngle = 0;
+    float swivelRad = 0;
+    int16_t noiseFlag = 0;
+    float level = -1;
+};
+
+class InspForm : public WizardPage {
+    Q_OBJECT
+
+public:
+    explicit InspForm(Module& module = thisModule());
+    ~InspForm() override;
+
+    InstrumentHandOver instrumentHandOver() const override { return InstrumentHandOver::AfterNotifier; }
+    void AttachInspector(Inspector& TheInspector) override;
+    // Sets the instrument up for recording.
+    void Preparation();
+    // Hands the tick's indication to the imaging control.
+    void DrawDefects();
+
+    // Controls (set by design()).
+    com::Ref<com::IUnknown> Fenwright1;
+    forms::OptionButton* optSide = nullptr;
+    forms::OptionButton* optEnd = nullptr;
+    com::Ref<brantle06::_CmdButton> cmdBack, cmdSave, cmdClear, cmdZoom, cmdExit, CmdUnzoom;
+    com::Ref<yarrow::_DYarrow> fDlg;
+    com::Ref<corvex2006::_Corvex2006> Veltimer;
+
+    // For tests and the host: the state the window works with.
+    bool busy() const { return m_busy; }
+    const RecordingSetup& recording() const { return m_rec; }
+    const TickState& tickState() const { return m_tick; }
+    const vb::Array<uint8_t>& imageData() const { return m_imageData; }
+    const vb::Array<uint8_t>& defectData() const { return m_defectData; }
+
+public slots:
+    void m_chimet_HotKeyPressed(int16_t KeyIndex) override;
+    // Escape: Unzoom while zoomed, else Back.
+    void Command1_Click() override;
+    void cmdBack_Click();
+    void cmdExit_Click();
+    void cmdClear_Click();
+    void cmdZoom_Click();
+    void CmdUnzoom_Click();
+    void cmdSave_Click();
+    void optSide_Click();
+    void optEnd_Click();
+    void myNotify_Notification(int16_t NotifyMessage);
+
+    void Fenwright1_ScanTick();
+    void Fenwright1_ModeChanged(int32_t Mode);
+    void Fenwright1_ImageData(int32_t Size, const vb::Array<uint8_t>& Data);
+    void Fenwright1_GainShift(int16_t& Value);
+    void Fenwright1_DefectData(const vb::Array<uint8_t>& Data, int32_t Size);
+
+protected:
+    void design() override;
+    void Form_Load() override;
+    void Form_Resize() override;
+    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+    void SetCaptions() override;
+
+private:
+    // The tick's parts (inspform_tick.cpp).
+    int32_t GetEchoLevel(int16_t& Size);
+    void PlotIndication(float EchoTime, float Level, float& MaxLevel);
+    void PlotPeak(float SoundPath, int16_t Size, float SoundPath2);
+    void readTrace();
+
+    // Late-bound calls on the imaging control.
+    vb::Variant fenwright(QStringView member, std::initializer_list<vb::Variant> args = {});
+    void letFenwright(QStringView member, const vb::Variant& value);
+    bool zoomed();
+    forms::Control& fenwrightWindow();
+    forms::Control& window(const QString& name);
+    // The wizard's colour-scale strip, or null without a wizard.
+    com::Ref<brantle06::_IColScale> colourScale() const;
+    void showColourScale(bool visible);
+    void focusImage();
+    void setButtonsVisible(bool visible);
+    void probeSetup();
+    // The steps that give recording back after a save or a cancelled dialog.
+    void endSave();
+
+    bool m_busy = false;
+    RecordingSetup m_rec;
+    TickState m_tick;
+    com::Ref<dravik36::_PRNotify> myNotify;
+    vb::Array<int16_t> m_aScan{0, 400};
+    int16_t m_aScanPoints = 0;
+    vb::Array<int16_t> m_trace; // the points GetValues returned, for DrawIndication
+    vb::Array<float> m_peaks{0, 25};
+    vb::Array<int16_t> m_scratch{0, 400};
+    vb::Array<uint8_t> m_imageData, m_defectData;
+    int32_t m_imageDataLength = 0, m_defectDataLength = 0;
+    double m_savedLeft = 0, m_savedWidth = 0, m_savedTop = 0, m_savedHeight = 0;
+    QString m_shapeCaption;
+    QPointer<QObject> m_fenwright;
+};
+
+} // namespace tmpl
