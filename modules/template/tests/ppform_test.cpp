@@ -509,6 +509,38 @@ TEST_F(PPFormTest, AFailedPrintOfTheProcessingPageShowsTheBoxAndEnablesTheWindow
     EXPECT_EQ(forms::Screen.MousePointer(), forms::vbDefault);
 }
 
+// A module's window: no DAC notice, no menu refresh after a scale was saved,
+// its own status bar name.
+class QuietWindow : public PPForm {
+public:
+    using PPForm::PPForm;
+
+protected:
+    QString StatusBarName() const override { return QStringLiteral("StatusBar"); }
+    bool ShowsDacNotice() const override { return false; }
+    bool RefreshesAfterScaleSave() const override { return false; }
+};
+
+TEST_F(PPFormTest, AModuleWindowMayLeaveOutTheNoticeAndTheRefreshAndNameItsStatusBar)
+{
+    UsePostProcessingWindow(thisModule(), [](Module& m) { return std::make_unique<QuietWindow>(m); });
+    FileSpec s = spec();
+    s.hasActiveDac = 1;
+    for (int i = 0; i < 13; ++i)
+        s.palette[size_t(i)] = 40 + i;
+    ASSERT_TRUE(open(s));
+    EXPECT_TRUE(harness.boxes().shown().empty());
+    auto* bar = qobject_cast<forms::StatusBar*>(w().controlNamed(QStringLiteral("StatusBar")));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->SimpleText(), QStringLiteral("PP000001.t06"));
+    thisModule().context().NewScaleName = QStringLiteral("Quiet");
+    const int before = refreshes();
+    w().SaveImportedScale();
+    EXPECT_TRUE((*w().mnuSubCustom)(0)->Visible());
+    EXPECT_FALSE(w().mnuFileDefined->Visible());
+    EXPECT_EQ(refreshes(), before);
+}
+
 // ---- the imported scale saved through the naming dialog
 
 class SaveScaleTest : public PPFixture {
