@@ -16,6 +16,8 @@
 #include <memory>
 #include <vector>
 
+class QObject;
+
 namespace tmpl {
 
 class Inspector;
@@ -125,6 +127,9 @@ public:
     std::function<void(Reader&)> closePostProcessing;
     // The wizard's page factory (a page per step); unset: the template's.
     std::function<std::unique_ptr<PageFactory>(Module&)> makePageFactory;
+    // The post-processing window object once a file opened in it (it
+    // outlives its unload, as a form object does).
+    std::shared_ptr<QObject> postProcessingWindow;
 
 private:
     ModuleIdentity identity_;

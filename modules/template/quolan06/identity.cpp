@@ -1,6 +1,7 @@
 // The template's own module: the template with its own identity.
 #include <frmback.h>
 #include <module.h>
+#include <ppform.h>
 
 namespace tmpl {
 
@@ -9,6 +10,7 @@ Module& thisModule()
     thread_local Module module(templateIdentity());
     thread_local const bool windows = [] {
         module.showWizard = ShowWizard;
+        UsePostProcessingWindow(module);
         return true;
     }();
     (void)windows;

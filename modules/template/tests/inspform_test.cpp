@@ -210,7 +210,7 @@ TEST_F(InspFormTest, AttachSetsUpTheControlsAndTheInstrumentInOrder)
     EXPECT_EQ(calls[2], QStringLiteral("SetupLayout 33 20 75 153 233"));
     EXPECT_EQ(calls[4], QStringLiteral("SetupAScanArea 268 27 54 40")) << "width 10 beside a wall of 20";
     EXPECT_EQ(calls[6], QStringLiteral("SetDacArray 0"));
-    EXPECT_TRUE(calls[14].startsWith(QStringLiteral("ShowRealShape Scan 100 "))) << calls[14].toStdString();
+    EXPECT_TRUE(calls[14].startsWith(QStringLiteral("ShowRealShape Side View - Real Shape 100 "))) << calls[14].toStdString();
     EXPECT_TRUE(calls[14].endsWith(QStringLiteral(" 3")));
     // The reach of the last leg (2 legs of a 20 mm wall at 60°) less the probe front.
     EXPECT_NEAR(form.recording().zoneLimit, 2 * 20 * std::sqrt(3.0) - 10, 1e-3);
