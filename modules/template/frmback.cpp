@@ -202,7 +202,9 @@ bool frmBack::OpenPage(int16_t step)
     m_step = step;
     m_currentForm = page;
     using HandOver = WizardPage::InstrumentHandOver;
-    const HandOver order = page->instrumentHandOver();
+    HandOver order = page->instrumentHandOver();
+    if (order == HandOver::ByStep)
+        order = InstrumentHandOverOf(step);
     if (order == HandOver::BeforeNotifier)
         page->m_dravik = m_dravik;
     page->m_appNotifier = m_appNotifier;
@@ -212,6 +214,20 @@ bool frmBack::OpenPage(int16_t step)
         page->AttachInspector(*m_inspector);
     page->Show();
     return true;
+}
+
+WizardPage::InstrumentHandOver frmBack::InstrumentHandOverOf(int16_t step) const
+{
+    using HandOver = WizardPage::InstrumentHandOver;
+    switch (step) {
+    case wsProbe:
+    case wsSetup:
+        return HandOver::BeforeNotifier;
+    case wsInsp:
+        return HandOver::AfterNotifier;
+    default:
+        return HandOver::None;
+    }
 }
 
 void frmBack::OpenLargeWindow()

@@ -57,6 +57,11 @@ public:
     virtual std::optional<Transition> NextStepOf(int16_t step) const;
     virtual std::optional<Transition> BackStepOf(int16_t step) const;
 
+    // When a step's page receives the instrument, for pages that leave it to
+    // the controller: before m_appNotifier on the probe and set-up pages,
+    // after it on the on-line imaging window, not at all elsewhere.
+    virtual WizardPage::InstrumentHandOver InstrumentHandOverOf(int16_t step) const;
+
     int16_t step() const { return m_step; }
     WizardPage* currentForm() const { return m_currentForm; }
     // The page object of a step, when the controller holds one.

@@ -73,9 +73,10 @@ public:
     frmBack* m_background = nullptr;
 
     // When the controller hands the page the instrument: not at all, before
-    // m_appNotifier (probe and set-up pages) or after it (on-line imaging).
-    enum class InstrumentHandOver { None, BeforeNotifier, AfterNotifier };
-    virtual InstrumentHandOver instrumentHandOver() const { return InstrumentHandOver::None; }
+    // m_appNotifier (probe and set-up pages) or after it (on-line imaging);
+    // ByStep (the default) leaves it to the controller's table of steps.
+    enum class InstrumentHandOver { None, BeforeNotifier, AfterNotifier, ByStep };
+    virtual InstrumentHandOver instrumentHandOver() const { return InstrumentHandOver::ByStep; }
 
     // m_inspector = TheInspector, FillControls, then the hot keys. A page
     // that overrides it ends with connectHotKeys().

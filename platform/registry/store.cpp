@@ -1,8 +1,10 @@
 #include "registry/storeimpl.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <sqlite3.h>
 
 namespace reg {
@@ -113,10 +115,24 @@ StoreImpl::StoreImpl(const QString& file) : file_(file)
     try {
         // WAL keeps every committed write across a killed process; NORMAL
         // syncs at checkpoints, so a power cut may lose the newest commits
-        // but never damages the file.
-        exec("PRAGMA journal_mode=WAL");
-        exec("PRAGMA synchronous=NORMAL");
-        createSchema();
+        // but never damages the file. Two processes opening a new store at
+        // once can find the other one switching the journal, which the busy
+        // handler does not wait for: that is tried again for as long.
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            try {
+                exec("PRAGMA journal_mode=WAL");
+                exec("PRAGMA synchronous=NORMAL");
+                createSchema();
+                break;
+            } catch (const IoError& e) {
+                const int primary = e.code & 0xff;
+                if ((primary != SQLITE_BUSY && primary != SQLITE_LOCKED) || waited.elapsed() > 5000)
+                    throw;
+                QThread::msleep(5);
+            }
+        }
     } catch (const IoError&) {
         for (auto& [sql, st] : statements_)
             sqlite3_finalize(st);

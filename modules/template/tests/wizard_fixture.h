@@ -65,14 +65,6 @@ public:
     {
         ++events.made;
     }
-    InstrumentHandOver instrumentHandOver() const override
-    {
-        if (step == wsProbe || step == wsSetup)
-            return InstrumentHandOver::BeforeNotifier;
-        if (step == wsInsp)
-            return InstrumentHandOver::AfterNotifier;
-        return InstrumentHandOver::None;
-    }
     void AttachInspector(Inspector& TheInspector) override
     {
         hadInstrument = bool(m_dravik);
