@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QMetaObject>
 #include <QPainter>
+#include <QTimer>
 #include <QWidget>
 
 namespace temblor {
@@ -144,6 +145,12 @@ int CCalibrateDlg::DoModal()
 {
     m_result = IDCANCEL;
     m_ending = false;
+    Load();
+    // Step 1 takes the focus once the window is up.
+    QTimer::singleShot(0, window(), [this] {
+        if (isLoaded() && m_step1->Enabled())
+            m_step1->TrySetFocus();
+    });
     Show(forms::vbModal);
     if (isLoaded())
         Unload();

@@ -4,6 +4,7 @@
 
 #include <forms/dialogunits.h>
 
+#include <QTimer>
 #include <QWidget>
 
 namespace temblor {
@@ -132,7 +133,7 @@ void CEncoderNameDlg::Form_Load()
     const int frameH = px(Height()) - (client() ? client()->height() : px(Height()));
     Move(Left(), Top(), (width + std::max(0, frameW)) * 15.0, (height + std::max(0, frameH)) * 15.0);
 
-    m_edit->TrySetFocus();
+    m_focusEdit = true;
     if (!m_name.isEmpty()) {
         m_edit->setText(m_name);
         m_edit->setSelStart(0);
@@ -143,10 +144,21 @@ void CEncoderNameDlg::Form_Load()
     m_keyboard->setTarget(m_edit);
 }
 
+void CEncoderNameDlg::Form_Activate()
+{
+    // The edit field takes the focus once the window is up.
+    if (m_focusEdit) {
+        m_focusEdit = false;
+        m_edit->TrySetFocus();
+    }
+}
+
 int CEncoderNameDlg::DoModal()
 {
     m_result = IDCANCEL;
     m_ending = false;
+    Load();
+    QTimer::singleShot(0, window(), [this] { Form_Activate(); });
     Show(forms::vbModal);
     if (isLoaded())
         Unload();

@@ -54,6 +54,7 @@ protected:
     void Form_Load() override;
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
     void Form_Unload(int& Cancel) override;
+    void Form_Activate() override;
 
 private:
     void OnSave();
@@ -64,6 +65,7 @@ private:
     forms::Timer* m_timer = nullptr;
     int m_result = 2;
     bool m_ending = false;
+    bool m_focusEdit = false;
 };
 
 } // namespace temblor
