@@ -4,6 +4,8 @@
 
 #include <forms/controls.h>
 
+#include <algorithm>
+
 namespace yarrow {
 
 CFileDialogEx* g_currentDialog = nullptr;
@@ -40,6 +42,8 @@ void CFileDialogEx::design()
     const QSize panel = m_keyboard->pixelSize();
     m_panel->Move(kPanelLeft * kTw, kStandardHeight, panel.width() * kTw, panel.height() * kTw);
     setHeight(Height() + (panel.height() + kPanelGap) * kTw);
+    // The keyboard's width follows its font: the dialog is at least as wide.
+    setWidth(std::max(Width(), (2 * kPanelLeft + panel.width()) * kTw + (Width() - kClientWidth)));
     m_keyboard->otherKey = [this](int vk, bool released) { OtherKey(vk, released); };
 }
 
