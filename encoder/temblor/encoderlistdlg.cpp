@@ -1,5 +1,8 @@
 #include "encoderlistdlg.h"
 
+#include "calibratedlg.h"
+#include "encodertestdlg.h"
+#include "namedlg.h"
 #include "temblorapp.h"
 
 #include <forms/dialogunits.h>
@@ -41,9 +44,49 @@ bool ReadInchUnit()
     return sys::fromSystem(data).compare(QLatin1String("in"), Qt::CaseInsensitive) == 0;
 }
 
+Dialogs AppletDialogs()
+{
+    Dialogs d;
+    // One calibration dialog for every calibration of the list.
+    auto calibration = std::make_shared<CCalibrateDlg>();
+    d.calibrate = [calibration](const QString& name, bool inch,
+                                encoder::EncoderCounterType type) -> std::optional<float> {
+        calibration->m_name = name;
+        calibration->m_inch = inch;
+        calibration->m_type = type;
+        if (calibration->DoModal() != IDOK)
+            return std::nullopt;
+        return calibration->m_factor;
+    };
+    d.enterName = [](const QString& initial) -> std::optional<QString> {
+        CEncoderNameDlg dlg;
+        dlg.m_name = initial;
+        if (dlg.DoModal() != IDOK)
+            return std::nullopt;
+        return dlg.m_name;
+    };
+    d.test = [](float factor, const QString& name, bool inch, encoder::EncoderCounterType type) {
+        CEncoderTestDlg dlg;
+        dlg.m_factor = factor;
+        dlg.m_name = name;
+        dlg.m_inch = inch;
+        dlg.m_type = type;
+        return dlg.DoModal();
+    };
+    return d;
+}
+
 CEncoderListDlg::CEncoderListDlg(encoder::EncoderCounterType type, const QString& password, Dialogs dialogs)
     : m_type(type), m_password(password), m_dialogs(std::move(dialogs))
 {
+    // The applet's own dialogs where the caller gives none.
+    const Dialogs own = AppletDialogs();
+    if (!m_dialogs.calibrate)
+        m_dialogs.calibrate = own.calibrate;
+    if (!m_dialogs.enterName)
+        m_dialogs.enterName = own.enterName;
+    if (!m_dialogs.test)
+        m_dialogs.test = own.test;
 }
 
 void CEncoderListDlg::design()

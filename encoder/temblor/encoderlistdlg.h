@@ -26,9 +26,13 @@ struct Dialogs {
     std::function<int(float factor, const QString& name, bool inch, encoder::EncoderCounterType type)> test;
 };
 
+// The calibration, name and test dialogs of the applet.
+Dialogs AppletDialogs();
+
 class CEncoderListDlg : public forms::Form {
     Q_OBJECT
 public:
+    // Dialogs the caller does not give are the applet's own.
     CEncoderListDlg(encoder::EncoderCounterType type, const QString& password, Dialogs dialogs = {});
 
     // Runs the dialog modally; IDOK or IDCANCEL.

@@ -1,7 +1,6 @@
 #include "temblorapp.h"
 
 #include "encoderlistdlg.h"
-#include "encodertestdlg.h"
 
 #include <encoder/common/board.h>
 #include <encoder/common/records.h>
@@ -73,16 +72,7 @@ int32_t CPlApplet(int32_t hWnd, uint32_t message, intptr_t param1, intptr_t para
                           QString::fromLatin1(kSettingsTitle));
             return kNoHardwareResult;
         }
-        Dialogs dialogs;
-        dialogs.test = [](float factor, const QString& name, bool inch, encoder::EncoderCounterType t) {
-            CEncoderTestDlg test;
-            test.m_factor = factor;
-            test.m_name = name;
-            test.m_inch = inch;
-            test.m_type = t;
-            return test.DoModal();
-        };
-        CEncoderListDlg dlg(type, app.password, dialogs);
+        CEncoderListDlg dlg(type, app.password);
         dlg.DoModal();
         return 0;
     }

@@ -23,6 +23,8 @@ using gdi::toQColor;
 int vbKeyCode(const QKeyEvent& e);
 int vbShift(Qt::KeyboardModifiers m);
 int vbButtons(Qt::MouseButtons b);
+// The keyboard state follows a Shift key a window saw (keyboardinput.cpp).
+void noteShiftKey(bool down);
 
 // The control that owns a widget (walking up to the nearest widget that
 // belongs to one), or nullptr.

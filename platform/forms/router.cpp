@@ -2,6 +2,7 @@
 #include "controls.h"
 #include "form.h"
 #include "forms_p.h"
+#include "keyboardinput.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -69,6 +70,17 @@ private:
         QPointer<Control> c = controlOf(w);
         const int code = vbKeyCode(*e);
         const int shift = vbShift(e->modifiers());
+
+        // The thread's keyboard hooks see the key first; one may take it.
+        const bool released = e->type() == QEvent::KeyRelease;
+        if (code == vbKeyShift)
+            noteShiftKey(!released);
+        const QPointer<QWidget> alive(w);
+        if (code != 0 && callKeyboardHooks(code, released))
+            return true;
+        // A hook may have closed the form (F12 as OK).
+        if (!alive || !f.isLoaded())
+            return true;
 
         if (e->type() == QEvent::KeyRelease) {
             int k = code;

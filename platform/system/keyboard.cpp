@@ -47,6 +47,29 @@ unsigned g_generation = 0;
 thread_local size_t t_active = 0;
 thread_local unsigned t_generation = ~0u;
 
+struct Notice {
+    int id;
+    InputLanguageNotice::Proc proc;
+};
+thread_local std::vector<Notice> t_notices;
+thread_local int t_nextNotice = 0;
+
+// Tells this thread's notices, outside the lock; each is looked up afresh
+// because a notice may make or drop others.
+void announce(const KeyboardLayout& layout)
+{
+    std::vector<int> ids;
+    for (const Notice& n : t_notices)
+        ids.push_back(n.id);
+    for (int id : ids) {
+        const auto it = std::find_if(t_notices.begin(), t_notices.end(), [id](const Notice& n) { return n.id == id; });
+        if (it != t_notices.end()) {
+            InputLanguageNotice::Proc proc = it->proc;
+            proc(layout);
+        }
+    }
+}
+
 void install(const QStringList& languages)
 {
     g_installed.clear();
@@ -132,10 +155,38 @@ const KeyboardLayout& activeKeyboardLayout()
 
 const KeyboardLayout& activateNextKeyboardLayout()
 {
-    std::lock_guard lock(g_mutex);
-    size_t& i = activeIndex();
-    i = (i + 1) % g_installed.size();
-    return *g_installed[i];
+    const KeyboardLayout* layout = nullptr;
+    {
+        std::lock_guard lock(g_mutex);
+        size_t& i = activeIndex();
+        i = (i + 1) % g_installed.size();
+        layout = g_installed[i];
+    }
+    announce(*layout);
+    return *layout;
+}
+
+const KeyboardLayout& activatePreviousKeyboardLayout()
+{
+    const KeyboardLayout* layout = nullptr;
+    {
+        std::lock_guard lock(g_mutex);
+        size_t& i = activeIndex();
+        i = (i + g_installed.size() - 1) % g_installed.size();
+        layout = g_installed[i];
+    }
+    announce(*layout);
+    return *layout;
+}
+
+InputLanguageNotice::InputLanguageNotice(Proc proc) : id_(++t_nextNotice)
+{
+    t_notices.push_back({id_, std::move(proc)});
+}
+
+InputLanguageNotice::~InputLanguageNotice()
+{
+    std::erase_if(t_notices, [this](const Notice& n) { return n.id == id_; });
 }
 
 } // namespace sys

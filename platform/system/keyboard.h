@@ -9,6 +9,7 @@
 #include <QChar>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <span>
 
 namespace sys {
@@ -42,5 +43,23 @@ void setInstalledKeyboardLayouts(const QStringList& languages);
 const KeyboardLayout& activeKeyboardLayout();
 // Makes the next installed layout active (after the last, the first).
 const KeyboardLayout& activateNextKeyboardLayout();
+// Makes the previous installed layout active (before the first, the last).
+const KeyboardLayout& activatePreviousKeyboardLayout();
+
+// The input-language change notice: while one lives, every activation of a
+// layout on its thread tells it the layout now active (with its character
+// set), once the activation is complete. Notices of other threads hear
+// nothing; a notice may be made or dropped from inside a notice.
+class InputLanguageNotice {
+public:
+    using Proc = std::function<void(const KeyboardLayout& active)>;
+    explicit InputLanguageNotice(Proc proc);
+    ~InputLanguageNotice();
+    InputLanguageNotice(const InputLanguageNotice&) = delete;
+    InputLanguageNotice& operator=(const InputLanguageNotice&) = delete;
+
+private:
+    int id_;
+};
 
 } // namespace sys

@@ -4,19 +4,13 @@
 #include "updown.h"
 
 #include <forms/controls.h>
+#include <forms/dialogunits.h>
 #include <lang/library.h>
 
 #include <QTimer>
 #include <QWidget>
 
 namespace lornet {
-
-namespace {
-// Dialog units of the dialog's 8-point font, in pixels.
-constexpr double kDluX = 1.5, kDluY = 1.625;
-int dx(double dlu) { return int(dlu * kDluX + 0.5); }
-int dy(double dlu) { return int(dlu * kDluY + 0.5); }
-} // namespace
 
 CColorCountDialog::CColorCountDialog() = default;
 CColorCountDialog::~CColorCountDialog() = default;
@@ -38,6 +32,10 @@ void CColorCountDialog::design()
     setMoveable(false);
     setKeyPreview(true);
     setScaleMode(forms::vbPixels);
+    // Dialog units of the dialog's font, in pixels.
+    const forms::DialogUnits du(Font());
+    const auto dx = [&](int dlu) { return du.x(dlu); };
+    const auto dy = [&](int dlu) { return du.y(dlu); };
     Move(0, 0, (dx(100) + 6) * 15.0, (dy(50) + 25) * 15.0);
 
     m_okButton = add<forms::CommandButton>(QStringLiteral("OK"));

@@ -1,7 +1,6 @@
 #include "filedialog.h"
 
 #include "autoname.h"
-#include "keyhook.h"
 
 #include <forms/controls.h>
 #include <forms/msgbox.h>
@@ -62,9 +61,9 @@ void CFileDialog::design()
     setShowInTaskbar(false);
     setKeyPreview(true);
     setCaption(title.isEmpty() ? (open_ ? QStringLiteral("Open") : QStringLiteral("Save As")) : title);
-    const bool panel = (flags_ & OFN_ENABLETEMPLATE) != 0;
-    // The window is the client plus its title bar and border.
-    Move(0, 0, kClientWidth + 8 * kTw, kStandardHeight + 32 * kTw + (panel ? kPanelHeight : 0));
+    // The window is the client plus its title bar and border; a custom
+    // panel makes it taller (the dialog that has one).
+    Move(0, 0, kClientWidth + 8 * kTw, kStandardHeight + 32 * kTw);
 
     auto* lookIn = add<forms::Label>(QStringLiteral("lblLookIn"));
     lookIn->setCaption(open_ ? QStringLiteral("Look in:") : QStringLiteral("Save in:"));
@@ -132,9 +131,6 @@ void CFileDialog::Form_Unload(int& Cancel)
     if (g_dialogFrame.pinned() == this)
         g_dialogFrame.Detach();
 }
-
-void CFileDialog::Form_KeyDown(int& KeyCode, int Shift) { callKeyboardHooks(KeyCode, false); }
-void CFileDialog::Form_KeyUp(int& KeyCode, int Shift) { callKeyboardHooks(KeyCode, true); }
 
 int CFileDialog::notify(DialogNotify code)
 {

@@ -78,13 +78,10 @@ protected:
     void design() override;
     void Form_Load() override;
     void Form_Unload(int& Cancel) override;
-    void Form_KeyDown(int& KeyCode, int Shift) override;
-    void Form_KeyUp(int& KeyCode, int Shift) override;
 
     // Height in twips of the area above a custom panel.
     static constexpr double kStandardHeight = 254 * 15;
     static constexpr double kClientWidth = 420 * 15;
-    static constexpr double kPanelHeight = 170 * 15;
 
 private:
     int notify(DialogNotify code);

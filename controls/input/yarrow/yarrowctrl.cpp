@@ -28,10 +28,11 @@ AtExit(F) -> AtExit<F>;
 constexpr int kDialogFlags = OFN_EXPLORER | OFN_ENABLEHOOK | OFN_HIDEREADONLY;
 
 // F11 confirms the open dialog.
-void OpenKeyboardHook(int virtualKey, bool released)
+bool OpenKeyboardHook(int virtualKey, bool released)
 {
     if (virtualKey == forms::vbKeyF1 + 10 && released && g_dialogFrame.pinned())
         g_dialogFrame.pinned()->okButton()->click();
+    return false;
 }
 
 } // namespace
@@ -125,7 +126,7 @@ QString CYarrowCtrl::ShowOpen() try {
     dialog.title = m_dlgTitle;
     dialog.hookProc = OpenDialogHookProc;
     g_openingControl = this;
-    m_openHook = std::make_unique<KeyboardHook>(OpenKeyboardHook);
+    m_openHook = std::make_unique<forms::KeyboardHook>(OpenKeyboardHook);
     AtExit unhook{[this] {
         m_openHook.reset();
         g_openingControl = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 // The save/open control (see interface/yarrow.h).
-#include "keyhook.h"
+#include <forms/keyboardinput.h>
 
 #include <controls/input/yarrow/interface/yarrow.h>
 #include <com/unknown.h>
@@ -77,7 +77,7 @@ private:
     QString m_defaultExt;
     QString m_startFolder;
     QString m_autoNamePrefix;
-    std::unique_ptr<KeyboardHook> m_openHook;
+    std::unique_ptr<forms::KeyboardHook> m_openHook;
     bool m_noOverwrite = false;
     bool m_userMode = true;
     bool m_modified = false;

@@ -68,3 +68,22 @@ TEST(KeyboardLayouts, NextLayoutCyclesPerThread)
     EXPECT_EQ(sys::activateNextKeyboardLayout().language, QStringLiteral("EN"));
     sys::setInstalledKeyboardLayouts({QStringLiteral("EN")});
 }
+
+TEST(KeyboardLayouts, ActivationsAnnounceTheNewLanguageToTheThreadsNoticesOnly)
+{
+    sys::setInstalledKeyboardLayouts({QStringLiteral("EN"), QStringLiteral("DE"), QStringLiteral("RU")});
+    QStringList heard;
+    {
+        sys::InputLanguageNotice notice(
+            [&](const sys::KeyboardLayout& l) { heard << l.language + QString::number(l.charset); });
+        EXPECT_EQ(sys::activatePreviousKeyboardLayout().language, QStringLiteral("RU"));
+        EXPECT_EQ(sys::activeKeyboardLayout().language, QStringLiteral("RU"));
+        sys::activateNextKeyboardLayout();
+        sys::activateNextKeyboardLayout();
+        std::thread([] { sys::activateNextKeyboardLayout(); }).join();
+        EXPECT_EQ(heard, (QStringList{u"RU204"_qs, u"EN0"_qs, u"DE0"_qs}));
+    }
+    sys::activateNextKeyboardLayout();
+    EXPECT_EQ(heard.size(), 3) << "a dropped notice hears nothing";
+    sys::setInstalledKeyboardLayouts({QStringLiteral("EN")});
+}
