@@ -11,7 +11,10 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
+
+class QObject;
 
 namespace tmpl {
 
@@ -103,6 +106,9 @@ public:
     std::function<bool(Reader&)> showPostProcessing;
     // The post-processing window closing (Reader.CloseModule).
     std::function<void(Reader&)> closePostProcessing;
+    // The post-processing window object once a file opened in it (it
+    // outlives its unload, as a form object does).
+    std::shared_ptr<QObject> postProcessingWindow;
 
 private:
     ModuleIdentity identity_;

@@ -132,6 +132,8 @@ protected:
         for (int i = 0; i < 13; ++i)
             spec.palette[size_t(i)] = i * 3;
         EXPECT_TRUE(testsupport::writeHostFile(sys::hostPath(kFile), compose(spec)));
+        // The dialog alone: the file opens in no window.
+        window_ = std::exchange(thisModule().showPostProcessing, nullptr);
         reader = com::make<Reader>();
         QString name = kFile;
         EXPECT_TRUE(bool(reader->LoadFromFile(name)));
@@ -147,6 +149,7 @@ protected:
         if (dialog.isLoaded())
             dialog.Unload();
         forms::setMessageResponder(previous);
+        thisModule().showPostProcessing = std::move(window_);
         thisModule().resetContext();
     }
     FakeBoxWindow& box() { return *static_cast<FakeBoxWindow*>(dialog.controlNamed(QStringLiteral("EditBox1"))); }
@@ -168,6 +171,7 @@ protected:
                                                                         hollin::kHollinProgId);
     std::shared_ptr<forms::test::MessageBoxes> boxes = std::make_shared<forms::test::MessageBoxes>();
     std::shared_ptr<forms::MessageResponder> previous;
+    std::function<bool(Reader&)> window_;
     com::Ref<Reader> reader;
     Window window;
     CSSave dialog;

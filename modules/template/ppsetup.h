@@ -1,0 +1,56 @@
+#pragma once
+// The scan set-up of a stored inspection, read only: scan index, skip, base,
+// the coupling and swivel monitors, the weld and pipe sizes, and three check
+// boxes that keep what the file holds whatever is clicked.
+#include "ppform.h"
+
+namespace forms {
+class CheckBox;
+class PictureBox;
+} // namespace forms
+
+namespace tmpl {
+
+class PPSetup : public PPInfoPage {
+    Q_OBJECT
+
+public:
+    explicit PPSetup(Module& module = thisModule());
+
+    void AttachReader(Reader& TheReader) override;
+
+    com::Ref<com::IUnknown> EditBox1, EditBox2, EditBox3, EditBox4, EditBox5, EditBox6, EditBox7, EditBox8,
+        EditBox9;
+    com::Ref<com::IUnknown> TTPic1, TTPic2, TTPic3, TTPic4;
+    forms::PictureBox* Picture8 = nullptr; // the skip sketch
+    forms::PictureBox* Picture2 = nullptr; // the microphone bar
+    forms::CheckBox* chkAbove = nullptr;   // heat-affected zone
+    forms::CheckBox* chkMulti = nullptr;   // multi-echo
+    forms::CheckBox* ChkDac = nullptr;     // normalised to the DAC
+    // Escape (modules whose page has it; see EscapeCloses).
+    forms::CommandButton* Command2 = nullptr;
+
+public slots:
+    void chkAbove_Click();
+    void chkMulti_Click();
+    void ChkDac_Click();
+
+protected:
+    void design() override;
+    void Form_Load() override;
+    void Form_Resize() override;
+    void SetCaptions();
+
+    // ---- override points
+    // A hidden button with the Cancel role (Command2) closes the page on
+    // Escape; the template's page has none.
+    virtual bool EscapeCloses() const { return false; }
+    // The lengths in the file's unit; AttachReader shows each rounded to d
+    // decimals (0 in millimetres, 2 in inches) with a blank and the unit.
+    QString length(float value) const;
+
+    QString m_unit;
+    int16_t m_above = 0, m_multi = 0, m_dac = 0;
+};
+
+} // namespace tmpl
