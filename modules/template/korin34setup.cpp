@@ -27,17 +27,12 @@ void let(const com::Ref<com::IUnknown>& object, QStringView member, const vb::Va
 
 } // namespace
 
-Korin34Setup::Korin34Setup(Module& module) : m_module(module) {}
+Korin34Setup::Korin34Setup(Module& module) : PPInfoPage(module) {}
 Korin34Setup::~Korin34Setup() = default;
 
 void Korin34Setup::design()
 {
-    setCaption(QStringLiteral("Dravik Setup info"));
-    setBackColor(gdi::RGB(228, 240, 255));
-    setBorderStyle(forms::vbFixedDialog);
-    setControlBox(false);
-    setMoveable(false);
-    setShowInTaskbar(false);
+    designPage(QStringLiteral("Dravik Setup info"), 550 * 15, 420 * 15);
 
     Picture1 = add<forms::PictureBox>(QStringLiteral("Picture1"));
     Picture1->setBackColor(gdi::RGB(255, 255, 255));
@@ -56,6 +51,8 @@ void Korin34Setup::Form_Load()
     const double h = 420 * forms::Screen.TwipsPerPixelY();
     Move((forms::Screen.Width() - w) / 2, (forms::Screen.Height() - h) / 2, w, h);
     SetCaptions();
+    // The sheet is drawn before the window is first shown: the picture has its size already.
+    layOut();
 }
 
 void Korin34Setup::SetCaptions()
@@ -63,13 +60,18 @@ void Korin34Setup::SetCaptions()
     let(Command1, u"Caption", LangString(m_module.context(), 101));
 }
 
-void Korin34Setup::Form_Resize()
+void Korin34Setup::layOut()
 {
     forms::Control* button = controlNamed(QStringLiteral("Command1"));
     const double px = forms::Screen.TwipsPerPixelY();
     const double pictureHeight = std::max(0.0, ScaleHeight() - button->Height() - 10 * px);
     Picture1->Move(0, 0, ScaleWidth(), pictureHeight);
     button->Move((ScaleWidth() - button->Width()) / 2, Picture1->Top() + Picture1->Height() + 5 * px);
+}
+
+void Korin34Setup::Form_Resize()
+{
+    layOut();
     setCaption(kTitle);
     setTopMost(true);
 }
@@ -82,12 +84,7 @@ void Korin34Setup::AttachReader(Reader& TheReader)
     m_reader = nullptr;
 }
 
-void Korin34Setup::Command1_Click()
-{
-    if (m_window)
-        m_window->setEnabled(true);
-    Unload();
-}
+void Korin34Setup::Command1_Click() { ClosePage(); }
 
 void Korin34Setup::printItem(double x, const SettingItem& item)
 {

@@ -4,10 +4,10 @@
 // text into a picture box (kept as the box's image) and closes with its
 // button, which enables the post-processing window again.
 #include "module.h"
+#include "ppform.h"
 #include "prsettings.h"
 
 #include <com/unknown.h>
-#include <forms/form.h>
 
 namespace forms {
 class PictureBox;
@@ -17,7 +17,7 @@ namespace tmpl {
 
 class Reader;
 
-class Korin34Setup : public forms::Form {
+class Korin34Setup : public PPInfoPage {
     Q_OBJECT
 
 public:
@@ -25,9 +25,7 @@ public:
     ~Korin34Setup() override;
 
     // Keeps the Reader while it draws the sheet, then lets it go.
-    void AttachReader(Reader& TheReader);
-    // The window the button enables again.
-    void AttachWindow(forms::Form& window) { m_window = &window; }
+    void AttachReader(Reader& TheReader) override;
 
     forms::PictureBox* Picture1 = nullptr;
     com::Ref<com::IUnknown> Command1;
@@ -42,14 +40,14 @@ protected:
 
 private:
     void SetCaptions();
+    // Picture1 over the window less the button's row, the button centred below it.
+    void layOut();
     void DrawSetupSheet();
     // [x] and the item's pieces, continuing the line.
     void printItem(double x, const SettingItem& item);
     void endLine();
 
-    Module& m_module;
     Reader* m_reader = nullptr;
-    forms::Form* m_window = nullptr;
 };
 
 } // namespace tmpl

@@ -146,8 +146,9 @@ SettingItem PRSettings::item(int number, SettingsForm form) const
             it.label = text(186);
             break;
         }
+        // The sheet too labels the DAC mode as the DAC mode (not as the pulser mode).
         static const int names[] = {125, 181, 182, 183};
-        word(pick(147, 286), mode >= 0 && mode <= 3 ? text(names[mode]) : QString());
+        word(286, mode >= 0 && mode <= 3 ? text(names[mode]) : QString());
         break;
     }
     case 35: {
@@ -227,17 +228,22 @@ void PrintInstrumentPage(reportprinter::_ReportPrinter& report, const PRSettings
         cell->setBold(vb::False);
     };
     const auto item = [&](int k) {
+        // Label, value and unit are one cell text; the damping label has a font of its own.
         const SettingItem it = s.item(k, SettingsForm::Page);
-        report.CellText(it.label);
+        QString joined = it.label;
         for (const SettingPiece& p : it.pieces) {
             if (p.kind == SettingPiece::Damping) {
+                report.CellText(joined);
+                joined.clear();
                 cell->setName(s.dampingFont());
                 report.CellText(p.text);
                 cell->setName(arial);
             } else {
-                report.CellText(p.pageText());
+                joined += p.pageText();
             }
         }
+        if (!joined.isEmpty())
+            report.CellText(joined);
     };
     const auto blank = [&] { report.CellText(QStringLiteral(" ")); };
     const auto br = [&] { report.CellNewLine(); };
