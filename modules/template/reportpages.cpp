@@ -39,6 +39,15 @@ struct ViewSize {
     float base, limit;
     int caption;
 };
+// The height of the colour strip printed that wide, in its own proportions
+// (its pixels give them exactly); a strip without width has no height either.
+float stripHeight(const com::Ref<com::IPicture>& strip, float width)
+{
+    if (!strip || strip->widthPixels() <= 0)
+        return 0;
+    return width / float(strip->widthPixels()) * float(strip->heightPixels());
+}
+
 constexpr ViewSize kViews[] = {{60, 170, 299}, {40, 170, 301}, {40, 170, 300}, {100, 150, 302}};
 
 } // namespace
@@ -475,8 +484,7 @@ void ReportPages::PrintResults(bool WholeReport)
     r.CellPicture(view, 150, 140, AlignCentre);
     r.SelectCell(1, 2);
     const com::Ref<com::IPicture> scale = m_window.colourScalePicture();
-    // A strip without width has no height either.
-    const float scaleHeight = scale && scale->Width() > 0 ? 20.0f * float(scale->Height()) / float(scale->Width()) : 0;
+    const float scaleHeight = stripHeight(scale, 20);
     r.CellPicture(scale, 20, scaleHeight, AlignCentre);
 
     r.NewLine();
@@ -519,7 +527,7 @@ void ReportPages::PrintViewPage(int32_t View, bool Flag)
     // A page without a view to hold is not started: an unknown view, the end
     // view while it is not offered, a view or colour strip without size.
     if (View < 0 || View > 3 || (View == 3 && !m_window.endViewEnabled()) || W <= 0 || H <= 0 || !scale
-        || scale->Width() <= 0)
+        || scale->widthPixels() <= 0)
         return;
 
     form.setScaleMode(forms::vbPixels);
@@ -547,7 +555,7 @@ void ReportPages::PrintViewPage(int32_t View, bool Flag)
     r.NewLine();
     r.setAlign(AlignLeft);
 
-    const float S = 20.0f / float(scale->Width()) * float(scale->Height());
+    const float S = stripHeight(scale, 20);
     const ViewSize& v = kViews[View];
     float PW, PH;
     if (double(W) * v.base / H > v.limit) {
@@ -625,7 +633,7 @@ void ReportPages::PrintProcessingPage()
     r.CellPicture(view, 150, 140, AlignCentre);
     r.SelectCell(1, 2);
     const com::Ref<com::IPicture> scale = m_window.colourScalePicture();
-    const float scaleHeight = scale && scale->Width() > 0 ? 20.0f * float(scale->Height()) / float(scale->Width()) : 0;
+    const float scaleHeight = stripHeight(scale, 20);
     r.CellPicture(scale, 20, scaleHeight, AlignCentre);
 
     r.NewLine();
