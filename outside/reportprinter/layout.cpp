@@ -331,27 +331,22 @@ void Layout::layoutCell(const Table& table, int row, int col, Page& page) const
         // A first line that fills the cell stands at its very top.
         if (first && y + line.height > cell.bottom() + kEpsilon)
             y = cell.top();
-        const bool fits = y + line.height <= cell.bottom() + kEpsilon;
-        if (!fits && !first)
-            y = cell.bottom(); // cut: nothing more of this cell shows
-        if (fits || first) {
-            const double x0 = cell.left() + kCellPadding + alignedOffset(line.align, inner, line.width);
-            for (Item& item : line.items) {
-                Placed p;
-                // A picture wider than the cell's inside uses the whole cell.
-                double x = x0 + item.x;
-                if (item.kind == Item::Picture && item.width > inner)
-                    x = cell.left() + alignedOffset(line.align, cell.width(), item.width);
-                p.rect = QRectF(x, y + line.ascent - item.ascent, item.width, item.height);
-                p.kind = item.kind == Item::Text ? Placed::Text : Placed::Picture;
-                p.text = item.text;
-                p.font = item.font;
-                p.image = item.image;
-                page.items.push_back(std::move(p));
-            }
-            y += line.height;
-        }
         first = false;
+        const double x0 = cell.left() + kCellPadding + alignedOffset(line.align, inner, line.width);
+        for (Item& item : line.items) {
+            Placed p;
+            // A picture wider than the cell's inside uses the whole cell.
+            double x = x0 + item.x;
+            if (item.kind == Item::Picture && item.width > inner)
+                x = cell.left() + alignedOffset(line.align, cell.width(), item.width);
+            p.rect = QRectF(x, y + line.ascent - item.ascent, item.width, item.height);
+            p.kind = item.kind == Item::Text ? Placed::Text : Placed::Picture;
+            p.text = item.text;
+            p.font = item.font;
+            p.image = item.image;
+            page.items.push_back(std::move(p));
+        }
+        y += line.height;
     });
     gdi::FontDesc lastFont;
     for (const CellPiece& piece : pieces) {

@@ -6,8 +6,9 @@
 // the current page, or on a new one when it would reach into the bottom
 // margin. Items of one line share their baseline. Tables take their rows in
 // the flow, each row on the page where it fits; cell contents are laid out
-// inside the cell when the pages are asked for, cut at the cell's bottom (the
-// first line of a cell always shows).
+// inside the cell when the pages are asked for. A cell's text that needs more
+// than its row runs on below it (nothing of it is lost); the flow still goes on
+// at the row's fixed bottom.
 #include <gdi/font.h>
 
 #include <QImage>

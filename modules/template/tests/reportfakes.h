@@ -64,7 +64,12 @@ public:
     int16_t PointCount() const { return points; }
     QString ProcessingCaption() const { return QStringLiteral("Point at L=%1").arg(selected.empty() ? -1 : selected.back()); }
     QString ProcessingText() const { return QStringLiteral("A-scan"); }
-    com::Ref<com::IPicture> ProcessingPicture() const { return com::makePicture(QImage(40, 30, QImage::Format_RGB32)); }
+    com::Ref<com::IPicture> ProcessingPicture() const
+    {
+        QImage img(40, 30, QImage::Format_RGB32);
+        img.fill(Qt::darkGreen);
+        return com::makePicture(img);
+    }
 
     int32_t w = 400, h = 100;
     int16_t points = 0;
@@ -99,7 +104,14 @@ public:
     bool endView = true;
     std::map<QString, QString> readouts;
     FakeImaging imaging;
-    com::Ref<com::IPicture> scale = com::makePicture(QImage(20, 100, QImage::Format_RGB32));
+    com::Ref<com::IPicture> scale = strip(20, 100);
+
+    static com::Ref<com::IPicture> strip(int w, int h)
+    {
+        QImage img(w, h, QImage::Format_RGB32);
+        img.fill(Qt::darkBlue);
+        return com::makePicture(img);
+    }
     int refreshes = 0;
 };
 

@@ -148,7 +148,7 @@ TEST(Layout, TablesStandInTheFlowWithFixedSizes)
     }
 }
 
-TEST(Layout, CellTextWrapsInItsColumnContinuesWhenSelectedAgainAndIsCutAtTheRow)
+TEST(Layout, CellTextWrapsInItsColumnContinuesWhenSelectedAgainAndRunsOnBelowItsRow)
 {
     Layout l;
     l.setPaper(a4(25, 15, 15, 15));
@@ -156,28 +156,41 @@ TEST(Layout, CellTextWrapsInItsColumnContinuesWhenSelectedAgainAndIsCutAtTheRow)
     ASSERT_TRUE(l.selectCell(1, 2));
     l.cellText(QStringLiteral("first"), times(10), 0);
     ASSERT_TRUE(l.selectCell(1, 1));
-    l.cellText(QStringLiteral("one two three four five six seven eight nine ten"), times(10), 0);
+    const QString words = QStringLiteral("one two three four five six seven eight nine ten eleven twelve thirteen");
+    l.cellText(words, times(10), 0);
     ASSERT_TRUE(l.selectCell(1, 2));
     l.cellText(QStringLiteral(" again"), times(10), 0);
     EXPECT_FALSE(l.selectCell(2, 1));
     EXPECT_FALSE(l.selectCell(1, 0));
+    l.newLine(times(10));
+    l.text(QStringLiteral("below"), times(10), 0);
     const auto pages = l.pages();
     const auto t = texts(pages[0]);
     const QRectF c1 = l.cellPlace(0, 0, 0).rect, c2 = l.cellPlace(0, 0, 1).rect;
-    int inFirst = 0;
-    QString second;
+    QString first, second;
+    double lastTop = 0;
+    int lines = 0;
     for (const Placed* p : t) {
-        if (c1.contains(p->rect.topLeft())) {
-            ++inFirst;
-            EXPECT_LE(p->rect.right() - textWidthMm(p->font, QStringLiteral(" ")), c1.right());
-            EXPECT_LE(p->rect.bottom(), c1.bottom() + 1e-6);
+        if (p->rect.left() >= c1.left() && p->rect.left() < c1.right() && p->text != u"below") {
+            ++lines;
+            first += p->text;
+            EXPECT_DOUBLE_EQ(p->rect.left(), c1.left() + Layout::kCellPadding);
+            EXPECT_LE(p->rect.right() - textWidthMm(p->font, QStringLiteral(" ")), c1.right() - Layout::kCellPadding);
+            EXPECT_GT(p->rect.top(), lastTop);
+            lastTop = p->rect.top();
         }
         if (c2.contains(p->rect.topLeft()))
             second += p->text;
     }
-    // Ten words do not fit 38 mm on one line; a 10 mm row holds two lines.
-    EXPECT_EQ(inFirst, 2);
+    // Thirteen words need three lines of 38 mm; what the 10 mm row cannot hold runs on below it.
+    EXPECT_GE(lines, 3);
+    EXPECT_GT(lastTop + lineHeightMm(times(10)), c1.bottom());
+    EXPECT_EQ(first, words);
     EXPECT_EQ(second, QStringLiteral("first again"));
+    // The flow goes on at the row's own bottom.
+    const auto below = std::find_if(t.begin(), t.end(), [](const Placed* p) { return p->text == u"below"; });
+    ASSERT_NE(below, t.end());
+    EXPECT_NEAR((*below)->rect.top(), c1.bottom() + lineHeightMm(times(10)), 1e-9);
 }
 
 TEST(Layout, TableRowsThatDoNotFitGoOnTheNextPage)
