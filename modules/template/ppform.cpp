@@ -142,11 +142,7 @@ void PPInfoPage::setWidgetCaption(const com::Ref<com::IUnknown>& control, const 
 
 PPForm::PPForm(Module& module) : m_module(module) {}
 
-PPForm::~PPForm()
-{
-    if (isLoaded())
-        Unload();
-}
+PPForm::~PPForm() = default;
 
 PPForm::PrinterSource& PPForm::printerSource()
 {
@@ -366,7 +362,7 @@ void PPForm::Form_Load()
 {
     try {
         m_report = com::createInstance<com::IUnknown>(kReportPrinterProgId);
-    } catch (const com::Error&) {
+    } catch (const vb::Error&) {
         m_report.reset(); // the print commands then report a failed print
     }
     Frame2->setVisible(false);
@@ -739,7 +735,11 @@ void PPForm::Fenwright1_ProcessingDone(int32_t)
         forms::MsgBox(LangString(m_module.context(), 294), forms::vbCritical, QStringLiteral("Wendrith"));
     forms::Screen.setMousePointer(forms::vbDefault);
     setEnabled(true);
-    SetFocus();
+    try {
+        SetFocus();
+    } catch (const vb::Error&) {
+        // a window that cannot take the focus now keeps going without it
+    }
 }
 
 // ---------------------------------------------------------------- pages of the View menu
@@ -803,7 +803,7 @@ void UsePostProcessingWindow(Module& module, std::function<std::unique_ptr<PPFor
             window.InitReader(reader);
             window.StatusBar1->setSimpleText(reader.fileTitle());
             window.Show();
-        } catch (const com::Error&) {
+        } catch (const vb::Error&) {
             // A control that cannot be made: no half-built window stays open.
             if (window.isLoaded())
                 window.Unload();

@@ -7,6 +7,7 @@
 #include <testsupport/hostfiles.h>
 
 #include <QFileInfo>
+#include <cstring>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -14,7 +15,12 @@ namespace {
 
 class Quolan06Script : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_EQ(com::registerLibrary(QStringLiteral(QUOLAN06_LIBRARY)), com::S_OK); }
+    static void SetUpTestSuite()
+    {
+        // The module and the outside controls its post-processing window places.
+        for (const char* library : {QUOLAN06_LIBRARY, RUDDICK_LIBRARY, BRANTLE06_LIBRARY, GASTROW_LIBRARY})
+            ASSERT_EQ(com::registerLibrary(QString::fromUtf8(library)), com::S_OK) << library;
+    }
     Quolan06Script()
     {
         host.setOutput([this](const QString& s) { out << s; });
@@ -67,6 +73,68 @@ TEST_F(Quolan06Script, TheReaderRefusesADamagedFile)
     )"));
     ASSERT_TRUE(ok) << host.errorText().toStdString();
     EXPECT_EQ(out, (QStringList{QStringLiteral("2"), QStringLiteral("0")}));
+}
+
+// A stored inspection of the template's layout (version 3), written as the Inspector writes it.
+QByteArray storedInspection()
+{
+    QByteArray body;
+    auto raw = [&body](const auto& v) { body.append(reinterpret_cast<const char*>(&v), sizeof v); };
+    auto text = [&](const QByteArray& t) {
+        raw(int16_t(t.size()));
+        body.append(t);
+        raw(int16_t(0));
+    };
+    text("mm");
+    raw(0.033f);
+    text("1-Jan-2026");
+    for (int i = 0; i < 20; ++i) // JobNo … ProbeName
+        text(i == 19 ? QByteArray("MWB45") : QByteArray("T") + QByteArray::number(i));
+    raw(int16_t(45));
+    for (float v : {4.4f, 13.0f, 3.0f, 20.0f, 20.0f, 200.0f, 220.0f}) // delay … Base
+        raw(v);
+    raw(int16_t(2));
+    raw(20.0f); // WeldLength
+    raw(0.0f);  // HeatAffectedZone
+    raw(int16_t(0));
+    for (int32_t c : {0, 128 << 16, 255 << 16, 128, 128 + (128 << 16), 128 << 8, 255, (128 << 8) + (128 << 16),
+                      128 + (128 << 8), 128 + (128 << 8) + (128 << 16), 255 << 8, (255 << 8) + (255 << 16),
+                      255 + (255 << 8)}) // Pseudo
+        raw(c);
+    for (int16_t v : {0, 0, 0, 1, 0, 15})
+        raw(v);
+    raw(int32_t(0));
+    raw(int32_t(0));
+    for (int i = 0; i < 51; ++i)
+        raw(0.0f);
+    const int32_t length = 20 + int32_t(body.size());
+    QByteArray head;
+    auto word = [&head](int32_t v) { head.append(reinterpret_cast<const char*>(&v), 4); };
+    const char* signature = "SRVK2006";
+    int32_t s[2] = {};
+    std::memcpy(s, signature, 8);
+    word(0);
+    word(length);
+    word(s[0] ^ length);
+    word(s[1] ^ length);
+    word((3 | (2 << 16)) ^ length);
+    return head + body;
+}
+
+TEST_F(Quolan06Script, AStoredInspectionOpensInThePostProcessingWindowAndExitEndsTheModule)
+{
+    const QString file = QStringLiteral("C:\\Sorvik 2006 Results\\Quolan\\QL000009.t06");
+    ASSERT_TRUE(testsupport::writeHostFile(sys::hostPath(file), storedInspection()));
+    const bool ok = host.run(QStringLiteral(R"(
+        var reader = CreateObject("Quolan06.Reader");
+        print(Number(reader.LoadFromFile("C:\\Sorvik 2006 Results\\Quolan\\QL000009.t06")));
+        print(reader.InchFactorString);
+        print(reader.ProbeName.Value);
+        reader.CloseModule();
+    )"));
+    ASSERT_TRUE(ok) << host.errorText().toStdString();
+    // True only once the window has placed its controls and shown the file.
+    EXPECT_EQ(out, (QStringList{QStringLiteral("1"), QStringLiteral("mm"), QStringLiteral("MWB45")}));
 }
 
 } // namespace

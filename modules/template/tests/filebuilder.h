@@ -20,8 +20,11 @@ struct FileSpec {
     QByteArray date = "1-Jan-2026";
     QByteArray jobNo = "J-17";
     int16_t jobNoCharset = 0;
+    std::array<QByteArray, 19> texts{{{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},
+                                      "MWB45"}}; // Object … ProbeName
     int16_t probeAngle = 60;
     float probeDelay = 3.25f;
+    std::array<float, 5> lengths{13.5f, 2.5f, 15.0f, 18.0f, 150.0f}; // ProbeXValue … PipeRadius
     float base = 180;
     int16_t skipNo = 3;
     float weldLength = 25;
@@ -62,10 +65,10 @@ inline QByteArray compose(const FileSpec& s)
     if (s.version >= 2)
         body.f32(s.airBrnUS);
     body.text(s.date).text(s.jobNo, s.jobNoCharset);
-    for (int i = 0; i < 19; ++i) // Object … ProbeName
-        body.text(i == 18 ? QByteArray("MWB45") : QByteArray());
+    for (const QByteArray& t : s.texts)
+        body.text(t);
     body.i16(s.probeAngle).f32(s.probeDelay);
-    for (float v : {13.5f, 2.5f, 15.0f, 18.0f, 150.0f}) // ProbeXValue … PipeRadius
+    for (float v : s.lengths)
         body.f32(v);
     body.f32(s.base).i16(s.skipNo).f32(s.weldLength);
     if (s.version >= 3)
