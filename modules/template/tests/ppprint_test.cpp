@@ -161,6 +161,17 @@ TEST_F(PPPrintTest, TheViewPageOfTheImagingControlPrintsOnePage)
     EXPECT_EQ(w().controlNamed(QStringLiteral("prnPic")), nullptr);
 }
 
+TEST_F(PPPrintTest, TheImageProcessingPageReachesTheComposerLateBound)
+{
+    ASSERT_TRUE(openScan());
+    w().Fenwright1_ProcessingDone(0);
+    const QStringList l = log();
+    EXPECT_EQ(l.filter("PrintPicture(").size(), 1);
+    EXPECT_TRUE(l.contains("PrintText(\"Sorvik 2006 Inspection Report - Postprocessing Page\")"));
+    EXPECT_EQ(l.back(), "PrintOut(\"PDF\") = True");
+    EXPECT_EQ(pages(onlyPdf()), 1);
+}
+
 TEST_F(PPPrintTest, TheFlawDetectorCommandOpensTheSettingsSheetOverTheDisabledWindow)
 {
     ASSERT_TRUE(openScan());
