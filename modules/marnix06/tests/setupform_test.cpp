@@ -299,6 +299,29 @@ TEST_F(LongWeldSetupPage, HotKeySevenCyclesByTheTableAndKeepsTheStepSize)
     EXPECT_EQ(form.ActiveControl()->Name(), QStringLiteral("Combo1"));
 }
 
+TEST_F(LongWeldSetupPage, EnterActsByTheFocusedControl)
+{
+    start();
+    reopen({{"MultiEcho", int16_t(0)}});
+    form.chkMulti->TrySetFocus();
+    form.Command2_Click();
+    EXPECT_EQ(form.chkMulti->Value(), forms::vbChecked);
+    form.Command2_Click();
+    EXPECT_EQ(form.chkMulti->Value(), forms::vbUnchecked);
+    form.Option1->TrySetFocus();
+    form.Command2_Click();
+    EXPECT_TRUE(form.Option1->Value());
+    EXPECT_EQ(form.stepIndex(), 2);
+    for (const char* quiet : {"Combo1", "pctWTVal"}) {
+        form.controlNamed(QString::fromLatin1(quiet))->TrySetFocus();
+        form.Command2_Click();
+        EXPECT_TRUE(form.isLoaded()) << quiet;
+    }
+    form.controlNamed(QStringLiteral("CmdButton3"))->TrySetFocus();
+    form.Command2_Click();
+    EXPECT_EQ(backs, 1);
+}
+
 TEST_F(LongWeldSetupPage, NextGoesOnUncheckedAndExitStoresAsNextDoes)
 {
     start();

@@ -144,6 +144,20 @@ TEST_F(LongWeldWizard, TheLargeWindowsAnswersLeaveTheStopToHidePRWindow)
     EXPECT_EQ(back().step(), wsProbe);
 }
 
+TEST_F(LongWeldWizard, ALaterResizeOpensNoSecondObjectPage)
+{
+    start();
+    walkTo(wsInspData);
+    back().setWindowState(forms::vbNormal);
+    back().Move(0, 0, 6000, 4000);
+    back().setWindowState(forms::vbMaximized);
+    QCoreApplication::processEvents();
+    forms::test::advance(300);
+    EXPECT_EQ(back().step(), wsInspData);
+    ASSERT_EQ(loadedPages().size(), 1);
+    EXPECT_NE(qobject_cast<InspDataForm*>(loadedPages()[0]), nullptr);
+}
+
 TEST_F(LongWeldWizard, FiringIsSwitchedOnTwiceOnTheWayAndOffOnlyBackToTheSetUpPage)
 {
     events.atLoad = [this](int16_t step) { instrument().log << QStringLiteral("load %1").arg(step); };
