@@ -1,6 +1,8 @@
 #include "marnix.h"
 
+#include "frmback_marnix.h"
 #include "interface/marnix06.h"
+#include "pagefactory_marnix.h"
 #include "weldgeometry.h"
 
 #include <icons.h>
@@ -71,7 +73,12 @@ const tmpl::ModuleIdentity& marnixIdentity()
     return id;
 }
 
-Marnix06Module::Marnix06Module() : tmpl::Module(marnixIdentity()) {}
+Marnix06Module::Marnix06Module() : tmpl::Module(marnixIdentity())
+{
+    // The wizard with the module's controller and pages.
+    showWizard = ShowWizard;
+    makePageFactory = MakePageFactory;
+}
 
 void Marnix06Module::resetContext()
 {

@@ -18,6 +18,9 @@ struct Marnix06Context {
     // The set-up page's copy of Inspector.InchFactorString: "mm" chooses the
     // geometry's millimetre constants, anything else its inch constants.
     QString UnitText;
+    // The swivel monitor's side of the weld at its last evaluated tick: true
+    // when the probe stood below the start of zone 1.
+    bool WeldSide = false;
 };
 
 class Marnix06Module : public tmpl::Module {
