@@ -67,7 +67,6 @@ protected:
     bool m_firstPaint = false;
 
 private:
-    com::Ref<brantle06::_CmdButton> button(const char* name, double left, double top, double width, double height);
 };
 
 } // namespace tmpl
