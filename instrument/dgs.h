@@ -3,7 +3,7 @@
 // in the DGS folder beside the library, and the arithmetic that scales the
 // diagram to a probe and turns it into curve points for the A-scan control.
 // Everything here works on plain values; the digitizer applies the results.
-#include <controls/ascan/interface/pirel35.h>
+#include <controls/ascan/interface/pirel35_records.h>
 
 #include <QString>
 #include <QStringList>

@@ -3,7 +3,7 @@
 // A-scan picture: the digitizer block, the picture in its registry and file
 // forms, and the check of a whole file before anything of it is applied.
 // Pure data: the board objects write and apply them.
-#include <controls/ascan/interface/pirel35.h>
+#include <controls/ascan/interface/pirel35_records.h>
 #include <registry/registry.h>
 
 #include <QByteArray>

@@ -3,7 +3,7 @@
 // printout starts. Parameters are kept as the parameter objects give them
 // (the Value of each, a single), so that the pages test and format them as
 // the instrument holds them.
-#include <controls/ascan/interface/pirel35.h>
+#include <controls/ascan/interface/pirel35_records.h>
 #include <lang/library.h>
 #include <vb/array.h>
 

@@ -4,6 +4,7 @@
 // instrument library, and the early-bound interface. The control is created
 // by ProgID and placed on a form (forms::placeControl); the same members are
 // reachable late-bound by their dispids (com::invoke).
+#include <controls/ascan/interface/pirel35_records.h>
 #include <com/picture.h>
 #include <com/unknown.h>
 #include <vb/bool.h>
@@ -24,39 +25,6 @@ inline constexpr com::Guid kEventsId = "864b3c56-a8e8-4166-82ed-e2a68f52c307"_gu
 inline constexpr const char* kProgId = "PIREL35.Pirel35Ctrl.1";
 inline constexpr const char* kTypeName = "Pirel35 Control";
 inline constexpr uint16_t kLibMajor = 1, kLibMinor = 3;
-
-// Display scale.
-inline constexpr int kColumns = 400, kRows = 200;           // trace area, normal layout
-inline constexpr int kWidth = 400, kHeight = 210;           // window, normal layout
-inline constexpr int kSmallWidth = 200, kSmallHeight = 160; // window, small layout
-inline constexpr int kSmallRows = 150;
-inline constexpr int kMaxPoints = 1600; // TOFD trace
-inline constexpr int kTracePoints = 400;
-inline constexpr int kMaxDacPoints = 40;
-
-// A curve point as the instrument library and the control exchange it.
-struct DACPoint {
-    float DACTime = 0; // µs
-    int16_t Y = 0;     // amplitude, trace units
-    int16_t unused = 0;
-    float Gain = 0; // dB
-};
-static_assert(sizeof(DACPoint) == 12);
-
-// An echo found in a gate.
-struct EchoResult {
-    float Time = 0;      // µs from the probe delay
-    float Amplitude = 0; // dB; exactly 100 marks a saturated echo
-};
-static_assert(sizeof(EchoResult) == 8);
-
-// A spectrum mark.
-struct FFTMark {
-    float Freq = -1; // MHz; negative: not set
-    int16_t x = 0;
-    int16_t y = 0;
-};
-static_assert(sizeof(FFTMark) == 8);
 
 namespace dispid {
 enum : int {
