@@ -18,6 +18,9 @@ struct Marnix06Context {
     // The set-up page's copy of Inspector.InchFactorString: "mm" chooses the
     // geometry's millimetre constants, anything else its inch constants.
     QString UnitText;
+    // True while the probe stands on the zone-1 side of the weld (below
+    // Zone1Start) at the last tick of the imaging window or the swivel monitor.
+    bool WeldSide = false;
 };
 
 class Marnix06Module : public tmpl::Module {
