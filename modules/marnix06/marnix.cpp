@@ -1,6 +1,7 @@
 #include "marnix.h"
 
 #include "interface/marnix06.h"
+#include "ppform.h"
 #include "weldgeometry.h"
 
 #include <QPainter>
@@ -95,6 +96,11 @@ namespace tmpl {
 Module& thisModule()
 {
     thread_local marnix06::Marnix06Module module;
+    thread_local const bool windows = [] {
+        marnix06::UseLongWeldPostProcessing(module);
+        return true;
+    }();
+    (void)windows;
     return module;
 }
 
