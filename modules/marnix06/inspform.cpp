@@ -29,8 +29,8 @@ const QString kSaveFilter = QStringLiteral("Sorvik 2006 Files (*.t06)|*.t06||");
 // The window's square and the area centred on the screen whose right part it takes.
 constexpr double kSide = 434, kAreaWidth = 640, kAreaOffset = 206;
 // Design sizes in pixels: the imaging control, the strip, the buttons.
-constexpr double kImageWidth = 355, kImageHeight = 340;
-constexpr double kStripWidth = 60;
+constexpr double kImageWidth = 330, kImageHeight = 340;
+constexpr double kStripWidth = 85;
 constexpr double kButtonWidth = 80;
 
 float value(InspParam* p)

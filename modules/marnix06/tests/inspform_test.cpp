@@ -241,6 +241,8 @@ TEST_F(LongWeldImaging, AttachSetsUpFromTheWeldGeometry)
     forms::Control& exit = *form.controlNamed(QStringLiteral("cmdExit"));
     EXPECT_EQ(exit.Left() + exit.Width(), form.ScaleWidth() - 5);
     EXPECT_LE(exit.Top() + exit.Height(), form.ScaleHeight());
+    if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
+        forms::test::saveGrab(form, QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("marnix06-inspform.png")));
 }
 
 TEST_F(LongWeldImaging, InchesUseTheInchGeometryAndTheDacCurve)

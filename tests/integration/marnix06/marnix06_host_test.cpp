@@ -26,6 +26,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QWidget>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -147,6 +149,17 @@ TEST_F(Marnix06Host, TheModuleIsListedBesideTheTemplate)
     EXPECT_EQ(marnix->readerProgId, QStringLiteral("Marnix06.Reader"));
     EXPECT_EQ(marnix->title, QStringLiteral("Marnix"));
     EXPECT_FALSE(marnix->icon.isNull());
+
+    // The host's list as the operator sees it: a row with its Start button.
+    shell.showList();
+    QCoreApplication::processEvents();
+    forms::CommandButton* start = shell.window().startButton(QStringLiteral("Marnix06"));
+    ASSERT_NE(start, nullptr);
+    EXPECT_TRUE(start->Visible());
+    const QImage grab = forms::test::grab(shell.window());
+    EXPECT_EQ(grab.size(), shell.window().window()->size());
+    if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
+        forms::test::saveGrab(shell.window(), QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("marnix06-host-list.png")));
 }
 
 TEST_F(Marnix06Host, ALongWeldFileOpensInTheModulesWindowAndPrintsToThePdfPrinter)
