@@ -1,8 +1,12 @@
 #include "marnix.h"
 
+#include "frmback_marnix.h"
 #include "interface/marnix06.h"
-#include "ppform.h"
+#include "ppform_marnix.h"
+#include "pagefactory_marnix.h"
 #include "weldgeometry.h"
+
+#include <icons.h>
 
 #include <QPainter>
 
@@ -13,19 +17,13 @@ namespace {
 // A pipe seen from the side with its longitudinal weld seam along the top.
 QImage drawLongWeldIcon(int resource)
 {
-    const int size = resource == 106 ? 16 : 32;
-    QImage image(size, size, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal s = size / 32.0;
-    p.setPen(QPen(QColor(0, 0, 128), 2 * s));
-    p.setBrush(QColor(228, 240, 255));
-    p.drawRoundedRect(QRectF(2 * s, 8 * s, 28 * s, 16 * s), 6 * s, 8 * s);
-    p.setPen(QPen(QColor(255, 0, 0), 2.5 * s));
-    p.drawLine(QPointF(5 * s, 13 * s), QPointF(27 * s, 13 * s));
-    p.end();
-    return image;
+    return tmpl::ModuleIconImage(resource, [](QPainter& p, qreal s) {
+        p.setPen(QPen(QColor(0, 0, 128), 2 * s));
+        p.setBrush(QColor(228, 240, 255));
+        p.drawRoundedRect(QRectF(2 * s, 8 * s, 28 * s, 16 * s), 6 * s, 8 * s);
+        p.setPen(QPen(QColor(255, 0, 0), 2.5 * s));
+        p.drawLine(QPointF(5 * s, 13 * s), QPointF(27 * s, 13 * s));
+    });
 }
 
 void setDefaults(tmpl::ModuleIdentity& id, const char* name, vb::Variant mm, vb::Variant in)
@@ -76,7 +74,12 @@ const tmpl::ModuleIdentity& marnixIdentity()
     return id;
 }
 
-Marnix06Module::Marnix06Module() : tmpl::Module(marnixIdentity()) {}
+Marnix06Module::Marnix06Module() : tmpl::Module(marnixIdentity())
+{
+    // The wizard with the module's controller and pages.
+    showWizard = ShowWizard;
+    makePageFactory = MakePageFactory;
+}
 
 void Marnix06Module::resetContext()
 {

@@ -18,8 +18,8 @@ struct Marnix06Context {
     // The set-up page's copy of Inspector.InchFactorString: "mm" chooses the
     // geometry's millimetre constants, anything else its inch constants.
     QString UnitText;
-    // True while the probe stands on the zone-1 side of the weld (below
-    // Zone1Start) at the last tick of the imaging window or the swivel monitor.
+    // The side of the weld at the last evaluated tick of the swivel monitor or
+    // the imaging window: true when the probe stood below the start of zone 1.
     bool WeldSide = false;
 };
 

@@ -68,12 +68,6 @@ QImage drawCouplingSketch()
 CouplingForm::CouplingForm(Module& module) : WizardPage(module) {}
 CouplingForm::~CouplingForm() = default;
 
-com::Ref<brantle06::_CmdButton> CouplingForm::button(const char* name, double left, double top, double width,
-                                                     double height)
-{
-    return placeCmdButton(QString::fromLatin1(name), left, top, width, height).as<brantle06::_CmdButton>();
-}
-
 void CouplingForm::design()
 {
     designPage(QStringLiteral("Coupling Monitor"), 4755, 5325);

@@ -57,7 +57,6 @@ protected:
 
 private:
     void showAlarmPicture();
-    com::Ref<brantle06::_CmdButton> button(const char* name, double left, double top, double width, double height);
 
     int16_t m_level = 0;
     int16_t m_alarm = 0;

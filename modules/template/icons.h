@@ -6,10 +6,19 @@
 // coupling alarm off and on.
 #include <com/picture.h>
 
+#include <QImage>
+#include <functional>
+
+class QPainter;
+
 namespace tmpl {
 
 struct ModuleIdentity;
 
 com::Ref<com::IPicture> LoadIconResource(const ModuleIdentity& module, int resource);
+
+// A module icon's canvas: 32 × 32 for 101, 16 × 16 for 106, transparent and
+// antialiased; paint draws on the 32-unit design grid, scaled by its factor.
+QImage ModuleIconImage(int resource, const std::function<void(QPainter&, qreal scale)>& paint);
 
 } // namespace tmpl

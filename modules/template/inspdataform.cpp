@@ -9,16 +9,8 @@ namespace tmpl {
 
 namespace {
 
-struct Box {
-    const char* param;
-    const char* label;
-    int text;
-    const char* caption;
-    double left, top, width, height;
-};
-
 // The boxes in the order they are filled and written back.
-constexpr Box kBoxes[] = {
+constexpr TextBoxRow kBoxes[] = {
     {"Specification", "Label1", 119, "Specification:", 1860, 315, 2700, 330},
     {"ScanPos", "Label2", 118, "Scanning Position:", 1860, 870, 2700, 330},
     {"TransCor", "Label3", 117, "Transfer Correction:", 1860, 1440, 2700, 330},
@@ -28,35 +20,17 @@ constexpr Box kBoxes[] = {
     {"Scope", "Label13", 120, "Scope of the Test:", 1860, 2025, 5745, 1425},
 };
 
-QString boxName(size_t i)
-{
-    return QStringLiteral("EditBox%1").arg(i + 1);
-}
-
 } // namespace
 
-InspDataForm::InspDataForm(Module& module) : WizardPage(module) {}
+InspDataForm::InspDataForm(Module& module) : TextBoxPage(module, kBoxes) {}
 
 InspDataForm::~InspDataForm() = default;
-
-const QStringList& InspDataForm::boxParams()
-{
-    static const QStringList names = [] {
-        QStringList n;
-        for (const Box& b : kBoxes)
-            n << QString::fromLatin1(b.param);
-        return n;
-    }();
-    return names;
-}
 
 void InspDataForm::design()
 {
     designPage(QStringLiteral("Inspection Data"), 9450, 5940, true);
     setStandardButtons(QStringLiteral("CmdButton2"), QStringLiteral("CmdButton1"), QStringLiteral("CmdButton3"));
-    for (size_t i = 0; i < std::size(kBoxes); ++i)
-        placeTextBox(boxName(i), QString::fromLatin1(kBoxes[i].label), QString::fromLatin1(kBoxes[i].caption),
-                     kBoxes[i].left, kBoxes[i].top, kBoxes[i].width, kBoxes[i].height);
+    placeBoxes();
     placeCmdButton(QStringLiteral("CmdButton1"), 195, 4320, 1440, 525);
     setCaptionOf(QStringLiteral("CmdButton1"), QStringLiteral("< Back [esc]"));
     placeCmdButton(QStringLiteral("CmdButton2"), 7905, 4320, 1440, 525);
@@ -73,8 +47,7 @@ void InspDataForm::SetCaptions()
     setCaptionOf(QStringLiteral("CmdButton2"), nextCaption());
     setCaptionOf(QStringLiteral("CmdButton1"), backCaption());
     setCaptionOf(QStringLiteral("CmdButton3"), exitCaption());
-    for (const Box& b : kBoxes)
-        setCaptionOf(QString::fromLatin1(b.label), LangString(b.text));
+    setBoxCaptions();
 }
 
 void InspDataForm::AttachInspector(Inspector& TheInspector)
@@ -85,24 +58,9 @@ void InspDataForm::AttachInspector(Inspector& TheInspector)
     connectHotKeys();
 }
 
-void InspDataForm::FillControls()
-{
-    for (size_t i = 0; i < std::size(kBoxes); ++i)
-        fillBox(boxName(i), QString::fromLatin1(kBoxes[i].param));
-}
-
-void InspDataForm::WriteBack()
-{
-    for (size_t i = 0; i < std::size(kBoxes); ++i)
-        takeBox(boxName(i), QString::fromLatin1(kBoxes[i].param));
-}
-
 QStringList InspDataForm::focusOrder() const
 {
-    QStringList order;
-    for (size_t i = 0; i < std::size(kBoxes); ++i)
-        order << boxName(i);
-    return order << QStringLiteral("CmdButton1") << QStringLiteral("CmdButton2") << QStringLiteral("CmdButton3");
+    return boxesThen({QStringLiteral("CmdButton1"), QStringLiteral("CmdButton2"), QStringLiteral("CmdButton3")});
 }
 
 void InspDataForm::CmdButton1_Click()

@@ -2,19 +2,16 @@
 // The second step of the wizard: the data of the inspection procedure,
 // seven free texts, each bound to a text parameter of the Inspector. Back,
 // Next and Exit; Escape goes back. The page can be moved.
-#include "wizardpage.h"
+#include "textboxpage.h"
 
 namespace tmpl {
 
-class InspDataForm : public WizardPage {
+class InspDataForm : public TextBoxPage {
     Q_OBJECT
 
 public:
     explicit InspDataForm(Module& module = thisModule());
     ~InspDataForm() override;
-
-    // The boxes in their order and the parameter each is bound to.
-    static const QStringList& boxParams();
 
     void AttachInspector(Inspector& TheInspector) override;
 
@@ -26,8 +23,6 @@ public slots:
 protected:
     void design() override;
     void SetCaptions() override;
-    void FillControls() override;
-    void WriteBack() override;
     QStringList focusOrder() const override;
 };
 

@@ -122,12 +122,6 @@ MicrophoneSetup RequiredBase(float B, bool metric, float previousPosition)
 LocationForm::LocationForm(Module& module) : WizardPage(module) {}
 LocationForm::~LocationForm() = default;
 
-com::Ref<brantle06::_CmdButton> LocationForm::button(const char* name, double left, double top, double width,
-                                                     double height)
-{
-    return placeCmdButton(QString::fromLatin1(name), left, top, width, height).as<brantle06::_CmdButton>();
-}
-
 void LocationForm::design()
 {
     designPage(QStringLiteral("Probe Location Monitor"), 9105, 5850);

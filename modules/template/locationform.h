@@ -65,17 +65,18 @@ public:
     bool zeroFixed() const { return m_zeroFixed; }
 
 public slots:
-    void btnNew_Click();
-    void btnConfirm_Click();
+    // Virtual where a module's monitor works otherwise.
+    virtual void btnNew_Click();
+    virtual void btnConfirm_Click();
     void btnSetZero_Click();
-    void btnSetX1_Click();
-    void btnSetX2_Click();
+    virtual void btnSetX1_Click();
+    virtual void btnSetX2_Click();
     void CmdButton2_Click();
     void CmdButton3_Click();
     void CmdButton4_Click();
-    void Timer1_Timer();
-    void pctMicL_Paint();
-    void pctMicR_Paint();
+    virtual void Timer1_Timer();
+    virtual void pctMicL_Paint();
+    virtual void pctMicR_Paint();
     void pctLCoor_Paint();
     void pctXCoor1_Paint();
 
@@ -91,8 +92,8 @@ protected:
     // Hot key 8 goes on only while Next is enabled.
     void DeferralTimer_Timer() override;
 
-private:
-    void SetupMicrophones();
+    // The first paint's microphone set-up.
+    virtual void SetupMicrophones();
     // The base and the microphone position from the weld.
     void computeBase();
     void applySingleBaseLayout();
@@ -100,7 +101,6 @@ private:
     QString lengthText(double value) const;
     bool metric() const;
     float inchFactor() const;
-    com::Ref<brantle06::_CmdButton> button(const char* name, double left, double top, double width, double height);
     void focus(const char* name);
     void setPlacementPicture(bool first);
 
@@ -113,6 +113,8 @@ private:
     bool m_zeroFixed = false;
     bool m_setupStarted = false;
     bool m_firstPaint = false;
+
+private:
 };
 
 } // namespace tmpl

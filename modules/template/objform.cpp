@@ -10,17 +10,9 @@ namespace tmpl {
 
 namespace {
 
-struct Box {
-    const char* param;
-    const char* label;
-    int text;
-    const char* caption;
-    double left, top, width, height;
-};
-
 // The boxes in the order they are filled and written back; the labels
 // stand just above them.
-constexpr Box kBoxes[] = {
+constexpr TextBoxRow kBoxes[] = {
     {"JobNo", "Label1", 102, "Job No:", 165, 255, 2700, 330},
     {"Date", "Label2", 103, "Date:", 165, 810, 2700, 330},
     {"Object", "Label3", 104, "Object Under Test:", 165, 1380, 2700, 330},
@@ -36,27 +28,11 @@ constexpr Box kBoxes[] = {
     {"Comments", "Label13", 113, "Comments:", 6165, 270, 3060, 3105},
 };
 
-QString boxName(size_t i)
-{
-    return QStringLiteral("EditBox%1").arg(i + 1);
-}
-
 } // namespace
 
-ObjForm::ObjForm(Module& module) : WizardPage(module) {}
+ObjForm::ObjForm(Module& module) : TextBoxPage(module, kBoxes) {}
 
 ObjForm::~ObjForm() = default;
-
-const QStringList& ObjForm::boxParams()
-{
-    static const QStringList names = [] {
-        QStringList n;
-        for (const Box& b : kBoxes)
-            n << QString::fromLatin1(b.param);
-        return n;
-    }();
-    return names;
-}
 
 void ObjForm::design()
 {
@@ -67,9 +43,7 @@ void ObjForm::design()
     font.Bold = true;
     setFont(font);
     setStandardButtons(QStringLiteral("CmdButton2"), QString(), QStringLiteral("CmdButton1"));
-    for (size_t i = 0; i < std::size(kBoxes); ++i)
-        placeTextBox(boxName(i), QString::fromLatin1(kBoxes[i].label), QString::fromLatin1(kBoxes[i].caption),
-                     kBoxes[i].left, kBoxes[i].top, kBoxes[i].width, kBoxes[i].height);
+    placeBoxes();
     placeCmdButton(QStringLiteral("CmdButton1"), 180, 5340, 1230, 525);
     setCaptionOf(QStringLiteral("CmdButton1"), QStringLiteral("Exit [4]"));
     placeCmdButton(QStringLiteral("CmdButton2"), 8010, 4320, 1230, 525);
@@ -89,28 +63,12 @@ void ObjForm::SetCaptions()
 {
     setCaptionOf(QStringLiteral("CmdButton1"), exitCaption());
     setCaptionOf(QStringLiteral("CmdButton2"), nextCaption());
-    for (const Box& b : kBoxes)
-        setCaptionOf(QString::fromLatin1(b.label), LangString(b.text));
-}
-
-void ObjForm::FillControls()
-{
-    for (size_t i = 0; i < std::size(kBoxes); ++i)
-        fillBox(boxName(i), QString::fromLatin1(kBoxes[i].param));
-}
-
-void ObjForm::WriteBack()
-{
-    for (size_t i = 0; i < std::size(kBoxes); ++i)
-        takeBox(boxName(i), QString::fromLatin1(kBoxes[i].param));
+    setBoxCaptions();
 }
 
 QStringList ObjForm::focusOrder() const
 {
-    QStringList order;
-    for (size_t i = 0; i < std::size(kBoxes); ++i)
-        order << boxName(i);
-    return order << QStringLiteral("CmdButton1") << QStringLiteral("CmdButton2");
+    return boxesThen({QStringLiteral("CmdButton1"), QStringLiteral("CmdButton2")});
 }
 
 void ObjForm::CmdButton1_Click()

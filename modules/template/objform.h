@@ -2,19 +2,16 @@
 // The first step of the wizard: the description of the object under test
 // and of the job, thirteen free texts, each bound to a text parameter of the
 // Inspector. Exit and Next, no Back; Escape leaves the module.
-#include "wizardpage.h"
+#include "textboxpage.h"
 
 namespace tmpl {
 
-class ObjForm : public WizardPage {
+class ObjForm : public TextBoxPage {
     Q_OBJECT
 
 public:
     explicit ObjForm(Module& module = thisModule());
     ~ObjForm() override;
-
-    // The boxes in their order and the parameter each is bound to.
-    static const QStringList& boxParams();
 
 public slots:
     void CmdButton1_Click();
@@ -24,8 +21,6 @@ protected:
     void design() override;
     void Form_Load() override;
     void SetCaptions() override;
-    void FillControls() override;
-    void WriteBack() override;
     QStringList focusOrder() const override;
 };
 

@@ -319,20 +319,12 @@ void ProbeForm::SetCaptions()
 
 void ProbeForm::LoadSteps()
 {
-    forms::OptionButton* options[] = {Option1, Option2, Option3};
-    options[LoadStepChoice(module().identity().word, QStringLiteral("ProbeForm"))]->setValue(true);
+    LoadStepOptions(module().identity().word, QStringLiteral("ProbeForm"), {Option1, Option2, Option3});
 }
 
 void ProbeForm::SaveSteps()
 {
-    int16_t selected = -1;
-    if (Option1->Value())
-        selected = 0;
-    else if (Option2->Value())
-        selected = 1;
-    else if (Option3->Value())
-        selected = 2;
-    SaveStepChoice(module().identity().word, QStringLiteral("ProbeForm"), selected);
+    SaveStepOptions(module().identity().word, QStringLiteral("ProbeForm"), {Option1, Option2, Option3});
 }
 
 void ProbeForm::setDGSControls(bool dgs)

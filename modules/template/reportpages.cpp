@@ -443,6 +443,18 @@ void ReportPages::siteLines()
     r.NewLine();
 }
 
+// The printed view beside the colour strip: one row of 140 mm, 150 + 25 mm.
+void ReportPages::viewBesideScale(const com::Ref<com::IPicture>& view)
+{
+    auto& r = m_report;
+    r.AddTable(mm({140}), mm({150, 25}), AlignCentre);
+    r.SelectCell(1, 1);
+    r.CellPicture(view, 150, 140, AlignCentre);
+    r.SelectCell(1, 2);
+    const com::Ref<com::IPicture> scale = m_window.colourScalePicture();
+    r.CellPicture(scale, 20, stripHeight(scale, 20), AlignCentre);
+}
+
 void ReportPages::fileLine()
 {
     const auto f = m_report.Font();
@@ -479,13 +491,7 @@ void ReportPages::PrintResults(bool WholeReport)
     r.NewLine();
     r.setAlign(AlignLeft);
 
-    r.AddTable(mm({140}), mm({150, 25}), AlignCentre);
-    r.SelectCell(1, 1);
-    r.CellPicture(view, 150, 140, AlignCentre);
-    r.SelectCell(1, 2);
-    const com::Ref<com::IPicture> scale = m_window.colourScalePicture();
-    const float scaleHeight = stripHeight(scale, 20);
-    r.CellPicture(scale, 20, scaleHeight, AlignCentre);
+    viewBesideScale(view);
 
     r.NewLine();
     r.NewLine();
@@ -631,13 +637,7 @@ void ReportPages::PrintProcessingPage()
     r.NewLine();
     r.setAlign(AlignLeft);
 
-    r.AddTable(mm({140}), mm({150, 25}), AlignCentre);
-    r.SelectCell(1, 1);
-    r.CellPicture(view, 150, 140, AlignCentre);
-    r.SelectCell(1, 2);
-    const com::Ref<com::IPicture> scale = m_window.colourScalePicture();
-    const float scaleHeight = stripHeight(scale, 20);
-    r.CellPicture(scale, 20, scaleHeight, AlignCentre);
+    viewBesideScale(view);
 
     r.NewLine();
     f->setUnderline(vb::True);

@@ -97,6 +97,7 @@ private:
     void multiEchoLine();
     void siteLines();
     void fileLine();
+    void viewBesideScale(const com::Ref<com::IPicture>& view);
     bool printOut(const QString& title);
     void busy(const std::function<void()>& work);
     void titleFont(float size);

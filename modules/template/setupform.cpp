@@ -211,20 +211,12 @@ void SetupForm::SetCaptions()
 
 void SetupForm::LoadSteps()
 {
-    forms::OptionButton* options[] = {Option1, Option2, Option3};
-    options[LoadStepChoice(module().identity().word, QStringLiteral("SetupForm"))]->setValue(true);
+    LoadStepOptions(module().identity().word, QStringLiteral("SetupForm"), {Option1, Option2, Option3});
 }
 
 void SetupForm::SaveSteps()
 {
-    int16_t selected = -1;
-    if (Option1->Value())
-        selected = 0;
-    else if (Option2->Value())
-        selected = 1;
-    else if (Option3->Value())
-        selected = 2;
-    SaveStepChoice(module().identity().word, QStringLiteral("SetupForm"), selected);
+    SaveStepOptions(module().identity().word, QStringLiteral("SetupForm"), {Option1, Option2, Option3});
 }
 
 QString SetupForm::ScaleNameOf(const QString& entry)

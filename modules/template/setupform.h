@@ -103,7 +103,8 @@ public slots:
     void ISpin6_ValueDown();
     void cmdRoot_Click();
     void chHAZ_Click();
-    void CmdButton2_Click();
+    // Next checks the skip first; a module may go on without the check.
+    virtual void CmdButton2_Click();
     void CmdButton3_Click();
     void CmdButton4_Click();
 
@@ -117,11 +118,13 @@ protected:
     QStringList focusOrder() const override;
     QStringList enterTargets() const override;
 
-private:
+    // Kept by a module's page of its own.
     void FillColoringList();
     void LoadSteps();
     void SaveSteps();
     void paintValue(forms::PictureBox& picture, const QString& text);
+
+private:
     void stepped(forms::PictureBox& picture);
     void clearWeldPosition();
     QString unit() const;

@@ -2,6 +2,7 @@
 
 #include "module.h"
 
+#include <forms/controls.h>
 #include <registry/registry.h>
 
 #include <QtEndian>
@@ -43,6 +44,20 @@ void SaveStepChoice(const QString& moduleWord, const QString& page, int16_t sele
     qToLittleEndian<int32_t>(selected >= 0 && selected <= 2 ? selected : 1, data);
     RegSetValueEx(key, QStringLiteral("Steps"), REG_BINARY, data, sizeof data);
     RegCloseKey(key);
+}
+
+void LoadStepOptions(const QString& moduleWord, const QString& page, const StepOptions& options)
+{
+    options[size_t(LoadStepChoice(moduleWord, page))]->setValue(true);
+}
+
+void SaveStepOptions(const QString& moduleWord, const QString& page, const StepOptions& options)
+{
+    int16_t selected = -1;
+    for (int16_t i = 0; i < 3 && selected < 0; ++i)
+        if (options[size_t(i)]->Value())
+            selected = i;
+    SaveStepChoice(moduleWord, page, selected);
 }
 
 } // namespace tmpl

@@ -71,12 +71,6 @@ QImage drawSwivelSketch()
 SviwForm::SviwForm(Module& module) : WizardPage(module) {}
 SviwForm::~SviwForm() = default;
 
-com::Ref<brantle06::_CmdButton> SviwForm::button(const char* name, double left, double top, double width,
-                                                 double height)
-{
-    return placeCmdButton(QString::fromLatin1(name), left, top, width, height).as<brantle06::_CmdButton>();
-}
-
 void SviwForm::design()
 {
     // The title is the page's own, misspelling and all.

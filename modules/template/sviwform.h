@@ -42,10 +42,11 @@ public slots:
     void CmdButton3_Click();
     void CmdButton4_Click();
     void CmdButton5_Click();
-    void ISpin1_ValueUp();
-    void ISpin1_ValueDown();
-    void Timer1_Timer();
-    void Picture2_Paint();
+    // Virtual where a module's monitor works otherwise.
+    virtual void ISpin1_ValueUp();
+    virtual void ISpin1_ValueDown();
+    virtual void Timer1_Timer();
+    virtual void Picture2_Paint();
     void Picture3_Paint();
     void Picture5_Paint();
 
@@ -58,14 +59,14 @@ protected:
     void WriteBack() override;
     QStringList focusOrder() const override;
 
-private:
-    com::Ref<brantle06::_CmdButton> button(const char* name, double left, double top, double width, double height);
     void setAngleColours(bool beyond);
 
     int16_t m_checkOn = 0;
     int16_t m_limit = 0;
     int16_t m_angle = 0;
     bool m_firstPaint = false;
+
+private:
 };
 
 } // namespace tmpl

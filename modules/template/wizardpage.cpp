@@ -168,6 +168,12 @@ com::Ref<com::IUnknown> WizardPage::placeCmdButton(const QString& name, double l
     return button;
 }
 
+com::Ref<brantle06::_CmdButton> WizardPage::button(const char* name, double left, double top, double width,
+                                                  double height)
+{
+    return placeCmdButton(QString::fromLatin1(name), left, top, width, height).as<brantle06::_CmdButton>();
+}
+
 com::Ref<com::IUnknown> WizardPage::placeTextBox(const QString& box, const QString& label, const QString& caption,
                                                  double left, double top, double width, double height)
 {

@@ -41,6 +41,10 @@ class PictureBox;
 class Timer;
 } // namespace forms
 
+namespace brantle06 {
+class _CmdButton;
+}
+
 namespace tmpl {
 
 class Inspector;
@@ -152,6 +156,8 @@ protected:
     com::Ref<com::IUnknown> placeEditBox(const QString& name, double left, double top, double width, double height);
     com::Ref<com::IUnknown> placeCmdButton(const QString& name, double left, double top, double width,
                                            double height);
+    // The same, answering the button's own interface.
+    com::Ref<brantle06::_CmdButton> button(const char* name, double left, double top, double width, double height);
     // A text box (placeEditBox, font "Arial") with its label: transparent,
     // navy bold 8.25-point "MS Sans Serif", sized to its design-time caption,
     // standing just above the box.

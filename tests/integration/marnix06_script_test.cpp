@@ -5,6 +5,7 @@
 #include <com/scripthost.h>
 #include <ports/scripted.h>
 
+#include <QFileInfo>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -16,6 +17,12 @@ protected:
     {
         ASSERT_EQ(com::registerLibrary(QStringLiteral(MARNIX06_LIBRARY)), com::S_OK);
         ASSERT_EQ(com::registerLibrary(QStringLiteral(QUOLAN06_LIBRARY)), com::S_OK);
+        // What the wizard that Start opens places: the instrument and the widget libraries.
+        const QString folder = QFileInfo(QStringLiteral(MARNIX06_LIBRARY)).absolutePath();
+        for (const char* name : {"Dravik36", "Pirel35", "Graven", "Tumbrel", "Yarrow", "Kestle35", "Brantle06", "Hollin",
+                                 "Chimet"})
+            ASSERT_EQ(com::registerLibrary(folder + u'/' + QLatin1String(name) + QStringLiteral(".so")), com::S_OK)
+                << name;
     }
     Marnix06Script()
     {

@@ -39,6 +39,8 @@ protected:
     {
         reg::deleteTree(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot);
         marnixModule().resetContext();
+        // No wizard: only the data file is of interest here.
+        previousWizard = std::exchange(marnixModule().showWizard, nullptr);
         marnixModule().showPostProcessing = [this](Reader& r) {
             windows << r.fileTitle();
             return true;
@@ -53,6 +55,7 @@ protected:
     }
     ~LongWeldFile() override
     {
+        marnixModule().showWizard = previousWizard;
         marnixModule().showPostProcessing = nullptr;
         marnixModule().resetContext();
     }
@@ -68,6 +71,7 @@ protected:
     static bool load(Reader& reader, QString name = kFile) { return bool(reader.LoadFromFile(name)); }
 
     ports::ScopedBus bus{std::make_unique<ports::ScriptedBackend>()};
+    std::function<void(Inspector&)> previousWizard;
     com::Ref<Inspector> inspector;
     vb::Array<uint8_t> image, defect;
     vb::Array<float> pr;

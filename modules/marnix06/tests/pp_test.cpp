@@ -3,11 +3,11 @@
 // imported scale was saved (without repainting the menu bar), the scan
 // set-up page's base in the file's unit, Escape on the set-up page and the
 // settings sheet, and the view page on the real report composer.
-#include "korin34setup.h"
+#include "korin34setup_marnix.h"
 #include "marnix.h"
 #include "ppfixture.h"
-#include "ppform.h"
-#include "ppsetup.h"
+#include "ppform_marnix.h"
+#include "ppsetup_marnix.h"
 
 #include <cssave.h>
 

@@ -5,7 +5,7 @@
 // after an imported scale was saved or a view page printed, the view page's
 // picture sized to whole millimetres halves to even, and the module's scan
 // set-up page and instrument settings sheet (both closed by Escape).
-#include <modules/template/ppform.h>
+#include <ppform.h>
 
 namespace marnix06 {
 

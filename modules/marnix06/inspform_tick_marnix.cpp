@@ -2,7 +2,7 @@
 // gate A over the part of the sound path that crosses the weld (never before
 // the beam leaves the probe's front), the gate echo or every echo placed in
 // the curved wall, and exactly one drawing for the control per tick.
-#include "inspform.h"
+#include "inspform_marnix.h"
 
 #include "marnix.h"
 #include "weldgeometry.h"

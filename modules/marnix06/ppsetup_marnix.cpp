@@ -1,4 +1,4 @@
-#include "ppsetup.h"
+#include "ppsetup_marnix.h"
 
 #include <reader.h>
 

@@ -1,7 +1,7 @@
-#include "ppform.h"
+#include "ppform_marnix.h"
 
-#include "korin34setup.h"
-#include "ppsetup.h"
+#include "korin34setup_marnix.h"
+#include "ppsetup_marnix.h"
 
 #include <forms/menu.h>
 

@@ -2,7 +2,7 @@
 // The long-weld scan set-up page of a stored inspection: the template's page
 // closed by Escape as well, with the base (kept in millimetres in both unit
 // systems) shown in the file's unit.
-#include <modules/template/ppsetup.h>
+#include <ppsetup.h>
 
 namespace marnix06 {
 

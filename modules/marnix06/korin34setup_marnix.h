@@ -1,7 +1,7 @@
 #pragma once
 // The long-weld instrument settings sheet: the template's sheet, closed by
 // Escape as well.
-#include <modules/template/korin34setup.h>
+#include <korin34setup.h>
 
 namespace marnix06 {
 

@@ -1,6 +1,6 @@
 // The long-weld view page: the template's page, the picture sized to whole
 // millimetres halves to even, the menu bar left as it is afterwards.
-#include "ppform.h"
+#include "ppform_marnix.h"
 
 #include <reportpages.h>
 

@@ -1,4 +1,4 @@
-#include "inspform.h"
+#include "inspform_marnix.h"
 
 #include "marnix.h"
 #include "weldgeometry.h"

@@ -7,7 +7,7 @@
 // window. Captions, the echo level, Back, Clear, Exit, Escape, the view
 // buttons, the mode caption, the gain shift and the hot keys are the
 // template's. The tick is in inspform_tick.cpp.
-#include <modules/template/inspform.h>
+#include <inspform.h>
 
 namespace marnix06 {
 

@@ -1,0 +1,26 @@
+#include "frmback_marnix.h"
+
+#include "marnix.h"
+
+#include <inspector.h>
+
+namespace marnix06 {
+
+frmBack::frmBack(tmpl::Module& module, std::unique_ptr<tmpl::PageFactory> factory)
+    : tmpl::frmBack(module, std::move(factory))
+{
+}
+
+frmBack::~frmBack() = default;
+
+void frmBack::QueryUnloadHook()
+{
+    static_cast<Marnix06Module&>(m_module).marnix().Geometry.reset();
+}
+
+void ShowWizard(tmpl::Inspector& inspector)
+{
+    tmpl::OpenWizard(inspector, new frmBack(inspector.module()));
+}
+
+} // namespace marnix06

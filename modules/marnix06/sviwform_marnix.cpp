@@ -1,0 +1,103 @@
+#include "sviwform_marnix.h"
+
+#include "marnix.h"
+#include "weldgeometry.h"
+
+#include <inspector.h>
+
+#include <forms/controls.h>
+#include <forms/picturebox.h>
+#include <forms/timer.h>
+#include <gdi/color.h>
+#include <vb/numtext.h>
+#include <vb/rounding.h>
+
+#include <cmath>
+
+namespace marnix06 {
+
+namespace {
+
+constexpr gdi::OleColor kBoxBack = gdi::RGB(228, 240, 255);
+constexpr gdi::OleColor kBoxText = gdi::RGB(0, 0, 128);
+constexpr gdi::OleColor kBeyondBack = gdi::RGB(128, 0, 0);
+constexpr gdi::OleColor kBeyondText = gdi::RGB(255, 255, 255);
+// The limit of this module, whatever was stored.
+constexpr int16_t kLimit = 15;
+// The position control's reading of a probe looking straight across the weld.
+constexpr int kStraight = 45;
+
+} // namespace
+
+SviwForm::SviwForm(tmpl::Module& module) : tmpl::SviwForm(module) {}
+SviwForm::~SviwForm() = default;
+
+void SviwForm::design()
+{
+    tmpl::SviwForm::design();
+    // The limit is fixed here: its box can take the focus but no spinner
+    // changes it.
+    if (forms::Control* spin = controlNamed(QStringLiteral("ISpin1"))) {
+        spin->setVisible(false);
+        spin->setEnabled(false);
+    }
+}
+
+void SviwForm::Form_Load()
+{
+    m_shownAngle = 0;
+    tmpl::SviwForm::Form_Load();
+}
+
+void SviwForm::FillControls()
+{
+    m_checkOn = keepInRange(*m_inspector->SviwCheck(), 0, 1);
+    m_inspector->SviwThreshold()->setValue(vb::Variant(kLimit));
+    m_limit = m_inspector->SviwThreshold()->integer();
+
+    const WeldGeometry* g = static_cast<Marnix06Module&>(module()).marnix().Geometry.get();
+    const float f = m_inspector->InchFactor();
+    Veltimer->setAirVelocity(vb::Variant(static_cast<com::IUnknown*>(m_inspector->AirBrnUS())));
+    Veltimer->setBase(g ? float(double(f) * vb::CSng(g->Basis())) : 0.0f);
+    Veltimer->setZeroOffset(vb::Variant(static_cast<com::IUnknown*>(m_inspector->MicDia())));
+    Veltimer->setCurveDiameter(g ? float(double(g->Radius()) * 2 * f) : 0.0f);
+    Veltimer->setMicHeight(g ? int16_t(vb::CInt(double(g->MicHeight()))) : int16_t(0));
+    Veltimer->setPipeMode(1);
+    if (m_checkOn != 0) {
+        m_inspector->EnableCoordinate(vb::True);
+        m_inspector->EnableAngle(vb::True);
+        Veltimer->StartMeasure();
+        Timer1->setEnabled(true);
+    }
+    m_firstPaint = true;
+}
+
+void SviwForm::Timer1_Timer()
+{
+    if (m_checkOn == 0 || !Timer1->Enabled())
+        return;
+    Marnix06Context& context = static_cast<Marnix06Module&>(module()).marnix();
+    const WeldGeometry* g = context.Geometry.get();
+    if (!g)
+        return;
+    const float x = Veltimer->XCoordinate() / m_inspector->InchFactor();
+    const int16_t a = Veltimer->Angle();
+    const float z1 = g->Zone1Start(), z2 = g->Zone2Start();
+    // Over the weld: nothing changes.
+    if (z1 < x && x < z2)
+        return;
+    context.WeldSide = x < z1;
+    const float corrected = float(context.WeldSide ? a - kStraight : a + kStraight);
+    const bool beyond = std::abs(corrected) > float(m_limit);
+    Picture2->setBackColor(beyond ? kBeyondBack : kBoxBack);
+    Picture2->setForeColor(beyond ? kBeyondText : kBoxText);
+    m_shownAngle = vb::Round(corrected);
+    Picture2->Refresh();
+}
+
+void SviwForm::Picture2_Paint()
+{
+    printCentred(*Picture2, m_checkOn != 0 ? vb::CStr(int32_t(m_shownAngle)) + QStringLiteral(" deg") : QString());
+}
+
+} // namespace marnix06
