@@ -526,6 +526,8 @@ TEST_F(LongWeldSave, TheFileTakesThePrefixMXAndTheFiringLevel)
     EXPECT_EQ(form.imageDataLength(), int32_t(ruddick::imageBlock(control().scan()).size()));
     EXPECT_FALSE(form.busy());
     EXPECT_TRUE(control().scanning());
+    hotKeys->Press(tmpl::ihkClear);
+    EXPECT_EQ(starting(control().callLog(), QStringLiteral("ClearImage")).size(), 1) << "the keys work again";
 }
 
 TEST_F(LongWeldSave, CancelWritesNothingAndRecordingGoesOn)

@@ -1,6 +1,8 @@
 // The long-weld module as the host shell reaches it, through registration
 // only, on the simulated boards: it is listed beside the template's module;
-// its Inspector writes a long-weld data file that the template's Reader
+// its wizard runs to the imaging window with the simulated probe fixing the
+// weld and scanning both zones, and Save writes the scan; its Inspector
+// writes a long-weld data file that the template's Reader
 // refuses and the module's Reader opens in its post-processing window, whose
 // whole report and a view page reach the "PDF" printer; the module's Reader
 // refuses a file of the template's module without a trace; the module's end
@@ -18,6 +20,7 @@
 #include <ports/simulation.h>
 #include <print/printers.h>
 #include <registry/key.h>
+#include <system/folders.h>
 #include <system/paths.h>
 #include <system/setup.h>
 #include <vb/array.h>
@@ -160,6 +163,122 @@ TEST_F(Marnix06Host, TheModuleIsListedBesideTheTemplate)
     EXPECT_EQ(grab.size(), shell.window().window()->size());
     if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
         forms::test::saveGrab(shell.window(), QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("marnix06-host-list.png")));
+}
+
+// The operator's function key on the window that has it; the wizard acts on
+// the page's deferral timer.
+void fkey(forms::Form& on, int f)
+{
+    forms::test::pressKey(on, forms::vbKeyF1 + f - 1);
+    forms::test::advance(100);
+    QCoreApplication::processEvents();
+}
+
+void press(forms::Form& page, const char* button)
+{
+    forms::Control* c = page.controlNamed(QString::fromLatin1(button));
+    ASSERT_NE(c, nullptr) << button;
+    forms::test::click(*c);
+    QCoreApplication::processEvents();
+}
+
+TEST_F(Marnix06Host, TheWizardFixesTheWeldScansBothZonesAndSavesTheScan)
+{
+    // The pipe of the module's own tests: R 200 mm, a 60 degree probe with a
+    // 13 mm X-value, four legs through a 10 mm wall of a 20 mm weld.
+    const std::pair<const char16_t*, const char*> params[] = {
+        {u"WeldThick", "10"}, {u"WeldWidth", "20"}, {u"WeldLength", "100"}, {u"PipeRadius", "200"},
+        {u"ProbeAngle", "60"}, {u"ProbeXValue", "13"}, {u"SkipNo", "4"}, {u"ProbeName", "LW-60"},
+        {u"ProbeDelay", "2"}, {u"ScanIndex", "1"}};
+    reg::Key key = reg::Key::create(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Marnix");
+    for (const auto& [name, value] : params)
+        key.writeString(name, QString::fromLatin1(value));
+    QDir().mkpath(sys::hostPath(sys::programFolder() + QStringLiteral("\\prb")));
+    auto probe = com::createInstance<com::IUnknown>(QStringLiteral("Corvex2006.Probe"));
+    ASSERT_TRUE(probe);
+    const auto moveProbe = [&](float x, float l) {
+        const vb::Variant at[] = {x, l};
+        com::invoke(probe.get(), u"MoveTo", com::CallKind::Method, at);
+        forms::test::advance(60);
+        QCoreApplication::processEvents();
+    };
+
+    sorvikhost::HostShell shell;
+    ASSERT_TRUE(shell.start(QStringLiteral("Marnix06")));
+    settle();
+    forms::Form* page = shown(QStringLiteral("Describe the Object Under Test..."));
+    ASSERT_NE(page, nullptr) << "the object page";
+    fkey(*page, 8);
+    page = shown(QStringLiteral("Inspection Data"));
+    ASSERT_NE(page, nullptr);
+    fkey(*page, 8);
+    forms::Form* large = nullptr;
+    for (forms::Form* f : forms::Forms())
+        if (f->isLoaded() && f->controlNamed(QStringLiteral("CmdTbs")) && f->controlNamed(QStringLiteral("CmdExit")))
+            large = f;
+    ASSERT_NE(large, nullptr) << "the instrument's large panel";
+    fkey(*large, 8);
+    page = shown(QStringLiteral("Probe"));
+    ASSERT_NE(page, nullptr) << "the probe page";
+    fkey(*page, 8);
+    page = shown(QStringLiteral("Inspection Setup"));
+    ASSERT_NE(page, nullptr) << "the scan set-up page";
+    fkey(*page, 8);
+    page = shown(QStringLiteral("Coupling Monitor"));
+    ASSERT_NE(page, nullptr);
+    fkey(*page, 8);
+    page = shown(QStringLiteral("Probe Location Monitor"));
+    ASSERT_NE(page, nullptr);
+
+    // New set-up, the microphones confirmed, the zero line and both weld edges.
+    press(*page, "btnNew");
+    press(*page, "btnConfirm");
+    moveProbe(37, 100);
+    press(*page, "btnSetZero");
+    moveProbe(67, 100);
+    press(*page, "btnSetX1");
+    moveProbe(113, 100);
+    press(*page, "btnSetX2");
+    EXPECT_TRUE(harness.boxes().shown().empty()) << "the weld position is fixed";
+    ASSERT_TRUE(page->controlNamed(QStringLiteral("CmdButton2"))->Enabled());
+    fkey(*page, 8);
+    page = shown(QStringLiteral("Probe Sviweling Monitor"));
+    ASSERT_NE(page, nullptr);
+    fkey(*page, 8);
+    forms::Form* imaging = shown(QStringLiteral("Sorvik On-Line Imaging"));
+    ASSERT_NE(imaging, nullptr) << "the imaging window";
+    ASSERT_NE(imaging->controlNamed(QStringLiteral("IColScale1")), nullptr) << "the module's window, with its strip";
+
+    // Both zones and the space between them, along the weld.
+    for (float x : {30.0f, 50.0f, 90.0f, 130.0f, 150.0f})
+        moveProbe(x, 120);
+    const QStringList calls = vb::CStr(com::invoke(imaging->controlNamed(QStringLiteral("Fenwright1")), u"CallLog",
+                                                   com::CallKind::Get))
+                                  .split(u'\n');
+    EXPECT_GE(calls.filter(QStringLiteral("DrawIndication")).size(), 5);
+
+    // F12: the save dialog proposes MX000001.t06; OK writes it.
+    harness.whenModal([](forms::Form& dialog) {
+        auto* name = qobject_cast<forms::TextBox*>(dialog.controlNamed(QStringLiteral("edt1152")));
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->Text(), QStringLiteral("MX000001.t06"));
+        forms::test::click(*dialog.controlNamed(QStringLiteral("cmdOK")));
+    });
+    fkey(*imaging, 12);
+    EXPECT_EQ(harness.modalPending(), 0u);
+    QFile saved(sys::hostPath(kFolder + QStringLiteral("MX000001.t06")));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(versionWords(saved.readAll()), std::make_pair(3, 3));
+
+    // Exit by its button: after the save the focus is on the imaging control,
+    // an ancestor of the widget that took F12, and the hot-key manager takes
+    // the next F key for that press handed on (it compares event addresses).
+    press(*imaging, "cmdExit");
+    settle();
+    settle();
+    EXPECT_FALSE(shell.module()) << "Exit ends the module";
+    EXPECT_EQ(reg::Key::open(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Apps").readString(u"Marnix06"),
+              std::optional<QString>(QStringLiteral("0")));
 }
 
 TEST_F(Marnix06Host, ALongWeldFileOpensInTheModulesWindowAndPrintsToThePdfPrinter)
