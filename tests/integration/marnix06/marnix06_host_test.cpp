@@ -256,6 +256,9 @@ TEST_F(Marnix06Host, TheWizardFixesTheWeldScansBothZonesAndSavesTheScan)
                                                    com::CallKind::Get))
                                   .split(u'\n');
     EXPECT_GE(calls.filter(QStringLiteral("DrawIndication")).size(), 5);
+    // 20 mm along the weld from the zero line; 37 mm from the inner limit of zone 1 and of zone 2.
+    EXPECT_FALSE(calls.filter(QStringLiteral("DrawIndication 20 37 ")).isEmpty()) << calls.join(u'\n').toStdString();
+    EXPECT_FALSE(calls.filter(QStringLiteral("DrawIndication 20 -37 ")).isEmpty());
 
     // F12: the save dialog proposes MX000001.t06; OK writes it.
     harness.whenModal([](forms::Form& dialog) {
