@@ -2,6 +2,7 @@
 
 #include "frmback_marnix.h"
 #include "interface/marnix06.h"
+#include "ppform_marnix.h"
 #include "pagefactory_marnix.h"
 #include "weldgeometry.h"
 
@@ -98,6 +99,11 @@ namespace tmpl {
 Module& thisModule()
 {
     thread_local marnix06::Marnix06Module module;
+    thread_local const bool windows = [] {
+        marnix06::UseLongWeldPostProcessing(module);
+        return true;
+    }();
+    (void)windows;
     return module;
 }
 

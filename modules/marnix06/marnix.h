@@ -18,8 +18,8 @@ struct Marnix06Context {
     // The set-up page's copy of Inspector.InchFactorString: "mm" chooses the
     // geometry's millimetre constants, anything else its inch constants.
     QString UnitText;
-    // The swivel monitor's side of the weld at its last evaluated tick: true
-    // when the probe stood below the start of zone 1.
+    // The side of the weld at the last evaluated tick of the swivel monitor or
+    // the imaging window: true when the probe stood below the start of zone 1.
     bool WeldSide = false;
 };
 

@@ -1,5 +1,6 @@
 #include "pagefactory_marnix.h"
 
+#include "inspform_marnix.h"
 #include "locationform_marnix.h"
 #include "probeform_marnix.h"
 #include "setupform_marnix.h"
@@ -20,6 +21,8 @@ std::unique_ptr<tmpl::WizardPage> PageFactory::createPage(int16_t step)
         return std::make_unique<LocationForm>(module());
     case tmpl::wsSviw:
         return std::make_unique<SviwForm>(module());
+    case tmpl::wsInsp:
+        return std::make_unique<InspForm>(module());
     default:
         return tmpl::PageFactory::createPage(step);
     }

@@ -204,9 +204,7 @@ void InspForm::AttachInspector(Inspector& TheInspector)
     }
 
     // 6, 7: the instrument's notifications and its small window left of this one.
-    myNotify = com::createInstance<dravik36::_PRNotify>(QString::fromLatin1(dravik36::kPRNotifyProgId));
-    com::connectEvents(com::qobjectOf(myNotify.get()), this, u"myNotify");
-    m_dravik->setNotifyObject(myNotify);
+    connectNotifications();
     m_dravik->setAllowSmallZoom(vb::True);
     m_dravik->ShowSmallWindow(float(Screen.Width() - 206 * pX - Width()), float(Top()), vb::Variant::missing());
 
@@ -537,13 +535,25 @@ void InspForm::cmdSave_Click()
         pr(35) = float(vb::Round(double(pr(35)) + (firing + 1) * 10));
         m_inspector->SaveDataFile(fileName, m_imageData, m_imageDataLength, m_defectData, m_defectDataLength, pr);
     } catch (const vb::Error& e) {
-        // The old file is still there (the writer replaces it only when the new
-        // one is whole); say so and go back to recording.
-        Screen.setMousePointer(forms::vbDefault);
-        forms::MsgBox(QStringLiteral("The scan could not be saved to %1:\n%2").arg(fileName, e.description()),
-                      forms::vbExclamation, kTitle);
+        reportSaveFailure(fileName, e);
     }
     endSave();
+}
+
+void InspForm::reportSaveFailure(const QString& fileName, const vb::Error& error)
+{
+    // The old file is still there (the writer replaces it only when the new
+    // one is whole); say so and go back to recording.
+    Screen.setMousePointer(forms::vbDefault);
+    forms::MsgBox(QStringLiteral("The scan could not be saved to %1:\n%2").arg(fileName, error.description()),
+                  forms::vbExclamation, kTitle);
+}
+
+void InspForm::connectNotifications()
+{
+    myNotify = com::createInstance<dravik36::_PRNotify>(QString::fromLatin1(dravik36::kPRNotifyProgId));
+    com::connectEvents(com::qobjectOf(myNotify.get()), this, u"myNotify");
+    m_dravik->setNotifyObject(myNotify);
 }
 
 void InspForm::endSave()

@@ -14,6 +14,7 @@
 #include <outside/corvex2006/interface/corvex2006.h>
 #include <controls/input/yarrow/interface/yarrow.h>
 #include <vb/array.h>
+#include <vb/error.h>
 
 #include <QPointer>
 
@@ -59,9 +60,9 @@ public:
     InstrumentHandOver instrumentHandOver() const override { return InstrumentHandOver::AfterNotifier; }
     void AttachInspector(Inspector& TheInspector) override;
     // Sets the instrument up for recording.
-    void Preparation();
+    virtual void Preparation();
     // Hands the tick's indication to the imaging control.
-    void DrawDefects();
+    virtual void DrawDefects();
 
     // Controls (set by design()).
     com::Ref<com::IUnknown> Fenwright1;
@@ -85,18 +86,19 @@ public slots:
     void cmdBack_Click();
     void cmdExit_Click();
     void cmdClear_Click();
-    void cmdZoom_Click();
-    void CmdUnzoom_Click();
-    void cmdSave_Click();
+    // Override points of a module's window (the template's behaviour by default).
+    virtual void cmdZoom_Click();
+    virtual void CmdUnzoom_Click();
+    virtual void cmdSave_Click();
     void optSide_Click();
     void optEnd_Click();
-    void myNotify_Notification(int16_t NotifyMessage);
+    virtual void myNotify_Notification(int16_t NotifyMessage);
 
-    void Fenwright1_ScanTick();
+    virtual void Fenwright1_ScanTick();
     void Fenwright1_ModeChanged(int32_t Mode);
-    void Fenwright1_ImageData(int32_t Size, const vb::Array<uint8_t>& Data);
+    virtual void Fenwright1_ImageData(int32_t Size, const vb::Array<uint8_t>& Data);
     void Fenwright1_GainShift(int16_t& Value);
-    void Fenwright1_DefectData(const vb::Array<uint8_t>& Data, int32_t Size);
+    virtual void Fenwright1_DefectData(const vb::Array<uint8_t>& Data, int32_t Size);
 
 protected:
     void design() override;
@@ -105,11 +107,11 @@ protected:
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
     void SetCaptions() override;
 
-private:
     // The tick's parts (inspform_tick.cpp).
     int32_t GetEchoLevel(int16_t& Size);
     void PlotIndication(float EchoTime, float Level, float& MaxLevel);
     void PlotPeak(float SoundPath, int16_t Size, float SoundPath2);
+    // GetValues into the trace; m_trace then holds the points it returned.
     void readTrace();
 
     // Late-bound calls on the imaging control.
@@ -126,6 +128,10 @@ private:
     void probeSetup();
     // The steps that give recording back after a save or a cancelled dialog.
     void endSave();
+    // A save that failed: the operator is told (the old file is still there).
+    void reportSaveFailure(const QString& fileName, const vb::Error& error);
+    // The instrument's notification object, made and handed over.
+    void connectNotifications();
 
     bool m_busy = false;
     RecordingSetup m_rec;

@@ -5,6 +5,7 @@
 
 #include <com/dispatch.h>
 #include <com/events.h>
+#include <forms/controls.h>
 #include <forms/picturebox.h>
 #include <forms/screen.h>
 #include <forms/site.h>
@@ -43,6 +44,8 @@ void Korin34Setup::design()
                                                   QStringLiteral("Command1"));
     controlNamed(QStringLiteral("Command1"))->Move(0, 0, 1410, 525);
     com::connectEvents(com::qobjectOf(Command1.get()), this, QStringLiteral("Command1"));
+    if (EscapeCloses())
+        Command2 = addEscapeButton(QStringLiteral("Command2"), QStringLiteral("Command2"), 510, 345, 1710, 630);
 }
 
 void Korin34Setup::Form_Load()
@@ -74,6 +77,8 @@ void Korin34Setup::Form_Resize()
     layOut();
     setCaption(kTitle);
     setTopMost(true);
+    if (Command2)
+        Command2->setLeft(-(Command2->Width() + 100));
 }
 
 void Korin34Setup::AttachReader(Reader& TheReader)

@@ -10,8 +10,9 @@
 #include <com/unknown.h>
 
 namespace forms {
+class CommandButton;
 class PictureBox;
-}
+} // namespace forms
 
 namespace tmpl {
 
@@ -29,6 +30,8 @@ public:
 
     forms::PictureBox* Picture1 = nullptr;
     com::Ref<com::IUnknown> Command1;
+    // Escape (modules whose sheet has it; see EscapeCloses).
+    forms::CommandButton* Command2 = nullptr;
 
 public slots:
     void Command1_Click();
@@ -37,6 +40,11 @@ protected:
     void design() override;
     void Form_Load() override;
     void Form_Resize() override;
+
+    // ---- override points
+    // A hidden button with the Cancel role (Command2) closes the sheet on
+    // Escape; the template's sheet has none.
+    virtual bool EscapeCloses() const { return false; }
 
 private:
     void SetCaptions();

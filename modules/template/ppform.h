@@ -40,6 +40,7 @@ namespace tmpl {
 
 class Reader;
 class PPForm;
+struct ViewPageStyle;
 
 inline constexpr auto kReportPrinterProgId = u"ReportPrinter.Document";
 
@@ -303,6 +304,9 @@ protected:
     virtual std::unique_ptr<PPInfoPage> newPage(PPPage page);
     // The instrument settings sheet (ppprint.cpp).
     virtual std::unique_ptr<PPInfoPage> newInstrumentSheet();
+    // How Fenwright1_PrintPage sizes the view and ends (ppprint.cpp; the
+    // template's: sizes cut down to whole millimetres, the menu bar repainted).
+    virtual ViewPageStyle viewPageStyle() const;
 
     void InitPrinters();
     void SetCaptions();

@@ -138,7 +138,12 @@ void PPForm::mnuPrintIP_Click()
 
 void PPForm::Fenwright1_PrintPage(int32_t View, int32_t Flag)
 {
-    withPages(*this, [&](ReportPages& p) { p.PrintViewPage(View, Flag != 0); });
+    withPages(*this, [&](ReportPages& p) { p.PrintViewPage(View, Flag != 0, viewPageStyle()); });
+}
+
+ViewPageStyle PPForm::viewPageStyle() const
+{
+    return {};
 }
 
 void PPForm::prr()

@@ -509,7 +509,7 @@ void ReportPages::PrintResults(bool WholeReport)
     printOut(QStringLiteral("Sorvik 2006"));
 }
 
-void ReportPages::PrintViewPage(int32_t View, bool Flag)
+void ReportPages::PrintViewPage(int32_t View, bool Flag, const ViewPageStyle& style)
 {
     if (!m_window.printersPresent())
         return;
@@ -518,12 +518,14 @@ void ReportPages::PrintViewPage(int32_t View, bool Flag)
     forms::Screen.setMousePointer(forms::vbHourglass);
     struct Restore {
         ReportWindow& w;
+        bool refresh;
         ~Restore()
         {
             forms::Screen.setMousePointer(forms::vbDefault);
-            w.refreshMenuBar();
+            if (refresh)
+                w.refreshMenuBar();
         }
-    } restore{m_window};
+    } restore{m_window, style.refreshesMenuBar};
 
     QObject* control = m_window.imagingControl();
     vb::Variant size[] = {int32_t(0), int32_t(0), int32_t(0)};
@@ -564,12 +566,13 @@ void ReportPages::PrintViewPage(int32_t View, bool Flag)
     const float S = stripHeight(scale, 20);
     const ViewSize& v = kViews[View];
     float PW, PH;
+    const auto whole = [&](double mm) { return float(style.roundSizes ? vb::Round(mm) : std::floor(mm)); };
     if (double(W) * v.base / H > v.limit) {
         PW = v.limit;
-        PH = float(std::floor(double(H) * v.limit / W));
+        PH = whole(double(H) * v.limit / W);
     } else {
         PH = v.base;
-        PW = float(std::floor(double(W) * v.base / H));
+        PW = whole(double(W) * v.base / H);
     }
     const double factor = vb::Round(double(PH) / (H * 0.263), 2);
     r.PrintText(text(v.caption) + vb::CStr(float(factor * 100)) + QStringLiteral(" %)"));

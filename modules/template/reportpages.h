@@ -52,6 +52,14 @@ protected:
     ~ReportWindow() = default;
 };
 
+// Where a module's view page differs from the template's: the picture's
+// printed size rounded to whole millimetres (halves to even) instead of cut
+// down to them, and the menu bar repainted at the end or not.
+struct ViewPageStyle {
+    bool roundSizes = false;
+    bool refreshesMenuBar = true;
+};
+
 class ReportPages {
 public:
     ReportPages(reportprinter::_ReportPrinter& report, Reader& reader, ReportWindow& window,
@@ -63,7 +71,7 @@ public:
     void PrintInstrumentPage(Reader& TheReader);
     void PrintResults(bool WholeReport);
     // The imaging control's print-page event: one page with the view, printed at once.
-    void PrintViewPage(int32_t View, bool Flag);
+    void PrintViewPage(int32_t View, bool Flag, const ViewPageStyle& style = {});
     // The post-processing page and, when points were added, their pages.
     void PrintProcessingPage();
 

@@ -128,6 +128,8 @@ void RuddickCtrl::setShowCoordinate(bool on)
 
 void RuddickCtrl::setZoomed(bool on)
 {
+    if (on && !m_zoomed)
+        m_normalSize = QSize(qRound(Parent().scaleToPixelsX(Width())), qRound(Parent().scaleToPixelsY(Height())));
     m_zoomed = on;
     log(QStringLiteral("Zoomed ") + num(on));
     // The new size holds at once: the window reads it straight after.
@@ -161,6 +163,22 @@ void RuddickCtrl::SetupWeldInch(float WeldLength, float WeldWidth, float Haz, fl
                                 float ScanIndex)
 {
     log(QStringLiteral("SetupWeldInch %1 %2 %3 %4 %5 %6")
+            .arg(num(WeldLength), num(WeldWidth), num(Haz), num(Thickness), num(ZoneLimit), num(ScanIndex)));
+    setWeld(WeldLength, WeldWidth, Haz, Thickness, ZoneLimit, ScanIndex, true);
+}
+
+void RuddickCtrl::SetupGeometry(float WeldLength, float WeldWidth, float Haz, float Thickness, float& ZoneLimit,
+                                float ScanIndex)
+{
+    log(QStringLiteral("SetupGeometry %1 %2 %3 %4 %5 %6")
+            .arg(num(WeldLength), num(WeldWidth), num(Haz), num(Thickness), num(ZoneLimit), num(ScanIndex)));
+    setWeld(WeldLength, WeldWidth, Haz, Thickness, ZoneLimit, ScanIndex, false);
+}
+
+void RuddickCtrl::SetupGeometryInch(float WeldLength, float WeldWidth, float Haz, float Thickness,
+                                    float& ZoneLimit, float ScanIndex)
+{
+    log(QStringLiteral("SetupGeometryInch %1 %2 %3 %4 %5 %6")
             .arg(num(WeldLength), num(WeldWidth), num(Haz), num(Thickness), num(ZoneLimit), num(ScanIndex)));
     setWeld(WeldLength, WeldWidth, Haz, Thickness, ZoneLimit, ScanIndex, true);
 }
@@ -257,8 +275,18 @@ void RuddickCtrl::PauseScan()
 
 void RuddickCtrl::GetScanPoint(float& L, float& X, float& Depth, int16_t Size)
 {
+    addIndication(QStringLiteral("GetScanPoint"), L, X, Depth, Size);
+}
+
+void RuddickCtrl::AddScanPoint(float& L, float& X, float& Depth, int16_t Size)
+{
+    addIndication(QStringLiteral("AddScanPoint"), L, X, Depth, Size);
+}
+
+void RuddickCtrl::addIndication(const QString& member, float L, float X, float Depth, int16_t Size)
+{
     m_scan.indications.push_back({L, X, Depth, std::clamp<int16_t>(Size, 0, 12)});
-    log(QStringLiteral("GetScanPoint %1 %2 %3 %4").arg(num(L), num(X), num(Depth)).arg(Size));
+    log(QStringLiteral("%1 %2 %3 %4 %5").arg(member, num(L), num(X), num(Depth)).arg(Size));
     InvalidateControl();
 }
 

@@ -112,16 +112,11 @@ public:
                                float ScanIndex);
     Q_INVOKABLE void SetupWeldInch(float WeldLength, float WeldWidth, float Haz, float Thickness,
                                    float& ZoneLimit, float ScanIndex);
+    // The long-weld window's names; they log under their own name.
     Q_INVOKABLE void SetupGeometry(float WeldLength, float WeldWidth, float Haz, float Thickness,
-                                   float& ZoneLimit, float ScanIndex)
-    {
-        SetupWeld(WeldLength, WeldWidth, Haz, Thickness, ZoneLimit, ScanIndex);
-    }
+                                   float& ZoneLimit, float ScanIndex);
     Q_INVOKABLE void SetupGeometryInch(float WeldLength, float WeldWidth, float Haz, float Thickness,
-                                       float& ZoneLimit, float ScanIndex)
-    {
-        SetupWeldInch(WeldLength, WeldWidth, Haz, Thickness, ZoneLimit, ScanIndex);
-    }
+                                       float& ZoneLimit, float ScanIndex);
     Q_INVOKABLE void SetupAScanArea(int16_t Left, int16_t& Width, int16_t& Height, int16_t Top);
     Q_INVOKABLE void SetupLayout(int16_t A, int16_t B, int16_t C, int16_t D, int16_t E);
     Q_INVOKABLE void SetupProbe(float USVelocity, float ProbeDelay, float DisplayDelay, float Range,
@@ -136,7 +131,7 @@ public:
     Q_INVOKABLE void ResumeScan();
     Q_INVOKABLE void PauseScan();
     Q_INVOKABLE void GetScanPoint(float& L, float& X, float& Depth, int16_t Size);
-    Q_INVOKABLE void AddScanPoint(float& L, float& X, float& Depth, int16_t Size) { GetScanPoint(L, X, Depth, Size); }
+    Q_INVOKABLE void AddScanPoint(float& L, float& X, float& Depth, int16_t Size);
     Q_INVOKABLE void DrawIndication(float& L, float& X, float SwivelAbs, int16_t& Noise, vb::Array<int16_t>& Trace,
                                     int16_t& Level, float Swivel);
     Q_INVOKABLE void SendImageData();
@@ -183,7 +178,9 @@ public:
     void pointAt(QPoint px);
     // Takes the cursor as the next measuring point, as Enter does.
     void takeMeasurePoint();
-    QSize normalSize() const { return {560, 400}; }
+    // Unzoomed: the size the control had when it was zoomed (its design size
+    // before any zoom).
+    QSize normalSize() const { return m_normalSize; }
     QSize zoomedSize() const { return {840, 600}; }
 
 signals:
@@ -211,6 +208,7 @@ protected:
 private:
     void keyDown(int& keyCode, int shift);
     void log(const QString& call) { m_calls << call; }
+    void addIndication(const QString& member, float L, float X, float Depth, int16_t Size);
     void updateTimer();
     void setWeld(float length, float width, float haz, float thickness, float zoneLimit, float scanIndex, bool inch);
     void cursorMoved();
@@ -221,6 +219,7 @@ private:
     DrawState m_state;
     vb::Variant m_paramSource;
     int32_t m_workMode = Recording, m_smallView = SideView, m_zoomView = ZoomPattern, m_mode = 0;
+    QSize m_normalSize{560, 400};
     bool m_zoomed = false, m_scanning = false, m_active = true, m_dragging = false;
     std::vector<QPointF> m_points; // recovery points: L, X
     int m_selected = -1;

@@ -1,0 +1,395 @@
+#include "inspform_marnix.h"
+
+#include "marnix.h"
+#include "weldgeometry.h"
+
+#include <inspector.h>
+
+#include <com/dispatch.h>
+#include <com/error.h>
+#include <forms/controls.h>
+#include <forms/screen.h>
+#include <forms/site.h>
+#include <outside/brantle06/interface/brantle06.h>
+#include <outside/ruddick/interface/ruddick.h>
+#include <vb/rounding.h>
+
+#include <cmath>
+
+namespace marnix06 {
+
+using forms::Screen;
+using tmpl::InspParam;
+namespace insp = tmpl::insp;
+
+namespace {
+
+const QString kSaveFilter = QStringLiteral("Sorvik 2006 Files (*.t06)|*.t06||");
+
+// The window's square and the area centred on the screen whose right part it takes.
+constexpr double kSide = 434, kAreaWidth = 640, kAreaOffset = 206;
+// Design sizes in pixels: the imaging control, the strip, the buttons.
+constexpr double kImageWidth = 330, kImageHeight = 340;
+constexpr double kStripWidth = 85;
+constexpr double kButtonWidth = 80;
+
+float value(InspParam* p)
+{
+    return p ? vb::CSng(p->Value()) : 0.0f;
+}
+
+float value(const com::Ref<dravik36::_PRProperty>& p)
+{
+    return p->Value();
+}
+
+vb::Variant object(InspParam* p)
+{
+    return p ? vb::Variant(static_cast<tmpl::_InspParam*>(p)) : vb::Variant(nullptr);
+}
+
+template <class F>
+void quietly(F&& f)
+{
+    try {
+        f();
+    } catch (const vb::Error&) {
+    }
+}
+
+} // namespace
+
+InspForm::InspForm(tmpl::Module& module) : tmpl::InspForm(module) {}
+InspForm::~InspForm() = default;
+
+WeldGeometry& InspForm::geometry() const
+{
+    Marnix06Context& context = static_cast<Marnix06Module&>(module()).marnix();
+    if (!context.Geometry)
+        throw com::Error(vb::errObjectRequired);
+    return *context.Geometry;
+}
+
+forms::Control& InspForm::strip()
+{
+    return window(QStringLiteral("IColScale1"));
+}
+
+// ---- window -------------------------------------------------------------------
+
+void InspForm::design()
+{
+    tmpl::InspForm::design();
+    setWidth(kSide * forms::kTwipsPerPixel);
+    setHeight(kSide * forms::kTwipsPerPixel);
+    fenwrightWindow().Move(5, 5, kImageWidth, kImageHeight);
+    for (const char* name : {"cmdBack", "cmdSave", "cmdClear", "cmdZoom", "cmdExit", "CmdUnzoom"})
+        window(QString::fromLatin1(name)).setWidth(kButtonWidth);
+    optSide->setWidth(kImageWidth / 2 - 5);
+    optEnd->setWidth(kImageWidth / 2 - 5);
+    IColScale1 = forms::placeControl<com::IUnknown>(*this, QString::fromLatin1(brantle06::kIColScaleProgId),
+                                                    QStringLiteral("IColScale1"));
+    strip().Move(kSide - 5 - kStripWidth, 5, kStripWidth, kImageHeight);
+}
+
+void InspForm::Form_Load()
+{
+    m_busy = false;
+    const double pX = Screen.TwipsPerPixelX(), pY = Screen.TwipsPerPixelY();
+    Move((Screen.Width() - kAreaWidth * pX) / 2 + kAreaOffset * pX, (Screen.Height() - kSide * pY) / 2,
+         kSide * pX, kSide * pY);
+    SetCaptions();
+}
+
+void InspForm::Form_Resize()
+{
+    Command1->Move(-Command1->Width() - 15, 0);
+    forms::Control& scale = strip();
+    scale.Move(ScaleWidth() - 5 - scale.Width(), 5);
+    forms::Control& image = fenwrightWindow();
+    image.Move((scale.Left() - image.Width()) / 2, 5);
+    const double a = vb::Round(image.Width() / 2 - 5);
+    optSide->Move(image.Left(), image.Top() + image.Height() + 3, a);
+    optEnd->Move(image.Left() + image.Width() - a, optSide->Top(), a);
+    forms::Control& back = window(QStringLiteral("cmdBack"));
+    back.Move(5, optSide->Top() + optSide->Height() + 3);
+    forms::Control& exit = window(QStringLiteral("cmdExit"));
+    exit.Move(ScaleWidth() - 5 - exit.Width(), back.Top());
+    forms::Control& save = window(QStringLiteral("cmdSave"));
+    save.Move(back.Left() + back.Width() + 6, back.Top());
+    forms::Control& clear = window(QStringLiteral("cmdClear"));
+    clear.Move(save.Left() + save.Width() + 5, back.Top());
+    window(QStringLiteral("cmdZoom")).Move(clear.Left() + clear.Width() + 6, back.Top());
+}
+
+// ---- set-up -------------------------------------------------------------------
+
+void InspForm::AttachInspector(tmpl::Inspector& TheInspector)
+{
+    tmpl::Inspector& in = TheInspector;
+    WeldGeometry& g = geometry();
+    const double pX = Screen.TwipsPerPixelX();
+    const float inch = in.InchFactor();
+
+    // 1
+    m_inspector = &in;
+    connectHotKeys();
+    fDlg->setStartFolder(in.SaveDir());
+
+    // 2: the palette and its labels, to the control and to the window's strip.
+    vb::Array<QString> labels(0, 12);
+    for (int i = 0; i <= 12; ++i)
+        labels(i) = insp::ScaleLabel(i);
+    vb::Array<int32_t> colors;
+    in.GetPalette(colors);
+    {
+        vb::Variant args[] = {int16_t(13), colors};
+        com::invokeByRef(com::qobjectOf(Fenwright1.get()), u"SetColors", com::CallKind::Method, args);
+    }
+    IColScale1.as<brantle06::_IColScale>()->SetScale(colors, labels);
+
+    // 3
+    g.CalcScanParams();
+    const float xValue = g.XValue();
+
+    // 4: the position control on the pipe.
+    Veltimer->setBase(vb::CSng(g.Basis()) * inch);
+    Veltimer->setAirVelocity(object(in.AirBrnUS()));
+    Veltimer->setZeroOffset(object(in.MicDia()));
+    Veltimer->setCurveDiameter(g.Radius() * 2 * inch);
+    Veltimer->setMicHeight(insp::ToInteger(g.MicHeight()));
+    Veltimer->setPipeMode(1);
+
+    // 5: the instrument's notifications and its small window left of this one.
+    connectNotifications();
+    m_dravik->setAllowSmallZoom(vb::True);
+    m_dravik->ShowSmallWindow(float((Screen.Width() - kAreaWidth * pX) / 2), float(Top()), vb::Variant::missing());
+
+    // 6, 7: the noise check and the module board.
+    const bool noise = value(in.NoiseLevel()) != 0;
+    Veltimer->setNoiseCheck(vb::Bool(noise));
+    letFenwright(u"NoiseCheck", noise);
+    m_lw.noiseFlag = vb::Bool(noise).value();
+    in.OutputNoiseLevel(vb::CInt(in.NoiseLevel()->Value()));
+    in.EnableCoordinate(vb::True);
+    if (value(in.SviwCheck()) != 0) {
+        in.EnableAngle(vb::True);
+        Veltimer->setAngleEnabled(vb::True);
+    } else {
+        Veltimer->setAngleEnabled(vb::False);
+        in.EnableAngle(vb::False);
+    }
+
+    // 8, 9: layout and weld of the imaging control.
+    fenwright(u"SetupLayout", {int16_t(33), int16_t(20), int16_t(75), int16_t(153), int16_t(233)});
+    {
+        vb::Variant args[] = {g.WeldLength(), g.WeldWidth(), g.HAZWidth(), g.WeldThick(),
+                              float(g.Zone1Start() - g.Zone1End()), value(in.ScanIndex())};
+        com::invokeByRef(com::qobjectOf(Fenwright1.get()),
+                         in.InchFactorString() == u"mm" ? u"SetupGeometry" : u"SetupGeometryInch",
+                         com::CallKind::Method, args);
+    }
+
+    // 10, 11
+    const float beta = float(value(in.ProbeAngle()) * 3.1415 / 180);
+    m_lw.probeCos = std::cos(beta);
+    m_lw.probeSin = std::sin(beta);
+    m_rec.beam = {m_lw.probeCos, m_lw.probeSin};
+    m_rec.probeFront = insp::Quotient(value(in.ProbeXValue()), inch);
+    Preparation();
+
+    // 12 - 16: the sketch size, the probe, the DAC curve, the probe again.
+    const insp::AScanArea area = insp::AScanAreaFor(g.WeldWidth(), g.WeldThick());
+    in.HasActiveDac()->setValue(int16_t(0));
+    probeSetup();
+    const int16_t dacMode = insp::ToInteger(value(m_dravik->DacMode()));
+    if (dacMode == 1 || dacMode == 4) {
+        vb::Array<int16_t> dac(0, ruddick::kDacPoints - 1);
+        m_dravik->GetDacArray(dac);
+        fenwright(u"SetDacArray", {dac});
+        m_lw.dacNormalisation = value(m_dravik->MeasValue()) == 18;
+        if (m_lw.dacNormalisation)
+            in.HasActiveDac()->setValue(int16_t(1));
+    } else {
+        fenwright(u"SetDacArray", {int32_t(0)});
+        m_lw.dacNormalisation = false;
+    }
+    m_rec.dacNormalised = m_lw.dacNormalisation;
+    probeSetup();
+
+    // 17, 18
+    fenwright(u"SetupAScanArea", {int16_t(268), area.width, area.height, int16_t(40)});
+    letFenwright(u"WorkMode", int32_t(ruddick::Recording));
+    letFenwright(u"ShowCoordinate", true);
+    letFenwright(u"ParamSource", object(in.SviwThreshold()));
+    letFenwright(u"SmallView", int32_t(ruddick::SideView));
+    optSide->setValue(true);
+
+    // 19, 20
+    Veltimer->StartMeasure();
+    fenwright(u"ResumeScan");
+    m_lw.gateMinimum = insp::Quotient(xValue, m_lw.probeSin);
+}
+
+void InspForm::Preparation()
+{
+    tmpl::Inspector& in = *m_inspector;
+    m_dravik->Range()->setValue(geometry().Range());
+    if (!bool(m_dravik->DGSMode())) {
+        m_dravik->DisplayDelay()->setValue(value(in.ProbeDelay()));
+        m_dravik->ProbeDelay()->setValue(value(in.ProbeDelay()));
+    }
+    m_dravik->Angle()->setValue(value(in.ProbeAngle()));
+    m_dravik->MeasMode()->setValue(1);
+    m_dravik->ASwitch()->setValue(1);
+    m_dravik->BSwitch()->setValue(value(in.Root()) == 0 ? 0.0f : 1.0f);
+    m_dravik->AThreshold()->setValue(10);
+    m_dravik->BThreshold()->setValue(12);
+    if (value(in.Norm2Dac()) == 1)
+        m_dravik->MeasValue()->setValue(18);
+}
+
+// ---- the operator's actions ---------------------------------------------------
+
+void InspForm::cmdZoom_Click()
+{
+    if (zoomed())
+        return;
+    fenwright(u"PauseScan");
+    m_dravik->ShowHidePR(vb::False);
+    m_savedLeft = Left();
+    m_savedTop = Top();
+    m_savedHeight = Height();
+    m_savedWidth = Width();
+    setButtonsVisible(false);
+
+    forms::Control& image = fenwrightWindow();
+    forms::Control& unzoom = window(QStringLiteral("CmdUnzoom"));
+    const double pX = Screen.TwipsPerPixelX(), pY = Screen.TwipsPerPixelY();
+    double w = Width() - ScaleWidth() * pX + 15 * pX;
+    double h = Height() - ScaleHeight() * pY + unzoom.Height() * pY + 15 * pY;
+    letFenwright(u"Zoomed", true);
+    w += image.Width() * pX;
+    h += image.Height() * pY;
+    Move((Screen.Width() - w) / 2, (Screen.Height() - h) / 2, w, h);
+    image.Move(5, 5);
+    strip().Move(2 * image.Left() + image.Width(), image.Top());
+    unzoom.Move(image.Left() + (image.Width() - unzoom.Width()) / 2, 2 * image.Top() + image.Height());
+    unzoom.setVisible(true);
+    fenwright(u"ResumeScan");
+    focusImage();
+}
+
+void InspForm::CmdUnzoom_Click()
+{
+    if (!zoomed())
+        return;
+    fenwright(u"PauseScan");
+    letFenwright(u"Zoomed", false);
+    window(QStringLiteral("CmdUnzoom")).setVisible(false);
+    Move(m_savedLeft, m_savedTop, m_savedWidth, m_savedHeight);
+    setButtonsVisible(true);
+    m_dravik->ShowHidePR(vb::True);
+    fenwright(u"ResumeScan");
+    focusImage();
+}
+
+void InspForm::myNotify_Notification(int16_t NotifyMessage)
+{
+    switch (NotifyMessage) {
+    case 1000: // the small window was left
+        quietly([&] { SetFocus(); });
+        break;
+    case 1001: // it zooms in over this window
+        m_busy = true;
+        Hide();
+        break;
+    case 1002:
+        m_busy = false;
+        Show();
+        quietly([&] { SetFocus(); });
+        break;
+    default:
+        break;
+    }
+}
+
+void InspForm::Form_QueryUnload(int& Cancel, int UnloadMode)
+{
+    (void)UnloadMode;
+    Cancel = 0;
+    if (!m_inspector) {
+        dropHotKeys();
+        return;
+    }
+    tmpl::Inspector& in = *m_inspector;
+    quietly([&] { fenwright(u"PauseScan"); });
+    quietly([&] { Veltimer->StopMeasure(); });
+    dropHotKeys();
+    if (value(in.NoiseLevel()) > 0)
+        in.OutputNoiseLevel(0);
+    if (value(in.SviwCheck()) != 0)
+        in.EnableAngle(vb::False);
+    in.EnableCoordinate(vb::False);
+    in.SetAlarmSound(0);
+}
+
+// ---- saving a scan ------------------------------------------------------------
+
+void InspForm::cmdSave_Click()
+{
+    fDlg->setAutoNamePrefix(QStringLiteral("MX"));
+    fDlg->setDefaultExt(QStringLiteral("t06"));
+    fDlg->setFilter(kSaveFilter);
+    m_busy = true;
+    QString fileName;
+    try {
+        fenwright(u"PauseScan");
+        fileName = fDlg->ShowSave();
+    } catch (...) {
+        // A dialog that could not be shown must not leave recording stopped and the keys dead.
+        quietly([&] { resumeAfterSave(); });
+        throw;
+    }
+    if (!fileName.isEmpty()) {
+        try {
+            fenwright(u"SendImageData");
+            fenwright(u"SendDefectData");
+            vb::Array<float> pr(0, 50);
+            m_dravik->GetPRParArray(pr);
+            const double firing = vb::CDbl(m_dravik->FiringLevel());
+            pr(35) = float(vb::Round(double(pr(35)) + (firing + 1) * 10));
+            m_inspector->SaveDataFile(fileName, m_imageData, m_imageDataLength, m_defectData, m_defectDataLength,
+                                      pr);
+        } catch (const vb::Error& e) {
+            reportSaveFailure(fileName, e);
+        }
+    }
+    resumeAfterSave();
+}
+
+void InspForm::resumeAfterSave()
+{
+    m_busy = false;
+    fenwright(u"ResumeScan");
+    focusImage();
+}
+
+void InspForm::Fenwright1_ImageData(int32_t Size, const vb::Array<uint8_t>& Data)
+{
+    // Never more than the event carries; a size of 0 keeps the old bytes.
+    const int32_t n = std::max(std::min(Size, Data.count()), 0);
+    m_imageDataLength = n;
+    if (n > 0)
+        m_imageData = vb::Array<uint8_t>::fromVector(std::vector<uint8_t>(Data.data(), Data.data() + n));
+}
+
+void InspForm::Fenwright1_DefectData(const vb::Array<uint8_t>& Data, int32_t Size)
+{
+    const int32_t n = std::max(std::min(Size, Data.count()), 0);
+    m_defectDataLength = n;
+    if (n > 0)
+        m_defectData = vb::Array<uint8_t>::fromVector(std::vector<uint8_t>(Data.data(), Data.data() + n));
+}
+
+} // namespace marnix06
