@@ -38,6 +38,13 @@ void HotKeySource::raise(int16_t keyIndex)
 
 bool HotKeySource::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyRelease) {
+        // The press has gone its way: a later press is new even where it
+        // lies at the same address and reaches a parent of this widget.
+        lastEvent_ = nullptr;
+        lastReceiver_ = nullptr;
+        return false;
+    }
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
         return false;
     auto* key = static_cast<QKeyEvent*>(event);

@@ -95,6 +95,19 @@ TEST_F(ChimetTest, TheKeyStillReachesTheFocusedWidgetAndIsReportedOnce)
     EXPECT_EQ(keys, std::vector<int>{3});
 }
 
+TEST_F(ChimetTest, ALaterKeyOnAParentWindowIsANewPress)
+{
+    // Two presses made in one place of memory: the second, sent to the window
+    // that holds the first one's widget, is a press of its own.
+    for (auto [target, key] : {std::pair{first.Text1->widget(), Qt::Key_F12}, std::pair{first.window(), Qt::Key_F4}}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(target, &release);
+    }
+    EXPECT_EQ(keys, (std::vector<int>{12, 4}));
+}
+
 TEST_F(ChimetTest, PressRaisesTheEventAndRefusesOtherIndexes)
 {
     source->Press(8);
