@@ -230,16 +230,18 @@ forms::Form* ModuleEndToEnd::throughTheWizard(sorvikhost::HostShell& shell)
     EXPECT_NE(panel, nullptr) << "F8 opens the instrument's large panel";
     if (!panel)
         return nullptr;
-    auto& sim = dynamic_cast<ports::Simulation&>(ports::bus().backend());
-    const double gainBefore = sim.pulserReceiver().settings().gainDb;
+    auto* sim = dynamic_cast<ports::Simulation*>(&ports::bus().backend());
+    const double gainBefore = sim ? sim->pulserReceiver().settings().gainDb : 0;
     forms::Control* gainArrows = panel->controlNamed(QStringLiteral("IParamControl1"));
     for (int i = 0; i < 4; ++i) {
         const QPoint right(gainArrows->widget()->width() - 4, gainArrows->widget()->height() / 2);
         forms::test::mouseDown(*gainArrows, right);
         forms::test::mouseUp(*gainArrows, right);
     }
-    gainAfterPanel = sim.pulserReceiver().settings().gainDb;
-    EXPECT_GT(gainAfterPanel, gainBefore) << "the panel's arrows raise the receiver's gain";
+    if (sim) {
+        gainAfterPanel = sim->pulserReceiver().settings().gainDb;
+        EXPECT_GT(gainAfterPanel, gainBefore) << "the panel's arrows raise the receiver's gain";
+    }
     qobject_cast<forms::CommandButton*>(panel->controlNamed(QStringLiteral("CmdTbs")))->click();
     QCoreApplication::processEvents();
 
@@ -270,7 +272,9 @@ forms::Form* ModuleEndToEnd::throughTheWizard(sorvikhost::HostShell& shell)
     EXPECT_NE(coupling, nullptr) << "the coupling monitor; shown: " << module_e2e::shownForms();
     if (!coupling)
         return nullptr;
-    EXPECT_EQ(testsupport::firingSwitches(ports::bus().accesses()), QStringList{QStringLiteral("on")});
+    if (sim) {
+        EXPECT_EQ(testsupport::firingSwitches(ports::bus().accesses()), QStringList{QStringLiteral("on")});
+    }
     fkey(*coupling, 8);
 
     // The probe location: New Setup, Confirm, Set Zero Line, X1 and X2, each
@@ -448,11 +452,19 @@ TEST_F(ModuleEndToEnd, FromTheHostShellThroughTheScanTheFileAndThePostProcessing
         level->click();
         EXPECT_EQ(vb::CInt(get(view, u"FiltrationLevel")), 2);
     }
-    // A measurement: two points of the cursor along L.
+    // A measurement along L: Enter at the cursor, ten steps right, Enter again.
     if (forms::Menu* measure = menu("mnuMeasureLength")) {
         measure->click();
+        view->SetFocus();
         forms::test::pressKey(*pp, forms::vbKeyReturn);
+        for (int i = 0; i < 10; ++i)
+            forms::test::pressKey(*pp, forms::vbKeyRight);
         forms::test::pressKey(*pp, forms::vbKeyReturn);
+        const QString point = vb::CStr(get(pp->controlNamed(QStringLiteral("Text1(0)")), u"Text"));
+        const QString length = vb::CStr(get(pp->controlNamed(QStringLiteral("Text2(0)")), u"Text"));
+        EXPECT_TRUE(point.endsWith(QStringLiteral(" mm"))) << point.toStdString();
+        EXPECT_TRUE(length.endsWith(QStringLiteral(" mm"))) << length.toStdString();
+        EXPECT_GT(length.section(u' ', 0, 0).toDouble(), 0) << "the projection length between the two points: " << length.toStdString();
     }
     ip->click();
     EXPECT_FALSE(ip->Checked());
@@ -474,6 +486,19 @@ TEST_F(ModuleEndToEnd, FromTheHostShellThroughTheScanTheFileAndThePostProcessing
 // 5. Without boards (the absent backend): the simulation instrument, the same wizard.
 TEST_F(ModuleEndToEnd, TheSameWizardWithoutBoards)
 {
+    ports::ScopedBus bus(ports::openBackend(QStringLiteral("absent")));
+    sorvikhost::HostShell shell;
+    forms::Form* insp = throughTheWizard(shell);
+    ASSERT_NE(insp, nullptr) << "every step runs on the simulation instrument";
+    forms::Control* imaging = insp->controlNamed(QStringLiteral("Fenwright1"));
+    for (float l = 100; l <= 110; l += 1)
+        probeAt(75, l, 40);
+    EXPECT_GE(vb::CLng(get(imaging, u"TickCount")), 11) << "the window ticks without boards";
+    fkey(*insp, 4);
+    forms::test::advance(20);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(shell.module());
+    EXPECT_TRUE(shell.window().Visible());
 }
 
 // 5. A file no Reader takes: no window, the host's box.
