@@ -85,6 +85,7 @@ protected:
         sys::setInstalledKeyboardLayouts({QStringLiteral("EN"), QStringLiteral("RU")});
         probe = com::createInstance(QStringLiteral("Corvex2006.Probe"));
         moveProbe(0, 100);
+        setProbeAngle(0);
     }
     ~ModuleEndToEnd() override
     {
@@ -99,6 +100,11 @@ protected:
     {
         const vb::Variant args[] = {x, l};
         com::invoke(com::qobjectOf(probe.get()), u"MoveTo", com::CallKind::Method, args);
+    }
+    void setProbeAngle(float degrees)
+    {
+        const vb::Variant args[] = {degrees};
+        com::invoke(com::qobjectOf(probe.get()), u"Angle", com::CallKind::Let, args);
     }
     // The probe moved, the live readings and the acquisition threads given
     // a moment of real time, then the window timers a tick of the virtual clock.
@@ -275,6 +281,10 @@ forms::Form* ModuleEndToEnd::throughTheWizard(sorvikhost::HostShell& shell)
     if (sim) {
         EXPECT_EQ(testsupport::firingSwitches(ports::bus().accesses()), QStringList{QStringLiteral("on")});
     }
+    // The noise level raised with the arrows on its value, so that the ticks read the noise flag.
+    coupling->controlNamed(QStringLiteral("Picture3"))->SetFocus();
+    for (int i = 0; i < 10; ++i)
+        forms::test::pressKey(*coupling, forms::vbKeyUp);
     fkey(*coupling, 8);
 
     // The probe location: New Setup, Confirm, Set Zero Line, X1 and X2, each
@@ -338,15 +348,17 @@ TEST_F(ModuleEndToEnd, FromTheHostShellThroughTheScanTheFileAndThePostProcessing
     // 3. The scan: along the weld on either side, one tick of the control's timer at each place.
     forms::Control* imaging = insp->controlNamed(QStringLiteral("Fenwright1"));
     int sideOne = 0;
+    // The probe held square to the weld: 45 degrees to the arm, to either side.
     for (float x : {75.0f, 145.0f}) {
-        for (float l = 100; l <= 120; l += 1)
+        setProbeAngle(x < x1 ? 45 : -45);
+        for (float l = 100; l <= 200; l += 2)
             probeAt(x, l, 40);
         if (x == 75.0f)
             sideOne = vb::CLng(get(imaging, u"IndicationCount"));
     }
     const int ticks = vb::CLng(get(imaging, u"TickCount"));
     const int indications = vb::CLng(get(imaging, u"IndicationCount"));
-    EXPECT_GE(ticks, 42) << "a tick at every place";
+    EXPECT_GE(ticks, 102) << "a tick at every place";
     EXPECT_GT(sideOne, 0) << "the flaw echo from the first side";
     EXPECT_GT(indications, sideOne) << "and from the second";
     forms::test::saveGrab(*insp, grabDir() + QStringLiteral("/inspform-scan.png"));
@@ -407,6 +419,8 @@ TEST_F(ModuleEndToEnd, FromTheHostShellThroughTheScanTheFileAndThePostProcessing
         EXPECT_EQ(fed[i].section(u' ', 4, 4).toInt(), d.size) << i;
     }
     EXPECT_FALSE(scan->ticks.back().trace.empty()) << "the ticks keep their traces";
+    // Held square to the weld, the probe places the flaw along the weld, not beside it.
+    EXPECT_GT(found->back().l, 50) << "the indications follow the probe along the weld";
 
     // F4: the module ends, its key holds the parameters.
     const int endedBefore = vb::CLng(get(com::qobjectOf(shell.notifier()), u"EndedCount"));
