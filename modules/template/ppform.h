@@ -131,6 +131,8 @@ public:
     struct PrinterSource {
         std::function<QList<print::PrinterInfo>()> list;
         std::function<QString()> current;
+        // Makes that printer the current one (unset: the platform's printer).
+        std::function<void(const QString&)> select = nullptr;
     };
     static PrinterSource& printerSource();
 

@@ -1,24 +1,164 @@
-// The print commands of the post-processing window: filled by the print
-// commands (printer and paper choice, the whole report, the graphics page,
-// the post-processing page, the view page, the instrument settings sheet).
+// The print commands of the post-processing window: printer and paper
+// choice, the whole report, the graphics page, the post-processing page, the
+// view page and the instrument settings sheet. The pages themselves are
+// composed by ReportPages (reportpages.h) on the window's report composer.
+#include "korin34setup.h"
 #include "ppform.h"
+#include "reader.h"
+#include "reportpages.h"
+
+#include <com/dispatch.h>
+#include <forms/controls.h>
+#include <forms/menu.h>
+#include <print/printer.h>
 
 namespace tmpl {
 
-void PPForm::mnuPrinters_Click(int) {}
-void PPForm::mnuA4_Click() {}
-void PPForm::mnuLetter_Click() {}
-void PPForm::mnuPrintWhole_Click() {}
-void PPForm::mnuPrintGraphics_Click() {}
-void PPForm::mnuPrintIP_Click() {}
-void PPForm::Fenwright1_PrintPage(int32_t, int32_t) {}
-void PPForm::prr() {}
-void PPForm::prrr() {}
-void PPForm::PrintResults(bool) {}
+namespace {
+
+// What the report pages read of the window.
+class WindowForReports : public ReportWindow {
+public:
+    explicit WindowForReports(PPForm& w) : w_(w) {}
+
+    forms::Form& reportForm() override { return w_; }
+    bool a4Ticked() const override { return w_.mnuA4 && w_.mnuA4->Checked(); }
+    bool printersPresent() const override { return w_.m_printersPresent; }
+    QString currentPrinter() const override { return PPForm::printerSource().current(); }
+    bool coloringTicked(Coloring item) const override
+    {
+        const forms::Menu* m = item == Coloring::Pseudo      ? w_.mnuColDefault
+                               : item == Coloring::GrayScale ? w_.mnuColGray
+                                                             : w_.mnuColThermal;
+        return m && m->Checked();
+    }
+    QString customColoringCaption() const override { return w_.mnuColCustom ? w_.mnuColCustom->Caption() : QString(); }
+    bool endViewEnabled() const override { return w_.mnuZoomEnd && w_.mnuZoomEnd->Enabled(); }
+    QString readout(const QString& control, int index) const override
+    {
+        if (control == u"Label1")
+            return w_.Label1 ? w_.Label1->Caption() : QString();
+        if (control == u"Label5")
+            return w_.Label5 ? w_.Label5->Caption() : QString();
+        if (control == u"Label6")
+            return w_.Label6 ? w_.Label6->Caption() : QString();
+        if (index < 0 || index > 2)
+            return {};
+        if (control == u"Label2" && w_.Label2 && w_.Label2->exists(index))
+            return (*w_.Label2)(index)->Caption();
+        if (control == u"Label3" && w_.Label3 && w_.Label3->exists(index))
+            return (*w_.Label3)(index)->Caption();
+        if (control == u"Text1" && w_.Text1[size_t(index)])
+            return PPForm::boxText(w_.Text1[size_t(index)]);
+        if (control == u"Text2" && w_.Text2[size_t(index)])
+            return PPForm::boxText(w_.Text2[size_t(index)]);
+        return {};
+    }
+    QObject* imagingControl() const override { return w_.imaging(); }
+    com::Ref<com::IPicture> colourScalePicture() const override
+    {
+        if (!w_.IColScale1)
+            return {};
+        const vb::Variant p = com::invoke(vb::Variant(w_.IColScale1.get()), u"Picture", com::CallKind::Get);
+        return com::Ref<com::IPicture>(p.isObject() ? dynamic_cast<com::IPicture*>(p.toObject()) : nullptr);
+    }
+    void refreshMenuBar() override { w_.RefreshMenuBar(); }
+
+private:
+    PPForm& w_;
+};
+
+// Runs f on the report pages of the window; nothing without a composer or a file.
+template <class F>
+void withPages(PPForm& w, F f)
+{
+    const auto composer = w.m_report ? w.m_report.as<reportprinter::_ReportPrinter>() : nullptr;
+    if (!composer || !w.reader())
+        return;
+    WindowForReports window(w);
+    ReportPages pages(*composer, *w.reader(), window, w.module());
+    f(pages);
+}
+
+} // namespace
+
+void PPForm::mnuPrinters_Click(int Index)
+{
+    if (!mnuPrinters || !mnuPrinters->exists(Index))
+        return;
+    const QString name = (*mnuPrinters)(Index)->Caption();
+    PrinterSource& source = printerSource();
+    for (const print::PrinterInfo& info : source.list()) {
+        if (info.DeviceName != name)
+            continue;
+        try {
+            if (source.select)
+                source.select(info.DeviceName);
+            else
+                print::printer().selectDevice(info.DeviceName);
+        } catch (const vb::Error&) {
+            // A printer that went away since the list was made: the current one stays.
+        }
+        break;
+    }
+    // The tick moves whether or not a printer matched.
+    for (forms::Control* c : mnuPrinters->elements())
+        static_cast<forms::Menu*>(c)->setChecked(false);
+    (*mnuPrinters)(Index)->setChecked(true);
+}
+
+void PPForm::mnuA4_Click()
+{
+    m_paperSize = 0;
+    mnuA4->setChecked(true);
+    mnuLetter->setChecked(false);
+}
+
+void PPForm::mnuLetter_Click()
+{
+    m_paperSize = 1;
+    mnuA4->setChecked(false);
+    mnuLetter->setChecked(true);
+}
+
+void PPForm::mnuPrintWhole_Click()
+{
+    withPages(*this, [](ReportPages& p) { p.PrintWhole(); });
+}
+
+void PPForm::mnuPrintGraphics_Click()
+{
+    withPages(*this, [](ReportPages& p) { p.PrintGraphics(); });
+}
+
+void PPForm::mnuPrintIP_Click()
+{
+    withPages(*this, [](ReportPages& p) { p.PrintIP(); });
+}
+
+void PPForm::Fenwright1_PrintPage(int32_t View, int32_t Flag)
+{
+    withPages(*this, [&](ReportPages& p) { p.PrintViewPage(View, Flag != 0); });
+}
+
+void PPForm::prr()
+{
+    withPages(*this, [](ReportPages& p) { p.prr(); });
+}
+
+void PPForm::prrr()
+{
+    withPages(*this, [](ReportPages& p) { p.prrr(); });
+}
+
+void PPForm::PrintResults(bool WholeReport)
+{
+    withPages(*this, [&](ReportPages& p) { p.PrintResults(WholeReport); });
+}
 
 std::unique_ptr<PPInfoPage> PPForm::newInstrumentSheet()
 {
-    return nullptr;
+    return std::make_unique<Korin34Setup>(m_module);
 }
 
 } // namespace tmpl

@@ -151,6 +151,10 @@ public:
     // bags (controls that persist nothing leave none).
     void SaveProperties();
 
+    // Controls.Remove: takes a control that code added at run time off the
+    // form; it goes away once control returns to the event loop.
+    void removeControl(Control* c) { releaseControl(c); }
+
     // A menu of the menu bar (parent nullptr) or an item of a menu.
     Menu* addMenu(const QString& name, const QString& caption, Menu* parent = nullptr);
     ControlArray<Menu>& addMenuArray(const QString& name, Menu* parent = nullptr);

@@ -67,6 +67,25 @@ QSizeF Device::size() const
 double Device::dpiX() const { return printer_->resolution(); }
 double Device::dpiY() const { return printer_->resolution(); }
 
+void Device::setPaper(int paperSize)
+{
+    if (paperSize != 1 && paperSize != 9)
+        throw gdi::Error(380, QStringLiteral("Invalid property value"));
+    paper_ = paperSize;
+    const QPageSize size(paperSize == 1 ? QPageSize::Letter : QPageSize::A4);
+    if (pdf_)
+        printer_->setPageLayout(QPageLayout(size, QPageLayout::Portrait,
+                                            QMarginsF(kPdfMarginMm, kPdfMarginMm, kPdfMarginMm, kPdfMarginMm),
+                                            QPageLayout::Millimeter));
+    else
+        printer_->setPageSize(size);
+}
+
+QPointF Device::printableOrigin() const
+{
+    return printer_->pageLayout().paintRect(QPageLayout::Millimeter).topLeft();
+}
+
 QSizeF Device::paperPoints() const
 {
     return printer_->pageLayout().fullRect(QPageLayout::Point).size();

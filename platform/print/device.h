@@ -3,6 +3,7 @@
 // "PDF" printer writing into the output folder. Internal to the Printer.
 #include "gdi/target.h"
 
+#include <QPointF>
 #include <QString>
 #include <memory>
 
@@ -23,6 +24,11 @@ public:
 
     // The paper in points.
     QSizeF paperPoints() const;
+    // The paper of the next document: VB's paper sizes, 1 Letter, 9 A4.
+    void setPaper(int paperSize);
+    int paper() const { return paper_; }
+    // Where the printable area begins on the paper, in millimetres.
+    QPointF printableOrigin() const;
     // The file the last finished PDF document went to.
     QString lastFile() const { return lastFile_; }
 
@@ -32,6 +38,7 @@ private:
     void abort();
 
     bool pdf_;
+    int paper_ = 9;
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<QPainter> painter_;
     QString partFile_;

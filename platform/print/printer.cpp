@@ -31,6 +31,12 @@ double Printer::Height() const
     return static_cast<const Device&>(*device_).paperPoints().height() * 20;
 }
 
+int Printer::PaperSize() const { return static_cast<const Device&>(*device_).paper(); }
+
+void Printer::setPaperSize(int paperSize) { static_cast<Device&>(*device_).setPaper(paperSize); }
+
+QPointF Printer::printableOrigin() const { return static_cast<const Device&>(*device_).printableOrigin(); }
+
 void Printer::send(const gdi::DrawOp& op)
 {
     docOpen_ = true;

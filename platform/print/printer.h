@@ -28,6 +28,13 @@ public:
     double Width() const;
     double Height() const;
 
+    // VB's PaperSize: 1 Letter, 9 A4 (other values are error 380). A change
+    // while a document is open applies to the next one.
+    int PaperSize() const;
+    void setPaperSize(int paperSize);
+    // Where the printable area (the origin of the scale) lies on the paper, mm.
+    QPointF printableOrigin() const;
+
     void NewPage();
     void EndDoc();
     void KillDoc();

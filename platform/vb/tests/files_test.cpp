@@ -14,10 +14,33 @@
 #include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
+#include <climits>
+#include <dlfcn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 using namespace vb;
+
+// What reached the disk: every fsync of the process, by the path it synced.
+// Defined here, it stands in for the C library's (which it calls) in every
+// library of the test.
+namespace {
+QStringList& syncedPaths()
+{
+    static QStringList paths;
+    return paths;
+}
+} // namespace
+
+extern "C" int fsync(int fd)
+{
+    char link[PATH_MAX + 1] = {};
+    const ssize_t n = ::readlink(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), link, PATH_MAX);
+    if (n > 0)
+        syncedPaths() << QFile::decodeName(QByteArray(link, int(n)));
+    static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+    return real ? real(fd) : 0;
+}
 
 namespace {
 
@@ -314,6 +337,28 @@ TEST_F(Files, ReplacingFileTakesItsPlaceOnlyWhenClosed)
     Close(1);
     EXPECT_EQ(hostBytes(QStringLiteral("C:\\Data\\Fresh.t06")), QByteArray("\0\0\0\0\x05\0\0\0", 8));
     EXPECT_EQ(errorOf([&] { OpenReplacing(path, OpenMode::Input, 1); }), errBadFileMode);
+}
+
+TEST_F(Files, AReplacedFileAndThenItsFolderReachTheDisk)
+{
+    const QString path = QStringLiteral("C:\\Data\\Synced.t06");
+    writeHost(path, "old");
+    const QString host = QFileInfo(sys::hostPath(path)).canonicalFilePath();
+    syncedPaths().clear();
+    OpenReplacing(path, OpenMode::Binary, 1);
+    Put(1, 1, QByteArray("new"));
+    Close(1);
+    ASSERT_EQ(syncedPaths().size(), 2) << syncedPaths().join(u' ').toStdString();
+    EXPECT_NE(syncedPaths()[0], QFileInfo(host).path()) << "the new file's bytes first";
+    EXPECT_EQ(syncedPaths()[1], QFileInfo(host).path()) << "then the folder that holds its new name";
+
+    // A discarded save renames nothing and syncs no folder.
+    syncedPaths().clear();
+    OpenReplacing(path, OpenMode::Binary, 1);
+    Put(1, 1, QByteArray("lost"));
+    Discard(1);
+    EXPECT_FALSE(syncedPaths().contains(QFileInfo(host).path()));
+    EXPECT_EQ(hostBytes(path), QByteArray("new"));
 }
 
 TEST_F(Files, SaveCutOffBeforeTheRenameLeavesTheOldFile)

@@ -1,0 +1,210 @@
+#include "korin34setup.h"
+
+#include "module1.h"
+#include "reader.h"
+
+#include <com/dispatch.h>
+#include <com/events.h>
+#include <forms/picturebox.h>
+#include <forms/screen.h>
+#include <forms/site.h>
+#include <gdi/color.h>
+#include <outside/brantle06/interface/brantle06.h>
+#include <vb/rounding.h>
+
+namespace tmpl {
+
+namespace {
+
+const QString kTimes = QStringLiteral("Times New Roman");
+const QString kTitle = QStringLiteral("Korin3-5: Setup Data");
+
+void let(const com::Ref<com::IUnknown>& object, QStringView member, const vb::Variant& value)
+{
+    const vb::Variant args[] = {value};
+    com::invoke(vb::Variant(object.get()), member, com::CallKind::Let, args);
+}
+
+} // namespace
+
+Korin34Setup::Korin34Setup(Module& module) : PPInfoPage(module) {}
+Korin34Setup::~Korin34Setup() = default;
+
+void Korin34Setup::design()
+{
+    designPage(QStringLiteral("Dravik Setup info"), 550 * 15, 420 * 15);
+
+    Picture1 = add<forms::PictureBox>(QStringLiteral("Picture1"));
+    Picture1->setBackColor(gdi::RGB(255, 255, 255));
+    Picture1->setScaleMode(forms::vbPixels);
+    Picture1->setFont(gdi::makeFont(kTimes, 8.25f, false));
+
+    Command1 = forms::placeControl<com::IUnknown>(*this, QString::fromLatin1(brantle06::kCmdButtonProgId),
+                                                  QStringLiteral("Command1"));
+    controlNamed(QStringLiteral("Command1"))->Move(0, 0, 1410, 525);
+    com::connectEvents(com::qobjectOf(Command1.get()), this, QStringLiteral("Command1"));
+}
+
+void Korin34Setup::Form_Load()
+{
+    const double w = 550 * forms::Screen.TwipsPerPixelX();
+    const double h = 420 * forms::Screen.TwipsPerPixelY();
+    Move((forms::Screen.Width() - w) / 2, (forms::Screen.Height() - h) / 2, w, h);
+    SetCaptions();
+    // The sheet is drawn before the window is first shown: the picture has its size already.
+    layOut();
+}
+
+void Korin34Setup::SetCaptions()
+{
+    let(Command1, u"Caption", LangString(m_module.context(), 101));
+}
+
+void Korin34Setup::layOut()
+{
+    forms::Control* button = controlNamed(QStringLiteral("Command1"));
+    const double px = forms::Screen.TwipsPerPixelY();
+    const double pictureHeight = std::max(0.0, ScaleHeight() - button->Height() - 10 * px);
+    Picture1->Move(0, 0, ScaleWidth(), pictureHeight);
+    button->Move((ScaleWidth() - button->Width()) / 2, Picture1->Top() + Picture1->Height() + 5 * px);
+}
+
+void Korin34Setup::Form_Resize()
+{
+    layOut();
+    setCaption(kTitle);
+    setTopMost(true);
+}
+
+void Korin34Setup::AttachReader(Reader& TheReader)
+{
+    Load();
+    m_reader = &TheReader;
+    DrawSetupSheet();
+    m_reader = nullptr;
+}
+
+void Korin34Setup::Command1_Click() { ClosePage(); }
+
+void Korin34Setup::printItem(double x, const SettingItem& item)
+{
+    forms::PictureBox& p = *Picture1;
+    p.setCurrentX(x);
+    p.Print(item.label, gdi::PrintEnd::Semicolon);
+    for (const SettingPiece& piece : item.pieces) {
+        if (piece.kind == SettingPiece::Damping) {
+            p.canvas().setFontName(LangString(m_module.context(), 153));
+            p.Print(piece.text, gdi::PrintEnd::Semicolon);
+            p.canvas().setFontName(kTimes);
+        } else {
+            p.Print(piece.sheetText(), gdi::PrintEnd::Semicolon);
+        }
+    }
+}
+
+void Korin34Setup::endLine() { Picture1->Print(QString(), gdi::PrintEnd::NewLine); }
+
+void Korin34Setup::DrawSetupSheet()
+{
+    const PRSettings s = PRSettings::of(*m_reader, m_module.context());
+    const auto item = [&](int k) { return s.item(k, SettingsForm::Sheet); };
+    forms::PictureBox& p = *Picture1;
+    gdi::Canvas& c = p.canvas();
+
+    const double inner = p.ScaleWidth();
+    const double b = vb::Round(inner / 4);
+    const double c1 = 20, c2 = b + 20, c3 = 2 * b + 20, c4 = 3 * b + 20;
+
+    forms::Screen.setMousePointer(forms::vbHourglass);
+    p.setAutoRedraw(true);
+    p.Cls();
+
+    // Title.
+    p.setCurrentY(10);
+    c.setFontSize(12);
+    c.setFontBold(true);
+    c.setFontUnderline(true);
+    p.setCurrentX((inner - p.TextWidth(kTitle)) / 2);
+    p.Print(kTitle);
+    c.setFontBold(false);
+    c.setFontSize(10);
+    c.setFontUnderline(false);
+
+    const auto heading = [&](double x, int k) {
+        p.setCurrentX(x);
+        c.setFontBold(true);
+        p.Print(item(k).label);
+        c.setFontBold(false);
+    };
+    const auto line = [&](double x1, int k1, double x2 = 0, int k2 = 0) {
+        printItem(x1, item(k1));
+        if (k2)
+            printItem(x2, item(k2));
+        endLine();
+    };
+
+    // Receiver.
+    p.setCurrentY(50);
+    heading(c1, 1);
+    line(c1, 2, c2, 5);
+    line(c1, 3, c2, 6);
+    line(c1, 4);
+
+    // Pulser, beside it.
+    p.setCurrentY(50);
+    heading(c3, 7);
+    line(c3, 8, c4, 10);
+    line(c3, 9, c4, 12);
+    line(c3, 11);
+    if (s.n() > 0)
+        line(c3, 13);
+    endLine();
+
+    // Filters under the pulser.
+    const double y1 = p.CurrentY();
+    heading(c3, 14);
+    line(c3, 15, c4, 17);
+    line(c3, 16);
+
+    // Gates on the left.
+    p.setCurrentY(y1);
+    heading(c1, 18);
+    line(c1, 19, c2, 21);
+    line(c1, 20, c2, 22);
+    endLine();
+    endLine();
+    const double y2 = p.CurrentY();
+    heading(c1, 23);
+    line(c1, 24, c2, 26);
+    line(c1, 25, c2, 27);
+
+    // Alarms beside gate B.
+    p.setCurrentY(y2);
+    heading(c3, 28);
+    line(c3, 29, c4, 30);
+    line(c3, 31, c4, 32);
+    endLine();
+    endLine();
+
+    // DAC and probe.
+    const double y3 = p.CurrentY();
+    heading(c1, 33);
+    if (s.dgsMode()) {
+        line(c1, 34); // text 186 alone
+        line(c1, 35);
+    } else {
+        line(c1, 34, c2, 36);
+        line(c1, 35);
+    }
+    p.setCurrentY(y3);
+    heading(c3, 37);
+    line(c3, 38, c4, 39);
+    line(c3, 40);
+
+    // What was drawn stays as the box's image.
+    p.setAutoRedraw(false);
+    p.Cls();
+    forms::Screen.setMousePointer(forms::vbDefault);
+}
+
+} // namespace tmpl

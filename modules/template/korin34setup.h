@@ -1,0 +1,53 @@
+#pragma once
+// The instrument settings sheet: a small topmost window over the disabled
+// post-processing window that draws the stored pulser-receiver settings as
+// text into a picture box (kept as the box's image) and closes with its
+// button, which enables the post-processing window again.
+#include "module.h"
+#include "ppform.h"
+#include "prsettings.h"
+
+#include <com/unknown.h>
+
+namespace forms {
+class PictureBox;
+}
+
+namespace tmpl {
+
+class Reader;
+
+class Korin34Setup : public PPInfoPage {
+    Q_OBJECT
+
+public:
+    explicit Korin34Setup(Module& module = thisModule());
+    ~Korin34Setup() override;
+
+    // Keeps the Reader while it draws the sheet, then lets it go.
+    void AttachReader(Reader& TheReader) override;
+
+    forms::PictureBox* Picture1 = nullptr;
+    com::Ref<com::IUnknown> Command1;
+
+public slots:
+    void Command1_Click();
+
+protected:
+    void design() override;
+    void Form_Load() override;
+    void Form_Resize() override;
+
+private:
+    void SetCaptions();
+    // Picture1 over the window less the button's row, the button centred below it.
+    void layOut();
+    void DrawSetupSheet();
+    // [x] and the item's pieces, continuing the line.
+    void printItem(double x, const SettingItem& item);
+    void endLine();
+
+    Reader* m_reader = nullptr;
+};
+
+} // namespace tmpl

@@ -1,0 +1,783 @@
+#include "reportpages.h"
+
+#include "module1.h"
+#include "prsettings.h"
+#include "reader.h"
+
+#include <com/dispatch.h>
+#include <forms/form.h>
+#include <forms/msgbox.h>
+#include <forms/picturebox.h>
+#include <forms/screen.h>
+#include <vb/numtext.h>
+#include <vb/rounding.h>
+#include <vb/variant.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tmpl {
+
+namespace {
+
+using reportprinter::AlignCentre;
+using reportprinter::AlignLeft;
+
+const QString kTimes = QStringLiteral("Times New Roman");
+const QString kReportTitle = QStringLiteral("Sorvik 2006 Inspection Report");
+const QString kProcessingTitle = QStringLiteral("Sorvik 2006 Inspection Report - Postprocessing Page");
+
+vb::Array<float> mm(std::initializer_list<float> v) { return vb::Array<float>::of(v); }
+
+// A number rounded to k decimals (halves to even) in its plain form.
+QString rounded(double v, int k) { return vb::CStr(vb::Round(v, k)); }
+
+vb::Variant get(QObject* o, QStringView member) { return com::invoke(o, member, com::CallKind::Get); }
+
+// The view sizes of the view page: base height, width limit, caption text.
+struct ViewSize {
+    float base, limit;
+    int caption;
+};
+// The height of the colour strip printed that wide, in its own proportions
+// (its pixels give them exactly); a strip without width has no height either.
+float stripHeight(const com::Ref<com::IPicture>& strip, float width)
+{
+    if (!strip || strip->widthPixels() <= 0)
+        return 0;
+    return width / float(strip->widthPixels()) * float(strip->heightPixels());
+}
+
+constexpr ViewSize kViews[] = {{60, 170, 299}, {40, 170, 301}, {40, 170, 300}, {100, 150, 302}};
+
+} // namespace
+
+ReportPages::ReportPages(reportprinter::_ReportPrinter& report, Reader& reader, ReportWindow& window, Module& module)
+    : m_report(report), m_reader(reader), m_window(window), m_module(module)
+{
+}
+
+QString ReportPages::text(int id) const { return LangString(m_module.context(), id); }
+
+QString ReportPages::value(const char16_t* param) const
+{
+    const InspParam* p = m_reader.param(param);
+    return p ? vb::CStr(p->Value()) : QString();
+}
+
+float ReportPages::number(const char16_t* param) const
+{
+    const InspParam* p = m_reader.param(param);
+    return p ? float(p->Value().toDouble()) : 0.0f;
+}
+
+QString ReportPages::unit() const { return m_reader.InchFactorString(); }
+
+void ReportPages::titleFont(float size)
+{
+    const auto f = m_report.Font();
+    f->setName(kTimes);
+    f->setUnderline(vb::True);
+    f->setItalic(vb::False);
+    f->setBold(vb::False);
+    f->setSize(size);
+}
+
+void ReportPages::ClosingBlock()
+{
+    m_report.PrintText(text(106) + value(u"InspSite"));
+    m_report.NewLine();
+    m_report.PrintText(text(107) + value(u"Company"));
+    m_report.NewLine();
+    m_report.PrintText(text(253) + value(u"Inspector"));
+    m_report.NewLine();
+    m_report.NewLine();
+    m_report.PrintText(text(254));
+    m_report.NewLine();
+    const auto f = m_report.Font();
+    f->setBold(vb::False);
+    f->setItalic(vb::True);
+    f->setSize(8);
+    m_report.NewLine();
+    m_report.PrintText(m_reader.FileName());
+}
+
+void ReportPages::prr()
+{
+    auto& r = m_report;
+    const auto f = r.Font();
+    r.NewDocument();
+    r.SetPage(paperFlag(), 25, 15, 15, 15);
+    r.PageNumbers(text(242));
+
+    f->setBold(vb::False);
+    f->setItalic(vb::False);
+    r.setAlign(AlignCentre);
+    f->setName(kTimes);
+    f->setUnderline(vb::True);
+    f->setSize(24);
+    r.PrintText(kReportTitle);
+    r.NewLine();
+    r.NewLine();
+
+    f->setSize(16);
+    r.setAlign(AlignLeft);
+    r.PrintText(text(243));
+    f->setUnderline(vb::False);
+    r.NewLine();
+    r.NewLine();
+
+    f->setSize(10);
+    f->setBold(vb::False);
+    r.PrintText(text(103) + value(u"Date"));
+
+    r.AddTable(mm({20}), mm({80, 80}), AlignLeft);
+    const auto t = r.TableFont();
+    t->setBold(vb::False);
+    t->setSize(10);
+    t->setUnderline(vb::False);
+    t->setName(kTimes);
+    r.CellAlign(AlignLeft);
+    r.SelectCell(1, 1);
+    r.CellText(text(244) + value(u"JobNo"));
+    r.CellNewLine();
+    r.CellText(text(245) + value(u"Object"));
+    r.CellNewLine();
+    r.CellText(text(105) + value(u"Manufacturer"));
+    r.CellNewLine();
+    r.CellText(text(111) + value(u"Material"));
+    r.SelectCell(1, 2);
+    r.CellText(text(110) + value(u"Location"));
+    r.CellNewLine();
+    r.CellText(text(246) + value(u"DrawNo"));
+    r.CellNewLine();
+    r.CellText(text(108) + value(u"WeldMethod"));
+    r.CellNewLine();
+    r.CellText(text(247) + value(u"SurfCond"));
+
+    r.NewLine();
+    r.NewLine();
+    f->setUnderline(vb::True);
+    r.PrintText(text(248));
+    f->setUnderline(vb::False);
+    r.NewLine();
+    r.NewLine();
+
+    r.PrintText(text(249) + value(u"WeldLength") + u' ' + unit());
+    r.NewLine();
+    r.PrintText(text(250) + value(u"WeldWidth") + unit());
+    r.NewLine();
+    r.PrintText(text(251) + value(u"WeldThick") + unit());
+    r.NewLine();
+    r.PrintText(text(571).chopped(std::min<qsizetype>(5, text(571).size())) + QStringLiteral(" = ")
+                + value(u"PipeRadius") + unit());
+    r.NewLine();
+    r.NewLine();
+
+    f->setUnderline(vb::True);
+    r.PrintText(text(252));
+    f->setUnderline(vb::False);
+    r.NewLine();
+    r.PrintText(value(u"Comments"));
+    r.NewLine();
+    r.NewLine();
+    r.NewLine();
+
+    ClosingBlock();
+    r.NewPage();
+}
+
+void ReportPages::prrr()
+{
+    auto& r = m_report;
+    const auto f = r.Font();
+    const auto t = r.TableFont();
+    const auto tableFont = [&] {
+        t->setBold(vb::False);
+        t->setSize(10);
+        t->setUnderline(vb::False);
+        t->setName(kTimes);
+        r.CellAlign(AlignLeft);
+    };
+
+    titleFont(24);
+    r.setAlign(AlignCentre);
+    r.PrintText(kReportTitle);
+    r.NewLine();
+
+    f->setSize(16);
+    r.NewLine();
+    r.setAlign(AlignLeft);
+    r.PrintText(text(255));
+    r.NewLine();
+
+    f->setSize(10);
+    r.NewLine();
+    f->setBold(vb::False);
+    f->setUnderline(vb::False);
+    r.PrintText(text(103) + value(u"Date"));
+
+    r.AddTable(mm({20}), mm({80, 80}), AlignLeft);
+    tableFont();
+    r.SelectCell(1, 1);
+    r.CellText(text(119) + value(u"Specification"));
+    r.CellNewLine();
+    r.CellText(text(118) + value(u"ScanPos"));
+    r.CellNewLine();
+    r.CellText(text(256) + value(u"TransCor"));
+    r.CellNewLine();
+    r.CellText(text(257) + rounded(number(u"ScanIndex"), 2) + unit());
+    r.SelectCell(1, 2);
+    r.CellText(text(114) + value(u"TestClass"));
+    r.CellNewLine();
+    r.CellText(text(258) + value(u"CorVal"));
+    r.CellNewLine();
+    r.CellText(text(259) + value(u"Couplant"));
+    r.CellNewLine();
+    r.CellText(text(260) + rounded(number(u"SkipNo") / 2.0, 1));
+
+    r.NewLine();
+    f->setUnderline(vb::True);
+    r.PrintText(text(261));
+    f->setUnderline(vb::False);
+    r.NewLine();
+    r.NewLine();
+
+    PrintInstrumentPage(m_reader);
+    r.NewLine();
+
+    if (!m_window.a4Ticked()) {
+        // Letter paper: the probe section starts a page of its own.
+        ClosingBlock();
+        r.NewPage();
+        titleFont(24);
+        r.setAlign(AlignCentre);
+        r.PrintText(text(262));
+        r.NewLine();
+        f->setSize(10);
+        r.NewLine();
+        r.setAlign(AlignLeft);
+        r.NewLine();
+    }
+
+    f->setUnderline(vb::True);
+    r.PrintText(text(122) + value(u"ProbeName"));
+    f->setUnderline(vb::False);
+    r.NewLine();
+    r.NewLine();
+
+    r.AddTable(mm({10}), mm({80, 80}), AlignLeft);
+    tableFont();
+    r.SelectCell(1, 1);
+    if (unit() != u"mm")
+        r.CellText(text(263) + rounded(number(u"ProbeXValue") / double(m_reader.InchFactor()), 2) + u' ' + unit());
+    else
+        r.CellText(text(263) + value(u"ProbeXValue") + u' ' + unit());
+    r.CellNewLine();
+    r.CellText(text(264) + value(u"ProbeAngle") + QStringLiteral(" deg"));
+    r.SelectCell(1, 2);
+    r.CellText(text(121) + rounded(number(u"ProbeDelay"), 2) + QStringLiteral(" µs"));
+
+    r.NewLine();
+    f->setUnderline(vb::True);
+    r.PrintText(text(265));
+    f->setUnderline(vb::False);
+    r.NewLine();
+    r.NewLine();
+
+    r.AddTable(mm({15}), mm({80, 80}), AlignLeft);
+    tableFont();
+    r.SelectCell(1, 1);
+    r.CellText(text(266) + text(number(u"SviwCheck") != 0 ? 126 : 125));
+    r.CellNewLine();
+    const double inch = m_reader.InchFactor() != 0 ? m_reader.InchFactor() : 1.0;
+    r.CellText(text(267) + rounded(double(number(u"AirBrnUS")) * 10000 / inch, 1)
+               + (unit() == u"mm" ? QStringLiteral(" m/s") : QStringLiteral(" in/ms")));
+    r.CellNewLine();
+    if (number(u"NoiseLevel") > 0)
+        r.CellText(text(268) + value(u"NoiseLevel") + QStringLiteral(" %"));
+    else
+        r.CellText(text(269));
+    r.CellNewLine();
+    using C = ReportWindow::Coloring;
+    QString coloring;
+    if (m_window.coloringTicked(C::Pseudo))
+        coloring = QStringLiteral("Pseudo'");
+    else if (m_window.coloringTicked(C::GrayScale))
+        coloring = QStringLiteral("GrayScale'");
+    else if (m_window.coloringTicked(C::Thermal))
+        coloring = QStringLiteral("Thermal'");
+    else
+        coloring = m_window.customColoringCaption() + QStringLiteral(" '");
+    r.CellText(text(270) + coloring);
+    r.SelectCell(1, 2);
+    r.CellText(text(271) + value(u"SviwThreshold") + QStringLiteral(" deg"));
+    r.CellNewLine();
+    r.CellText(text(272) + text(number(u"Root") == 0 ? 125 : 126));
+
+    r.NewLine();
+    f->setUnderline(vb::True);
+    r.PrintText(text(273));
+    f->setUnderline(vb::False);
+    r.NewLine();
+    f->setSize(8);
+    r.PrintText(value(u"Scope"));
+    r.NewLine();
+    f->setSize(10);
+    r.NewLine();
+
+    ClosingBlock();
+    r.NewPage();
+}
+
+void ReportPages::PrintInstrumentPage(Reader& TheReader)
+{
+    tmpl::PrintInstrumentPage(m_report, PRSettings::of(TheReader, m_module.context()));
+}
+
+com::Ref<com::IPicture> ReportPages::captureView()
+{
+    QObject* control = m_window.imagingControl();
+    forms::Form& form = m_window.reportForm();
+    vb::Variant size[] = {int32_t(0), int32_t(0), int32_t(0)};
+    com::invokeByRef(control, u"PrintView", com::CallKind::Method, size);
+    const int32_t w = size[0].toLong(), h = size[1].toLong();
+    auto* pic = form.add<forms::PictureBox>(QStringLiteral("prnPic"));
+    pic->setVisible(false);
+    pic->setBorderStyle(0);
+    pic->setAutoRedraw(true);
+    pic->Move(pic->Left(), pic->Top(), form.pixelsToScaleX(w), form.pixelsToScaleY(h));
+    vb::Variant draw[] = {w, h, pic->hDC()};
+    com::invokeByRef(control, u"PrintView", com::CallKind::Method, draw);
+    com::Ref<com::IPicture> view = com::makePicture(pic->Image());
+    // The picture is in the report: the capture picture goes.
+    form.removeControl(pic);
+    return view;
+}
+
+bool ReportPages::printOut(const QString& title)
+{
+    vb::Bool ok = vb::False;
+    m_report.PrintOut(m_window.currentPrinter(), ok);
+    if (!ok)
+        forms::MsgBox(text(294), forms::vbCritical | forms::vbOKOnly, title);
+    return bool(ok);
+}
+
+void ReportPages::dataTable(float tableFontSize)
+{
+    auto& r = m_report;
+    r.AddTable(mm({15}), mm({80, 80}), AlignLeft);
+    const auto t = r.TableFont();
+    t->setBold(vb::False);
+    t->setSize(tableFontSize);
+    t->setUnderline(vb::False);
+    t->setName(kTimes);
+    r.CellAlign(AlignLeft);
+    const QString spaced = u' ' + unit();
+    const QString radiusLabel = text(571);
+    r.SelectCell(1, 1);
+    r.CellText(text(249) + rounded(number(u"WeldLength"), 2) + spaced);
+    r.CellNewLine();
+    r.CellText(text(250) + rounded(number(u"WeldWidth"), 2) + spaced);
+    r.CellNewLine();
+    r.CellText(text(260) + rounded(number(u"SkipNo") / 2.0, 1));
+    r.SelectCell(1, 2);
+    r.CellText(text(251) + rounded(number(u"WeldThick"), 2) + spaced);
+    r.CellNewLine();
+    r.CellText((radiusLabel.size() < 5 ? QString() : radiusLabel.chopped(5)) + QStringLiteral(" = ")
+               + value(u"PipeRadius") + unit());
+    r.CellNewLine();
+    r.CellText(text(257) + rounded(number(u"ScanIndex"), 2) + spaced);
+    r.CellNewLine();
+    r.CellText(text(307) + value(u"ProbeAngle") + QStringLiteral(" deg"));
+}
+
+void ReportPages::dacNotes()
+{
+    auto& r = m_report;
+    float element40 = 0;
+    m_reader.GetPRParam(40, element40);
+    const int mode = int(vb::Round(double(element40)));
+    switch (mode) {
+    case 2:
+        r.PrintText(text(308));
+        r.NewLine();
+        r.NewLine();
+        break;
+    case 1:
+    case 4: {
+        const int first = mode == 1 ? 309 : 311;
+        r.PrintText(text(first));
+        r.NewLine();
+        r.PrintText(text(first + 1));
+        r.NewLine();
+        r.NewLine();
+        break;
+    }
+    default: break;
+    }
+}
+
+void ReportPages::multiEchoLine()
+{
+    if (number(u"MultiEcho") != 1)
+        return;
+    m_report.NewLine();
+    m_report.PrintText(text(128) + QStringLiteral(" = ") + text(126));
+    m_report.NewLine();
+    m_report.NewLine();
+}
+
+void ReportPages::siteLines()
+{
+    auto& r = m_report;
+    r.PrintText(text(106) + value(u"InspSite"));
+    r.NewLine();
+    r.PrintText(text(107) + value(u"Company"));
+    r.NewLine();
+    r.PrintText(text(253) + value(u"Inspector"));
+    r.NewLine();
+    r.NewLine();
+    r.PrintText(text(254));
+    r.NewLine();
+}
+
+void ReportPages::fileLine()
+{
+    const auto f = m_report.Font();
+    f->setBold(vb::False);
+    f->setItalic(vb::True);
+    f->setSize(8);
+    m_report.NewLine();
+    m_report.PrintText(m_reader.FileName());
+}
+
+void ReportPages::PrintResults(bool WholeReport)
+{
+    auto& r = m_report;
+    const bool a4 = m_window.a4Ticked();
+    const QString title = WholeReport ? kReportTitle : kReportTitle + QStringLiteral(" - Graphics");
+    if (!WholeReport) {
+        r.NewDocument();
+        if (a4)
+            r.SetPage(vb::False.value(), 25, 20, 20, 20);
+        else
+            r.SetPage(vb::True.value(), 25, 15, 10, 20);
+        r.PageNumbers(QString());
+    }
+    const com::Ref<com::IPicture> view = captureView();
+
+    titleFont(18);
+    r.setAlign(AlignCentre);
+    r.PrintText(title);
+    const auto f = r.Font();
+    f->setBold(vb::False);
+    f->setUnderline(vb::False);
+    f->setSize(10);
+    r.NewLine();
+    r.NewLine();
+    r.setAlign(AlignLeft);
+
+    r.AddTable(mm({140}), mm({150, 25}), AlignCentre);
+    r.SelectCell(1, 1);
+    r.CellPicture(view, 150, 140, AlignCentre);
+    r.SelectCell(1, 2);
+    const com::Ref<com::IPicture> scale = m_window.colourScalePicture();
+    const float scaleHeight = stripHeight(scale, 20);
+    r.CellPicture(scale, 20, scaleHeight, AlignCentre);
+
+    r.NewLine();
+    r.NewLine();
+    r.PrintText(text(103) + value(u"Date"));
+    r.NewLine();
+    r.PrintText(text(244) + value(u"JobNo"));
+    dataTable(10);
+    r.NewLine();
+    r.NewLine();
+    dacNotes();
+    multiEchoLine();
+    r.NewLine();
+    siteLines();
+    fileLine();
+    printOut(QStringLiteral("Sorvik 2006"));
+}
+
+void ReportPages::PrintViewPage(int32_t View, bool Flag)
+{
+    if (!m_window.printersPresent())
+        return;
+    auto& r = m_report;
+    forms::Form& form = m_window.reportForm();
+    forms::Screen.setMousePointer(forms::vbHourglass);
+    struct Restore {
+        ReportWindow& w;
+        ~Restore()
+        {
+            forms::Screen.setMousePointer(forms::vbDefault);
+            w.refreshMenuBar();
+        }
+    } restore{m_window};
+
+    QObject* control = m_window.imagingControl();
+    vb::Variant size[] = {int32_t(0), int32_t(0), int32_t(0)};
+    com::invokeByRef(control, u"PrintView", com::CallKind::Method, size);
+    const int32_t W = size[0].toLong(), H = size[1].toLong();
+    const com::Ref<com::IPicture> scale = m_window.colourScalePicture();
+    // A page without a view to hold is not started: an unknown view, the end
+    // view while it is not offered, a view or colour strip without size.
+    if (View < 0 || View > 3 || (View == 3 && !m_window.endViewEnabled()) || W <= 0 || H <= 0 || !scale
+        || scale->widthPixels() <= 0)
+        return;
+
+    form.setScaleMode(forms::vbPixels);
+    auto* pic = form.add<forms::PictureBox>(QStringLiteral("prnPic"));
+    pic->setVisible(false);
+    pic->setBorderStyle(0);
+    pic->Move(pic->Left(), pic->Top(), W, H);
+    pic->setAutoRedraw(true);
+    vb::Variant draw[] = {W, H, pic->hDC()};
+    com::invokeByRef(control, u"PrintView", com::CallKind::Method, draw);
+
+    r.NewDocument();
+    r.SetPage(paperFlag(), 25, 20, 20, 20);
+    r.PageNumbers(QString());
+    const auto f = r.Font();
+    f->setName(kTimes);
+    f->setUnderline(vb::True);
+    f->setItalic(vb::False);
+    f->setSize(24);
+    f->setBold(vb::False);
+    r.setAlign(AlignCentre);
+    r.PrintText(text(297));
+    f->setSize(10);
+    r.NewLine();
+    r.NewLine();
+    r.setAlign(AlignLeft);
+
+    const float S = stripHeight(scale, 20);
+    const ViewSize& v = kViews[View];
+    float PW, PH;
+    if (double(W) * v.base / H > v.limit) {
+        PW = v.limit;
+        PH = float(std::floor(double(H) * v.limit / W));
+    } else {
+        PH = v.base;
+        PW = float(std::floor(double(W) * v.base / H));
+    }
+    const double factor = vb::Round(double(PH) / (H * 0.263), 2);
+    r.PrintText(text(v.caption) + vb::CStr(float(factor * 100)) + QStringLiteral(" %)"));
+    f->setUnderline(vb::False);
+    r.NewLine();
+    r.NewLine();
+
+    if (View == 0) {
+        r.AddTable(mm({PH}), mm({PW}), AlignCentre);
+    } else {
+        r.AddTable(mm({std::max(PH, S)}), mm({PW, 25}), AlignCentre);
+        r.SelectCell(1, 2);
+        r.CellPicture(scale, 20, S, AlignCentre);
+    }
+    r.SelectCell(1, 1);
+    r.CellPicture(com::makePicture(pic->Image()), PW, PH, AlignCentre);
+    form.removeControl(pic);
+
+    if (View != 0) {
+        r.NewLine();
+        r.PrintText(Flag ? text(303) : m_window.readout(QStringLiteral("Label6")));
+        r.NewLine();
+    }
+    r.NewLine();
+    f->setUnderline(vb::True);
+    r.NewLine();
+    r.NewLine();
+    r.NewLine();
+    r.PrintText(text(298));
+    r.NewLine();
+    f->setUnderline(vb::False);
+    f->setBold(vb::False);
+    f->setItalic(vb::True);
+    f->setSize(8);
+    r.NewLine();
+    r.PrintText(m_reader.FileName());
+
+    printOut(QStringLiteral("Wendrith"));
+}
+
+void ReportPages::PrintProcessingPage()
+{
+    auto& r = m_report;
+    const bool a4 = m_window.a4Ticked();
+    const com::Ref<com::IPicture> view = captureView();
+
+    r.NewDocument();
+    if (a4)
+        r.SetPage(vb::False.value(), 25, 5, 15, 15);
+    else
+        r.SetPage(vb::True.value(), 25, 5, 10, 15);
+    r.PageNumbers(QString());
+
+    titleFont(18);
+    r.setAlign(AlignCentre);
+    r.PrintText(kProcessingTitle);
+    const auto f = r.Font();
+    f->setBold(vb::False);
+    f->setSize(10);
+    r.NewLine();
+    f->setUnderline(vb::False);
+    r.NewLine();
+    r.setAlign(AlignLeft);
+
+    r.AddTable(mm({140}), mm({150, 25}), AlignCentre);
+    r.SelectCell(1, 1);
+    r.CellPicture(view, 150, 140, AlignCentre);
+    r.SelectCell(1, 2);
+    const com::Ref<com::IPicture> scale = m_window.colourScalePicture();
+    const float scaleHeight = stripHeight(scale, 20);
+    r.CellPicture(scale, 20, scaleHeight, AlignCentre);
+
+    r.NewLine();
+    f->setUnderline(vb::True);
+    r.NewLine();
+    r.PrintText(m_window.readout(QStringLiteral("Label6")));
+    r.NewLine();
+    r.PrintText(m_window.readout(QStringLiteral("Label1")) + u' ' + m_window.readout(QStringLiteral("Label5")));
+    r.NewLine();
+    f->setUnderline(vb::False);
+    r.NewLine();
+
+    r.AddTable(mm({15}), mm({80, 80}), AlignLeft);
+    const auto t = r.TableFont();
+    t->setBold(vb::False);
+    t->setSize(10);
+    t->setUnderline(vb::False);
+    t->setName(kTimes);
+    r.CellAlign(AlignLeft);
+    for (int i = 0; i < 3; ++i) {
+        r.SelectCell(1, 1);
+        r.CellText(m_window.readout(QStringLiteral("Label2"), i) + QStringLiteral(" = ")
+                   + m_window.readout(QStringLiteral("Text1"), i));
+        r.CellNewLine();
+        r.SelectCell(1, 2);
+        r.CellText(m_window.readout(QStringLiteral("Label3"), i) + QStringLiteral(" = ")
+                   + m_window.readout(QStringLiteral("Text2"), i));
+        r.CellNewLine();
+    }
+
+    f->setSize(8);
+    r.NewLine();
+    f->setUnderline(vb::True);
+    r.PrintText(text(306));
+    r.NewLine();
+    f->setUnderline(vb::False);
+    r.PrintText(text(103) + value(u"Date"));
+    r.NewLine();
+    r.PrintText(text(244) + value(u"JobNo"));
+    r.NewLine();
+    dataTable(8);
+    r.NewLine();
+    dacNotes();
+    multiEchoLine();
+    siteLines();
+
+    QObject* control = m_window.imagingControl();
+    const int n = std::clamp(int(get(control, u"PointCount").toLong()), 0, 10);
+    if (n > 0) {
+        const auto pointTitle = [&] {
+            f->setSize(18);
+            f->setName(kTimes);
+            f->setUnderline(vb::True);
+            r.setAlign(AlignCentre);
+            r.PrintText(kProcessingTitle);
+            r.NewLine();
+            f->setSize(10);
+            f->setName(kTimes);
+            f->setUnderline(vb::False);
+            r.NewLine();
+        };
+        const auto pointTable = [&](int rows, int cols) {
+            std::vector<float> heights(size_t(rows), 78.0f), widths(size_t(cols), 70.0f);
+            r.AddTable(vb::Array<float>::fromVector(heights), vb::Array<float>::fromVector(widths), AlignCentre);
+            t->setBold(vb::False);
+            t->setSize(10);
+            t->setUnderline(vb::False);
+            t->setName(kTimes);
+            r.CellAlign(AlignCentre);
+        };
+        r.NewPage();
+        pointTitle();
+        pointTable(std::min(3, (n - 1) / 2 + 1), n == 1 ? 1 : 2);
+        for (int k = 0; k < n; ++k) {
+            vb::Variant index[] = {int16_t(k)};
+            com::invokeByRef(control, u"SelectProcessing", com::CallKind::Method, index);
+            if (k == 6) {
+                r.NewPage();
+                pointTitle();
+                pointTable(2, 2);
+            }
+            const int row = k < 6 ? k / 2 + 1 : (k - 6) / 2 + 1;
+            r.SelectCell(int16_t(row), int16_t(k % 2 + 1));
+            t->setBold(vb::True);
+            t->setUnderline(vb::True);
+            r.CellText(text(293) + QString::number(k + 1));
+            r.CellNewLine();
+            t->setBold(vb::False);
+            t->setUnderline(vb::False);
+            r.CellText(vb::CStr(get(control, u"ProcessingCaption")));
+            r.CellNewLine();
+            r.CellText(vb::CStr(get(control, u"ProcessingText")));
+            r.CellNewLine();
+            const vb::Variant picture = get(control, u"ProcessingPicture");
+            const com::Ref<com::IPicture> processing(
+                picture.isObject() ? dynamic_cast<com::IPicture*>(picture.toObject()) : nullptr);
+            r.CellPicture(processing, 50, 49, AlignCentre);
+        }
+    }
+    fileLine();
+    printOut(QStringLiteral("Wendrith"));
+}
+
+void ReportPages::busy(const std::function<void()>& work)
+{
+    forms::Form& form = m_window.reportForm();
+    forms::Screen.setMousePointer(forms::vbHourglass);
+    form.setEnabled(false);
+    {
+        // Whatever the composing does, the window comes back usable.
+        struct Restore {
+            forms::Form& form;
+            ~Restore()
+            {
+                form.setEnabled(true);
+                forms::Screen.setMousePointer(forms::vbDefault);
+            }
+        } restore{form};
+        work();
+    }
+    try {
+        form.SetFocus();
+    } catch (const vb::Error&) {
+        // The focus is a courtesy; nothing depends on it.
+    }
+}
+
+void ReportPages::PrintWhole()
+{
+    busy([this] {
+        prr();
+        prrr();
+        PrintResults(true);
+    });
+}
+
+void ReportPages::PrintGraphics()
+{
+    busy([this] { PrintResults(false); });
+}
+
+void ReportPages::PrintIP()
+{
+    busy([this] { PrintProcessingPage(); });
+}
+
+} // namespace tmpl

@@ -1,0 +1,444 @@
+// The report pages on the report composer, read from its operation log: the
+// first page in full, the second page on A4 and Letter, the value lines of a
+// millimetre and an inch file, the graphics page, the point pages of the
+// post-processing page, the view page with its sizes, the pages that are not
+// started, and printing failures.
+#include "filebuilder.h"
+#include "module1.h"
+#include "reader.h"
+#include "reportfakes.h"
+#include "reportpages.h"
+
+#include <forms/screen.h>
+#include <forms/testing.h>
+#include <outside/reportprinter/document.h>
+#include <system/paths.h>
+#include <system/setup.h>
+#include <testsupport/hostfiles.h>
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+namespace tmpl {
+namespace {
+
+const QString kFile = QStringLiteral("C:\\Sorvik 2006 Results\\Quolan\\RP000001.t06");
+
+QString q(const QString& s) { return u'"' + s + u'"'; }
+
+class ReportPagesTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(sys::layOutDataRoot(QStringLiteral(SORVIK_LANG_DIR)).isEmpty()); }
+    ReportPagesTest() { load("mm"); }
+    ~ReportPagesTest() override
+    {
+        thisModule().showPostProcessing = nullptr;
+        thisModule().resetContext();
+    }
+
+    void load(const QByteArray& unit, float element40 = 0)
+    {
+        thisModule().resetContext();
+        thisModule().showPostProcessing = [](Reader&) { return true; };
+        test::FileSpec spec;
+        spec.measUnit = unit;
+        spec.airBrnUS = 0.033f;
+        spec.pr[40] = element40;
+        ASSERT_TRUE(testsupport::writeHostFile(sys::hostPath(kFile), test::compose(spec)));
+        reader = com::make<Reader>();
+        QString name = kFile;
+        ASSERT_TRUE(bool(reader->LoadFromFile(name)));
+        const std::pair<const char16_t*, vb::Variant> values[] = {
+            {u"JobNo", QStringLiteral("J-17")},       {u"Object", QStringLiteral("Pipe 7")},
+            {u"Manufacturer", QStringLiteral("Velmo")}, {u"Material", QStringLiteral("Steel")},
+            {u"Location", QStringLiteral("Hall B")},   {u"DrawNo", QStringLiteral("D-12")},
+            {u"WeldMethod", QStringLiteral("TIG")},    {u"SurfCond", QStringLiteral("Ground")},
+            {u"Comments", QStringLiteral("None")},     {u"InspSite", QStringLiteral("Site 4")},
+            {u"Company", QStringLiteral("ACME")},      {u"Inspector", QStringLiteral("J. Doe")},
+            {u"WeldLength", 12.345f},                  {u"WeldWidth", 2.5f},
+            {u"WeldThick", 15.0f},                     {u"PipeRadius", 200.0f},
+            {u"ProbeXValue", 13.0f},                   {u"SkipNo", int16_t(3)},
+            {u"NoiseLevel", int16_t(0)},               {u"ScanIndex", 3.0f},
+        };
+        for (const auto& [name, v] : values)
+            reader->param(name)->setValue(v);
+    }
+    QString text(int id) const { return LangString(thisModule().context(), id); }
+    ReportPages pages() { return ReportPages(*doc, *reader, window); }
+    const QStringList& log() const { return doc->log(); }
+    bool logged(const QString& line) const { return log().contains(line); }
+    int count(const QString& line) const { return int(log().count(line)); }
+    // The lines from the first one equal to from, up to and without the first one equal to to.
+    QStringList between(const QString& from, const QString& to) const
+    {
+        const qsizetype a = log().indexOf(from);
+        const qsizetype b = log().indexOf(to, a + 1);
+        return a < 0 ? QStringList() : log().mid(a, b < 0 ? -1 : b - a);
+    }
+
+    forms::test::Harness harness;
+    test::FakeReportWindow window;
+    com::Ref<reportprinter::Document> doc = com::make<reportprinter::Document>();
+    com::Ref<Reader> reader;
+};
+
+TEST_F(ReportPagesTest, TheFirstPageInFull)
+{
+    pages().prr();
+    const QStringList expected = {
+        "NewDocument",
+        "SetPage(0, 25, 15, 15, 15)",
+        "PageNumbers(" + q(text(242)) + ")",
+        "Align = 2",
+        "Font.Name = \"Times New Roman\"",
+        "Font.Underline = True",
+        "Font.Size = 24",
+        "PrintText(\"Sorvik 2006 Inspection Report\")",
+        "NewLine",
+        "NewLine",
+        "Font.Size = 16",
+        "Align = 0",
+        "PrintText(" + q(text(243)) + ")",
+        "Font.Underline = False",
+        "NewLine",
+        "NewLine",
+        "Font.Size = 10",
+        "PrintText(" + q(text(103) + "1-Jan-2026") + ")",
+        "AddTable(20; 80, 80; 0)",
+        "TableFont.Name = \"Times New Roman\"",
+        "CellAlign(0)",
+        "SelectCell(1, 1)",
+        "CellText(" + q(text(244) + "J-17") + ")",
+        "CellNewLine",
+        "CellText(" + q(text(245) + "Pipe 7") + ")",
+        "CellNewLine",
+        "CellText(" + q(text(105) + "Velmo") + ")",
+        "CellNewLine",
+        "CellText(" + q(text(111) + "Steel") + ")",
+        "SelectCell(1, 2)",
+        "CellText(" + q(text(110) + "Hall B") + ")",
+        "CellNewLine",
+        "CellText(" + q(text(246) + "D-12") + ")",
+        "CellNewLine",
+        "CellText(" + q(text(108) + "TIG") + ")",
+        "CellNewLine",
+        "CellText(" + q(text(247) + "Ground") + ")",
+        "NewLine",
+        "NewLine",
+        "Font.Underline = True",
+        "PrintText(" + q(text(248)) + ")",
+        "Font.Underline = False",
+        "NewLine",
+        "NewLine",
+        "PrintText(" + q(text(249) + "12.345 mm") + ")",
+        "NewLine",
+        "PrintText(" + q(text(250) + "2.5mm") + ")",
+        "NewLine",
+        "PrintText(" + q(text(251) + "15mm") + ")",
+        "NewLine",
+        "PrintText(" + q(text(571).chopped(5) + " = 200mm") + ")",
+        "NewLine",
+        "NewLine",
+        "Font.Underline = True",
+        "PrintText(" + q(text(252)) + ")",
+        "Font.Underline = False",
+        "NewLine",
+        "PrintText(\"None\")",
+        "NewLine",
+        "NewLine",
+        "NewLine",
+        "PrintText(" + q(text(106) + "Site 4") + ")",
+        "NewLine",
+        "PrintText(" + q(text(107) + "ACME") + ")",
+        "NewLine",
+        "PrintText(" + q(text(253) + "J. Doe") + ")",
+        "NewLine",
+        "NewLine",
+        "PrintText(" + q(text(254)) + ")",
+        "NewLine",
+        "Font.Italic = True",
+        "Font.Size = 8",
+        "NewLine",
+        "PrintText(" + q(kFile) + ")",
+        "NewPage",
+    };
+    EXPECT_EQ(log(), expected);
+    EXPECT_EQ(text(242), QStringLiteral("Page &[Page] of &[Pages]"));
+}
+
+TEST_F(ReportPagesTest, TheWholeReportHasThreePagesOnA4AndFourOnLetter)
+{
+    for (bool a4 : {true, false}) {
+        SCOPED_TRACE(a4 ? "A4" : "Letter");
+        window.a4 = a4;
+        doc->NewDocument();
+        doc->ClearLog();
+        ReportPages p = pages();
+        p.prr();
+        p.prrr();
+        EXPECT_EQ(log()[1], a4 ? "SetPage(0, 25, 15, 15, 15)" : "SetPage(1, 25, 15, 15, 15)");
+        EXPECT_EQ(count("NewDocument"), 1);
+        EXPECT_EQ(count("SetPage(0, 25, 15, 15, 15)") + count("SetPage(1, 25, 15, 15, 15)"), 1);
+        // The settings block, then on Letter the closing block and a page headed by text 262.
+        const QStringList afterSettings = between("PrintText(" + q(text(261)) + ")", "PrintText(" + q(text(122) + "MWB45") + ")");
+        EXPECT_EQ(afterSettings.contains("PrintText(" + q(text(262)) + ")"), !a4);
+        EXPECT_EQ(afterSettings.contains("NewPage"), !a4);
+        EXPECT_EQ(afterSettings.contains("PrintText(" + q(text(254)) + ")"), !a4);
+        EXPECT_EQ(count("NewPage"), a4 ? 2 : 3);
+        EXPECT_EQ(log().back(), "NewPage");
+        p.PrintResults(true);
+        EXPECT_EQ(count("NewDocument"), 1); // the graphics page continues the document
+        EXPECT_TRUE(logged("PrintText(\"Sorvik 2006 Inspection Report\")"));
+        EXPECT_EQ(log().back(), "PrintOut(\"PDF\") = True");
+        EXPECT_EQ(doc->PageCount(), a4 ? 3 : 4);
+    }
+}
+
+TEST_F(ReportPagesTest, ValueLinesOfAMillimetreAndAnInchFile)
+{
+    struct Case {
+        const char* what;
+        QByteArray unit;
+        std::function<void(Reader&, test::FakeReportWindow&)> set;
+        QString line;
+    };
+    const Case cases[] = {
+        {"probe X-value in mm", "mm", {}, "CellText(" + q(text(263) + "13 mm") + ")"},
+        {"probe X-value in inches", "in", {}, "CellText(" + q(text(263) + "0.51 in") + ")"},
+        {"airborne velocity in mm", "mm", {}, "CellText(" + q(text(267) + "330 m/s") + ")"},
+        {"airborne velocity in inches", "in", {}, "CellText(" + q(text(267) + "13 in/ms") + ")"},
+        {"skips", "mm", {}, "CellText(" + q(text(260) + "1.5") + ")"},
+        {"five skips", "mm", [](Reader& r, auto&) { r.SkipNo()->setValue(int16_t(5)); }, "CellText(" + q(text(260) + "2.5") + ")"},
+        {"scan index", "mm", {}, "CellText(" + q(text(257) + "3mm") + ")"},
+        {"no coupling check", "mm", {}, "CellText(" + q(text(269)) + ")"},
+        {"coupling check", "mm", [](Reader& r, auto&) { r.NoiseLevel()->setValue(int16_t(35)); },
+         "CellText(" + q(text(268) + "35 %") + ")"},
+        {"probe delay", "mm", {}, "CellText(" + q(text(121) + "3.25 µs") + ")"},
+        {"pseudo colouring", "mm", {}, "CellText(" + q(text(270) + "Pseudo'") + ")"},
+        {"thermal colouring", "mm", [](Reader&, auto& w) { w.coloring = {false, false, true}; },
+         "CellText(" + q(text(270) + "Thermal'") + ")"},
+        {"custom colouring", "mm",
+         [](Reader&, auto& w) {
+             w.coloring = {false, false, false};
+             w.custom = QStringLiteral("Custom");
+         },
+         "CellText(" + q(text(270) + "Custom '") + ")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        load(c.unit);
+        window.coloring = {true, false, false};
+        if (c.set)
+            c.set(*reader, window);
+        doc->NewDocument();
+        doc->ClearLog();
+        pages().prrr();
+        EXPECT_TRUE(logged(c.line)) << c.line.toStdString() << "\n" << log().join(u'\n').toStdString();
+    }
+}
+
+TEST_F(ReportPagesTest, GraphicsOnlyPageByPaperWithTheDataTableAndNotes)
+{
+    load("mm", 1);
+    reader->MultiEcho()->setValue(int16_t(1));
+    window.a4 = false;
+    pages().PrintGraphics();
+    EXPECT_EQ(log().mid(0, 3), QStringList({"NewDocument", "SetPage(-1, 25, 15, 10, 20)", "PageNumbers(\"\")"}));
+    EXPECT_TRUE(logged("PrintText(\"Sorvik 2006 Inspection Report - Graphics\")"));
+    EXPECT_TRUE(logged("AddTable(140; 150, 25; 2)"));
+    EXPECT_TRUE(logged("CellPicture(400x100 px, 150, 140, 2)"));
+    EXPECT_TRUE(logged("CellPicture(20x100 px, 20, 100, 2)"));
+    EXPECT_TRUE(logged("CellText(" + q(text(249) + "12.35 mm") + ")"));
+    EXPECT_TRUE(logged("CellText(" + q(text(571).chopped(5) + " = 200mm") + ")"));
+    EXPECT_TRUE(logged("CellText(" + q(text(260) + "1.5") + ")"));
+    EXPECT_TRUE(logged("CellText(" + q(text(307) + "60 deg") + ")"));
+    const QStringList notes = between("PrintText(" + q(text(309)) + ")", "PrintText(" + q(text(106) + "Site 4") + ")");
+    ASSERT_GE(notes.size(), 3);
+    EXPECT_EQ(notes[1], "NewLine");
+    EXPECT_EQ(notes[2], "PrintText(" + q(text(310)) + ")");
+    EXPECT_TRUE(logged("PrintText(" + q(text(128) + " = " + text(126)) + ")"));
+    EXPECT_EQ(log().back(), "PrintOut(\"PDF\") = True");
+    EXPECT_EQ(doc->PageCount(), 1);
+    // The capture picture was drawn into and has gone from the window.
+    EXPECT_TRUE(window.imaging.drawnInto);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window.form.controlNamed(QStringLiteral("prnPic")), nullptr);
+
+    // On A4, and a length with no decimals.
+    reader->WeldLength()->setValue(20.0f);
+    window.a4 = true;
+    doc->ClearLog();
+    pages().PrintGraphics();
+    EXPECT_EQ(log()[1], "SetPage(0, 25, 20, 20, 20)");
+    EXPECT_TRUE(logged("CellText(" + q(text(249) + "20 mm") + ")"));
+}
+
+TEST_F(ReportPagesTest, DacNotesByTheStoredMode)
+{
+    struct Case {
+        float mode;
+        std::vector<int> texts;
+    };
+    for (const Case& c : {Case{0, {}}, Case{1, {309, 310}}, Case{2, {308}}, Case{3, {}}, Case{4, {311, 312}}}) {
+        SCOPED_TRACE(c.mode);
+        load("mm", c.mode);
+        doc->ClearLog();
+        pages().PrintResults(false);
+        for (int id : {308, 309, 310, 311, 312}) {
+            const bool wanted = std::find(c.texts.begin(), c.texts.end(), id) != c.texts.end();
+            EXPECT_EQ(logged("PrintText(" + q(text(id)) + ")"), wanted) << id;
+        }
+    }
+}
+
+TEST_F(ReportPagesTest, PointPagesOfThePostProcessingPage)
+{
+    struct Case {
+        int16_t points;
+        int pages;
+        QString firstTable;
+        QStringList cells; // selected on the point pages, in order
+    };
+    const Case cases[] = {
+        {0, 1, {}, {}},
+        {1, 2, "AddTable(78; 70; 2)", {"SelectCell(1, 1)"}},
+        {2, 2, "AddTable(78; 70, 70; 2)", {"SelectCell(1, 1)", "SelectCell(1, 2)"}},
+        {5, 2, "AddTable(78, 78, 78; 70, 70; 2)",
+         {"SelectCell(1, 1)", "SelectCell(1, 2)", "SelectCell(2, 1)", "SelectCell(2, 2)", "SelectCell(3, 1)"}},
+        {7, 3, "AddTable(78, 78, 78; 70, 70; 2)",
+         {"SelectCell(1, 1)", "SelectCell(1, 2)", "SelectCell(2, 1)", "SelectCell(2, 2)", "SelectCell(3, 1)",
+          "SelectCell(3, 2)", "SelectCell(1, 1)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.points);
+        window.imaging.points = c.points;
+        window.imaging.selected.clear();
+        window.readouts = {{"Label6", "Filtration"}, {"Label1", "Profiling: OFF"}, {"Label5", ""},
+                           {"Label2(0)", "L-Coordinate"}, {"Text1(0)", "12 mm"}};
+        doc->ClearLog();
+        pages().PrintIP();
+        EXPECT_EQ(log().mid(0, 3), QStringList({"NewDocument", "SetPage(0, 25, 5, 15, 15)", "PageNumbers(\"\")"}));
+        EXPECT_EQ(doc->PageCount(), c.pages);
+        EXPECT_EQ(int(window.imaging.selected.size()), c.points);
+        EXPECT_TRUE(logged("PrintText(\"Profiling: OFF \")"));
+        EXPECT_TRUE(logged("CellText(\"L-Coordinate = 12 mm\")"));
+        const qsizetype pointsStart = log().indexOf("NewPage");
+        if (c.points == 0) {
+            EXPECT_EQ(pointsStart, -1);
+            continue;
+        }
+        const QStringList rest = log().mid(pointsStart);
+        EXPECT_EQ(rest.filter("AddTable(").value(0), c.firstTable);
+        EXPECT_EQ(rest.filter("SelectCell(").join(u'|'), c.cells.join(u'|'));
+        EXPECT_EQ(rest.count("CellText(" + q(text(293) + QString::number(c.points)) + ")"), 1);
+        if (c.points == 7) {
+            EXPECT_EQ(rest.filter("AddTable(").value(1), "AddTable(78, 78; 70, 70; 2)");
+            EXPECT_EQ(rest.count("NewPage"), 2);
+        }
+    }
+}
+
+TEST_F(ReportPagesTest, ViewPageSizesByView)
+{
+    struct Case {
+        const char* what;
+        int32_t view, w, h;
+        QImage scale;
+        QString table;
+        QString caption;
+        QStringList pictures;
+    };
+    const Case cases[] = {
+        {"scanning pattern wider than its limit", 0, 400, 100, QImage(20, 100, QImage::Format_RGB32),
+         "AddTable(42; 170; 2)", text(299) + "160 %)", {"CellPicture(400x100 px, 170, 42, 2)"}},
+        {"top view, a tall strip", 1, 300, 200, QImage(1, 5, QImage::Format_RGB32), "AddTable(100; 60, 25; 2)",
+         text(301) + "76 %)", {"CellPicture(1x5 px, 20, 100, 2)", "CellPicture(300x200 px, 60, 40, 2)"}},
+        {"end view", 3, 200, 200, QImage(20, 100, QImage::Format_RGB32), "AddTable(100; 100, 25; 2)",
+         text(302) + "190 %)", {"CellPicture(20x100 px, 20, 100, 2)", "CellPicture(200x200 px, 100, 100, 2)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window.imaging.w = c.w;
+        window.imaging.h = c.h;
+        window.scale = com::makePicture(c.scale);
+        window.readouts["Label6"] = QStringLiteral("Filtration Level: >6 dB");
+        doc->ClearLog();
+        pages().PrintViewPage(c.view, false);
+        EXPECT_EQ(log().mid(0, 3), QStringList({"NewDocument", "SetPage(0, 25, 20, 20, 20)", "PageNumbers(\"\")"}));
+        EXPECT_TRUE(logged(c.table));
+        EXPECT_TRUE(logged("PrintText(" + q(c.caption) + ")"));
+        EXPECT_EQ(log().filter("CellPicture(").join(u'|'), c.pictures.join(u'|'));
+        EXPECT_EQ(logged("PrintText(\"Filtration Level: >6 dB\")"), c.view != 0);
+        EXPECT_EQ(log().back(), "PrintOut(\"PDF\") = True");
+        EXPECT_EQ(forms::Screen.MousePointer(), 0);
+    }
+    // The flag prints text 303 in place of the filtration level.
+    doc->ClearLog();
+    pages().PrintViewPage(2, true);
+    EXPECT_TRUE(logged("PrintText(" + q(text(303)) + ")"));
+    EXPECT_GT(window.refreshes, 0);
+    EXPECT_EQ(window.form.ScaleMode(), 3); // pixels, and it stays so
+}
+
+TEST_F(ReportPagesTest, ViewPagesWithNothingToHoldAreNotStarted)
+{
+    struct Case {
+        const char* what;
+        std::function<void(test::FakeReportWindow&)> set;
+        int32_t view;
+    };
+    const Case cases[] = {
+        {"no printer", [](auto& w) { w.printers = false; }, 1},
+        {"unknown view", [](auto&) {}, 4},
+        {"negative view", [](auto&) {}, -1},
+        {"end view not offered", [](auto& w) { w.endView = false; }, 3},
+        {"view without width", [](auto& w) { w.imaging.w = 0; }, 1},
+        {"view without height", [](auto& w) { w.imaging.h = 0; }, 0},
+        {"colour strip without width", [](auto& w) { w.scale = com::makePicture(QImage()); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::FakeReportWindow w;
+        c.set(w);
+        doc->ClearLog();
+        ReportPages(*doc, *reader, w).PrintViewPage(c.view, false);
+        EXPECT_TRUE(log().isEmpty()) << log().join(u'\n').toStdString();
+        EXPECT_EQ(forms::Screen.MousePointer(), 0);
+        EXPECT_EQ(w.form.controlNamed(QStringLiteral("prnPic")), nullptr);
+    }
+}
+
+TEST_F(ReportPagesTest, FailuresAreReportedAndTheWindowComesBack)
+{
+    struct Case {
+        const char* what;
+        std::function<void(ReportPages&)> print;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"whole report", [](ReportPages& p) { p.PrintWhole(); }, "Sorvik 2006"},
+        {"graphics only", [](ReportPages& p) { p.PrintGraphics(); }, "Sorvik 2006"},
+        {"post-processing page", [](ReportPages& p) { p.PrintIP(); }, "Wendrith"},
+        {"view page", [](ReportPages& p) { p.PrintViewPage(0, false); }, "Wendrith"},
+    };
+    window.printer = QStringLiteral("Nowhere");
+    window.form.Show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t before = harness.boxes().shown().size();
+        harness.boxes().answer(forms::vbOK);
+        ReportPages p = pages();
+        c.print(p);
+        ASSERT_EQ(harness.boxes().shown().size(), before + 1);
+        const auto& box = harness.boxes().shown().back();
+        EXPECT_EQ(box.prompt, text(294));
+        EXPECT_EQ(box.title, QString::fromLatin1(c.title));
+        EXPECT_EQ(box.flags & 0x70, forms::vbCritical);
+        EXPECT_EQ(log().back(), "PrintOut(\"Nowhere\") = False");
+        EXPECT_TRUE(window.form.Enabled());
+        EXPECT_EQ(forms::Screen.MousePointer(), 0);
+    }
+}
+
+} // namespace
+} // namespace tmpl
