@@ -37,10 +37,7 @@ inline bool registerModuleLibraries()
                                  "Brantle06", "Hollin", "Chimet", "Corvex2006", "Ruddick", "Gastrow", "SorvikHost",
                                  "ReportPrinter"}) {
             const QString library = installed + u'/' + QLatin1String(name) + QStringLiteral(".so");
-            if (QFileInfo::exists(library))
-                all = com::registerLibrary(library) == com::S_OK && all;
-            else if (qstrcmp(name, "ReportPrinter") != 0)
-                all = false;
+            all = com::registerLibrary(library) == com::S_OK && all;
         }
         return all;
     }();

@@ -189,6 +189,29 @@ protected:
     double gainAfterPanel = 0;
 };
 
+// The first page of a PDF as a picture beside it (pdftoppm, where installed).
+void renderFirstPage(const QString& pdf, const QString& pngBase)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (tool.isEmpty()) {
+        GTEST_LOG_(INFO) << "pdftoppm is not installed: the report's first page is not rendered";
+        return;
+    }
+    QProcess p;
+    p.start(tool, {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"),
+                   QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"), pdf,
+                   pngBase});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QImage page(pngBase + QStringLiteral(".png"));
+    ASSERT_FALSE(page.isNull());
+    int dark = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            dark += qGray(page.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 500) << "the first page carries text";
+}
+
 // The first page to the on-line imaging window, as the operator goes.
 forms::Form* ModuleEndToEnd::throughTheWizard(sorvikhost::HostShell& shell)
 {
@@ -483,8 +506,30 @@ TEST_F(ModuleEndToEnd, FromTheHostShellThroughTheScanTheFileAndThePostProcessing
     ip->click();
     EXPECT_FALSE(ip->Checked());
 
-    if (forms::Menu* whole = menu("mnuPrintWhole"))
-        whole->click();
+    // Whole Report on the "PDF" printer, chosen under Print To.
+    forms::Menu* pdf = nullptr;
+    for (forms::Control* c : pp->Controls())
+        if (auto* m = qobject_cast<forms::Menu*>(c); m && m->ParentMenu() == menu("mnuPrintTo")
+                                                     && m->Caption() == print::kPdfPrinter)
+            pdf = m;
+    ASSERT_NE(pdf, nullptr) << "the PDF printer is offered";
+    pdf->click();
+    EXPECT_TRUE(pdf->Checked());
+    menu("mnuPrintWhole")->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(harness.boxes().shown().empty()) << "no failure box";
+    const QStringList pdfs = QDir(print::outputFolder()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    ASSERT_EQ(pdfs.size(), 1) << "one document printed";
+    const QString report = QDir(print::outputFolder()).filePath(pdfs[0]);
+    QFile reportFile(report);
+    ASSERT_TRUE(reportFile.open(QIODevice::ReadOnly));
+    const QByteArray pdfBytes = reportFile.readAll();
+    EXPECT_TRUE(pdfBytes.startsWith("%PDF"));
+    EXPECT_EQ(pdfBytes.count(QByteArrayLiteral("/Type /Page\n")) + pdfBytes.count(QByteArrayLiteral("/Type /Page ")) +
+                  pdfBytes.count(QByteArrayLiteral("/Type /Page>")) + pdfBytes.count(QByteArrayLiteral("/Type /Page/")),
+              3)
+        << "the two text pages and the graphics page";
+    renderFirstPage(report, grabDir() + QStringLiteral("/report-page1"));
 
     forms::Menu* exit = menu("mnuExit");
     ASSERT_NE(exit, nullptr);
