@@ -93,7 +93,7 @@ protected:
             if (f->isLoaded())
                 f->Unload();
         QCoreApplication::processEvents();
-        sys::setInstalledKeyboardLayouts({QStringLiteral("EN")});
+        sys::loadKeyboardLayouts(); // the machine's own again
     }
 
     void moveProbe(float x, float l)
@@ -189,9 +189,11 @@ protected:
     double gainAfterPanel = 0;
 };
 
-// The first page of a PDF as a picture beside it (pdftoppm, where installed).
-void renderFirstPage(const QString& pdf, const QString& pngBase)
+// The first page of a PDF as a picture (pdftoppm, where installed), rendered
+// beside the PDF and copied to `png`.
+void renderFirstPage(const QString& pdf, const QString& png)
 {
+    const QString pngBase = pdf + QStringLiteral("-page1");
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
     if (tool.isEmpty()) {
         GTEST_LOG_(INFO) << "pdftoppm is not installed: the report's first page is not rendered";
@@ -210,6 +212,8 @@ void renderFirstPage(const QString& pdf, const QString& pngBase)
         for (int x = 0; x < page.width(); ++x)
             dark += qGray(page.pixel(x, y)) < 128;
     EXPECT_GT(dark, 500) << "the first page carries text";
+    QFile::remove(png);
+    QFile::copy(pngBase + QStringLiteral(".png"), png);
 }
 
 // The first page to the on-line imaging window, as the operator goes.
@@ -529,7 +533,7 @@ TEST_F(ModuleEndToEnd, FromTheHostShellThroughTheScanTheFileAndThePostProcessing
                   pdfBytes.count(QByteArrayLiteral("/Type /Page>")) + pdfBytes.count(QByteArrayLiteral("/Type /Page/")),
               3)
         << "the two text pages and the graphics page";
-    renderFirstPage(report, grabDir() + QStringLiteral("/report-page1"));
+    renderFirstPage(report, grabDir() + QStringLiteral("/report-page1.png"));
 
     forms::Menu* exit = menu("mnuExit");
     ASSERT_NE(exit, nullptr);
