@@ -45,13 +45,16 @@ bool HotKeySource::eventFilter(QObject* watched, QEvent* event)
     // A held key repeats; the manager reports the press once.
     if (index == 0 || key->isAutoRepeat())
         return false;
-    if (event == lastEvent_ && lastReceiver_) {
-        // The same event handed on to a parent of the widget that had it.
+    if (event == lastEvent_ && key->key() == lastKey_ && lastReceiver_) {
+        // The same event handed on to a parent of the widget that had it. (A
+        // new event may sit at the address of the last one, so the key is
+        // compared too: another key to the window is a press of its own.)
         auto* previous = static_cast<QWidget*>(lastReceiver_.data());
         if (static_cast<QWidget*>(watched)->isAncestorOf(previous))
             return false;
     }
     lastEvent_ = event;
+    lastKey_ = key->key();
     lastReceiver_ = watched;
     raise(index);
     return false; // the key goes on to its window

@@ -95,6 +95,18 @@ TEST_F(ChimetTest, TheKeyStillReachesTheFocusedWidgetAndIsReportedOnce)
     EXPECT_EQ(keys, std::vector<int>{3});
 }
 
+TEST_F(ChimetTest, AnotherKeyToTheWindowAfterAKeyToItsWidgetIsAPressOfItsOwn)
+{
+    // Each event made in the same place, so that the second may sit where the first was.
+    auto send = [](QWidget* to, Qt::Key key) {
+        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(to, &e);
+    };
+    send(first.Text1->widget(), Qt::Key_F12);
+    send(first.window(), Qt::Key_F4);
+    EXPECT_EQ(keys, (std::vector<int>{12, 4}));
+}
+
 TEST_F(ChimetTest, PressRaisesTheEventAndRefusesOtherIndexes)
 {
     source->Press(8);

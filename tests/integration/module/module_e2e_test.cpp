@@ -557,6 +557,16 @@ TEST_F(ModuleEndToEnd, TheSameWizardWithoutBoards)
     for (float l = 100; l <= 110; l += 1)
         probeAt(75, l, 40);
     EXPECT_GE(vb::CLng(get(imaging, u"TickCount")), 11) << "the window ticks without boards";
+    QString proposed;
+    answerSaveDialog(proposed);
+    fkey(*insp, 12);
+    const auto stored =
+        module_e2e::readDataFile(testsupport::readHostFile(sys::hostPath(kResults + proposed)));
+    ASSERT_TRUE(stored) << "the scan is stored";
+    const auto scan = ruddick::readImageBlock(stored->imageBlock);
+    ASSERT_TRUE(scan);
+    ASSERT_GE(scan->ticks.size(), 11u);
+    EXPECT_FALSE(scan->ticks.back().trace.empty()) << "the simulation instrument gives its A-scan";
     fkey(*insp, 4);
     forms::test::advance(20);
     QCoreApplication::processEvents();
