@@ -38,13 +38,6 @@ void HotKeySource::raise(int16_t keyIndex)
 
 bool HotKeySource::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyRelease) {
-        // The press has gone its way: a later press is new even where it
-        // lies at the same address and reaches a parent of this widget.
-        lastEvent_ = nullptr;
-        lastReceiver_ = nullptr;
-        return false;
-    }
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
@@ -52,13 +45,18 @@ bool HotKeySource::eventFilter(QObject* watched, QEvent* event)
     // A held key repeats; the manager reports the press once.
     if (index == 0 || key->isAutoRepeat())
         return false;
-    if (event == lastEvent_ && lastReceiver_) {
-        // The same event handed on to a parent of the widget that had it.
+    if (event == lastEvent_ && key->key() == lastKey_ && key->timestamp() == lastTime_ && lastReceiver_) {
+        // The same event handed on to a parent of the widget that had it. (A
+        // new event may sit at the address of the last one, so the key and
+        // its time are compared too: another key, or the same key pressed
+        // again, is a press of its own.)
         auto* previous = static_cast<QWidget*>(lastReceiver_.data());
         if (static_cast<QWidget*>(watched)->isAncestorOf(previous))
             return false;
     }
     lastEvent_ = event;
+    lastKey_ = key->key();
+    lastTime_ = key->timestamp();
     lastReceiver_ = watched;
     raise(index);
     return false; // the key goes on to its window

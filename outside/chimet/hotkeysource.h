@@ -38,6 +38,8 @@ private:
     // The key event last reported and the widget it reached: Qt hands an
     // unaccepted key event on to the parents, and the filter sees each hand-on.
     const QEvent* lastEvent_ = nullptr;
+    int lastKey_ = 0;
+    quint64 lastTime_ = 0;
     QPointer<QObject> lastReceiver_;
 };
 

@@ -45,6 +45,9 @@ class RuddickCtrl : public forms::ControlBase, public forms::ControlWithObject<C
     Q_PROPERTY(int16_t ProcessingCount READ ProcessingCount)
     Q_PROPERTY(bool PatternBlack READ PatternBlack WRITE setPatternBlack)
     Q_PROPERTY(QString CallLog READ callLogText)
+    // What the control holds of the scan now, for tests and scripts.
+    Q_PROPERTY(int32_t TickCount READ TickCount)
+    Q_PROPERTY(int32_t IndicationCount READ IndicationCount)
     Q_CLASSINFO("dispid:WorkMode", "1")
     Q_CLASSINFO("dispid:SmallView", "2")
     Q_CLASSINFO("dispid:ParamSource", "7")
@@ -154,6 +157,8 @@ public:
     Q_INVOKABLE void SelectProcessing(int16_t& Index);
     bool ProcessingOn() const;
     int16_t PointCount() const { return int16_t(m_points.size()); }
+    int32_t TickCount() const { return int32_t(m_scan.ticks.size()); }
+    int32_t IndicationCount() const { return int32_t(m_scan.indications.size()); }
     com::Ref<com::IPicture> ProcessingPicture() const;
     QString ProcessingCaption() const;
     QString ProcessingText() const;

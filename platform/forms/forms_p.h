@@ -81,4 +81,9 @@ int pumpDueTimers();
 // A modal window takes the mouse from whoever holds it (controlbase.cpp).
 void releaseMouseCapture();
 
+// The time stamp of a synthesised key press (util.cpp): each press gets one
+// of its own, as the platform stamps a real one, so that it is told from the
+// press before it.
+quint64 nextKeyTimestamp();
+
 } // namespace forms

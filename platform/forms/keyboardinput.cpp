@@ -112,6 +112,7 @@ bool SendKeyInput(int virtualKey, bool released)
         text = QString(c);
     QKeyEvent e(released ? QEvent::KeyRelease : QEvent::KeyPress, qtKeyOf(virtualKey),
                 t_shiftDown ? Qt::ShiftModifier : Qt::NoModifier, text);
+    e.setTimestamp(nextKeyTimestamp());
     QApplication::sendEvent(target, &e);
     return true;
 }

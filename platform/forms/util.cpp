@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 #include <QCoreApplication>
+#include <atomic>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QWidget>
@@ -78,6 +79,12 @@ Qt::KeyboardModifiers qtModifiers(int shift)
 
 } // namespace
 
+quint64 nextKeyTimestamp()
+{
+    static std::atomic<quint64> stamp{0};
+    return ++stamp;
+}
+
 void sendKeyStroke(QWidget* target, int vbKeyCode, int shift)
 {
     const Qt::Key key = qtKey(vbKeyCode);
@@ -91,11 +98,14 @@ void sendKeyStroke(QWidget* target, int vbKeyCode, int shift)
     else if (vbKeyCode == vbKeyEscape)
         text = QChar(27);
     const QPointer<QWidget> alive(target);
+    const quint64 stamp = nextKeyTimestamp();
     QKeyEvent down(QEvent::KeyPress, key, qtModifiers(shift), text);
+    down.setTimestamp(stamp);
     QCoreApplication::sendEvent(target, &down);
     if (!alive)
         return;
     QKeyEvent up(QEvent::KeyRelease, key, qtModifiers(shift), text);
+    up.setTimestamp(stamp);
     QCoreApplication::sendEvent(target, &up);
 }
 

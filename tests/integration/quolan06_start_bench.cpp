@@ -1,7 +1,8 @@
 // What the operator waits for when a module starts: the host's Start of the
 // template's Inspector (created by class id through the registered
 // libraries) up to the first wizard page on the screen. The start timer's
-// 100 ms run on the virtual clock, so only the work is timed.
+// 100 ms run on the virtual clock, so only the work is timed. The figure: at
+// most 300 ms of wall time.
 #include <com/create.h>
 #include <com/dispatch.h>
 #include <forms/form.h>

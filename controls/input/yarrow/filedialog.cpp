@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <algorithm>
+#include <utility>
 
 namespace yarrow {
 
@@ -114,6 +115,7 @@ void CFileDialog::design()
 
 void CFileDialog::Form_Load()
 {
+    focusName_ = true;
     if (flags_ & OFN_ENABLETEMPLATE)
         notify(DialogNotify::InitPanel);
     // A start folder that does not exist gives way to the current folder.
@@ -122,6 +124,14 @@ void CFileDialog::Form_Load()
         start = sys::windowsPath(QDir::currentPath());
     showFolder(start);
     notify(DialogNotify::InitDone);
+}
+
+void CFileDialog::Form_Activate()
+{
+    // The name box has the focus as the dialog opens, so that Enter takes the
+    // name shown (the first control in the window is the folder-up button).
+    if (std::exchange(focusName_, false))
+        fileName_->TrySetFocus();
 }
 
 void CFileDialog::Form_Unload(int& Cancel)

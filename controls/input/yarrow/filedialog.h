@@ -77,6 +77,7 @@ public:
 protected:
     void design() override;
     void Form_Load() override;
+    void Form_Activate() override;
     void Form_Unload(int& Cancel) override;
 
     // Height in twips of the area above a custom panel.
@@ -103,6 +104,7 @@ private:
     forms::Label* folderLabel_ = nullptr;
     forms::ListBox* list_ = nullptr;
     forms::TextBox* fileName_ = nullptr;
+    bool focusName_ = false;
     forms::ComboBox* types_ = nullptr;
     forms::CommandButton* ok_ = nullptr;
 };

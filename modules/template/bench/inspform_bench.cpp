@@ -34,7 +34,10 @@ void requireLibraries()
     }
 }
 
-void BM_AcquisitionTick(benchmark::State& state)
+// The window on the simulated instrument, recording with the probe on the
+// X1 side; every benchmark iteration runs `tick` once.
+template <class Tick>
+void recording(benchmark::State& state, Tick tick)
 {
     requireLibraries();
     forms::test::Harness harness;
@@ -63,13 +66,30 @@ void BM_AcquisitionTick(benchmark::State& state)
         com::invoke(com::qobjectOf(form.Fenwright1.get()), u"PauseScan", com::CallKind::Method);
         e2e::runFor(50); // the first traces arrive
         for (auto _ : state)
-            form.Fenwright1_ScanTick();
+            tick(form);
         state.counters["level"] = form.tickState().level;
         form.Unload();
     }
     back.Unload();
     thisModule().resetContext();
 }
+
+// The tick alone: position, gate, measurement, plot. The figure: at most 2 ms of CPU.
+void BM_AcquisitionTick(benchmark::State& state)
+{
+    recording(state, [](InspForm& form) { form.Fenwright1_ScanTick(); });
+}
 BENCHMARK(BM_AcquisitionTick)->Unit(benchmark::kMicrosecond);
+
+// The tick and the imaging control's repaint it causes, over a full scan
+// (2000 ticks): the control draws the whole scan afresh at every paint.
+void BM_AcquisitionTickDrawn(benchmark::State& state)
+{
+    recording(state, [](InspForm& form) {
+        form.Fenwright1_ScanTick();
+        form.controlNamed(QStringLiteral("Fenwright1"))->widget()->repaint();
+    });
+}
+BENCHMARK(BM_AcquisitionTickDrawn)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 } // namespace

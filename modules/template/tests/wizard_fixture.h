@@ -21,6 +21,7 @@
 #include <registry/key.h>
 #include <registry/registry.h>
 #include <system/setup.h>
+#include <testsupport/firing.h>
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -135,22 +136,7 @@ private:
     bool keep_;
 };
 
-// One firing switch seen in the digitizer's repetition timer writes
-// (base 576: +6 low byte, +7 high byte): on with a reload value, off with 0.
-inline QStringList firingSwitches(const std::vector<ports::Access>& log)
-{
-    QStringList out;
-    int low = 0;
-    for (const ports::Access& a : log) {
-        if (a.direction != ports::Direction::Out)
-            continue;
-        if (a.port == 576 + 6)
-            low = a.value;
-        else if (a.port == 576 + 7)
-            out << ((low | (a.value << 8)) != 0 ? QStringLiteral("on") : QStringLiteral("off"));
-    }
-    return out;
-}
+using testsupport::firingSwitches;
 
 class WizardTest : public ::testing::Test {
 protected:

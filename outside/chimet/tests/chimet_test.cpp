@@ -97,15 +97,21 @@ TEST_F(ChimetTest, TheKeyStillReachesTheFocusedWidgetAndIsReportedOnce)
 
 TEST_F(ChimetTest, ALaterKeyOnAParentWindowIsANewPress)
 {
-    // Two presses made in one place of memory: the second, sent to the window
-    // that holds the first one's widget, is a press of its own.
-    for (auto [target, key] : {std::pair{first.Text1->widget(), Qt::Key_F12}, std::pair{first.window(), Qt::Key_F4}}) {
+    // Each event made in the same place, so that the second may sit where the
+    // first was: another key to the window is a press of its own, and so is
+    // the same key pressed again (a later time).
+    auto send = [](QWidget* to, Qt::Key key, quint64 time) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(target, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-        QApplication::sendEvent(target, &release);
-    }
+        press.setTimestamp(time);
+        QApplication::sendEvent(to, &press);
+    };
+    send(first.Text1->widget(), Qt::Key_F12, 0);
+    send(first.window(), Qt::Key_F4, 0);
     EXPECT_EQ(keys, (std::vector<int>{12, 4}));
+    keys.clear();
+    send(first.Text1->widget(), Qt::Key_F2, 100);
+    send(first.window(), Qt::Key_F2, 200);
+    EXPECT_EQ(keys, (std::vector<int>{2, 2}));
 }
 
 TEST_F(ChimetTest, PressRaisesTheEventAndRefusesOtherIndexes)
