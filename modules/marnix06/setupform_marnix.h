@@ -79,6 +79,7 @@ protected:
     void WriteBack() override;
     QStringList focusOrder() const override;
     QStringList enterTargets() const override;
+    bool paintsValues() const override;
 
 private:
     // What a geometry spinner changes.

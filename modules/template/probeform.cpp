@@ -7,7 +7,6 @@
 #include "stepchoice.h"
 
 #include <com/dispatch.h>
-#include <com/events.h>
 #include <forms/controls.h>
 #include <forms/msgbox.h>
 #include <forms/picturebox.h>
@@ -179,22 +178,9 @@ void ProbeForm::design()
         return c;
     };
     auto picture = [&](const char* name, double l, double t) {
-        auto* c = add<forms::PictureBox>(QString::fromLatin1(name));
-        c->Move(l, t, 1395, 375);
-        c->setBackColor(kValueBack);
-        c->setForeColor(kNavyText);
-        c->setFont(bold12);
-        return c;
+        return addValuePicture(QString::fromLatin1(name), l, t, 1395, 375, bold12);
     };
-    auto spin = [&](const char* name, double l, double t) {
-        const QString n = QString::fromLatin1(name);
-        auto s = forms::placeControl<graven::_DISpin>(*this, QString::fromLatin1(graven::kISpinProgId), n);
-        forms::Control* window = s.as<forms::IPlacedControl>()->Window();
-        window->Move(l, t, 255, 615);
-        com::connectEvents(com::qobjectOf(s.get()), this, n);
-        detachOnFocus(*window);
-        return s;
-    };
+    auto spin = [&](const char* name, double l, double t) { return placeSpin(QString::fromLatin1(name), l, t, true); };
     auto sketch = [&](const char* name, double l, double t, const QImage& image) {
         const QString n = QString::fromLatin1(name);
         auto p = forms::placeControl<com::IUnknown>(*this, QString::fromLatin1(brantle06::kTTPicProgId), n);
@@ -202,16 +188,6 @@ void ProbeForm::design()
         let(p, u"Picture", vb::Variant(com::makePicture(image).get()));
         detachOnFocus(*controlNamed(n));
         return p;
-    };
-    auto option = [&](const char* name, const char* text, double l, double w) {
-        auto* c = add<forms::OptionButton>(QString::fromLatin1(name));
-        c->setCaption(QString::fromLatin1(text));
-        c->Move(l, 4005, w, 255);
-        c->setBackColor(kPageBack);
-        c->setForeColor(kNavyText);
-        c->setFont(bold8);
-        detachOnFocus(*c);
-        return c;
     };
 
     Label6 = plainLabel("Label6", "Probe:", 1560, 150, 1530, 240);
@@ -239,11 +215,11 @@ void ProbeForm::design()
     Picture4 = picture("Picture4", 3248, 3210);
     ISpin3 = spin("ISpin3", 4628, 2970);
     CmdButton3 = placeCmdButton(QStringLiteral("CmdButton3"), 45, 3510, 1395, 525);
-    Label5 = plainLabel("Label5", "Setup Step", 1508, 3765, 3375, 255);
-    Option1 = option("Option1", "Coa&rse", 1508, 1155);
-    Option2 = option("Option2", "M&edium", 2648, 1155);
-    Option3 = option("Option3", "&Fine", 3788, 1095);
-    Option2->setValue(true); // as designed: before its click reaches the code
+    const StepOptions steps = placeStepOptions(QStringLiteral("Label5"), 1508, 3765, bold8, true);
+    Label5 = steps.caption;
+    Option1 = steps.coarse;
+    Option2 = steps.medium;
+    Option3 = steps.fine;
     placeKeyboard(188, 4350, 6015, 2370);
     addKeyButtons(4920, 3510);
     Timer1 = addDeferralTimer(QStringLiteral("Timer1"));
@@ -254,15 +230,10 @@ void ProbeForm::design()
     bindValuePicture(*Picture1, *Label2, [this] { ISpin2_ValueUp(); }, [this] { ISpin2_ValueDown(); });
     bindValuePicture(*Picture4, *Label3, [this] { ISpin3_ValueUp(); }, [this] { ISpin3_ValueDown(); });
     bindValuePicture(*Picture5, *Label4, [this] { ISpin1_ValueUp(); }, [this] { ISpin1_ValueDown(); });
-    labelFocuses(*Label1, QStringLiteral("Combo1"));
+    bindListCaption(*Label1, *Combo1);
     labelFocuses(*Label6, QStringLiteral("EditBox1"));
-    // The list's caption is lit while the list has the focus, as a value's is.
-    connect(Combo1, &forms::Control::GotFocus, this, [this] { Label1->setForeColor(kCaptionFocus); });
-    connect(Combo1, &forms::Control::LostFocus, this, [this] { Label1->setForeColor(kCaptionText); });
     connect(Combo1, &forms::Control::Click, this, &ProbeForm::Combo1_Click);
-    connect(Option1, &forms::Control::Click, this, [this] { m_setupStep = 0; });
-    connect(Option2, &forms::Control::Click, this, [this] { m_setupStep = 1; });
-    connect(Option3, &forms::Control::Click, this, [this] { m_setupStep = 2; });
+    chooseStepWith(steps, m_setupStep);
 }
 
 void ProbeForm::Form_Load()
@@ -493,28 +464,19 @@ QString ProbeForm::xValueText() const
     return vb::CStr(vb::Round(m_xValue / m_inspector->InchFactor(), 2)) + QStringLiteral(" in");
 }
 
-void ProbeForm::paintValue(forms::PictureBox& picture, const QString& text)
-{
-    picture.Line(gdi::Pt{0, 0}, gdi::Pt{picture.ScaleWidth(), picture.ScaleHeight()}, picture.BackColor(),
-                 gdi::LineShape::FilledBox);
-    picture.setCurrentX((picture.ScaleWidth() - picture.TextWidth(text)) / 2);
-    picture.setCurrentY((picture.ScaleHeight() - picture.TextHeight(text)) / 2);
-    picture.Print(text);
-}
-
 void ProbeForm::Picture1_Paint()
 {
-    paintValue(*Picture1, angleText());
+    printCentred(*Picture1, angleText());
 }
 
 void ProbeForm::Picture4_Paint()
 {
-    paintValue(*Picture4, xValueText());
+    printCentred(*Picture4, xValueText());
 }
 
 void ProbeForm::Picture5_Paint()
 {
-    paintValue(*Picture5, delayText());
+    printCentred(*Picture5, delayText());
 }
 
 QString ProbeForm::editText() const

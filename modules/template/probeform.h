@@ -117,7 +117,6 @@ private:
     void Picture1_Paint();
     void Picture4_Paint();
     void Picture5_Paint();
-    void paintValue(forms::PictureBox& picture, const QString& text);
     void stepped(forms::PictureBox& picture);
     QString editText() const;
     void setEditText(const QString& text);

@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 
 namespace forms {
 class CheckBox;
@@ -122,7 +124,40 @@ protected:
     void FillColoringList();
     void LoadSteps();
     void SaveSteps();
-    void paintValue(forms::PictureBox& picture, const QString& text);
+    // The colouring list on the Inspector's Coloring (the first entry for a
+    // scale it does not list).
+    void SelectColoring();
+    // Normalize To Dac shown while the instrument's DAC or DGS curve is in
+    // use (DAC mode 1 or 4), checked as Norm2Dac; otherwise hidden and
+    // Norm2Dac cleared.
+    void ShowNormalizeToDac();
+    // Coloring from the list ("Pseudo" for a name the palette does not know)
+    // and, while it is shown, Norm2Dac from Normalize To Dac.
+    void WriteColoringAndDac();
+
+    // A value picture with its caption, its spinner's steps and its text.
+    template <class Page>
+    struct ValuePicture {
+        forms::PictureBox* picture;
+        forms::Label* caption;
+        void (Page::*up)();
+        void (Page::*down)();
+        QString (Page::*text)() const;
+    };
+    // Binds each value picture to its caption and steps (bindValuePicture)
+    // and prints its text centred at every paint while paintsValues().
+    template <class Page>
+    void bindValuePictures(std::initializer_list<ValuePicture<Page>> values)
+    {
+        auto* page = static_cast<Page*>(this);
+        for (const auto& v : values)
+            bindValue(*v.picture, *v.caption, [page, up = v.up] { (page->*up)(); },
+                      [page, down = v.down] { (page->*down)(); }, [page, text = v.text] { return (page->*text)(); });
+    }
+    void bindValue(forms::PictureBox& picture, forms::Label& caption, std::function<void()> up,
+                   std::function<void()> down, std::function<QString()> text);
+    // Whether the value pictures have anything to show yet (default: always).
+    virtual bool paintsValues() const { return true; }
 
 private:
     void stepped(forms::PictureBox& picture);

@@ -21,6 +21,7 @@
 //   is never cancelled.
 #include "module.h"
 #include "mynotifier.h"
+#include "pagelook.h"
 
 #include <com/unknown.h>
 #include <forms/form.h>
@@ -37,12 +38,21 @@ namespace forms {
 class CommandButton;
 class Control;
 class Label;
+class OptionButton;
 class PictureBox;
 class Timer;
 } // namespace forms
 
 namespace brantle06 {
 class _CmdButton;
+}
+
+namespace corvex2006 {
+class _Corvex2006;
+}
+
+namespace graven {
+class _DISpin;
 }
 
 namespace tmpl {
@@ -176,6 +186,32 @@ protected:
     forms::Timer* addDeferralTimer(const QString& name);
     // A value's caption: navy, yellow bold centred text, single border.
     forms::Label* addValueCaption(const QString& name, double left, double top, double width, double height);
+    // A value picture: navy text in the given font on the given ground.
+    forms::PictureBox* addValuePicture(const QString& name, double left, double top, double width, double height,
+                                       const gdi::FontDesc& font, gdi::OleColor back = kValueBack);
+    // A spinner of the widget library; its events go to the page's slots
+    // <name>_ValueUp and <name>_ValueDown. With detaches its focus detaches
+    // the keyboard.
+    com::Ref<graven::_DISpin> placeSpin(const QString& name, double left, double top, bool detaches,
+                                        double width = 255, double height = 615);
+    // The step-size group: its caption ("Setup Step", 3375 x 255 at left,
+    // top) and the options Coarse, Medium and Fine in a row 240 twips below
+    // it, navy on the page's ground in the given font, Medium selected as
+    // designed. With detaches the options' focus detaches the keyboard.
+    struct StepOptions {
+        forms::Label* caption = nullptr;
+        forms::OptionButton* coarse = nullptr;
+        forms::OptionButton* medium = nullptr;
+        forms::OptionButton* fine = nullptr;
+    };
+    StepOptions placeStepOptions(const QString& captionName, double left, double top, const gdi::FontDesc& font,
+                                 bool detaches);
+    // Choosing an option of the group sets step: 0 Coarse, 1 Medium, 2 Fine.
+    void chooseStepWith(const StepOptions& group, int16_t& step);
+    // The position control of the monitors, 300 twips high.
+    com::Ref<corvex2006::_Corvex2006> placePositionControl(double left, double top, double width);
+    // A disabled timer whose tick runs tick.
+    forms::Timer* addTimer(const QString& name, int interval, std::function<void()> tick);
     // Ties a value picture to its caption and spinner handlers: the caption
     // white while the picture has the focus, arrow keys up (38, 39) and down
     // (37, 40), a click on the caption focuses the picture, the picture's
@@ -186,6 +222,9 @@ protected:
     void detachOnFocus(forms::Control& control);
     // A label whose click gives the named control the focus.
     void labelFocuses(forms::Label& label, const QString& controlName);
+    // A list's caption: its click focuses the list, and it is lit while the
+    // list has the focus, as a value's caption is.
+    void bindListCaption(forms::Label& caption, forms::Control& list);
     // A value picture's Paint: the whole box filled with its back colour and
     // the text printed centred both ways.
     void printCentred(forms::PictureBox& box, const QString& text);
