@@ -149,11 +149,7 @@ void SetupForm::design()
     Combo1->setStyle(2);
     Combo1->setFont(pageFont);
     detachOnFocus(*Combo1);
-    const StepOptions steps = placeStepOptions(QStringLiteral("Label1"), 1920, 6150, pageFont, true);
-    Label1 = steps.caption;
-    Option1 = steps.coarse;
-    Option2 = steps.medium;
-    Option3 = steps.fine;
+    Label1 = placeSteps(QStringLiteral("Label1"), 1920, 6150, pageFont, true);
     CmdButton4 = placeCmdButton(QStringLiteral("CmdButton4"), 75, 6135, 1485, 525);
     CmdButton3 = placeCmdButton(QStringLiteral("CmdButton3"), 5610, 6135, 1485, 525);
     CmdButton2 = placeCmdButton(QStringLiteral("CmdButton2"), 7275, 6135, 1485, 525);
@@ -430,8 +426,7 @@ void SetupForm::Spin6_ValueUp()
     m_scanIndex = m_scanIndex + m_siSteps[size_t(std::clamp<int>(m_stepIndex, 0, 2))];
     if (m_scanIndex > m_siMax)
         m_scanIndex = m_siMax;
-    pctSIVal->Refresh();
-    pctSIVal->TrySetFocus();
+    stepped(*pctSIVal);
 }
 
 void SetupForm::Spin6_ValueDown()
@@ -439,8 +434,7 @@ void SetupForm::Spin6_ValueDown()
     m_scanIndex = m_scanIndex - m_siSteps[size_t(std::clamp<int>(m_stepIndex, 0, 2))];
     if (m_scanIndex < m_siMin)
         m_scanIndex = m_siMin;
-    pctSIVal->Refresh();
-    pctSIVal->TrySetFocus();
+    stepped(*pctSIVal);
 }
 
 void SetupForm::CmdButton2_Click()

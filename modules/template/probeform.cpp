@@ -4,7 +4,6 @@
 #include "module1.h"
 #include "pagelook.h"
 #include "sketches.h"
-#include "stepchoice.h"
 
 #include <com/dispatch.h>
 #include <forms/controls.h>
@@ -153,7 +152,7 @@ void setProbeFolder(const QString& windowsFolder)
     folderOverride() = f;
 }
 
-ProbeForm::ProbeForm(Module& module) : WizardPage(module) {}
+ProbeForm::ProbeForm(Module& module) : StepPage(module, QStringLiteral("ProbeForm")) {}
 ProbeForm::~ProbeForm() = default;
 
 void ProbeForm::design()
@@ -215,11 +214,7 @@ void ProbeForm::design()
     Picture4 = picture("Picture4", 3248, 3210);
     ISpin3 = spin("ISpin3", 4628, 2970);
     CmdButton3 = placeCmdButton(QStringLiteral("CmdButton3"), 45, 3510, 1395, 525);
-    const StepOptions steps = placeStepOptions(QStringLiteral("Label5"), 1508, 3765, bold8, true);
-    Label5 = steps.caption;
-    Option1 = steps.coarse;
-    Option2 = steps.medium;
-    Option3 = steps.fine;
+    Label5 = placeSteps(QStringLiteral("Label5"), 1508, 3765, bold8, true);
     placeKeyboard(188, 4350, 6015, 2370);
     addKeyButtons(4920, 3510);
     Timer1 = addDeferralTimer(QStringLiteral("Timer1"));
@@ -233,7 +228,6 @@ void ProbeForm::design()
     bindListCaption(*Label1, *Combo1);
     labelFocuses(*Label6, QStringLiteral("EditBox1"));
     connect(Combo1, &forms::Control::Click, this, &ProbeForm::Combo1_Click);
-    chooseStepWith(steps, m_setupStep);
 }
 
 void ProbeForm::Form_Load()
@@ -286,16 +280,6 @@ void ProbeForm::SetCaptions()
     Label6->setCaption(LangString(122));
     Label1->setCaption(LangString(396));
     Label4->setCaption(LangString(397));
-}
-
-void ProbeForm::LoadSteps()
-{
-    LoadStepOptions(module().identity().word, QStringLiteral("ProbeForm"), {Option1, Option2, Option3});
-}
-
-void ProbeForm::SaveSteps()
-{
-    SaveStepOptions(module().identity().word, QStringLiteral("ProbeForm"), {Option1, Option2, Option3});
 }
 
 void ProbeForm::setDGSControls(bool dgs)
@@ -379,12 +363,6 @@ void ProbeForm::Spin_Change()
 {
     if (m_inspector)
         m_inspector->SetWeldPositionSet(0);
-}
-
-void ProbeForm::stepped(forms::PictureBox& picture)
-{
-    picture.Refresh();
-    picture.TrySetFocus();
 }
 
 void ProbeForm::ISpin1_ValueUp()
@@ -604,14 +582,6 @@ QStringList ProbeForm::enterTargets() const
 {
     return {QStringLiteral("CmdButton1"), QStringLiteral("CmdButton2"), QStringLiteral("CmdButton3"),
             QStringLiteral("Option1"),    QStringLiteral("Option2"),    QStringLiteral("Option3")};
-}
-
-void ProbeForm::Form_QueryUnload(int& Cancel, int UnloadMode)
-{
-    // No parameter is written here: the probe reaches the parameters only
-    // through SaveProbe.
-    WizardPage::Form_QueryUnload(Cancel, UnloadMode);
-    SaveSteps();
 }
 
 } // namespace tmpl

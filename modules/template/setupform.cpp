@@ -4,7 +4,6 @@
 #include "inspector.h"
 #include "pagelook.h"
 #include "sketches.h"
-#include "stepchoice.h"
 
 #include <com/dispatch.h>
 #include <forms/controls.h>
@@ -43,7 +42,7 @@ int16_t optionValue(InspParam* p)
 
 } // namespace
 
-SetupForm::SetupForm(Module& module) : WizardPage(module) {}
+SetupForm::SetupForm(Module& module) : StepPage(module, QStringLiteral("SetupForm")) {}
 SetupForm::~SetupForm() = default;
 
 void SetupForm::design()
@@ -113,11 +112,7 @@ void SetupForm::design()
     chHAZ = check("chHAZ", "Heat Affected Zone (HAZ)", 5130, 315);
     chkMulti = check("chkMulti", "MultiEcho", 5460, 195);
     ChkDac = check("ChkDac", "Normalize To Dac", 5715, 240);
-    const StepOptions steps = placeStepOptions(QStringLiteral("Label1"), 1650, 6150, pageFont, false);
-    Label1 = steps.caption;
-    Option1 = steps.coarse;
-    Option2 = steps.medium;
-    Option3 = steps.fine;
+    Label1 = placeSteps(QStringLiteral("Label1"), 1650, 6150, pageFont, false);
     CmdButton4 = placeCmdButton(QStringLiteral("CmdButton4"), 75, 6135, 1485, 525);
     CmdButton3 = placeCmdButton(QStringLiteral("CmdButton3"), 5100, 6135, 1485, 525);
     CmdButton2 = placeCmdButton(QStringLiteral("CmdButton2"), 6675, 6135, 1485, 525);
@@ -134,7 +129,6 @@ void SetupForm::design()
     });
     bindListCaption(*Label6, *Combo1);
     connect(chHAZ, &forms::Control::Click, this, &SetupForm::chHAZ_Click);
-    chooseStepWith(steps, m_setupStep);
 }
 
 void SetupForm::Form_Load()
@@ -165,16 +159,6 @@ void SetupForm::SetCaptions()
     setCaptionOf(QStringLiteral("Label8"), LangString(135));
     setCaptionOf(QStringLiteral("Label7"), LangString(134));
     setCaptionOf(QStringLiteral("Label6"), LangString(325));
-}
-
-void SetupForm::LoadSteps()
-{
-    LoadStepOptions(module().identity().word, QStringLiteral("SetupForm"), {Option1, Option2, Option3});
-}
-
-void SetupForm::SaveSteps()
-{
-    SaveStepOptions(module().identity().word, QStringLiteral("SetupForm"), {Option1, Option2, Option3});
 }
 
 QString SetupForm::ScaleNameOf(const QString& entry)
@@ -296,12 +280,6 @@ QString SetupForm::scanIndexText() const
 QString SetupForm::skipText() const
 {
     return m_geometry.SkipText();
-}
-
-void SetupForm::stepped(forms::PictureBox& picture)
-{
-    picture.Refresh();
-    picture.TrySetFocus();
 }
 
 void SetupForm::clearWeldPosition()
@@ -479,12 +457,6 @@ void SetupForm::WriteColoringAndDac()
         coloring->setValue(vb::Variant(QStringLiteral("Pseudo")));
     if (ChkDac->Visible())
         m_inspector->Norm2Dac()->setValue(vb::Variant(int16_t(ChkDac->Value() == forms::vbChecked ? 1 : 0)));
-}
-
-void SetupForm::Form_QueryUnload(int& Cancel, int UnloadMode)
-{
-    WizardPage::Form_QueryUnload(Cancel, UnloadMode);
-    SaveSteps();
 }
 
 } // namespace tmpl

@@ -22,25 +22,21 @@ namespace forms {
 class CheckBox;
 class ComboBox;
 class Label;
-class OptionButton;
 class PictureBox;
-class Timer;
 } // namespace forms
 
 namespace tmpl {
 
-class SetupForm : public WizardPage {
+class SetupForm : public StepPage {
     Q_OBJECT
 
 public:
     explicit SetupForm(Module& module = thisModule());
     ~SetupForm() override;
 
-    InstrumentHandOver instrumentHandOver() const override { return InstrumentHandOver::BeforeNotifier; }
     void AttachInspector(Inspector& TheInspector) override;
 
     const ScanGeometry& geometry() const { return m_geometry; }
-    int16_t setupStep() const { return m_setupStep; }
     int16_t root() const { return m_root; }
     // The scale name of a colouring entry: the text after its first "-" and
     // the one character after it ("4 - Blue" gives "Blue").
@@ -85,10 +81,6 @@ public:
     forms::CheckBox* chHAZ = nullptr;
     forms::CheckBox* chkMulti = nullptr;
     forms::CheckBox* ChkDac = nullptr;
-    forms::OptionButton* Option1 = nullptr;
-    forms::OptionButton* Option2 = nullptr;
-    forms::OptionButton* Option3 = nullptr;
-    forms::Timer* Timer1 = nullptr;
 
 public slots:
     void ISpin1_ValueUp();
@@ -114,7 +106,6 @@ protected:
     void design() override;
     void Form_Load() override;
     void Form_Paint() override;
-    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
     void SetCaptions() override;
     void WriteBack() override;
     QStringList focusOrder() const override;
@@ -122,8 +113,6 @@ protected:
 
     // Kept by a module's page of its own.
     void FillColoringList();
-    void LoadSteps();
-    void SaveSteps();
     // The colouring list on the Inspector's Coloring (the first entry for a
     // scale it does not list).
     void SelectColoring();
@@ -160,13 +149,11 @@ protected:
     virtual bool paintsValues() const { return true; }
 
 private:
-    void stepped(forms::PictureBox& picture);
     void clearWeldPosition();
     QString unit() const;
     void showRoot();
 
     ScanGeometry m_geometry;
-    int16_t m_setupStep = 1;
     int16_t m_root = 0;
     std::array<com::Ref<com::IPicture>, 2> m_rootPictures;
     bool m_filling = false;

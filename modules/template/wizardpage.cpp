@@ -2,6 +2,7 @@
 
 #include "inspector.h"
 #include "module1.h"
+#include "stepchoice.h"
 
 #include <com/dispatch.h>
 #include <com/events.h>
@@ -283,42 +284,6 @@ com::Ref<graven::_DISpin> WizardPage::placeSpin(const QString& name, double left
     return spin;
 }
 
-WizardPage::StepOptions WizardPage::placeStepOptions(const QString& captionName, double left, double top,
-                                                     const gdi::FontDesc& font, bool detaches)
-{
-    StepOptions group;
-    group.caption = add<forms::Label>(captionName);
-    group.caption->setCaption(QStringLiteral("Setup Step"));
-    group.caption->Move(left, top, 3375, 255);
-    group.caption->setBackStyle(0);
-    group.caption->setForeColor(kNavyText);
-    group.caption->setFont(font);
-    auto option = [&](const char* name, const char* text, double offset, double width) {
-        auto* o = add<forms::OptionButton>(QString::fromLatin1(name));
-        o->setCaption(QString::fromLatin1(text));
-        o->Move(left + offset, top + 240, width, 255);
-        o->setBackColor(kPageBack);
-        o->setForeColor(kNavyText);
-        o->setFont(font);
-        if (detaches)
-            detachOnFocus(*o);
-        return o;
-    };
-    group.coarse = option("Option1", "Coa&rse", 0, 1155);
-    group.medium = option("Option2", "M&edium", 1140, 1155);
-    group.fine = option("Option3", "&Fine", 2280, 1095);
-    group.medium->setValue(true); // as designed: before its click reaches the code
-    return group;
-}
-
-void WizardPage::chooseStepWith(const StepOptions& group, int16_t& step)
-{
-    int16_t* target = &step;
-    connect(group.coarse, &forms::Control::Click, this, [target] { *target = 0; });
-    connect(group.medium, &forms::Control::Click, this, [target] { *target = 1; });
-    connect(group.fine, &forms::Control::Click, this, [target] { *target = 2; });
-}
-
 com::Ref<corvex2006::_Corvex2006> WizardPage::placePositionControl(double left, double top, double width)
 {
     const QString name = QStringLiteral("Veltimer");
@@ -585,6 +550,63 @@ void WizardPage::SetKeyboardTarget(const QString& editBoxName)
 void WizardPage::DetachKeyboard()
 {
     keyboardTo(0);
+}
+
+// --- pages of stepped values -----------------------------------------------------
+
+StepPage::StepPage(Module& module, const QString& stepKey) : WizardPage(module), m_stepKey(stepKey) {}
+StepPage::~StepPage() = default;
+
+forms::Label* StepPage::placeSteps(const QString& captionName, double left, double top, const gdi::FontDesc& font,
+                                   bool detaches)
+{
+    auto* caption = add<forms::Label>(captionName);
+    caption->setCaption(QStringLiteral("Setup Step"));
+    caption->Move(left, top, 3375, 255);
+    caption->setBackStyle(0);
+    caption->setForeColor(kNavyText);
+    caption->setFont(font);
+    auto option = [&](const char* name, const char* text, double offset, double width) {
+        auto* o = add<forms::OptionButton>(QString::fromLatin1(name));
+        o->setCaption(QString::fromLatin1(text));
+        o->Move(left + offset, top + 240, width, 255);
+        o->setBackColor(kPageBack);
+        o->setForeColor(kNavyText);
+        o->setFont(font);
+        if (detaches)
+            detachOnFocus(*o);
+        return o;
+    };
+    Option1 = option("Option1", "Coa&rse", 0, 1155);
+    Option2 = option("Option2", "M&edium", 1140, 1155);
+    Option3 = option("Option3", "&Fine", 2280, 1095);
+    Option2->setValue(true); // as designed: before its click reaches the code
+    connect(Option1, &forms::Control::Click, this, [this] { m_setupStep = 0; });
+    connect(Option2, &forms::Control::Click, this, [this] { m_setupStep = 1; });
+    connect(Option3, &forms::Control::Click, this, [this] { m_setupStep = 2; });
+    return caption;
+}
+
+void StepPage::LoadSteps()
+{
+    LoadStepOptions(module().identity().word, m_stepKey, {Option1, Option2, Option3});
+}
+
+void StepPage::SaveSteps()
+{
+    SaveStepOptions(module().identity().word, m_stepKey, {Option1, Option2, Option3});
+}
+
+void StepPage::Form_QueryUnload(int& Cancel, int UnloadMode)
+{
+    WizardPage::Form_QueryUnload(Cancel, UnloadMode);
+    SaveSteps();
+}
+
+void StepPage::stepped(forms::PictureBox& picture)
+{
+    picture.Refresh();
+    picture.TrySetFocus();
 }
 
 } // namespace tmpl

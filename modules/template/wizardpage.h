@@ -194,20 +194,6 @@ protected:
     // the keyboard.
     com::Ref<graven::_DISpin> placeSpin(const QString& name, double left, double top, bool detaches,
                                         double width = 255, double height = 615);
-    // The step-size group: its caption ("Setup Step", 3375 x 255 at left,
-    // top) and the options Coarse, Medium and Fine in a row 240 twips below
-    // it, navy on the page's ground in the given font, Medium selected as
-    // designed. With detaches the options' focus detaches the keyboard.
-    struct StepOptions {
-        forms::Label* caption = nullptr;
-        forms::OptionButton* coarse = nullptr;
-        forms::OptionButton* medium = nullptr;
-        forms::OptionButton* fine = nullptr;
-    };
-    StepOptions placeStepOptions(const QString& captionName, double left, double top, const gdi::FontDesc& font,
-                                 bool detaches);
-    // Choosing an option of the group sets step: 0 Coarse, 1 Medium, 2 Fine.
-    void chooseStepWith(const StepOptions& group, int16_t& step);
     // The position control of the monitors, 300 twips high.
     com::Ref<corvex2006::_Corvex2006> placePositionControl(double left, double top, double width);
     // A disabled timer whose tick runs tick.
@@ -282,6 +268,50 @@ private:
     QStringList m_buttons;
     int32_t m_keyboardTarget = 0;
     QHash<QString, QString> m_printed; // by the box's name in lower case
+};
+
+// The base of the pages whose values spinners step (the probe and scan set-up
+// pages): the instrument handed over before the notifier, the step size
+// (Option1 to Option3, kept from one run to the next under the page's own
+// key) and the deferral timer Timer1.
+class StepPage : public WizardPage {
+    Q_OBJECT
+
+public:
+    StepPage(Module& module, const QString& stepKey);
+    ~StepPage() override;
+
+    InstrumentHandOver instrumentHandOver() const override { return InstrumentHandOver::BeforeNotifier; }
+    // 0 coarse, 1 medium, 2 fine.
+    int16_t setupStep() const { return m_setupStep; }
+
+    forms::OptionButton* Option1 = nullptr; // coarse
+    forms::OptionButton* Option2 = nullptr; // medium
+    forms::OptionButton* Option3 = nullptr; // fine
+    forms::Timer* Timer1 = nullptr;
+
+protected:
+    // WriteBack and the hot keys dropped (WizardPage), then SaveSteps.
+    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+
+    // The step-size group: its caption ("Setup Step", 3375 x 255 at left,
+    // top) and Option1 to Option3 (Coarse, Medium, Fine) in a row 240 twips
+    // below it, navy on the page's ground in the given font, Medium selected
+    // as designed; choosing one sets setupStep. With detaches the options'
+    // focus detaches the keyboard. Answers the caption.
+    forms::Label* placeSteps(const QString& captionName, double left, double top, const gdi::FontDesc& font,
+                             bool detaches);
+    // The step size from the registry (the module's word, the page's key),
+    // and back.
+    void LoadSteps();
+    void SaveSteps();
+    // A value stepped: its picture repainted and given the focus.
+    void stepped(forms::PictureBox& picture);
+
+    int16_t m_setupStep = 1;
+
+private:
+    QString m_stepKey;
 };
 
 } // namespace tmpl
