@@ -263,9 +263,8 @@ void LocationForm::disableSteps()
 
 void LocationForm::Form_Paint()
 {
-    if (!m_firstPaint)
+    if (!takeFirstPaint())
         return;
-    m_firstPaint = false;
     focus("btnNew");
     SetupMicrophones();
 }
@@ -556,12 +555,6 @@ void LocationForm::WriteBack()
     m_inspector->SetLZero(m_lZero);
     m_inspector->EnableCoordinate(vb::False);
     Timer1->setEnabled(false);
-}
-
-void LocationForm::focus(const char* name)
-{
-    if (forms::Control* c = controlNamed(QString::fromLatin1(name)))
-        c->TrySetFocus();
 }
 
 } // namespace tmpl

@@ -124,7 +124,6 @@ protected:
     QString lengthText(double value) const;
     bool metric() const;
     float inchFactor() const;
-    void focus(const char* name);
     void setPlacementPicture(bool first);
 
     MicrophoneSetup m_mics;
@@ -135,7 +134,6 @@ protected:
     bool m_live = false;
     bool m_zeroFixed = false;
     bool m_setupStarted = false;
-    bool m_firstPaint = false;
 
 private:
 };

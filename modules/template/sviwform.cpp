@@ -168,11 +168,8 @@ void SviwForm::startCheck()
 
 void SviwForm::Form_Paint()
 {
-    if (!m_firstPaint)
-        return;
-    m_firstPaint = false;
-    if (forms::Control* next = controlNamed(QStringLiteral("CmdButton3")))
-        next->TrySetFocus();
+    if (takeFirstPaint())
+        focus("CmdButton3");
 }
 
 void SviwForm::CmdButton1_Click()

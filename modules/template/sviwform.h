@@ -72,7 +72,6 @@ protected:
     int16_t m_checkOn = 0;
     int16_t m_limit = 0;
     int16_t m_angle = 0;
-    bool m_firstPaint = false;
 
 private:
 };

@@ -527,6 +527,19 @@ void WizardPage::MoveFocus()
     }
 }
 
+void WizardPage::focus(const char* name)
+{
+    if (forms::Control* c = controlNamed(QString::fromLatin1(name)))
+        c->TrySetFocus();
+}
+
+bool WizardPage::takeFirstPaint()
+{
+    const bool first = m_firstPaint;
+    m_firstPaint = false;
+    return first;
+}
+
 // --- on-screen keyboard ------------------------------------------------------------
 
 void WizardPage::keyboardTo(int32_t hWnd)

@@ -245,6 +245,12 @@ protected:
     void BackClick();
     void ExitClick();
 
+    // Gives the named control the focus, where there is one that can take it.
+    void focus(const char* name);
+    // Whether this is the first paint since FillControls set m_firstPaint
+    // (true once).
+    bool takeFirstPaint();
+
     // --- on-screen keyboard -------------------------------------------------
     // Points the keyboard at the named edit box (its hWnd).
     void SetKeyboardTarget(const QString& editBoxName);
@@ -256,6 +262,7 @@ protected:
     com::Ref<com::IUnknown> Hollin1;
     forms::CommandButton* Command1 = nullptr;
     forms::CommandButton* Command2 = nullptr;
+    bool m_firstPaint = false;
 
 private:
     void keyboardTo(int32_t hWnd);
