@@ -59,6 +59,13 @@ QString numberText(float value, int decimals)
     return vb::CStr(vb::Round(value, decimals));
 }
 
+// A length: whole millimetres, or inches to the given decimals.
+QString lengthText(float value, bool inches, int inchDecimals)
+{
+    return inches ? numberText(value, inchDecimals) + QStringLiteral(" in")
+                  : numberText(value, 0) + QStringLiteral(" mm");
+}
+
 } // namespace
 
 SetupForm::SetupForm(tmpl::Module& module) : tmpl::SetupForm(module) {}
@@ -313,26 +320,22 @@ void SetupForm::AttachInspector(tmpl::Inspector& TheInspector)
 
 QString SetupForm::weldLengthText() const
 {
-    return m_inches ? numberText(geometry().WeldLength(), 1) + QStringLiteral(" in")
-                    : numberText(geometry().WeldLength(), 0) + QStringLiteral(" mm");
+    return lengthText(geometry().WeldLength(), m_inches, 1);
 }
 
 QString SetupForm::diameterText() const
 {
-    return m_inches ? numberText(geometry().Diameter(), 1) + QStringLiteral(" in")
-                    : numberText(geometry().Diameter(), 0) + QStringLiteral(" mm");
+    return lengthText(geometry().Diameter(), m_inches, 1);
 }
 
 QString SetupForm::weldWidthText() const
 {
-    return m_inches ? numberText(geometry().WeldWidth(), 2) + QStringLiteral(" in")
-                    : numberText(geometry().WeldWidth(), 0) + QStringLiteral(" mm");
+    return lengthText(geometry().WeldWidth(), m_inches, 2);
 }
 
 QString SetupForm::weldThickText() const
 {
-    return m_inches ? numberText(geometry().WeldThick(), 2) + QStringLiteral(" in")
-                    : numberText(geometry().WeldThick(), 0) + QStringLiteral(" mm");
+    return lengthText(geometry().WeldThick(), m_inches, 2);
 }
 
 QString SetupForm::scanIndexText() const

@@ -43,13 +43,14 @@ public:
     static QString ScaleNameOf(const QString& entry);
     // The warning of a skip that fails the check before Next.
     QString SkipWarning() const;
-    // The texts of the value pictures.
-    QString weldLengthText() const;
-    QString diameterText() const;
-    QString weldWidthText() const;
-    QString weldThickText() const;
-    QString scanIndexText() const;
-    QString skipText() const;
+    // The texts of the value pictures; a module with a geometry of its own
+    // gives its own.
+    virtual QString weldLengthText() const;
+    virtual QString diameterText() const;
+    virtual QString weldWidthText() const;
+    virtual QString weldThickText() const;
+    virtual QString scanIndexText() const;
+    virtual QString skipText() const;
 
     com::Ref<com::IUnknown> TTPic1;
     com::Ref<com::IUnknown> cmdRoot;
