@@ -10,15 +10,7 @@
 namespace marnix06 {
 namespace {
 
-class LongWeldProbePage : public tmpl::test::ProbeFixture<ProbeForm> {
-protected:
-    int16_t weldFlag()
-    {
-        int16_t flag = 0;
-        inspector->GetWeldPositionSet(flag);
-        return flag;
-    }
-};
+using LongWeldProbePage = tmpl::test::ProbeFixture<ProbeForm>;
 
 TEST_F(LongWeldProbePage, SpinnersStopAtTheLimitOfTheirDirectionAndLeaveTheWeldFlag)
 {

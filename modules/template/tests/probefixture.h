@@ -57,12 +57,7 @@ protected:
         ASSERT_TRUE(testsupport::writeHostFile(probeHostPath(QString::fromLatin1(name) + QStringLiteral(".pr1")),
                                                probeBytes(delay, xValue, angle, filler)));
     }
-    void reopen()
-    {
-        if (form.isLoaded())
-            form.Unload();
-        open(form);
-    }
+    void reopen() { PageFixture::reopen(form); }
 
     // A spinner's step: the parameter's stored value, the step size chosen,
     // the handler and the page's value after it.
