@@ -6,10 +6,8 @@
 #include <inspector.h>
 
 #include <forms/controls.h>
-#include <forms/msgbox.h>
 #include <forms/picturebox.h>
 #include <forms/timer.h>
-#include <gdi/color.h>
 #include <vb/error.h>
 #include <vb/rounding.h>
 
@@ -17,10 +15,6 @@ namespace marnix06 {
 
 namespace {
 
-constexpr gdi::OleColor kBoxBack = 0x00FFF0E4;
-constexpr gdi::OleColor kBoxText = 0x00800000;
-constexpr gdi::OleColor kAlarmBack = 0x000000FF;
-constexpr gdi::OleColor kAlarmText = gdi::RGB(255, 255, 255);
 // How far along the weld from the L zero the zero line may be set, in
 // millimetres in either unit.
 constexpr float kLWindowMm = 250;
@@ -68,10 +62,7 @@ void LocationForm::FillControls()
     m_live = false;
     Veltimer->setZeroOffset(vb::Variant(static_cast<com::IUnknown*>(m_inspector->MicDia())));
     m_firstPaint = true;
-    btnConfirm->setEnabled(vb::False);
-    btnSetX1->setEnabled(vb::False);
-    btnSetX2->setEnabled(vb::False);
-    btnSetZero->setEnabled(vb::False);
+    disableSteps();
     if (weldFixedInGeometry()) {
         CmdButton2->setEnabled(vb::True);
         m_positionFixed = true;
@@ -162,66 +153,42 @@ void LocationForm::btnNew_Click()
         g->NewWeldPosSetup();
     handOverBase();
     btnNew->setEnabled(vb::True);
-    btnConfirm->setEnabled(vb::True);
-    CmdButton2->setEnabled(vb::False);
-    btnSetZero->setEnabled(vb::False);
-    btnSetX1->setEnabled(vb::False);
-    btnSetX2->setEnabled(vb::False);
-    setPlacementPicture(true);
-    m_inspector->SetWeldPositionSet(0);
-    m_lZero = m_x1 = m_x2 = 0;
     m_positionFixed = false;
-    pctMicL->Refresh();
-    pctMicR->Refresh();
-    focus("btnConfirm");
+    awaitConfirmation();
 }
 
-void LocationForm::btnConfirm_Click()
+void LocationForm::ConfirmBase()
 {
+    // The base went to the control with the set-up; the geometry takes the
+    // microphones as placed.
     if (WeldGeometry* g = geometry())
         g->ConfirmMicrophones();
-    m_inspector->EnableCoordinate(vb::True);
-    Veltimer->StartMeasure();
-    Timer1->setEnabled(true);
-    m_inspector->SetWeldPositionSet(0);
-    btnSetZero->setEnabled(vb::True);
-    btnConfirm->setEnabled(vb::False);
-    focus("btnSetZero");
 }
 
-void LocationForm::btnSetX1_Click()
+float LocationForm::WeldEdgeX(bool) const
 {
-    m_x1 = Veltimer->XCoordinate() / inchFactor();
-    btnSetX1->setEnabled(vb::False);
-    btnSetX2->setEnabled(vb::True);
-    setPlacementPicture(false);
-    focus("btnSetX2");
+    return Veltimer->XCoordinate() / inchFactor();
 }
 
-void LocationForm::btnSetX2_Click()
+int LocationForm::CheckWeldPosition()
 {
-    setPlacementPicture(true);
-    btnSetX2->setEnabled(vb::False);
-    btnNew->setEnabled(vb::True);
-    CmdButton3->setEnabled(vb::True);
-    m_x2 = Veltimer->XCoordinate() / inchFactor();
     WeldGeometry* g = geometry();
     const int16_t result = g ? g->SetWeldPos(m_x1, m_x2) : int16_t(1);
-    if (result == 1 || result == 2) {
-        m_inspector->SetWeldPositionSet(0);
-        stopLive();
-        focus("btnNew");
-        forms::MsgBox(LangString(result == 1 ? 546 : 547), forms::vbExclamation | forms::vbOKOnly,
-                      QStringLiteral("Sorvik"));
-        return;
-    }
-    m_inspector->SetWeldPositionSet(1);
+    return result == 1 ? 546 : result == 2 ? 547 : 0;
+}
+
+void LocationForm::RefuseWeldPosition(int textId)
+{
+    m_inspector->SetWeldPositionSet(0);
+    stopLive();
+    focus("btnNew");
+    showRefusal(textId);
+}
+
+void LocationForm::FixWeldPosition()
+{
     m_positionFixed = true;
-    btnSetX2->setEnabled(vb::False);
-    CmdButton3->setEnabled(vb::True);
-    btnNew->setEnabled(vb::True);
-    CmdButton2->setEnabled(vb::True);
-    focus("CmdButton2");
+    tmpl::LocationForm::FixWeldPosition();
 }
 
 void LocationForm::Timer1_Timer()
@@ -245,14 +212,7 @@ void LocationForm::Timer1_Timer()
         else
             m_shownX = (x - m_x2) + v;
     });
-    step([&] {
-        bool outside = false;
-        if (!m_zeroFixed)
-            outside = Veltimer->LCoordinate() - m_lZero > kLWindowMm;
-        pctLCoor->setBackColor(outside ? kAlarmBack : kBoxBack);
-        pctLCoor->setForeColor(outside ? kAlarmText : kBoxText);
-        btnSetZero->setEnabled(vb::Bool(!m_zeroFixed && !outside));
-    });
+    step([&] { showZeroWindow(kLWindowMm); });
     step([&] { pctLCoor->Refresh(); });
     step([&] { pctXCoor1->Refresh(); });
 }

@@ -31,9 +31,6 @@ public:
     static float BaseFor(float requiredPosition, bool millimetres, float inchFactor);
 
     void btnNew_Click() override;
-    void btnConfirm_Click() override;
-    void btnSetX1_Click() override;
-    void btnSetX2_Click() override;
     void Timer1_Timer() override;
     void pctMicL_Paint() override;
     void pctMicR_Paint() override;
@@ -42,6 +39,11 @@ protected:
     void Form_Load() override;
     void FillControls() override;
     void SetupMicrophones() override;
+    void ConfirmBase() override;
+    float WeldEdgeX(bool second) const override;
+    int CheckWeldPosition() override;
+    void RefuseWeldPosition(int textId) override;
+    void FixWeldPosition() override;
 
 private:
     WeldGeometry* geometry() const;

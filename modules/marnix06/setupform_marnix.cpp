@@ -8,7 +8,6 @@
 #include <sketches.h>
 
 #include <com/dispatch.h>
-#include <com/events.h>
 #include <com/picture.h>
 #include <forms/controls.h>
 #include <forms/picturebox.h>
@@ -60,6 +59,13 @@ QString numberText(float value, int decimals)
     return vb::CStr(vb::Round(value, decimals));
 }
 
+// A length: whole millimetres, or inches to the given decimals.
+QString lengthText(float value, bool inches, int inchDecimals)
+{
+    return inches ? numberText(value, inchDecimals) + QStringLiteral(" in")
+                  : numberText(value, 0) + QStringLiteral(" mm");
+}
+
 } // namespace
 
 SetupForm::SetupForm(tmpl::Module& module) : tmpl::SetupForm(module) {}
@@ -91,22 +97,9 @@ void SetupForm::design()
         return c;
     };
     auto picture = [&](const char* name, double l, double t) {
-        auto* c = add<forms::PictureBox>(QString::fromLatin1(name));
-        c->Move(l, t, 2010, 375);
-        c->setBackColor(tmpl::kValueBack);
-        c->setForeColor(tmpl::kNavyText);
-        c->setFont(valueFont);
-        return c;
+        return addValuePicture(QString::fromLatin1(name), l, t, 2010, 375, valueFont);
     };
-    auto spin = [&](const char* name, double l, double t) {
-        const QString n = QString::fromLatin1(name);
-        auto s = forms::placeControl<graven::_DISpin>(*this, QString::fromLatin1(graven::kISpinProgId), n);
-        forms::Control* window = s.as<forms::IPlacedControl>()->Window();
-        window->Move(l, t, 255, 615);
-        com::connectEvents(com::qobjectOf(s.get()), this, n);
-        detachOnFocus(*window);
-        return s;
-    };
+    auto spin = [&](const char* name, double l, double t) { return placeSpin(QString::fromLatin1(name), l, t, true); };
     auto check = [&](const char* name, const char* text, double t) {
         auto* c = add<forms::CheckBox>(QString::fromLatin1(name));
         c->setCaption(QString::fromLatin1(text));
@@ -114,16 +107,6 @@ void SetupForm::design()
         c->setBackColor(tmpl::kPageBack);
         c->setForeColor(tmpl::kNavyText);
         c->setFont(pageFont);
-        return c;
-    };
-    auto option = [&](const char* name, const char* text, double l, double w) {
-        auto* c = add<forms::OptionButton>(QString::fromLatin1(name));
-        c->setCaption(QString::fromLatin1(text));
-        c->Move(l, 6390, w, 255);
-        c->setBackColor(tmpl::kPageBack);
-        c->setForeColor(tmpl::kNavyText);
-        c->setFont(pageFont);
-        detachOnFocus(*c);
         return c;
     };
 
@@ -173,52 +156,32 @@ void SetupForm::design()
     Combo1->setStyle(2);
     Combo1->setFont(pageFont);
     detachOnFocus(*Combo1);
-    Label1 = add<forms::Label>(QStringLiteral("Label1"));
-    Label1->setCaption(QStringLiteral("Setup Step"));
-    Label1->Move(1920, 6150, 3375, 255);
-    Label1->setBackStyle(0);
-    Label1->setForeColor(tmpl::kNavyText);
-    Label1->setFont(pageFont);
-    Option1 = option("Option1", "Coa&rse", 1920, 1155);
-    Option2 = option("Option2", "M&edium", 3060, 1155);
-    Option3 = option("Option3", "&Fine", 4200, 1095);
-    Option2->setValue(true); // as designed: before its click reaches the code
+    Label1 = placeSteps(QStringLiteral("Label1"), 1920, 6150, pageFont, true);
     CmdButton4 = placeCmdButton(QStringLiteral("CmdButton4"), 75, 6135, 1485, 525);
     CmdButton3 = placeCmdButton(QStringLiteral("CmdButton3"), 5610, 6135, 1485, 525);
     CmdButton2 = placeCmdButton(QStringLiteral("CmdButton2"), 7275, 6135, 1485, 525);
     addKeyButtons(3810, 7000);
     Timer1 = addDeferralTimer(QStringLiteral("Timer1"));
 
-    const struct {
-        forms::PictureBox* picture;
-        forms::Label* label;
-        void (SetupForm::*up)();
-        void (SetupForm::*down)();
-        QString (SetupForm::*text)() const;
-    } values[] = {
+    bindValuePictures<SetupForm>({
         {pctWLval, Label2, &SetupForm::Spin2_ValueUp, &SetupForm::Spin2_ValueDown, &SetupForm::weldLengthText},
         {pctWD, lblWD, &SetupForm::Spin5_ValueUp, &SetupForm::Spin5_ValueDown, &SetupForm::diameterText},
         {pctWWVal, Label7, &SetupForm::Spin4_ValueUp, &SetupForm::Spin4_ValueDown, &SetupForm::weldWidthText},
         {pctWTVal, Label8, &SetupForm::Spin3_ValueUp, &SetupForm::Spin3_ValueDown, &SetupForm::weldThickText},
         {pctSIVal, Label3, &SetupForm::Spin6_ValueUp, &SetupForm::Spin6_ValueDown, &SetupForm::scanIndexText},
         {pctSkipVal, Label5, &SetupForm::Spin1_ValueUp, &SetupForm::Spin1_ValueDown, &SetupForm::skipText},
-    };
-    for (const auto& v : values) {
-        bindValuePicture(*v.picture, *v.label, [this, up = v.up] { (this->*up)(); },
-                         [this, down = v.down] { (this->*down)(); });
-        connect(v.picture, &forms::PictureBox::Paint, this, [this, picture = v.picture, text = v.text] {
-            // Nothing to draw before the page has its geometry.
-            if (m_inspector && marnix().Geometry)
-                paintValue(*picture, (this->*text)());
-        });
-    }
-    labelFocuses(*Label6, QStringLiteral("Combo1"));
-    connect(Combo1, &forms::Control::GotFocus, this, [this] { Label6->setForeColor(tmpl::kCaptionFocus); });
-    connect(Combo1, &forms::Control::LostFocus, this, [this] { Label6->setForeColor(tmpl::kCaptionText); });
+    });
+    bindListCaption(*Label6, *Combo1);
     // The step index runs the other way from the options: coarse is 2.
     connect(Option1, &forms::Control::Click, this, [this] { m_stepIndex = 2; });
     connect(Option2, &forms::Control::Click, this, [this] { m_stepIndex = 1; });
     connect(Option3, &forms::Control::Click, this, [this] { m_stepIndex = 0; });
+}
+
+bool SetupForm::paintsValues() const
+{
+    // Nothing to draw before the page has its geometry.
+    return m_inspector && marnix().Geometry;
 }
 
 void SetupForm::Form_Load()
@@ -332,14 +295,7 @@ void SetupForm::AttachInspector(tmpl::Inspector& TheInspector)
         si->setValue(vb::Variant(m_siMax));
     m_scanIndex = vb::Round(si->single(), m_siDecimals);
 
-    const QString coloring = TheInspector.Coloring()->text().toLower();
-    int selected = 0;
-    for (int i = 0; i < Combo1->ListCount(); ++i)
-        if (ScaleNameOf(Combo1->List(i)).toLower() == coloring) {
-            selected = i;
-            break;
-        }
-    Combo1->setListIndex(selected);
+    SelectColoring();
 
     tmpl::InspParam* multi = TheInspector.MultiEcho();
     if (multi->integer() < 0 || multi->integer() > 1)
@@ -358,41 +314,28 @@ void SetupForm::AttachInspector(tmpl::Inspector& TheInspector)
     }
 
     chHAZ->setValue(heatAffectedZone() != 0 ? forms::vbChecked : forms::vbUnchecked);
-
-    const float dacMode = m_dravik ? m_dravik->DacMode()->Value() : 0.0f;
-    if (dacMode == 4 || dacMode == 1) {
-        ChkDac->setVisible(true);
-        ChkDac->setValue(TheInspector.Norm2Dac()->integer() == 1 ? forms::vbChecked : forms::vbUnchecked);
-    } else {
-        ChkDac->setValue(forms::vbUnchecked);
-        ChkDac->setVisible(false);
-        TheInspector.Norm2Dac()->setValue(vb::Variant(int16_t(0)));
-    }
+    ShowNormalizeToDac();
     connectHotKeys();
 }
 
 QString SetupForm::weldLengthText() const
 {
-    return m_inches ? numberText(geometry().WeldLength(), 1) + QStringLiteral(" in")
-                    : numberText(geometry().WeldLength(), 0) + QStringLiteral(" mm");
+    return lengthText(geometry().WeldLength(), m_inches, 1);
 }
 
 QString SetupForm::diameterText() const
 {
-    return m_inches ? numberText(geometry().Diameter(), 1) + QStringLiteral(" in")
-                    : numberText(geometry().Diameter(), 0) + QStringLiteral(" mm");
+    return lengthText(geometry().Diameter(), m_inches, 1);
 }
 
 QString SetupForm::weldWidthText() const
 {
-    return m_inches ? numberText(geometry().WeldWidth(), 2) + QStringLiteral(" in")
-                    : numberText(geometry().WeldWidth(), 0) + QStringLiteral(" mm");
+    return lengthText(geometry().WeldWidth(), m_inches, 2);
 }
 
 QString SetupForm::weldThickText() const
 {
-    return m_inches ? numberText(geometry().WeldThick(), 2) + QStringLiteral(" in")
-                    : numberText(geometry().WeldThick(), 0) + QStringLiteral(" mm");
+    return lengthText(geometry().WeldThick(), m_inches, 2);
 }
 
 QString SetupForm::scanIndexText() const
@@ -486,8 +429,7 @@ void SetupForm::Spin6_ValueUp()
     m_scanIndex = m_scanIndex + m_siSteps[size_t(std::clamp<int>(m_stepIndex, 0, 2))];
     if (m_scanIndex > m_siMax)
         m_scanIndex = m_siMax;
-    pctSIVal->Refresh();
-    pctSIVal->TrySetFocus();
+    stepped(*pctSIVal);
 }
 
 void SetupForm::Spin6_ValueDown()
@@ -495,8 +437,7 @@ void SetupForm::Spin6_ValueDown()
     m_scanIndex = m_scanIndex - m_siSteps[size_t(std::clamp<int>(m_stepIndex, 0, 2))];
     if (m_scanIndex < m_siMin)
         m_scanIndex = m_siMin;
-    pctSIVal->Refresh();
-    pctSIVal->TrySetFocus();
+    stepped(*pctSIVal);
 }
 
 void SetupForm::CmdButton2_Click()
@@ -551,14 +492,7 @@ void SetupForm::WriteBack()
         in.HeatAffectedZone()->setValue(vb::Variant(0.0f));
         g.setUseHAZ(vb::False);
     }
-    // Setting Coloring rebuilds the palette; a name it does not know empties it.
-    tmpl::InspParam* coloring = in.Coloring();
-    coloring->setValue(vb::Variant(Combo1->ListIndex() >= 0 ? ScaleNameOf(Combo1->List(Combo1->ListIndex()))
-                                                            : QString()));
-    if (coloring->text().isEmpty())
-        coloring->setValue(vb::Variant(QStringLiteral("Pseudo")));
-    if (ChkDac->Visible())
-        in.Norm2Dac()->setValue(vb::Variant(int16_t(ChkDac->Value() == forms::vbChecked ? 1 : 0)));
+    WriteColoringAndDac();
     g.CalcScanParams2();
 }
 

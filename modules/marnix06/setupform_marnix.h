@@ -35,12 +35,12 @@ public:
     bool inches() const { return m_inches; }
 
     // The texts of the value pictures.
-    QString weldLengthText() const;
-    QString diameterText() const;
-    QString weldWidthText() const;
-    QString weldThickText() const;
-    QString scanIndexText() const;
-    QString skipText() const;
+    QString weldLengthText() const override;
+    QString diameterText() const override;
+    QString weldWidthText() const override;
+    QString weldThickText() const override;
+    QString scanIndexText() const override;
+    QString skipText() const override;
     // The heat-affected zone stored for a wall: 10 mm up to 30 mm, a third
     // of it below 60 mm, 20 mm from 60 mm on (0.4, a third, 0.8 in inches).
     static float HeatAffectedZoneFor(float weldThick, bool inches);
@@ -79,6 +79,7 @@ protected:
     void WriteBack() override;
     QStringList focusOrder() const override;
     QStringList enterTargets() const override;
+    bool paintsValues() const override;
 
 private:
     // What a geometry spinner changes.

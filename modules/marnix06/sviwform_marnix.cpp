@@ -8,7 +8,6 @@
 #include <forms/controls.h>
 #include <forms/picturebox.h>
 #include <forms/timer.h>
-#include <gdi/color.h>
 #include <vb/numtext.h>
 #include <vb/rounding.h>
 
@@ -18,10 +17,6 @@ namespace marnix06 {
 
 namespace {
 
-constexpr gdi::OleColor kBoxBack = gdi::RGB(228, 240, 255);
-constexpr gdi::OleColor kBoxText = gdi::RGB(0, 0, 128);
-constexpr gdi::OleColor kBeyondBack = gdi::RGB(128, 0, 0);
-constexpr gdi::OleColor kBeyondText = gdi::RGB(255, 255, 255);
 // The limit of this module, whatever was stored.
 constexpr int16_t kLimit = 15;
 // The position control's reading of a probe looking straight across the weld.
@@ -49,12 +44,14 @@ void SviwForm::Form_Load()
     tmpl::SviwForm::Form_Load();
 }
 
-void SviwForm::FillControls()
+int16_t SviwForm::TakeLimit()
 {
-    m_checkOn = keepInRange(*m_inspector->SviwCheck(), 0, 1);
     m_inspector->SviwThreshold()->setValue(vb::Variant(kLimit));
-    m_limit = m_inspector->SviwThreshold()->integer();
+    return m_inspector->SviwThreshold()->integer();
+}
 
+void SviwForm::SetUpPositionControl()
+{
     const WeldGeometry* g = static_cast<Marnix06Module&>(module()).marnix().Geometry.get();
     const float f = m_inspector->InchFactor();
     Veltimer->setAirVelocity(vb::Variant(static_cast<com::IUnknown*>(m_inspector->AirBrnUS())));
@@ -63,13 +60,6 @@ void SviwForm::FillControls()
     Veltimer->setCurveDiameter(g ? float(double(g->Radius()) * 2 * f) : 0.0f);
     Veltimer->setMicHeight(g ? int16_t(vb::CInt(double(g->MicHeight()))) : int16_t(0));
     Veltimer->setPipeMode(1);
-    if (m_checkOn != 0) {
-        m_inspector->EnableCoordinate(vb::True);
-        m_inspector->EnableAngle(vb::True);
-        Veltimer->StartMeasure();
-        Timer1->setEnabled(true);
-    }
-    m_firstPaint = true;
 }
 
 void SviwForm::Timer1_Timer()
@@ -88,9 +78,7 @@ void SviwForm::Timer1_Timer()
         return;
     context.WeldSide = x < z1;
     const float corrected = float(context.WeldSide ? a - kStraight : a + kStraight);
-    const bool beyond = std::abs(corrected) > float(m_limit);
-    Picture2->setBackColor(beyond ? kBeyondBack : kBoxBack);
-    Picture2->setForeColor(beyond ? kBeyondText : kBoxText);
+    setAngleColours(std::abs(corrected) > float(m_limit));
     m_shownAngle = vb::Round(corrected);
     Picture2->Refresh();
 }

@@ -25,7 +25,8 @@ public:
 protected:
     void design() override;
     void Form_Load() override;
-    void FillControls() override;
+    int16_t TakeLimit() override;
+    void SetUpPositionControl() override;
 
 private:
     float m_shownAngle = 0;

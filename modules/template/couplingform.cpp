@@ -104,10 +104,7 @@ void CouplingForm::design()
     CmdButton2 = button("CmdButton2", 3360, 4672, 1050, 525);
     CmdButton2->setCaption(QStringLiteral("Next >"));
 
-    Timer2 = add<forms::Timer>(QStringLiteral("Timer2"));
-    Timer2->setInterval(50);
-    Timer2->setEnabled(false);
-    connect(Timer2, &forms::Timer::Tick, this, &CouplingForm::Timer2_Timer);
+    Timer2 = addTimer(QStringLiteral("Timer2"), 50, [this] { Timer2_Timer(); });
     Timer1 = addDeferralTimer(QStringLiteral("Timer1"));
     addKeyButtons(345, 5400);
 }
@@ -143,11 +140,8 @@ void CouplingForm::FillControls()
 
 void CouplingForm::Form_Paint()
 {
-    if (!m_firstPaint)
-        return;
-    m_firstPaint = false;
-    if (forms::Control* next = controlNamed(QStringLiteral("CmdButton2")))
-        next->TrySetFocus();
+    if (takeFirstPaint())
+        focus("CmdButton2");
 }
 
 void CouplingForm::showAlarmPicture()

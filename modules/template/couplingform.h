@@ -61,7 +61,6 @@ private:
     int16_t m_level = 0;
     int16_t m_alarm = 0;
     std::array<com::Ref<com::IPicture>, 2> m_alarmPictures;
-    bool m_firstPaint = false;
 };
 
 } // namespace tmpl

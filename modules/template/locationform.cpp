@@ -21,8 +21,6 @@ namespace tmpl {
 
 namespace {
 
-constexpr gdi::OleColor kBoxBack = gdi::RGB(228, 240, 255);
-constexpr gdi::OleColor kBoxText = gdi::RGB(0, 0, 128);
 constexpr gdi::OleColor kAlarmBack = gdi::RGB(255, 0, 0);
 constexpr gdi::OleColor kAlarmText = gdi::RGB(255, 255, 255);
 constexpr double kPi = 3.14159265358979323846;
@@ -127,13 +125,8 @@ void LocationForm::design()
     designPage(QStringLiteral("Probe Location Monitor"), 9105, 5850);
     setStandardButtons(QStringLiteral("CmdButton2"), QStringLiteral("CmdButton3"), QStringLiteral("CmdButton4"));
 
-    Veltimer = forms::placeControl<corvex2006::_Corvex2006>(*this, QString::fromLatin1(corvex2006::kCorvex2006ProgId),
-                                                             QStringLiteral("Veltimer"));
-    controlNamed(QStringLiteral("Veltimer"))->Move(120, 4380, 4800, 300);
-    Timer1 = add<forms::Timer>(QStringLiteral("Timer1"));
-    Timer1->setInterval(50);
-    Timer1->setEnabled(false);
-    connect(Timer1, &forms::Timer::Tick, this, &LocationForm::Timer1_Timer);
+    Veltimer = placePositionControl(120, 4380, 4800);
+    Timer1 = addTimer(QStringLiteral("Timer1"), 50, [this] { Timer1_Timer(); });
     Timer2 = addDeferralTimer(QStringLiteral("Timer2"));
     addKeyButtons(120, 6000);
 
@@ -162,11 +155,7 @@ void LocationForm::design()
     };
     auto box = [&](const char* name, double left, double top, double width, double height,
                    void (LocationForm::*paint)()) {
-        auto* b = add<forms::PictureBox>(QString::fromLatin1(name));
-        b->Move(left, top, width, height);
-        b->setFont(boxFont);
-        b->setBackColor(kBoxBack);
-        b->setForeColor(kBoxText);
+        auto* b = addValuePicture(QString::fromLatin1(name), left, top, width, height, boxFont, kPageBack);
         connect(b, &forms::PictureBox::Paint, this, paint);
         return b;
     };
@@ -210,7 +199,7 @@ void LocationForm::Form_Load()
 
 void LocationForm::SetCaptions()
 {
-        btnSetZero->setCaption(LangString(313));
+    btnSetZero->setCaption(LangString(313));
     btnSetX2->setCaption(LangString(314));
     CmdButton2->setCaption(LangString(345));
     CmdButton3->setCaption(LangString(331) + QStringLiteral(" [ESC]"));
@@ -259,19 +248,23 @@ void LocationForm::FillControls()
         Veltimer->StopMeasure();
         m_inspector->EnableCoordinate(vb::False);
     }
-    btnConfirm->setEnabled(vb::False);
-    btnSetX1->setEnabled(vb::False);
-    btnSetX2->setEnabled(vb::False);
-    btnSetZero->setEnabled(vb::False);
+    disableSteps();
     m_zeroFixed = false;
     m_firstPaint = true;
 }
 
+void LocationForm::disableSteps()
+{
+    btnConfirm->setEnabled(vb::False);
+    btnSetX1->setEnabled(vb::False);
+    btnSetX2->setEnabled(vb::False);
+    btnSetZero->setEnabled(vb::False);
+}
+
 void LocationForm::Form_Paint()
 {
-    if (!m_firstPaint)
+    if (!takeFirstPaint())
         return;
-    m_firstPaint = false;
     focus("btnNew");
     SetupMicrophones();
 }
@@ -342,6 +335,11 @@ void LocationForm::btnNew_Click()
     clearValueBoxes();
     computeBase();
     m_live = true;
+    awaitConfirmation();
+}
+
+void LocationForm::awaitConfirmation()
+{
     btnConfirm->setEnabled(vb::True);
     CmdButton2->setEnabled(vb::False);
     btnSetZero->setEnabled(vb::False);
@@ -355,10 +353,15 @@ void LocationForm::btnNew_Click()
     focus("btnConfirm");
 }
 
+void LocationForm::ConfirmBase()
+{
+    Veltimer->setBase(m_mics.base * inchFactor());
+}
+
 void LocationForm::btnConfirm_Click()
 {
     m_inspector->EnableCoordinate(vb::True);
-    Veltimer->setBase(m_mics.base * inchFactor());
+    ConfirmBase();
     Veltimer->StartMeasure();
     Timer1->setEnabled(true);
     m_inspector->SetWeldPositionSet(0);
@@ -376,9 +379,16 @@ void LocationForm::btnSetZero_Click()
     focus("btnSetX1");
 }
 
+float LocationForm::WeldEdgeX(bool second) const
+{
+    // The probe stands its X-value outside the edge: beyond X1, short of X2.
+    const float xValue = singleOf(*m_inspector->ProbeXValue());
+    return (Veltimer->XCoordinate() + (second ? -xValue : xValue)) / inchFactor();
+}
+
 void LocationForm::btnSetX1_Click()
 {
-    m_x1 = (Veltimer->XCoordinate() + singleOf(*m_inspector->ProbeXValue())) / inchFactor();
+    m_x1 = WeldEdgeX(false);
     btnSetX1->setEnabled(vb::False);
     btnSetX2->setEnabled(vb::True);
     setPlacementPicture(false);
@@ -391,25 +401,43 @@ void LocationForm::btnSetX2_Click()
     btnSetX2->setEnabled(vb::False);
     btnNew->setEnabled(vb::True);
     CmdButton3->setEnabled(vb::True);
-    m_x2 = (Veltimer->XCoordinate() - singleOf(*m_inspector->ProbeXValue())) / inchFactor();
-    const float centre = (m_x1 + m_x2) / 2;
-    const bool mm = metric();
-    int failure = 0;
-    if (std::abs(m_x2 - m_x1) > singleOf(*m_inspector->WeldWidth()) + (mm ? 20.0f : 0.8f))
-        failure = 546;
-    else if (std::abs(centre - m_mics.base / 2) > (mm ? 10.0f : 0.5f))
-        failure = 547;
-    if (failure != 0) {
-        forms::MsgBox(LangString(failure), forms::vbExclamation | forms::vbOKOnly,
-                      QStringLiteral("Sorvik"));
-        Veltimer->StopMeasure();
-        Timer1->setEnabled(false);
-        m_inspector->EnableCoordinate(vb::False);
-        focus("btnNew");
-        m_inspector->SetWeldPositionSet(0);
-        btnNew_Click();
+    m_x2 = WeldEdgeX(true);
+    if (const int failure = CheckWeldPosition(); failure != 0) {
+        RefuseWeldPosition(failure);
         return;
     }
+    FixWeldPosition();
+}
+
+int LocationForm::CheckWeldPosition()
+{
+    const float centre = (m_x1 + m_x2) / 2;
+    const bool mm = metric();
+    if (std::abs(m_x2 - m_x1) > singleOf(*m_inspector->WeldWidth()) + (mm ? 20.0f : 0.8f))
+        return 546;
+    if (std::abs(centre - m_mics.base / 2) > (mm ? 10.0f : 0.5f))
+        return 547;
+    return 0;
+}
+
+void LocationForm::showRefusal(int textId)
+{
+    forms::MsgBox(LangString(textId), forms::vbExclamation | forms::vbOKOnly, QStringLiteral("Sorvik"));
+}
+
+void LocationForm::RefuseWeldPosition(int textId)
+{
+    showRefusal(textId);
+    Veltimer->StopMeasure();
+    Timer1->setEnabled(false);
+    m_inspector->EnableCoordinate(vb::False);
+    focus("btnNew");
+    m_inspector->SetWeldPositionSet(0);
+    btnNew_Click();
+}
+
+void LocationForm::FixWeldPosition()
+{
     m_inspector->SetWeldPositionSet(1);
     btnSetX2->setEnabled(vb::False);
     CmdButton3->setEnabled(vb::True);
@@ -428,19 +456,17 @@ void LocationForm::Timer1_Timer()
         m_shownX = x - m_x1;
     else
         m_shownX = x - m_x2;
-    if (m_zeroFixed) {
-        pctLCoor->setBackColor(kBoxBack);
-        pctLCoor->setForeColor(kBoxText);
-        btnSetZero->setEnabled(vb::False);
-    } else {
-        const float d = Veltimer->LCoordinate() - m_lZero;
-        const bool outside = d > kLWindowMm;
-        pctLCoor->setBackColor(outside ? kAlarmBack : kBoxBack);
-        pctLCoor->setForeColor(outside ? kAlarmText : kBoxText);
-        btnSetZero->setEnabled(vb::Bool(!outside));
-    }
+    showZeroWindow(kLWindowMm);
     pctLCoor->Refresh();
     pctXCoor1->Refresh();
+}
+
+void LocationForm::showZeroWindow(float windowMm)
+{
+    const bool outside = !m_zeroFixed && Veltimer->LCoordinate() - m_lZero > windowMm;
+    pctLCoor->setBackColor(outside ? kAlarmBack : kPageBack);
+    pctLCoor->setForeColor(outside ? kAlarmText : kNavyText);
+    btnSetZero->setEnabled(vb::Bool(!m_zeroFixed && !outside));
 }
 
 QString LocationForm::lengthText(double value) const
@@ -529,12 +555,6 @@ void LocationForm::WriteBack()
     m_inspector->SetLZero(m_lZero);
     m_inspector->EnableCoordinate(vb::False);
     Timer1->setEnabled(false);
-}
-
-void LocationForm::focus(const char* name)
-{
-    if (forms::Control* c = controlNamed(QString::fromLatin1(name)))
-        c->TrySetFocus();
 }
 
 } // namespace tmpl

@@ -94,6 +94,29 @@ protected:
 
     // The first paint's microphone set-up.
     virtual void SetupMicrophones();
+    // Confirm: the microphone base to the position control.
+    virtual void ConfirmBase();
+    // The weld edge at X1 or X2 (display unit): the reading with the probe's
+    // X-value added at X1 and taken off at X2.
+    virtual float WeldEdgeX(bool second) const;
+    // X1 and X2 against the weld width and the middle of the base: 0 when
+    // they hold, else the number of the text that says why not.
+    virtual int CheckWeldPosition();
+    // A refused weld position: the text, the live display stopped and a new
+    // set-up begun.
+    virtual void RefuseWeldPosition(int textId);
+    // An accepted weld position: marked as fixed, Next enabled and focused.
+    virtual void FixWeldPosition();
+    // The warning of a refused weld position.
+    void showRefusal(int textId);
+    // New Setup's end: Confirm enabled, the later steps disabled, the weld
+    // position and the values cleared, the microphone values repainted.
+    void awaitConfirmation();
+    // Confirm, Set Zero Line and both X steps disabled.
+    void disableSteps();
+    // The L read-out red and Set Zero Line disabled while the zero line is
+    // not fixed and the probe stands more than windowMm past the L zero.
+    void showZeroWindow(float windowMm);
     // The base and the microphone position from the weld.
     void computeBase();
     void applySingleBaseLayout();
@@ -101,7 +124,6 @@ protected:
     QString lengthText(double value) const;
     bool metric() const;
     float inchFactor() const;
-    void focus(const char* name);
     void setPlacementPicture(bool first);
 
     MicrophoneSetup m_mics;
@@ -112,7 +134,6 @@ protected:
     bool m_live = false;
     bool m_zeroFixed = false;
     bool m_setupStarted = false;
-    bool m_firstPaint = false;
 
 private:
 };

@@ -4,10 +4,8 @@
 #include "module1.h"
 #include "pagelook.h"
 #include "sketches.h"
-#include "stepchoice.h"
 
 #include <com/dispatch.h>
-#include <com/events.h>
 #include <forms/controls.h>
 #include <forms/msgbox.h>
 #include <forms/picturebox.h>
@@ -154,7 +152,7 @@ void setProbeFolder(const QString& windowsFolder)
     folderOverride() = f;
 }
 
-ProbeForm::ProbeForm(Module& module) : WizardPage(module) {}
+ProbeForm::ProbeForm(Module& module) : StepPage(module, QStringLiteral("ProbeForm")) {}
 ProbeForm::~ProbeForm() = default;
 
 void ProbeForm::design()
@@ -179,22 +177,9 @@ void ProbeForm::design()
         return c;
     };
     auto picture = [&](const char* name, double l, double t) {
-        auto* c = add<forms::PictureBox>(QString::fromLatin1(name));
-        c->Move(l, t, 1395, 375);
-        c->setBackColor(kValueBack);
-        c->setForeColor(kNavyText);
-        c->setFont(bold12);
-        return c;
+        return addValuePicture(QString::fromLatin1(name), l, t, 1395, 375, bold12);
     };
-    auto spin = [&](const char* name, double l, double t) {
-        const QString n = QString::fromLatin1(name);
-        auto s = forms::placeControl<graven::_DISpin>(*this, QString::fromLatin1(graven::kISpinProgId), n);
-        forms::Control* window = s.as<forms::IPlacedControl>()->Window();
-        window->Move(l, t, 255, 615);
-        com::connectEvents(com::qobjectOf(s.get()), this, n);
-        detachOnFocus(*window);
-        return s;
-    };
+    auto spin = [&](const char* name, double l, double t) { return placeSpin(QString::fromLatin1(name), l, t, true); };
     auto sketch = [&](const char* name, double l, double t, const QImage& image) {
         const QString n = QString::fromLatin1(name);
         auto p = forms::placeControl<com::IUnknown>(*this, QString::fromLatin1(brantle06::kTTPicProgId), n);
@@ -202,16 +187,6 @@ void ProbeForm::design()
         let(p, u"Picture", vb::Variant(com::makePicture(image).get()));
         detachOnFocus(*controlNamed(n));
         return p;
-    };
-    auto option = [&](const char* name, const char* text, double l, double w) {
-        auto* c = add<forms::OptionButton>(QString::fromLatin1(name));
-        c->setCaption(QString::fromLatin1(text));
-        c->Move(l, 4005, w, 255);
-        c->setBackColor(kPageBack);
-        c->setForeColor(kNavyText);
-        c->setFont(bold8);
-        detachOnFocus(*c);
-        return c;
     };
 
     Label6 = plainLabel("Label6", "Probe:", 1560, 150, 1530, 240);
@@ -239,11 +214,7 @@ void ProbeForm::design()
     Picture4 = picture("Picture4", 3248, 3210);
     ISpin3 = spin("ISpin3", 4628, 2970);
     CmdButton3 = placeCmdButton(QStringLiteral("CmdButton3"), 45, 3510, 1395, 525);
-    Label5 = plainLabel("Label5", "Setup Step", 1508, 3765, 3375, 255);
-    Option1 = option("Option1", "Coa&rse", 1508, 1155);
-    Option2 = option("Option2", "M&edium", 2648, 1155);
-    Option3 = option("Option3", "&Fine", 3788, 1095);
-    Option2->setValue(true); // as designed: before its click reaches the code
+    Label5 = placeSteps(QStringLiteral("Label5"), 1508, 3765, bold8, true);
     placeKeyboard(188, 4350, 6015, 2370);
     addKeyButtons(4920, 3510);
     Timer1 = addDeferralTimer(QStringLiteral("Timer1"));
@@ -254,15 +225,9 @@ void ProbeForm::design()
     bindValuePicture(*Picture1, *Label2, [this] { ISpin2_ValueUp(); }, [this] { ISpin2_ValueDown(); });
     bindValuePicture(*Picture4, *Label3, [this] { ISpin3_ValueUp(); }, [this] { ISpin3_ValueDown(); });
     bindValuePicture(*Picture5, *Label4, [this] { ISpin1_ValueUp(); }, [this] { ISpin1_ValueDown(); });
-    labelFocuses(*Label1, QStringLiteral("Combo1"));
+    bindListCaption(*Label1, *Combo1);
     labelFocuses(*Label6, QStringLiteral("EditBox1"));
-    // The list's caption is lit while the list has the focus, as a value's is.
-    connect(Combo1, &forms::Control::GotFocus, this, [this] { Label1->setForeColor(kCaptionFocus); });
-    connect(Combo1, &forms::Control::LostFocus, this, [this] { Label1->setForeColor(kCaptionText); });
     connect(Combo1, &forms::Control::Click, this, &ProbeForm::Combo1_Click);
-    connect(Option1, &forms::Control::Click, this, [this] { m_setupStep = 0; });
-    connect(Option2, &forms::Control::Click, this, [this] { m_setupStep = 1; });
-    connect(Option3, &forms::Control::Click, this, [this] { m_setupStep = 2; });
 }
 
 void ProbeForm::Form_Load()
@@ -315,16 +280,6 @@ void ProbeForm::SetCaptions()
     Label6->setCaption(LangString(122));
     Label1->setCaption(LangString(396));
     Label4->setCaption(LangString(397));
-}
-
-void ProbeForm::LoadSteps()
-{
-    LoadStepOptions(module().identity().word, QStringLiteral("ProbeForm"), {Option1, Option2, Option3});
-}
-
-void ProbeForm::SaveSteps()
-{
-    SaveStepOptions(module().identity().word, QStringLiteral("ProbeForm"), {Option1, Option2, Option3});
 }
 
 void ProbeForm::setDGSControls(bool dgs)
@@ -410,12 +365,6 @@ void ProbeForm::Spin_Change()
         m_inspector->SetWeldPositionSet(0);
 }
 
-void ProbeForm::stepped(forms::PictureBox& picture)
-{
-    picture.Refresh();
-    picture.TrySetFocus();
-}
-
 void ProbeForm::ISpin1_ValueUp()
 {
     Spin_Change();
@@ -493,28 +442,19 @@ QString ProbeForm::xValueText() const
     return vb::CStr(vb::Round(m_xValue / m_inspector->InchFactor(), 2)) + QStringLiteral(" in");
 }
 
-void ProbeForm::paintValue(forms::PictureBox& picture, const QString& text)
-{
-    picture.Line(gdi::Pt{0, 0}, gdi::Pt{picture.ScaleWidth(), picture.ScaleHeight()}, picture.BackColor(),
-                 gdi::LineShape::FilledBox);
-    picture.setCurrentX((picture.ScaleWidth() - picture.TextWidth(text)) / 2);
-    picture.setCurrentY((picture.ScaleHeight() - picture.TextHeight(text)) / 2);
-    picture.Print(text);
-}
-
 void ProbeForm::Picture1_Paint()
 {
-    paintValue(*Picture1, angleText());
+    printCentred(*Picture1, angleText());
 }
 
 void ProbeForm::Picture4_Paint()
 {
-    paintValue(*Picture4, xValueText());
+    printCentred(*Picture4, xValueText());
 }
 
 void ProbeForm::Picture5_Paint()
 {
-    paintValue(*Picture5, delayText());
+    printCentred(*Picture5, delayText());
 }
 
 QString ProbeForm::editText() const
@@ -642,14 +582,6 @@ QStringList ProbeForm::enterTargets() const
 {
     return {QStringLiteral("CmdButton1"), QStringLiteral("CmdButton2"), QStringLiteral("CmdButton3"),
             QStringLiteral("Option1"),    QStringLiteral("Option2"),    QStringLiteral("Option3")};
-}
-
-void ProbeForm::Form_QueryUnload(int& Cancel, int UnloadMode)
-{
-    // No parameter is written here: the probe reaches the parameters only
-    // through SaveProbe.
-    WizardPage::Form_QueryUnload(Cancel, UnloadMode);
-    SaveSteps();
 }
 
 } // namespace tmpl

@@ -21,9 +21,7 @@
 namespace forms {
 class ComboBox;
 class Label;
-class OptionButton;
 class PictureBox;
-class Timer;
 } // namespace forms
 
 namespace tmpl {
@@ -33,14 +31,15 @@ namespace tmpl {
 QString ProbeFolder();
 void setProbeFolder(const QString& windowsFolder);
 
-class ProbeForm : public WizardPage {
+// Unloading writes no parameter: the probe reaches the parameters only
+// through SaveProbe.
+class ProbeForm : public StepPage {
     Q_OBJECT
 
 public:
     explicit ProbeForm(Module& module = thisModule());
     ~ProbeForm() override;
 
-    InstrumentHandOver instrumentHandOver() const override { return InstrumentHandOver::BeforeNotifier; }
     void AttachInspector(Inspector& TheInspector) override;
 
     // Stores the page's probe (file and parameters); false when the name is
@@ -52,7 +51,6 @@ public:
     int16_t angle() const { return m_angle; }
     float xValue() const { return m_xValue; }
     float delay() const { return m_delay; }
-    int16_t setupStep() const { return m_setupStep; }
     // The texts of the value pictures: "45 deg", "4.4 µs", "13 mm" or "0.51 in".
     QString angleText() const;
     QString delayText() const;
@@ -77,10 +75,6 @@ public:
     forms::PictureBox* Picture1 = nullptr; // angle
     forms::PictureBox* Picture4 = nullptr; // X-value
     forms::PictureBox* Picture5 = nullptr; // delay
-    forms::OptionButton* Option1 = nullptr;
-    forms::OptionButton* Option2 = nullptr;
-    forms::OptionButton* Option3 = nullptr;
-    forms::Timer* Timer1 = nullptr;
 
 public slots:
     void Combo1_Click();
@@ -97,7 +91,6 @@ public slots:
 protected:
     void design() override;
     void Form_Load() override;
-    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
     void SetCaptions() override;
     QStringList focusOrder() const override;
     bool canCycleTo(forms::Control& control) const override;
@@ -110,15 +103,11 @@ protected:
 
 private:
     void FillComboBox();
-    void LoadSteps();
-    void SaveSteps();
     bool ProbeFileValid(const QString& path);
     bool IsValidName(const QString& Text) const;
     void Picture1_Paint();
     void Picture4_Paint();
     void Picture5_Paint();
-    void paintValue(forms::PictureBox& picture, const QString& text);
-    void stepped(forms::PictureBox& picture);
     QString editText() const;
     void setEditText(const QString& text);
     bool editLocked() const;
@@ -130,7 +119,6 @@ private:
     float m_xValue = 0;
     float m_delay = 0;
     bool m_selecting = false;
-    int16_t m_setupStep = 1;
 };
 
 } // namespace tmpl

@@ -4,10 +4,8 @@
 #include "inspector.h"
 #include "pagelook.h"
 #include "sketches.h"
-#include "stepchoice.h"
 
 #include <com/dispatch.h>
-#include <com/events.h>
 #include <forms/controls.h>
 #include <forms/msgbox.h>
 #include <forms/picturebox.h>
@@ -44,7 +42,7 @@ int16_t optionValue(InspParam* p)
 
 } // namespace
 
-SetupForm::SetupForm(Module& module) : WizardPage(module) {}
+SetupForm::SetupForm(Module& module) : StepPage(module, QStringLiteral("SetupForm")) {}
 SetupForm::~SetupForm() = default;
 
 void SetupForm::design()
@@ -62,19 +60,10 @@ void SetupForm::design()
         return c;
     };
     auto picture = [&](const char* name, double l, double t, double w, double h) {
-        auto* c = add<forms::PictureBox>(QString::fromLatin1(name));
-        c->Move(l, t, w, h);
-        c->setBackColor(kValueBack);
-        c->setForeColor(kNavyText);
-        c->setFont(valueFont);
-        return c;
+        return addValuePicture(QString::fromLatin1(name), l, t, w, h, valueFont);
     };
     auto spin = [&](const char* name, double l, double t) {
-        const QString n = QString::fromLatin1(name);
-        auto s = forms::placeControl<graven::_DISpin>(*this, QString::fromLatin1(graven::kISpinProgId), n);
-        s.as<forms::IPlacedControl>()->Window()->Move(l, t, 255, 615);
-        com::connectEvents(com::qobjectOf(s.get()), this, n);
-        return s;
+        return placeSpin(QString::fromLatin1(name), l, t, false);
     };
     auto check = [&](const char* name, const char* text, double t, double h) {
         auto* c = add<forms::CheckBox>(QString::fromLatin1(name));
@@ -85,16 +74,6 @@ void SetupForm::design()
         c->setFont(pageFont);
         return c;
     };
-    auto option = [&](const char* name, const char* text, double l, double w) {
-        auto* c = add<forms::OptionButton>(QString::fromLatin1(name));
-        c->setCaption(QString::fromLatin1(text));
-        c->Move(l, 6390, w, 255);
-        c->setBackColor(kPageBack);
-        c->setForeColor(kNavyText);
-        c->setFont(pageFont);
-        return c;
-    };
-
     TTPic1 = forms::placeControl<com::IUnknown>(*this, QString::fromLatin1(brantle06::kTTPicProgId),
                                                 QStringLiteral("TTPic1"));
     controlNamed(QStringLiteral("TTPic1"))->Move(105, 30, 5610, 4410);
@@ -133,50 +112,23 @@ void SetupForm::design()
     chHAZ = check("chHAZ", "Heat Affected Zone (HAZ)", 5130, 315);
     chkMulti = check("chkMulti", "MultiEcho", 5460, 195);
     ChkDac = check("ChkDac", "Normalize To Dac", 5715, 240);
-    Label1 = add<forms::Label>(QStringLiteral("Label1"));
-    Label1->setCaption(QStringLiteral("Setup Step"));
-    Label1->Move(1650, 6150, 3375, 255);
-    Label1->setBackStyle(0);
-    Label1->setForeColor(kNavyText);
-    Label1->setFont(pageFont);
-    Option1 = option("Option1", "Coa&rse", 1650, 1155);
-    Option2 = option("Option2", "M&edium", 2790, 1155);
-    Option3 = option("Option3", "&Fine", 3930, 1095);
-    Option2->setValue(true); // as designed: before its click reaches the code
+    Label1 = placeSteps(QStringLiteral("Label1"), 1650, 6150, pageFont, false);
     CmdButton4 = placeCmdButton(QStringLiteral("CmdButton4"), 75, 6135, 1485, 525);
     CmdButton3 = placeCmdButton(QStringLiteral("CmdButton3"), 5100, 6135, 1485, 525);
     CmdButton2 = placeCmdButton(QStringLiteral("CmdButton2"), 6675, 6135, 1485, 525);
     addKeyButtons(3810, 5760);
     Timer1 = addDeferralTimer(QStringLiteral("Timer1"));
 
-    const struct {
-        forms::PictureBox* picture;
-        forms::Label* label;
-        void (SetupForm::*up)();
-        void (SetupForm::*down)();
-        QString (SetupForm::*text)() const;
-    } values[] = {
+    bindValuePictures<SetupForm>({
         {pctWLval, Label2, &SetupForm::ISpin3WL_ValueUp, &SetupForm::ISpin3WL_ValueDown, &SetupForm::weldLengthText},
         {pctWD, lblWD, &SetupForm::ISpin2_ValueUp, &SetupForm::ISpin2_ValueDown, &SetupForm::diameterText},
         {pctWWVal, Label7, &SetupForm::ISpin6_ValueUp, &SetupForm::ISpin6_ValueDown, &SetupForm::weldWidthText},
         {pctWTVal, Label8, &SetupForm::ISpin5_ValueUp, &SetupForm::ISpin5_ValueDown, &SetupForm::weldThickText},
         {pctSIVal, Label3, &SetupForm::ISpin1_ValueUp, &SetupForm::ISpin1_ValueDown, &SetupForm::scanIndexText},
         {pctSkipVal, Label5, &SetupForm::ISpin4_ValueUp, &SetupForm::ISpin4_ValueDown, &SetupForm::skipText},
-    };
-    for (const auto& v : values) {
-        bindValuePicture(*v.picture, *v.label, [this, up = v.up] { (this->*up)(); },
-                         [this, down = v.down] { (this->*down)(); });
-        connect(v.picture, &forms::PictureBox::Paint, this,
-                [this, picture = v.picture, text = v.text] { paintValue(*picture, (this->*text)()); });
-    }
-    labelFocuses(*Label6, QStringLiteral("Combo1"));
-    // The list's caption is lit while the list has the focus, as a value's is.
-    connect(Combo1, &forms::Control::GotFocus, this, [this] { Label6->setForeColor(kCaptionFocus); });
-    connect(Combo1, &forms::Control::LostFocus, this, [this] { Label6->setForeColor(kCaptionText); });
+    });
+    bindListCaption(*Label6, *Combo1);
     connect(chHAZ, &forms::Control::Click, this, &SetupForm::chHAZ_Click);
-    connect(Option1, &forms::Control::Click, this, [this] { m_setupStep = 0; });
-    connect(Option2, &forms::Control::Click, this, [this] { m_setupStep = 1; });
-    connect(Option3, &forms::Control::Click, this, [this] { m_setupStep = 2; });
 }
 
 void SetupForm::Form_Load()
@@ -207,16 +159,6 @@ void SetupForm::SetCaptions()
     setCaptionOf(QStringLiteral("Label8"), LangString(135));
     setCaptionOf(QStringLiteral("Label7"), LangString(134));
     setCaptionOf(QStringLiteral("Label6"), LangString(325));
-}
-
-void SetupForm::LoadSteps()
-{
-    LoadStepOptions(module().identity().word, QStringLiteral("SetupForm"), {Option1, Option2, Option3});
-}
-
-void SetupForm::SaveSteps()
-{
-    SaveStepOptions(module().identity().word, QStringLiteral("SetupForm"), {Option1, Option2, Option3});
 }
 
 QString SetupForm::ScaleNameOf(const QString& entry)
@@ -253,15 +195,7 @@ void SetupForm::AttachInspector(Inspector& TheInspector)
     m_inspector = &TheInspector;
     FillColoringList();
     m_geometry.TakeOver(TheInspector, TheInspector.InchFactorString() != u"mm");
-
-    const QString coloring = TheInspector.Coloring()->text().toLower();
-    int selected = 0;
-    for (int i = 0; i < Combo1->ListCount(); ++i)
-        if (ScaleNameOf(Combo1->List(i)).toLower() == coloring) {
-            selected = i;
-            break;
-        }
-    Combo1->setListIndex(selected);
+    SelectColoring();
 
     m_root = optionValue(TheInspector.Root());
     const int16_t multi = optionValue(TheInspector.MultiEcho());
@@ -270,17 +204,43 @@ void SetupForm::AttachInspector(Inspector& TheInspector)
     m_filling = true;
     chHAZ->setValue(TheInspector.HeatAffectedZone()->single() != 0 ? forms::vbChecked : forms::vbUnchecked);
     m_filling = false;
+    ShowNormalizeToDac();
+    connectHotKeys();
+}
 
+void SetupForm::SelectColoring()
+{
+    const QString coloring = m_inspector->Coloring()->text().toLower();
+    int selected = 0;
+    for (int i = 0; i < Combo1->ListCount(); ++i)
+        if (ScaleNameOf(Combo1->List(i)).toLower() == coloring) {
+            selected = i;
+            break;
+        }
+    Combo1->setListIndex(selected);
+}
+
+void SetupForm::ShowNormalizeToDac()
+{
     const float dacMode = m_dravik ? m_dravik->DacMode()->Value() : 0.0f;
     if (dacMode == 4 || dacMode == 1) {
         ChkDac->setVisible(true);
-        ChkDac->setValue(TheInspector.Norm2Dac()->integer() == 1 ? forms::vbChecked : forms::vbUnchecked);
+        ChkDac->setValue(m_inspector->Norm2Dac()->integer() == 1 ? forms::vbChecked : forms::vbUnchecked);
     } else {
         ChkDac->setValue(forms::vbUnchecked);
-        TheInspector.Norm2Dac()->setValue(vb::Variant(int16_t(0)));
+        m_inspector->Norm2Dac()->setValue(vb::Variant(int16_t(0)));
         ChkDac->setVisible(false);
     }
-    connectHotKeys();
+}
+
+void SetupForm::bindValue(forms::PictureBox& picture, forms::Label& caption, std::function<void()> up,
+                          std::function<void()> down, std::function<QString()> text)
+{
+    bindValuePicture(picture, caption, std::move(up), std::move(down));
+    connect(&picture, &forms::PictureBox::Paint, this, [this, box = &picture, text = std::move(text)] {
+        if (paintsValues())
+            printCentred(*box, text());
+    });
 }
 
 void SetupForm::Form_Paint()
@@ -290,15 +250,6 @@ void SetupForm::Form_Paint()
     m_geometry.Recap();
     pctWLval->Refresh();
     pctWD->Refresh();
-}
-
-void SetupForm::paintValue(forms::PictureBox& picture, const QString& text)
-{
-    picture.Line(gdi::Pt{0, 0}, gdi::Pt{picture.ScaleWidth(), picture.ScaleHeight()}, picture.BackColor(),
-                 gdi::LineShape::FilledBox);
-    picture.setCurrentX((picture.ScaleWidth() - picture.TextWidth(text)) / 2);
-    picture.setCurrentY((picture.ScaleHeight() - picture.TextHeight(text)) / 2);
-    picture.Print(text);
 }
 
 QString SetupForm::weldLengthText() const
@@ -329,12 +280,6 @@ QString SetupForm::scanIndexText() const
 QString SetupForm::skipText() const
 {
     return m_geometry.SkipText();
-}
-
-void SetupForm::stepped(forms::PictureBox& picture)
-{
-    picture.Refresh();
-    picture.TrySetFocus();
 }
 
 void SetupForm::clearWeldPosition()
@@ -499,6 +444,11 @@ void SetupForm::WriteBack()
     m_inspector->MultiEcho()->setValue(vb::Variant(int16_t(chkMulti->Value() == forms::vbChecked ? 1 : 0)));
     m_inspector->Root()->setValue(vb::Variant(m_root));
     m_geometry.WriteBack(*m_inspector, chHAZ->Value() == forms::vbChecked);
+    WriteColoringAndDac();
+}
+
+void SetupForm::WriteColoringAndDac()
+{
     // Setting Coloring rebuilds the palette; a name it does not know empties it.
     InspParam* coloring = m_inspector->Coloring();
     coloring->setValue(vb::Variant(Combo1->ListIndex() >= 0 ? ScaleNameOf(Combo1->List(Combo1->ListIndex()))
@@ -507,12 +457,6 @@ void SetupForm::WriteBack()
         coloring->setValue(vb::Variant(QStringLiteral("Pseudo")));
     if (ChkDac->Visible())
         m_inspector->Norm2Dac()->setValue(vb::Variant(int16_t(ChkDac->Value() == forms::vbChecked ? 1 : 0)));
-}
-
-void SetupForm::Form_QueryUnload(int& Cancel, int UnloadMode)
-{
-    WizardPage::Form_QueryUnload(Cancel, UnloadMode);
-    SaveSteps();
 }
 
 } // namespace tmpl

@@ -15,43 +15,42 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 
 namespace forms {
 class CheckBox;
 class ComboBox;
 class Label;
-class OptionButton;
 class PictureBox;
-class Timer;
 } // namespace forms
 
 namespace tmpl {
 
-class SetupForm : public WizardPage {
+class SetupForm : public StepPage {
     Q_OBJECT
 
 public:
     explicit SetupForm(Module& module = thisModule());
     ~SetupForm() override;
 
-    InstrumentHandOver instrumentHandOver() const override { return InstrumentHandOver::BeforeNotifier; }
     void AttachInspector(Inspector& TheInspector) override;
 
     const ScanGeometry& geometry() const { return m_geometry; }
-    int16_t setupStep() const { return m_setupStep; }
     int16_t root() const { return m_root; }
     // The scale name of a colouring entry: the text after its first "-" and
     // the one character after it ("4 - Blue" gives "Blue").
     static QString ScaleNameOf(const QString& entry);
     // The warning of a skip that fails the check before Next.
     QString SkipWarning() const;
-    // The texts of the value pictures.
-    QString weldLengthText() const;
-    QString diameterText() const;
-    QString weldWidthText() const;
-    QString weldThickText() const;
-    QString scanIndexText() const;
-    QString skipText() const;
+    // The texts of the value pictures; a module with a geometry of its own
+    // gives its own.
+    virtual QString weldLengthText() const;
+    virtual QString diameterText() const;
+    virtual QString weldWidthText() const;
+    virtual QString weldThickText() const;
+    virtual QString scanIndexText() const;
+    virtual QString skipText() const;
 
     com::Ref<com::IUnknown> TTPic1;
     com::Ref<com::IUnknown> cmdRoot;
@@ -83,10 +82,6 @@ public:
     forms::CheckBox* chHAZ = nullptr;
     forms::CheckBox* chkMulti = nullptr;
     forms::CheckBox* ChkDac = nullptr;
-    forms::OptionButton* Option1 = nullptr;
-    forms::OptionButton* Option2 = nullptr;
-    forms::OptionButton* Option3 = nullptr;
-    forms::Timer* Timer1 = nullptr;
 
 public slots:
     void ISpin1_ValueUp();
@@ -112,7 +107,6 @@ protected:
     void design() override;
     void Form_Load() override;
     void Form_Paint() override;
-    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
     void SetCaptions() override;
     void WriteBack() override;
     QStringList focusOrder() const override;
@@ -120,18 +114,47 @@ protected:
 
     // Kept by a module's page of its own.
     void FillColoringList();
-    void LoadSteps();
-    void SaveSteps();
-    void paintValue(forms::PictureBox& picture, const QString& text);
+    // The colouring list on the Inspector's Coloring (the first entry for a
+    // scale it does not list).
+    void SelectColoring();
+    // Normalize To Dac shown while the instrument's DAC or DGS curve is in
+    // use (DAC mode 1 or 4), checked as Norm2Dac; otherwise hidden and
+    // Norm2Dac cleared.
+    void ShowNormalizeToDac();
+    // Coloring from the list ("Pseudo" for a name the palette does not know)
+    // and, while it is shown, Norm2Dac from Normalize To Dac.
+    void WriteColoringAndDac();
+
+    // A value picture with its caption, its spinner's steps and its text.
+    template <class Page>
+    struct ValuePicture {
+        forms::PictureBox* picture;
+        forms::Label* caption;
+        void (Page::*up)();
+        void (Page::*down)();
+        QString (Page::*text)() const;
+    };
+    // Binds each value picture to its caption and steps (bindValuePicture)
+    // and prints its text centred at every paint while paintsValues().
+    template <class Page>
+    void bindValuePictures(std::initializer_list<ValuePicture<Page>> values)
+    {
+        auto* page = static_cast<Page*>(this);
+        for (const auto& v : values)
+            bindValue(*v.picture, *v.caption, [page, up = v.up] { (page->*up)(); },
+                      [page, down = v.down] { (page->*down)(); }, [page, text = v.text] { return (page->*text)(); });
+    }
+    void bindValue(forms::PictureBox& picture, forms::Label& caption, std::function<void()> up,
+                   std::function<void()> down, std::function<QString()> text);
+    // Whether the value pictures have anything to show yet (default: always).
+    virtual bool paintsValues() const { return true; }
 
 private:
-    void stepped(forms::PictureBox& picture);
     void clearWeldPosition();
     QString unit() const;
     void showRoot();
 
     ScanGeometry m_geometry;
-    int16_t m_setupStep = 1;
     int16_t m_root = 0;
     std::array<com::Ref<com::IPicture>, 2> m_rootPictures;
     bool m_filling = false;

@@ -2,8 +2,6 @@
 
 #include "inspector.h"
 
-#include <com/dispatch.h>
-#include <com/events.h>
 #include <forms/controls.h>
 #include <forms/picturebox.h>
 #include <forms/site.h>
@@ -20,8 +18,6 @@ namespace tmpl {
 
 namespace {
 
-constexpr gdi::OleColor kBoxBack = gdi::RGB(228, 240, 255);
-constexpr gdi::OleColor kBoxText = gdi::RGB(0, 0, 128);
 constexpr gdi::OleColor kBeyondBack = gdi::RGB(128, 0, 0);
 constexpr gdi::OleColor kBeyondText = gdi::RGB(255, 255, 255);
 // The position control's angle of a probe that looks straight across the
@@ -77,13 +73,8 @@ void SviwForm::design()
     designPage(QStringLiteral("Probe Sviweling Monitor"), 7200, 5250);
     setStandardButtons(QStringLiteral("CmdButton3"), QStringLiteral("CmdButton4"), QStringLiteral("CmdButton5"));
 
-    Veltimer = forms::placeControl<corvex2006::_Corvex2006>(*this, QString::fromLatin1(corvex2006::kCorvex2006ProgId),
-                                                             QStringLiteral("Veltimer"));
-    controlNamed(QStringLiteral("Veltimer"))->Move(120, 3240, 3000, 300);
-    Timer1 = add<forms::Timer>(QStringLiteral("Timer1"));
-    Timer1->setInterval(50);
-    Timer1->setEnabled(false);
-    connect(Timer1, &forms::Timer::Tick, this, &SviwForm::Timer1_Timer);
+    Veltimer = placePositionControl(120, 3240, 3000);
+    Timer1 = addTimer(QStringLiteral("Timer1"), 50, [this] { Timer1_Timer(); });
     Timer2 = addDeferralTimer(QStringLiteral("Timer2"));
     addKeyButtons(120, 5400);
 
@@ -96,11 +87,7 @@ void SviwForm::design()
 
     const gdi::FontDesc boxFont = gdi::makeFont(QStringLiteral("MS Sans Serif"), 12, true);
     auto box = [&](const char* name, double left, double top, double width, double height, void (SviwForm::*paint)()) {
-        auto* b = add<forms::PictureBox>(QString::fromLatin1(name));
-        b->Move(left, top, width, height);
-        b->setFont(boxFont);
-        b->setBackColor(kBoxBack);
-        b->setForeColor(kBoxText);
+        auto* b = addValuePicture(QString::fromLatin1(name), left, top, width, height, boxFont, kPageBack);
         connect(b, &forms::PictureBox::Paint, this, paint);
         return b;
     };
@@ -118,11 +105,7 @@ void SviwForm::design()
     Label4->setCaption(QStringLiteral("Limit for Probe Swiveling Angle, deg"));
     Picture5 = box("Picture5", 3360, 3105, 3180, 450, &SviwForm::Picture5_Paint);
     bindValuePicture(*Picture5, *Label4, [this] { ISpin1_ValueUp(); }, [this] { ISpin1_ValueDown(); });
-    ISpin1 = forms::placeControl<graven::_DISpin>(*this, QString::fromLatin1(graven::kISpinProgId),
-                                                   QStringLiteral("ISpin1"));
-    controlNamed(QStringLiteral("ISpin1"))->Move(6600, 3105, 360, 450);
-    com::connectEvents(com::qobjectOf(ISpin1.get()), this, u"ISpin1");
-    detachOnFocus(*controlNamed(QStringLiteral("ISpin1")));
+    ISpin1 = placeSpin(QStringLiteral("ISpin1"), 6600, 3105, true, 360, 450);
 
     CmdButton5 = button("CmdButton5", 120, 4200, 1200, 525);
     CmdButton5->setCaption(QStringLiteral("Exit [4]"));
@@ -156,26 +139,37 @@ void SviwForm::SetCaptions()
 void SviwForm::FillControls()
 {
     m_checkOn = keepInRange(*m_inspector->SviwCheck(), 0, 1);
-    m_limit = keepInRange(*m_inspector->SviwThreshold(), 5, 15);
+    m_limit = TakeLimit();
+    SetUpPositionControl();
+    if (m_checkOn != 0)
+        startCheck();
+    m_firstPaint = true;
+}
+
+int16_t SviwForm::TakeLimit()
+{
+    return keepInRange(*m_inspector->SviwThreshold(), 5, 15);
+}
+
+void SviwForm::SetUpPositionControl()
+{
     Veltimer->setAirVelocity(vb::Variant(static_cast<com::IUnknown*>(m_inspector->AirBrnUS())));
     Veltimer->setBase(singleOf(*m_inspector->Base()) * m_inspector->InchFactor());
     Veltimer->setZeroOffset(vb::Variant(static_cast<com::IUnknown*>(m_inspector->MicDia())));
-    if (m_checkOn != 0) {
-        m_inspector->EnableCoordinate(vb::True);
-        m_inspector->EnableAngle(vb::True);
-        Veltimer->StartMeasure();
-        Timer1->setEnabled(true);
-    }
-    m_firstPaint = true;
+}
+
+void SviwForm::startCheck()
+{
+    m_inspector->EnableCoordinate(vb::True);
+    m_inspector->EnableAngle(vb::True);
+    Veltimer->StartMeasure();
+    Timer1->setEnabled(true);
 }
 
 void SviwForm::Form_Paint()
 {
-    if (!m_firstPaint)
-        return;
-    m_firstPaint = false;
-    if (forms::Control* next = controlNamed(QStringLiteral("CmdButton3")))
-        next->TrySetFocus();
+    if (takeFirstPaint())
+        focus("CmdButton3");
 }
 
 void SviwForm::CmdButton1_Click()
@@ -183,10 +177,7 @@ void SviwForm::CmdButton1_Click()
     if (m_checkOn != 0)
         return;
     m_checkOn = 1;
-    m_inspector->EnableCoordinate(vb::True);
-    m_inspector->EnableAngle(vb::True);
-    Veltimer->StartMeasure();
-    Timer1->setEnabled(true);
+    startCheck();
     Picture3->Refresh();
 }
 
@@ -206,8 +197,8 @@ void SviwForm::CmdButton2_Click()
 
 void SviwForm::setAngleColours(bool beyond)
 {
-    Picture2->setBackColor(beyond ? kBeyondBack : kBoxBack);
-    Picture2->setForeColor(beyond ? kBeyondText : kBoxText);
+    Picture2->setBackColor(beyond ? kBeyondBack : kPageBack);
+    Picture2->setForeColor(beyond ? kBeyondText : kNavyText);
 }
 
 void SviwForm::Timer1_Timer()

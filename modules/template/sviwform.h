@@ -59,12 +59,19 @@ protected:
     void WriteBack() override;
     QStringList focusOrder() const override;
 
+    // The limit from SviwThreshold (kept within 5 to 15 degrees).
+    virtual int16_t TakeLimit();
+    // The position control's air velocity, base and microphone offset.
+    virtual void SetUpPositionControl();
+    // The check switched on: the board's coordinate and angle inputs, the
+    // control's measurement and the 50 ms reading.
+    void startCheck();
+    // The angle's display dark red beyond the limit, the page's colours within.
     void setAngleColours(bool beyond);
 
     int16_t m_checkOn = 0;
     int16_t m_limit = 0;
     int16_t m_angle = 0;
-    bool m_firstPaint = false;
 
 private:
 };

@@ -2,6 +2,7 @@
 
 #include "inspector.h"
 #include "module1.h"
+#include "stepchoice.h"
 
 #include <com/dispatch.h>
 #include <com/events.h>
@@ -10,7 +11,9 @@
 #include <forms/screen.h>
 #include <forms/site.h>
 #include <forms/timer.h>
+#include <controls/input/graven/interface/graven.h>
 #include <outside/brantle06/interface/brantle06.h>
+#include <outside/corvex2006/interface/corvex2006.h>
 #include <outside/hollin/interface/hollin.h>
 
 #include <QMetaObject>
@@ -258,6 +261,47 @@ forms::Label* WizardPage::addValueCaption(const QString& name, double left, doub
     return l;
 }
 
+forms::PictureBox* WizardPage::addValuePicture(const QString& name, double left, double top, double width,
+                                               double height, const gdi::FontDesc& font, gdi::OleColor back)
+{
+    auto* p = add<forms::PictureBox>(name);
+    p->Move(left, top, width, height);
+    p->setBackColor(back);
+    p->setForeColor(kNavyText);
+    p->setFont(font);
+    return p;
+}
+
+com::Ref<graven::_DISpin> WizardPage::placeSpin(const QString& name, double left, double top, bool detaches,
+                                                double width, double height)
+{
+    auto spin = forms::placeControl<graven::_DISpin>(*this, QString::fromLatin1(graven::kISpinProgId), name);
+    forms::Control* window = spin.as<forms::IPlacedControl>()->Window();
+    window->Move(left, top, width, height);
+    com::connectEvents(com::qobjectOf(spin.get()), this, name);
+    if (detaches)
+        detachOnFocus(*window);
+    return spin;
+}
+
+com::Ref<corvex2006::_Corvex2006> WizardPage::placePositionControl(double left, double top, double width)
+{
+    const QString name = QStringLiteral("Veltimer");
+    auto control =
+        forms::placeControl<corvex2006::_Corvex2006>(*this, QString::fromLatin1(corvex2006::kCorvex2006ProgId), name);
+    controlNamed(name)->Move(left, top, width, 300);
+    return control;
+}
+
+forms::Timer* WizardPage::addTimer(const QString& name, int interval, std::function<void()> tick)
+{
+    auto* t = add<forms::Timer>(name);
+    t->setInterval(interval);
+    t->setEnabled(false);
+    connect(t, &forms::Timer::Tick, this, [tick = std::move(tick)] { tick(); });
+    return t;
+}
+
 void WizardPage::bindValuePicture(forms::PictureBox& picture, forms::Label& caption, std::function<void()> up,
                                   std::function<void()> down)
 {
@@ -295,6 +339,20 @@ void WizardPage::labelFocuses(forms::Label& label, const QString& controlName)
     connect(&label, &forms::Control::Click, this, [this, controlName] {
         if (forms::Control* c = controlNamed(controlName))
             c->TrySetFocus();
+    });
+}
+
+void WizardPage::bindListCaption(forms::Label& caption, forms::Control& list)
+{
+    labelFocuses(caption, list.Name());
+    QPointer<forms::Label> label(&caption);
+    connect(&list, &forms::Control::GotFocus, this, [label] {
+        if (label)
+            label->setForeColor(kCaptionFocus);
+    });
+    connect(&list, &forms::Control::LostFocus, this, [label] {
+        if (label)
+            label->setForeColor(kCaptionText);
     });
 }
 
@@ -469,6 +527,19 @@ void WizardPage::MoveFocus()
     }
 }
 
+void WizardPage::focus(const char* name)
+{
+    if (forms::Control* c = controlNamed(QString::fromLatin1(name)))
+        c->TrySetFocus();
+}
+
+bool WizardPage::takeFirstPaint()
+{
+    const bool first = m_firstPaint;
+    m_firstPaint = false;
+    return first;
+}
+
 // --- on-screen keyboard ------------------------------------------------------------
 
 void WizardPage::keyboardTo(int32_t hWnd)
@@ -492,6 +563,63 @@ void WizardPage::SetKeyboardTarget(const QString& editBoxName)
 void WizardPage::DetachKeyboard()
 {
     keyboardTo(0);
+}
+
+// --- pages of stepped values -----------------------------------------------------
+
+StepPage::StepPage(Module& module, const QString& stepKey) : WizardPage(module), m_stepKey(stepKey) {}
+StepPage::~StepPage() = default;
+
+forms::Label* StepPage::placeSteps(const QString& captionName, double left, double top, const gdi::FontDesc& font,
+                                   bool detaches)
+{
+    auto* caption = add<forms::Label>(captionName);
+    caption->setCaption(QStringLiteral("Setup Step"));
+    caption->Move(left, top, 3375, 255);
+    caption->setBackStyle(0);
+    caption->setForeColor(kNavyText);
+    caption->setFont(font);
+    auto option = [&](const char* name, const char* text, double offset, double width) {
+        auto* o = add<forms::OptionButton>(QString::fromLatin1(name));
+        o->setCaption(QString::fromLatin1(text));
+        o->Move(left + offset, top + 240, width, 255);
+        o->setBackColor(kPageBack);
+        o->setForeColor(kNavyText);
+        o->setFont(font);
+        if (detaches)
+            detachOnFocus(*o);
+        return o;
+    };
+    Option1 = option("Option1", "Coa&rse", 0, 1155);
+    Option2 = option("Option2", "M&edium", 1140, 1155);
+    Option3 = option("Option3", "&Fine", 2280, 1095);
+    Option2->setValue(true); // as designed: before its click reaches the code
+    connect(Option1, &forms::Control::Click, this, [this] { m_setupStep = 0; });
+    connect(Option2, &forms::Control::Click, this, [this] { m_setupStep = 1; });
+    connect(Option3, &forms::Control::Click, this, [this] { m_setupStep = 2; });
+    return caption;
+}
+
+void StepPage::LoadSteps()
+{
+    LoadStepOptions(module().identity().word, m_stepKey, {Option1, Option2, Option3});
+}
+
+void StepPage::SaveSteps()
+{
+    SaveStepOptions(module().identity().word, m_stepKey, {Option1, Option2, Option3});
+}
+
+void StepPage::Form_QueryUnload(int& Cancel, int UnloadMode)
+{
+    WizardPage::Form_QueryUnload(Cancel, UnloadMode);
+    SaveSteps();
+}
+
+void StepPage::stepped(forms::PictureBox& picture)
+{
+    picture.Refresh();
+    picture.TrySetFocus();
 }
 
 } // namespace tmpl

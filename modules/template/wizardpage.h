@@ -21,6 +21,7 @@
 //   is never cancelled.
 #include "module.h"
 #include "mynotifier.h"
+#include "pagelook.h"
 
 #include <com/unknown.h>
 #include <forms/form.h>
@@ -37,12 +38,21 @@ namespace forms {
 class CommandButton;
 class Control;
 class Label;
+class OptionButton;
 class PictureBox;
 class Timer;
 } // namespace forms
 
 namespace brantle06 {
 class _CmdButton;
+}
+
+namespace corvex2006 {
+class _Corvex2006;
+}
+
+namespace graven {
+class _DISpin;
 }
 
 namespace tmpl {
@@ -176,6 +186,18 @@ protected:
     forms::Timer* addDeferralTimer(const QString& name);
     // A value's caption: navy, yellow bold centred text, single border.
     forms::Label* addValueCaption(const QString& name, double left, double top, double width, double height);
+    // A value picture: navy text in the given font on the given ground.
+    forms::PictureBox* addValuePicture(const QString& name, double left, double top, double width, double height,
+                                       const gdi::FontDesc& font, gdi::OleColor back = kValueBack);
+    // A spinner of the widget library; its events go to the page's slots
+    // <name>_ValueUp and <name>_ValueDown. With detaches its focus detaches
+    // the keyboard.
+    com::Ref<graven::_DISpin> placeSpin(const QString& name, double left, double top, bool detaches,
+                                        double width = 255, double height = 615);
+    // The position control of the monitors, 300 twips high.
+    com::Ref<corvex2006::_Corvex2006> placePositionControl(double left, double top, double width);
+    // A disabled timer whose tick runs tick.
+    forms::Timer* addTimer(const QString& name, int interval, std::function<void()> tick);
     // Ties a value picture to its caption and spinner handlers: the caption
     // white while the picture has the focus, arrow keys up (38, 39) and down
     // (37, 40), a click on the caption focuses the picture, the picture's
@@ -186,6 +208,9 @@ protected:
     void detachOnFocus(forms::Control& control);
     // A label whose click gives the named control the focus.
     void labelFocuses(forms::Label& label, const QString& controlName);
+    // A list's caption: its click focuses the list, and it is lit while the
+    // list has the focus, as a value's caption is.
+    void bindListCaption(forms::Label& caption, forms::Control& list);
     // A value picture's Paint: the whole box filled with its back colour and
     // the text printed centred both ways.
     void printCentred(forms::PictureBox& box, const QString& text);
@@ -220,6 +245,12 @@ protected:
     void BackClick();
     void ExitClick();
 
+    // Gives the named control the focus, where there is one that can take it.
+    void focus(const char* name);
+    // Whether this is the first paint since FillControls set m_firstPaint
+    // (true once).
+    bool takeFirstPaint();
+
     // --- on-screen keyboard -------------------------------------------------
     // Points the keyboard at the named edit box (its hWnd).
     void SetKeyboardTarget(const QString& editBoxName);
@@ -231,6 +262,7 @@ protected:
     com::Ref<com::IUnknown> Hollin1;
     forms::CommandButton* Command1 = nullptr;
     forms::CommandButton* Command2 = nullptr;
+    bool m_firstPaint = false;
 
 private:
     void keyboardTo(int32_t hWnd);
@@ -243,6 +275,50 @@ private:
     QStringList m_buttons;
     int32_t m_keyboardTarget = 0;
     QHash<QString, QString> m_printed; // by the box's name in lower case
+};
+
+// The base of the pages whose values spinners step (the probe and scan set-up
+// pages): the instrument handed over before the notifier, the step size
+// (Option1 to Option3, kept from one run to the next under the page's own
+// key) and the deferral timer Timer1.
+class StepPage : public WizardPage {
+    Q_OBJECT
+
+public:
+    StepPage(Module& module, const QString& stepKey);
+    ~StepPage() override;
+
+    InstrumentHandOver instrumentHandOver() const override { return InstrumentHandOver::BeforeNotifier; }
+    // 0 coarse, 1 medium, 2 fine.
+    int16_t setupStep() const { return m_setupStep; }
+
+    forms::OptionButton* Option1 = nullptr; // coarse
+    forms::OptionButton* Option2 = nullptr; // medium
+    forms::OptionButton* Option3 = nullptr; // fine
+    forms::Timer* Timer1 = nullptr;
+
+protected:
+    // WriteBack and the hot keys dropped (WizardPage), then SaveSteps.
+    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+
+    // The step-size group: its caption ("Setup Step", 3375 x 255 at left,
+    // top) and Option1 to Option3 (Coarse, Medium, Fine) in a row 240 twips
+    // below it, navy on the page's ground in the given font, Medium selected
+    // as designed; choosing one sets setupStep. With detaches the options'
+    // focus detaches the keyboard. Answers the caption.
+    forms::Label* placeSteps(const QString& captionName, double left, double top, const gdi::FontDesc& font,
+                             bool detaches);
+    // The step size from the registry (the module's word, the page's key),
+    // and back.
+    void LoadSteps();
+    void SaveSteps();
+    // A value stepped: its picture repainted and given the focus.
+    void stepped(forms::PictureBox& picture);
+
+    int16_t m_setupStep = 1;
+
+private:
+    QString m_stepKey;
 };
 
 } // namespace tmpl

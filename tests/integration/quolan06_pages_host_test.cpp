@@ -3,76 +3,35 @@
 // as the run script installs them: the probe step lists the probes stored
 // beside the module, stores one under a new name, which the next run lists;
 // the set-up step refuses Next with one leg.
-#include "hostshell.h"
-#include "hostwindow.h"
+#include "quolan06hostfixture.h"
 
-#include <com/create.h>
 #include <com/dispatch.h>
-#include <forms/controls.h>
-#include <forms/form.h>
-#include <forms/testing.h>
-#include <ports/bus.h>
-#include <ports/simulation.h>
 #include <system/folders.h>
 #include <system/paths.h>
 #include <system/setup.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <gtest/gtest.h>
 
 namespace {
 
-class Quolan06PagesHost : public ::testing::Test {
+class Quolan06PagesHost : public quolan06test::Quolan06HostFixture {
 protected:
     static void SetUpTestSuite()
     {
         ASSERT_TRUE(sys::layOutDataRoot(QStringLiteral(SORVIK_LANG_DIR)).isEmpty());
         const QString build = QFileInfo(QStringLiteral(QUOLAN06_LIBRARY)).absolutePath();
         ASSERT_TRUE(sys::layOutProgramFolder(build).isEmpty());
-        const QString installed = sys::hostPath(sys::programFolder());
-        for (const char* name : {"Quolan06", "Dravik36", "Pirel35", "Graven", "Tumbrel", "Yarrow", "Kestle35",
-                                 "Brantle06", "Hollin", "Chimet", "Corvex2006"})
-            ASSERT_EQ(com::registerLibrary(installed + u'/' + QLatin1String(name) + QStringLiteral(".so")), com::S_OK)
-                << name;
+        registerLibraries(sys::hostPath(sys::programFolder()));
     }
     Quolan06PagesHost()
     {
         QDir(probeFolder()).removeRecursively();
         QDir().mkpath(probeFolder());
     }
-    ~Quolan06PagesHost() override
-    {
-        for (forms::Form* f : forms::Forms())
-            if (f->isLoaded())
-                f->Unload();
-    }
 
     static QString probeFolder() { return sys::hostPath(sys::programFolder() + QStringLiteral("\\prb")); }
-
-    static forms::Form* shown(const QString& caption)
-    {
-        for (forms::Form* f : forms::Forms())
-            if (f->isLoaded() && f->window()->isVisible() && f->Caption() == caption)
-                return f;
-        return nullptr;
-    }
-    static forms::Form* panel()
-    {
-        for (forms::Form* f : forms::Forms())
-            if (f->isLoaded() && f->controlNamed(QStringLiteral("CmdTbs")) && f->controlNamed(QStringLiteral("CmdExit")))
-                return f;
-        return nullptr;
-    }
-    static void key(forms::Form& on, int vbKey)
-    {
-        forms::test::pressKey(on, vbKey);
-        forms::test::advance(100);
-        QCoreApplication::processEvents();
-    }
-    static void fkey(forms::Form& on, int f) { key(on, forms::vbKeyF1 + f - 1); }
 
     // From the host's list to the probe step: F8 on the object page, the
     // inspection data and the instrument's panel.
@@ -112,9 +71,6 @@ protected:
         QCoreApplication::processEvents();
         EXPECT_FALSE(shell.module());
     }
-
-    forms::test::Harness harness;
-    ports::ScopedBus bus{std::make_unique<ports::Simulation>()};
 };
 
 TEST_F(Quolan06PagesHost, TheProbeStepStoresAProbeTheNextRunListsAndTheSetupStepChecksTheSkip)

@@ -2,105 +2,34 @@
 // weld-position flag alone, its stored values brought into range, the list
 // entry of the stored probe selected without reading it, its button places
 // and the step choice under the module's key.
-#include "pagefixture.h"
+#include "probefixture.h"
 #include "probeform_marnix.h"
 
-#include <forms/controls.h>
 #include <registry/key.h>
-#include <system/paths.h>
-#include <testsupport/hostfiles.h>
-
-#include <QDir>
-#include <QtEndian>
-#include <cstring>
 
 namespace marnix06 {
 namespace {
 
-using tmpl::test::PageFixture;
-
-const QString kFolder = QStringLiteral("C:\\Probes");
-
-// A probe file as the page writes it.
-QByteArray probeBytes(float delay, float xValue, float angle)
-{
-    QByteArray bytes;
-    auto record = [&](float v) {
-        char b[16];
-        std::memset(b, 0, sizeof b);
-        qToLittleEndian(v, b);
-        bytes.append(b, sizeof b);
-    };
-    for (int r = 1; r <= 13; ++r)
-        record(9999.0f);
-    record(delay);
-    record(xValue);
-    record(angle);
-    return bytes;
-}
-
-class LongWeldProbePage : public PageFixture {
-protected:
-    LongWeldProbePage()
-    {
-        QDir(sys::hostPath(kFolder)).removeRecursively();
-        tmpl::setProbeFolder(kFolder);
-    }
-    ~LongWeldProbePage() override { tmpl::setProbeFolder(QString()); }
-
-    void storeProbe(const char* name, float delay, float xValue, float angle)
-    {
-        ASSERT_TRUE(testsupport::writeHostFile(sys::hostPath(kFolder + u'\\' + QString::fromLatin1(name) +
-                                                             QStringLiteral(".pr1")),
-                                               probeBytes(delay, xValue, angle)));
-    }
-    void reopen()
-    {
-        if (form.isLoaded())
-            form.Unload();
-        open(form);
-    }
-    int16_t weldFlag()
-    {
-        int16_t flag = 0;
-        inspector->GetWeldPositionSet(flag);
-        return flag;
-    }
-
-    ProbeForm form;
-};
+using LongWeldProbePage = tmpl::test::ProbeFixture<ProbeForm>;
 
 TEST_F(LongWeldProbePage, SpinnersStopAtTheLimitOfTheirDirectionAndLeaveTheWeldFlag)
 {
-    struct Case {
-        const char* param;
-        float start;
-        int option; // 0 coarse, 1 medium, 2 fine
-        void (tmpl::ProbeForm::*spin)();
-        float expected;
-        float (*value)(const ProbeForm&);
-    };
-    auto delay = [](const ProbeForm& f) { return f.delay(); };
-    auto angle = [](const ProbeForm& f) { return float(f.angle()); };
-    auto x = [](const ProbeForm& f) { return f.xValue(); };
-    const Case cases[] = {
-        {"ProbeDelay", 24.95f, 0, &tmpl::ProbeForm::ISpin1_ValueUp, 25, delay},
-        {"ProbeDelay", 0.05f, 0, &tmpl::ProbeForm::ISpin1_ValueDown, 0, delay},
-        {"ProbeDelay", 4.4f, 2, &tmpl::ProbeForm::ISpin1_ValueUp, 4.41f, delay},
-        {"ProbeAngle", 72, 0, &tmpl::ProbeForm::ISpin2_ValueUp, 75, angle},
-        {"ProbeAngle", 27, 1, &tmpl::ProbeForm::ISpin2_ValueDown, 25, angle},
-        {"ProbeXValue", 45, 0, &tmpl::ProbeForm::ISpin3_ValueUp, 50, x},
-        {"ProbeXValue", 3, 1, &tmpl::ProbeForm::ISpin3_ValueDown, 0, x},
+    const SpinCase cases[] = {
+        {"ProbeDelay", 24.95f, 0, &tmpl::ProbeForm::ISpin1_ValueUp, 25, delayOf},
+        {"ProbeDelay", 0.05f, 0, &tmpl::ProbeForm::ISpin1_ValueDown, 0, delayOf},
+        {"ProbeDelay", 4.4f, 2, &tmpl::ProbeForm::ISpin1_ValueUp, 4.41f, delayOf},
+        {"ProbeAngle", 72, 0, &tmpl::ProbeForm::ISpin2_ValueUp, 75, angleOf},
+        {"ProbeAngle", 27, 1, &tmpl::ProbeForm::ISpin2_ValueDown, 25, angleOf},
+        {"ProbeXValue", 45, 0, &tmpl::ProbeForm::ISpin3_ValueUp, 50, xValueOf},
+        {"ProbeXValue", 3, 1, &tmpl::ProbeForm::ISpin3_ValueDown, 0, xValueOf},
     };
     start();
-    for (const Case& c : cases) {
+    for (const SpinCase& c : cases) {
         param(c.param).setValue(vb::Variant(c.start));
         for (int16_t flag : {int16_t(1), int16_t(0)}) {
             inspector->SetWeldPositionSet(flag);
             reopen();
-            forms::OptionButton* options[] = {form.Option1, form.Option2, form.Option3};
-            options[c.option]->setValue(true);
-            (form.*c.spin)();
+            step(c);
             EXPECT_EQ(c.value(form), c.expected) << c.param << " from " << c.start;
             EXPECT_EQ(weldFlag(), flag) << "the probe's values do not touch the weld position";
         }

@@ -19,14 +19,9 @@ using tmpl::test::PageFixture;
 
 class LongWeldSetupPage : public PageFixture {
 protected:
-    void set(const char* name, const vb::Variant& v) { param(name).setValue(v); }
     void reopen(std::initializer_list<std::pair<const char*, vb::Variant>> values = {})
     {
-        if (form.isLoaded())
-            form.Unload();
-        for (const auto& [name, v] : values)
-            set(name, v);
-        open(form);
+        PageFixture::reopen(form, values);
     }
     // The next run of the module: a new geometry on the next attach.
     void newRun() { marnixModule().marnix().Geometry.reset(); }

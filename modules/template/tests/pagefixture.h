@@ -21,6 +21,8 @@
 
 #include <QPointer>
 #include <gtest/gtest.h>
+#include <initializer_list>
+#include <utility>
 
 namespace tmpl::test {
 
@@ -60,6 +62,14 @@ protected:
         inspector->Start();
     }
     InspParam& param(const char* name) { return *inspector->param(QString::fromLatin1(name)); }
+    void set(const char* name, const vb::Variant& v) { param(name).setValue(v); }
+    // The Inspector's weld-position flag.
+    int16_t weldFlag()
+    {
+        int16_t flag = 0;
+        inspector->GetWeldPositionSet(flag);
+        return flag;
+    }
 
     // Opens the page as the wizard controller does.
     void open(WizardPage& p)
@@ -71,6 +81,17 @@ protected:
         p.AttachInspector(*inspector);
         p.Show();
         forms::DoEvents();
+    }
+
+    // The page unloaded (its values written back), the parameters set, the
+    // page opened again.
+    void reopen(WizardPage& p, std::initializer_list<std::pair<const char*, vb::Variant>> values = {})
+    {
+        if (p.isLoaded())
+            p.Unload();
+        for (const auto& [name, v] : values)
+            set(name, v);
+        open(p);
     }
 
     // A widget-library control of the page, reached as the page reaches it.

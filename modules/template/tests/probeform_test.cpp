@@ -2,60 +2,16 @@
 // spinners and their ends, the names SaveProbe refuses and the overwrite
 // question, DGS mode, the step choice in the registry and the parameters
 // handed over by Next and Back only.
-#include "pagefixture.h"
-#include "probeform.h"
+#include "probefixture.h"
 
 #include <forms/picturebox.h>
-#include <system/paths.h>
-#include <testsupport/hostfiles.h>
-
-#include <QDir>
-#include <QtEndian>
-#include <cstring>
 
 namespace tmpl::test {
 namespace {
 
-const QString kFolder = QStringLiteral("C:\\Probes");
-
-QString hostOf(const QString& name)
-{
-    return sys::hostPath(kFolder + u'\\' + name);
-}
-
-// A probe file as the page writes it; filler fills bytes 4 to 15 of each record.
-QByteArray probeBytes(float delay, float xValue, float angle, char filler = 0)
-{
-    QByteArray bytes;
-    auto record = [&](float v) {
-        char b[16];
-        std::memset(b, filler, sizeof b);
-        qToLittleEndian(v, b);
-        bytes.append(b, sizeof b);
-    };
-    for (int r = 1; r <= 13; ++r)
-        record(9999.0f);
-    record(delay);
-    record(xValue);
-    record(angle);
-    return bytes;
-}
-
-class ProbeFormTest : public PageFixture {
+class ProbeFormTest : public ProbeFixture<ProbeForm> {
 protected:
-    ProbeFormTest()
-    {
-        QDir(sys::hostPath(kFolder)).removeRecursively();
-        setProbeFolder(kFolder);
-    }
-    ~ProbeFormTest() override { setProbeFolder(QString()); }
-
-    void storeProbe(const char* name, float delay, float xValue, float angle, char filler = 0)
-    {
-        ASSERT_TRUE(testsupport::writeHostFile(hostOf(QString::fromLatin1(name) + QStringLiteral(".pr1")),
-                                               probeBytes(delay, xValue, angle, filler)));
-    }
-    QByteArray stored(const char* file) { return testsupport::readHostFile(hostOf(QString::fromLatin1(file))); }
+    QByteArray stored(const char* file) { return testsupport::readHostFile(probeHostPath(QString::fromLatin1(file))); }
     void type(const QString& name) { let("EditBox1", "Text", name); }
     QString box() { return vb::CStr(get("EditBox1", "Text")); }
     QStringList listed()
@@ -65,14 +21,6 @@ protected:
             l << form.Combo1->List(i);
         return l;
     }
-    void reopen()
-    {
-        if (form.isLoaded())
-            form.Unload();
-        open(form);
-    }
-
-    ProbeForm form;
 };
 
 TEST_F(ProbeFormTest, NextWritesTheProbeFileByteForByteAndTheParameters)
@@ -151,7 +99,7 @@ TEST_F(ProbeFormTest, AMissingOrShortProbeFileChangesNothing)
     ASSERT_EQ(form.Combo1->ListIndex(), 0);
     EXPECT_EQ(form.delay(), 4.4f) << "the current probe's entry is selected without loading it";
 
-    QFile::remove(hostOf(QStringLiteral("B.pr1")));
+    QFile::remove(probeHostPath(QStringLiteral("B.pr1")));
     harness.boxes().answer(forms::vbOK);
     form.Combo1->setListIndex(1);
     ASSERT_EQ(boxes().shown().size(), 1u);
@@ -161,7 +109,8 @@ TEST_F(ProbeFormTest, AMissingOrShortProbeFileChangesNothing)
     EXPECT_EQ(form.delay(), 4.4f);
     EXPECT_EQ(box(), QStringLiteral("a"));
 
-    ASSERT_TRUE(testsupport::writeHostFile(hostOf(QStringLiteral("B.pr1")), probeBytes(3, 4, 40).left(250)));
+    ASSERT_TRUE(
+        testsupport::writeHostFile(probeHostPath(QStringLiteral("B.pr1")), probeBytes(3, 4, 40).left(250)));
     form.Combo1->setListIndex(0);
     harness.boxes().answer(forms::vbOK);
     form.Combo1->setListIndex(1);
@@ -171,36 +120,23 @@ TEST_F(ProbeFormTest, AMissingOrShortProbeFileChangesNothing)
 
 TEST_F(ProbeFormTest, SpinnersStopAtTheirEndsAndClearTheWeldPosition)
 {
-    struct Case {
-        const char* param;
-        float start;
-        int option; // 0 coarse, 1 medium, 2 fine
-        void (ProbeForm::*spin)();
-        float expected;
-        float (*value)(const ProbeForm&);
-    };
-    auto delay = [](const ProbeForm& f) { return f.delay(); };
-    auto angle = [](const ProbeForm& f) { return float(f.angle()); };
-    auto x = [](const ProbeForm& f) { return f.xValue(); };
-    const Case cases[] = {
-        {"ProbeDelay", 24.5f, 0, &ProbeForm::ISpin1_ValueUp, 25, delay},
-        {"ProbeDelay", 0.05f, 1, &ProbeForm::ISpin1_ValueDown, 0, delay},
-        {"ProbeDelay", 4.4f, 2, &ProbeForm::ISpin1_ValueUp, 4.41f, delay},
-        {"ProbeAngle", 30, 0, &ProbeForm::ISpin2_ValueDown, 25, angle},
-        {"ProbeAngle", 70, 0, &ProbeForm::ISpin2_ValueUp, 75, angle},
-        {"ProbeAngle", 45, 1, &ProbeForm::ISpin2_ValueUp, 50, angle},
-        {"ProbeXValue", 45, 0, &ProbeForm::ISpin3_ValueUp, 50, x},
-        {"ProbeXValue", 3, 1, &ProbeForm::ISpin3_ValueDown, 0, x},
-        {"ProbeXValue", 12.6f, 2, &ProbeForm::ISpin3_ValueUp, 14, x},
+    const SpinCase cases[] = {
+        {"ProbeDelay", 24.5f, 0, &ProbeForm::ISpin1_ValueUp, 25, delayOf},
+        {"ProbeDelay", 0.05f, 1, &ProbeForm::ISpin1_ValueDown, 0, delayOf},
+        {"ProbeDelay", 4.4f, 2, &ProbeForm::ISpin1_ValueUp, 4.41f, delayOf},
+        {"ProbeAngle", 30, 0, &ProbeForm::ISpin2_ValueDown, 25, angleOf},
+        {"ProbeAngle", 70, 0, &ProbeForm::ISpin2_ValueUp, 75, angleOf},
+        {"ProbeAngle", 45, 1, &ProbeForm::ISpin2_ValueUp, 50, angleOf},
+        {"ProbeXValue", 45, 0, &ProbeForm::ISpin3_ValueUp, 50, xValueOf},
+        {"ProbeXValue", 3, 1, &ProbeForm::ISpin3_ValueDown, 0, xValueOf},
+        {"ProbeXValue", 12.6f, 2, &ProbeForm::ISpin3_ValueUp, 14, xValueOf},
     };
     start();
-    for (const Case& c : cases) {
+    for (const SpinCase& c : cases) {
         param(c.param).setValue(vb::Variant(c.start));
         reopen();
-        forms::OptionButton* options[] = {form.Option1, form.Option2, form.Option3};
-        options[c.option]->setValue(true);
         inspector->SetWeldPositionSet(-1);
-        (form.*c.spin)();
+        step(c);
         EXPECT_EQ(c.value(form), c.expected) << c.param << " from " << c.start;
         int16_t flag = -1;
         inspector->GetWeldPositionSet(flag);
@@ -249,7 +185,7 @@ TEST_F(ProbeFormTest, SaveProbeRefusesEmptyAndIllegalNames)
     harness.boxes().answer(forms::vbOK);
     form.CmdButton1_Click(); // Back refuses as Next does
     EXPECT_EQ(nexts + backs, 0);
-    EXPECT_TRUE(QDir(sys::hostPath(kFolder)).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(sys::hostPath(kProbeFolder)).entryList(QDir::Files).isEmpty());
     EXPECT_EQ(param("ProbeName").text(), QString());
 
     // Blanks around a name go; the file takes the trimmed name.
@@ -310,7 +246,7 @@ TEST_F(ProbeFormTest, ExitAndHotKeyFourWriteNoParameter)
     EXPECT_EQ(param("ProbeDelay").single(), 4.4f);
     EXPECT_EQ(param("ProbeXValue").single(), 13.0f);
     EXPECT_EQ(param("ProbeName").text(), QString());
-    EXPECT_TRUE(QDir(sys::hostPath(kFolder)).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(sys::hostPath(kProbeFolder)).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(ProbeFormTest, InDGSModeTheInstrumentsProbeIsLockedAndStoredWithoutAQuestion)

@@ -17,22 +17,9 @@ class SetupFormTest : public PageFixture {
 protected:
     SetupFormTest() { vb::resetBeepCount(); }
 
-    void set(const char* name, const vb::Variant& v) { param(name).setValue(v); }
-    // The page unloaded (its values written back), the parameters set, the
-    // page opened again.
     void reopen(std::initializer_list<std::pair<const char*, vb::Variant>> values = {})
     {
-        if (form.isLoaded())
-            form.Unload();
-        for (const auto& [name, v] : values)
-            set(name, v);
-        open(form);
-    }
-    int16_t weldFlag()
-    {
-        int16_t flag = 0;
-        inspector->GetWeldPositionSet(flag);
-        return flag;
+        PageFixture::reopen(form, values);
     }
 
     SetupForm form;

@@ -1,0 +1,71 @@
+#pragma once
+// The world of a test that starts the template's module from the host shell
+// on the simulated boards: the module's libraries registered, scripted boxes,
+// every form unloaded at the end, the windows looked up as the operator sees
+// them and the operator's keys.
+#include "hostshell.h"
+#include "hostwindow.h"
+
+#include <com/create.h>
+#include <forms/controls.h>
+#include <forms/form.h>
+#include <forms/testing.h>
+#include <ports/bus.h>
+#include <ports/simulation.h>
+
+#include <QCoreApplication>
+#include <QString>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace quolan06test {
+
+class Quolan06HostFixture : public ::testing::Test {
+protected:
+    // The module's libraries, and those it places, registered from folder.
+    static void registerLibraries(const QString& folder)
+    {
+        for (const char* name : {"Quolan06", "Dravik36", "Pirel35", "Graven", "Tumbrel", "Yarrow", "Kestle35",
+                                 "Brantle06", "Hollin", "Chimet", "Corvex2006"})
+            ASSERT_EQ(com::registerLibrary(folder + u'/' + QLatin1String(name) + QStringLiteral(".so")), com::S_OK)
+                << name;
+    }
+    ~Quolan06HostFixture() override
+    {
+        for (forms::Form* f : forms::Forms())
+            if (f->isLoaded())
+                f->Unload();
+    }
+
+    // The shown form with that window title.
+    static forms::Form* shown(const QString& caption)
+    {
+        for (forms::Form* f : forms::Forms())
+            if (f->isLoaded() && f->window()->isVisible() && f->Caption() == caption)
+                return f;
+        return nullptr;
+    }
+    // The instrument's large panel while it is open.
+    static forms::Form* panel()
+    {
+        for (forms::Form* f : forms::Forms())
+            if (f->isLoaded() && f->controlNamed(QStringLiteral("CmdTbs")) && f->controlNamed(QStringLiteral("CmdExit")))
+                return f;
+        return nullptr;
+    }
+    // A key as the operator presses it on the window that has it; the wizard
+    // acts on the deferral timer's tick.
+    static void key(forms::Form& on, int vbKey)
+    {
+        forms::test::pressKey(on, vbKey);
+        forms::test::advance(100);
+        QCoreApplication::processEvents();
+    }
+    // Function key f.
+    static void fkey(forms::Form& on, int f) { key(on, forms::vbKeyF1 + f - 1); }
+
+    forms::test::Harness harness;
+    ports::ScopedBus bus{std::make_unique<ports::Simulation>()};
+};
+
+} // namespace quolan06test
