@@ -51,24 +51,63 @@ void IndexedImage::stretchTo(QPainter& painter, QRect source, QRect dest) const
         dest.setWidth(int(std::lround(double(dest.width()) * limited.width() / source.width())));
         dest.setHeight(int(std::lround(double(dest.height()) * limited.height() / source.height())));
     }
-    // Looking the block up here, once, keeps the painter from converting the
-    // whole indexed image (on worker threads, into a new buffer) at every paint.
-    std::array<std::uint32_t, kColors> colours;
-    for (int i = 0; i < kColors; ++i)
-        colours[std::size_t(i)] = rgb(i);
-    const int w = limited.width(), h = limited.height();
-    shown_.resize(std::size_t(w) * std::size_t(h));
-    for (int y = 0; y < h; ++y) {
-        const std::uint8_t* in = row(limited.top() + y) + limited.left();
-        std::uint32_t* out = shown_.data() + std::size_t(y) * std::size_t(w);
-        for (int x = 0; x < w; ++x)
-            out[x] = colours[in[x]];
+    // Looking the block up here keeps the painter from converting the whole
+    // indexed image (on worker threads, into a new buffer) at every paint.
+    // The true-colour copy covers the whole image and remembers the indices
+    // it was looked up from: a live display shows mostly the same pixels again
+    // (a trace over a fixed background), so only indices that changed are
+    // looked up. A new colour table (or size) looks the whole image up once.
+    const std::size_t count = pixels_.size();
+    if (shown_.size() != count || shownTable_ != table_) {
+        shown_.resize(count);
+        shownIndices_ = pixels_;
+        shownTable_ = table_;
+        for (int i = 0; i < kColors; ++i)
+            shownColours_[std::size_t(i)] = rgb(i);
+        for (std::size_t i = 0; i < count; ++i)
+            shown_[i] = shownColours_[pixels_[i]];
+    } else {
+        lookUpChanged(limited);
     }
-    const QImage block(reinterpret_cast<const uchar*>(shown_.data()), w, h, w * 4, QImage::Format_RGB32);
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(dest, block);
-    painter.restore();
+    // One picture over the whole copy, made again only when the copy moved
+    // (a copied or resized image); the painter takes the block out of it.
+    const auto* bits = reinterpret_cast<const uchar*>(shown_.data());
+    if (shownImage_.constBits() != bits || shownImage_.width() != width_ || shownImage_.height() != height_)
+        shownImage_ = QImage(bits, width_, height_, stride_ * 4, QImage::Format_RGB32);
+    // Scaled without smoothing; only the hint changes, so no whole state is saved.
+    const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
+    if (smooth)
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(dest, shownImage_, limited);
+    if (smooth)
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+}
+
+void IndexedImage::lookUpChanged(QRect block) const
+{
+    const int w = block.width();
+    for (int y = block.top(); y <= block.bottom(); ++y) {
+        const std::size_t at = std::size_t(y) * std::size_t(stride_) + std::size_t(block.left());
+        const std::uint8_t* in = pixels_.data() + at;
+        std::uint8_t* seen = shownIndices_.data() + at;
+        std::uint32_t* out = shown_.data() + at;
+        // Eight indices at a time; most of a row is as it was.
+        int x = 0;
+        for (; x + 8 <= w; x += 8) {
+            std::uint64_t now, before;
+            std::memcpy(&now, in + x, 8);
+            std::memcpy(&before, seen + x, 8);
+            if (now == before)
+                continue;
+            std::memcpy(seen + x, in + x, 8);
+            for (int k = x; k < x + 8; ++k)
+                out[k] = shownColours_[in[k]];
+        }
+        for (; x < w; ++x) {
+            seen[x] = in[x];
+            out[x] = shownColours_[in[x]];
+        }
+    }
 }
 
 } // namespace gdi
