@@ -53,44 +53,52 @@ void IndexedImage::stretchTo(QPainter& painter, QRect source, QRect dest) const
     }
     // Looking the block up here keeps the painter from converting the whole
     // indexed image (on worker threads, into a new buffer) at every paint.
-    // The true-colour copy covers the whole image and remembers the indices
-    // it was looked up from: a live display shows mostly the same pixels again
-    // (a trace over a fixed background), so only indices that changed are
-    // looked up. A new colour table (or size) looks the whole image up once.
-    const std::size_t count = pixels_.size();
-    if (shown_.size() != count || shownTable_ != table_) {
+    // The true-colour copy of the block remembers the indices it was looked up
+    // from: a live display shows the same block again and again with most
+    // pixels as they were (a trace over a fixed background), so only indices
+    // that changed are looked up. Another block, size or colour table looks
+    // the whole block up once.
+    const std::size_t count = std::size_t(limited.width()) * std::size_t(limited.height());
+    if (shownBlock_ != limited || shownTable_ != table_ || shown_.size() != count) {
         shown_.resize(count);
-        shownIndices_ = pixels_;
+        shownIndices_.resize(count);
+        shownBlock_ = limited;
         shownTable_ = table_;
         for (int i = 0; i < kColors; ++i)
             shownColours_[std::size_t(i)] = rgb(i);
-        for (std::size_t i = 0; i < count; ++i)
-            shown_[i] = shownColours_[pixels_[i]];
+        for (int y = 0; y < limited.height(); ++y) {
+            const std::uint8_t* in = row(limited.top() + y) + limited.left();
+            std::uint8_t* seen = shownIndices_.data() + std::size_t(y) * std::size_t(limited.width());
+            std::uint32_t* out = shown_.data() + std::size_t(y) * std::size_t(limited.width());
+            std::memcpy(seen, in, std::size_t(limited.width()));
+            for (int x = 0; x < limited.width(); ++x)
+                out[x] = shownColours_[in[x]];
+        }
     } else {
-        lookUpChanged(limited);
+        lookUpChanged();
     }
-    // One picture over the whole copy, made again only when the copy moved
-    // (a copied or resized image); the painter takes the block out of it.
+    // One picture over the copy, made again only when the copy moved or took
+    // another size (another block, or a copied image).
     const auto* bits = reinterpret_cast<const uchar*>(shown_.data());
-    if (shownImage_.constBits() != bits || shownImage_.width() != width_ || shownImage_.height() != height_)
-        shownImage_ = QImage(bits, width_, height_, stride_ * 4, QImage::Format_RGB32);
+    if (shownImage_.constBits() != bits || shownImage_.size() != limited.size())
+        shownImage_ = QImage(bits, limited.width(), limited.height(), limited.width() * 4, QImage::Format_RGB32);
     // Scaled without smoothing; only the hint changes, so no whole state is saved.
     const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
     if (smooth)
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(dest, shownImage_, limited);
+    painter.drawImage(dest, shownImage_);
     if (smooth)
         painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
 }
 
-void IndexedImage::lookUpChanged(QRect block) const
+void IndexedImage::lookUpChanged() const
 {
+    const QRect block = shownBlock_;
     const int w = block.width();
-    for (int y = block.top(); y <= block.bottom(); ++y) {
-        const std::size_t at = std::size_t(y) * std::size_t(stride_) + std::size_t(block.left());
-        const std::uint8_t* in = pixels_.data() + at;
-        std::uint8_t* seen = shownIndices_.data() + at;
-        std::uint32_t* out = shown_.data() + at;
+    for (int y = 0; y < block.height(); ++y) {
+        const std::uint8_t* in = row(block.top() + y) + block.left();
+        std::uint8_t* seen = shownIndices_.data() + std::size_t(y) * std::size_t(w);
+        std::uint32_t* out = shown_.data() + std::size_t(y) * std::size_t(w);
         // Eight indices at a time; most of a row is as it was.
         int x = 0;
         for (; x + 8 <= w; x += 8) {

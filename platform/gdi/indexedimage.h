@@ -48,10 +48,10 @@ public:
     // Shows the source block, limited to the image, in dest of the painter,
     // scaled without smoothing. A block cut at the image's edge shrinks the
     // destination in proportion (halves away from zero); the top-left stays.
-    // The image keeps a true-colour copy of itself, so a live display repaints
-    // without allocating, and under the same colour table only the pixels of
-    // the block that changed since they were last shown are looked up; call it
-    // from one thread at a time (the window's).
+    // The block is looked up into a true-colour buffer that the image keeps,
+    // so a live display repaints without allocating, and the same block shown
+    // again under the same colour table looks up only the pixels that changed
+    // since; call it from one thread at a time (the window's).
     void stretchTo(QPainter& painter, QRect source, QRect dest) const;
 
 private:
@@ -65,14 +65,15 @@ private:
     int width_ = 0, height_ = 0, stride_ = 0;
     std::vector<std::uint8_t> pixels_;
     std::array<std::uint8_t, kTableBytes> table_{};
-    // Looks up the pixels of the block whose index changed since last shown.
-    void lookUpChanged(QRect block) const;
+    // Looks up the pixels of the block shown last whose index changed since.
+    void lookUpChanged() const;
 
-    // The pixels as last shown, 0xffRRGGBB, one per byte of pixels_ (same
-    // stride), with the indices and the table they were looked up from, and
-    // a picture over them for the painter.
+    // The block as last shown, 0xffRRGGBB row by row, with the indices, the
+    // place and the table it was looked up from, and a picture over it for
+    // the painter.
     mutable std::vector<std::uint32_t> shown_;
     mutable std::vector<std::uint8_t> shownIndices_;
+    mutable QRect shownBlock_;
     mutable std::array<std::uint8_t, kTableBytes> shownTable_{};
     mutable std::array<std::uint32_t, kColors> shownColours_{};
     mutable QImage shownImage_;
