@@ -9,6 +9,8 @@
 #include <system/clock.h>
 
 #include <algorithm>
+#include <array>
+#include <span>
 
 namespace pirel35 {
 
@@ -21,7 +23,43 @@ namespace {
 constexpr int kFastPolls = 20000;
 constexpr int kSlowPolls = 100;
 
+// The samples of a shot as the data port hands them out, fetched a block of
+// reads at a time (each still one 16-bit read of the port), so that the bus
+// is crossed once a block instead of once a sample. It never reads more than
+// the reader said it would take; past that it reads one sample at a time.
+class ShotSamples {
+public:
+    ShotSamples(uint16_t port, uint32_t total) : port_(port), left_(total) {}
+    uint16_t next()
+    {
+        if (at_ == size_)
+            refill();
+        return block_[at_++];
+    }
+
+private:
+    void refill()
+    {
+        size_ = std::clamp<uint32_t>(left_, 1, uint32_t(block_.size()));
+        left_ -= std::min(left_, size_);
+        at_ = 0;
+        ports::InportW(port_, std::span<uint16_t>(block_.data(), size_));
+    }
+
+    uint16_t port_;
+    uint32_t left_, size_ = 0, at_ = 0;
+    std::array<uint16_t, 256> block_;
+};
+
 } // namespace
+
+uint32_t CPirel35Ctrl::decimatedReads(int points, uint32_t skip) const
+{
+    uint64_t total = 0;
+    for (int j = 0; j < points; ++j)
+        total += m_samplesPerPoint[size_t(j)];
+    return total > skip ? uint32_t(total - skip) : 0;
+}
 
 int CPirel35Ctrl::pointMapSize() const
 {
@@ -224,14 +262,16 @@ void CPirel35Ctrl::readDirect(int mode, uint32_t skip)
 {
     const uint32_t s = m_rangeSamples;
     const uint16_t empty = mode == 3 ? dig::kZeroLevel : 0;
+    ShotSamples samples(m_ports[1], s > skip ? s - skip : 0);
     for (uint32_t i = 0; i < s; ++i)
-        m_trace[i] = i < skip ? empty : convert(mode, ports::InportW(m_ports[1]));
+        m_trace[i] = i < skip ? empty : convert(mode, samples.next());
     m_pointCount = int32_t(s);
 }
 
 void CPirel35Ctrl::readDecimating(int mode, uint32_t skip)
 {
     const int n = pointMapSize();
+    ShotSamples samples(m_ports[1], decimatedReads(n, skip));
     for (int j = 0; j < n; ++j) {
         uint32_t count = m_samplesPerPoint[size_t(j)];
         if (skip > 0) {
@@ -245,7 +285,7 @@ void CPirel35Ctrl::readDecimating(int mode, uint32_t skip)
         }
         uint16_t best = 0;
         for (uint32_t k = 0; k < count; ++k)
-            best = std::max(best, convert(mode, ports::InportW(m_ports[1])));
+            best = std::max(best, convert(mode, samples.next()));
         m_trace[size_t(j)] = best;
     }
     m_pointCount = n;
@@ -254,6 +294,7 @@ void CPirel35Ctrl::readDecimating(int mode, uint32_t skip)
 void CPirel35Ctrl::readDecimatingRf(uint32_t skip)
 {
     const int pairs = pointMapSize();
+    ShotSamples samples(m_ports[1], decimatedReads(pairs, skip));
     bool pending = false;
     for (int k = 0; k < pairs; ++k) {
         uint32_t count = m_samplesPerPoint[size_t(k)];
@@ -268,7 +309,7 @@ void CPirel35Ctrl::readDecimatingRf(uint32_t skip)
             uint16_t hi = dig::kZeroLevel, lo = dig::kZeroLevel;
             uint32_t iHi = 0, iLo = 0;
             for (uint32_t i = 0; i < count; ++i) {
-                const uint16_t v = convert(3, ports::InportW(m_ports[1]));
+                const uint16_t v = convert(3, samples.next());
                 if (v > hi)
                     hi = v, iHi = i;
                 if (v < lo)

@@ -459,6 +459,8 @@ private:
     void AcquisitionFailed(const QString& description); // window thread
     bool waitForShot();
     bool stopRequested() const { return m_stop.load(std::memory_order_relaxed); }
+    // How many samples the decimating readers take for this many points.
+    uint32_t decimatedReads(int points, uint32_t skip) const;
     void readDirect(int mode, uint32_t skip);
     void readDecimating(int mode, uint32_t skip);
     void readDecimatingRf(uint32_t skip);

@@ -3,10 +3,12 @@
 // Each cycle is timed by the performance counter around its work; the pause
 // that follows depends on whose thread it is (the applet's or the control's
 // rule). Stopping is cooperative: the flag is looked at after every cycle and
-// between the slices of the pause, so stop() returns within one cycle and
-// joins the thread; nothing is ever terminated from outside.
+// the request also ends the pause at once, so stop() returns within one cycle
+// and joins the thread; nothing is ever terminated from outside.
 #include <atomic>
+#include <ctime>
 #include <functional>
+#include <system/clock.h>
 #include <thread>
 
 namespace encoder {
@@ -33,6 +35,11 @@ public:
     bool running() const { return thread_.joinable(); }
     // For the cycle itself: the owner asked for the end.
     bool stopRequested() const { return stop_.load(std::memory_order_acquire); }
+    // Processor time the running thread has used so far (its own clock), in
+    // seconds; 0 when no thread runs. What a poll costs, apart from the process.
+    double cpuSeconds() const;
+    // Cycles run since the thread started.
+    int64_t cycles() const { return cycles_.load(std::memory_order_relaxed); }
 
 private:
     void run();
@@ -40,7 +47,11 @@ private:
     Rule rule_;
     std::function<bool()> cycle_;
     std::atomic<bool> stop_{false};
+    sys::Interrupt wake_; // ends the pause when stop() is asked
+    std::atomic<int64_t> cycles_{0};
     std::thread thread_;
+    clockid_t cpuClock_{};
+    bool hasCpuClock_ = false;
 };
 
 } // namespace encoder

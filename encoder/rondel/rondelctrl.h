@@ -76,6 +76,9 @@ public:
     // What the control found and holds (tests and the integration suite).
     encoder::EncoderCounterType counterType() const { return m_counterType; }
     bool monitorRunning() const { return m_thread.running(); }
+    // Processor time of the polling thread so far, in seconds (benchmarks).
+    double monitorCpuSeconds() const { return m_thread.cpuSeconds(); }
+    int64_t monitorCycles() const { return m_thread.cycles(); }
     float factor() const { return m_factor; }
     const encoder::EncoderRecordList& records() const { return m_records; }
 

@@ -51,24 +51,71 @@ void IndexedImage::stretchTo(QPainter& painter, QRect source, QRect dest) const
         dest.setWidth(int(std::lround(double(dest.width()) * limited.width() / source.width())));
         dest.setHeight(int(std::lround(double(dest.height()) * limited.height() / source.height())));
     }
-    // Looking the block up here, once, keeps the painter from converting the
-    // whole indexed image (on worker threads, into a new buffer) at every paint.
-    std::array<std::uint32_t, kColors> colours;
-    for (int i = 0; i < kColors; ++i)
-        colours[std::size_t(i)] = rgb(i);
-    const int w = limited.width(), h = limited.height();
-    shown_.resize(std::size_t(w) * std::size_t(h));
-    for (int y = 0; y < h; ++y) {
-        const std::uint8_t* in = row(limited.top() + y) + limited.left();
-        std::uint32_t* out = shown_.data() + std::size_t(y) * std::size_t(w);
-        for (int x = 0; x < w; ++x)
-            out[x] = colours[in[x]];
+    // Looking the block up here keeps the painter from converting the whole
+    // indexed image (on worker threads, into a new buffer) at every paint.
+    // The true-colour copy of the block remembers the indices it was looked up
+    // from: a live display shows the same block again and again with most
+    // pixels as they were (a trace over a fixed background), so only indices
+    // that changed are looked up. Another block, size or colour table looks
+    // the whole block up once.
+    const std::size_t count = std::size_t(limited.width()) * std::size_t(limited.height());
+    if (shownBlock_ != limited || shownTable_ != table_ || shown_.size() != count) {
+        shown_.resize(count);
+        shownIndices_.resize(count);
+        shownBlock_ = limited;
+        shownTable_ = table_;
+        for (int i = 0; i < kColors; ++i)
+            shownColours_[std::size_t(i)] = rgb(i);
+        for (int y = 0; y < limited.height(); ++y) {
+            const std::uint8_t* in = row(limited.top() + y) + limited.left();
+            std::uint8_t* seen = shownIndices_.data() + std::size_t(y) * std::size_t(limited.width());
+            std::uint32_t* out = shown_.data() + std::size_t(y) * std::size_t(limited.width());
+            std::memcpy(seen, in, std::size_t(limited.width()));
+            for (int x = 0; x < limited.width(); ++x)
+                out[x] = shownColours_[in[x]];
+        }
+    } else {
+        lookUpChanged();
     }
-    const QImage block(reinterpret_cast<const uchar*>(shown_.data()), w, h, w * 4, QImage::Format_RGB32);
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(dest, block);
-    painter.restore();
+    // One picture over the copy, made again only when the copy moved or took
+    // another size (another block, or a copied image).
+    const auto* bits = reinterpret_cast<const uchar*>(shown_.data());
+    if (shownImage_.constBits() != bits || shownImage_.size() != limited.size())
+        shownImage_ = QImage(bits, limited.width(), limited.height(), limited.width() * 4, QImage::Format_RGB32);
+    // Scaled without smoothing; only the hint changes, so no whole state is saved.
+    const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
+    if (smooth)
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(dest, shownImage_);
+    if (smooth)
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+}
+
+void IndexedImage::lookUpChanged() const
+{
+    const QRect block = shownBlock_;
+    const int w = block.width();
+    for (int y = 0; y < block.height(); ++y) {
+        const std::uint8_t* in = row(block.top() + y) + block.left();
+        std::uint8_t* seen = shownIndices_.data() + std::size_t(y) * std::size_t(w);
+        std::uint32_t* out = shown_.data() + std::size_t(y) * std::size_t(w);
+        // Eight indices at a time; most of a row is as it was.
+        int x = 0;
+        for (; x + 8 <= w; x += 8) {
+            std::uint64_t now, before;
+            std::memcpy(&now, in + x, 8);
+            std::memcpy(&before, seen + x, 8);
+            if (now == before)
+                continue;
+            std::memcpy(seen + x, in + x, 8);
+            for (int k = x; k < x + 8; ++k)
+                out[k] = shownColours_[in[k]];
+        }
+        for (; x < w; ++x) {
+            seen[x] = in[x];
+            out[x] = shownColours_[in[x]];
+        }
+    }
 }
 
 } // namespace gdi

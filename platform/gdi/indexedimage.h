@@ -4,13 +4,13 @@
 // a multiple of 4 bytes. The colour table is kept as 256 entries of blue,
 // green, red, reserved, so that rewriting an entry recolours every pixel of
 // that index at the next draw, without touching the pixels.
+#include <QImage>
 #include <QRect>
 #include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
 
-class QImage;
 class QPainter;
 
 namespace gdi {
@@ -49,8 +49,9 @@ public:
     // scaled without smoothing. A block cut at the image's edge shrinks the
     // destination in proportion (halves away from zero); the top-left stays.
     // The block is looked up into a true-colour buffer that the image keeps,
-    // so a live display repaints without allocating; call it from one thread
-    // at a time (the window's).
+    // so a live display repaints without allocating, and the same block shown
+    // again under the same colour table looks up only the pixels that changed
+    // since; call it from one thread at a time (the window's).
     void stretchTo(QPainter& painter, QRect source, QRect dest) const;
 
 private:
@@ -64,7 +65,18 @@ private:
     int width_ = 0, height_ = 0, stride_ = 0;
     std::vector<std::uint8_t> pixels_;
     std::array<std::uint8_t, kTableBytes> table_{};
-    mutable std::vector<std::uint32_t> shown_; // the last block shown, 0xffRRGGBB
+    // Looks up the pixels of the block shown last whose index changed since.
+    void lookUpChanged() const;
+
+    // The block as last shown, 0xffRRGGBB row by row, with the indices, the
+    // place and the table it was looked up from, and a picture over it for
+    // the painter.
+    mutable std::vector<std::uint32_t> shown_;
+    mutable std::vector<std::uint8_t> shownIndices_;
+    mutable QRect shownBlock_;
+    mutable std::array<std::uint8_t, kTableBytes> shownTable_{};
+    mutable std::array<std::uint32_t, kColors> shownColours_{};
+    mutable QImage shownImage_;
 };
 
 } // namespace gdi

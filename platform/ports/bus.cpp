@@ -155,6 +155,14 @@ uint16_t Bus::InportW(uint16_t port)
     return v;
 }
 
+void Bus::InportW(uint16_t port, std::span<uint16_t> values)
+{
+    backend_->in16Block(port, values);
+    if (logging_.load(std::memory_order_relaxed))
+        for (uint16_t v : values)
+            record(Direction::InW, port, v);
+}
+
 void Bus::Outp(uint16_t port, uint8_t value)
 {
     backend_->out8(port, value);
@@ -237,6 +245,7 @@ void initialize() { makeProcessBus(false); }
 
 uint8_t Inport(uint16_t port) { return bus().Inport(port); }
 uint16_t InportW(uint16_t port) { return bus().InportW(port); }
+void InportW(uint16_t port, std::span<uint16_t> values) { bus().InportW(port, values); }
 void Outp(uint16_t port, uint8_t value) { bus().Outp(port, value); }
 
 ScopedBus::ScopedBus(std::unique_ptr<Backend> backend) : bus_(std::make_shared<Bus>(std::move(backend)))

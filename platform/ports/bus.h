@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -19,6 +20,9 @@ namespace ports {
 
 uint8_t Inport(uint16_t port);
 uint16_t InportW(uint16_t port);
+// One 16-bit read of the port for each element, in order (a string input of
+// the original); logged as that many reads.
+void InportW(uint16_t port, std::span<uint16_t> values);
 void Outp(uint16_t port, uint8_t value);
 
 // The system clock in µs (the performance counter), as the log stamps it.
@@ -40,6 +44,12 @@ public:
     virtual ~Backend() = default;
     virtual uint8_t in8(uint16_t port) = 0;
     virtual uint16_t in16(uint16_t port) = 0;
+    // Reads the port once for each element; by default one in16 each.
+    virtual void in16Block(uint16_t port, std::span<uint16_t> values)
+    {
+        for (uint16_t& v : values)
+            v = in16(port);
+    }
     virtual void out8(uint16_t port, uint8_t value) = 0;
     virtual QString name() const = 0;
 };
@@ -62,6 +72,7 @@ public:
 
     uint8_t Inport(uint16_t port);
     uint16_t InportW(uint16_t port);
+    void InportW(uint16_t port, std::span<uint16_t> values);
     void Outp(uint16_t port, uint8_t value);
 
     Backend& backend() { return *backend_; }

@@ -75,6 +75,8 @@ public:
 
     uint8_t in8(uint16_t port) override;
     uint16_t in16(uint16_t port) override;
+    // The device taken once for the whole block.
+    void in16Block(uint16_t port, std::span<uint16_t> values) override;
     void out8(uint16_t port, uint8_t value) override;
     QString name() const override { return QStringLiteral("sim"); }
 

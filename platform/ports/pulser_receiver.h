@@ -38,6 +38,7 @@ public:
         uint8_t bandPassCode = 0;
         uint8_t lowPassCode = 0;
         uint8_t highPassCode = 0;
+        bool operator==(const Settings&) const = default;
     };
     Settings settings() const;
 

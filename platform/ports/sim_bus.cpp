@@ -1,5 +1,7 @@
 #include "ports/device.h"
 
+#include <algorithm>
+
 namespace ports {
 
 uint16_t Device::read16(uint16_t offset)
@@ -65,6 +67,19 @@ uint16_t SimBus::in16(uint16_t port)
         return 0xFFFF;
     std::lock_guard lock(d->mutex_);
     return d->read16(static_cast<uint16_t>(port - d->base_));
+}
+
+void SimBus::in16Block(uint16_t port, std::span<uint16_t> values)
+{
+    Device* d = deviceAt(port);
+    if (!d) {
+        std::fill(values.begin(), values.end(), uint16_t(0xFFFF));
+        return;
+    }
+    std::lock_guard lock(d->mutex_);
+    const auto offset = static_cast<uint16_t>(port - d->base_);
+    for (uint16_t& v : values)
+        v = d->read16(offset);
 }
 
 void SimBus::out8(uint16_t port, uint8_t value)

@@ -126,8 +126,17 @@ void TestBlock::fillShot(std::span<uint16_t> samples, const ShotConditions& c)
     const double f = std::max(p_.probeFrequencyMHz, 0.05);
     const PulserReceiverBoard::Settings& s = c.receiver;
 
-    std::vector<double> signal(samples.size(), 0.0);
-    if (c.firing && rate > 0 && p_.velocity > 0 && p_.thicknessMm > 0) {
+    const bool again = echoes_.valid && echoes_.count == samples.size() && echoes_.conditions == c &&
+                       echoes_.block == p_;
+    std::vector<double>& signal = echoes_.signal;
+    if (!again) {
+        echoes_.valid = true;
+        echoes_.count = samples.size();
+        echoes_.conditions = c;
+        echoes_.block = p_;
+        signal.assign(samples.size(), 0.0);
+    }
+    if (!again && c.firing && rate > 0 && p_.velocity > 0 && p_.thicknessMm > 0) {
         const double ohms = resistanceOfDampingCode(s.dampingCode);
         const double energy = std::clamp(s.firingLevelCode / 115.0, 0.0, 135.0 / 115);
         const double echo = kEchoAtZeroDb * std::pow(10.0, s.gainDb / 20) * energy *

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <mutex>
 #include <span>
+#include <vector>
 
 namespace ports {
 
@@ -17,6 +18,7 @@ struct ShotConditions {
     double sampleRateMHz = 80;
     bool firing = true; // repetition timer running
     PulserReceiverBoard::Settings receiver;
+    bool operator==(const ShotConditions&) const = default;
 };
 
 // Fills the samples of one shot: samples[n] is sample n after the trigger.
@@ -37,6 +39,7 @@ public:
         uint32_t seed = 1;
         double probeFrequencyMHz = 5;
         double probeDelayUs = 0; // wedge or delay line before the block
+        bool operator==(const Parameters&) const = default;
     };
 
     TestBlock() = default;
@@ -63,6 +66,17 @@ private:
     mutable std::mutex m_;
     Parameters p_;
     uint64_t rng_ = seedState(1);
+    // The echoes of the last shot before noise: they follow only from the
+    // block and the conditions, so shots under the same ones (a live display
+    // at fixed settings) reuse them and draw only fresh noise.
+    struct Echoes {
+        bool valid = false;
+        std::size_t count = 0;
+        ShotConditions conditions;
+        Parameters block;
+        std::vector<double> signal;
+    };
+    Echoes echoes_;
 };
 
 } // namespace ports

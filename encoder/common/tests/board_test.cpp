@@ -170,4 +170,68 @@ TEST(EncoderPolling, AStopEndsTheThreadWithinACycle)
     EXPECT_FALSE(thread.running());
 }
 
+// Records every pause asked of the clock; time moves only by them.
+class PauseRecorder : public sys::VirtualClock {
+public:
+    void sleep(int64_t ms) override
+    {
+        record(ms);
+        VirtualClock::sleep(ms);
+    }
+    bool sleepUnless(int64_t ms, sys::Interrupt& stop) override
+    {
+        record(ms);
+        if (stop.raised())
+            return true;
+        VirtualClock::sleep(ms);
+        return stop.raised();
+    }
+    std::vector<int64_t> pauses()
+    {
+        std::lock_guard lock(m_);
+        return pauses_;
+    }
+
+private:
+    void record(int64_t ms)
+    {
+        std::lock_guard lock(m_);
+        pauses_.push_back(ms);
+    }
+    std::mutex m_;
+    std::vector<int64_t> pauses_;
+};
+
+// The pause after a cycle is one sleep of the rule's length, not a chain of
+// short ones: the thread wakes once a cycle. A stop during a long pause ends
+// it at once.
+TEST(EncoderPolling, EachPauseIsOneSleepThatAStopEnds)
+{
+    for (auto rule : {encoder::PollingThread::Rule::Control, encoder::PollingThread::Rule::Applet}) {
+        auto clock = std::make_shared<PauseRecorder>();
+        const auto previous = sys::setClock(clock);
+        encoder::PollingThread thread(rule);
+        std::atomic<int> cycles{0};
+        thread.start([&] { return ++cycles < 3; });
+        // Waited for on the real clock, so that only the thread's pauses are recorded.
+        for (int i = 0; i < 400 && cycles < 3; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        thread.stop();
+        sys::setClock(previous);
+        // The cycles take no time on this clock: 50 ms after each of the first two.
+        EXPECT_EQ(clock->pauses(), (std::vector<int64_t>{50, 50}));
+    }
+
+    encoder::PollingThread thread(encoder::PollingThread::Rule::Control);
+    std::atomic<int> cycles{0};
+    // A cycle of 1 ms leaves a pause of 49 ms; the stop comes at its start.
+    thread.start([&] { ++cycles; sys::Sleep(1); return true; });
+    EXPECT_TRUE(waitUntil([&] { return cycles >= 1; }));
+    sys::Sleep(5);
+    QElapsedTimer t;
+    t.start();
+    thread.stop();
+    EXPECT_LT(t.elapsed(), 30);
+}
+
 } // namespace

@@ -8,10 +8,13 @@
 #include <forms/form.h>
 #include <ports/simulation.h>
 
-#include <QThread>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <ctime>
+#include <sys/resource.h>
 
 namespace {
 
@@ -46,14 +49,27 @@ protected:
     void design() override { Rondel1 = add<rondel::CRondelCtrl>(QStringLiteral("Rondel1")); }
 };
 
-double processCpuSeconds()
+double cpuSeconds(clockid_t which)
 {
     timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    clock_gettime(which, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// The window thread sleeps; what the process uses meanwhile is the thread's.
+// Voluntary context switches so far: each is a thread going to sleep.
+long voluntarySwitches(int who)
+{
+    rusage u{};
+    getrusage(who, &u);
+    return u.ru_nvcsw;
+}
+
+// Both monitors on, for two seconds of real time, with the window thread in
+// its event loop as in a host (it takes the connection state the thread posts
+// every cycle). The budget, 0.5 % of a core, is the polling thread's own: its
+// processor time from its own clock. The process share (window thread
+// included), the cycle rate and the wake-ups of the threads other than the
+// window thread are reported beside it.
 void BM_ControlThreadShareOfACore(benchmark::State& state)
 {
     ports::ScopedBus bus(std::make_unique<ports::Simulation>());
@@ -62,16 +78,39 @@ void BM_ControlThreadShareOfACore(benchmark::State& state)
     host.Load();
     host.Rondel1->setConnectMonitor(true);
     host.Rondel1->setCoorMonitor(true);
-    double share = 0;
+    auto wait = [](int ms) {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    wait(200); // past the thread's start
+    double share = 0, processShare = 0, rate = 0, wakeups = 0;
     for (auto _ : state) {
-        const double cpu0 = processCpuSeconds();
-        QThread::msleep(2000);
-        share = (processCpuSeconds() - cpu0) / 2.0 * 100.0;
+        const double thread0 = host.Rondel1->monitorCpuSeconds();
+        const double process0 = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        const int64_t cycles0 = host.Rondel1->monitorCycles();
+        const long switches0 = voluntarySwitches(RUSAGE_SELF) - voluntarySwitches(RUSAGE_THREAD);
+        QElapsedTimer wall;
+        wall.start();
+        wait(2000);
+        const double thread1 = host.Rondel1->monitorCpuSeconds();
+        const double process1 = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        const double seconds = double(wall.nsecsElapsed()) * 1e-9;
+        share = (thread1 - thread0) / seconds * 100.0;
+        processShare = (process1 - process0) / seconds * 100.0;
+        rate = double(host.Rondel1->monitorCycles() - cycles0) / seconds;
+        wakeups = double(voluntarySwitches(RUSAGE_SELF) - voluntarySwitches(RUSAGE_THREAD) - switches0) / seconds;
     }
+    if (!host.Rondel1->monitorRunning())
+        state.SkipWithError("the polling thread did not run");
     host.Unload();
-    // The budget is 0.5 % of a core.
-    state.counters["core_percent"] = share;
+    constexpr double kBudgetPercent = 0.5;
+    state.counters["thread_core_percent"] = share;
+    state.counters["within_budget"] = share <= kBudgetPercent ? 1 : 0;
+    state.counters["process_core_percent"] = processShare;
+    state.counters["cycles_per_second"] = rate;
+    state.counters["thread_wakeups_per_second"] = wakeups;
 }
-BENCHMARK(BM_ControlThreadShareOfACore)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ControlThreadShareOfACore)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 
 } // namespace

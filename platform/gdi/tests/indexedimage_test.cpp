@@ -90,3 +90,34 @@ TEST(IndexedImage, StretchShowsTheBlockAsItIsAtEachDraw)
     EXPECT_EQ(second.pixelColor(2, 1), QColor(200, 200, 200));
     EXPECT_EQ(second.pixelColor(1, 0), QColor(22, 22, 22));
 }
+
+TEST(IndexedImage, StretchAgainFollowsEveryChangedPixelUnderTheSameTable)
+{
+    // Rows of 21: two groups of eight and a tail of five. Changed pixels in
+    // a group, in the tail and in another block are shown; the rest stays.
+    IndexedImage img(21, 3, greyTable());
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 21; ++x)
+            img.row(y)[x] = std::uint8_t(x + 30 * y);
+    auto draw = [&img](QRect source) {
+        QImage out(source.size(), QImage::Format_RGB32);
+        out.fill(Qt::blue);
+        QPainter p(&out);
+        img.stretchTo(p, source, QRect(QPoint(0, 0), source.size()));
+        return out;
+    };
+    auto grey = [](int v) { return QColor(v, v, v); };
+    const QRect all(0, 0, 21, 3);
+    draw(all);
+    img.row(1)[9] = 250;
+    img.row(2)[19] = 251;
+    QImage shown = draw(all);
+    EXPECT_EQ(shown.pixelColor(9, 1), grey(250));
+    EXPECT_EQ(shown.pixelColor(19, 2), grey(251));
+    for (auto [x, y] : {std::pair{8, 1}, std::pair{10, 1}, std::pair{0, 0}, std::pair{20, 2}, std::pair{18, 2}})
+        EXPECT_EQ(shown.pixelColor(x, y), grey(x + 30 * y)) << x << "," << y;
+    // Another block, then the first again after a change made meanwhile.
+    EXPECT_EQ(draw(QRect(1, 1, 3, 2)).pixelColor(0, 0), grey(31));
+    img.row(0)[2] = 252;
+    EXPECT_EQ(draw(all).pixelColor(2, 0), grey(252));
+}

@@ -251,3 +251,29 @@ TEST(SimBus, ConcurrentReadersShareTheAutoIncrementWithoutLoss)
     for (int v = 0; v < 1024; ++v)
         EXPECT_EQ(counts[std::size_t(v)], (kThreads * kReads) / 1024 + (v < (kThreads * kReads) % 1024 ? 1 : 0)) << v;
 }
+
+TEST(SimBus, ABlockReadIsOneReadAnElementAndIsLoggedSo)
+{
+    ports::Digitizer adc;
+    std::vector<uint16_t> ramp(16);
+    for (std::size_t i = 0; i < ramp.size(); ++i)
+        ramp[i] = static_cast<uint16_t>(100 + i);
+    adc.loadMemory(0, ramp);
+    auto sim = std::make_unique<ports::SimBus>();
+    sim->attach(adc, 0x240);
+    ports::Bus bus(std::move(sim));
+    bus.startMemoryLog();
+    std::array<uint16_t, 5> block{};
+    bus.InportW(0x252, block);
+    for (uint16_t& v : block)
+        v &= 0x3FF; // the sample bits
+    EXPECT_EQ(block, (std::array<uint16_t, 5>{100, 101, 102, 103, 104}));
+    EXPECT_EQ(bus.InportW(0x252) & 0x3FF, 105); // the next read goes on from there
+    const auto log = bus.takeAccesses();
+    ASSERT_EQ(log.size(), 6u);
+    for (std::size_t i = 0; i < log.size(); ++i) {
+        EXPECT_EQ(log[i].direction, Direction::InW);
+        EXPECT_EQ(log[i].port, 0x252);
+        EXPECT_EQ(log[i].value & 0x3FF, 100 + i);
+    }
+}

@@ -289,6 +289,25 @@ TEST(TestBlock, ShotsRepeatForTheSameSeed)
     EXPECT_NE(run(7), run(8));
 }
 
+TEST(TestBlock, AShotAtSettingsSeenBeforeIsTheOneThoseSettingsGive)
+{
+    // The third shot at 40 dB, once after two shots at 40 dB and once after a
+    // shot at 46 dB in between: the same noise, the same echoes.
+    auto thirdShot = [](double between) {
+        ports::Simulation sim;
+        startFiring(sim);
+        Shooter s(sim);
+        for (double gain : {40.0, between, 40.0}) {
+            setGain(sim, gain);
+            s.shoot(1351, 0xFD);
+        }
+        return s.read(1351, 0, 1351);
+    };
+    const auto kept = thirdShot(40);
+    EXPECT_EQ(kept, thirdShot(46));
+    EXPECT_NE(kept, std::vector<uint16_t>(1351, 511));
+}
+
 TEST(TestBlock, ReceiverSettingsShapeTheEcho)
 {
     // Each setting on its own against the same shot at the default settings.

@@ -115,9 +115,12 @@ private:
 // The large panel shown and live on the real clock for ten seconds, at the
 // 100 mm range and the control's 25 cycles a second, while other processes
 // load every core: the processor time the whole process (acquisition and
-// window thread) takes per second of wall time, the window thread's share,
-// the cycle rate and the wake-ups per second of the process and of the
-// window thread. The window thread waits in its event loop, as in a module.
+// window thread, and the simulated boards they read) takes per second of wall
+// time against the budget of 2 % of one core, the window thread's share, the
+// processor time per cycle (a loaded machine may run fewer cycles than 25 a
+// second, and the share with them), the cycle rate and the wake-ups per
+// second of the process and of the window thread. The window thread waits in
+// its event loop, as in a module.
 void BM_LiveAcquisitionShare(benchmark::State& state)
 {
     requireLibraries();
@@ -134,7 +137,7 @@ void BM_LiveAcquisitionShare(benchmark::State& state)
     };
     wait(500);
     MachineLoad load;
-    double share = 0, windowShare = 0, rate = 0, wakeups = 0, windowWakeups = 0;
+    double share = 0, windowShare = 0, rate = 0, wakeups = 0, windowWakeups = 0, perCycle = 0;
     for (auto _ : state) {
         const double cpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
         const double window = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
@@ -148,10 +151,14 @@ void BM_LiveAcquisitionShare(benchmark::State& state)
         share = (cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu) / seconds;
         windowShare = (cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - window) / seconds;
         rate = (digitizer.shotCount() - shots) / seconds;
+        perCycle = rate > 0 ? share / rate : 0;
         wakeups = double(voluntarySwitches(RUSAGE_SELF) - switches) / seconds;
         windowWakeups = double(voluntarySwitches(RUSAGE_THREAD) - windowSwitches) / seconds;
     }
+    constexpr double kBudgetPercent = 2.0;
     state.counters["cpu_percent_of_one_core"] = share * 100;
+    state.counters["within_budget"] = share * 100 <= kBudgetPercent ? 1 : 0;
+    state.counters["cpu_us_per_cycle"] = perCycle * 1e6;
     state.counters["window_thread_percent"] = windowShare * 100;
     state.counters["cycles_per_second"] = rate;
     state.counters["wakeups_per_second"] = wakeups;
