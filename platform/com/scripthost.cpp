@@ -574,7 +574,7 @@ private:
             return vb::Variant(j.toString());
         if (j.isNumber()) {
             const double d = j.toNumber();
-            if (d == double(int32_t(d)) && d >= INT32_MIN && d <= INT32_MAX)
+            if (d >= INT32_MIN && d <= INT32_MAX && d == double(int32_t(d)))
                 return vb::Variant(int32_t(d));
             return vb::Variant(d);
         }

@@ -10,6 +10,8 @@
 #include "wizard_fixture.h"
 #include "wizardpage.h"
 
+#include <QPointer>
+
 #include <com/create.h>
 #include <forms/controls.h>
 #include <forms/picturebox.h>
@@ -121,7 +123,7 @@ protected:
     com::Ref<chimet::_HotKeySource> hotKeys;
     com::Ref<MyNotifier> notifier = com::make<MyNotifier>();
     com::Ref<Inspector> inspector;
-    WizardPage* page = nullptr;
+    QPointer<WizardPage> page; // the derived fixture's page, gone before this fixture
 
 private:
     void step(const QString& what)
