@@ -33,30 +33,6 @@ constexpr double kImageWidth = 330, kImageHeight = 340;
 constexpr double kStripWidth = 85;
 constexpr double kButtonWidth = 80;
 
-float value(InspParam* p)
-{
-    return p ? vb::CSng(p->Value()) : 0.0f;
-}
-
-float value(const com::Ref<dravik36::_PRProperty>& p)
-{
-    return p->Value();
-}
-
-vb::Variant object(InspParam* p)
-{
-    return p ? vb::Variant(static_cast<tmpl::_InspParam*>(p)) : vb::Variant(nullptr);
-}
-
-template <class F>
-void quietly(F&& f)
-{
-    try {
-        f();
-    } catch (const vb::Error&) {
-    }
-}
-
 } // namespace
 
 InspForm::InspForm(tmpl::Module& module) : tmpl::InspForm(module) {}
@@ -280,18 +256,9 @@ void InspForm::cmdZoom_Click()
     focusImage();
 }
 
-void InspForm::CmdUnzoom_Click()
+void InspForm::ShowAfterUnzoom()
 {
-    if (!zoomed())
-        return;
-    fenwright(u"PauseScan");
-    letFenwright(u"Zoomed", false);
-    window(QStringLiteral("CmdUnzoom")).setVisible(false);
-    Move(m_savedLeft, m_savedTop, m_savedWidth, m_savedHeight);
-    setButtonsVisible(true);
-    m_dravik->ShowHidePR(vb::True);
-    fenwright(u"ResumeScan");
-    focusImage();
+    // The window's own strip moves back with it; no active position shown.
 }
 
 void InspForm::myNotify_Notification(int16_t NotifyMessage)

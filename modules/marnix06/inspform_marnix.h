@@ -37,7 +37,7 @@ public:
     void DrawDefects() override;
 
     void cmdZoom_Click() override;
-    void CmdUnzoom_Click() override;
+    void ShowAfterUnzoom() override;
     void cmdSave_Click() override;
     void myNotify_Notification(int16_t NotifyMessage) override;
     void Fenwright1_ScanTick() override;

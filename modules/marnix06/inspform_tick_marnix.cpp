@@ -20,11 +20,6 @@ namespace insp = tmpl::insp;
 
 namespace {
 
-float value(tmpl::InspParam* p)
-{
-    return p ? vb::CSng(p->Value()) : 0.0f;
-}
-
 constexpr int16_t kMeasSoundPath = 2;
 constexpr int kMaxPeaks = 13;
 

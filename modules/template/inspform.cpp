@@ -33,32 +33,17 @@ constexpr double kImageWidth = 560, kImageHeight = 400;
 constexpr double kOptionHeight = 17;
 constexpr double kButtonWidth = 110, kButtonHeight = 21;
 
-float value(InspParam* p)
+} // namespace
+
+float InspForm::value(InspParam* p)
 {
     return p ? vb::CSng(p->Value()) : 0.0f;
 }
 
-float value(const com::Ref<dravik36::_PRProperty>& p)
-{
-    return p->Value();
-}
-
-vb::Variant object(InspParam* p)
+vb::Variant InspForm::object(InspParam* p)
 {
     return p ? vb::Variant(static_cast<_InspParam*>(p)) : vb::Variant(nullptr);
 }
-
-// Runs a statement whose failure is passed over.
-template <class F>
-void quietly(F&& f)
-{
-    try {
-        f();
-    } catch (const vb::Error&) {
-    }
-}
-
-} // namespace
 
 InspForm::InspForm(Module& module) : WizardPage(module) {}
 InspForm::~InspForm() = default;
@@ -352,10 +337,15 @@ void InspForm::CmdUnzoom_Click()
     Move(m_savedLeft, m_savedTop, m_savedWidth, m_savedHeight);
     setButtonsVisible(true);
     m_dravik->ShowHidePR(vb::True);
-    fenwright(u"ShowActive", {true});
-    showColourScale(true);
+    ShowAfterUnzoom();
     fenwright(u"ResumeScan");
     focusImage();
+}
+
+void InspForm::ShowAfterUnzoom()
+{
+    fenwright(u"ShowActive", {true});
+    showColourScale(true);
 }
 
 void InspForm::optSide_Click()

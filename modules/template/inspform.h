@@ -89,6 +89,9 @@ public slots:
     // Override points of a module's window (the template's behaviour by default).
     virtual void cmdZoom_Click();
     virtual void CmdUnzoom_Click();
+    // What unzooming shows again besides the buttons and the small window
+    // (the template: the active position and the wizard's colour strip).
+    virtual void ShowAfterUnzoom();
     virtual void cmdSave_Click();
     void optSide_Click();
     void optEnd_Click();
@@ -101,6 +104,21 @@ public slots:
     virtual void Fenwright1_DefectData(const vb::Array<uint8_t>& Data, int32_t Size);
 
 protected:
+    // A parameter's value as a single (0 where there is none), an instrument
+    // property's value, and a parameter as an object (Nothing for none).
+    static float value(InspParam* p);
+    static float value(const com::Ref<dravik36::_PRProperty>& p) { return p->Value(); }
+    static vb::Variant object(InspParam* p);
+    // Runs a statement whose failure is passed over.
+    template <class F>
+    static void quietly(F&& f)
+    {
+        try {
+            f();
+        } catch (const vb::Error&) {
+        }
+    }
+
     void design() override;
     void Form_Load() override;
     void Form_Resize() override;

@@ -16,11 +16,6 @@ namespace tmpl {
 
 namespace {
 
-float value(InspParam* p)
-{
-    return p ? vb::CSng(p->Value()) : 0.0f;
-}
-
 // Measurement numbers of the instrument the tick reads.
 constexpr int16_t kMeasSoundPath = 2, kMeasAmplitude = 6, kMeasDacLevel = 18;
 constexpr int kMaxPeaks = 13;
