@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <algorithm>
+#include <functional>
+#include <vector>
 #include <cmath>
 #include <numeric>
 #include <thread>
@@ -355,17 +357,25 @@ TEST_F(Live, WindowChangesGoFirstWhenCyclesFollowEachOtherAtOnce)
     ax->StartOperation();
     while (ctrl->cycles() < 2)
         std::this_thread::yield();
-    QElapsedTimer t;
-    t.start();
+    // Counted in cycles, not in time, so that a slow build (a sanitizer's)
+    // asks the same: a change waits for the cycle under way, and at most one
+    // more where it came just as that one ended. (A few changes of a loaded
+    // machine lose their turn to the scheduler; nine in ten must not.)
+    std::vector<int> waited;
+    const int before = ctrl->cycles();
     for (int i = 0; i < 200; ++i) {
-        ax->setRange(float(90 + i % 20));
-        ax->setGateAStart(float(10 + i % 20));
+        for (auto change : {std::function<void()>([&] { ax->setRange(float(90 + i % 20)); }),
+                            std::function<void()>([&] { ax->setGateAStart(float(10 + i % 20)); })}) {
+            const int at = ctrl->cycles();
+            change();
+            waited.push_back(ctrl->cycles() - at);
+        }
     }
-    const qint64 took = t.elapsed();
-    const int cycles = ctrl->cycles();
+    const int cycles = ctrl->cycles() - before;
     ax->StopOperation();
-    EXPECT_LT(took, 1000) << "400 changes waited for " << cycles << " cycles";
-    EXPECT_GT(cycles, 2) << "the thread kept running meanwhile";
+    std::sort(waited.begin(), waited.end());
+    EXPECT_LE(waited[waited.size() * 9 / 10], 2) << "400 changes waited for " << cycles << " cycles";
+    EXPECT_GT(cycles, 0) << "the thread kept running meanwhile";
 }
 
 TEST_F(Acquisition, ZeroCalibrationTakesTheBaselineOfAnRfTrace)
