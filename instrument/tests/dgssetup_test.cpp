@@ -9,6 +9,7 @@
 #include <ports/bus.h>
 #include <ports/scripted.h>
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 namespace dravik36 {
@@ -77,6 +78,8 @@ TEST_F(DGSSetupTest, OpeningListsTheProbesAndLoadsTheFirst)
     // The three DGS parameters work through the wizard's spinners now.
     EXPECT_TRUE(dravik->dig.MaterialAtten()->Spin());
     EXPECT_EQ(dravik->dig.MaterialAtten()->StepIndex(), 2);
+    if (const QByteArray dir = qgetenv("SORVIK_GRAB_DIR"); !dir.isEmpty())
+        forms::test::saveGrab(wizard, QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("dgs-setup.png")));
 }
 
 TEST_F(DGSSetupTest, TheStoredProbeIsSelectedAgain)

@@ -7,6 +7,7 @@
 #include <forms/controls.h>
 #include <forms/testing.h>
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 using namespace dravik36;
@@ -88,6 +89,8 @@ TEST_F(CalibrationTest, EchoTimesAreTakenOnlyAboveTheGateThreshold)
     instrument.measurements[7] = {0, 30};
     forms::test::advance(300);
     EXPECT_FLOAT_EQ(value(4), 18.5f) << "no timing in the calculation step";
+    if (const QByteArray dir = qgetenv("SORVIK_GRAB_DIR"); !dir.isEmpty())
+        forms::test::saveGrab(dialog, QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("calibration.png")));
 }
 
 TEST_F(CalibrationTest, AnAcceptedResultIsAppliedAndTheGainRestored)

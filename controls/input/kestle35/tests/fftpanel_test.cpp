@@ -10,6 +10,7 @@
 #include <gdi/target.h>
 
 #include <QWidget>
+#include <QDir>
 #include <gtest/gtest.h>
 
 using namespace kestle35;
@@ -139,6 +140,8 @@ TEST_F(FFTPanelTest, AMaximumUncoversTheLevelButtonsUntilReturnOrAnotherResult)
     EXPECT_EQ(panel().MeasMode(), -1);
     EXPECT_TRUE(pictureIsBlack());
     EXPECT_EQ(events, "end ");
+    if (const QByteArray dir = qgetenv("SORVIK_GRAB_DIR"); !dir.isEmpty())
+        panel().widget()->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("fft-panel.png")));
 }
 
 TEST_F(FFTPanelTest, TheEraserClearsTheMarksAndTheResult)
