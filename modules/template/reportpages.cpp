@@ -73,6 +73,25 @@ float ReportPages::number(const char16_t* param) const
 
 QString ReportPages::unit() const { return m_reader.InchFactorString(); }
 
+// The pipe radius's caption: text 571 without its last five characters.
+QString ReportPages::radiusCaption() const
+{
+    const QString label = text(571);
+    return label.chopped(std::min<qsizetype>(5, label.size())) + QStringLiteral(" = ");
+}
+
+// Lines of the selected cell, one after the other.
+void ReportPages::cellLines(std::initializer_list<QString> lines)
+{
+    bool first = true;
+    for (const QString& line : lines) {
+        if (!first)
+            m_report.CellNewLine();
+        first = false;
+        m_report.CellText(line);
+    }
+}
+
 void ReportPages::titleFont(float size)
 {
     const auto f = m_report.Font();
@@ -139,21 +158,15 @@ void ReportPages::prr()
     t->setName(kTimes);
     r.CellAlign(AlignLeft);
     r.SelectCell(1, 1);
-    r.CellText(text(244) + value(u"JobNo"));
-    r.CellNewLine();
-    r.CellText(text(245) + value(u"Object"));
-    r.CellNewLine();
-    r.CellText(text(105) + value(u"Manufacturer"));
-    r.CellNewLine();
-    r.CellText(text(111) + value(u"Material"));
+    cellLines({text(244) + value(u"JobNo"),
+               text(245) + value(u"Object"),
+               text(105) + value(u"Manufacturer"),
+               text(111) + value(u"Material")});
     r.SelectCell(1, 2);
-    r.CellText(text(110) + value(u"Location"));
-    r.CellNewLine();
-    r.CellText(text(246) + value(u"DrawNo"));
-    r.CellNewLine();
-    r.CellText(text(108) + value(u"WeldMethod"));
-    r.CellNewLine();
-    r.CellText(text(247) + value(u"SurfCond"));
+    cellLines({text(110) + value(u"Location"),
+               text(246) + value(u"DrawNo"),
+               text(108) + value(u"WeldMethod"),
+               text(247) + value(u"SurfCond")});
 
     r.NewLine();
     r.NewLine();
@@ -169,8 +182,7 @@ void ReportPages::prr()
     r.NewLine();
     r.PrintText(text(251) + value(u"WeldThick") + unit());
     r.NewLine();
-    r.PrintText(text(571).chopped(std::min<qsizetype>(5, text(571).size())) + QStringLiteral(" = ")
-                + value(u"PipeRadius") + unit());
+    r.PrintText(radiusCaption() + value(u"PipeRadius") + unit());
     r.NewLine();
     r.NewLine();
 
@@ -220,21 +232,15 @@ void ReportPages::prrr()
     r.AddTable(mm({20}), mm({80, 80}), AlignLeft);
     tableFont();
     r.SelectCell(1, 1);
-    r.CellText(text(119) + value(u"Specification"));
-    r.CellNewLine();
-    r.CellText(text(118) + value(u"ScanPos"));
-    r.CellNewLine();
-    r.CellText(text(256) + value(u"TransCor"));
-    r.CellNewLine();
-    r.CellText(text(257) + rounded(number(u"ScanIndex"), 2) + unit());
+    cellLines({text(119) + value(u"Specification"),
+               text(118) + value(u"ScanPos"),
+               text(256) + value(u"TransCor"),
+               text(257) + rounded(number(u"ScanIndex"), 2) + unit()});
     r.SelectCell(1, 2);
-    r.CellText(text(114) + value(u"TestClass"));
-    r.CellNewLine();
-    r.CellText(text(258) + value(u"CorVal"));
-    r.CellNewLine();
-    r.CellText(text(259) + value(u"Couplant"));
-    r.CellNewLine();
-    r.CellText(text(260) + rounded(number(u"SkipNo") / 2.0, 1));
+    cellLines({text(114) + value(u"TestClass"),
+               text(258) + value(u"CorVal"),
+               text(259) + value(u"Couplant"),
+               text(260) + rounded(number(u"SkipNo") / 2.0, 1)});
 
     r.NewLine();
     f->setUnderline(vb::True);
@@ -375,22 +381,14 @@ void ReportPages::dataTable(float tableFontSize)
     t->setName(kTimes);
     r.CellAlign(AlignLeft);
     const QString spaced = u' ' + unit();
-    const QString radiusLabel = text(571);
     r.SelectCell(1, 1);
-    r.CellText(text(249) + rounded(number(u"WeldLength"), 2) + spaced);
-    r.CellNewLine();
-    r.CellText(text(250) + rounded(number(u"WeldWidth"), 2) + spaced);
-    r.CellNewLine();
-    r.CellText(text(260) + rounded(number(u"SkipNo") / 2.0, 1));
+    cellLines({text(249) + rounded(number(u"WeldLength"), 2) + spaced,
+               text(250) + rounded(number(u"WeldWidth"), 2) + spaced,
+               text(260) + rounded(number(u"SkipNo") / 2.0, 1)});
     r.SelectCell(1, 2);
-    r.CellText(text(251) + rounded(number(u"WeldThick"), 2) + spaced);
-    r.CellNewLine();
-    r.CellText((radiusLabel.size() < 5 ? QString() : radiusLabel.chopped(5)) + QStringLiteral(" = ")
-               + value(u"PipeRadius") + unit());
-    r.CellNewLine();
-    r.CellText(text(257) + rounded(number(u"ScanIndex"), 2) + spaced);
-    r.CellNewLine();
-    r.CellText(text(307) + value(u"ProbeAngle") + QStringLiteral(" deg"));
+    cellLines({text(251) + rounded(number(u"WeldThick"), 2) + spaced, radiusCaption() + value(u"PipeRadius") + unit(),
+               text(257) + rounded(number(u"ScanIndex"), 2) + spaced,
+               text(307) + value(u"ProbeAngle") + QStringLiteral(" deg")});
 }
 
 void ReportPages::dacNotes()

@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <functional>
+#include <initializer_list>
 
 class QObject;
 
@@ -97,6 +98,8 @@ private:
     void multiEchoLine();
     void siteLines();
     void fileLine();
+    QString radiusCaption() const;
+    void cellLines(std::initializer_list<QString> lines);
     void viewBesideScale(const com::Ref<com::IPicture>& view);
     bool printOut(const QString& title);
     void busy(const std::function<void()>& work);
