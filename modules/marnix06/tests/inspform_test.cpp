@@ -31,6 +31,8 @@
 #include <QFile>
 #include <QtEndian>
 #include <csignal>
+#include <testsupport/filelimit.h>
+
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/resource.h>
@@ -468,28 +470,7 @@ TEST_F(LongWeldImaging, ClosingStopsRecordingAndTheInputs)
 
 // ---- saving ---------------------------------------------------------------------------
 
-// A file that cannot grow beyond a few bytes, as on a full disk (the tests
-// run with rights that a read-only folder would not stop).
-class SmallFileLimit {
-public:
-    SmallFileLimit()
-    {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = old_;
-        small.rlim_cur = 64;
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~SmallFileLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit old_{};
-    void (*previous_)(int) = nullptr;
-};
+using testsupport::SmallFileLimit;
 
 class LongWeldSave : public LongWeldImaging {
 protected:

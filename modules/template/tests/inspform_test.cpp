@@ -29,6 +29,8 @@
 #include <QFile>
 #include <QtEndian>
 #include <csignal>
+#include <testsupport/filelimit.h>
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <utility>
@@ -664,27 +666,7 @@ TEST_F(InspFormSave, CancelWritesNothingAndRecordingGoesOn)
     EXPECT_GE(ticks(), before + 2);
 }
 
-// A file that cannot grow beyond a few bytes, as on a full disk.
-class SmallFileLimit {
-public:
-    SmallFileLimit()
-    {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = old_;
-        small.rlim_cur = 64;
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~SmallFileLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit old_{};
-    void (*previous_)(int) = nullptr;
-};
+using testsupport::SmallFileLimit;
 
 TEST_F(InspFormSave, AFailedSaveWarnsKeepsTheOldFileAndTheNextSaveWorks)
 {
