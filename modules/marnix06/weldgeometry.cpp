@@ -226,6 +226,19 @@ int WeldGeometry::zoneOf(float X, double& d) const
     return 0;
 }
 
+bool WeldGeometry::legAt(double d, int& leg, double& into) const
+{
+    const double phi = m_legAngle;
+    if (phi <= 0)
+        return false;
+    const double legs = std::floor(d / phi);
+    if (legs + 1 > m_skipNumber)
+        return false;
+    leg = int(legs);
+    into = d - leg * phi;
+    return true;
+}
+
 vb::Bool WeldGeometry::CalcGate(float X, float& GateStart, float& GateWidth) const
 {
     double d = 0;
@@ -235,13 +248,10 @@ vb::Bool WeldGeometry::CalcGate(float X, float& GateStart, float& GateWidth) con
     if (m_useHAZ)
         d -= m_hazWidth / double(m_radius);
     const double phi = m_legAngle;
-    if (phi <= 0)
+    int e = 0;
+    double h = 0;
+    if (!legAt(d, e, h))
         return vb::False;
-    const double legs = std::floor(d / phi);
-    if (legs + 1 > m_skipNumber)
-        return vb::False;
-    const int e = int(legs);
-    const double h = d - e * phi;
     const double beta = m_probeAngleRad;
     // The sound path left in the leg after the border.
     const double b = e % 2 == 0 ? m_legPath - m_radius * std::sin(h) / std::sin(h + beta)
@@ -258,13 +268,10 @@ vb::Bool WeldGeometry::GetDefectPos(float X, float SoundPath, float& Position, f
     if (zone == 0)
         return vb::False;
     const double phi = m_legAngle;
-    if (phi <= 0)
+    int e = 0;
+    double f = 0;
+    if (!legAt(d, e, f))
         return vb::False;
-    const double legs = std::floor(d / phi);
-    if (legs + 1 > m_skipNumber)
-        return vb::False;
-    const int e = int(legs);
-    const double f = d - e * phi;
     const double R = m_radius;
     const double P = m_legPath;
     const double beta = m_probeAngleRad;

@@ -87,6 +87,9 @@ private:
     static void ArcSin(double x, double& result);
     // The zone of X and d, the centre angle from X to the weld edge: 1 or 2, 0 outside.
     int zoneOf(float X, double& d) const;
+    // The leg the beam is in at the angular distance d, and how far into it;
+    // false past the last leg (or without a leg angle).
+    bool legAt(double d, int& leg, double& into) const;
 
     const Marnix06Context& m_context;
 

@@ -104,15 +104,7 @@ void ReportPages::titleFont(float size)
 
 void ReportPages::ClosingBlock()
 {
-    m_report.PrintText(text(106) + value(u"InspSite"));
-    m_report.NewLine();
-    m_report.PrintText(text(107) + value(u"Company"));
-    m_report.NewLine();
-    m_report.PrintText(text(253) + value(u"Inspector"));
-    m_report.NewLine();
-    m_report.NewLine();
-    m_report.PrintText(text(254));
-    m_report.NewLine();
+    siteLines();
     const auto f = m_report.Font();
     f->setBold(vb::False);
     f->setItalic(vb::True);
