@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QMetaObject>
 #include <QPainter>
-#include <QTimer>
 #include <QWidget>
 
 namespace temblor {
@@ -143,18 +142,11 @@ void CCalibrateDlg::Form_Load()
 
 int CCalibrateDlg::DoModal()
 {
-    m_result = IDCANCEL;
-    m_ending = false;
-    Load();
     // Step 1 takes the focus once the window is up.
-    QTimer::singleShot(0, window(), [this] {
+    return runModal([this] {
         if (isLoaded() && m_step1->Enabled())
             m_step1->TrySetFocus();
     });
-    Show(forms::vbModal);
-    if (isLoaded())
-        Unload();
-    return m_result;
 }
 
 bool CCalibrateDlg::PollCycle()
@@ -227,14 +219,7 @@ void CCalibrateDlg::OnStep2()
     m_steady = true;
     if (m_reverse.exchange(false))
         m_redraw = true;
-    drawPanel();
-    drawScene();
-    update();
-    m_restart->setEnabled(false);
-    m_step1->setEnabled(true);
-    setDefaultLook(m_step1);
-    m_step1->TrySetFocus();
-    m_step2->setEnabled(false);
+    showReady();
 
     if (total > 0) {
         m_testDlg.m_factor = factor;
@@ -271,14 +256,7 @@ void CCalibrateDlg::OnRestart()
     m_steady = true;
     m_reverse = false;
     m_state = 1;
-    drawPanel();
-    drawScene();
-    update();
-    m_restart->setEnabled(false);
-    m_step1->setEnabled(true);
-    setDefaultLook(m_step1);
-    m_step1->TrySetFocus();
-    m_step2->setEnabled(false);
+    showReady();
 }
 
 void CCalibrateDlg::setDefaultLook(forms::CommandButton* b)
@@ -349,20 +327,23 @@ void CCalibrateDlg::Form_Paint()
     p.drawLine(3, y + 1, kClientWidth - 1, y + 1);
 }
 
-void CCalibrateDlg::end(int result)
+// Back at the zero point: the pictures redrawn, Step 1 to press next.
+void CCalibrateDlg::showReady()
 {
-    if (!isLoaded() || m_ending)
-        return;
-    m_result = result;
-    m_ending = true;
-    Unload();
-    m_ending = false;
+    drawPanel();
+    drawScene();
+    update();
+    m_restart->setEnabled(false);
+    m_step1->setEnabled(true);
+    setDefaultLook(m_step1);
+    m_step1->TrySetFocus();
+    m_step2->setEnabled(false);
 }
 
 void CCalibrateDlg::Form_QueryUnload(int& Cancel, int UnloadMode)
 {
     // The close box is Cancel.
-    if (!m_ending)
+    if (!ending())
         m_result = IDCANCEL;
 }
 

@@ -6,6 +6,7 @@
 // state and keeps the marks that the 150 ms timer draws from (the blinking
 // arrow, the wrong-direction warning); it touches no window and posts the
 // end to the window thread when the encoder is unplugged.
+#include "appletdialog.h"
 #include "encodertestdlg.h"
 
 #include <encoder/common/board.h>
@@ -21,7 +22,7 @@
 
 namespace temblor {
 
-class CCalibrateDlg : public forms::Form {
+class CCalibrateDlg : public AppletDialog {
     Q_OBJECT
 public:
     CCalibrateDlg();
@@ -65,8 +66,8 @@ private:
     void OnStep1();
     void OnStep2();
     void OnRestart();
-    void end(int result);
     void setDefaultLook(forms::CommandButton* b);
+    void showReady();
     void drawPanel();
     void drawScene();
     void drawWarning();
@@ -80,8 +81,6 @@ private:
     bool m_blink = false;
     bool m_message = false;
     bool m_warningShown = false;
-    bool m_ending = false;
-    int m_result = 2;
     forms::CommandButton* m_defaultLook = nullptr;
     forms::Timer* m_timer = nullptr;
     QImage m_panel, m_scene, m_warning, m_check, m_arrow, m_screen;

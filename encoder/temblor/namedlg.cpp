@@ -4,7 +4,6 @@
 
 #include <forms/dialogunits.h>
 
-#include <QTimer>
 #include <QWidget>
 
 namespace temblor {
@@ -155,14 +154,7 @@ void CEncoderNameDlg::Form_Activate()
 
 int CEncoderNameDlg::DoModal()
 {
-    m_result = IDCANCEL;
-    m_ending = false;
-    Load();
-    QTimer::singleShot(0, window(), [this] { Form_Activate(); });
-    Show(forms::vbModal);
-    if (isLoaded())
-        Unload();
-    return m_result;
+    return runModal([this] { Form_Activate(); });
 }
 
 void CEncoderNameDlg::OnSave()
@@ -185,20 +177,10 @@ void CEncoderNameDlg::OnCancel()
     end(IDCANCEL);
 }
 
-void CEncoderNameDlg::end(int result)
-{
-    if (!isLoaded() || m_ending)
-        return;
-    m_result = result;
-    m_ending = true;
-    Unload();
-    m_ending = false;
-}
-
 void CEncoderNameDlg::Form_QueryUnload(int& Cancel, int UnloadMode)
 {
     // The close box is Cancel.
-    if (!m_ending) {
+    if (!ending()) {
         m_name.clear();
         m_result = IDCANCEL;
     }

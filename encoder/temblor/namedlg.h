@@ -3,6 +3,8 @@
 // on-screen keyboard CKeyboardDlg below it. Save, Enter or releasing F12
 // accepts the trimmed name when anything is left of it; a name of blanks
 // only empties the field and the dialog stays.
+#include "appletdialog.h"
+
 #include <controls/input/keyboard/screenkeyboard.h>
 #include <forms/controls.h>
 #include <forms/form.h>
@@ -32,7 +34,7 @@ private:
     forms::Frame* m_frame;
 };
 
-class CEncoderNameDlg : public forms::Form {
+class CEncoderNameDlg : public AppletDialog {
     Q_OBJECT
 public:
     CEncoderNameDlg();
@@ -59,12 +61,9 @@ protected:
 private:
     void OnSave();
     void OnCancel();
-    void end(int result);
 
     std::unique_ptr<CKeyboardDlg> m_keyboard;
     forms::Timer* m_timer = nullptr;
-    int m_result = 2;
-    bool m_ending = false;
     bool m_focusEdit = false;
 };
 

@@ -1,0 +1,32 @@
+#include "appletdialog.h"
+
+#include "encoderlistdlg.h"
+
+#include <QTimer>
+#include <QWidget>
+
+namespace temblor {
+
+int AppletDialog::runModal(const std::function<void()>& whenShown)
+{
+    m_result = IDCANCEL;
+    m_ending = false;
+    Load();
+    QTimer::singleShot(0, window(), whenShown);
+    Show(forms::vbModal);
+    if (isLoaded())
+        Unload();
+    return m_result;
+}
+
+void AppletDialog::end(int result)
+{
+    if (!isLoaded() || m_ending)
+        return;
+    m_result = result;
+    m_ending = true;
+    Unload();
+    m_ending = false;
+}
+
+} // namespace temblor
