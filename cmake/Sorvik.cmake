@@ -36,16 +36,29 @@ target_link_libraries(sorvik_pch_widgets PUBLIC Qt6::Widgets)
 target_include_directories(sorvik_pch_widgets PRIVATE ${CMAKE_SOURCE_DIR})
 target_precompile_headers(sorvik_pch_widgets PRIVATE <cmake/pch_widgets.h>)
 list(APPEND SORVIK_WARNINGS -Wno-error=invalid-pch)
-set_target_properties(sorvik_pch_core sorvik_pch_widgets PROPERTIES AUTOMOC OFF)
 # -Wpedantic changes predefined macros, so the carriers compile with the same options.
 target_compile_options(sorvik_pch_core PRIVATE ${SORVIK_WARNINGS})
 target_compile_options(sorvik_pch_widgets PRIVATE ${SORVIK_WARNINGS})
+
+# Test programs are compiled without optimisation: they are compiled far more
+# often than they run, and what they test (the libraries) keeps the build's
+# own optimisation. Their header flavour adds GoogleTest and GoogleMock and is
+# compiled with the same options ("test").
+set(SORVIK_TEST_OPTIONS ${SORVIK_WARNINGS} -O0)
+add_library(sorvik_pch_test STATIC ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)
+target_link_libraries(sorvik_pch_test PUBLIC Qt6::Widgets GTest::gtest GTest::gmock)
+target_include_directories(sorvik_pch_test PRIVATE ${CMAKE_SOURCE_DIR})
+target_precompile_headers(sorvik_pch_test PRIVATE <cmake/pch_test.h>)
+target_compile_options(sorvik_pch_test PRIVATE ${SORVIK_TEST_OPTIONS})
+set_target_properties(sorvik_pch_core sorvik_pch_widgets sorvik_pch_test PROPERTIES AUTOMOC OFF)
 
 function(sorvik_use_pch target flavour)
   # Where the precompiled header cannot be used the compiler reads the header
   # itself, which is named from the source top.
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
-  if(flavour STREQUAL "WIDGETS")
+  if(flavour STREQUAL "TEST")
+    target_precompile_headers(${target} REUSE_FROM sorvik_pch_test)
+  elseif(flavour STREQUAL "WIDGETS")
     target_precompile_headers(${target} REUSE_FROM sorvik_pch_widgets)
   else()
     target_precompile_headers(${target} REUSE_FROM sorvik_pch_core)
@@ -97,10 +110,10 @@ function(sorvik_test name)
   endif()
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
-  target_compile_options(${name} PRIVATE ${SORVIK_WARNINGS})
+  target_compile_options(${name} PRIVATE ${SORVIK_TEST_OPTIONS})
   target_link_libraries(${name} PRIVATE ${A_LIBS} sorvik_testmain GTest::gtest GTest::gmock)
-  # The test main links QtWidgets, so the widgets flavour always fits.
-  sorvik_use_pch(${name} WIDGETS)
+  # The test main links QtWidgets, so the test flavour always fits.
+  sorvik_use_pch(${name} TEST)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set(env QT_QPA_PLATFORM=offscreen ${SORVIK_TEST_ENV})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)

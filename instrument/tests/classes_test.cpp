@@ -1,3 +1,4 @@
+#include "testsupport/buildfiles.h"
 #include "dacdata.h"
 #include "prnotify.h"
 
@@ -31,13 +32,13 @@ TEST(PRNotifyClass, RaisesEachCodeAsANotificationAndIsCreatableByItsProgId)
 
 TEST(PRNotifyClass, AHostCreatesItThroughTheRegisteredLibrary)
 {
-    ASSERT_EQ(com::registerLibrary(QStringLiteral(DRAVIK36_LIBRARY)), com::S_OK);
+    ASSERT_EQ(com::registerLibrary(testsupport::builtLibrary(u"Dravik36.so")), com::S_OK);
     auto notify = com::createInstance<com::IUnknown>(QString::fromLatin1(kPRNotifyProgId));
     ASSERT_TRUE(notify.as<_PRNotify>());
     com::EventSink sink;
     EXPECT_TRUE(sink.connect(com::qobjectOf(notify.get()), u"Notification", [](auto) {}));
     EXPECT_THROW(com::createInstance<com::IUnknown>(CLSID_DACData), com::Error) << "not creatable";
-    EXPECT_EQ(com::registerLibrary(QStringLiteral(DRAVIK36_LIBRARY), true), com::S_OK);
+    EXPECT_EQ(com::registerLibrary(testsupport::builtLibrary(u"Dravik36.so"), true), com::S_OK);
 }
 
 TEST(DACDataClass, AFreshListHasNoPointsAndAnswersMinusOneOutside)

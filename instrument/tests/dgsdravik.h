@@ -3,6 +3,7 @@
 // answered by a real digitizer (with its DGS part) and a gain parameter;
 // everything else is the driver's. Registers the parameter-control library
 // the dialogs place their controls from.
+#include "testsupport/buildfiles.h"
 #include "context.h"
 #include "dgsascan.h"
 #include "dgscurve.h"
@@ -20,7 +21,7 @@ namespace dravik36::test {
 
 inline void registerGraven()
 {
-    static const bool done = com::registerLibrary(QStringLiteral(GRAVEN_LIBRARY)) == com::S_OK;
+    static const bool done = com::registerLibrary(testsupport::builtLibrary(u"Graven.so")) == com::S_OK;
     ASSERT_TRUE(done);
 }
 

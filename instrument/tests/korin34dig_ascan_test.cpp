@@ -1,5 +1,6 @@
 // The digitizer driving the real A-scan control, placed by ProgID on a form
 // as the instrument's windows place it, on a scripted digitizer board.
+#include "testsupport/buildfiles.h"
 #include "context.h"
 #include "fakes.h"
 #include "korin34dig.h"
@@ -39,7 +40,7 @@ protected:
         resetContext();
         context().UnitFactor = 1;
         context().UnitText = QStringLiteral("mm");
-        EXPECT_EQ(com::registerLibrary(QStringLiteral(PIREL35_LIBRARY)), com::S_OK);
+        EXPECT_EQ(com::registerLibrary(testsupport::builtLibrary(u"Pirel35.so")), com::S_OK);
         form.Load();
         ascan = forms::placeControl<_DPirel35>(form, QString::fromLatin1(pirel35::kProgId), QStringLiteral("AScan1"));
         dig.setBaseAddress(int16_t(digmap::kDefaultBase));

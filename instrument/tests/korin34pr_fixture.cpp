@@ -1,3 +1,4 @@
+#include "testsupport/buildfiles.h"
 #include "korin34pr_fixture.h"
 
 #include "prproperty.h"
@@ -14,7 +15,7 @@ namespace dravik36::test {
 void registerPanelLibraries()
 {
     static const bool done = [] {
-        const QString folder = QFileInfo(QStringLiteral(DRAVIK36_LIBRARY)).absolutePath();
+        const QString folder = QFileInfo(testsupport::builtLibrary(u"Dravik36.so")).absolutePath();
         for (const char* name : {"Pirel35", "Graven", "Yarrow", "Kestle35"}) {
             const QString path = folder + u'/' + QLatin1String(name) + QStringLiteral(".so");
             EXPECT_EQ(com::registerLibrary(path), com::S_OK) << path.toStdString();

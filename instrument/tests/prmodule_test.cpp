@@ -1,3 +1,4 @@
+#include "testsupport/buildfiles.h"
 #include "context.h"
 #include "fakes.h"
 #include "prmodule.h"
@@ -94,7 +95,7 @@ TEST(Texts, BuiltInTableAndTheDefaultLibraryAgree)
     EXPECT_EQ(builtInText(97), QString());
     EXPECT_EQ(builtInText(323), QString());
 
-    const auto table = lang::readTable(QStringLiteral(SORVIK_LANG_DIR "/Varnel/VR005500.lng"));
+    const auto table = lang::readTable(testsupport::languageFolder() + QStringLiteral("/Varnel/VR005500.lng"));
     ASSERT_TRUE(table);
     EXPECT_EQ(table->size(), 225);
     for (int id = 98; id <= 322; ++id)

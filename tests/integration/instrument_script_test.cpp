@@ -1,5 +1,6 @@
 // The instrument driven from a script, as a host drives it: created by its
 // ProgID through the registered libraries, on the simulated boards.
+#include "testsupport/buildfiles.h"
 #include <com/create.h>
 #include <com/scripthost.h>
 #include <com/server.h>
@@ -27,8 +28,8 @@ class InstrumentScript : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        ASSERT_EQ(com::registerLibrary(QStringLiteral(DRAVIK36_LIBRARY)), com::S_OK);
-        ASSERT_EQ(com::registerLibrary(QStringLiteral(PIREL35_LIBRARY)), com::S_OK);
+        ASSERT_EQ(com::registerLibrary(testsupport::builtLibrary(u"Dravik36.so")), com::S_OK);
+        ASSERT_EQ(com::registerLibrary(testsupport::builtLibrary(u"Pirel35.so")), com::S_OK);
     }
     InstrumentScript()
     {

@@ -1,6 +1,7 @@
 // The long-weld module driven from a script as a host drives it: both
 // classes created by ProgID through the registered library, beside the
 // template's own module in the same process.
+#include "testsupport/buildfiles.h"
 #include <com/create.h>
 #include <com/scripthost.h>
 #include <ports/scripted.h>
@@ -15,10 +16,10 @@ class Marnix06Script : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        ASSERT_EQ(com::registerLibrary(QStringLiteral(MARNIX06_LIBRARY)), com::S_OK);
-        ASSERT_EQ(com::registerLibrary(QStringLiteral(QUOLAN06_LIBRARY)), com::S_OK);
+        ASSERT_EQ(com::registerLibrary(testsupport::builtLibrary(u"Marnix06.so")), com::S_OK);
+        ASSERT_EQ(com::registerLibrary(testsupport::builtLibrary(u"Quolan06.so")), com::S_OK);
         // What the wizard that Start opens places: the instrument and the widget libraries.
-        const QString folder = QFileInfo(QStringLiteral(MARNIX06_LIBRARY)).absolutePath();
+        const QString folder = QFileInfo(testsupport::builtLibrary(u"Marnix06.so")).absolutePath();
         for (const char* name : {"Dravik36", "Pirel35", "Graven", "Tumbrel", "Yarrow", "Kestle35", "Brantle06", "Hollin",
                                  "Chimet"})
             ASSERT_EQ(com::registerLibrary(folder + u'/' + QLatin1String(name) + QStringLiteral(".so")), com::S_OK)

@@ -2,6 +2,7 @@
 // it, on the simulated boards: the object page shown, F8 on through the
 // inspection data to the instrument's large panel and on to the probe step,
 // F4 ending the module and the host's list coming back.
+#include "testsupport/buildfiles.h"
 #include "quolan06hostfixture.h"
 
 #include <system/setup.h>
@@ -16,8 +17,8 @@ class Quolan06Host : public quolan06test::Quolan06HostFixture {
 protected:
     static void SetUpTestSuite()
     {
-        ASSERT_TRUE(sys::layOutDataRoot(QStringLiteral(SORVIK_LANG_DIR)).isEmpty());
-        registerLibraries(QFileInfo(QStringLiteral(QUOLAN06_LIBRARY)).absolutePath());
+        ASSERT_TRUE(sys::layOutDataRoot(testsupport::languageFolder()).isEmpty());
+        registerLibraries(QFileInfo(testsupport::builtLibrary(u"Quolan06.so")).absolutePath());
     }
 };
 

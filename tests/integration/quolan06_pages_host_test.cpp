@@ -3,6 +3,7 @@
 // as the run script installs them: the probe step lists the probes stored
 // beside the module, stores one under a new name, which the next run lists;
 // the set-up step refuses Next with one leg.
+#include "testsupport/buildfiles.h"
 #include "quolan06hostfixture.h"
 
 #include <com/dispatch.h>
@@ -20,8 +21,8 @@ class Quolan06PagesHost : public quolan06test::Quolan06HostFixture {
 protected:
     static void SetUpTestSuite()
     {
-        ASSERT_TRUE(sys::layOutDataRoot(QStringLiteral(SORVIK_LANG_DIR)).isEmpty());
-        const QString build = QFileInfo(QStringLiteral(QUOLAN06_LIBRARY)).absolutePath();
+        ASSERT_TRUE(sys::layOutDataRoot(testsupport::languageFolder()).isEmpty());
+        const QString build = QFileInfo(testsupport::builtLibrary(u"Quolan06.so")).absolutePath();
         ASSERT_TRUE(sys::layOutProgramFolder(build).isEmpty());
         registerLibraries(sys::hostPath(sys::programFolder()));
     }

@@ -3,6 +3,7 @@
 // libraries) up to the first wizard page on the screen. The start timer's
 // 100 ms run on the virtual clock, so only the work is timed. The figure: at
 // most 300 ms of wall time.
+#include "testsupport/buildfiles.h"
 #include <com/create.h>
 #include <com/dispatch.h>
 #include <forms/form.h>
@@ -35,9 +36,9 @@ public:
 void requireLibraries()
 {
     static const bool ok = [] {
-        if (!sys::layOutDataRoot(QStringLiteral(SORVIK_LANG_DIR)).isEmpty())
+        if (!sys::layOutDataRoot(testsupport::languageFolder()).isEmpty())
             return false;
-        const QString folder = QFileInfo(QStringLiteral(QUOLAN06_LIBRARY)).absolutePath();
+        const QString folder = QFileInfo(testsupport::builtLibrary(u"Quolan06.so")).absolutePath();
         bool all = true;
         for (const char* name : {"Quolan06", "Dravik36", "Pirel35", "Graven", "Tumbrel", "Yarrow", "Kestle35",
                                  "Brantle06", "Hollin", "Chimet"})

@@ -1,6 +1,7 @@
 // The report composer driven from a script as a window drives it: created by
 // ProgID through its registered library, composed late-bound and printed on
 // the "PDF" printer.
+#include "testsupport/buildfiles.h"
 #include <com/create.h>
 #include <com/scripthost.h>
 #include <system/dataroot.h>
@@ -13,7 +14,7 @@ namespace {
 
 TEST(ReportPrinterScript, ComposesAndPrintsADocument)
 {
-    ASSERT_EQ(com::registerLibrary(QString::fromUtf8(REPORTPRINTER_LIBRARY)), com::S_OK);
+    ASSERT_EQ(com::registerLibrary(testsupport::builtLibrary(u"ReportPrinter.so")), com::S_OK);
     com::ScriptHost host;
     QStringList out;
     host.setOutput([&](const QString& s) { out << s; });

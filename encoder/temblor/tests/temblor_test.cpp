@@ -1,5 +1,6 @@
 // The encoder applet: the Control Panel protocol, and the encoder list dialog
 // editing the records in memory and writing them only on OK.
+#include "testsupport/buildfiles.h"
 #include "encoderlistdlg.h"
 #include "temblorapp.h"
 
@@ -95,7 +96,7 @@ TEST_F(Temblor, WithoutABoardTheBoxAnd922)
 TEST_F(Temblor, ThePanelLoadsTheLibraryAndOpensTheApplet)
 {
     QString error;
-    auto library = cpl::AppletLibrary::open(QStringLiteral(TEMBLOR_LIBRARY), 0, &error);
+    auto library = cpl::AppletLibrary::open(testsupport::builtLibrary(u"Temblor.cpl"), 0, &error);
     ASSERT_TRUE(library) << error.toStdString();
     ASSERT_EQ(library->applets().size(), 1u);
     const cpl::Applet& a = library->applets()[0];

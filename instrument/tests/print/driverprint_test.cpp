@@ -1,5 +1,6 @@
 // The printout reached through the instrument: Instrument.PrintResults goes
 // to the board driver, whose printing seam runs the printout on the printer.
+#include "testsupport/buildfiles.h"
 #include "printfixture.h"
 
 #include "../../context.h"
@@ -73,7 +74,7 @@ TEST(InstrumentPrintPdf, AHostsInstrumentWritesOneSheetOnThePdfPrinter)
     pdf.selectDevice(print::kPdfPrinter);
     QDir(print::outputFolder()).removeRecursively();
 
-    ASSERT_EQ(com::registerLibrary(QStringLiteral(DRAVIK36_LIBRARY)), com::S_OK);
+    ASSERT_EQ(com::registerLibrary(testsupport::builtLibrary(u"Dravik36.so")), com::S_OK);
     {
         auto instrument = com::createInstance<_Instrument>(CLSID_Instrument);
         ASSERT_TRUE(instrument);
@@ -81,7 +82,7 @@ TEST(InstrumentPrintPdf, AHostsInstrumentWritesOneSheetOnThePdfPrinter)
                                vb::Variant(QStringLiteral("Korin3-5")));
         instrument->PrintResults();
     }
-    EXPECT_EQ(com::registerLibrary(QStringLiteral(DRAVIK36_LIBRARY), true), com::S_OK);
+    EXPECT_EQ(com::registerLibrary(testsupport::builtLibrary(u"Dravik36.so"), true), com::S_OK);
 
     const QStringList files = QDir(print::outputFolder()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
     ASSERT_EQ(files.size(), 1);

@@ -1,6 +1,7 @@
 // The setup list: both label sets, the four groups of rows and where they
 // start, the curve and mode texts, the measured-value line and the FFT
 // measurements.
+#include "testsupport/buildfiles.h"
 #include "printfixture.h"
 
 #include <lang/library.h>
@@ -45,7 +46,7 @@ protected:
     lang::Handle english()
     {
         if (!english_)
-            english_ = lang::LoadLibrary(QStringLiteral(SORVIK_LANG_DIR "/Varnel/VR005500.lng"));
+            english_ = lang::LoadLibrary(testsupport::languageFolder() + QStringLiteral("/Varnel/VR005500.lng"));
         EXPECT_NE(english_, 0);
         return english_;
     }

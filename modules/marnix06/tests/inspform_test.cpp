@@ -2,6 +2,7 @@
 // real imaging and position stand-ins: its set-up from the weld geometry, the
 // tick's zones, gates, swivel and size classes, one drawing per tick, the
 // image blocks, the notifications, zoom and saving a scan.
+#include "testsupport/buildfiles.h"
 #include "inspform_marnix.h"
 #include "marnix.h"
 #include "recordinginstrument.h"
@@ -53,7 +54,7 @@ bool registerLibraries()
     static const bool ok = [] {
         bool all = true;
         for (const char* name : {"Yarrow", "Brantle06", "Hollin", "Chimet", "Graven"})
-            all = com::registerLibrary(QStringLiteral(COMPONENT_LIBRARY_DIR) + u'/' + QLatin1String(name)
+            all = com::registerLibrary(testsupport::libraryFolder() + u'/' + QLatin1String(name)
                                        + QStringLiteral(".so"))
                       == com::S_OK
                   && all;
@@ -93,7 +94,7 @@ class LongWeldImaging : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        ASSERT_TRUE(sys::layOutDataRoot(QStringLiteral(SORVIK_LANG_DIR)).isEmpty());
+        ASSERT_TRUE(sys::layOutDataRoot(testsupport::languageFolder()).isEmpty());
         ASSERT_TRUE(registerLibraries());
     }
     LongWeldImaging()

@@ -1,6 +1,7 @@
 // The long-weld module as the host sees it (identity, ids, icons, results
 // folder) and its parameters in the registry: the long-weld defaults in both
 // units, the values a unit change drops, what CloseModule keeps.
+#include "testsupport/buildfiles.h"
 #include "interface/marnix06.h"
 #include "marnix.h"
 #include "weldgeometry.h"
@@ -28,7 +29,7 @@ constexpr auto kModuleKey = u"Software\\Sorvik2006\\Marnix";
 
 class LongWeldModule : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(sys::layOutDataRoot(QStringLiteral(SORVIK_LANG_DIR)).isEmpty()); }
+    static void SetUpTestSuite() { ASSERT_TRUE(sys::layOutDataRoot(testsupport::languageFolder()).isEmpty()); }
     LongWeldModule()
     {
         deleteTree(HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot);

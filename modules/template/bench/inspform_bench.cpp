@@ -2,6 +2,7 @@
 // measurement, plot, the drawing imaging control) on the simulated
 // instrument, its libraries and the outside stand-ins found registered as a
 // module finds them.
+#include "testsupport/buildfiles.h"
 #include "frmback.h"
 #include "inspector.h"
 #include "inspform.h"
@@ -25,7 +26,7 @@ using namespace tmpl;
 void requireLibraries()
 {
     bool ok = e2e::registerInstrumentLibraries();
-    const QString folder = QFileInfo(QStringLiteral(DRAVIK36_LIBRARY)).absolutePath();
+    const QString folder = QFileInfo(testsupport::builtLibrary(u"Dravik36.so")).absolutePath();
     for (const char* name : {"Ruddick", "Corvex2006", "Brantle06"})
         ok = com::registerLibrary(folder + u'/' + QLatin1String(name) + QStringLiteral(".so")) == com::S_OK && ok;
     if (!ok) {

@@ -1,6 +1,7 @@
 // The colour-scale naming dialog: the names it refuses, the question before
 // an overwrite, Enter and Cancel; its widgets are recording stand-ins placed
 // under the widget library's ProgIDs.
+#include "testsupport/buildfiles.h"
 #include "cssave.h"
 #include "filebuilder.h"
 #include "module1.h"
@@ -121,7 +122,7 @@ const QString kFile = QStringLiteral("C:\\Sorvik 2006 Results\\Quolan\\CS000001.
 
 class CSSaveTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(sys::layOutDataRoot(QStringLiteral(SORVIK_LANG_DIR)).isEmpty()); }
+    static void SetUpTestSuite() { ASSERT_TRUE(sys::layOutDataRoot(testsupport::languageFolder()).isEmpty()); }
     CSSaveTest()
     {
         reg::deleteTree(reg::HKEY_LOCAL_MACHINE, kSettingsRoot);

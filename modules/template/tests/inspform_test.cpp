@@ -2,6 +2,7 @@
 // control and the instrument, the acquisition tick on a recording instrument,
 // zoom, views, hot keys and notifications, and saving a scan through the save
 // dialog; the real stand-ins of the outside controls are placed in-process.
+#include "testsupport/buildfiles.h"
 #include "datafile.h"
 #include "frmback.h"
 #include "inspector.h"
@@ -98,7 +99,7 @@ class InspFormTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        ASSERT_TRUE(sys::layOutDataRoot(QStringLiteral(SORVIK_LANG_DIR)).isEmpty());
+        ASSERT_TRUE(sys::layOutDataRoot(testsupport::languageFolder()).isEmpty());
         ASSERT_TRUE(registerComponentLibraries());
     }
     InspFormTest()
@@ -717,7 +718,7 @@ namespace {
 // flaw, and the window draws it.
 TEST(InspFormLive, TheSimulatedProbeDrawsTheTestBlocksFlawEcho)
 {
-    ASSERT_TRUE(sys::layOutDataRoot(QStringLiteral(SORVIK_LANG_DIR)).isEmpty());
+    ASSERT_TRUE(sys::layOutDataRoot(testsupport::languageFolder()).isEmpty());
     ASSERT_TRUE(registerComponentLibraries());
     forms::test::Harness harness;
     com::ClassRegistration imaging(ruddick::kClasses[0]);

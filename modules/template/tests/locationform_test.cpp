@@ -3,6 +3,7 @@
 // each, the two X2 checks, the live L window and X read-out in both units,
 // a revisit with the weld position fixed, the hot keys and what leaving stores;
 // and the three monitors in the running wizard.
+#include "testsupport/buildfiles.h"
 #include "couplingform.h"
 #include "locationform.h"
 #include "monitorfixture.h"
@@ -346,7 +347,7 @@ protected:
     static void SetUpTestSuite()
     {
         WizardTest::SetUpTestSuite();
-        ASSERT_EQ(com::registerLibrary(QStringLiteral(COMPONENT_LIBRARY_DIR) + QStringLiteral("/Corvex2006.so")),
+        ASSERT_EQ(com::registerLibrary(testsupport::libraryFolder() + QStringLiteral("/Corvex2006.so")),
                   com::S_OK);
     }
     class Factory : public StandInFactory {

@@ -1,5 +1,6 @@
 // Module services: the choice of the language library, texts by number, the
 // label tables, the A-scan colour scheme and registry strings.
+#include "testsupport/buildfiles.h"
 #include "module1.h"
 
 #include <registry/key.h>
@@ -83,7 +84,7 @@ TEST_F(ModuleServices, LibrariesOfAnotherNumberAreNotTaken)
 
 TEST_F(ModuleServices, TheInstalledEnglishLibraryIsFound)
 {
-    ASSERT_TRUE(sys::layOutDataRoot(QStringLiteral(SORVIK_LANG_DIR)).isEmpty());
+    ASSERT_TRUE(sys::layOutDataRoot(testsupport::languageFolder()).isEmpty());
     LoadLanguage(thisModule());
     EXPECT_EQ(LangString(c, 198), QStringLiteral("pseudo"));
     EXPECT_EQ(LangString(c, 345), QStringLiteral("Next >"));

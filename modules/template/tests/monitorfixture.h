@@ -4,6 +4,7 @@
 // component libraries registered as a host finds them, and a step notifier
 // that unloads the page as the wizard controller does, noting each step with
 // the noise output in force when it was asked for.
+#include "testsupport/buildfiles.h"
 #include "inspector.h"
 #include "module1.h"
 #include "mynotifier.h"
@@ -35,9 +36,9 @@ class MonitorFixture : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        ASSERT_TRUE(sys::layOutDataRoot(QStringLiteral(SORVIK_LANG_DIR)).isEmpty());
+        ASSERT_TRUE(sys::layOutDataRoot(testsupport::languageFolder()).isEmpty());
         ASSERT_TRUE(registerComponentLibraries());
-        ASSERT_EQ(com::registerLibrary(QStringLiteral(COMPONENT_LIBRARY_DIR) + QStringLiteral("/Corvex2006.so")),
+        ASSERT_EQ(com::registerLibrary(testsupport::libraryFolder() + QStringLiteral("/Corvex2006.so")),
                   com::S_OK);
     }
 

@@ -4,6 +4,7 @@
 // registered as a host registers them, an Inspector started on a scripted
 // port bus, a recording instrument, the step notifier (each step event
 // unloads the page, as the wizard controller does) and scripted boxes.
+#include "testsupport/buildfiles.h"
 #include "fakeinstrument.h"
 #include "inspector.h"
 #include "mynotifier.h"
@@ -30,9 +31,10 @@ class PageFixture : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        ASSERT_TRUE(sys::layOutDataRoot(QStringLiteral(SORVIK_LANG_DIR)).isEmpty());
-        for (const char* library : {BRANTLE06_LIBRARY, GRAVEN_LIBRARY, HOLLIN_LIBRARY, CHIMET_LIBRARY})
-            ASSERT_EQ(com::registerLibrary(QString::fromUtf8(library)), com::S_OK) << library;
+        ASSERT_TRUE(sys::layOutDataRoot(testsupport::languageFolder()).isEmpty());
+        for (const char16_t* library : {u"Brantle06.so", u"Graven.so", u"Hollin.so", u"Chimet.so"})
+            ASSERT_EQ(com::registerLibrary(testsupport::builtLibrary(library)), com::S_OK)
+                << QStringView(library).toString().toStdString();
     }
 
     PageFixture()

@@ -3,6 +3,7 @@
 // the stand-ins of the imaging control, the widget library and the menu
 // painter registered in this process, a recording report composer under
 // its ProgID, a printer list of the test's own and scripted message boxes.
+#include "testsupport/buildfiles.h"
 #include "fakes.h"
 #include "filebuilder.h"
 #include "ppform.h"
@@ -113,7 +114,7 @@ QByteArray recordedScan();
 
 class PPFixture : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(sys::layOutDataRoot(QStringLiteral(SORVIK_LANG_DIR)).isEmpty()); }
+    static void SetUpTestSuite() { ASSERT_TRUE(sys::layOutDataRoot(testsupport::languageFolder()).isEmpty()); }
     PPFixture();
     ~PPFixture() override;
 

@@ -1,6 +1,7 @@
 // The stored pulser-receiver values as the settings sheet and the report's
 // settings block show them (a table of cases over both renderings), the
 // block's table on the composer, and the sheet window.
+#include "testsupport/buildfiles.h"
 #include "fakes.h"
 #include "filebuilder.h"
 #include "korin34setup.h"
@@ -35,7 +36,7 @@ QString sheet(const SettingItem& it)
 
 class PRSettingsTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(sys::layOutDataRoot(QStringLiteral(SORVIK_LANG_DIR)).isEmpty()); }
+    static void SetUpTestSuite() { ASSERT_TRUE(sys::layOutDataRoot(testsupport::languageFolder()).isEmpty()); }
     PRSettingsTest()
     {
         thisModule().resetContext();

@@ -1,5 +1,6 @@
 // The Reader: a whole file read back, the files it refuses, the older
 // layouts, palette identification and storing an imported scale.
+#include "testsupport/buildfiles.h"
 #include "fakes.h"
 #include "palettes.h"
 #include "filebuilder.h"
@@ -34,7 +35,7 @@ int32_t rgb(int r, int g, int b)
 
 class ReaderTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(sys::layOutDataRoot(QStringLiteral(SORVIK_LANG_DIR)).isEmpty()); }
+    static void SetUpTestSuite() { ASSERT_TRUE(sys::layOutDataRoot(testsupport::languageFolder()).isEmpty()); }
     ReaderTest()
     {
         deleteTree(HKEY_LOCAL_MACHINE, kSettingsRoot);

@@ -3,6 +3,7 @@
 // millimetre and an inch file, the graphics page, the point pages of the
 // post-processing page, the view page with its sizes, the pages that are not
 // started, and printing failures.
+#include "testsupport/buildfiles.h"
 #include "filebuilder.h"
 #include "module1.h"
 #include "reader.h"
@@ -28,7 +29,7 @@ QString q(const QString& s) { return u'"' + s + u'"'; }
 
 class ReportPagesTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(sys::layOutDataRoot(QStringLiteral(SORVIK_LANG_DIR)).isEmpty()); }
+    static void SetUpTestSuite() { ASSERT_TRUE(sys::layOutDataRoot(testsupport::languageFolder()).isEmpty()); }
     ReportPagesTest() { load("mm"); }
     ~ReportPagesTest() override
     {

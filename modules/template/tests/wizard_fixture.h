@@ -3,6 +3,7 @@
 // registered as a host finds them, the simulated boards with their port log,
 // the host's hot-key manager and notifier, and stand-in pages for the steps
 // whose pages are not part of these tests, supplied through the page factory.
+#include "testsupport/buildfiles.h"
 #include "fakes.h"
 #include "frmback.h"
 #include "inspector.h"
@@ -35,7 +36,7 @@ namespace tmpl::test {
 inline bool registerComponentLibraries()
 {
     static const bool ok = [] {
-        const QString folder = QStringLiteral(COMPONENT_LIBRARY_DIR);
+        const QString folder = testsupport::libraryFolder();
         bool all = true;
         for (const char* name :
              {"Dravik36", "Pirel35", "Graven", "Tumbrel", "Yarrow", "Kestle35", "Brantle06", "Hollin", "Chimet"})
@@ -142,7 +143,7 @@ class WizardTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        ASSERT_TRUE(sys::layOutDataRoot(QStringLiteral(SORVIK_LANG_DIR)).isEmpty());
+        ASSERT_TRUE(sys::layOutDataRoot(testsupport::languageFolder()).isEmpty());
         ASSERT_TRUE(registerComponentLibraries());
     }
 

@@ -1,4 +1,5 @@
 // The on-screen keyboard typing into a page's text box: targeted, detached, and switched to another layout.
+#include "testsupport/buildfiles.h"
 #include "classes.h"
 #include "keyboard.h"
 
@@ -38,7 +39,7 @@ class HollinTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        ASSERT_EQ(com::registerLibrary(QStringLiteral(BRANTLE06_LIBRARY)), com::S_OK);
+        ASSERT_EQ(com::registerLibrary(testsupport::builtLibrary(u"Brantle06.so")), com::S_OK);
     }
     HollinTest() : registration(kClasses[0])
     {

@@ -1,5 +1,6 @@
 // Creating and releasing objects through a class factory that is already
 // loaded: the cost a host pays per object.
+#include "testsupport/buildfiles.h"
 #include "testserver/interface/testserver.h"
 
 #include <com/server.h>
@@ -11,7 +12,7 @@ namespace {
 
 void CreateRelease100k(benchmark::State& state)
 {
-    QLibrary library(QStringLiteral(COM_TEST_SERVER));
+    QLibrary library(testsupport::builtFile(u"testlib/libcom_testserver.so"));
     if (!library.load()) {
         state.SkipWithError("test server does not load");
         return;

@@ -1,6 +1,7 @@
 // The test deliverable end to end: registration, creation by class id and
 // ProgID (in this process and in another one), events into C++ and into a
 // script, failures at the boundary, unregistration.
+#include "testsupport/buildfiles.h"
 #include "testserver/interface/testserver.h"
 #include "errorof.h"
 
@@ -21,7 +22,7 @@ using namespace testserver;
 
 namespace {
 
-const QString kServerPath = QStringLiteral(COM_TEST_SERVER);
+const QString kServerPath = testsupport::builtFile(u"testlib/libcom_testserver.so");
 
 // Every key and value under HKEY_CLASSES_ROOT, one line each.
 void dumpKey(const reg::Key& key, const QString& path, QStringList* out)
@@ -63,7 +64,7 @@ QString runScript(const QString& script, int* exitCode)
     file.close();
     QProcess p;
     p.setProcessChannelMode(QProcess::SeparateChannels);
-    p.start(QStringLiteral(COM_SCRIPT_HOST), {file.fileName()});
+    p.start(testsupport::builtProgram(u"sorvik-com-script"), {file.fileName()});
     EXPECT_TRUE(p.waitForFinished(60000));
     *exitCode = p.exitCode();
     if (p.exitCode() != 0)
@@ -272,13 +273,13 @@ TEST_F(Server, RegsvrRegistersEveryComponentLibraryOfAFolder)
     plain.close();
 
     QProcess p;
-    p.start(QStringLiteral(COM_REGSVR), {QStringLiteral("--all"), dir.path()});
+    p.start(testsupport::builtProgram(u"sorvik-regsvr"), {QStringLiteral("--all"), dir.path()});
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     reg::resetDefaultStore();
     EXPECT_EQ(hkcr("CLSID\\" + CLSID_Counter.toString() + "\\InprocServer32"), QFileInfo(copy).absoluteFilePath());
 
-    p.start(QStringLiteral(COM_REGSVR), {QStringLiteral("-u"), copy});
+    p.start(testsupport::builtProgram(u"sorvik-regsvr"), {QStringLiteral("-u"), copy});
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 0);
     reg::resetDefaultStore();

@@ -1,5 +1,6 @@
 // Laying out a data root: folders, language libraries, settings, and the
 // program folder with links to the build and the operator's data.
+#include "testsupport/buildfiles.h"
 #include "system/folders.h"
 #include "system/paths.h"
 #include "system/settings.h"
@@ -93,7 +94,7 @@ TEST(SetupRoot, ProgramFolderLinksTheBuildAndKeepsWhatTheOperatorWrote)
 TEST(SetupRoot, ALibraryLoadedThroughTheProgramFolderHasItAsItsPath)
 {
     testsupport::TempRoot root;
-    const QString module = QStringLiteral(SYSTEM_PROBE_MODULE);
+    const QString module = testsupport::builtFile(u"testlib/system/SystemProbe.so");
     ASSERT_EQ(sys::layOutProgramFolder(QFileInfo(module).absolutePath()), QStringList());
     const QString link = sys::hostPath(sys::programFolder()) + u'/' + QFileInfo(module).fileName();
     ASSERT_TRUE(QFileInfo(link).isSymLink());

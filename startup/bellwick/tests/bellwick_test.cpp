@@ -1,5 +1,6 @@
 // The start-up program's port sequences on each board combination, its tones,
 // its picture files, and the program run as a user runs it.
+#include "testsupport/buildfiles.h"
 #include "bellwick.h"
 
 #include <ports/log.h>
@@ -354,7 +355,7 @@ TEST(BellwickProgram, RunsOnceWithItsOwnDataRootAndLogsEveryAccess)
     env.remove(QStringLiteral("SORVIK_PORTS"));
     QProcess p;
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(BELLWICK_PROGRAM), {});
+    p.start(testsupport::builtProgram(u"bellwick"), {});
     ASSERT_TRUE(p.waitForFinished(20000));
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
@@ -375,7 +376,7 @@ TEST(BellwickProgram, RunsOnceWithItsOwnDataRootAndLogsEveryAccess)
     EXPECT_GE(logged[14].timeUs - logged[13].timeUs, 248'000);
 
     QProcess printer;
-    printer.start(QStringLiteral(PORTS_LOG_PROGRAM), {log});
+    printer.start(testsupport::builtProgram(u"ports-log"), {log});
     ASSERT_TRUE(printer.waitForFinished(20000));
     std::vector<Step> printed;
     static const QRegularExpression line(QStringLiteral(R"(\b(in|out)\s+0x([0-9A-F]{4})\s+\S+\s+0x([0-9A-F]{2}))"));

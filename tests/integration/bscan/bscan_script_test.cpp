@@ -2,6 +2,7 @@
 // control placed by ProgID records a synthetic weld echo along the scan and
 // saves it; a second one, placed for post-processing, loads the file, adds
 // and renders a snapshot, reports its values and saves grabs.
+#include "testsupport/buildfiles.h"
 #include <com/create.h>
 #include <com/scripthost.h>
 #include <com/server.h>
@@ -16,7 +17,7 @@ namespace {
 
 TEST(BScanScript, RecordSaveLoadAndSnapshot)
 {
-    ASSERT_EQ(com::registerLibrary(QStringLiteral(ZUNDER35_LIBRARY)), com::S_OK);
+    ASSERT_EQ(com::registerLibrary(testsupport::builtLibrary(u"Zunder35.so")), com::S_OK);
     QTemporaryDir dir;
     com::ScriptHost host;
     QStringList out, err;

@@ -2,6 +2,7 @@
 // a host uses it afterwards: an encoder added through CPlApplet (calibrated
 // over 300 mm, tested, named on the on-screen keyboard) is stored, and the
 // position control lists it and counts under its factor.
+#include "testsupport/buildfiles.h"
 #include <com/create.h>
 #include <com/scripthost.h>
 #include <com/server.h>
@@ -84,7 +85,7 @@ protected:
 TEST_F(EncoderApplet, AnEncoderAddedThroughTheAppletIsListedAndCountsInThePositionControl)
 {
     QString error;
-    auto library = cpl::AppletLibrary::open(QStringLiteral(TEMBLOR_LIBRARY), 0, &error);
+    auto library = cpl::AppletLibrary::open(testsupport::builtLibrary(u"Temblor.cpl"), 0, &error);
     ASSERT_TRUE(library) << error.toStdString();
     ASSERT_EQ(library->applets().size(), 1u);
     ASSERT_EQ(library->applets()[0].name, u"Sorvik Encoders");
@@ -138,7 +139,7 @@ TEST_F(EncoderApplet, AnEncoderAddedThroughTheAppletIsListedAndCountsInThePositi
     library.reset();
 
     // The position control, as a host places it.
-    ASSERT_EQ(com::registerLibrary(QStringLiteral(RONDEL_LIBRARY)), com::S_OK);
+    ASSERT_EQ(com::registerLibrary(testsupport::builtLibrary(u"Rondel.so")), com::S_OK);
     com::ScriptHost host;
     QStringList out, err;
     host.setOutput([&](const QString& s) { out << s; });

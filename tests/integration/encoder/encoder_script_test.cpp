@@ -1,6 +1,7 @@
 // The position control driven from a script as a host drives it: placed by
 // its ProgID through the registered library, counting the simulated encoder
 // under a stored encoder's factor and telling when it is unplugged.
+#include "testsupport/buildfiles.h"
 #include <com/create.h>
 #include <com/scripthost.h>
 #include <com/server.h>
@@ -17,7 +18,7 @@ namespace {
 
 class EncoderScript : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_EQ(com::registerLibrary(QStringLiteral(RONDEL_LIBRARY)), com::S_OK); }
+    static void SetUpTestSuite() { ASSERT_EQ(com::registerLibrary(testsupport::builtLibrary(u"Rondel.so")), com::S_OK); }
     EncoderScript()
     {
         const QByteArray owner("Inspection Dept.\0", 17);

@@ -1,6 +1,7 @@
 #pragma once
 // What the end-to-end suite and its benchmark share: the libraries a module
 // finds registered, and waiting on the real clock while windows live.
+#include "testsupport/buildfiles.h"
 #include <com/create.h>
 #include <com/server.h>
 
@@ -16,7 +17,7 @@ namespace e2e {
 // The folder the instrument library was built into.
 inline QString buildLibraryFolder()
 {
-    return QFileInfo(QStringLiteral(DRAVIK36_LIBRARY)).absolutePath();
+    return QFileInfo(testsupport::builtLibrary(u"Dravik36.so")).absolutePath();
 }
 
 // Registers the instrument library and every control library its windows

@@ -1,6 +1,7 @@
 // The main path of the end-to-end suite from a script, as a host that drives
 // the instrument late-bound does: created by its ProgID, initialised on the
 // simulated boards, shown, adjusted, read, printed and released.
+#include "testsupport/buildfiles.h"
 #include "e2e.h"
 
 #include <com/scripthost.h>
@@ -201,7 +202,7 @@ TEST_F(EndToEndScript, APanelThatCannotBeBuiltRaisesItsErrorAndLeavesTheInstrume
     // The menu and spectrum controls' library is not registered: the panel
     // cannot place them. The script gets the error; the instrument goes on
     // without a panel, shows it once the library is there, and is released.
-    const QString kestle = QFileInfo(QStringLiteral(DRAVIK36_LIBRARY)).absolutePath() + QStringLiteral("/Kestle35.so");
+    const QString kestle = QFileInfo(testsupport::builtLibrary(u"Dravik36.so")).absolutePath() + QStringLiteral("/Kestle35.so");
     ASSERT_EQ(com::registerLibrary(kestle, true), com::S_OK);
     const bool ok = host.run(QStringLiteral(R"(
         var inst = CreateObject("Dravik36.Instrument");

@@ -7,6 +7,7 @@
 // whole report and a view page reach the "PDF" printer; the module's Reader
 // refuses a file of the template's module without a trace; the module's end
 // leaves its registry key and its Apps value.
+#include "testsupport/buildfiles.h"
 #include "hostshell.h"
 #include "hostwindow.h"
 
@@ -42,8 +43,8 @@ class Marnix06Host : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        ASSERT_TRUE(sys::layOutDataRoot(QStringLiteral(SORVIK_LANG_DIR)).isEmpty());
-        const QString folder = QFileInfo(QStringLiteral(MARNIX06_LIBRARY)).absolutePath();
+        ASSERT_TRUE(sys::layOutDataRoot(testsupport::languageFolder()).isEmpty());
+        const QString folder = QFileInfo(testsupport::builtLibrary(u"Marnix06.so")).absolutePath();
         for (const char* name : {"Marnix06", "Quolan06", "Dravik36", "Pirel35", "Graven", "Tumbrel", "Yarrow",
                                  "Kestle35", "Brantle06", "Hollin", "Chimet", "Corvex2006", "Ruddick", "Gastrow",
                                  "ReportPrinter"})

@@ -3,6 +3,7 @@
 // host finds registered (from the program folder, as tools/run installs
 // them), the windows found by their controls, and the inspection data file
 // read back record by record in the template's file order.
+#include "testsupport/buildfiles.h"
 #include <com/create.h>
 #include <forms/form.h>
 #include <system/folders.h>
@@ -26,9 +27,9 @@ namespace module_e2e {
 inline bool registerModuleLibraries()
 {
     static const bool ok = [] {
-        if (!sys::layOutDataRoot(QStringLiteral(SORVIK_LANG_DIR)).isEmpty())
+        if (!sys::layOutDataRoot(testsupport::languageFolder()).isEmpty())
             return false;
-        const QString build = QFileInfo(QStringLiteral(QUOLAN06_LIBRARY)).absolutePath();
+        const QString build = QFileInfo(testsupport::builtLibrary(u"Quolan06.so")).absolutePath();
         if (!sys::layOutProgramFolder(build).isEmpty())
             return false;
         const QString installed = sys::hostPath(sys::programFolder());

@@ -7,6 +7,7 @@
 // module; the host opens the file in the post-processing window, which
 // shows the same indications, processes, filters, measures and prints the
 // whole report; then the same wizard without boards, and a refused file.
+#include "testsupport/buildfiles.h"
 #include "module_e2e.h"
 
 #include "hostshell.h"
@@ -53,7 +54,7 @@ const QString kInspectorName = QStringLiteral("Петров");
 
 QString grabDir()
 {
-    const QString dir = QStringLiteral(MODULE_GRAB_DIR);
+    const QString dir = testsupport::builtFile(u"tests/integration/module/grabs");
     QDir().mkpath(dir);
     return dir;
 }

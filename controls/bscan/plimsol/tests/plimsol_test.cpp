@@ -1,5 +1,6 @@
 // The mouse hook library on the offscreen platform: confinement, the hook's
 // answers, the shared block and its reach into another process.
+#include "testsupport/buildfiles.h"
 #include <controls/bscan/plimsol/plimsol.h>
 #include <forms/cursor.h>
 #include <forms/mousehook.h>
@@ -160,14 +161,14 @@ TEST_F(PlimsolTest, AnotherProcessSeesTheRectangle)
     const plimsol::RECT r{100, 100, 200, 150};
     restrict(&r);
     QProcess child;
-    child.start(QString::fromLatin1(PLIMSOL_CHILD), {QStringLiteral("250"), QStringLiteral("120")});
+    child.start(testsupport::builtProgram(u"plimsol_child"), {QStringLiteral("250"), QStringLiteral("120")});
     ASSERT_TRUE(child.waitForFinished(30000));
     EXPECT_EQ(child.exitCode(), 0);
     EXPECT_EQ(QString::fromLatin1(child.readAllStandardOutput()).trimmed(), QStringLiteral("1 199 120"));
     // Its load kept the block as it was.
     EXPECT_NE(block->hookHandle, 0);
     freeMouse();
-    child.start(QString::fromLatin1(PLIMSOL_CHILD), {QStringLiteral("250"), QStringLiteral("120")});
+    child.start(testsupport::builtProgram(u"plimsol_child"), {QStringLiteral("250"), QStringLiteral("120")});
     ASSERT_TRUE(child.waitForFinished(30000));
     EXPECT_EQ(QString::fromLatin1(child.readAllStandardOutput()).trimmed(), QStringLiteral("0 10 10"));
 }
