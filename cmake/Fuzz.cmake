@@ -5,7 +5,7 @@
 # the writers: a test run (SEEDS: executable and filter) writes the seeds
 # first, through testsupport/fuzzseeds.h.
 #
-# sorvik_fuzz(NAME SOURCES ... [LIBS targets...] [SYSTEM_LIBS names...]
+# sorvik_fuzz(NAME SOURCES ... [LIBS targets...] [SYSTEM_LIBS names...] [INCLUDES folders...]
 #             [DICT file] [SEEDS executable filter] [SEED_FOLDERS folders...])
 find_program(SORVIK_CLANGXX NAMES clang++)
 set(SORVIK_FUZZ_FLAGS -std=c++20 -g -O1 -fPIC -include ${CMAKE_SOURCE_DIR}/cmake/pch_core.h -fsanitize=fuzzer,address,undefined,float-cast-overflow
@@ -15,22 +15,42 @@ function(sorvik_fuzz name)
   if(NOT SORVIK_CLANGXX OR SORVIK_ASAN OR SORVIK_TSAN OR NOT BUILD_TESTING)
     return()
   endif()
-  cmake_parse_arguments(A "" "DICT" "SOURCES;LIBS;SYSTEM_LIBS;SEEDS;SEED_FOLDERS" ${ARGN})
+  cmake_parse_arguments(A "" "DICT" "SOURCES;LIBS;SYSTEM_LIBS;INCLUDES;SEEDS;SEED_FOLDERS" ${ARGN})
   set(out ${CMAKE_BINARY_DIR}/bin/${name})
+  set(includes -I${CMAKE_SOURCE_DIR} -I${CMAKE_SOURCE_DIR}/platform -I${CMAKE_SOURCE_DIR}/instrument)
+  foreach(dir ${A_INCLUDES})
+    list(APPEND includes -I${dir})
+  endforeach()
+  # Each source is compiled on its own, through the compiler cache like the
+  # rest of the build, then the objects are linked.
+  set(objects)
+  foreach(src ${A_SOURCES})
+    get_filename_component(base ${src} NAME)
+    set(obj ${CMAKE_CURRENT_BINARY_DIR}/${name}.dir/${base}.o)
+    add_custom_command(OUTPUT ${obj}
+      COMMAND ${sorvik_ccache} ${SORVIK_CLANGXX} ${SORVIK_FUZZ_FLAGS} ${includes}
+              "-I$<JOIN:$<TARGET_PROPERTY:Qt6::Gui,INTERFACE_INCLUDE_DIRECTORIES>,;-I>"
+              -MD -MF ${obj}.d -c ${src} -o ${obj}
+      DEPENDS ${src}
+      DEPFILE ${obj}.d
+      COMMAND_EXPAND_LISTS VERBATIM)
+    list(APPEND objects ${obj})
+  endforeach()
   set(link)
+  set(built)
   foreach(lib ${A_LIBS})
     list(APPEND link $<TARGET_FILE:${lib}>)
+    if(NOT lib MATCHES "::") # the build's own, not an imported library
+      list(APPEND built ${lib})
+    endif()
   endforeach()
   foreach(lib ${A_SYSTEM_LIBS})
     list(APPEND link -l${lib})
   endforeach()
   add_custom_command(OUTPUT ${out}
-    COMMAND ${SORVIK_CLANGXX} ${SORVIK_FUZZ_FLAGS} -MD -MF ${out}.d
-            -I${CMAKE_SOURCE_DIR} -I${CMAKE_SOURCE_DIR}/platform -I${CMAKE_SOURCE_DIR}/instrument
-            "-I$<JOIN:$<TARGET_PROPERTY:Qt6::Gui,INTERFACE_INCLUDE_DIRECTORIES>,;-I>"
-            ${A_SOURCES} ${link} $<TARGET_FILE:Qt6::Core> -Wl,-rpath,${CMAKE_BINARY_DIR}/lib -o ${out}
-    DEPENDS ${A_SOURCES} ${A_LIBS}
-    DEPFILE ${out}.d
+    COMMAND ${SORVIK_CLANGXX} ${SORVIK_FUZZ_FLAGS} ${objects} ${link} $<TARGET_FILE:Qt6::Core>
+            -Wl,-rpath,${CMAKE_BINARY_DIR}/lib -o ${out}
+    DEPENDS ${objects} ${built}
     COMMAND_EXPAND_LISTS VERBATIM)
   add_custom_target(${name} ALL DEPENDS ${out})
 
