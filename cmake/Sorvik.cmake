@@ -65,6 +65,58 @@ function(sorvik_use_pch target flavour)
   endif()
 endfunction()
 
+# sorvik_batch_sources(TARGET SOURCES...)
+# Compiles a target's .cpp files in batches: one generated file per batch
+# includes several sources, so the headers they share are read and their
+# templates instantiated once a batch instead of once a source. The batch
+# files name their sources relative to themselves, so that they read the same
+# in every clone and the compiler cache serves one clone from another. The
+# sources stay in the target, marked as headers, so moc still scans them.
+set(SORVIK_BATCH_SIZE 8 CACHE STRING "Sources a batch file compiles together (1: none)")
+function(sorvik_batch_sources target)
+  if(SORVIK_BATCH_SIZE LESS 2)
+    return()
+  endif()
+  set(cpps)
+  foreach(src ${ARGN})
+    if(src MATCHES "\\.cpp$")
+      get_filename_component(abs ${src} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+      list(APPEND cpps ${abs})
+    endif()
+  endforeach()
+  list(LENGTH cpps count)
+  if(count LESS 2)
+    return()
+  endif()
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_batches)
+  set(batch 0)
+  set(content "")
+  set(in 0)
+  set(batches)
+  foreach(abs ${cpps})
+    file(RELATIVE_PATH rel ${dir} ${abs})
+    string(APPEND content "#include \"${rel}\"\n")
+    math(EXPR in "${in} + 1")
+    if(in EQUAL SORVIK_BATCH_SIZE)
+      file(CONFIGURE OUTPUT ${dir}/batch${batch}.cpp CONTENT "${content}" @ONLY)
+      list(APPEND batches ${dir}/batch${batch}.cpp)
+      math(EXPR batch "${batch} + 1")
+      set(content "")
+      set(in 0)
+    endif()
+  endforeach()
+  if(in GREATER 0)
+    file(CONFIGURE OUTPUT ${dir}/batch${batch}.cpp CONTENT "${content}" @ONLY)
+    list(APPEND batches ${dir}/batch${batch}.cpp)
+  endif()
+  set_source_files_properties(${cpps} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
+  target_sources(${target} PRIVATE ${batches})
+  # A type of a source's anonymous namespace used by its classes is no
+  # header's fault here: each source is still a translation unit of its own
+  # in meaning, only compiled together.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+endfunction()
+
 # Adds every immediate sub-folder of the current folder that has a CMakeLists.txt.
 function(sorvik_add_subdirectories)
   file(GLOB children LIST_DIRECTORIES true CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
@@ -114,6 +166,7 @@ function(sorvik_test name)
   target_link_libraries(${name} PRIVATE ${A_LIBS} sorvik_testmain GTest::gtest GTest::gmock)
   # The test main links QtWidgets, so the test flavour always fits.
   sorvik_use_pch(${name} TEST)
+  sorvik_batch_sources(${name} ${A_SOURCES})
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set(env QT_QPA_PLATFORM=offscreen ${SORVIK_TEST_ENV})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)

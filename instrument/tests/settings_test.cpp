@@ -5,6 +5,7 @@
 #include "korin34dig.h"
 #include "korin34pul.h"
 #include "korin34rec.h"
+#include "littleendian.h"
 #include "prmodule.h"
 #include "settings.h"
 #include "windows.h"
@@ -30,11 +31,7 @@ namespace {
 const QString kKey = QStringLiteral("Quolan\\Korin3-5");
 const QString kKeyPath = QStringLiteral("Software\\Sorvik2006\\Quolan\\Korin3-5");
 
-template <class T>
-T at(const QByteArray& b, qsizetype offset)
-{
-    return qFromLittleEndian<T>(b.data() + offset);
-}
+using test::at;
 
 // A board driver on scripted ports with the real DGS curve and stores and a
 // recording A-scan control attached.

@@ -1,3 +1,4 @@
+#include "littleendian.h"
 #include "settingsfile.h"
 
 #include <QtEndian>
@@ -26,11 +27,7 @@ FrozenPicture spectrum(int n)
     return p;
 }
 
-template <class T>
-T at(const QByteArray& b, qsizetype offset)
-{
-    return qFromLittleEndian<T>(b.data() + offset);
-}
+using test::at;
 
 TEST(FrozenPictureForms, RegistryAndFileFormsRoundTripWithTheirSizes)
 {

@@ -6,8 +6,10 @@
 #include "timer.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QThread>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -209,6 +211,17 @@ QImage grab(Control& control)
 bool saveGrab(Form& form, const QString& path)
 {
     return grab(form).save(path, "PNG");
+}
+
+bool waitFor(const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms) {
+        DoEvents();
+        QThread::msleep(5);
+    }
+    return done();
 }
 
 } // namespace forms::test

@@ -114,4 +114,9 @@ QImage grab(Control& control);
 // Saves the grab as PNG; returns false when it could not be written.
 bool saveGrab(Form& form, const QString& path);
 
+// Waits on the real clock (for threads that pace themselves by it) until
+// done() holds or ms have passed, letting window events run every 5 ms;
+// returns done().
+bool waitFor(const std::function<bool()>& done, int ms = 3000);
+
 } // namespace forms::test

@@ -7,6 +7,7 @@
 #include <forms/controls.h>
 #include <forms/form.h>
 #include <forms/handles.h>
+#include <forms/testing.h>
 #include <ports/simulation.h>
 #include <registry/store.h>
 
@@ -21,6 +22,8 @@
 using namespace rondel;
 
 namespace {
+
+using forms::test::waitFor;
 
 class HostWindow : public forms::Form {
 public:
@@ -37,22 +40,6 @@ protected:
         Rondel1 = add<CRondelCtrl>(QStringLiteral("Rondel1"));
     }
 };
-
-// Waits (real time: the polling thread paces itself by the real clock) until
-// done() holds, letting posted messages through.
-template <class F>
-bool waitFor(F done, int ms = 3000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        forms::DoEvents();
-        QThread::msleep(5);
-    }
-    return true;
-}
 
 class RondelTest : public ::testing::Test {
 protected:

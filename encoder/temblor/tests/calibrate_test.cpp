@@ -16,17 +16,7 @@ using namespace temblor;
 
 namespace {
 
-template <class F>
-bool waitFor(F done, int ms = 3000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms) {
-        forms::DoEvents();
-        QThread::msleep(5);
-    }
-    return done();
-}
+using forms::test::waitFor;
 
 // Lets the dialog's thread and timer run for a while.
 void settle(int ms)

@@ -14,6 +14,8 @@ using namespace temblor;
 
 namespace {
 
+using forms::test::waitFor;
+
 TEST(EncoderTestFormat, WidthAndPrecisionFollowTheFactor)
 {
     struct Case {
@@ -31,18 +33,6 @@ TEST(EncoderTestFormat, WidthAndPrecisionFollowTheFactor)
         EXPECT_EQ(f, QString::fromLatin1(c.format)) << c.factor;
         EXPECT_EQ(QString::asprintf(qPrintable(f), c.value), QString::fromLatin1(c.shown));
     }
-}
-
-template <class F>
-bool waitFor(F done)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < 3000) {
-        forms::DoEvents();
-        QThread::msleep(5);
-    }
-    return done();
 }
 
 // Runs on the real clock: the polling thread paces itself by it.

@@ -12,7 +12,7 @@
 namespace marnix06 {
 namespace {
 
-constexpr float kTol = 0.01f;
+constexpr float kGeometryTol = 0.01f;
 
 class Geometry : public ::testing::Test {
 protected:
@@ -54,18 +54,18 @@ TEST_F(Geometry, TheLegTheMicrophonesAndTheBaseOfAPipe)
     EXPECT_EQ(geometry.Radius(), 200.0f);
     EXPECT_EQ(geometry.maxThick(), 27);
     EXPECT_EQ(geometry.SkipNumber(), 4);
-    EXPECT_NEAR(geometry.LeftMicReq(), 40, kTol);
-    EXPECT_NEAR(geometry.RightMicReq(), 40, kTol);
+    EXPECT_NEAR(geometry.LeftMicReq(), 40, kGeometryTol);
+    EXPECT_NEAR(geometry.RightMicReq(), 40, kGeometryTol);
     EXPECT_FALSE(geometry.MicrophonesSet());
     EXPECT_EQ(vb::CSng(geometry.Basis()), 200.0f) << "nothing confirmed yet";
     geometry.ConfirmMicrophones();
     EXPECT_TRUE(geometry.MicrophonesSet());
-    EXPECT_NEAR(geometry.LeftMic(), 40, kTol);
-    EXPECT_NEAR(vb::CSng(geometry.Basis()), 280, kTol);
+    EXPECT_NEAR(geometry.LeftMic(), 40, kGeometryTol);
+    EXPECT_NEAR(vb::CSng(geometry.Basis()), 280, kGeometryTol);
     EXPECT_EQ(vb::VarType(geometry.Basis()), vb::vbSingle);
 
     inches();
-    EXPECT_NEAR(vb::CSng(geometry.Basis()), 88, kTol) << "the inch arm is 8 in";
+    EXPECT_NEAR(vb::CSng(geometry.Basis()), 88, kGeometryTol) << "the inch arm is 8 in";
 }
 
 TEST_F(Geometry, ConfirmingBeforeAnyGeometryChangesNothing)
@@ -79,25 +79,25 @@ TEST_F(Geometry, TheWeldPositionFixesTheZones)
 {
     fixedWeld();
     EXPECT_TRUE(geometry.WeldPositionSet());
-    EXPECT_NEAR(geometry.Zone1End(), 0.019f, kTol);
-    EXPECT_NEAR(geometry.Zone1Start(), 67, kTol);
-    EXPECT_NEAR(geometry.Zone2Start(), 113, kTol);
-    EXPECT_NEAR(geometry.Zone2End(), 179.98f, kTol);
+    EXPECT_NEAR(geometry.Zone1End(), 0.019f, kGeometryTol);
+    EXPECT_NEAR(geometry.Zone1Start(), 67, kGeometryTol);
+    EXPECT_NEAR(geometry.Zone2Start(), 113, kGeometryTol);
+    EXPECT_NEAR(geometry.Zone2End(), 179.98f, kGeometryTol);
 
     geometry.CalcScanParams();
-    EXPECT_NEAR(geometry.Range(), 96.35f, kTol);
+    EXPECT_NEAR(geometry.Range(), 96.35f, kGeometryTol);
     EXPECT_EQ(geometry.HAZWidth(), 0.0f);
 
     float start = 0, width = 0;
     ASSERT_TRUE(geometry.CalcGate(30, start, width));
-    EXPECT_NEAR(start, 55.04f, kTol);
-    EXPECT_NEAR(width, 10.65f, kTol);
+    EXPECT_NEAR(start, 55.04f, kGeometryTol);
+    EXPECT_NEAR(width, 10.65f, kGeometryTol);
     EXPECT_FALSE(geometry.CalcGate(90, start, width)) << "between the zones";
 
     float position = 0, depth = 0;
     ASSERT_TRUE(geometry.GetDefectPos(30, 60, position, depth));
-    EXPECT_NEAR(position, 15.41f, kTol);
-    EXPECT_NEAR(depth, 7.59f, kTol);
+    EXPECT_NEAR(position, 15.41f, kGeometryTol);
+    EXPECT_NEAR(depth, 7.59f, kGeometryTol);
 }
 
 TEST_F(Geometry, RefusedWeldPositionsKeepTheZonesButTakeTheEdges)
@@ -106,8 +106,8 @@ TEST_F(Geometry, RefusedWeldPositionsKeepTheZonesButTakeTheEdges)
     EXPECT_EQ(geometry.SetWeldPos(67, 125), 1) << "12 mm wider than the weld";
     EXPECT_EQ(geometry.SetWeldPos(50, 96), 2) << "the left microphone would have to move 31 mm";
     EXPECT_TRUE(geometry.WeldPositionSet());
-    EXPECT_NEAR(geometry.Zone1Start(), 67, kTol);
-    EXPECT_NEAR(geometry.Zone2End(), 179.98f, kTol);
+    EXPECT_NEAR(geometry.Zone1Start(), 67, kGeometryTol);
+    EXPECT_NEAR(geometry.Zone2End(), 179.98f, kGeometryTol);
     // The edges are those of (50, 96) now: X 60 lies in zone 1 at 0.015 rad from the edge.
     float start = 0, width = 0;
     ASSERT_TRUE(geometry.CalcGate(60, start, width));
@@ -136,8 +136,8 @@ TEST_F(Geometry, AWallAboveTheLimitTakesOneLegTangentToTheInnerCircle)
     EXPECT_EQ(geometry.SkipNumber(), 1);
     const double beta = 60 / 180.0 * 3.1415926;
     geometry.CalcScanParams();
-    EXPECT_NEAR(geometry.Range(), 200 * std::cos(beta) * 1.1, kTol);
-    EXPECT_NEAR(geometry.Zone2End(), (3.1415926 / 2 - beta) * 200, kTol);
+    EXPECT_NEAR(geometry.Range(), 200 * std::cos(beta) * 1.1, kGeometryTol);
+    EXPECT_NEAR(geometry.Zone2End(), (3.1415926 / 2 - beta) * 200, kGeometryTol);
 }
 
 TEST_F(Geometry, AWallExactlyAtTheLimitMeetsTheInnerSurfaceAtARightAngle)
@@ -148,8 +148,8 @@ TEST_F(Geometry, AWallExactlyAtTheLimitMeetsTheInnerSurfaceAtARightAngle)
     EXPECT_EQ(geometry.SkipNumber(), 1);
     geometry.CalcScanParams();
     const double beta = 30 / 180.0 * 3.1415926;
-    EXPECT_NEAR(geometry.Zone2End(), (3.1415926 / 2 - beta) * 200, kTol);
-    EXPECT_NEAR(geometry.Range(), 200 * std::cos(beta) * 1.1, kTol);
+    EXPECT_NEAR(geometry.Zone2End(), (3.1415926 / 2 - beta) * 200, kGeometryTol);
+    EXPECT_NEAR(geometry.Range(), 200 * std::cos(beta) * 1.1, kGeometryTol);
     EXPECT_TRUE(std::isfinite(geometry.LeftMicReq()));
 }
 
@@ -189,10 +189,10 @@ TEST_F(Geometry, ZoneBordersAndTheHeatAffectedZone)
     // With the heat-affected zone the zones widen by it and the gate starts at its border.
     geometry.setUseHAZ(vb::True);
     geometry.CalcScanParams();
-    EXPECT_NEAR(geometry.HAZWidth(), 10, kTol);
-    EXPECT_NEAR(geometry.Zone1End(), 0.019f - 10, kTol);
-    EXPECT_NEAR(geometry.Zone2End(), 189.98f, kTol);
-    EXPECT_NEAR(geometry.Zone1Start(), 67, kTol);
+    EXPECT_NEAR(geometry.HAZWidth(), 10, kGeometryTol);
+    EXPECT_NEAR(geometry.Zone1End(), 0.019f - 10, kGeometryTol);
+    EXPECT_NEAR(geometry.Zone2End(), 189.98f, kGeometryTol);
+    EXPECT_NEAR(geometry.Zone1Start(), 67, kGeometryTol);
     EXPECT_TRUE(geometry.CalcGate(geometry.Zone1End() + 0.05f, start, width));
 }
 
@@ -205,11 +205,11 @@ TEST_F(Geometry, ABorderBehindTheIndexPointGivesAGateBeforeZero)
     geometry.CalcScanParams();
     float start = 0, width = 0;
     ASSERT_TRUE(geometry.CalcGate(75, start, width));
-    EXPECT_NEAR(start, -5.69f, kTol);
-    EXPECT_NEAR(width, 5.69f, kTol);
+    EXPECT_NEAR(start, -5.69f, kGeometryTol);
+    EXPECT_NEAR(width, 5.69f, kGeometryTol);
     ASSERT_TRUE(geometry.CalcGate(66, start, width));
-    EXPECT_NEAR(start, 4.57f, kTol);
-    EXPECT_NEAR(width, 17.33f, kTol);
+    EXPECT_NEAR(start, 4.57f, kGeometryTol);
+    EXPECT_NEAR(width, 17.33f, kGeometryTol);
 }
 
 TEST_F(Geometry, TheHeatAffectedZoneIsAThirdOfTheWallWithin10To30Millimetres)

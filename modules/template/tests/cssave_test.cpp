@@ -118,7 +118,7 @@ public:
     int refreshes = 0;
 };
 
-const QString kFile = QStringLiteral("C:\\Sorvik 2006 Results\\Quolan\\CS000001.t06");
+const QString kCsFile = QStringLiteral("C:\\Sorvik 2006 Results\\Quolan\\CS000001.t06");
 
 class CSSaveTest : public ::testing::Test {
 protected:
@@ -132,11 +132,11 @@ protected:
         FileSpec spec;
         for (int i = 0; i < 13; ++i)
             spec.palette[size_t(i)] = i * 3;
-        EXPECT_TRUE(testsupport::writeHostFile(sys::hostPath(kFile), compose(spec)));
+        EXPECT_TRUE(testsupport::writeHostFile(sys::hostPath(kCsFile), compose(spec)));
         // The dialog alone: the file opens in no window.
         window_ = std::exchange(thisModule().showPostProcessing, nullptr);
         reader = com::make<Reader>();
-        QString name = kFile;
+        QString name = kCsFile;
         EXPECT_TRUE(bool(reader->LoadFromFile(name)));
         window.reader = reader.get();
         previous = forms::setMessageResponder(boxes);

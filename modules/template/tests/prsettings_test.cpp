@@ -24,7 +24,7 @@
 namespace tmpl {
 namespace {
 
-const QString kFile = QStringLiteral("C:\\Sorvik 2006 Results\\Quolan\\PR000001.t06");
+const QString kPrFile = QStringLiteral("C:\\Sorvik 2006 Results\\Quolan\\PR000001.t06");
 
 QString sheet(const SettingItem& it)
 {
@@ -174,9 +174,9 @@ protected:
         spec.pr[0] = 20;
         spec.pr[35] = 31;
         spec.pr[3] = 3250;
-        EXPECT_TRUE(testsupport::writeHostFile(sys::hostPath(kFile), test::compose(spec)));
+        EXPECT_TRUE(testsupport::writeHostFile(sys::hostPath(kPrFile), test::compose(spec)));
         reader = com::make<Reader>();
-        QString name = kFile;
+        QString name = kPrFile;
         EXPECT_TRUE(bool(reader->LoadFromFile(name)));
     }
     ~SheetTest() override { thisModule().showPostProcessing = nullptr; }

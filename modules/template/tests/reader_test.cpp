@@ -26,7 +26,7 @@ namespace {
 
 using namespace reg;
 
-const QString kFile = QStringLiteral("C:\\Sorvik 2006 Results\\Quolan\\QL000002.t06");
+const QString kQlFile = QStringLiteral("C:\\Sorvik 2006 Results\\Quolan\\QL000002.t06");
 
 int32_t rgb(int r, int g, int b)
 {
@@ -47,7 +47,7 @@ protected:
         };
         thisModule().closePostProcessing = [this](Reader&) { ++closed; };
         thisModule().showWizard = nullptr; // the Inspector here only keeps parameters
-        QFile::remove(sys::hostPath(kFile));
+        QFile::remove(sys::hostPath(kQlFile));
     }
     ~ReaderTest() override
     {
@@ -56,11 +56,11 @@ protected:
         thisModule().showWizard = ShowWizard;
         thisModule().resetContext();
     }
-    static void writeFile(const QByteArray& bytes, const QString& name = kFile)
+    static void writeFile(const QByteArray& bytes, const QString& name = kQlFile)
     {
         ASSERT_TRUE(testsupport::writeHostFile(sys::hostPath(name), bytes));
     }
-    bool load(Reader& reader, QString name = kFile) { return bool(reader.LoadFromFile(name)); }
+    bool load(Reader& reader, QString name = kQlFile) { return bool(reader.LoadFromFile(name)); }
     static void storeScale(const char16_t* name, const Palette& colors)
     {
         Key::create(HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\CSMan").writeBytes(name, ScaleBytes(colors));
@@ -90,14 +90,14 @@ TEST_F(ReaderTest, WhatTheInspectorWritesComesBack)
     vb::Array<float> pr(0, 50);
     for (int i = 0; i <= 50; ++i)
         pr(i) = float(i) * 1.5f;
-    inspector->SaveDataFile(kFile, image, 5, defect, 2, pr);
+    inspector->SaveDataFile(kQlFile, image, 5, defect, 2, pr);
 
     auto reader = com::make<Reader>();
     QSignalSpy ppEnd(reader.get(), &Reader::PPEnd);
     EXPECT_EQ(reader->InchFactor(), 0.0f);
     ASSERT_TRUE(load(*reader));
     EXPECT_EQ(windows, QStringList{QStringLiteral("QL000002.t06")});
-    EXPECT_EQ(reader->FileName(), kFile);
+    EXPECT_EQ(reader->FileName(), kQlFile);
     EXPECT_EQ(reader->InchFactorString(), QStringLiteral("mm"));
     EXPECT_EQ(reader->InchFactor(), 1.0f);
     for (const QString& name : thisModule().identity().fileRecords + thisModule().identity().fileTailRecords) {
@@ -158,7 +158,7 @@ TEST_F(ReaderTest, DamagedAndForeignFilesAreRefused)
     };
     ASSERT_EQ(good.mid(blockAt, 4), QByteArray("\x0B\x00\x00\x00", 4));
     auto reader = com::make<Reader>();
-    ASSERT_TRUE(load(*reader, [&] { writeFile(good); return kFile; }()));
+    ASSERT_TRUE(load(*reader, [&] { writeFile(good); return kQlFile; }()));
     windows.clear();
     auto boxes = std::make_shared<forms::test::MessageBoxes>();
     const auto previous = forms::setMessageResponder(boxes);

@@ -23,7 +23,7 @@
 namespace tmpl {
 namespace {
 
-const QString kFile = QStringLiteral("C:\\Sorvik 2006 Results\\Quolan\\RP000001.t06");
+const QString kRpFile = QStringLiteral("C:\\Sorvik 2006 Results\\Quolan\\RP000001.t06");
 
 QString q(const QString& s) { return u'"' + s + u'"'; }
 
@@ -45,9 +45,9 @@ protected:
         spec.measUnit = unit;
         spec.airBrnUS = 0.033f;
         spec.pr[40] = element40;
-        ASSERT_TRUE(testsupport::writeHostFile(sys::hostPath(kFile), test::compose(spec)));
+        ASSERT_TRUE(testsupport::writeHostFile(sys::hostPath(kRpFile), test::compose(spec)));
         reader = com::make<Reader>();
-        QString name = kFile;
+        QString name = kRpFile;
         ASSERT_TRUE(bool(reader->LoadFromFile(name)));
         const std::pair<const char16_t*, vb::Variant> values[] = {
             {u"JobNo", QStringLiteral("J-17")},       {u"Object", QStringLiteral("Pipe 7")},
@@ -160,7 +160,7 @@ TEST_F(ReportPagesTest, TheFirstPageInFull)
         "Font.Italic = True",
         "Font.Size = 8",
         "NewLine",
-        "PrintText(" + q(kFile) + ")",
+        "PrintText(" + q(kRpFile) + ")",
         "NewPage",
     };
     EXPECT_EQ(log(), expected);

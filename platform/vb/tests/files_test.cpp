@@ -7,7 +7,7 @@
 #include <testsupport/hostfiles.h>
 #include <testsupport/testroot.h>
 
-#include "file_testing.h"
+#include "errorof.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,7 +44,6 @@ extern "C" int fsync(int fd)
 
 namespace {
 
-using filetesting::errorOf;
 
 QByteArray hostBytes(const QString& windowsPath) { return testsupport::readHostFile(sys::hostPath(windowsPath)); }
 

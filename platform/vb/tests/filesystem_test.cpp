@@ -6,7 +6,7 @@
 #include <testsupport/hostfiles.h>
 #include <testsupport/testroot.h>
 
-#include "file_testing.h"
+#include "errorof.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +18,6 @@ using namespace vb;
 
 namespace {
 
-using filetesting::errorOf;
 
 void touch(const QString& windowsPath, const QByteArray& bytes = "x")
 {

@@ -21,19 +21,9 @@
 
 namespace {
 
-const QString kOwner = QStringLiteral("Inspection Dept.");
+using forms::test::waitFor;
 
-template <class F>
-bool waitFor(F done, int ms = 3000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms) {
-        forms::DoEvents();
-        QThread::msleep(5);
-    }
-    return done();
-}
+const QString kOwner = QStringLiteral("Inspection Dept.");
 
 template <class T = forms::Control>
 T& control(forms::Form& f, const char* name)

@@ -25,7 +25,7 @@ inline void PrintTo(const ResultPiece& p, std::ostream* os)
 
 namespace {
 
-class PanelWindow : public Form {
+class FftPanelWindow : public Form {
 public:
     CFFTPanelCtrl* FFTPanel1 = nullptr;
 
@@ -86,7 +86,7 @@ protected:
     }
 
     test::Harness harness;
-    PanelWindow window;
+    FftPanelWindow window;
     com::Ref<FakeAScan> ascan = com::make<FakeAScan>();
     std::string events;
 };

@@ -25,7 +25,7 @@ QT_END_NAMESPACE
 
 namespace {
 
-class PanelWindow : public Form {
+class MenuWindow : public Form {
 public:
     CMenuControlCtrl* MenuControl1 = nullptr;
     CommandButton* Other = nullptr;
@@ -76,7 +76,7 @@ protected:
     }
 
     test::Harness harness;
-    PanelWindow window;
+    MenuWindow window;
     int changes = 0;
     std::vector<lang::Handle> held;
 };

@@ -88,7 +88,7 @@ protected:
     int changes_ = 0;
 };
 
-bool black(const QImage& img, int x, int y) { return (img.pixel(x, y) & 0xFFFFFF) == 0; }
+bool isBlack(const QImage& img, int x, int y) { return (img.pixel(x, y) & 0xFFFFFF) == 0; }
 
 } // namespace
 
@@ -107,8 +107,8 @@ TEST_F(PanelTest, StripWidthFollowsTheClientWidth)
         EXPECT_EQ(p.scaleSurface().pixel(k * 43, 10) & 0xFFFFFF, 0x0000FFu); // blue
         EXPECT_EQ(p.scaleSurface().pixel(k * 43 + k - 1, 10) & 0xFFFFFF, 0x0000FFu);
         // The black frame round the strip.
-        EXPECT_TRUE(black(p.areaSurface(), left - 1, 49));
-        EXPECT_TRUE(black(p.areaSurface(), left + k * 255, 75));
+        EXPECT_TRUE(isBlack(p.areaSurface(), left - 1, 49));
+        EXPECT_TRUE(isBlack(p.areaSurface(), left + k * 255, 75));
         EXPECT_EQ(p.countButton()->geometry(), QRect(0, 0, width / 3, 25));
         EXPECT_EQ(p.intervalButton()->geometry().right(), width - 1);
     }
@@ -135,12 +135,12 @@ TEST_F(PanelTest, RulersTicksLabelsAndCaptions)
     ctrl_->SetTopRuler(12, -12, 12, 5, QStringLiteral("dB"), 0);
     const QImage& a = p.areaSurface();
     for (int x = 35; x < 35 + 510; ++x)
-        ASSERT_TRUE(black(a, x, 47)) << x;
+        ASSERT_TRUE(isBlack(a, x, 47)) << x;
     // Major ticks at nearest(i x 509 / 12 + 35), rows 43 to 46; the last at 544.
     for (int x : {35, 77, 120, 290, 502, 544})
-        EXPECT_TRUE(black(a, x, 43) && black(a, x, 46)) << x;
+        EXPECT_TRUE(isBlack(a, x, 43) && isBlack(a, x, 46)) << x;
     // Minor ticks of the second division (43 pixels wide) at 86, 94 ..., rows 45 and 46.
-    EXPECT_TRUE(black(a, 86, 45) && black(a, 86, 46));
+    EXPECT_TRUE(isBlack(a, 86, 45) && isBlack(a, 86, 46));
     EXPECT_EQ(a.pixel(86, 44) & 0xFFFFFF, kFace);
     EXPECT_EQ(a.pixel(85, 45) & 0xFFFFFF, kFace);
     EXPECT_EQ(p.originButton()->text(), QStringLiteral("Origin Start: 11.06 dB"));
@@ -151,8 +151,8 @@ TEST_F(PanelTest, RulersTicksLabelsAndCaptions)
 
     ctrl_->SetBottomRuler(0, 255, 5, 0, QStringLiteral("mm"), 1);
     for (int x : {35, 137, 544})
-        EXPECT_TRUE(black(a, x, 78) && black(a, x, 81)) << x;
-    EXPECT_TRUE(black(a, 300, 77));
+        EXPECT_TRUE(isBlack(a, x, 78) && isBlack(a, x, 81)) << x;
+    EXPECT_TRUE(isBlack(a, 300, 77));
     EXPECT_EQ(p.originButton()->text(), QStringLiteral("Origin Start: -11.06 dB, 245 mm"));
 
     ctrl_->ClearTopRuler();
@@ -176,7 +176,7 @@ TEST_F(PanelTest, RulerWithoutLargeIntervalsDrawsNoLabels)
     EXPECT_GT(darkAboveTicks(), 0);
     ctrl_->SetTopRuler(0, 10, 0, 2, QStringLiteral("mm"), 1);
     EXPECT_EQ(darkAboveTicks(), 0);
-    EXPECT_TRUE(black(p.areaSurface(), 544, 43)); // the last tick stays
+    EXPECT_TRUE(isBlack(p.areaSurface(), 544, 43)); // the last tick stays
     // A ruler without a span and absurd decimals still gives sane captions.
     ctrl_->SetTopRuler(5, 5, 3, 2, QStringLiteral("mm"), 30000);
     EXPECT_EQ(p.intervalButton()->text(), QStringLiteral("Interval: 0.0000000 mm"));

@@ -1,4 +1,5 @@
 #include "autoname.h"
+#include "touch.h"
 
 #include <system/paths.h>
 #include <testsupport/hostfiles.h>
@@ -8,12 +9,6 @@
 #include <gtest/gtest.h>
 
 using yarrow::NextFreeFileName;
-
-namespace {
-
-void touch(const QString& windowsPath) { ASSERT_TRUE(testsupport::writeHostFile(sys::hostPath(windowsPath), "x")); }
-
-} // namespace
 
 TEST(NextFreeFileName, TakesTheLowestNumberNoEntryUsesExactly)
 {

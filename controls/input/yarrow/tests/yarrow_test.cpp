@@ -1,4 +1,5 @@
 #include "filedialogex.h"
+#include "touch.h"
 #include "yarrowctrl.h"
 
 #include <com/create.h>
@@ -23,8 +24,6 @@ using forms::test::click;
 using forms::test::pressKey;
 
 namespace {
-
-void touch(const QString& windowsPath) { ASSERT_TRUE(testsupport::writeHostFile(sys::hostPath(windowsPath), "x")); }
 
 class YarrowTest : public ::testing::Test {
 protected:
