@@ -18,7 +18,7 @@ namespace {
 // How far along the weld from the L zero the zero line may be set, in
 // millimetres in either unit.
 constexpr float kLWindowMm = 250;
-constexpr int16_t kMicHeight = 80;
+constexpr int16_t kLocationMicHeight = 80;
 
 } // namespace
 
@@ -57,7 +57,7 @@ void LocationForm::FillControls()
     const WeldGeometry* g = geometry();
     Veltimer->setAirVelocity(vb::Variant(static_cast<com::IUnknown*>(m_inspector->AirBrnUS())));
     Veltimer->setCurveDiameter(g ? float(double(g->Radius()) * 2 * m_inspector->InchFactor()) : 0.0f);
-    Veltimer->setMicHeight(kMicHeight);
+    Veltimer->setMicHeight(kLocationMicHeight);
     Veltimer->setPipeMode(1);
     m_live = false;
     Veltimer->setZeroOffset(vb::Variant(static_cast<com::IUnknown*>(m_inspector->MicDia())));

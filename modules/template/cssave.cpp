@@ -1,5 +1,6 @@
 #include "cssave.h"
 
+#include "module.h"
 #include "module1.h"
 #include "reader.h"
 
@@ -17,7 +18,6 @@ namespace tmpl {
 
 namespace {
 
-const QString kTitle = QStringLiteral("Sorvik 2006");
 
 void let(const com::Ref<com::IUnknown>& object, QStringView member, const vb::Variant& value)
 {
@@ -140,7 +140,7 @@ void CSSave::CmdButton1_Click()
     const ModuleContext& c = m_module.context();
     if (t == LangString(c, 198) || t == LangString(c, 199) || t == LangString(c, 200)) {
         Hide();
-        forms::MsgBox(QStringLiteral("The standard Color Scale cannot be modified!"), forms::vbExclamation, kTitle);
+        forms::MsgBox(QStringLiteral("The standard Color Scale cannot be modified!"), forms::vbExclamation, kSystemTitle);
         setTopMost(true);
         Show();
         return;
@@ -148,7 +148,7 @@ void CSSave::CmdButton1_Click()
     if (!IsValidName(T)) {
         controlNamed(QStringLiteral("EditBox1"))->TrySetFocus();
         forms::MsgBox(QStringLiteral("Illegal Color Scale Name!\r\nPlease use the A-Z, a-z, 0-9 characters or '-' sign"),
-                      forms::vbExclamation, kTitle);
+                      forms::vbExclamation, kSystemTitle);
         return;
     }
     int32_t count = 0;
@@ -159,7 +159,7 @@ void CSSave::CmdButton1_Click()
             Hide();
             const int answer = forms::MsgBox(QStringLiteral("The Color Scale with the specified name already exists.\r\n"
                                                             "Do you wish to overwrite it?"),
-                                             forms::vbYesNo | forms::vbExclamation, kTitle);
+                                             forms::vbYesNo | forms::vbExclamation, kSystemTitle);
             if (answer == forms::vbNo) {
                 setTopMost(true);
                 Show();

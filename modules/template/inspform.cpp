@@ -2,6 +2,7 @@
 
 #include "frmback.h"
 #include "inspector.h"
+#include "module.h"
 #include "module1.h"
 
 #include <com/create.h>
@@ -23,7 +24,6 @@ using forms::Screen;
 
 namespace {
 
-const QString kTitle = QStringLiteral("Sorvik 2006");
 const QString kCaption = QStringLiteral("Sorvik On-Line Imaging");
 const QString kSaveFilter = QStringLiteral("Sorvik 2006 Files (*.t06)|*.t06||");
 constexpr gdi::OleColor kNavy = 0x00800000;
@@ -536,7 +536,7 @@ void InspForm::reportSaveFailure(const QString& fileName, const vb::Error& error
     // one is whole); say so and go back to recording.
     Screen.setMousePointer(forms::vbDefault);
     forms::MsgBox(QStringLiteral("The scan could not be saved to %1:\n%2").arg(fileName, error.description()),
-                  forms::vbExclamation, kTitle);
+                  forms::vbExclamation, kSystemTitle);
 }
 
 void InspForm::connectNotifications()

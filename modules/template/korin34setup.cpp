@@ -18,7 +18,7 @@ namespace tmpl {
 namespace {
 
 const QString kTimes = QStringLiteral("Times New Roman");
-const QString kTitle = QStringLiteral("Korin3-5: Setup Data");
+const QString kSheetTitle = QStringLiteral("Korin3-5: Setup Data");
 
 void let(const com::Ref<com::IUnknown>& object, QStringView member, const vb::Variant& value)
 {
@@ -75,7 +75,7 @@ void Korin34Setup::layOut()
 void Korin34Setup::Form_Resize()
 {
     layOut();
-    setCaption(kTitle);
+    setCaption(kSheetTitle);
     setTopMost(true);
     if (Command2)
         Command2->setLeft(-(Command2->Width() + 100));
@@ -129,8 +129,8 @@ void Korin34Setup::DrawSetupSheet()
     c.setFontSize(12);
     c.setFontBold(true);
     c.setFontUnderline(true);
-    p.setCurrentX((inner - p.TextWidth(kTitle)) / 2);
-    p.Print(kTitle);
+    p.setCurrentX((inner - p.TextWidth(kSheetTitle)) / 2);
+    p.Print(kSheetTitle);
     c.setFontBold(false);
     c.setFontSize(10);
     c.setFontUnderline(false);

@@ -1,6 +1,7 @@
 #include "probeform.h"
 
 #include "inspector.h"
+#include "module.h"
 #include "module1.h"
 #include "pagelook.h"
 #include "sketches.h"
@@ -28,7 +29,6 @@ namespace tmpl {
 
 namespace {
 
-const QString kTitle = QStringLiteral("Sorvik 2006");
 constexpr int32_t kRecordLength = 16;
 constexpr int32_t kRecords = 16;
 constexpr float kUnused = 9999.0f;
@@ -347,7 +347,7 @@ void ProbeForm::Combo1_Click()
     const auto records = ReadProbeRecords(m_probeFolder + entry + QStringLiteral(".pr1"));
     if (!records) {
         forms::MsgBox(QStringLiteral("The Probe File is missing or corrupted!"), forms::vbCritical | forms::vbOKOnly,
-                      kTitle);
+                      kSystemTitle);
         return;
     }
     m_delay = bounded(vb::Round(records->delay, 2), kDelayMin, kDelayMax);
@@ -492,13 +492,13 @@ bool ProbeForm::SaveProbe()
     const QString name = vb::Trim(editText());
     setEditText(name);
     if (name.isEmpty()) {
-        forms::MsgBox(QStringLiteral("Please specify the Probe Name!"), forms::vbExclamation | forms::vbOKOnly, kTitle);
+        forms::MsgBox(QStringLiteral("Please specify the Probe Name!"), forms::vbExclamation | forms::vbOKOnly, kSystemTitle);
         controlNamed(QStringLiteral("EditBox1"))->TrySetFocus();
         return false;
     }
     if (!IsValidName(name)) {
         forms::MsgBox(QStringLiteral("Illegal Probe Name!\r\nPlease use the A-Z, a-z, 0-9 characters or '-' sign"),
-                      forms::vbExclamation | forms::vbOKOnly, kTitle);
+                      forms::vbExclamation | forms::vbOKOnly, kSystemTitle);
         controlNamed(QStringLiteral("EditBox1"))->TrySetFocus();
         return false;
     }
@@ -511,7 +511,7 @@ bool ProbeForm::SaveProbe()
             const int answer = forms::MsgBox(QStringLiteral("The Probe with the specified name already exists in the "
                                                             "database. Do you wish to overwrite the existing probe "
                                                             "settings?"),
-                                             forms::vbQuestion | forms::vbYesNo, kTitle);
+                                             forms::vbQuestion | forms::vbYesNo, kSystemTitle);
             if (answer != forms::vbYes)
                 return false;
         }
@@ -536,7 +536,7 @@ bool ProbeForm::SaveProbe()
             vb::Close(f);
         } catch (const vb::Error&) {
             forms::MsgBox(QStringLiteral("The probe file could not be written!"),
-                          forms::vbExclamation | forms::vbOKOnly, kTitle);
+                          forms::vbExclamation | forms::vbOKOnly, kSystemTitle);
         }
     }
     m_inspector->ProbeName()->setValue(vb::Variant(name));

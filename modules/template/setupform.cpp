@@ -2,6 +2,7 @@
 
 #include "icons.h"
 #include "inspector.h"
+#include "module.h"
 #include "pagelook.h"
 #include "sketches.h"
 
@@ -21,7 +22,6 @@ namespace tmpl {
 
 namespace {
 
-const QString kTitle = QStringLiteral("Sorvik 2006");
 const QString kCrLf = QStringLiteral("\r\n");
 
 void let(const com::Ref<com::IUnknown>& object, QStringView member, const vb::Variant& value)
@@ -402,7 +402,7 @@ void SetupForm::CmdButton2_Click()
     const float velocity = m_dravik ? m_dravik->USVelocity()->Value() : 0.0f;
     if (!m_geometry.CheckSkip(m_inspector->ProbeAngle()->integer(), m_inspector->ProbeXValue()->single(),
                               m_inspector->InchFactor(), velocity)) {
-        forms::MsgBox(SkipWarning(), forms::vbExclamation | forms::vbOKOnly, kTitle);
+        forms::MsgBox(SkipWarning(), forms::vbExclamation | forms::vbOKOnly, kSystemTitle);
         return;
     }
     m_appNotifier->DoNextStep();

@@ -20,12 +20,12 @@ com::Ref<com::IFont> CCmdButton::Font() const try { return control().fontObject(
 void CCmdButton::setFont(com::Ref<com::IFont> font) try { control().setFontObject(font); } COM_CATCH
 
 namespace {
-forms::FontDesc defaultFont() { return gdi::makeFont(QStringLiteral("Arial"), 10, true); }
+forms::FontDesc buttonFont() { return gdi::makeFont(QStringLiteral("Arial"), 10, true); }
 constexpr QRgb kFace = 0xFFD4E4F7, kFacePressed = 0xFFB0C8E8, kEdge = 0xFF203060, kDisabledText = 0xFF808080;
 } // namespace
 
 CmdButtonCtrl::CmdButtonCtrl(forms::Form& form, const QString& name, forms::Control* container)
-    : ControlBase(form, name, container), ControlWithObject(*this), m_font(defaultFont(), [this] {
+    : ControlBase(form, name, container), ControlWithObject(*this), m_font(buttonFont(), [this] {
           ControlBase::setFont(m_font.desc());
           InvalidateControl();
       })

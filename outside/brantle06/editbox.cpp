@@ -16,7 +16,7 @@ void CEditBox::setFont(com::Ref<com::IFont> font) try { control().setFontObject(
 int32_t CEditBox::hWnd() const try { return control().hWnd(); } COM_CATCH
 
 namespace {
-forms::FontDesc defaultFont()
+forms::FontDesc editFont()
 {
     forms::FontDesc f;
     f.Name = QStringLiteral("MS Sans Serif");
@@ -26,7 +26,7 @@ forms::FontDesc defaultFont()
 } // namespace
 
 EditBoxCtrl::EditBoxCtrl(forms::Form& form, const QString& name, forms::Control* container)
-    : TextBox(form, name, container), ControlWithObject(*this), m_font(defaultFont(), [this] { fontChanged(); })
+    : TextBox(form, name, container), ControlWithObject(*this), m_font(editFont(), [this] { fontChanged(); })
 {
     TextBox::setText(QString());
     fontChanged();

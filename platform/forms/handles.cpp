@@ -18,7 +18,7 @@ namespace {
 
 enum class Kind { FormWindow, Control, DeviceContext };
 
-struct Entry {
+struct HandleEntry {
     QPointer<QObject> owner;
     Kind kind;
 };
@@ -31,7 +31,7 @@ struct Issued {
 };
 
 struct Table {
-    std::unordered_map<int32_t, Entry> byHandle;
+    std::unordered_map<int32_t, HandleEntry> byHandle;
     std::map<std::pair<const QObject*, Kind>, Issued> byOwner;
     // Handles count up and are never reused; even numbers, as a window
     // system's are, starting well away from small integers a caller might
@@ -60,7 +60,7 @@ struct Table {
         slot.owner = owner;
         slot.handle = next;
         next += 2;
-        byHandle[slot.handle] = Entry{owner, kind};
+        byHandle[slot.handle] = HandleEntry{owner, kind};
         return slot.handle;
     }
 

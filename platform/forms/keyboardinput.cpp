@@ -16,11 +16,11 @@ namespace forms {
 
 namespace {
 
-struct Entry {
+struct HookEntry {
     int id;
     KeyboardProc proc;
 };
-thread_local std::vector<Entry> t_hooks;
+thread_local std::vector<HookEntry> t_hooks;
 thread_local int t_nextId = 0;
 thread_local bool t_shiftDown = false;
 
@@ -78,7 +78,7 @@ KeyboardHook::KeyboardHook(KeyboardProc proc) : id_(++t_nextId) { t_hooks.push_b
 
 KeyboardHook::~KeyboardHook()
 {
-    std::erase_if(t_hooks, [this](const Entry& e) { return e.id == id_; });
+    std::erase_if(t_hooks, [this](const HookEntry& e) { return e.id == id_; });
 }
 
 bool callKeyboardHooks(int virtualKey, bool released)
@@ -88,7 +88,7 @@ bool callKeyboardHooks(int virtualKey, bool released)
     for (auto it = t_hooks.rbegin(); it != t_hooks.rend(); ++it)
         ids.push_back(it->id);
     for (int id : ids) {
-        const auto it = std::find_if(t_hooks.begin(), t_hooks.end(), [id](const Entry& e) { return e.id == id; });
+        const auto it = std::find_if(t_hooks.begin(), t_hooks.end(), [id](const HookEntry& e) { return e.id == id; });
         if (it != t_hooks.end()) {
             KeyboardProc proc = it->proc;
             if (proc(virtualKey, released))

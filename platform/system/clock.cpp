@@ -71,12 +71,12 @@ private:
     QElapsedTimer timer_;
 };
 
-std::mutex g_mutex;
+std::mutex g_clockMutex;
 std::shared_ptr<ClockSource> g_clock;
 
 std::shared_ptr<ClockSource> current()
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_clockMutex);
     if (!g_clock)
         g_clock = std::make_shared<RealClock>();
     return g_clock;
@@ -95,7 +95,7 @@ ClockSource& clock()
 
 std::shared_ptr<ClockSource> setClock(std::shared_ptr<ClockSource> source)
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_clockMutex);
     auto previous = g_clock;
     g_clock = source ? std::move(source) : std::make_shared<RealClock>();
     return previous;

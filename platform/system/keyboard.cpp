@@ -39,7 +39,7 @@ const std::array<KeyboardLayout, 3>& known()
     return layouts;
 }
 
-std::mutex g_mutex;
+std::mutex g_keyboardMutex;
 std::vector<const KeyboardLayout*> g_installed;
 bool g_read = false;
 unsigned g_generation = 0;
@@ -130,26 +130,26 @@ QStringList knownKeyboardLayouts()
 
 std::span<const KeyboardLayout* const> installedKeyboardLayouts()
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_keyboardMutex);
     ensureRead();
     return g_installed;
 }
 
 void loadKeyboardLayouts()
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_keyboardMutex);
     read();
 }
 
 void setInstalledKeyboardLayouts(const QStringList& languages)
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_keyboardMutex);
     install(languages);
 }
 
 const KeyboardLayout& activeKeyboardLayout()
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_keyboardMutex);
     return *g_installed[activeIndex()];
 }
 
@@ -157,7 +157,7 @@ const KeyboardLayout& activateNextKeyboardLayout()
 {
     const KeyboardLayout* layout = nullptr;
     {
-        std::lock_guard lock(g_mutex);
+        std::lock_guard lock(g_keyboardMutex);
         size_t& i = activeIndex();
         i = (i + 1) % g_installed.size();
         layout = g_installed[i];
@@ -170,7 +170,7 @@ const KeyboardLayout& activatePreviousKeyboardLayout()
 {
     const KeyboardLayout* layout = nullptr;
     {
-        std::lock_guard lock(g_mutex);
+        std::lock_guard lock(g_keyboardMutex);
         size_t& i = activeIndex();
         i = (i + g_installed.size() - 1) % g_installed.size();
         layout = g_installed[i];

@@ -6,7 +6,7 @@
 
 namespace sys {
 namespace {
-std::mutex g_mutex;
+std::mutex g_regionalMutex;
 RegionalSettings& stored()
 {
     static RegionalSettings s = RegionalSettings::english();
@@ -30,14 +30,14 @@ RegionalSettings RegionalSettings::english()
 const RegionalSettings& regional()
 {
     detail::ensureSettingsLoaded();
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_regionalMutex);
     return stored();
 }
 
 void setRegional(const RegionalSettings& settings)
 {
     detail::ensureSettingsLoaded();
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_regionalMutex);
     stored() = settings;
 }
 

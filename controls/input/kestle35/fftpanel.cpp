@@ -15,7 +15,7 @@ namespace kestle35 {
 
 namespace {
 
-constexpr gdi::OleColor kBlack = 0x000000, kGreen = 0x00FF00, kWindowText = 0x80000008;
+constexpr gdi::OleColor kGreen = 0x00FF00, kWindowText = 0x80000008;
 constexpr int kButtonSize = 32;
 
 // The button pictures, drawn once: what each button measures.
@@ -281,7 +281,7 @@ void CFFTPanelCtrl::RedrawPicture()
     pic.setAutoRedraw(true);
     pic.Cls();
     if (m_measMode == -1) {
-        pic.Line(gdi::Pt{0, 0}, gdi::Pt{pic.ScaleWidth(), pic.ScaleHeight()}, kBlack, gdi::LineShape::FilledBox);
+        pic.Line(gdi::Pt{0, 0}, gdi::Pt{pic.ScaleWidth(), pic.ScaleHeight()}, gdi::vbBlack, gdi::LineShape::FilledBox);
         pic.Refresh();
         return;
     }

@@ -15,7 +15,7 @@ namespace kestle35 {
 
 namespace {
 
-constexpr gdi::OleColor kBlack = 0x000000, kYellow = 0x00FFFF, kWhite = 0xFFFFFF;
+constexpr gdi::OleColor kYellow = 0x00FFFF, kWhite = 0xFFFFFF;
 
 const std::array<const char*, CMenuControlCtrl::kItems> kBuiltInItems{
     "BASICS", "PULSER", "RECEIVER", "GATE A", "GATE B", "ALARM", "DAC/TCG", "MEASURE",
@@ -161,7 +161,7 @@ void CMenuControlCtrl::repaintFace()
     if (m_face.isNull())
         return;
     const double W = m_canvas.ScaleWidth(), H = m_canvas.ScaleHeight();
-    m_canvas.Line(gdi::Pt{0, 0}, gdi::Pt{double(m_titleRect.left()), double(m_titleRect.height())}, kBlack,
+    m_canvas.Line(gdi::Pt{0, 0}, gdi::Pt{double(m_titleRect.left()), double(m_titleRect.height())}, gdi::vbBlack,
                   gdi::LineShape::FilledBox);
     for (int i = 0; i < kItems; ++i) {
         const int x1 = whole(W * (i % 4) / 5), y1 = whole(H * (i / 4) / 2);
@@ -170,7 +170,7 @@ void CMenuControlCtrl::repaintFace()
         if (i == m_menuNo) {
             m_canvas.Line(gdi::Pt{double(x1), double(y1)}, gdi::Pt{double(x2), double(y2)}, kYellow,
                           gdi::LineShape::FilledBox);
-            m_canvas.setForeColor(kBlack);
+            m_canvas.setForeColor(gdi::vbBlack);
             m_canvas.setCurrentX(x1 + (W / 5 - m_canvas.TextWidth(text)) / 2);
             m_canvas.setCurrentY(y1 + (H / 2 - m_canvas.TextHeight(text)) / 2);
         } else {
@@ -183,7 +183,7 @@ void CMenuControlCtrl::repaintFace()
 
     // The title label: black, centred, white while the control has the focus.
     const QRect t = m_titleRect;
-    m_canvas.Line(gdi::Pt{double(t.left()), 0}, gdi::Pt{W, H}, kBlack, gdi::LineShape::FilledBox);
+    m_canvas.Line(gdi::Pt{double(t.left()), 0}, gdi::Pt{W, H}, gdi::vbBlack, gdi::LineShape::FilledBox);
     const QString shown = forms::withoutMnemonics(m_title);
     m_canvas.setForeColor(m_focused ? kWhite : kYellow);
     m_canvas.setCurrentX(t.left() + (t.width() - m_canvas.TextWidth(shown)) / 2);

@@ -11,7 +11,7 @@ namespace yarrow {
 CFileDialogEx* g_currentDialog = nullptr;
 
 namespace {
-constexpr double kTw = 15;
+constexpr double kTwips = 15;
 // The panel's margin around the keyboard (pixels).
 constexpr int kPanelLeft = 8, kPanelGap = 8;
 } // namespace
@@ -40,10 +40,10 @@ void CFileDialogEx::design()
     m_panel->setFont(font);
     m_keyboard = std::make_unique<screenkeys::ScreenKeyboard>(*this, m_panel, font);
     const QSize panel = m_keyboard->pixelSize();
-    m_panel->Move(kPanelLeft * kTw, kStandardHeight, panel.width() * kTw, panel.height() * kTw);
-    setHeight(Height() + (panel.height() + kPanelGap) * kTw);
+    m_panel->Move(kPanelLeft * kTwips, kStandardHeight, panel.width() * kTwips, panel.height() * kTwips);
+    setHeight(Height() + (panel.height() + kPanelGap) * kTwips);
     // The keyboard's width follows its font: the dialog is at least as wide.
-    setWidth(std::max(Width(), (2 * kPanelLeft + panel.width()) * kTw + (Width() - kClientWidth)));
+    setWidth(std::max(Width(), (2 * kPanelLeft + panel.width()) * kTwips + (Width() - kClientWidth)));
     m_keyboard->otherKey = [this](int vk, bool released) { OtherKey(vk, released); };
 }
 
