@@ -68,11 +68,14 @@ endfunction()
 # sorvik_batch_sources(TARGET SOURCES...)
 # Compiles a target's .cpp files in batches: one generated file per batch
 # includes several sources, so the headers they share are read and their
-# templates instantiated once a batch instead of once a source. The batch
-# files name their sources relative to themselves, so that they read the same
-# in every clone and the compiler cache serves one clone from another. The
+# templates instantiated once a batch instead of once a source. A batch takes
+# up to SORVIK_BATCH_SIZE sources and, past its first, no more source text
+# than SORVIK_BATCH_BYTES, so that no compile step grows long. The batch files
+# name their sources relative to themselves, so that they read the same in
+# every clone and the compiler cache serves one clone from another. The
 # sources stay in the target, marked as headers, so moc still scans them.
-set(SORVIK_BATCH_SIZE 8 CACHE STRING "Sources a batch file compiles together (1: none)")
+set(SORVIK_BATCH_SIZE 8 CACHE STRING "Sources a batch file compiles together at most (1: no batches)")
+set(SORVIK_BATCH_BYTES 65536 CACHE STRING "Source text a batch file compiles together at most")
 function(sorvik_batch_sources target)
   if(SORVIK_BATCH_SIZE LESS 2)
     return()
@@ -89,26 +92,30 @@ function(sorvik_batch_sources target)
     return()
   endif()
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_batches)
-  set(batch 0)
+  set(batches)
   set(content "")
   set(in 0)
-  set(batches)
-  foreach(abs ${cpps})
-    file(RELATIVE_PATH rel ${dir} ${abs})
-    string(APPEND content "#include \"${rel}\"\n")
-    math(EXPR in "${in} + 1")
-    if(in EQUAL SORVIK_BATCH_SIZE)
-      file(CONFIGURE OUTPUT ${dir}/batch${batch}.cpp CONTENT "${content}" @ONLY)
-      list(APPEND batches ${dir}/batch${batch}.cpp)
-      math(EXPR batch "${batch} + 1")
+  set(bytes 0)
+  foreach(abs ${cpps} "")
+    if(abs)
+      file(SIZE ${abs} size)
+      math(EXPR total "${bytes} + ${size}")
+    endif()
+    if(in GREATER 0 AND (NOT abs OR in EQUAL SORVIK_BATCH_SIZE OR total GREATER SORVIK_BATCH_BYTES))
+      list(LENGTH batches n)
+      file(CONFIGURE OUTPUT ${dir}/batch${n}.cpp CONTENT "${content}" @ONLY)
+      list(APPEND batches ${dir}/batch${n}.cpp)
       set(content "")
       set(in 0)
+      set(bytes 0)
+    endif()
+    if(abs)
+      file(RELATIVE_PATH rel ${dir} ${abs})
+      string(APPEND content "#include \"${rel}\"\n")
+      math(EXPR in "${in} + 1")
+      math(EXPR bytes "${bytes} + ${size}")
     endif()
   endforeach()
-  if(in GREATER 0)
-    file(CONFIGURE OUTPUT ${dir}/batch${batch}.cpp CONTENT "${content}" @ONLY)
-    list(APPEND batches ${dir}/batch${batch}.cpp)
-  endif()
   set_source_files_properties(${cpps} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
   target_sources(${target} PRIVATE ${batches})
   # A type of a source's anonymous namespace used by its classes is no

@@ -4,6 +4,7 @@
 #include "inspector.h"
 #include "module.h"
 #include "module1.h"
+#include "pagelook.h"
 
 #include <com/create.h>
 #include <com/dispatch.h>
@@ -26,7 +27,6 @@ namespace {
 
 const QString kCaption = QStringLiteral("Sorvik On-Line Imaging");
 const QString kSaveFilter = QStringLiteral("Sorvik 2006 Files (*.t06)|*.t06||");
-constexpr gdi::OleColor kNavy = 0x00800000;
 
 // Design sizes in pixels: the imaging control, the view options and the buttons under it.
 constexpr double kImageWidth = 560, kImageHeight = 400;
@@ -65,7 +65,7 @@ void InspForm::design()
         auto* o = add<forms::OptionButton>(QString::fromLatin1(name));
         o->setStyle(1);
         o->setCaption(caption);
-        o->setForeColor(kNavy);
+        o->setForeColor(kNavyText);
         o->setBackColor(kPageBack);
         gdi::FontDesc font;
         font.Bold = true;

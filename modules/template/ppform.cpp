@@ -1,6 +1,7 @@
 #include "ppform.h"
 
 #include "module1.h"
+#include "pagelook.h"
 #include "ppinspdata.h"
 #include "ppobjform.h"
 #include "ppprobe.h"
@@ -36,7 +37,6 @@ namespace {
 constexpr double kDesignWidth = 9480;
 constexpr double kDesignHeight = 6510;
 const gdi::OleColor kGrey = gdi::RGB(192, 192, 192);
-const gdi::OleColor kNavy = gdi::RGB(0, 0, 128);
 
 forms::FontDesc sansBold(float size)
 {
@@ -90,7 +90,7 @@ forms::Label* PPInfoPage::addLabel(const QString& name, const QString& caption, 
     auto* l = add<forms::Label>(name);
     l->setCaption(caption);
     l->setBackStyle(0);
-    l->setForeColor(kNavy);
+    l->setForeColor(kNavyText);
     l->setFont(sansBold(8.25f));
     if (centred)
         l->setAlignment(forms::vbCenter);
@@ -315,7 +315,7 @@ void PPForm::design()
     auto label = [this](forms::Label* l, const char* caption, double left, double top, float size) {
         l->setCaption(QString::fromLatin1(caption));
         l->setBackStyle(0);
-        l->setForeColor(kNavy);
+        l->setForeColor(kNavyText);
         l->setFont(sansBold(size));
         l->Move(left, top);
         return l;

@@ -1,5 +1,6 @@
 #include "ppsetup.h"
 
+#include "pagelook.h"
 #include "ppartwork.h"
 #include "reader.h"
 
@@ -16,7 +17,6 @@ namespace tmpl {
 namespace {
 
 const gdi::OleColor kPage = gdi::RGB(228, 240, 255);
-const gdi::OleColor kNavy = gdi::RGB(0, 0, 128);
 
 gdi::FontDesc boldSans()
 {
@@ -69,7 +69,7 @@ void PPSetup::design()
         forms::Label* l = label1.add(index);
         l->setCaption(QString::fromLatin1(caption));
         l->setBackStyle(0);
-        l->setForeColor(kNavy);
+        l->setForeColor(kNavyText);
         l->setFont(boldSans());
         l->setAlignment(forms::vbCenter);
         l->Move(5625, top, 2925, 255);
@@ -80,7 +80,7 @@ void PPSetup::design()
         auto* c = add<forms::CheckBox>(QString::fromLatin1(name));
         c->setCaption(QString::fromLatin1(caption));
         c->setBackColor(kPage);
-        c->setForeColor(kNavy);
+        c->setForeColor(kNavyText);
         c->setFont(boldSans());
         c->Move(120, top, 2775, 240);
         connect(c, &forms::Control::Click, this, handler);
