@@ -19,7 +19,7 @@ std::unique_ptr<DigitizerDGS> makeDigitizerDGS(Korin34Dig& digitizer)
 }
 
 namespace {
-const WindowRegistration registration{[](Windows& w) { w.makeDigitizerDGS = &makeDigitizerDGS; }};
+const WindowRegistration kDgsCurveRegistration{[](Windows& w) { w.makeDigitizerDGS = &makeDigitizerDGS; }};
 } // namespace
 
 DGSCurve* dgsOf(const Korin34Dig& digitizer)

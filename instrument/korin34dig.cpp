@@ -71,7 +71,6 @@ bool needsGate(int value, bool gateA)
 }
 
 const gdi::OleColor kGreen = gdi::RGB(0, 255, 0);
-const gdi::OleColor kGrey = gdi::RGB(192, 192, 192);
 
 } // namespace
 
@@ -866,7 +865,7 @@ void Korin34Dig::m_ascan_DBMMChange(int16_t PointCount, pirel35::events::DACPoin
     } else {
         m_dacPoints->setValue(0);
         if (button)
-            button->setBackColor(kGrey);
+            button->setBackColor(gdi::kLightGrey);
     }
     m_dbmmBusy = vb::False;
 }
@@ -878,7 +877,7 @@ void Korin34Dig::m_ascan_DBMMCancelled(float& Gain)
     for (size_t i = 0; i < 39; ++i)
         m_dacPointArray[i].Gain = Gain;
     if (forms::CommandButton* button = panelButtons().DBMMButton)
-        button->setBackColor(kGrey);
+        button->setBackColor(gdi::kLightGrey);
 }
 
 vb::Bool Korin34Dig::GetDacArray(vb::Array<int16_t>& DacArray)

@@ -28,7 +28,7 @@ using digitizer::whole;
 
 namespace {
 
-const WindowRegistration registration{[](Windows& w) {
+const WindowRegistration kSettingsRegistration{[](Windows& w) {
     w.makeDigitizerStore = &makeDigitizerStore;
     w.parameterSave = &ParameterSave;
     w.parameterOpen = &ParameterOpen;

@@ -12,7 +12,7 @@ namespace pirel35 {
 
 namespace {
 
-const QColor kGreen(0, 255, 0);
+const QColor kZoomGreen(0, 255, 0);
 const QColor kGateB(128, 128, 255); // 0xFF8080 as the panel's colours are written
 constexpr int kBlockTop = 96;
 constexpr int kControlId = 22136;
@@ -174,7 +174,7 @@ void CZoomPanel::drawCaption()
         return;
     QPainter p(&a.captionImg);
     p.setFont(a.label);
-    p.setPen(kGreen);
+    p.setPen(kZoomGreen);
     const QFontMetrics m(a.label);
     const int w = m.horizontalAdvance(caption), h = m.height();
     const int Wc = a.caption.width(), Hc = a.caption.height();
@@ -184,8 +184,8 @@ void CZoomPanel::drawCaption()
     // The up and down arrows of the gain keys.
     const int x0 = x + w + 7, r0 = (Hc - 10) / 2;
     for (int j = 0; j < 4; ++j) {
-        fillRow(a.captionImg, r0 + j, x0 - 1 - j, 2 * j + 1, kGreen);
-        fillRow(a.captionImg, r0 + 6 + j, x0 - 4 + j, 7 - 2 * j, kGreen);
+        fillRow(a.captionImg, r0 + j, x0 - 1 - j, 2 * j + 1, kZoomGreen);
+        fillRow(a.captionImg, r0 + 6 + j, x0 - 4 + j, 7 - 2 * j, kZoomGreen);
     }
 }
 
@@ -197,7 +197,7 @@ void CZoomPanel::drawGain()
         return;
     QPainter p(&a.gainImg);
     p.setFont(a.gain);
-    p.setPen(kGreen);
+    p.setPen(kZoomGreen);
     p.drawText(a.gainImg.rect(), Qt::AlignCenter | Qt::TextSingleLine, gainText());
 }
 
@@ -206,7 +206,7 @@ void CZoomPanel::drawName()
     Areas& a = *areas_;
     a.nameImg.fill(Qt::black);
     QPainter p(&a.nameImg);
-    p.setPen(kGreen);
+    p.setPen(kZoomGreen);
     const QFontMetrics m(a.label), sm(a.symbol);
     const int Wn = a.nameImg.width(), Hn = a.nameImg.height();
     const QString T = prefix + names[size_t(measIndex >= 0 && measIndex < 20 ? measIndex : 0)];
@@ -238,8 +238,8 @@ void CZoomPanel::drawName()
     // The left and right arrows of the measurement keys.
     const int mid = Hn / 2;
     for (int j = 0; j < 4; ++j) {
-        fillColumn(a.nameImg, g + j, mid - j, 2 * j + 1, kGreen);
-        fillColumn(a.nameImg, g + 5 + j, mid - 3 + j, 7 - 2 * j, kGreen);
+        fillColumn(a.nameImg, g + j, mid - j, 2 * j + 1, kZoomGreen);
+        fillColumn(a.nameImg, g + 5 + j, mid - 3 + j, 7 - 2 * j, kZoomGreen);
     }
 }
 
@@ -264,7 +264,7 @@ void CZoomPanel::drawLabels()
             continue;
         const int x0 = gateMode == 3 && gate == 1 ? W / 2 : 0;
         const int x1 = gateMode == 3 && gate == 0 ? W / 2 : W;
-        p.setPen(gate == 0 ? kGreen : kGateB);
+        p.setPen(gate == 0 ? kZoomGreen : kGateB);
         for (int i = 0; i < count; ++i) {
             const Row& r = rows[size_t(i)];
             const QRect label(QPoint(x0, r.labelTop), QPoint(x1, r.labelBottom) - QPoint(1, 1));
@@ -306,7 +306,7 @@ void CZoomPanel::SetValueText(const QString& text)
     if (measIndex != 0) {
         QPainter p(&a.valueImg);
         p.setFont(a.meas);
-        p.setPen(kGreen);
+        p.setPen(kZoomGreen);
         p.drawText(a.valueImg.rect(), Qt::AlignCenter | Qt::TextSingleLine, text);
     }
     show(a.valueArea);
@@ -324,7 +324,7 @@ void CZoomPanel::ShowGateValues(const std::array<QString, 8>& texts)
     for (int gate = 0; gate < 2; ++gate) {
         if (!(gateMode & (1 << gate)))
             continue;
-        p.setPen(gate == 0 ? kGreen : kGateB);
+        p.setPen(gate == 0 ? kZoomGreen : kGateB);
         for (int i = 0; i < count; ++i)
             p.drawText(a.valueRects[size_t(4 * gate + i)], Qt::AlignCenter | Qt::TextSingleLine,
                        texts[size_t(4 * gate + i)]);

@@ -23,7 +23,6 @@ namespace dravik36 {
 namespace {
 
 constexpr gdi::OleColor kDarkBlue = 0x800000;
-constexpr gdi::OleColor kYellow = 0x00FFFF;
 constexpr gdi::OleColor kBrightWhite = 0xFFFFFF;
 
 gdi::FontDesc sans(float size, bool bold = true)
@@ -57,7 +56,7 @@ PRProperty* param(const com::Ref<_PRProperty>& p)
     return dynamic_cast<PRProperty*>(p.get());
 }
 
-const WindowRegistration registration{
+const WindowRegistration kDgsSetupRegistration{
     [](Windows& w) { w.makeDGSSetup = [] { return std::unique_ptr<DGSSetupWindow>(std::make_unique<DGSSetup>()); }; }};
 
 } // namespace
@@ -91,7 +90,7 @@ void DGSSetup::design()
         c->setCaption(text);
         place(c, l, t, w, h);
         c->setBackColor(kDarkBlue);
-        c->setForeColor(kYellow);
+        c->setForeColor(gdi::vbYellow);
         c->setBorderStyle(1);
         c->setAlignment(forms::vbCenter);
         c->setFont(sans(8.25f));
@@ -115,7 +114,7 @@ void DGSSetup::design()
         auto* c = add<forms::PictureBox>(name);
         place(c, 1500, t, 2115, 405);
         c->setBackColor(0);
-        c->setForeColor(kYellow);
+        c->setForeColor(gdi::vbYellow);
         c->setFont(sans(13.5f));
         return c;
     };
@@ -178,7 +177,7 @@ void DGSSetup::design()
              {ProbList, Label1}, {DiametrList, Label2}, {DispGain, LabelGain}, {DispTrLoss, LabelTrLoss},
              {DispMatAtt, LabelMatAtt}, {DispRefAtt, LabelRefAtt}}) {
         connect(c, &forms::Control::GotFocus, this, [l] { l->setForeColor(kBrightWhite); });
-        connect(c, &forms::Control::LostFocus, this, [l] { l->setForeColor(kYellow); });
+        connect(c, &forms::Control::LostFocus, this, [l] { l->setForeColor(gdi::vbYellow); });
     }
     com::connectEvents(com::qobjectOf(ISpin1.get()), this, u"ISpin1");
     com::connectEvents(com::qobjectOf(ISpin2.get()), this, u"ISpin2");

@@ -17,9 +17,7 @@ namespace dravik36 {
 
 namespace {
 
-constexpr gdi::OleColor kYellow = 0x00FFFF;
 constexpr gdi::OleColor kWhite = 0xFFFFFF;
-constexpr gdi::OleColor kGrey = 0xC0C0C0;
 
 gdi::FontDesc sansBold(float size)
 {
@@ -56,7 +54,7 @@ void frmCurveThick::design()
         auto* p = add<forms::PictureBox>(name, frame);
         p->Move(435, 900, 1695, 330);
         p->setBackColor(0);
-        p->setForeColor(kYellow);
+        p->setForeColor(gdi::vbYellow);
         p->setBorderStyle(0);
         p->setFont(sansBold(12));
         return p;
@@ -67,7 +65,7 @@ void frmCurveThick::design()
         l->Move(435, 645, 1695, 255);
         l->setAlignment(forms::vbCenter);
         l->setBackColor(0);
-        l->setForeColor(kYellow);
+        l->setForeColor(gdi::vbYellow);
         l->setFont(sansBold(8.25f));
         return l;
     };
@@ -123,12 +121,12 @@ void frmCurveThick::design()
         if (Option2->Value())
             Label1->setForeColor(kWhite);
     });
-    connect(Picture1, &forms::Control::LostFocus, this, [this] { Label1->setForeColor(kYellow); });
+    connect(Picture1, &forms::Control::LostFocus, this, [this] { Label1->setForeColor(gdi::vbYellow); });
     connect(Picture2, &forms::Control::GotFocus, this, [this] {
         if (Option3->Value())
             Label2->setForeColor(kWhite);
     });
-    connect(Picture2, &forms::Control::LostFocus, this, [this] { Label2->setForeColor(kYellow); });
+    connect(Picture2, &forms::Control::LostFocus, this, [this] { Label2->setForeColor(gdi::vbYellow); });
     connect(Picture1, &forms::Control::KeyDown, this, [this](int& KeyCode, int) {
         if (KeyCode == forms::vbKeyUp || KeyCode == forms::vbKeyRight)
             IParamControl1_ValueUp();
@@ -329,7 +327,7 @@ void frmCurveThick::redraw2()
 
 void frmCurveThick::paintValue(forms::PictureBox* box, forms::Label* label, float value)
 {
-    box->setForeColor(label->Enabled() ? kYellow : kGrey);
+    box->setForeColor(label->Enabled() ? gdi::vbYellow : gdi::kLightGrey);
     const QString text = vb::CStr(rounded(value)) + u' ' + context().UnitText;
     box->setCurrentX((box->ScaleWidth() - box->TextWidth(text)) / 2);
     box->setCurrentY((box->ScaleHeight() - box->TextHeight(text)) / 2);

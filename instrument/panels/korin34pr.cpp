@@ -84,7 +84,7 @@ const Korin34PR::Binding Korin34PR::kBindings[] = {
 };
 
 // The board driver makes the library's own panel.
-const WindowRegistration kRegistration{[](Windows& w) {
+const WindowRegistration kPanelRegistration{[](Windows& w) {
     w.makeLargePanel = [] { return std::unique_ptr<LargePanel>(std::make_unique<Korin34PR>()); };
 }};
 

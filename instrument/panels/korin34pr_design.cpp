@@ -22,9 +22,7 @@ namespace dravik36 {
 
 namespace {
 
-constexpr gdi::OleColor kYellow = gdi::RGB(255, 255, 0);
 constexpr gdi::OleColor kBlack = gdi::RGB(0, 0, 0);
-constexpr gdi::OleColor kGrey = gdi::RGB(192, 192, 192);
 constexpr double kRowTop[Korin34PR::kRows] = {135, 735, 1335, 1935, 2535};
 
 forms::FontDesc sansSerif(float size, bool bold) { return gdi::makeFont(QStringLiteral("MS Sans Serif"), size, bold); }
@@ -143,7 +141,7 @@ void Korin34PR::design()
     setControlBox(false);
     setMoveable(false);
     setShowInTaskbar(false);
-    setBackColor(kGrey);
+    setBackColor(gdi::kLightGrey);
     Move(forms::Control::kKeep, forms::Control::kKeep, 9300, 4455);
 
     m_Pirel35 = forms::placeControl<_DPirel35>(*this, QString::fromLatin1(pirel35::kProgId), QStringLiteral("Pirel35"));
@@ -165,7 +163,7 @@ void Korin34PR::design()
         label->Move(6120, top, 1695, 255);
         label->setAlignment(forms::vbCenter);
         label->setFont(sansSerif(8.25f, true));
-        label->setForeColor(kYellow);
+        label->setForeColor(gdi::vbYellow);
         label->setBackColor(kBlack);
         Label[r] = label;
 
@@ -174,7 +172,7 @@ void Korin34PR::design()
         value->setBorderStyle(0);
         value->setScaleMode(forms::vbPixels);
         value->setFont(sansSerif(12, true));
-        value->setForeColor(kYellow);
+        value->setForeColor(gdi::vbYellow);
         value->setBackColor(kBlack);
         Picture[r] = value;
 
@@ -183,7 +181,7 @@ void Korin34PR::design()
         controlNamed(QStringLiteral("IParamControl%1").arg(r + 1))->Move(7815, top, 1410, 585);
 
         auto* line = add<forms::Line>(QStringLiteral("Line%1").arg(r + 1));
-        line->setBorderColor(kYellow);
+        line->setBorderColor(gdi::vbYellow);
         line->setX1(6120);
         line->setX2(7815);
         line->setY1(top + 585);
@@ -224,14 +222,14 @@ void Korin34PR::design()
     LblAlarm = add<forms::Label>(QStringLiteral("LblAlarm"));
     LblAlarm->setCaption(QStringLiteral("Alarm"));
     LblAlarm->Move(1080, 4110, 660, 255);
-    LblAlarm->setForeColor(kGrey);
+    LblAlarm->setForeColor(gdi::kLightGrey);
     LblAlarm->setBackColor(kBlack);
     LblAlarm->setBorderStyle(1);
     LblAlarm->setAlignment(forms::vbCenter);
 
     Measure = add<forms::PictureBox>(QStringLiteral("Measure"));
     Measure->Move(1770, 3780, 2055, 255);
-    Measure->setForeColor(kGrey);
+    Measure->setForeColor(gdi::kLightGrey);
     Measure->setBackColor(gdi::RGB(64, 0, 0));
     Measure->setFont(sansSerif(8.25f, true));
     Measure->setBorderStyle(0);
@@ -241,7 +239,7 @@ void Korin34PR::design()
     MeasureCaption->setScaleMode(forms::vbPixels);
     MeasureCaption->setAutoRedraw(true);
     MeasureCaption->setFont(sansSerif(12, true));
-    MeasureCaption->setForeColor(kYellow);
+    MeasureCaption->setForeColor(gdi::vbYellow);
     MeasureCaption->setBackColor(kBlack);
     MeasureCaption->setBorderStyle(0);
 

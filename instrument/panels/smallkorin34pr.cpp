@@ -215,7 +215,7 @@ private:
     SmallKorin34PR m_form;
 };
 
-const WindowRegistration kRegistration{[](Windows& w) {
+const WindowRegistration kSmallPanelRegistration{[](Windows& w) {
     w.makeAScanWindow = [] { return std::unique_ptr<AScanWindow>(std::make_unique<SmallAScanWindow>()); };
 }};
 

@@ -33,12 +33,12 @@ constexpr double kMiddle = 77.5;
 constexpr double kBoxLeft = 113.75, kBoxTop = 120, kBoxWidth = 56.25, kBoxHeight = 37.5;
 constexpr double kBoxMiddle = 138.75;
 
-enum Kind { Time, Length, Decibel, Percent };
+enum ReadingKind { Time, Length, Decibel, Percent };
 
 struct MeasItem {
     int number;
     const char16_t* name;
-    Kind kind;
+    ReadingKind kind;
 };
 
 constexpr MeasItem kGateA[] = {{1, u"T(A)", Time},   {2, u"s(A)", Length},   {3, u"t(A)", Length},

@@ -28,8 +28,8 @@
 namespace dravik36 {
 namespace {
 
-const QString kKey = QStringLiteral("Quolan\\Korin3-5");
-const QString kKeyPath = QStringLiteral("Software\\Sorvik2006\\Quolan\\Korin3-5");
+const QString kSettingsKey = QStringLiteral("Quolan\\Korin3-5");
+const QString kSettingsKeyPath = QStringLiteral("Software\\Sorvik2006\\Quolan\\Korin3-5");
 
 using test::at;
 
@@ -47,7 +47,7 @@ protected:
         w.makeDigitizerStore = &makeDigitizerStore;
         scoped = std::make_unique<ScopedWindows>(std::move(w));
         driver = com::make<Korin34>();
-        driver->Initialize(vb::Variant(kKey), vb::Variant(int16_t(800)), vb::Variant(int16_t(576)));
+        driver->Initialize(vb::Variant(kSettingsKey), vb::Variant(int16_t(800)), vb::Variant(int16_t(576)));
         driver->setAScan(com::Ref<com::IUnknown>(ascan.get()));
         for (int i = 0; i < 400; ++i)
             ascan->trace.push_back(int16_t(i % 97));
@@ -74,14 +74,14 @@ protected:
     reg::HKEY digitalKey()
     {
         reg::HKEY k = reg::HKEY_NULL;
-        reg::RegCreateKeyEx(reg::HKEY_LOCAL_MACHINE, kKeyPath + QStringLiteral("\\Digital"),
+        reg::RegCreateKeyEx(reg::HKEY_LOCAL_MACHINE, kSettingsKeyPath + QStringLiteral("\\Digital"),
                             reg::REG_OPTION_NON_VOLATILE, reg::KEY_ALL_ACCESS, &k);
         return k;
     }
     reg::HKEY instrumentKey()
     {
         reg::HKEY k = reg::HKEY_NULL;
-        reg::RegCreateKeyEx(reg::HKEY_LOCAL_MACHINE, kKeyPath, reg::REG_OPTION_NON_VOLATILE, reg::KEY_ALL_ACCESS, &k);
+        reg::RegCreateKeyEx(reg::HKEY_LOCAL_MACHINE, kSettingsKeyPath, reg::REG_OPTION_NON_VOLATILE, reg::KEY_ALL_ACCESS, &k);
         return k;
     }
     bool hasValue(reg::HKEY k, const char* name)
@@ -158,7 +158,7 @@ TEST_F(SettingsTest, ARoundTripRestoresCurvesDGSFrozenTraceAndGainChange)
     {
         const reg::HKEY pre = [] {
             reg::HKEY k = reg::HKEY_NULL;
-            reg::RegCreateKeyEx(reg::HKEY_LOCAL_MACHINE, kKeyPath + QStringLiteral("\\PreDGS\\Digital"),
+            reg::RegCreateKeyEx(reg::HKEY_LOCAL_MACHINE, kSettingsKeyPath + QStringLiteral("\\PreDGS\\Digital"),
                                 reg::REG_OPTION_NON_VOLATILE, reg::KEY_ALL_ACCESS, &k);
             return k;
         }();
@@ -183,7 +183,7 @@ TEST_F(SettingsTest, ARoundTripRestoresCurvesDGSFrozenTraceAndGainChange)
     dig().setDGSProbName({});
     dig().Range()->setValue(300);
     gain().setValue(50);
-    reg::RegDeleteTree(reg::HKEY_LOCAL_MACHINE, kKeyPath + QStringLiteral("\\PreDGS"));
+    reg::RegDeleteTree(reg::HKEY_LOCAL_MACHINE, kSettingsKeyPath + QStringLiteral("\\PreDGS"));
     ascan->clearCalls();
 
     OpenSettingsFile(*driver, path);
@@ -207,7 +207,7 @@ TEST_F(SettingsTest, ARoundTripRestoresCurvesDGSFrozenTraceAndGainChange)
     EXPECT_TRUE(dig().IsFreezed());
     EXPECT_TRUE(context().GainFrozen);
     // The saved key is back, and the gain change that follows it was read.
-    EXPECT_EQ(reg::readString(reg::HKEY_LOCAL_MACHINE, kKeyPath + QStringLiteral("\\PreDGS\\Digital"),
+    EXPECT_EQ(reg::readString(reg::HKEY_LOCAL_MACHINE, kSettingsKeyPath + QStringLiteral("\\PreDGS\\Digital"),
                               QStringLiteral("Range")),
               QStringLiteral("100"));
     EXPECT_EQ(context().FrozenGain, 30);
@@ -280,13 +280,13 @@ TEST_F(SettingsTest, FilesPastWhatTheLayoutAndInstrumentHoldAreRefusedWhole)
     // A DGS file with its saved key, then the key goes as after a DGS session.
     recordDAC();
     dig().m_dgsActive = vb::True;
-    ASSERT_EQ(reg::writeString(reg::HKEY_LOCAL_MACHINE, kKeyPath + QStringLiteral("\\PreDGS\\Digital"),
+    ASSERT_EQ(reg::writeString(reg::HKEY_LOCAL_MACHINE, kSettingsKeyPath + QStringLiteral("\\PreDGS\\Digital"),
                                QStringLiteral("Range"), QStringLiteral("100")),
               reg::ERROR_SUCCESS);
     ASSERT_TRUE(SaveSettingsFile(*driver, path));
     const QByteArray good = saved();
     dig().m_dgsActive = vb::False;
-    reg::RegDeleteTree(reg::HKEY_LOCAL_MACHINE, kKeyPath + QStringLiteral("\\PreDGS"));
+    reg::RegDeleteTree(reg::HKEY_LOCAL_MACHINE, kSettingsKeyPath + QStringLiteral("\\PreDGS"));
     dig().Range()->setValue(77);
     dig().DacMode()->setValue(0);
 
@@ -305,7 +305,7 @@ TEST_F(SettingsTest, FilesPastWhatTheLayoutAndInstrumentHoldAreRefusedWhole)
         OpenSettingsFile(*driver, path);
         ASSERT_FALSE(harness.boxes().shown().empty()) << what;
         EXPECT_TRUE(harness.boxes().shown().back().prompt.contains(QStringLiteral("Damaged"))) << what;
-        EXPECT_FALSE(reg::keyExists(reg::HKEY_LOCAL_MACHINE, kKeyPath + QStringLiteral("\\PreDGS"))) << what;
+        EXPECT_FALSE(reg::keyExists(reg::HKEY_LOCAL_MACHINE, kSettingsKeyPath + QStringLiteral("\\PreDGS"))) << what;
         EXPECT_EQ(dig().Range()->Value(), 77) << what;
         EXPECT_EQ(dig().DacMode()->Value(), 0) << what;
     }

@@ -4,6 +4,7 @@
 #include "weldgeometry.h"
 
 #include <inspector.h>
+#include <latebound.h>
 #include <pagelook.h>
 #include <sketches.h>
 
@@ -25,12 +26,6 @@ namespace {
 
 // The microphone height the geometry works with, in millimetres in both units.
 constexpr float kMicHeight = 80;
-
-void let(const com::Ref<com::IUnknown>& object, QStringView member, const vb::Variant& value)
-{
-    const vb::Variant args[] = {value};
-    com::invoke(vb::Variant(object.get()), member, com::CallKind::Let, args);
-}
 
 // A single parameter brought into lowest..highest, first against the lower
 // bound, then against the upper one, each change written at once.
@@ -113,7 +108,7 @@ void SetupForm::design()
     TTPic1 = forms::placeControl<com::IUnknown>(*this, QString::fromLatin1(brantle06::kTTPicProgId),
                                                 QStringLiteral("TTPic1"));
     controlNamed(QStringLiteral("TTPic1"))->Move(105, 30, 6135, 4515);
-    let(TTPic1, u"Picture", vb::Variant(com::makePicture(tmpl::GeometrySketch()).get()));
+    tmpl::letProperty(TTPic1, u"Picture", vb::Variant(com::makePicture(tmpl::GeometrySketch()).get()));
 
     Label2 = caption("Label2", "Weld Length (WL)", 6375, 30);
     pctWLval = picture("pctWLval", 6375, 330);
@@ -409,7 +404,7 @@ void SetupForm::CheckGeometry()
     } else {
         Spin1->setEnabled(vb::True);
     }
-    let(CmdButton2, u"Enabled", vb::Bool(bool(g.GeometryOK())));
+    tmpl::letProperty(CmdButton2, u"Enabled", vb::Bool(bool(g.GeometryOK())));
     Label4->setVisible(tooThick);
 }
 

@@ -1,5 +1,6 @@
 #include "cssave.h"
 
+#include "latebound.h"
 #include "module.h"
 #include "module1.h"
 #include "reader.h"
@@ -18,12 +19,6 @@ namespace tmpl {
 
 namespace {
 
-
-void let(const com::Ref<com::IUnknown>& object, QStringView member, const vb::Variant& value)
-{
-    const vb::Variant args[] = {value};
-    com::invoke(vb::Variant(object.get()), member, com::CallKind::Let, args);
-}
 
 } // namespace
 
@@ -70,7 +65,7 @@ void CSSave::design()
 void CSSave::Form_Load()
 {
     setAccept(false);
-    let(EditBox1, u"Text", QString());
+    letProperty(EditBox1, u"Text", QString());
     Move((forms::Screen.Width() - Width()) / 2, (forms::Screen.Height() - Height()) / 2);
     SetCaptions();
 }
@@ -82,8 +77,8 @@ void CSSave::Form_Resize()
 
 void CSSave::SetCaptions()
 {
-    let(CmdButton2, u"Caption", LangString(m_module.context(), 201));
-    let(CmdButton1, u"Caption", LangString(m_module.context(), 202));
+    letProperty(CmdButton2, u"Caption", LangString(m_module.context(), 201));
+    letProperty(CmdButton1, u"Caption", LangString(m_module.context(), 202));
 }
 
 QString CSSave::boxText() const
@@ -94,7 +89,7 @@ QString CSSave::boxText() const
 void CSSave::setAccept(bool enabled)
 {
     Command1->setEnabled(enabled);
-    let(CmdButton1, u"Enabled", vb::Bool(enabled));
+    letProperty(CmdButton1, u"Enabled", vb::Bool(enabled));
 }
 
 void CSSave::detachKeyboard()
@@ -135,7 +130,7 @@ bool CSSave::IsValidName(const QString& Text) const
 void CSSave::CmdButton1_Click()
 {
     const QString T = boxText().trimmed();
-    let(EditBox1, u"Text", T);
+    letProperty(EditBox1, u"Text", T);
     const QString t = T.toLower();
     const ModuleContext& c = m_module.context();
     if (t == LangString(c, 198) || t == LangString(c, 199) || t == LangString(c, 200)) {

@@ -10,7 +10,7 @@ namespace tmpl {
 namespace {
 
 // The boxes in the order they are filled and written back.
-constexpr TextBoxRow kBoxes[] = {
+constexpr TextBoxRow kInspDataBoxes[] = {
     {"Specification", "Label1", 119, "Specification:", 1860, 315, 2700, 330},
     {"ScanPos", "Label2", 118, "Scanning Position:", 1860, 870, 2700, 330},
     {"TransCor", "Label3", 117, "Transfer Correction:", 1860, 1440, 2700, 330},
@@ -22,7 +22,7 @@ constexpr TextBoxRow kBoxes[] = {
 
 } // namespace
 
-InspDataForm::InspDataForm(Module& module) : TextBoxPage(module, kBoxes) {}
+InspDataForm::InspDataForm(Module& module) : TextBoxPage(module, kInspDataBoxes) {}
 
 InspDataForm::~InspDataForm() = default;
 

@@ -1,5 +1,6 @@
 #include "korin34setup.h"
 
+#include "latebound.h"
 #include "module1.h"
 #include "reader.h"
 
@@ -17,14 +18,8 @@ namespace tmpl {
 
 namespace {
 
-const QString kTimes = QStringLiteral("Times New Roman");
+const QString kSheetFont = QStringLiteral("Times New Roman");
 const QString kSheetTitle = QStringLiteral("Korin3-5: Setup Data");
-
-void let(const com::Ref<com::IUnknown>& object, QStringView member, const vb::Variant& value)
-{
-    const vb::Variant args[] = {value};
-    com::invoke(vb::Variant(object.get()), member, com::CallKind::Let, args);
-}
 
 } // namespace
 
@@ -38,7 +33,7 @@ void Korin34Setup::design()
     Picture1 = add<forms::PictureBox>(QStringLiteral("Picture1"));
     Picture1->setBackColor(gdi::RGB(255, 255, 255));
     Picture1->setScaleMode(forms::vbPixels);
-    Picture1->setFont(gdi::makeFont(kTimes, 8.25f, false));
+    Picture1->setFont(gdi::makeFont(kSheetFont, 8.25f, false));
 
     Command1 = forms::placeControl<com::IUnknown>(*this, QString::fromLatin1(brantle06::kCmdButtonProgId),
                                                   QStringLiteral("Command1"));
@@ -60,7 +55,7 @@ void Korin34Setup::Form_Load()
 
 void Korin34Setup::SetCaptions()
 {
-    let(Command1, u"Caption", LangString(m_module.context(), 101));
+    letProperty(Command1, u"Caption", LangString(m_module.context(), 101));
 }
 
 void Korin34Setup::layOut()
@@ -100,7 +95,7 @@ void Korin34Setup::printItem(double x, const SettingItem& item)
         if (piece.kind == SettingPiece::Damping) {
             p.canvas().setFontName(LangString(m_module.context(), 153));
             p.Print(piece.text, gdi::PrintEnd::Semicolon);
-            p.canvas().setFontName(kTimes);
+            p.canvas().setFontName(kSheetFont);
         } else {
             p.Print(piece.sheetText(), gdi::PrintEnd::Semicolon);
         }

@@ -12,7 +12,7 @@ namespace {
 
 // The boxes in the order they are filled and written back; the labels
 // stand just above them.
-constexpr TextBoxRow kBoxes[] = {
+constexpr TextBoxRow kObjectBoxes[] = {
     {"JobNo", "Label1", 102, "Job No:", 165, 255, 2700, 330},
     {"Date", "Label2", 103, "Date:", 165, 810, 2700, 330},
     {"Object", "Label3", 104, "Object Under Test:", 165, 1380, 2700, 330},
@@ -30,7 +30,7 @@ constexpr TextBoxRow kBoxes[] = {
 
 } // namespace
 
-ObjForm::ObjForm(Module& module) : TextBoxPage(module, kBoxes) {}
+ObjForm::ObjForm(Module& module) : TextBoxPage(module, kObjectBoxes) {}
 
 ObjForm::~ObjForm() = default;
 

@@ -1,6 +1,7 @@
 #include "probeform.h"
 
 #include "inspector.h"
+#include "latebound.h"
 #include "module.h"
 #include "module1.h"
 #include "pagelook.h"
@@ -121,17 +122,6 @@ void bringInto(InspParam* p, float lowest, float highest)
         p->setValue(vb::Variant(highest));
 }
 
-vb::Variant get(const com::Ref<com::IUnknown>& object, QStringView member)
-{
-    return com::invoke(vb::Variant(object.get()), member, com::CallKind::Get);
-}
-
-void let(const com::Ref<com::IUnknown>& object, QStringView member, const vb::Variant& value)
-{
-    const vb::Variant args[] = {value};
-    com::invoke(vb::Variant(object.get()), member, com::CallKind::Let, args);
-}
-
 } // namespace
 
 QString ProbeFolder()
@@ -184,7 +174,7 @@ void ProbeForm::design()
         const QString n = QString::fromLatin1(name);
         auto p = forms::placeControl<com::IUnknown>(*this, QString::fromLatin1(brantle06::kTTPicProgId), n);
         controlNamed(n)->Move(l, t, 1335, 1335);
-        let(p, u"Picture", vb::Variant(com::makePicture(image).get()));
+        letProperty(p, u"Picture", vb::Variant(com::makePicture(image).get()));
         detachOnFocus(*controlNamed(n));
         return p;
     };
@@ -284,7 +274,7 @@ void ProbeForm::SetCaptions()
 
 void ProbeForm::setDGSControls(bool dgs)
 {
-    let(EditBox1, u"Locked", vb::Bool(dgs));
+    letProperty(EditBox1, u"Locked", vb::Bool(dgs));
     for (forms::Control* c : {static_cast<forms::Control*>(Combo1), static_cast<forms::Control*>(Picture1),
                               static_cast<forms::Control*>(Picture5)})
         c->setEnabled(!dgs);
@@ -459,17 +449,17 @@ void ProbeForm::Picture5_Paint()
 
 QString ProbeForm::editText() const
 {
-    return vb::CStr(get(EditBox1, u"Text"));
+    return vb::CStr(getProperty(EditBox1, u"Text"));
 }
 
 void ProbeForm::setEditText(const QString& text)
 {
-    let(EditBox1, u"Text", text);
+    letProperty(EditBox1, u"Text", text);
 }
 
 bool ProbeForm::editLocked() const
 {
-    return bool(vb::CBool(get(EditBox1, u"Locked")));
+    return bool(vb::CBool(getProperty(EditBox1, u"Locked")));
 }
 
 bool ProbeForm::IsValidName(const QString& Text) const

@@ -23,7 +23,7 @@ namespace {
 using reportprinter::AlignCentre;
 using reportprinter::AlignLeft;
 
-const QString kTimes = QStringLiteral("Times New Roman");
+const QString kReportFont = QStringLiteral("Times New Roman");
 const QString kReportTitle = QStringLiteral("Sorvik 2006 Inspection Report");
 const QString kProcessingTitle = QStringLiteral("Sorvik 2006 Inspection Report - Postprocessing Page");
 
@@ -95,7 +95,7 @@ void ReportPages::cellLines(std::initializer_list<QString> lines)
 void ReportPages::titleFont(float size)
 {
     const auto f = m_report.Font();
-    f->setName(kTimes);
+    f->setName(kReportFont);
     f->setUnderline(vb::True);
     f->setItalic(vb::False);
     f->setBold(vb::False);
@@ -124,7 +124,7 @@ void ReportPages::prr()
     f->setBold(vb::False);
     f->setItalic(vb::False);
     r.setAlign(AlignCentre);
-    f->setName(kTimes);
+    f->setName(kReportFont);
     f->setUnderline(vb::True);
     f->setSize(24);
     r.PrintText(kReportTitle);
@@ -147,7 +147,7 @@ void ReportPages::prr()
     t->setBold(vb::False);
     t->setSize(10);
     t->setUnderline(vb::False);
-    t->setName(kTimes);
+    t->setName(kReportFont);
     r.CellAlign(AlignLeft);
     r.SelectCell(1, 1);
     cellLines({text(244) + value(u"JobNo"),
@@ -200,7 +200,7 @@ void ReportPages::prrr()
         t->setBold(vb::False);
         t->setSize(10);
         t->setUnderline(vb::False);
-        t->setName(kTimes);
+        t->setName(kReportFont);
         r.CellAlign(AlignLeft);
     };
 
@@ -370,7 +370,7 @@ void ReportPages::dataTable(float tableFontSize)
     t->setBold(vb::False);
     t->setSize(tableFontSize);
     t->setUnderline(vb::False);
-    t->setName(kTimes);
+    t->setName(kReportFont);
     r.CellAlign(AlignLeft);
     const QString spaced = u' ' + unit();
     r.SelectCell(1, 1);
@@ -541,7 +541,7 @@ void ReportPages::PrintViewPage(int32_t View, bool Flag, const ViewPageStyle& st
     r.SetPage(paperFlag(), 25, 20, 20, 20);
     r.PageNumbers(QString());
     const auto f = r.Font();
-    f->setName(kTimes);
+    f->setName(kReportFont);
     f->setUnderline(vb::True);
     f->setItalic(vb::False);
     f->setSize(24);
@@ -644,7 +644,7 @@ void ReportPages::PrintProcessingPage()
     t->setBold(vb::False);
     t->setSize(10);
     t->setUnderline(vb::False);
-    t->setName(kTimes);
+    t->setName(kReportFont);
     r.CellAlign(AlignLeft);
     for (int i = 0; i < 3; ++i) {
         r.SelectCell(1, 1);
@@ -678,13 +678,13 @@ void ReportPages::PrintProcessingPage()
     if (n > 0) {
         const auto pointTitle = [&] {
             f->setSize(18);
-            f->setName(kTimes);
+            f->setName(kReportFont);
             f->setUnderline(vb::True);
             r.setAlign(AlignCentre);
             r.PrintText(kProcessingTitle);
             r.NewLine();
             f->setSize(10);
-            f->setName(kTimes);
+            f->setName(kReportFont);
             f->setUnderline(vb::False);
             r.NewLine();
         };
@@ -694,7 +694,7 @@ void ReportPages::PrintProcessingPage()
             t->setBold(vb::False);
             t->setSize(10);
             t->setUnderline(vb::False);
-            t->setName(kTimes);
+            t->setName(kReportFont);
             r.CellAlign(AlignCentre);
         };
         r.NewPage();

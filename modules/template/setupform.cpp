@@ -2,6 +2,7 @@
 
 #include "icons.h"
 #include "inspector.h"
+#include "latebound.h"
 #include "module.h"
 #include "pagelook.h"
 #include "sketches.h"
@@ -23,12 +24,6 @@ namespace tmpl {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-void let(const com::Ref<com::IUnknown>& object, QStringView member, const vb::Variant& value)
-{
-    const vb::Variant args[] = {value};
-    com::invoke(vb::Variant(object.get()), member, com::CallKind::Let, args);
-}
 
 // A 16-bit option parameter outside 0..1 becomes 0, written.
 int16_t optionValue(InspParam* p)
@@ -77,7 +72,7 @@ void SetupForm::design()
     TTPic1 = forms::placeControl<com::IUnknown>(*this, QString::fromLatin1(brantle06::kTTPicProgId),
                                                 QStringLiteral("TTPic1"));
     controlNamed(QStringLiteral("TTPic1"))->Move(105, 30, 5610, 4410);
-    let(TTPic1, u"Picture", vb::Variant(com::makePicture(GeometrySketch()).get()));
+    letProperty(TTPic1, u"Picture", vb::Variant(com::makePicture(GeometrySketch()).get()));
 
     Label2 = caption("Label2", "Weld Length (WL)", 5835, 30, 1995, 300);
     pctWLval = picture("pctWLval", 5835, 330, 2010, 375);
@@ -187,7 +182,7 @@ QString SetupForm::unit() const
 
 void SetupForm::showRoot()
 {
-    let(cmdRoot, u"Picture", vb::Variant(m_rootPictures[size_t(m_root)].get()));
+    letProperty(cmdRoot, u"Picture", vb::Variant(m_rootPictures[size_t(m_root)].get()));
 }
 
 void SetupForm::AttachInspector(Inspector& TheInspector)

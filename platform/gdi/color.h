@@ -22,6 +22,8 @@ constexpr OleColor vbBlue = 0xFF0000;
 constexpr OleColor vbMagenta = 0xFF00FF;
 constexpr OleColor vbCyan = 0xFFFF00;
 constexpr OleColor vbWhite = 0xFFFFFF;
+// RGB(192, 192, 192), the grey of the dialogs and the scales.
+constexpr OleColor kLightGrey = 0xC0C0C0;
 
 constexpr OleColor vbScrollBars = 0x80000000;
 constexpr OleColor vbDesktop = 0x80000001;

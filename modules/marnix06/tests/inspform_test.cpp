@@ -46,7 +46,7 @@ using tmpl::Inspector;
 using tmpl::test::FakePRNotify;
 using tmpl::test::RecordingInstrument;
 
-const com::ClassEntry kInstrument{dravik36::CLSID_Instrument, dravik36::kInstrumentProgId, "",
+const com::ClassEntry kImagingInstrument{dravik36::CLSID_Instrument, dravik36::kInstrumentProgId, "",
                                   com::Threading::Apartment, "Instrument", &com::creator<RecordingInstrument>, {}};
 
 bool registerLibraries()
@@ -168,7 +168,7 @@ protected:
     com::ClassRegistration imagingClass{ruddick::kClasses[0]};
     com::ClassRegistration positionClass{corvex2006::kClasses[0]};
     com::ClassRegistration positionClass2{corvex2006::kClasses[1]};
-    com::ClassRegistration instrumentClass{kInstrument};
+    com::ClassRegistration instrumentClass{kImagingInstrument};
     // The widgets in-process, so that the strip can be looked at.
     std::vector<com::ClassRegistration> widgetClasses = [] {
         std::vector<com::ClassRegistration> r;

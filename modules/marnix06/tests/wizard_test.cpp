@@ -24,7 +24,7 @@ namespace {
 using namespace tmpl;
 using tmpl::test::RecordingInstrument;
 
-const com::ClassEntry kInstrument{dravik36::CLSID_Instrument, dravik36::kInstrumentProgId, "",
+const com::ClassEntry kWizardInstrument{dravik36::CLSID_Instrument, dravik36::kInstrumentProgId, "",
                                   com::Threading::Apartment, "Instrument", &com::creator<RecordingInstrument>, {}};
 
 // Stand-ins for the steps, the module's own set-up page at step 5.
@@ -87,7 +87,7 @@ protected:
 
     std::vector<com::ClassRegistration> classes = [] {
         std::vector<com::ClassRegistration> r;
-        r.emplace_back(kInstrument);
+        r.emplace_back(kWizardInstrument);
         return r;
     }();
     test::FakePRNotifyClass notifyClass;

@@ -29,11 +29,6 @@ using ports::Direction;
 
 constexpr auto kModuleKey = u"Software\\Sorvik2006\\Quolan";
 
-int32_t rgb(int r, int g, int b)
-{
-    return r + 256 * g + 65536 * b;
-}
-
 class InspectorTest : public ::testing::Test {
 protected:
     InspectorTest()
@@ -279,22 +274,22 @@ TEST_F(InspectorTest, BuiltInPalettes)
     EXPECT_EQ(test::paletteOf(*inspector), PseudoPalette());
     inspector->Coloring()->setValue(QStringLiteral("THERMAL"));
     EXPECT_EQ(test::paletteOf(*inspector), ThermalPalette());
-    EXPECT_EQ(ThermalPalette()[10], rgb(255, 212, 0));
+    EXPECT_EQ(ThermalPalette()[10], int32_t(gdi::RGB(255, 212, 0)));
     inspector->Coloring()->setValue(QStringLiteral("Grayscale"));
     const Palette gray = test::paletteOf(*inspector);
-    EXPECT_EQ(gray[2], rgb(42, 42, 42));
-    EXPECT_EQ(gray[6], rgb(128, 128, 128));
-    EXPECT_EQ(gray[12], rgb(255, 255, 255));
+    EXPECT_EQ(gray[2], int32_t(gdi::RGB(42, 42, 42)));
+    EXPECT_EQ(gray[6], int32_t(gdi::RGB(128, 128, 128)));
+    EXPECT_EQ(gray[12], int32_t(gdi::RGB(255, 255, 255)));
     inspector->Coloring()->setValue(QString());
     EXPECT_EQ(test::paletteOf(*inspector), gray) << "an empty name keeps the palette";
-    EXPECT_EQ(PseudoPalette()[7], rgb(0, 128, 128));
+    EXPECT_EQ(PseudoPalette()[7], int32_t(gdi::RGB(0, 128, 128)));
 }
 
 TEST_F(InspectorTest, NamedScalesAreTheBinaryValuesOf39Bytes)
 {
     Palette blue{};
     for (int i = 0; i < 13; ++i)
-        blue[size_t(i)] = rgb(0, 0, 20 * i);
+        blue[size_t(i)] = int32_t(gdi::RGB(0, 0, 20 * i));
     Key scales = Key::create(HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\CSMan");
     scales.writeBytes(u"Bad", ScaleBytes(blue).left(38));
     scales.writeBytes(u"Blue", ScaleBytes(blue));

@@ -28,11 +28,6 @@ using namespace reg;
 
 const QString kQlFile = QStringLiteral("C:\\Sorvik 2006 Results\\Quolan\\QL000002.t06");
 
-int32_t rgb(int r, int g, int b)
-{
-    return r + 256 * g + 65536 * b;
-}
-
 class ReaderTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(sys::layOutDataRoot(testsupport::languageFolder()).isEmpty()); }
@@ -220,11 +215,11 @@ TEST_F(ReaderTest, OlderLayoutsAndTheUnit)
 TEST_F(ReaderTest, StoredPalettesAreIdentifiedExactly)
 {
     Palette rounded = ThermalPalette();
-    rounded[2] = rgb(255, 43, 0);
-    rounded[10] = rgb(255, 213, 0);
+    rounded[2] = int32_t(gdi::RGB(255, 43, 0));
+    rounded[10] = int32_t(gdi::RGB(255, 213, 0));
     Palette twin{};
     for (int i = 0; i < 13; ++i)
-        twin[size_t(i)] = rgb(i, 2 * i, 3 * i);
+        twin[size_t(i)] = int32_t(gdi::RGB(i, 2 * i, 3 * i));
     storeScale(u"AsPseudo", PseudoPalette());
     storeScale(u"First", twin);
     storeScale(u"Second", twin);
@@ -281,7 +276,7 @@ TEST_F(ReaderTest, AnImportedScaleIsStoredUnderItsNewName)
 {
     Palette imported{};
     for (int i = 0; i < 13; ++i)
-        imported[size_t(i)] = rgb(200, i, 255 - i);
+        imported[size_t(i)] = int32_t(gdi::RGB(200, i, 255 - i));
     test::FileSpec spec;
     spec.palette = imported;
     writeFile(test::compose(spec));
@@ -311,7 +306,7 @@ TEST_F(ReaderTest, AnImportedScaleIsStoredUnderItsNewName)
 
     // Another file, saved as the same name in capitals: one entry under the old spelling.
     Palette again = imported;
-    again[0] = rgb(1, 2, 3);
+    again[0] = int32_t(gdi::RGB(1, 2, 3));
     spec.palette = again;
     writeFile(test::compose(spec));
     ASSERT_TRUE(load(*reader));
