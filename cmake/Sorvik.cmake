@@ -43,8 +43,10 @@ target_compile_options(sorvik_pch_widgets PRIVATE ${SORVIK_WARNINGS})
 # Test programs are compiled without optimisation: they are compiled far more
 # often than they run, and what they test (the libraries) keeps the build's
 # own optimisation. Their header flavour adds GoogleTest and GoogleMock and is
-# compiled with the same options ("test").
-set(SORVIK_TEST_OPTIONS ${SORVIK_WARNINGS} -O0)
+# compiled with the same options ("test"). SORVIK_TEST_OPTIMISATION empty
+# gives them the build type's optimisation, as the libraries have.
+set(SORVIK_TEST_OPTIMISATION -O0 CACHE STRING "Optimisation of the test programs (empty: the build type's)")
+set(SORVIK_TEST_OPTIONS ${SORVIK_WARNINGS} ${SORVIK_TEST_OPTIMISATION})
 add_library(sorvik_pch_test STATIC ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)
 target_link_libraries(sorvik_pch_test PUBLIC Qt6::Widgets GTest::gtest GTest::gmock)
 target_include_directories(sorvik_pch_test PRIVATE ${CMAKE_SOURCE_DIR})
