@@ -5,7 +5,6 @@
 #include "inspector.h"
 
 #include <com/dispatch.h>
-#include <com/events.h>
 #include <forms/controls.h>
 #include <forms/picturebox.h>
 #include <forms/site.h>
@@ -85,17 +84,10 @@ void CouplingForm::design()
     IGauge1 = forms::placeControl<brantle06::_IGauge>(*this, QString::fromLatin1(brantle06::kIGaugeProgId),
                                                        QStringLiteral("IGauge1"));
     controlNamed(QStringLiteral("IGauge1"))->Move(195, 742, 3135, 255);
-    ISpin1 = forms::placeControl<graven::_DISpin>(*this, QString::fromLatin1(graven::kISpinProgId),
-                                                   QStringLiteral("ISpin1"));
-    controlNamed(QStringLiteral("ISpin1"))->Move(3330, 120, 300, 870);
-    com::connectEvents(com::qobjectOf(ISpin1.get()), this, u"ISpin1");
-    detachOnFocus(*controlNamed(QStringLiteral("ISpin1")));
+    ISpin1 = placeSpin(QStringLiteral("ISpin1"), 3330, 120, true, 300, 870);
     CmdAlarm = button("CmdAlarm", 3720, 120, 870, 870);
     CmdAlarm->setCaption(QString());
-    TTPic1 = forms::placeControl<brantle06::_TTPic>(*this, QString::fromLatin1(brantle06::kTTPicProgId),
-                                                     QStringLiteral("TTPic1"));
-    controlNamed(QStringLiteral("TTPic1"))->Move(345, 1035, 4065, 2880);
-    TTPic1->setPicture(com::makePicture(drawCouplingSketch()));
+    TTPic1 = placeSketch(QStringLiteral("TTPic1"), 345, 1035, 4065, 2880, drawCouplingSketch());
     CmdButton1 = button("CmdButton1", 345, 4012, 4065, 525);
     CmdButton4 = button("CmdButton4", 345, 4672, 1050, 525);
     CmdButton4->setCaption(QStringLiteral("Exit [4]"));
@@ -152,27 +144,28 @@ void CouplingForm::showAlarmPicture()
 void CouplingForm::ISpin1_ValueUp()
 {
     m_level = int16_t(std::min(m_level + 1, 100));
-    IGauge1->setValue(m_level);
-    m_inspector->OutputNoiseLevel(m_level);
-    Picture3->Refresh();
-    Picture3->TrySetFocus();
+    sendLevel();
+    stepped(*Picture3);
 }
 
 void CouplingForm::ISpin1_ValueDown()
 {
     m_level = int16_t(std::max(m_level - 1, 0));
-    IGauge1->setValue(m_level);
-    m_inspector->OutputNoiseLevel(m_level);
-    Picture3->Refresh();
-    Picture3->TrySetFocus();
+    sendLevel();
+    stepped(*Picture3);
 }
 
 void CouplingForm::CmdButton1_Click()
 {
     m_level = 0;
-    IGauge1->setValue(0);
-    m_inspector->OutputNoiseLevel(0);
+    sendLevel();
     Picture3->Refresh();
+}
+
+void CouplingForm::sendLevel()
+{
+    IGauge1->setValue(m_level);
+    m_inspector->OutputNoiseLevel(m_level);
 }
 
 void CouplingForm::CmdAlarm_Click()

@@ -57,6 +57,8 @@ protected:
 
 private:
     void showAlarmPicture();
+    // The level to the gauge and the board's noise output.
+    void sendLevel();
 
     int16_t m_level = 0;
     int16_t m_alarm = 0;

@@ -6,6 +6,7 @@
 
 #include <com/dispatch.h>
 #include <com/events.h>
+#include <com/picture.h>
 #include <forms/controls.h>
 #include <forms/picturebox.h>
 #include <forms/screen.h>
@@ -284,6 +285,15 @@ com::Ref<graven::_DISpin> WizardPage::placeSpin(const QString& name, double left
     return spin;
 }
 
+com::Ref<brantle06::_TTPic> WizardPage::placeSketch(const QString& name, double left, double top, double width,
+                                                    double height, const QImage& image)
+{
+    auto picture = forms::placeControl<brantle06::_TTPic>(*this, QString::fromLatin1(brantle06::kTTPicProgId), name);
+    controlNamed(name)->Move(left, top, width, height);
+    picture->setPicture(com::makePicture(image));
+    return picture;
+}
+
 com::Ref<corvex2006::_Corvex2006> WizardPage::placePositionControl(double left, double top, double width)
 {
     const QString name = QStringLiteral("Veltimer");
@@ -305,16 +315,8 @@ forms::Timer* WizardPage::addTimer(const QString& name, int interval, std::funct
 void WizardPage::bindValuePicture(forms::PictureBox& picture, forms::Label& caption, std::function<void()> up,
                                   std::function<void()> down)
 {
-    QPointer<forms::Label> label(&caption);
-    connect(&picture, &forms::Control::GotFocus, this, [this, label] {
-        if (label)
-            label->setForeColor(kCaptionFocus);
-        DetachKeyboard();
-    });
-    connect(&picture, &forms::Control::LostFocus, this, [label] {
-        if (label)
-            label->setForeColor(kCaptionText);
-    });
+    lightWhileFocused(picture, caption);
+    detachOnFocus(picture);
     connect(&picture, &forms::Control::KeyDown, this,
             [up = std::move(up), down = std::move(down)](int& KeyCode, int) {
                 if ((KeyCode == forms::vbKeyUp || KeyCode == forms::vbKeyRight) && up)
@@ -345,15 +347,26 @@ void WizardPage::labelFocuses(forms::Label& label, const QString& controlName)
 void WizardPage::bindListCaption(forms::Label& caption, forms::Control& list)
 {
     labelFocuses(caption, list.Name());
+    lightWhileFocused(list, caption);
+}
+
+void WizardPage::lightWhileFocused(forms::Control& control, forms::Label& caption)
+{
     QPointer<forms::Label> label(&caption);
-    connect(&list, &forms::Control::GotFocus, this, [label] {
+    connect(&control, &forms::Control::GotFocus, this, [label] {
         if (label)
             label->setForeColor(kCaptionFocus);
     });
-    connect(&list, &forms::Control::LostFocus, this, [label] {
+    connect(&control, &forms::Control::LostFocus, this, [label] {
         if (label)
             label->setForeColor(kCaptionText);
     });
+}
+
+void WizardPage::stepped(forms::PictureBox& picture)
+{
+    picture.Refresh();
+    picture.TrySetFocus();
 }
 
 void WizardPage::printCentred(forms::PictureBox& box, const QString& text)
@@ -614,12 +627,6 @@ void StepPage::Form_QueryUnload(int& Cancel, int UnloadMode)
 {
     WizardPage::Form_QueryUnload(Cancel, UnloadMode);
     SaveSteps();
-}
-
-void StepPage::stepped(forms::PictureBox& picture)
-{
-    picture.Refresh();
-    picture.TrySetFocus();
 }
 
 } // namespace tmpl

@@ -34,6 +34,8 @@
 #include <cstdint>
 #include <functional>
 
+class QImage;
+
 namespace forms {
 class CommandButton;
 class Control;
@@ -45,6 +47,7 @@ class Timer;
 
 namespace brantle06 {
 class _CmdButton;
+class _TTPic;
 }
 
 namespace corvex2006 {
@@ -194,6 +197,9 @@ protected:
     // the keyboard.
     com::Ref<graven::_DISpin> placeSpin(const QString& name, double left, double top, bool detaches,
                                         double width = 255, double height = 615);
+    // A picture of the widget library (TTPic) showing the image.
+    com::Ref<brantle06::_TTPic> placeSketch(const QString& name, double left, double top, double width,
+                                            double height, const QImage& image);
     // The position control of the monitors, 300 twips high.
     com::Ref<corvex2006::_Corvex2006> placePositionControl(double left, double top, double width);
     // A disabled timer whose tick runs tick.
@@ -211,6 +217,8 @@ protected:
     // A list's caption: its click focuses the list, and it is lit while the
     // list has the focus, as a value's caption is.
     void bindListCaption(forms::Label& caption, forms::Control& list);
+    // A value stepped: its picture repainted and given the focus.
+    void stepped(forms::PictureBox& picture);
     // A value picture's Paint: the whole box filled with its back colour and
     // the text printed centred both ways.
     void printCentred(forms::PictureBox& box, const QString& text);
@@ -266,6 +274,8 @@ protected:
 
 private:
     void keyboardTo(int32_t hWnd);
+    // The caption white while the control has the focus, yellow otherwise.
+    void lightWhileFocused(forms::Control& control, forms::Label& caption);
     com::Ref<com::IUnknown> placeWidget(const char* progId, const QString& name, double left, double top,
                                         double width, double height);
 
@@ -312,8 +322,6 @@ protected:
     // and back.
     void LoadSteps();
     void SaveSteps();
-    // A value stepped: its picture repainted and given the focus.
-    void stepped(forms::PictureBox& picture);
 
     int16_t m_setupStep = 1;
 
