@@ -5,6 +5,7 @@
 #include "module.h"
 #include "module1.h"
 #include "pagelook.h"
+#include "scangeometry.h"
 #include "sketches.h"
 
 #include <com/dispatch.h>
@@ -33,7 +34,6 @@ namespace {
 constexpr int32_t kRecordLength = 16;
 constexpr int32_t kRecords = 16;
 constexpr float kUnused = 9999.0f;
-
 
 // The step table: coarse, medium, fine.
 constexpr std::array<float, 3> kDelaySteps = {1.0f, 0.1f, 0.01f};
@@ -110,18 +110,6 @@ float bounded(float v, float lowest, float highest)
     return v < lowest ? lowest : v > highest ? highest : v;
 }
 
-// A parameter brought into lowest..highest: a bound replaces a value beyond
-// it and is written.
-void bringInto(InspParam* p, float lowest, float highest)
-{
-    if (!p)
-        return;
-    if (p->single() < lowest)
-        p->setValue(vb::Variant(lowest));
-    else if (p->single() > highest)
-        p->setValue(vb::Variant(highest));
-}
-
 } // namespace
 
 QString ProbeFolder()
@@ -172,9 +160,7 @@ void ProbeForm::design()
     auto spin = [&](const char* name, double l, double t) { return placeSpin(QString::fromLatin1(name), l, t, true); };
     auto sketch = [&](const char* name, double l, double t, const QImage& image) {
         const QString n = QString::fromLatin1(name);
-        auto p = forms::placeControl<com::IUnknown>(*this, QString::fromLatin1(brantle06::kTTPicProgId), n);
-        controlNamed(n)->Move(l, t, 1335, 1335);
-        letProperty(p, u"Picture", vb::Variant(com::makePicture(image).get()));
+        auto p = placeSketch(n, l, t, 1335, 1335, image);
         detachOnFocus(*controlNamed(n));
         return p;
     };
@@ -289,19 +275,14 @@ void ProbeForm::AttachInspector(Inspector& TheInspector)
     if (dgs) {
         m_delay = vb::Round(m_dravik->ProbeDelay()->Value(), 2);
         m_angle = int16_t(bounded(vb::Round(m_dravik->Angle()->Value()), -32768, 32767));
-        bringInto(m_inspector->ProbeXValue(), kXValueMin, kXValueMax);
+        BringWithin(m_inspector->ProbeXValue(), kXValueMin, kXValueMax);
         m_xValue = m_inspector->ProbeXValue()->single();
         m_probeName = vb::Trim(m_dravik->DGSProbName());
     } else {
-        bringInto(m_inspector->ProbeDelay(), kDelayMin, kDelayMax);
+        BringWithin(m_inspector->ProbeDelay(), kDelayMin, kDelayMax);
         m_delay = vb::Round(m_inspector->ProbeDelay()->single(), 2);
-        InspParam* angle = m_inspector->ProbeAngle();
-        if (angle->integer() < kAngleMin)
-            angle->setValue(vb::Variant(kAngleMin));
-        else if (angle->integer() > kAngleMax)
-            angle->setValue(vb::Variant(kAngleMax));
-        m_angle = angle->integer();
-        bringInto(m_inspector->ProbeXValue(), kXValueMin, kXValueMax);
+        m_angle = keepInRange(*m_inspector->ProbeAngle(), kAngleMin, kAngleMax);
+        BringWithin(m_inspector->ProbeXValue(), kXValueMin, kXValueMax);
         m_xValue = m_inspector->ProbeXValue()->single();
         m_probeName = m_inspector->ProbeName()->text();
     }
@@ -358,60 +339,42 @@ void ProbeForm::Spin_Change()
 void ProbeForm::ISpin1_ValueUp()
 {
     Spin_Change();
-    float v = m_delay + kDelaySteps[size_t(m_setupStep)];
-    if (v > kDelayMax)
-        v = kDelayMax;
-    m_delay = vb::Round(v, 2);
+    m_delay = vb::Round(SteppedWithin(m_delay, true, kDelaySteps[size_t(m_setupStep)], kDelayMin, kDelayMax), 2);
     stepped(*Picture5);
 }
 
 void ProbeForm::ISpin1_ValueDown()
 {
     Spin_Change();
-    float v = m_delay - kDelaySteps[size_t(m_setupStep)];
-    if (v < kDelayMin)
-        v = kDelayMin;
-    m_delay = vb::Round(v, 2);
+    m_delay = vb::Round(SteppedWithin(m_delay, false, kDelaySteps[size_t(m_setupStep)], kDelayMin, kDelayMax), 2);
     stepped(*Picture5);
 }
 
 void ProbeForm::ISpin2_ValueUp()
 {
     Spin_Change();
-    int v = m_angle + kAngleSteps[size_t(m_setupStep)];
-    if (v > kAngleMax)
-        v = kAngleMax;
-    m_angle = int16_t(v);
+    m_angle = int16_t(SteppedWithin(m_angle, true, kAngleSteps[size_t(m_setupStep)], kAngleMin, kAngleMax));
     stepped(*Picture1);
 }
 
 void ProbeForm::ISpin2_ValueDown()
 {
     Spin_Change();
-    int v = m_angle - kAngleSteps[size_t(m_setupStep)];
-    if (v < kAngleMin)
-        v = kAngleMin;
-    m_angle = int16_t(v);
+    m_angle = int16_t(SteppedWithin(m_angle, false, kAngleSteps[size_t(m_setupStep)], kAngleMin, kAngleMax));
     stepped(*Picture1);
 }
 
 void ProbeForm::ISpin3_ValueUp()
 {
     Spin_Change();
-    float v = m_xValue + kXValueSteps[size_t(m_setupStep)];
-    if (v > kXValueMax)
-        v = kXValueMax;
-    m_xValue = vb::Round(v);
+    m_xValue = vb::Round(SteppedWithin(m_xValue, true, kXValueSteps[size_t(m_setupStep)], kXValueMin, kXValueMax));
     stepped(*Picture4);
 }
 
 void ProbeForm::ISpin3_ValueDown()
 {
     Spin_Change();
-    float v = m_xValue - kXValueSteps[size_t(m_setupStep)];
-    if (v < kXValueMin)
-        v = kXValueMin;
-    m_xValue = vb::Round(v);
+    m_xValue = vb::Round(SteppedWithin(m_xValue, false, kXValueSteps[size_t(m_setupStep)], kXValueMin, kXValueMax));
     stepped(*Picture4);
 }
 
@@ -483,13 +446,13 @@ bool ProbeForm::SaveProbe()
     setEditText(name);
     if (name.isEmpty()) {
         forms::MsgBox(QStringLiteral("Please specify the Probe Name!"), forms::vbExclamation | forms::vbOKOnly, kSystemTitle);
-        controlNamed(QStringLiteral("EditBox1"))->TrySetFocus();
+        focus("EditBox1");
         return false;
     }
     if (!IsValidName(name)) {
         forms::MsgBox(QStringLiteral("Illegal Probe Name!\r\nPlease use the A-Z, a-z, 0-9 characters or '-' sign"),
                       forms::vbExclamation | forms::vbOKOnly, kSystemTitle);
-        controlNamed(QStringLiteral("EditBox1"))->TrySetFocus();
+        focus("EditBox1");
         return false;
     }
     const QString path = m_probeFolder + name + QStringLiteral(".pr1");

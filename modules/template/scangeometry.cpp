@@ -12,32 +12,32 @@ namespace tmpl {
 
 namespace {
 
-// A value below lowest becomes lowest, one above highest becomes highest; a
-// bound is written to the parameter at once. lowFirst gives the order of the
-// two checks.
-void bring(InspParam* p, float lowest, float highest, bool lowFirst)
-{
-    if (!p)
-        return;
-    auto check = [p](bool beyond, float bound) {
-        if (beyond)
-            p->setValue(vb::Variant(bound));
-    };
-    if (lowFirst) {
-        check(p->single() < lowest, lowest);
-        check(p->single() > highest, highest);
-    } else {
-        check(p->single() > highest, highest);
-        check(p->single() < lowest, lowest);
-    }
-}
-
 float singleOf(const InspParam* p)
 {
     return p ? p->single() : 0.0f;
 }
 
 } // namespace
+
+float SteppedWithin(float value, bool up, float step, float lowest, float highest)
+{
+    const float v = up ? value + step : value - step;
+    if (up && v > highest)
+        return highest;
+    if (!up && v < lowest)
+        return lowest;
+    return v;
+}
+
+void BringWithin(InspParam* param, float lowest, float highest)
+{
+    if (!param)
+        return;
+    if (param->single() < lowest)
+        param->setValue(vb::Variant(lowest));
+    else if (param->single() > highest)
+        param->setValue(vb::Variant(highest));
+}
 
 void ScanGeometry::SetRanges(bool inches)
 {
@@ -64,11 +64,11 @@ void ScanGeometry::SetRanges(bool inches)
 void ScanGeometry::TakeOver(ParamSet& params, bool inches)
 {
     auto bound = [inches](float mm, float in) { return inches ? in : mm; };
-    bring(params.ScanIndex(), bound(1, 0.05f), bound(20, 1), true);
-    bring(params.WeldThick(), bound(5, 0.2f), bound(300, 12), false);
-    bring(params.WeldWidth(), bound(5, 0.2f), bound(300, 12), false);
-    bring(params.WeldLength(), bound(100, 4), bound(500, 20), false);
-    bring(params.PipeRadius(), bound(200, 8), bound(2000, 80), true);
+    BringWithin(params.ScanIndex(), bound(1, 0.05f), bound(20, 1));
+    BringWithin(params.WeldThick(), bound(5, 0.2f), bound(300, 12));
+    BringWithin(params.WeldWidth(), bound(5, 0.2f), bound(300, 12));
+    BringWithin(params.WeldLength(), bound(100, 4), bound(500, 20));
+    BringWithin(params.PipeRadius(), bound(200, 8), bound(2000, 80));
 
     SetRanges(inches);
     m_decimals = inches ? 2 : 0;
@@ -101,13 +101,7 @@ float ScanGeometry::WeldLengthBound(float radius) const
 
 void ScanGeometry::Step(float& value, bool up, float step, float lowest, float highest) const
 {
-    float v = up ? value + step : value - step;
-    // Each direction checks only its own end.
-    if (up && v > highest)
-        v = highest;
-    if (!up && v < lowest)
-        v = lowest;
-    value = Rounded(v);
+    value = Rounded(SteppedWithin(value, up, step, lowest, highest));
 }
 
 void ScanGeometry::StepScanIndex(bool up, int setupStep)
@@ -143,12 +137,7 @@ ScanGeometry::StepResult ScanGeometry::StepWeldThickUp(int setupStep)
 
 void ScanGeometry::StepLegs(bool up)
 {
-    float v = up ? m_skipNo + 1 : m_skipNo - 1;
-    if (up && v > 4)
-        v = 4;
-    if (!up && v < 1)
-        v = 1;
-    m_skipNo = std::round(v);
+    m_skipNo = std::round(SteppedWithin(m_skipNo, up, 1, 1, 4));
 }
 
 ScanGeometry::StepResult ScanGeometry::StepPipe(bool up, int setupStep)

@@ -12,7 +12,16 @@
 
 namespace tmpl {
 
+class InspParam;
 class ParamSet;
+
+// The arithmetic of a value page's spinners (this page's and the probe
+// page's): a value stepped up or down stops at the end it moves towards
+// (each direction checks only its own end), unrounded.
+float SteppedWithin(float value, bool up, float step, float lowest, float highest);
+// A parameter brought into lowest..highest: a bound replaces a value beyond
+// it and is written at once. Nothing for a missing parameter.
+void BringWithin(InspParam* param, float lowest, float highest);
 
 class ScanGeometry {
 public:
