@@ -147,15 +147,7 @@ void frmBack::tmrStart_Timer()
     if (!tmrStart->Enabled())
         return;
     tmrStart->setEnabled(false);
-    WizardPage* page = ensurePage(wsObject);
-    if (!page)
-        return;
-    page->Load();
-    m_currentForm = page;
-    page->m_appNotifier = m_appNotifier;
-    if (m_inspector)
-        page->AttachInspector(*m_inspector);
-    page->Show();
+    OpenPage(wsObject);
 }
 
 WizardPage* frmBack::ensurePage(int16_t step)
@@ -333,7 +325,6 @@ void frmBack::AnswerSpecial()
     if (!ensurePage(wsProbe))
         return;
     LeaveLargeWindow();
-    m_step = wsProbe;
     OpenPage(wsProbe);
     forms::Screen.setMousePointer(forms::vbDefault);
 }
