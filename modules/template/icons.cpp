@@ -9,9 +9,12 @@
 
 namespace tmpl {
 
-QImage ModuleIconImage(int resource, const std::function<void(QPainter&, qreal)>& paint)
+namespace {
+
+// A square transparent canvas, antialiased; paint draws on the 32-unit
+// design grid, scaled by its factor.
+QImage iconCanvas(int size, const std::function<void(QPainter&, qreal)>& paint)
 {
-    const int size = resource == 106 ? 16 : 32;
     QImage image(size, size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter p(&image);
@@ -21,7 +24,6 @@ QImage ModuleIconImage(int resource, const std::function<void(QPainter&, qreal)>
     return image;
 }
 
-namespace {
 
 // A pipe in section with its circumferential weld seam, large or small.
 QImage drawPipeIcon(int resource)
@@ -41,49 +43,46 @@ QImage drawPipeIcon(int resource)
 QImage drawAlarmIcon(int resource)
 {
     const bool on = resource == 105;
-    QImage image(32, 32, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor body = on ? QColor(220, 0, 0) : QColor(128, 128, 128);
-    p.setPen(QPen(body.darker(140), 1));
-    p.setBrush(body);
-    // Mouthpiece, tube and bell, pointing right.
-    p.drawRect(QRectF(3, 14, 4, 4));
-    p.drawRect(QRectF(7, 14.5, 10, 3));
-    QPolygonF bell;
-    bell << QPointF(17, 14) << QPointF(28, 6) << QPointF(28, 26) << QPointF(17, 18);
-    p.drawPolygon(bell);
-    if (!on) {
-        p.setPen(QPen(QColor(255, 0, 0), 3, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(4, 4), QPointF(28, 28));
-        p.drawLine(QPointF(28, 4), QPointF(4, 28));
-    }
-    p.end();
-    return image;
+    return iconCanvas(32, [on](QPainter& p, qreal) {
+        const QColor body = on ? QColor(220, 0, 0) : QColor(128, 128, 128);
+        p.setPen(QPen(body.darker(140), 1));
+        p.setBrush(body);
+        // Mouthpiece, tube and bell, pointing right.
+        p.drawRect(QRectF(3, 14, 4, 4));
+        p.drawRect(QRectF(7, 14.5, 10, 3));
+        QPolygonF bell;
+        bell << QPointF(17, 14) << QPointF(28, 6) << QPointF(28, 26) << QPointF(17, 18);
+        p.drawPolygon(bell);
+        if (!on) {
+            p.setPen(QPen(QColor(255, 0, 0), 3, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(QPointF(4, 4), QPointF(28, 28));
+            p.drawLine(QPointF(28, 4), QPointF(4, 28));
+        }
+    });
 }
 
 // A weld in section: 102 flush with both surfaces, 103 with cap and root
 // standing out of them.
 QImage drawWeldIcon(int resource)
 {
-    QImage image(32, 32, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(QRectF(0, 10, 32, 12), QColor(192, 192, 192));
-    QPolygonF weld({QPointF(11, 10), QPointF(21, 10), QPointF(18, 22), QPointF(14, 22)});
-    if (resource == 103)
-        weld = QPolygonF({QPointF(9, 10), QPointF(12, 6), QPointF(20, 6), QPointF(23, 10), QPointF(19, 22),
-                          QPointF(18, 26), QPointF(14, 26), QPointF(13, 22)});
-    p.setPen(QPen(QColor(0, 0, 128), 1));
-    p.setBrush(QColor(128, 128, 128));
-    p.drawPolygon(weld);
-    p.end();
-    return image;
+    return iconCanvas(32, [resource](QPainter& p, qreal) {
+        p.fillRect(QRectF(0, 10, 32, 12), QColor(192, 192, 192));
+        QPolygonF weld({QPointF(11, 10), QPointF(21, 10), QPointF(18, 22), QPointF(14, 22)});
+        if (resource == 103)
+            weld = QPolygonF({QPointF(9, 10), QPointF(12, 6), QPointF(20, 6), QPointF(23, 10), QPointF(19, 22),
+                              QPointF(18, 26), QPointF(14, 26), QPointF(13, 22)});
+        p.setPen(QPen(QColor(0, 0, 128), 1));
+        p.setBrush(QColor(128, 128, 128));
+        p.drawPolygon(weld);
+    });
 }
 
 } // namespace
+
+QImage ModuleIconImage(int resource, const std::function<void(QPainter&, qreal)>& paint)
+{
+    return iconCanvas(resource == 106 ? 16 : 32, paint);
+}
 
 com::Ref<com::IPicture> LoadIconResource(const ModuleIdentity& module, int resource)
 {
