@@ -13,12 +13,7 @@ inline constexpr gdi::OleColor kNavyText = 0x00800000;  // RGB(0, 0, 128)
 
 inline gdi::FontDesc boldFont(const QString& name, float size)
 {
-    gdi::FontDesc f;
-    f.Name = name;
-    f.Size = size;
-    f.Bold = true;
-    f.Weight = 700;
-    return f;
+    return gdi::makeFont(name, size, true);
 }
 
 } // namespace tmpl
