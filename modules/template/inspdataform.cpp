@@ -52,10 +52,9 @@ void InspDataForm::SetCaptions()
 
 void InspDataForm::AttachInspector(Inspector& TheInspector)
 {
-    m_inspector = &TheInspector;
+    // The captions again, then as every page.
     SetCaptions();
-    FillControls();
-    connectHotKeys();
+    WizardPage::AttachInspector(TheInspector);
 }
 
 QStringList InspDataForm::focusOrder() const
