@@ -15,7 +15,7 @@ namespace tmpl {
 class InspParam;
 class ParamSet;
 
-// The arithmetic of a value page's spinners (this page's and the probe
+// The arithmetic of a value page's spinners (the set-up page's and the probe
 // page's): a value stepped up or down stops at the end it moves towards
 // (each direction checks only its own end), unrounded.
 float SteppedWithin(float value, bool up, float step, float lowest, float highest);
