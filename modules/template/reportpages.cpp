@@ -34,11 +34,6 @@ QString rounded(double v, int k) { return vb::CStr(vb::Round(v, k)); }
 
 vb::Variant get(QObject* o, QStringView member) { return com::invoke(o, member, com::CallKind::Get); }
 
-// The view sizes of the view page: base height, width limit, caption text.
-struct ViewSize {
-    float base, limit;
-    int caption;
-};
 // The height of the colour strip printed that wide, in its own proportions
 // (its pixels give them exactly); a strip without width has no height either.
 float stripHeight(const com::Ref<com::IPicture>& strip, float width)
@@ -48,6 +43,11 @@ float stripHeight(const com::Ref<com::IPicture>& strip, float width)
     return width / float(strip->widthPixels()) * float(strip->heightPixels());
 }
 
+// The view sizes of the view page: base height, width limit, caption text.
+struct ViewSize {
+    float base, limit;
+    int caption;
+};
 constexpr ViewSize kViews[] = {{60, 170, 299}, {40, 170, 301}, {40, 170, 300}, {100, 150, 302}};
 
 } // namespace
@@ -581,11 +581,7 @@ void ReportPages::PrintViewPage(int32_t View, bool Flag, const ViewPageStyle& st
     r.PrintText(text(298));
     r.NewLine();
     f->setUnderline(vb::False);
-    f->setBold(vb::False);
-    f->setItalic(vb::True);
-    f->setSize(8);
-    r.NewLine();
-    r.PrintText(m_reader.FileName());
+    fileLine();
 
     printOut(QStringLiteral("Wendrith"));
 }
