@@ -130,6 +130,11 @@ QString PPInfoPage::langText(int id) const
     return LangString(m_module.context(), id);
 }
 
+void PPInfoPage::setLabelCaption(const QString& name, int id)
+{
+    static_cast<forms::Label*>(controlNamed(name))->setCaption(langText(id));
+}
+
 void PPInfoPage::setWidgetCaption(const com::Ref<com::IUnknown>& control, const QString& caption)
 {
     letProperty(control, u"Caption", caption);

@@ -81,6 +81,8 @@ protected:
     // Topmost once shown.
     void Form_Resize() override;
     QString langText(int id) const;
+    // The caption of the page's label of that name: language text id.
+    void setLabelCaption(const QString& name, int id);
     static void setWidgetCaption(const com::Ref<com::IUnknown>& control, const QString& caption);
 
     Module& m_module;

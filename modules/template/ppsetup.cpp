@@ -112,7 +112,7 @@ void PPSetup::SetCaptions()
     const std::pair<const char*, int> labels[] = {{"Label3", 133}, {"Label5", 136}, {"Label4", 137},
                                                   {"Label8", 135}, {"Label7", 134}, {"Label2", 571}};
     for (const auto& [name, id] : labels)
-        static_cast<forms::Label*>(controlNamed(QString::fromLatin1(name)))->setCaption(langText(id));
+        setLabelCaption(QString::fromLatin1(name), id);
     const QList<forms::Control*> monitors = Controls();
     for (forms::Control* c : monitors)
         if (c->Name() == u"Label1")
