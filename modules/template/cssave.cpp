@@ -3,6 +3,7 @@
 #include "latebound.h"
 #include "module.h"
 #include "module1.h"
+#include "pagelook.h"
 #include "reader.h"
 
 #include <com/dispatch.h>
@@ -11,16 +12,10 @@
 #include <forms/msgbox.h>
 #include <forms/screen.h>
 #include <forms/site.h>
-#include <gdi/color.h>
 #include <outside/brantle06/interface/brantle06.h>
 #include <outside/hollin/interface/hollin.h>
 
 namespace tmpl {
-
-namespace {
-
-
-} // namespace
 
 CSSave::CSSave(Module& module) : m_module(module) {}
 CSSave::~CSSave() = default;
@@ -28,7 +23,7 @@ CSSave::~CSSave() = default;
 void CSSave::design()
 {
     setCaption(QStringLiteral("Please Key In the New Color Scale Name:"));
-    setBackColor(gdi::RGB(228, 240, 255));
+    setBackColor(kPageBack);
     setBorderStyle(forms::vbFixedDialog);
     setControlBox(false);
     setMoveable(false);
@@ -83,7 +78,7 @@ void CSSave::SetCaptions()
 
 QString CSSave::boxText() const
 {
-    return vb::CStr(com::invoke(vb::Variant(EditBox1.get()), u"Text", com::CallKind::Get));
+    return vb::CStr(getProperty(EditBox1, u"Text"));
 }
 
 void CSSave::setAccept(bool enabled)
@@ -100,7 +95,7 @@ void CSSave::detachKeyboard()
 
 void CSSave::EditBox1_Click()
 {
-    const vb::Variant box[] = {com::invoke(vb::Variant(EditBox1.get()), u"hWnd", com::CallKind::Get)};
+    const vb::Variant box[] = {getProperty(EditBox1, u"hWnd")};
     com::invoke(vb::Variant(Hollin1.get()), u"SetTargetWindow", com::CallKind::Method, box);
 }
 

@@ -1,6 +1,5 @@
 #include "korin34setup.h"
 
-#include "latebound.h"
 #include "module1.h"
 #include "reader.h"
 
@@ -9,7 +8,6 @@
 #include <forms/controls.h>
 #include <forms/picturebox.h>
 #include <forms/screen.h>
-#include <forms/site.h>
 #include <gdi/color.h>
 #include <outside/brantle06/interface/brantle06.h>
 #include <vb/rounding.h>
@@ -35,9 +33,7 @@ void Korin34Setup::design()
     Picture1->setScaleMode(forms::vbPixels);
     Picture1->setFont(gdi::makeFont(kSheetFont, 8.25f, false));
 
-    Command1 = forms::placeControl<com::IUnknown>(*this, QString::fromLatin1(brantle06::kCmdButtonProgId),
-                                                  QStringLiteral("Command1"));
-    controlNamed(QStringLiteral("Command1"))->Move(0, 0, 1410, 525);
+    Command1 = placeWidget(brantle06::kCmdButtonProgId, QStringLiteral("Command1"), 0, 0, 1410, 525);
     com::connectEvents(com::qobjectOf(Command1.get()), this, QStringLiteral("Command1"));
     if (EscapeCloses())
         Command2 = addEscapeButton(QStringLiteral("Command2"), QStringLiteral("Command2"), 510, 345, 1710, 630);
@@ -55,7 +51,7 @@ void Korin34Setup::Form_Load()
 
 void Korin34Setup::SetCaptions()
 {
-    letProperty(Command1, u"Caption", LangString(m_module.context(), 101));
+    setWidgetCaption(Command1, langText(101));
 }
 
 void Korin34Setup::layOut()
@@ -93,7 +89,7 @@ void Korin34Setup::printItem(double x, const SettingItem& item)
     p.Print(item.label, gdi::PrintEnd::Semicolon);
     for (const SettingPiece& piece : item.pieces) {
         if (piece.kind == SettingPiece::Damping) {
-            p.canvas().setFontName(LangString(m_module.context(), 153));
+            p.canvas().setFontName(langText(153));
             p.Print(piece.text, gdi::PrintEnd::Semicolon);
             p.canvas().setFontName(kSheetFont);
         } else {

@@ -175,11 +175,7 @@ void PPForm::Colouring(forms::Menu* chosen, const QString& name)
     for (forms::Control* e : mnuSubCustom->elements())
         static_cast<forms::Menu*>(e)->setChecked(false);
     chosen->setChecked(true);
-    m_reader->GetPalette(m_colors);
-    vb::Variant scale[] = {m_colors, m_scaleLabels};
-    com::invokeByRef(com::qobjectOf(IColScale1.get()), u"SetScale", com::CallKind::Method, scale);
-    vb::Variant colors[] = {int16_t(13), m_colors};
-    imagingCallByRef(u"SetColors", colors);
+    SendPalette();
 }
 
 void PPForm::mnuColDefault_Click() { Colouring(mnuColDefault, QStringLiteral("Pseudo")); }

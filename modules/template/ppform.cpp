@@ -1,5 +1,6 @@
 #include "ppform.h"
 
+#include "latebound.h"
 #include "module1.h"
 #include "pagelook.h"
 #include "ppinspdata.h"
@@ -40,18 +41,16 @@ const gdi::OleColor kGrey = gdi::RGB(192, 192, 192);
 
 forms::FontDesc sansBold(float size)
 {
-    forms::FontDesc f;
-    f.Name = QStringLiteral("MS Sans Serif");
-    f.Size = size;
-    f.Bold = true;
-    f.Weight = 700;
-    return f;
+    return boldFont(QStringLiteral("MS Sans Serif"), size);
 }
 
-vb::Variant call(const com::Ref<com::IUnknown>& object, QStringView member, com::CallKind kind,
-                 std::initializer_list<vb::Variant> args = {})
+// A control of another library placed by ProgID on the form and moved there.
+com::Ref<com::IUnknown> placeAt(forms::Form& form, const char* progId, const QString& name, double left, double top,
+                                double width, double height, forms::Control* container = nullptr)
 {
-    return com::invoke(vb::Variant(object.get()), member, kind, std::span<const vb::Variant>(args.begin(), args.size()));
+    auto control = forms::placeControl<com::IUnknown>(form, QString::fromLatin1(progId), name, container);
+    form.controlNamed(name)->Move(left, top, width, height);
+    return control;
 }
 
 } // namespace
@@ -68,7 +67,7 @@ void PPInfoPage::ClosePage()
 void PPInfoPage::designPage(const QString& caption, double width, double height)
 {
     Form::setCaption(caption);
-    setBackColor(gdi::RGB(228, 240, 255));
+    setBackColor(kPageBack);
     setBorderStyle(forms::vbFixedDialog);
     setControlBox(false);
     setMoveable(false);
@@ -79,9 +78,7 @@ void PPInfoPage::designPage(const QString& caption, double width, double height)
 com::Ref<com::IUnknown> PPInfoPage::placeWidget(const char* progId, const QString& name, double left, double top,
                                                 double width, double height, forms::Control* container)
 {
-    auto control = forms::placeControl<com::IUnknown>(*this, QString::fromLatin1(progId), name, container);
-    controlNamed(name)->Move(left, top, width, height);
-    return control;
+    return placeAt(*this, progId, name, left, top, width, height, container);
 }
 
 forms::Label* PPInfoPage::addLabel(const QString& name, const QString& caption, double left, double top,
@@ -133,9 +130,14 @@ QString PPInfoPage::langText(int id) const
     return LangString(m_module.context(), id);
 }
 
+void PPInfoPage::setLabelCaption(const QString& name, int id)
+{
+    static_cast<forms::Label*>(controlNamed(name))->setCaption(langText(id));
+}
+
 void PPInfoPage::setWidgetCaption(const com::Ref<com::IUnknown>& control, const QString& caption)
 {
-    call(control, u"Caption", com::CallKind::Let, {caption});
+    letProperty(control, u"Caption", caption);
 }
 
 // ---------------------------------------------------------------- window
@@ -183,12 +185,12 @@ QObject* PPForm::report() const
 
 QString PPForm::boxText(const com::Ref<com::IUnknown>& box)
 {
-    return vb::CStr(call(box, u"Text", com::CallKind::Get));
+    return vb::CStr(getProperty(box, u"Text"));
 }
 
 void PPForm::setBoxText(const com::Ref<com::IUnknown>& box, const QString& text)
 {
-    call(box, u"Text", com::CallKind::Let, {text});
+    letProperty(box, u"Text", text);
 }
 
 void PPForm::design()
@@ -298,35 +300,28 @@ void PPForm::design()
     mnuClearAll = menu("mnuClearAll", "Clear All", mnuRecoverAScan, &PPForm::mnuClearAll_Click);
 
     // ---- controls
-    auto place = [this](const char* progId, const QString& name, forms::Control* container) {
-        return forms::placeControl<com::IUnknown>(*this, QString::fromLatin1(progId), name, container);
-    };
-    Fenwright1 = place(ruddick::kRuddickProgId, QStringLiteral("Fenwright1"), nullptr);
-    controlNamed(QStringLiteral("Fenwright1"))->Move(4470, 180, 4875, 6000);
+    Fenwright1 = placeAt(*this, ruddick::kRuddickProgId, QStringLiteral("Fenwright1"), 4470, 180, 4875, 6000);
     com::connectEvents(imaging(), this, u"Fenwright1");
-    IColScale1 = place(brantle06::kIColScaleProgId, QStringLiteral("IColScale1"), nullptr);
-    controlNamed(QStringLiteral("IColScale1"))->Move(60, 90, 1275, 5115);
+    IColScale1 = placeAt(*this, brantle06::kIColScaleProgId, QStringLiteral("IColScale1"), 60, 90, 1275, 5115);
 
     Frame2 = add<forms::Frame>(QStringLiteral("Frame2"));
     Frame2->Move(1740, 75, 2505, 5415);
     Frame2->setBorderStyle(0);
     Frame2->setBackColor(kGrey);
     Frame2->setFont(sansBold(8.25f));
-    auto label = [this](forms::Label* l, const char* caption, double left, double top, float size) {
+    auto label = [](forms::Label* l, const char* caption, float size) {
         l->setCaption(QString::fromLatin1(caption));
         l->setBackStyle(0);
         l->setForeColor(kNavyText);
         l->setFont(sansBold(size));
-        l->Move(left, top);
         return l;
     };
-    Label6 = label(add<forms::Label>(QStringLiteral("Label6"), Frame2), "Filtration Level: No Filtration", 30, 105,
-                   9.75f);
+    Label6 = label(add<forms::Label>(QStringLiteral("Label6"), Frame2), "Filtration Level: No Filtration", 9.75f);
     Label6->Move(30, 105, 2445, 495);
     Label6->setWordWrap(true);
-    Label1 = label(add<forms::Label>(QStringLiteral("Label1"), Frame2), "Profiling: OFF", 30, 735, 9.75f);
+    Label1 = label(add<forms::Label>(QStringLiteral("Label1"), Frame2), "Profiling: OFF", 9.75f);
     Label1->Move(30, 735, 2445, 255);
-    Label5 = label(add<forms::Label>(QStringLiteral("Label5"), Frame2), "", 30, 990, 9.75f);
+    Label5 = label(add<forms::Label>(QStringLiteral("Label5"), Frame2), "", 9.75f);
     Label5->Move(30, 990, 2445, 255);
     Label2 = &addArray<forms::Label>(QStringLiteral("Label2"), Frame2);
     Label3 = &addArray<forms::Label>(QStringLiteral("Label3"), Frame2);
@@ -343,19 +338,23 @@ void PPForm::design()
     };
     for (int i = 0; i < 3; ++i) {
         const Readout& r = readouts[i];
-        forms::Label* l2 = label(Label2->add(i), r.coordinate, 75, r.labelTop, 8.25f);
+        forms::Label* l2 = label(Label2->add(i), r.coordinate, 8.25f);
+        l2->Move(75, r.labelTop);
         l2->setAutoSize(true);
-        Text1[size_t(i)] = place(brantle06::kEditBoxProgId, QStringLiteral("Text1(%1)").arg(i), Frame2);
-        controlNamed(QStringLiteral("Text1(%1)").arg(i))->Move(r.boxLeft, r.boxTop, 2340, 330);
-        forms::Label* l3 = label(Label3->add(i), r.projection, 75, r.projectionTop, 8.25f);
+        Text1[size_t(i)] =
+            placeAt(*this, brantle06::kEditBoxProgId, QStringLiteral("Text1(%1)").arg(i), r.boxLeft, r.boxTop, 2340,
+                    330, Frame2);
+        forms::Label* l3 = label(Label3->add(i), r.projection, 8.25f);
+        l3->Move(75, r.projectionTop);
         l3->setAutoSize(true);
-        Text2[size_t(i)] = place(brantle06::kEditBoxProgId, QStringLiteral("Text2(%1)").arg(i), Frame2);
-        controlNamed(QStringLiteral("Text2(%1)").arg(i))->Move(30, r.projectionBoxTop, 2340, 330);
+        Text2[size_t(i)] = placeAt(*this, brantle06::kEditBoxProgId, QStringLiteral("Text2(%1)").arg(i), 30,
+                                   r.projectionBoxTop, 2340, 330, Frame2);
     }
 
     StatusBar1 = add<forms::StatusBar>(StatusBarName());
     StatusBar1->setStyle(1);
-    Gastrow1 = place(gastrow::kGastrowProgId, QStringLiteral("Gastrow1"), nullptr);
+    Gastrow1 = forms::placeControl<com::IUnknown>(*this, QString::fromLatin1(gastrow::kGastrowProgId),
+                                                  QStringLiteral("Gastrow1"));
 }
 
 void PPForm::Form_Load()
@@ -459,7 +458,7 @@ void PPForm::SetCaptions()
 void PPForm::RefreshMenuBar()
 {
     if (Gastrow1)
-        call(Gastrow1, u"Refresh", com::CallKind::Method);
+        com::invoke(vb::Variant(Gastrow1.get()), u"Refresh", com::CallKind::Method);
 }
 
 void PPForm::InitReader(Reader& TheReader)
@@ -499,13 +498,18 @@ void PPForm::InitReader(Reader& TheReader)
     ApplyColoring();
 }
 
-void PPForm::ApplyColoring()
+void PPForm::SendPalette()
 {
     m_reader->GetPalette(m_colors);
     vb::Variant scale[] = {m_colors, m_scaleLabels};
     com::invokeByRef(com::qobjectOf(IColScale1.get()), u"SetScale", com::CallKind::Method, scale);
     vb::Variant colors[] = {int16_t(13), m_colors};
     imagingCallByRef(u"SetColors", colors);
+}
+
+void PPForm::ApplyColoring()
+{
+    SendPalette();
 
     for (forms::Menu* m : {mnuColDefault, mnuColThermal, mnuColGray, mnuFileDefined})
         m->setChecked(false);
@@ -611,13 +615,17 @@ QString PPForm::readout(double value) const
     return vb::CStr(vb::Round(value, unit() == u"mm" ? 1 : 3));
 }
 
-void PPForm::ClearReadouts()
+void PPForm::ClearReadout(size_t row)
 {
     const QString cleared = LangString(m_module.context(), 291) + unit();
-    for (size_t i = 0; i < 3; ++i) {
-        setBoxText(Text1[i], cleared);
-        setBoxText(Text2[i], cleared);
-    }
+    setBoxText(Text1[row], cleared);
+    setBoxText(Text2[row], cleared);
+}
+
+void PPForm::ClearReadouts()
+{
+    for (size_t i = 0; i < 3; ++i)
+        ClearReadout(i);
 }
 
 void PPForm::Fenwright1_CursorReadout(int32_t Mode, float A, float B)
@@ -641,9 +649,7 @@ void PPForm::Fenwright1_CursorReadout(int32_t Mode, float A, float B)
 void PPForm::Fenwright1_MeasureReadout(int32_t Kind, int32_t Second, float Value)
 {
     if (Kind >= 3 && Kind <= 5) {
-        const QString cleared = LangString(m_module.context(), 291) + unit();
-        setBoxText(Text1[size_t(Kind - 3)], cleared);
-        setBoxText(Text2[size_t(Kind - 3)], cleared);
+        ClearReadout(size_t(Kind - 3));
         return;
     }
     if (Kind < 0 || Kind > 2)

@@ -81,6 +81,8 @@ protected:
     // Topmost once shown.
     void Form_Resize() override;
     QString langText(int id) const;
+    // The caption of the page's label of that name: language text id.
+    void setLabelCaption(const QString& name, int id);
     static void setWidgetCaption(const com::Ref<com::IUnknown>& control, const QString& caption);
 
     Module& m_module;
@@ -312,6 +314,8 @@ protected:
     void SetCaptions();
     // The six read-outs: text 291 directly followed by the file's unit.
     void ClearReadouts();
+    // One row of them: the coordinate (Text1) and the projection (Text2).
+    void ClearReadout(size_t row);
     // Opens a page of the View menu over the disabled window.
     void ShowInfoPage(PPPage page);
     PPInfoPage* page(PPPage page);
@@ -324,6 +328,8 @@ private:
     void Filtration(int level);
     void ZoomTo(int view);
     void Colouring(forms::Menu* chosen, const QString& name);
+    // The Reader's palette to the strip (with the scale labels) and the imaging control.
+    void SendPalette();
     void AddPointTo(bool area2);
     QString unit() const;
     QString readout(double value) const;

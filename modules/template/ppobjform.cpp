@@ -61,8 +61,7 @@ void PPTextPage::SetCaptions()
 {
     setWidgetCaption(CmdButton1, langText(101));
     for (size_t i = 0; i < m_rows.size(); ++i)
-        static_cast<forms::Label*>(controlNamed(QStringLiteral("Label") + QString::number(i + 1)))
-            ->setCaption(langText(m_rows[i].text));
+        setLabelCaption(QStringLiteral("Label") + QString::number(i + 1), m_rows[i].text);
 }
 
 void PPTextPage::AttachReader(Reader& TheReader)

@@ -3,6 +3,7 @@
 // view page and the instrument settings sheet. The pages themselves are
 // composed by ReportPages (reportpages.h) on the window's report composer.
 #include "korin34setup.h"
+#include "latebound.h"
 #include "ppform.h"
 #include "reader.h"
 #include "reportpages.h"
@@ -59,7 +60,7 @@ public:
     {
         if (!w_.IColScale1)
             return {};
-        const vb::Variant p = com::invoke(vb::Variant(w_.IColScale1.get()), u"Picture", com::CallKind::Get);
+        const vb::Variant p = getProperty(w_.IColScale1, u"Picture");
         return com::Ref<com::IPicture>(p.isObject() ? dynamic_cast<com::IPicture*>(p.toObject()) : nullptr);
     }
     void refreshMenuBar() override { w_.RefreshMenuBar(); }

@@ -44,7 +44,7 @@ void PPProbe::SetCaptions()
 {
     const std::pair<const char*, int> labels[] = {{"Label6", 122}, {"Label4", 121}, {"Label2", 123}, {"Label3", 124}};
     for (const auto& [name, id] : labels)
-        static_cast<forms::Label*>(controlNamed(QString::fromLatin1(name)))->setCaption(langText(id));
+        setLabelCaption(QString::fromLatin1(name), id);
     setWidgetCaption(CmdButton1, langText(101));
 }
 

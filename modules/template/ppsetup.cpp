@@ -14,20 +14,6 @@
 
 namespace tmpl {
 
-namespace {
-
-const gdi::OleColor kPage = gdi::RGB(228, 240, 255);
-
-gdi::FontDesc boldSans()
-{
-    gdi::FontDesc f;
-    f.Bold = true;
-    f.Weight = 700;
-    return f;
-}
-
-} // namespace
-
 PPSetup::PPSetup(Module& module) : PPInfoPage(module) {}
 
 void PPSetup::design()
@@ -35,6 +21,7 @@ void PPSetup::design()
     designPage(QStringLiteral("Sorvik Inspection Setup"), 8625, 5790);
     const char* box = brantle06::kEditBoxProgId;
     const char* pic = brantle06::kTTPicProgId;
+    const gdi::FontDesc labelFont = boldFont(QStringLiteral("MS Sans Serif"), 8.25f);
     auto picture = [this](const char* name, double left, double top, double width, double height, const QImage& art,
                           bool autoSize) {
         auto* p = add<forms::PictureBox>(QString::fromLatin1(name));
@@ -70,18 +57,18 @@ void PPSetup::design()
         l->setCaption(QString::fromLatin1(caption));
         l->setBackStyle(0);
         l->setForeColor(kNavyText);
-        l->setFont(boldSans());
+        l->setFont(labelFont);
         l->setAlignment(forms::vbCenter);
         l->Move(5625, top, 2925, 255);
         *monitorBoxes[i] = placeWidget(box, QString::fromLatin1(boxName), 5625, boxTop, 2925, 315);
     }
 
-    auto check = [this](const char* name, const char* caption, double top, void (PPSetup::*handler)()) {
+    auto check = [this, &labelFont](const char* name, const char* caption, double top, void (PPSetup::*handler)()) {
         auto* c = add<forms::CheckBox>(QString::fromLatin1(name));
         c->setCaption(QString::fromLatin1(caption));
-        c->setBackColor(kPage);
+        c->setBackColor(kPageBack);
         c->setForeColor(kNavyText);
-        c->setFont(boldSans());
+        c->setFont(labelFont);
         c->Move(120, top, 2775, 240);
         connect(c, &forms::Control::Click, this, handler);
         return c;
@@ -125,7 +112,7 @@ void PPSetup::SetCaptions()
     const std::pair<const char*, int> labels[] = {{"Label3", 133}, {"Label5", 136}, {"Label4", 137},
                                                   {"Label8", 135}, {"Label7", 134}, {"Label2", 571}};
     for (const auto& [name, id] : labels)
-        static_cast<forms::Label*>(controlNamed(QString::fromLatin1(name)))->setCaption(langText(id));
+        setLabelCaption(QString::fromLatin1(name), id);
     const QList<forms::Control*> monitors = Controls();
     for (forms::Control* c : monitors)
         if (c->Name() == u"Label1")

@@ -34,11 +34,6 @@ QString rounded(double v, int k) { return vb::CStr(vb::Round(v, k)); }
 
 vb::Variant get(QObject* o, QStringView member) { return com::invoke(o, member, com::CallKind::Get); }
 
-// The view sizes of the view page: base height, width limit, caption text.
-struct ViewSize {
-    float base, limit;
-    int caption;
-};
 // The height of the colour strip printed that wide, in its own proportions
 // (its pixels give them exactly); a strip without width has no height either.
 float stripHeight(const com::Ref<com::IPicture>& strip, float width)
@@ -48,6 +43,11 @@ float stripHeight(const com::Ref<com::IPicture>& strip, float width)
     return width / float(strip->widthPixels()) * float(strip->heightPixels());
 }
 
+// The view sizes of the view page: base height, width limit, caption text.
+struct ViewSize {
+    float base, limit;
+    int caption;
+};
 constexpr ViewSize kViews[] = {{60, 170, 299}, {40, 170, 301}, {40, 170, 300}, {100, 150, 302}};
 
 } // namespace
@@ -92,6 +92,16 @@ void ReportPages::cellLines(std::initializer_list<QString> lines)
     }
 }
 
+void ReportPages::tableFont(float size, int32_t align)
+{
+    const auto t = m_report.TableFont();
+    t->setBold(vb::False);
+    t->setSize(size);
+    t->setUnderline(vb::False);
+    t->setName(kReportFont);
+    m_report.CellAlign(align);
+}
+
 void ReportPages::titleFont(float size)
 {
     const auto f = m_report.Font();
@@ -105,12 +115,7 @@ void ReportPages::titleFont(float size)
 void ReportPages::ClosingBlock()
 {
     siteLines();
-    const auto f = m_report.Font();
-    f->setBold(vb::False);
-    f->setItalic(vb::True);
-    f->setSize(8);
-    m_report.NewLine();
-    m_report.PrintText(m_reader.FileName());
+    fileLine();
 }
 
 void ReportPages::prr()
@@ -143,12 +148,7 @@ void ReportPages::prr()
     r.PrintText(text(103) + value(u"Date"));
 
     r.AddTable(mm({20}), mm({80, 80}), AlignLeft);
-    const auto t = r.TableFont();
-    t->setBold(vb::False);
-    t->setSize(10);
-    t->setUnderline(vb::False);
-    t->setName(kReportFont);
-    r.CellAlign(AlignLeft);
+    tableFont(10, AlignLeft);
     r.SelectCell(1, 1);
     cellLines({text(244) + value(u"JobNo"),
                text(245) + value(u"Object"),
@@ -195,14 +195,6 @@ void ReportPages::prrr()
 {
     auto& r = m_report;
     const auto f = r.Font();
-    const auto t = r.TableFont();
-    const auto tableFont = [&] {
-        t->setBold(vb::False);
-        t->setSize(10);
-        t->setUnderline(vb::False);
-        t->setName(kReportFont);
-        r.CellAlign(AlignLeft);
-    };
 
     titleFont(24);
     r.setAlign(AlignCentre);
@@ -222,7 +214,7 @@ void ReportPages::prrr()
     r.PrintText(text(103) + value(u"Date"));
 
     r.AddTable(mm({20}), mm({80, 80}), AlignLeft);
-    tableFont();
+    tableFont(10, AlignLeft);
     r.SelectCell(1, 1);
     cellLines({text(119) + value(u"Specification"),
                text(118) + value(u"ScanPos"),
@@ -265,7 +257,7 @@ void ReportPages::prrr()
     r.NewLine();
 
     r.AddTable(mm({10}), mm({80, 80}), AlignLeft);
-    tableFont();
+    tableFont(10, AlignLeft);
     r.SelectCell(1, 1);
     if (unit() != u"mm")
         r.CellText(text(263) + rounded(number(u"ProbeXValue") / double(m_reader.InchFactor()), 2) + u' ' + unit());
@@ -284,7 +276,7 @@ void ReportPages::prrr()
     r.NewLine();
 
     r.AddTable(mm({15}), mm({80, 80}), AlignLeft);
-    tableFont();
+    tableFont(10, AlignLeft);
     r.SelectCell(1, 1);
     r.CellText(text(266) + text(number(u"SviwCheck") != 0 ? 126 : 125));
     r.CellNewLine();
@@ -366,12 +358,7 @@ void ReportPages::dataTable(float tableFontSize)
 {
     auto& r = m_report;
     r.AddTable(mm({15}), mm({80, 80}), AlignLeft);
-    const auto t = r.TableFont();
-    t->setBold(vb::False);
-    t->setSize(tableFontSize);
-    t->setUnderline(vb::False);
-    t->setName(kReportFont);
-    r.CellAlign(AlignLeft);
+    tableFont(tableFontSize, AlignLeft);
     const QString spaced = u' ' + unit();
     r.SelectCell(1, 1);
     cellLines({text(249) + rounded(number(u"WeldLength"), 2) + spaced,
@@ -594,11 +581,7 @@ void ReportPages::PrintViewPage(int32_t View, bool Flag, const ViewPageStyle& st
     r.PrintText(text(298));
     r.NewLine();
     f->setUnderline(vb::False);
-    f->setBold(vb::False);
-    f->setItalic(vb::True);
-    f->setSize(8);
-    r.NewLine();
-    r.PrintText(m_reader.FileName());
+    fileLine();
 
     printOut(QStringLiteral("Wendrith"));
 }
@@ -640,12 +623,7 @@ void ReportPages::PrintProcessingPage()
     r.NewLine();
 
     r.AddTable(mm({15}), mm({80, 80}), AlignLeft);
-    const auto t = r.TableFont();
-    t->setBold(vb::False);
-    t->setSize(10);
-    t->setUnderline(vb::False);
-    t->setName(kReportFont);
-    r.CellAlign(AlignLeft);
+    tableFont(10, AlignLeft);
     for (int i = 0; i < 3; ++i) {
         r.SelectCell(1, 1);
         r.CellText(m_window.readout(QStringLiteral("Label2"), i) + QStringLiteral(" = ")
@@ -676,6 +654,7 @@ void ReportPages::PrintProcessingPage()
     QObject* control = m_window.imagingControl();
     const int n = std::clamp(int(get(control, u"PointCount").toLong()), 0, 10);
     if (n > 0) {
+        const auto t = r.TableFont();
         const auto pointTitle = [&] {
             f->setSize(18);
             f->setName(kReportFont);
@@ -691,11 +670,7 @@ void ReportPages::PrintProcessingPage()
         const auto pointTable = [&](int rows, int cols) {
             std::vector<float> heights(size_t(rows), 78.0f), widths(size_t(cols), 70.0f);
             r.AddTable(vb::Array<float>::fromVector(heights), vb::Array<float>::fromVector(widths), AlignCentre);
-            t->setBold(vb::False);
-            t->setSize(10);
-            t->setUnderline(vb::False);
-            t->setName(kReportFont);
-            r.CellAlign(AlignCentre);
+            tableFont(10, AlignCentre);
         };
         r.NewPage();
         pointTitle();

@@ -104,6 +104,8 @@ private:
     bool printOut(const QString& title);
     void busy(const std::function<void()>& work);
     void titleFont(float size);
+    // The table font (plain, not underlined, the report's face at that size) and the cells' alignment.
+    void tableFont(float size, int32_t align);
 
     reportprinter::_ReportPrinter& m_report;
     Reader& m_reader;

@@ -65,7 +65,6 @@ class InspParam;
 class frmBack;
 
 // Colours of the pages.
-inline constexpr gdi::OleColor kPageBack = 0x00FFF0E4;   // RGB(228, 240, 255)
 inline constexpr gdi::OleColor kCaptionBack = 0x00800000; // navy
 inline constexpr gdi::OleColor kCaptionText = 0x0000FFFF; // yellow
 inline constexpr gdi::OleColor kCaptionFocus = 0x00FFFFFF; // white
