@@ -7,6 +7,18 @@
 
 namespace temblor {
 
+forms::FontDesc designDialogFrame(forms::Form& dialog, const QString& caption, float fontSize)
+{
+    forms::FontDesc font;
+    font.Name = QStringLiteral("MS Sans Serif");
+    font.Size = fontSize;
+    dialog.setFont(font);
+    dialog.setCaption(caption);
+    dialog.setBorderStyle(forms::vbFixedDialog);
+    dialog.setShowInTaskbar(false);
+    return font;
+}
+
 int AppletDialog::runModal(const std::function<void()>& whenShown)
 {
     m_result = IDCANCEL;

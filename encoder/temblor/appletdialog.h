@@ -8,6 +8,11 @@
 
 namespace temblor {
 
+// The frame every dialog of the applet has: the dialog font (MS Sans Serif
+// of that size), the caption, a fixed dialog border and no taskbar button.
+// Answers the font, which the dialog's units are measured in.
+forms::FontDesc designDialogFrame(forms::Form& dialog, const QString& caption, float fontSize = 8);
+
 class AppletDialog : public forms::Form {
 protected:
     // Loads and shows the dialog modally; whenShown runs once the window is

@@ -37,13 +37,7 @@ CCalibrateDlg::~CCalibrateDlg() { m_thread.stop(); }
 
 void CCalibrateDlg::design()
 {
-    forms::FontDesc font;
-    font.Name = QStringLiteral("MS Sans Serif");
-    font.Size = 8;
-    setFont(font);
-    setCaption(kCaption);
-    setBorderStyle(forms::vbFixedDialog);
-    setShowInTaskbar(false);
+    designDialogFrame(*this, kCaption);
     setScaleMode(forms::vbPixels);
     Move(Left(), Top(), kClientWidth * 15.0, kClientHeight * 15.0);
 

@@ -1,5 +1,6 @@
 #include "encoderlistdlg.h"
 
+#include "appletdialog.h"
 #include "calibratedlg.h"
 #include "encodertestdlg.h"
 #include "namedlg.h"
@@ -91,30 +92,18 @@ CEncoderListDlg::CEncoderListDlg(encoder::EncoderCounterType type, const QString
 
 void CEncoderListDlg::design()
 {
-    forms::FontDesc font;
-    font.Name = QStringLiteral("MS Sans Serif");
-    font.Size = 8;
-    setFont(font);
-    setCaption(kTitle);
-    setBorderStyle(3); // fixed dialog
-    setShowInTaskbar(false);
-    const forms::DialogUnits du(font);
-    auto place = [&](forms::Control* c, int x, int y, int w, int h) {
-        const QRect r = du.toPixels(QRect(x, y, w, h));
-        c->Move(r.x() * 15.0, r.y() * 15.0, r.width() * 15.0, r.height() * 15.0);
-    };
-    const QRect client = du.toPixels(QRect(0, 0, 210, 129));
-    Move(Left(), Top(), client.width() * 15.0, client.height() * 15.0);
+    const forms::DialogUnits du(designDialogFrame(*this, kTitle));
+    du.resize(*this, 210, 129);
 
     auto* label = add<forms::Label>(QStringLiteral("lblEncoders"));
     label->setCaption(QStringLiteral("Registered &Encoders:"));
-    place(label, 6, 4, 88, 9);
+    du.place(label, 6, 4, 88, 9);
     m_list = add<forms::ListBox>(QStringLiteral("lstEncoders"));
-    place(m_list, 5, 14, 143, 90);
+    du.place(m_list, 5, 14, 143, 90);
     auto button = [&](const char* name, const char* caption, int y, int x = 153) {
         auto* b = add<forms::CommandButton>(QString::fromLatin1(name));
         b->setCaption(QString::fromLatin1(caption));
-        place(b, x, y, 50, 14);
+        du.place(b, x, y, 50, 14);
         return b;
     };
     m_add = button("btnAdd", "&Add...", 14);

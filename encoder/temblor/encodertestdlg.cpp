@@ -1,5 +1,6 @@
 #include "encodertestdlg.h"
 
+#include "appletdialog.h"
 #include "encoderlistdlg.h"
 
 #include <forms/dialogunits.h>
@@ -25,24 +26,12 @@ QString CoordinateFormat(float factor, bool inch)
 
 void CEncoderTestDlg::design()
 {
-    forms::FontDesc font;
-    font.Name = QStringLiteral("MS Sans Serif");
-    font.Size = 8;
-    setFont(font);
-    setCaption(QStringLiteral("Encoder Test"));
-    setBorderStyle(3);
-    setShowInTaskbar(false);
-    const forms::DialogUnits du(font);
-    auto place = [&](forms::Control* c, int x, int y, int w, int h) {
-        const QRect r = du.toPixels(QRect(x, y, w, h));
-        c->Move(r.x() * 15.0, r.y() * 15.0, r.width() * 15.0, r.height() * 15.0);
-    };
-    const QRect client = du.toPixels(QRect(0, 0, 186, 85));
-    Move(Left(), Top(), client.width() * 15.0, client.height() * 15.0);
+    const forms::DialogUnits du(designDialogFrame(*this, QStringLiteral("Encoder Test")));
+    du.resize(*this, 186, 85);
 
     auto* title = add<forms::Label>(QStringLiteral("lblTitle"));
     title->setCaption(QStringLiteral("Encoder Coordinate:"));
-    place(title, 7, 3, 107, 9);
+    du.place(title, 7, 3, 107, 9);
     m_coordinate = add<forms::Label>(QStringLiteral("lblCoordinate"));
     m_coordinate->setAlignment(2);
     m_coordinate->setBorderStyle(1);
@@ -52,22 +41,22 @@ void CEncoderTestDlg::design()
     big.Bold = true;
     big.Weight = 700;
     m_coordinate->setFont(big);
-    place(m_coordinate, 7, 14, 108, 19);
+    du.place(m_coordinate, 7, 14, 108, 19);
     m_reset = add<forms::CommandButton>(QStringLiteral("btnReset"));
     m_reset->setCaption(QStringLiteral("&Reset"));
-    place(m_reset, 125, 15, 46, 17);
+    du.place(m_reset, 125, 15, 46, 17);
     auto* hint = add<forms::Label>(QStringLiteral("lblHint"));
     hint->setCaption(QStringLiteral(
         "Click on Yes if the shown coordinate is correct.\nClick on No to recalibrate the Encoder."));
-    place(hint, 7, 49, 169, 17);
+    du.place(hint, 7, 49, 169, 17);
     m_yes = add<forms::CommandButton>(QStringLiteral("btnYes"));
     m_yes->setCaption(QStringLiteral("&Yes"));
     m_yes->setDefault(true);
-    place(m_yes, 7, 68, 50, 14);
+    du.place(m_yes, 7, 68, 50, 14);
     m_no = add<forms::CommandButton>(QStringLiteral("btnNo"));
     m_no->setCaption(QStringLiteral("&No"));
     m_no->setCancel(true);
-    place(m_no, 129, 68, 50, 14);
+    du.place(m_no, 129, 68, 50, 14);
     m_timer = add<forms::Timer>(QStringLiteral("tmrFront"));
     m_timer->setEnabled(false);
 

@@ -56,34 +56,22 @@ CEncoderNameDlg::~CEncoderNameDlg() = default;
 
 void CEncoderNameDlg::design()
 {
-    forms::FontDesc font;
-    font.Name = QStringLiteral("MS Sans Serif");
-    font.Size = 10;
-    setFont(font);
-    setCaption(QStringLiteral("Key in the Encoder Name"));
-    setBorderStyle(forms::vbFixedDialog);
-    setShowInTaskbar(false);
+    const forms::DialogUnits du(designDialogFrame(*this, QStringLiteral("Key in the Encoder Name"), 10));
     setKeyPreview(true);
     setBackColor(kNameBackground);
-    const forms::DialogUnits du(font);
-    const QRect client = du.toPixels(QRect(0, 0, 211, 184));
-    Move(Left(), Top(), client.width() * 15.0, client.height() * 15.0);
-    const auto place = [&](forms::Control* c, int x, int y, int w, int h) {
-        const QRect r = du.toPixels(QRect(x, y, w, h));
-        c->Move(r.x() * 15.0, r.y() * 15.0, r.width() * 15.0, r.height() * 15.0);
-    };
+    du.resize(*this, 211, 184);
 
     m_edit = add<forms::TextBox>(QStringLiteral("edt2010"));
     m_edit->setText(QString());
-    place(m_edit, 7, 7, 178, 12);
+    du.place(m_edit, 7, 7, 178, 12);
     m_save = add<forms::CommandButton>(QStringLiteral("btnSave"));
     m_save->setCaption(QStringLiteral("Save"));
     m_save->setDefault(true);
-    place(m_save, 7, 160, 50, 14);
+    du.place(m_save, 7, 160, 50, 14);
     m_cancel = add<forms::CommandButton>(QStringLiteral("btnCancel"));
     m_cancel->setCaption(QStringLiteral("Cancel"));
     m_cancel->setCancel(true);
-    place(m_cancel, 77, 160, 50, 14);
+    du.place(m_cancel, 77, 160, 50, 14);
     m_timer = add<forms::Timer>(QStringLiteral("tmrFront"));
     m_timer->setEnabled(false);
 

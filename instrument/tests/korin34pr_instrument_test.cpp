@@ -13,24 +13,13 @@
 #include <ports/simulation.h>
 #include <registry/registry.h>
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace dravik36::test {
 namespace {
 
-void runFor(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        QCoreApplication::processEvents();
-        QThread::msleep(5);
-    }
-}
+using forms::test::runFor;
 
 // The lit pixels of the trace area between two columns, above the baseline:
 // the graticule is the same in every grab, the echoes grow with the gain.

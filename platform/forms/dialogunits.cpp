@@ -1,5 +1,7 @@
 #include "forms/dialogunits.h"
 
+#include "forms/form.h"
+
 #include <gdi/font.h>
 
 #include <QFontMetrics>
@@ -23,6 +25,18 @@ QRect DialogUnits::toPixels(const QRect& du) const
 {
     const int left = x(du.x()), top = y(du.y());
     return QRect(left, top, x(du.x() + du.width()) - left, y(du.y() + du.height()) - top);
+}
+
+void DialogUnits::place(Control* control, int x, int y, int w, int h) const
+{
+    const QRect r = toPixels(QRect(x, y, w, h));
+    control->Move(r.x() * 15.0, r.y() * 15.0, r.width() * 15.0, r.height() * 15.0);
+}
+
+void DialogUnits::resize(Form& form, int w, int h) const
+{
+    const QRect client = toPixels(QRect(0, 0, w, h));
+    form.Move(form.Left(), form.Top(), client.width() * 15.0, client.height() * 15.0);
 }
 
 } // namespace forms

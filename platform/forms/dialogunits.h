@@ -16,6 +16,10 @@ public:
     int x(int du) const;
     int y(int du) const;
     QRect toPixels(const QRect& du) const;
+    // Moves a control to the rectangle (x, y, w, h) in dialog units.
+    void place(Control* control, int x, int y, int w, int h) const;
+    // Sizes a form's window to w by h dialog units where it stands.
+    void resize(Form& form, int w, int h) const;
 
 private:
     int baseX_ = 6, baseY_ = 13;

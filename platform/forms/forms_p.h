@@ -23,6 +23,9 @@ using gdi::toQColor;
 int vbKeyCode(const QKeyEvent& e);
 int vbShift(Qt::KeyboardModifiers m);
 int vbButtons(Qt::MouseButtons b);
+// The Qt key of a VB key code, for synthesised key events (Qt::Key_unknown
+// for codes it has none for).
+Qt::Key qtKey(int vbKeyCode);
 // The keyboard state follows a Shift key a window saw (keyboardinput.cpp).
 void noteShiftKey(bool down);
 

@@ -24,39 +24,6 @@ thread_local std::vector<HookEntry> t_hooks;
 thread_local int t_nextId = 0;
 thread_local bool t_shiftDown = false;
 
-Qt::Key qtKeyOf(int vk)
-{
-    if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'))
-        return Qt::Key(vk);
-    if (vk >= vbKeyF1 && vk <= vbKeyF1 + 11)
-        return Qt::Key(Qt::Key_F1 + (vk - vbKeyF1));
-    switch (vk) {
-    case vbKeyBack: return Qt::Key_Backspace;
-    case vbKeyTab: return Qt::Key_Tab;
-    case vbKeyReturn: return Qt::Key_Return;
-    case vbKeyShift: return Qt::Key_Shift;
-    case vbKeyEscape: return Qt::Key_Escape;
-    case vbKeySpace: return Qt::Key_Space;
-    case vbKeyLeft: return Qt::Key_Left;
-    case vbKeyRight: return Qt::Key_Right;
-    case vbKeyHome: return Qt::Key_Home;
-    case vbKeyEnd: return Qt::Key_End;
-    case vbKeyDelete: return Qt::Key_Delete;
-    case 186: return Qt::Key_Semicolon;
-    case 187: return Qt::Key_Equal;
-    case 188: return Qt::Key_Comma;
-    case 189: return Qt::Key_Minus;
-    case 190: return Qt::Key_Period;
-    case 191: return Qt::Key_Slash;
-    case 192: return Qt::Key_QuoteLeft;
-    case 219: return Qt::Key_BracketLeft;
-    case 220: return Qt::Key_Backslash;
-    case 221: return Qt::Key_BracketRight;
-    case 222: return Qt::Key_Apostrophe;
-    default: return Qt::Key_unknown;
-    }
-}
-
 // Where the keyboard's input goes: a modal window takes it even where the
 // platform has not moved the focus into it (no window manager, no screen).
 QWidget* focusTarget()
@@ -110,7 +77,7 @@ bool SendKeyInput(int virtualKey, bool released)
         text = QStringLiteral(" ");
     else if (const QChar c = sys::activeKeyboardLayout().character(virtualKey, t_shiftDown); !c.isNull())
         text = QString(c);
-    QKeyEvent e(released ? QEvent::KeyRelease : QEvent::KeyPress, qtKeyOf(virtualKey),
+    QKeyEvent e(released ? QEvent::KeyRelease : QEvent::KeyPress, qtKey(virtualKey),
                 t_shiftDown ? Qt::ShiftModifier : Qt::NoModifier, text);
     e.setTimestamp(nextKeyTimestamp());
     QApplication::sendEvent(target, &e);

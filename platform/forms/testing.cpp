@@ -224,4 +224,9 @@ bool waitFor(const std::function<bool()>& done, int ms)
     return done();
 }
 
+void runFor(int ms)
+{
+    waitFor([] { return false; }, ms);
+}
+
 } // namespace forms::test

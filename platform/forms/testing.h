@@ -118,5 +118,7 @@ bool saveGrab(Form& form, const QString& path);
 // done() holds or ms have passed, letting window events run every 5 ms;
 // returns done().
 bool waitFor(const std::function<bool()>& done, int ms = 3000);
+// Lets threads and window events run on the real clock for ms.
+void runFor(int ms);
 
 } // namespace forms::test

@@ -37,8 +37,6 @@ bool withoutScreen()
     return p == QLatin1String("offscreen") || p == QLatin1String("minimal");
 }
 
-namespace {
-
 Qt::Key qtKey(int code)
 {
     if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9'))
@@ -49,6 +47,7 @@ Qt::Key qtKey(int code)
     case vbKeyBack: return Qt::Key_Backspace;
     case vbKeyTab: return Qt::Key_Tab;
     case vbKeyReturn: return Qt::Key_Return;
+    case vbKeyShift: return Qt::Key_Shift;
     case vbKeyEscape: return Qt::Key_Escape;
     case vbKeySpace: return Qt::Key_Space;
     case vbKeyPageUp: return Qt::Key_PageUp;
@@ -61,9 +60,23 @@ Qt::Key qtKey(int code)
     case vbKeyDown: return Qt::Key_Down;
     case vbKeyInsert: return Qt::Key_Insert;
     case vbKeyDelete: return Qt::Key_Delete;
+    // The other character keys, by their place on the US keyboard.
+    case 186: return Qt::Key_Semicolon;
+    case 187: return Qt::Key_Equal;
+    case 188: return Qt::Key_Comma;
+    case 189: return Qt::Key_Minus;
+    case 190: return Qt::Key_Period;
+    case 191: return Qt::Key_Slash;
+    case 192: return Qt::Key_QuoteLeft;
+    case 219: return Qt::Key_BracketLeft;
+    case 220: return Qt::Key_Backslash;
+    case 221: return Qt::Key_BracketRight;
+    case 222: return Qt::Key_Apostrophe;
     default: return Qt::Key_unknown;
     }
 }
+
+namespace {
 
 Qt::KeyboardModifiers qtModifiers(int shift)
 {

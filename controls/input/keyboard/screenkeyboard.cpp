@@ -14,8 +14,6 @@ namespace screenkeys {
 
 namespace {
 
-constexpr double kTw = 15;
-
 // The order in which the keys attach to their buttons.
 constexpr int kAttachOrder[] = {192, 49, 50, 51, 52, 53, 54, 55, 56, 57, 48, 189, 187, 220, 81, 87, 69,
                                 82,  84, 89, 85, 73, 79, 80, 219, 221, 65, 90, 83, 68, 70, 71,  72,  74,
@@ -113,8 +111,7 @@ ScreenKeyboard::ScreenKeyboard(forms::Form& form, forms::Control* container, con
         b->setFont(font);
         const bool single = k.id != kLanguageKey && !hasNoCharacter(k.id);
         b->setCaption(single ? QString(QChar(k.caption[0])) : QString::fromUtf16(k.caption));
-        const QRect r = du.toPixels(QRect(k.left, k.top, k.width, 13));
-        b->Move(r.x() * kTw, r.y() * kTw, r.width() * kTw, r.height() * kTw);
+        du.place(b, k.left, k.top, k.width, 13);
         const int id = k.id;
         if (id == kLanguageKey) {
             language_ = b;

@@ -4,6 +4,7 @@
 #include "rondelctrl.h"
 
 #include <com/dispatch.h>
+#include <encoder/common/testing.h>
 #include <forms/controls.h>
 #include <forms/form.h>
 #include <forms/handles.h>
@@ -45,12 +46,7 @@ class RondelTest : public ::testing::Test {
 protected:
     RondelTest() : store(dir.filePath(QStringLiteral("registry.db")))
     {
-        const QByteArray owner("Ann Owner\0", 10);
-        reg::HKEY key{};
-        reg::RegCreateKey(reg::HKEY_LOCAL_MACHINE, u"Software\\Microsoft\\Windows NT\\CurrentVersion", &key);
-        reg::RegSetValueEx(key, u"RegisteredOwner", reg::REG_SZ, reinterpret_cast<const reg::BYTE*>(owner.data()),
-                           reg::DWORD(owner.size()));
-        reg::RegCloseKey(key);
+        encoder::test::setRegisteredOwner(QStringLiteral("Ann Owner"));
         EXPECT_EQ(encoder::WriteEncoderRecords({{QStringLiteral("Wheel"), 0.05f}, {QStringLiteral("ABC"), 0.1f}},
                                                encoder::RecordPassword(QStringLiteral("Ann Owner"))),
                   reg::ERROR_SUCCESS);

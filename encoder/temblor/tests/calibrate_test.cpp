@@ -8,26 +8,14 @@
 #include <forms/testing.h>
 #include <ports/simulation.h>
 
-#include <QElapsedTimer>
-#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace temblor;
 
 namespace {
 
+using forms::test::runFor;
 using forms::test::waitFor;
-
-// Lets the dialog's thread and timer run for a while.
-void settle(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        forms::DoEvents();
-        QThread::msleep(5);
-    }
-}
 
 class Calibration : public ::testing::Test {
 protected:
@@ -105,7 +93,7 @@ TEST_F(Calibration, StepTwoWithoutMovementIsRefusedAndEnterDoesNothing)
         forms::test::pressKey(dlg, forms::vbKeyReturn);
         EXPECT_EQ(dlg.state(), 1) << "Enter is not Step 1";
         forms::test::click(*dlg.m_step1);
-        settle(120);
+        runFor(120);
         forms::test::click(*dlg.m_step2);
         EXPECT_TRUE(dlg.isLoaded());
         EXPECT_FALSE(dlg.m_step2->Enabled());
@@ -127,7 +115,7 @@ TEST_F(Calibration, MovingBackShowsTheWarningUntilAForwardStepAndRestartKeepsThe
 {
     modal.whenModal([&](forms::Form&) {
         forms::test::click(*dlg.m_step1);
-        settle(120);
+        runFor(120);
         EXPECT_FALSE(dlg.warningShown());
         board().turnEncoder(-5);
         EXPECT_TRUE(waitFor([&] { return dlg.warningShown(); }));
@@ -137,7 +125,7 @@ TEST_F(Calibration, MovingBackShowsTheWarningUntilAForwardStepAndRestartKeepsThe
         EXPECT_FALSE(dlg.reverseMark());
         board().turnEncoder(-20); // back behind it, and standing
         EXPECT_TRUE(waitFor([&] { return dlg.warningShown(); }));
-        settle(200);
+        runFor(200);
         EXPECT_TRUE(dlg.warningShown()) << "stays while standing behind the zero point";
         EXPECT_EQ(dlg.total(), -15);
 
@@ -149,7 +137,7 @@ TEST_F(Calibration, MovingBackShowsTheWarningUntilAForwardStepAndRestartKeepsThe
         EXPECT_FALSE(dlg.m_step2->Enabled());
         EXPECT_EQ(dlg.defaultLook(), dlg.m_step1);
         board().turnEncoder(7);
-        settle(120);
+        runFor(120);
         EXPECT_EQ(dlg.total(), -15) << "nothing counts in the ready state";
         EXPECT_EQ(encoder::ReadEncoderCounter(dlg.m_type), (counter + 7) & 0x3FFF) << "Restart clears nothing";
         forms::test::click(*dlg.m_step1);

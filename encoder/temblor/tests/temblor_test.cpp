@@ -5,6 +5,7 @@
 #include "temblorapp.h"
 
 #include <cpl/cpl.h>
+#include <encoder/common/testing.h>
 #include <forms/testing.h>
 #include <ports/simulation.h>
 #include <registry/store.h>
@@ -20,16 +21,7 @@ const QString kOwner = QStringLiteral("Inspection Dept.");
 
 class Temblor : public ::testing::Test {
 protected:
-    Temblor() : store(dir.filePath(QStringLiteral("registry.db")))
-    {
-        QByteArray owner = kOwner.toLatin1();
-        owner.append('\0');
-        reg::HKEY key{};
-        reg::RegCreateKey(reg::HKEY_LOCAL_MACHINE, u"Software\\Microsoft\\Windows NT\\CurrentVersion", &key);
-        reg::RegSetValueEx(key, u"RegisteredOwner", reg::REG_SZ, reinterpret_cast<const reg::BYTE*>(owner.data()),
-                           reg::DWORD(owner.size()));
-        reg::RegCloseKey(key);
-    }
+    Temblor() : store(dir.filePath(QStringLiteral("registry.db"))) { encoder::test::setRegisteredOwner(kOwner); }
     ports::PulserReceiverBoard& board() { return bus.backend<ports::Simulation>().pulserReceiver(); }
     void write(const encoder::EncoderRecordList& list)
     {
@@ -71,10 +63,7 @@ TEST_F(Temblor, TheProtocolInItsOrder)
     EXPECT_TRUE(theApp().password.isEmpty());
 
     // An empty owner text gives no password.
-    reg::HKEY key{};
-    reg::RegOpenKey(reg::HKEY_LOCAL_MACHINE, u"Software\\Microsoft\\Windows NT\\CurrentVersion", &key);
-    reg::RegSetValueEx(key, u"RegisteredOwner", reg::REG_SZ, reinterpret_cast<const reg::BYTE*>("\0"), 1);
-    reg::RegCloseKey(key);
+    encoder::test::setRegisteredOwner(QString());
     CPlApplet(0, cpl::CPL_INIT, 0, 0);
     CPlApplet(0, cpl::CPL_GETCOUNT, 0, 0);
     EXPECT_FALSE(theApp().ownerAvailable);
