@@ -8,8 +8,8 @@
 // refuses a file of the template's module without a trace; the module's end
 // leaves its registry key and its Apps value.
 #include "testsupport/buildfiles.h"
-#include "hostshell.h"
-#include "hostwindow.h"
+#include "testsupport/libraries.h"
+#include <tests/integration/hostfixture.h>
 
 #include <com/create.h>
 #include <com/dispatch.h>
@@ -39,17 +39,17 @@ namespace {
 
 const QString kFolder = QStringLiteral("C:\\Sorvik 2006 Results\\Marnix\\");
 
-class Marnix06Host : public ::testing::Test {
+class Marnix06Host : public hosttest::HostFixture {
 protected:
     static void SetUpTestSuite()
     {
         ASSERT_TRUE(sys::layOutDataRoot(testsupport::languageFolder()).isEmpty());
         const QString folder = QFileInfo(testsupport::builtLibrary(u"Marnix06.so")).absolutePath();
-        for (const char* name : {"Marnix06", "Quolan06", "Dravik36", "Pirel35", "Graven", "Tumbrel", "Yarrow",
-                                 "Kestle35", "Brantle06", "Hollin", "Chimet", "Corvex2006", "Ruddick", "Gastrow",
-                                 "ReportPrinter"})
-            ASSERT_EQ(com::registerLibrary(folder + u'/' + QLatin1String(name) + QStringLiteral(".so")), com::S_OK)
-                << name;
+        ASSERT_EQ(testsupport::registerLibraries(folder, {"Marnix06", "Quolan06", "Dravik36", "Pirel35", "Graven",
+                                                          "Tumbrel", "Yarrow", "Kestle35", "Brantle06", "Hollin",
+                                                          "Chimet", "Corvex2006", "Ruddick", "Gastrow",
+                                                          "ReportPrinter"}),
+                  "");
     }
     Marnix06Host()
     {
@@ -60,19 +60,10 @@ protected:
     }
     ~Marnix06Host() override
     {
-        for (forms::Form* f : forms::Forms())
-            if (f->isLoaded())
-                f->Unload();
+        unloadForms();
         QDir(print::outputFolder()).removeRecursively();
     }
 
-    static forms::Form* shown(const QString& caption)
-    {
-        for (forms::Form* f : forms::Forms())
-            if (f->isLoaded() && f->window()->isVisible() && f->Caption() == caption)
-                return f;
-        return nullptr;
-    }
     // The post-processing window while it is shown.
     static forms::Form* postProcessing()
     {
@@ -137,9 +128,6 @@ protected:
         const uint32_t words = uint32_t(qFromLittleEndian<int32_t>(file.constData() + 16) ^ length);
         return {int(words & 0xFFFF), int(words >> 16)};
     }
-
-    forms::test::Harness harness;
-    ports::ScopedBus bus{std::make_unique<ports::Simulation>()};
 };
 
 TEST_F(Marnix06Host, TheModuleIsListedBesideTheTemplate)
@@ -164,15 +152,6 @@ TEST_F(Marnix06Host, TheModuleIsListedBesideTheTemplate)
     EXPECT_EQ(grab.size(), shell.window().window()->size());
     if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
         forms::test::saveGrab(shell.window(), QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("marnix06-host-list.png")));
-}
-
-// The operator's function key on the window that has it; the wizard acts on
-// the page's deferral timer.
-void fkey(forms::Form& on, int f)
-{
-    forms::test::pressKey(on, forms::vbKeyF1 + f - 1);
-    forms::test::advance(100);
-    QCoreApplication::processEvents();
 }
 
 void press(forms::Form& page, const char* button)
@@ -213,10 +192,7 @@ TEST_F(Marnix06Host, TheWizardFixesTheWeldScansBothZonesAndSavesTheScan)
     page = shown(QStringLiteral("Inspection Data"));
     ASSERT_NE(page, nullptr);
     fkey(*page, 8);
-    forms::Form* large = nullptr;
-    for (forms::Form* f : forms::Forms())
-        if (f->isLoaded() && f->controlNamed(QStringLiteral("CmdTbs")) && f->controlNamed(QStringLiteral("CmdExit")))
-            large = f;
+    forms::Form* large = panel();
     ASSERT_NE(large, nullptr) << "the instrument's large panel";
     fkey(*large, 8);
     page = shown(QStringLiteral("Probe"));
