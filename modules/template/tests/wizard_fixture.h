@@ -231,6 +231,18 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // The current page, expected to be a P.
+    template <class P = WizardPage>
+    P& page()
+    {
+        auto* p = qobject_cast<P*>(back().currentForm());
+        EXPECT_NE(p, nullptr);
+        return *p;
+    }
+    // The current page's Next or Back, as its button does.
+    void next() { back().notifier()->DoNextStep(); }
+    void backStep() { back().notifier()->DoBackStep(); }
+
     // Presses the named button of the current page.
     void press(const QString& button)
     {
