@@ -8,7 +8,9 @@
 // refuses a file of the template's module without a trace; the module's end
 // leaves its registry key and its Apps value.
 #include "testsupport/buildfiles.h"
+#include "testsupport/hostfiles.h"
 #include "testsupport/libraries.h"
+#include "testsupport/pdf.h"
 #include <tests/integration/hostfixture.h>
 
 #include <com/create.h>
@@ -85,10 +87,6 @@ protected:
     {
         forms::test::advance(100);
         QCoreApplication::processEvents();
-    }
-    static QStringList pdfs()
-    {
-        return QDir(print::outputFolder()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
     }
 
     // Starts the module from the host, has its Inspector write a data file
@@ -266,10 +264,7 @@ TEST_F(Marnix06Host, ALongWeldFileOpensInTheModulesWindowAndPrintsToThePdfPrinte
     const QString file = kFolder + QStringLiteral("MX000001.t06");
     sorvikhost::HostShell shell;
     writeThroughModule(shell, QStringLiteral("Marnix06"), file);
-    const QByteArray bytes = [&] {
-        QFile f(sys::hostPath(file));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }();
+    const QByteArray bytes = testsupport::readHostFile(sys::hostPath(file));
     EXPECT_EQ(versionWords(bytes), std::make_pair(3, 3)) << "layout version 3, the long-weld module";
     EXPECT_TRUE(reg::Key::open(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Marnix").isOpen());
     EXPECT_EQ(reg::Key::open(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Apps").readString(u"Marnix06"),
@@ -294,13 +289,13 @@ TEST_F(Marnix06Host, ALongWeldFileOpensInTheModulesWindowAndPrintsToThePdfPrinte
     EXPECT_TRUE(harness.boxes().shown().empty());
 
     static_cast<forms::Menu*>(window->controlNamed(QStringLiteral("mnuPrintWhole")))->click();
-    ASSERT_EQ(pdfs().size(), 1) << "the whole report";
+    ASSERT_EQ(testsupport::pdfFiles().size(), 1) << "the whole report";
     // The view page: the imaging control's print key.
     forms::Control* image = window->controlNamed(QStringLiteral("Fenwright1"));
     image->SetFocus();
     forms::test::pressKey(*window, 'P', 2 /* Ctrl */);
     QCoreApplication::processEvents();
-    EXPECT_EQ(pdfs().size(), 2) << "the view page";
+    EXPECT_EQ(testsupport::pdfFiles().size(), 2) << "the view page";
     EXPECT_TRUE(harness.boxes().shown().empty());
 
     static_cast<forms::Menu*>(window->controlNamed(QStringLiteral("mnuExit")))->click();
