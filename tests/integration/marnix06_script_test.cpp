@@ -2,11 +2,11 @@
 // classes created by ProgID through the registered library, beside the
 // template's own module in the same process.
 #include "testsupport/buildfiles.h"
+#include "testsupport/libraries.h"
 #include <com/create.h>
 #include <com/scripthost.h>
 #include <ports/scripted.h>
 
-#include <QFileInfo>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -19,11 +19,10 @@ protected:
         ASSERT_EQ(com::registerLibrary(testsupport::builtLibrary(u"Marnix06.so")), com::S_OK);
         ASSERT_EQ(com::registerLibrary(testsupport::builtLibrary(u"Quolan06.so")), com::S_OK);
         // What the wizard that Start opens places: the instrument and the widget libraries.
-        const QString folder = QFileInfo(testsupport::builtLibrary(u"Marnix06.so")).absolutePath();
-        for (const char* name : {"Dravik36", "Pirel35", "Graven", "Tumbrel", "Yarrow", "Kestle35", "Brantle06", "Hollin",
-                                 "Chimet"})
-            ASSERT_EQ(com::registerLibrary(folder + u'/' + QLatin1String(name) + QStringLiteral(".so")), com::S_OK)
-                << name;
+        ASSERT_EQ(testsupport::registerLibraries(testsupport::libraryFolder(),
+                                                 {"Dravik36", "Pirel35", "Graven", "Tumbrel", "Yarrow", "Kestle35",
+                                                  "Brantle06", "Hollin", "Chimet"}),
+                  "");
     }
     Marnix06Script()
     {

@@ -3,7 +3,7 @@
 // inspection data to the instrument's large panel and on to the probe step,
 // F4 ending the module and the host's list coming back.
 #include "testsupport/buildfiles.h"
-#include "quolan06hostfixture.h"
+#include "hostfixture.h"
 
 #include <system/setup.h>
 
@@ -13,12 +13,12 @@
 
 namespace {
 
-class Quolan06Host : public quolan06test::Quolan06HostFixture {
+class Quolan06Host : public hosttest::HostFixture {
 protected:
     static void SetUpTestSuite()
     {
         ASSERT_TRUE(sys::layOutDataRoot(testsupport::languageFolder()).isEmpty());
-        registerLibraries(QFileInfo(testsupport::builtLibrary(u"Quolan06.so")).absolutePath());
+        registerQuolan06(QFileInfo(testsupport::builtLibrary(u"Quolan06.so")).absolutePath());
     }
 };
 

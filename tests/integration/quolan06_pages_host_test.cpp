@@ -4,7 +4,7 @@
 // beside the module, stores one under a new name, which the next run lists;
 // the set-up step refuses Next with one leg.
 #include "testsupport/buildfiles.h"
-#include "quolan06hostfixture.h"
+#include "hostfixture.h"
 
 #include <com/dispatch.h>
 #include <system/folders.h>
@@ -17,14 +17,14 @@
 
 namespace {
 
-class Quolan06PagesHost : public quolan06test::Quolan06HostFixture {
+class Quolan06PagesHost : public hosttest::HostFixture {
 protected:
     static void SetUpTestSuite()
     {
         ASSERT_TRUE(sys::layOutDataRoot(testsupport::languageFolder()).isEmpty());
         const QString build = QFileInfo(testsupport::builtLibrary(u"Quolan06.so")).absolutePath();
         ASSERT_TRUE(sys::layOutProgramFolder(build).isEmpty());
-        registerLibraries(sys::hostPath(sys::programFolder()));
+        registerQuolan06(sys::hostPath(sys::programFolder()));
     }
     Quolan06PagesHost()
     {

@@ -1,6 +1,7 @@
 // The template's own module driven from a script as a host drives it: its
 // Inspector and Reader created by ProgID through the registered library.
 #include "testsupport/buildfiles.h"
+#include "testsupport/libraries.h"
 #include <com/create.h>
 #include <com/scripthost.h>
 #include <forms/form.h>
@@ -20,11 +21,10 @@ protected:
     // The module and what its wizard places: the instrument and the widget libraries.
     static void SetUpTestSuite()
     {
-        const QString folder = QFileInfo(testsupport::builtLibrary(u"Quolan06.so")).absolutePath();
-        for (const char* name : {"Quolan06", "Dravik36", "Pirel35", "Graven", "Tumbrel", "Yarrow", "Kestle35",
-                                 "Brantle06", "Hollin", "Chimet", "Ruddick", "Gastrow"})
-            ASSERT_EQ(com::registerLibrary(folder + u'/' + QLatin1String(name) + QStringLiteral(".so")), com::S_OK)
-                << name;
+        ASSERT_EQ(testsupport::registerLibraries(testsupport::libraryFolder(),
+                                                 {"Quolan06", "Dravik36", "Pirel35", "Graven", "Tumbrel", "Yarrow",
+                                                  "Kestle35", "Brantle06", "Hollin", "Chimet", "Ruddick", "Gastrow"}),
+                  "");
     }
     Quolan06Script()
     {

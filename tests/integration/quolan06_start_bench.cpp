@@ -4,6 +4,7 @@
 // 100 ms run on the virtual clock, so only the work is timed. The figure: at
 // most 300 ms of wall time.
 #include "testsupport/buildfiles.h"
+#include "testsupport/libraries.h"
 #include <com/create.h>
 #include <com/dispatch.h>
 #include <forms/form.h>
@@ -15,7 +16,6 @@
 #include <system/setup.h>
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QObject>
 #include <QWidget>
 #include <benchmark/benchmark.h>
@@ -38,12 +38,10 @@ void requireLibraries()
     static const bool ok = [] {
         if (!sys::layOutDataRoot(testsupport::languageFolder()).isEmpty())
             return false;
-        const QString folder = QFileInfo(testsupport::builtLibrary(u"Quolan06.so")).absolutePath();
-        bool all = true;
-        for (const char* name : {"Quolan06", "Dravik36", "Pirel35", "Graven", "Tumbrel", "Yarrow", "Kestle35",
-                                 "Brantle06", "Hollin", "Chimet"})
-            all = com::registerLibrary(folder + u'/' + QLatin1String(name) + QStringLiteral(".so")) == com::S_OK && all;
-        return all;
+        return testsupport::registerLibraries(testsupport::libraryFolder(),
+                                              {"Quolan06", "Dravik36", "Pirel35", "Graven", "Tumbrel", "Yarrow",
+                                               "Kestle35", "Brantle06", "Hollin", "Chimet"})
+            .empty();
     }();
     if (!ok) {
         std::fprintf(stderr, "quolan06_start_bench: the module's libraries could not be registered\n");

@@ -25,11 +25,10 @@ using namespace tmpl;
 
 void requireLibraries()
 {
-    bool ok = e2e::registerInstrumentLibraries();
-    const QString folder = QFileInfo(testsupport::builtLibrary(u"Dravik36.so")).absolutePath();
-    for (const char* name : {"Ruddick", "Corvex2006", "Brantle06"})
-        ok = com::registerLibrary(folder + u'/' + QLatin1String(name) + QStringLiteral(".so")) == com::S_OK && ok;
-    if (!ok) {
+    const bool instrument = e2e::registerInstrumentLibraries();
+    const std::string failed =
+        testsupport::registerLibraries(e2e::buildLibraryFolder(), {"Ruddick", "Corvex2006", "Brantle06"});
+    if (!instrument || !failed.empty()) {
         std::fprintf(stderr, "inspform_bench: the libraries could not be registered\n");
         std::exit(1);
     }

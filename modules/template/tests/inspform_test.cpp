@@ -75,6 +75,17 @@ QStringList linesStarting(const QStringList& log, const QString& prefix)
     return out;
 }
 
+// Opens the window on a wizard background as the wizard opens its last step.
+void openOn(frmBack& back, InspForm& form, Inspector& inspector)
+{
+    form.m_background = &back;
+    form.Load();
+    form.m_appNotifier = back.notifier();
+    form.m_dravik = back.instrument();
+    form.AttachInspector(inspector);
+    form.Show();
+}
+
 // The window, keeping what its controls had been told when it closed (they
 // go with the window).
 class ClosingInspForm : public InspForm {
@@ -143,15 +154,7 @@ protected:
     void set(QStringView name, const vb::Variant& v) { inspector->param(name)->setValue(v); }
 
     // Opens the window as the wizard does, with recording started.
-    void open()
-    {
-        form.m_background = &back;
-        form.Load();
-        form.m_appNotifier = back.notifier();
-        form.m_dravik = back.instrument();
-        form.AttachInspector(*inspector);
-        form.Show();
-    }
+    void open() { openOn(back, form, *inspector); }
     RuddickCtrl& control() { return *qobject_cast<RuddickCtrl*>(com::qobjectOf(form.Fenwright1.get())); }
     brantle06::_IColScale& strip() { return *back.colourScale().as<brantle06::_IColScale>(); }
     void moveProbe(float x, float l) { corvex2006::ProbeState::instance().moveTo(x, l); }
@@ -738,12 +741,7 @@ TEST(InspFormLive, TheSimulatedProbeDrawsTheTestBlocksFlawEcho)
         back.Load();
         back.startTimer()->setEnabled(false);
         InspForm form;
-        form.m_background = &back;
-        form.Load();
-        form.m_appNotifier = back.notifier();
-        form.m_dravik = back.instrument();
-        form.AttachInspector(*inspector);
-        form.Show();
+        openOn(back, form, *inspector);
         auto& control = *qobject_cast<RuddickCtrl*>(com::qobjectOf(form.Fenwright1.get()));
         control.PauseScan(); // the ticks come from here
         QElapsedTimer first;

@@ -366,14 +366,6 @@ protected:
         probe = com::createInstance<corvex2006::_Probe>(QString::fromLatin1(corvex2006::kProbeProgId));
         probe->MoveTo(0, 100);
     }
-    void next() { back().notifier()->DoNextStep(); }
-    template <class P>
-    P& page()
-    {
-        auto* p = qobject_cast<P*>(back().currentForm());
-        EXPECT_NE(p, nullptr);
-        return *p;
-    }
     void probeAt(float x, float l = 100)
     {
         probe->MoveTo(x, l);

@@ -20,12 +20,6 @@ namespace {
 
 class EntryPages : public WizardTest {
 protected:
-    WizardPage& page()
-    {
-        WizardPage* p = back().currentForm();
-        EXPECT_NE(p, nullptr);
-        return *p;
-    }
     forms::Control& control(const QString& name)
     {
         forms::Control* c = page().controlNamed(name);

@@ -10,6 +10,7 @@
 #include <forms/picturebox.h>
 #include <forms/screen.h>
 #include <print/printers.h>
+#include <testsupport/pdf.h>
 
 #include <QDir>
 #include <QRegularExpression>
@@ -41,25 +42,6 @@ protected:
         const auto r = w().m_report.as<reportprinter::_ReportPrinter>();
         return r ? r->OperationLog().split(u'\n') : QStringList();
     }
-    static QByteArray onlyPdf()
-    {
-        const QStringList files = QDir(print::outputFolder()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
-        if (files.size() != 1)
-            return {};
-        QFile f(print::outputFolder() + u'/' + files[0]);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    static int pages(const QByteArray& pdf)
-    {
-        static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![s\\w])"));
-        return int(QString::fromLatin1(pdf).count(page));
-    }
-    static QSize paper(const QByteArray& pdf)
-    {
-        static const QRegularExpression box(QStringLiteral("/MediaBox\\s*\\[\\s*0 0 ([\\d.]+) ([\\d.]+)"));
-        const auto m = box.match(QString::fromLatin1(pdf));
-        return m.hasMatch() ? QSize(qRound(m.captured(1).toDouble()), qRound(m.captured(2).toDouble())) : QSize();
-    }
 };
 
 TEST_F(PPPrintTest, WholeReportOfASavedScanIsAThreePageA4Pdf)
@@ -67,9 +49,9 @@ TEST_F(PPPrintTest, WholeReportOfASavedScanIsAThreePageA4Pdf)
     ASSERT_TRUE(openScan());
     ASSERT_TRUE(w().mnuA4->Checked());
     w().mnuPrintWhole_Click();
-    const QByteArray pdf = onlyPdf();
-    EXPECT_EQ(pages(pdf), 3);
-    EXPECT_EQ(paper(pdf), QSize(595, 842));
+    const QByteArray pdf = testsupport::onlyPdf();
+    EXPECT_EQ(testsupport::pdfPages(pdf), 3);
+    EXPECT_EQ(testsupport::pdfPaper(pdf), QSize(595, 842));
     EXPECT_EQ(log().back(), "PrintOut(\"PDF\") = True");
     EXPECT_EQ(log().count("NewDocument"), 1);
     EXPECT_TRUE(w().Enabled());
@@ -83,9 +65,9 @@ TEST_F(PPPrintTest, WholeReportOfASavedScanIsAThreePageA4Pdf)
     EXPECT_FALSE(w().mnuA4->Checked());
     EXPECT_TRUE(w().mnuLetter->Checked());
     w().mnuPrintWhole_Click();
-    const QByteArray letter = onlyPdf();
-    EXPECT_EQ(pages(letter), 4);
-    EXPECT_EQ(paper(letter), QSize(612, 792));
+    const QByteArray letter = testsupport::onlyPdf();
+    EXPECT_EQ(testsupport::pdfPages(letter), 4);
+    EXPECT_EQ(testsupport::pdfPaper(letter), QSize(612, 792));
 
     w().mnuA4_Click();
     EXPECT_EQ(w().m_paperSize, 0);
@@ -147,14 +129,14 @@ TEST_F(PPPrintTest, FailuresShowTextTwoNinetyFourAndLeaveTheWindowUsable)
     // The next command starts a fresh document.
     currentPrinter = QStringLiteral("PDF");
     w().mnuPrintGraphics_Click();
-    EXPECT_EQ(pages(onlyPdf()), 1);
+    EXPECT_EQ(testsupport::pdfPages(testsupport::onlyPdf()), 1);
 }
 
 TEST_F(PPPrintTest, TheViewPageOfTheImagingControlPrintsOnePage)
 {
     ASSERT_TRUE(openScan());
     w().Fenwright1_PrintPage(0, 0);
-    EXPECT_EQ(pages(onlyPdf()), 1);
+    EXPECT_EQ(testsupport::pdfPages(testsupport::onlyPdf()), 1);
     const QStringList l = log();
     EXPECT_EQ(l.mid(0, 3), QStringList({"NewDocument", "SetPage(0, 25, 20, 20, 20)", "PageNumbers(\"\")"}));
     EXPECT_EQ(l.filter("AddTable(").size(), 1);
@@ -169,7 +151,7 @@ TEST_F(PPPrintTest, TheImageProcessingPageReachesTheComposerLateBound)
     EXPECT_EQ(l.filter("PrintPicture(").size(), 1);
     EXPECT_TRUE(l.contains("PrintText(\"Sorvik 2006 Inspection Report - Postprocessing Page\")"));
     EXPECT_EQ(l.back(), "PrintOut(\"PDF\") = True");
-    EXPECT_EQ(pages(onlyPdf()), 1);
+    EXPECT_EQ(testsupport::pdfPages(testsupport::onlyPdf()), 1);
 }
 
 TEST_F(PPPrintTest, TheFlawDetectorCommandOpensTheSettingsSheetOverTheDisabledWindow)

@@ -39,13 +39,6 @@ protected:
     }
     ~SetupPagesInTheWizard() override { setProbeFolder(QString()); }
 
-    template <class Page>
-    Page& current()
-    {
-        auto* page = qobject_cast<Page*>(back().currentForm());
-        EXPECT_NE(page, nullptr);
-        return *page;
-    }
     QStringList listed(ProbeForm& page)
     {
         QStringList l;
@@ -64,7 +57,7 @@ TEST_F(SetupPagesInTheWizard, TheProbeStepStoresANewProbeAndTheSetupStepChecksTh
     press(QStringLiteral("CmdButton2")); // inspection data
     pressLargeWindowButton("CmdTbs");
     ASSERT_EQ(back().step(), wsProbe);
-    ProbeForm& probe = current<ProbeForm>();
+    ProbeForm& probe = page<ProbeForm>();
     EXPECT_EQ(listed(probe), QStringList{QStringLiteral("STORED")});
     const vb::Variant name[] = {QStringLiteral("New-1")};
     com::invoke(probe.controlNamed(QStringLiteral("EditBox1")), u"Text", com::CallKind::Let, name);
@@ -72,7 +65,7 @@ TEST_F(SetupPagesInTheWizard, TheProbeStepStoresANewProbeAndTheSetupStepChecksTh
     ASSERT_EQ(back().step(), wsSetup);
     EXPECT_EQ(inspector->ProbeName()->text(), QStringLiteral("New-1"));
 
-    SetupForm& setup = current<SetupForm>();
+    SetupForm& setup = page<SetupForm>();
     setup.ISpin4_ValueDown(); // one leg: the skip stays short of the weld
     harness.boxes().answer(forms::vbOK);
     press(QStringLiteral("CmdButton2"));
@@ -88,7 +81,7 @@ TEST_F(SetupPagesInTheWizard, TheProbeStepStoresANewProbeAndTheSetupStepChecksTh
     press(QStringLiteral("CmdButton3"));
     press(QStringLiteral("CmdButton3"));
     ASSERT_EQ(back().step(), wsProbe);
-    EXPECT_EQ(listed(current<ProbeForm>()), (QStringList{QStringLiteral("NEW-1"), QStringLiteral("STORED")}));
+    EXPECT_EQ(listed(page<ProbeForm>()), (QStringList{QStringLiteral("NEW-1"), QStringLiteral("STORED")}));
 }
 
 } // namespace

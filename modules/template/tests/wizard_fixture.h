@@ -4,6 +4,7 @@
 // the host's hot-key manager and notifier, and stand-in pages for the steps
 // whose pages are not part of these tests, supplied through the page factory.
 #include "testsupport/buildfiles.h"
+#include "testsupport/libraries.h"
 #include "fakes.h"
 #include "frmback.h"
 #include "inspector.h"
@@ -35,15 +36,10 @@ namespace tmpl::test {
 // place, from the folder they were built into.
 inline bool registerComponentLibraries()
 {
-    static const bool ok = [] {
-        const QString folder = testsupport::libraryFolder();
-        bool all = true;
-        for (const char* name :
-             {"Dravik36", "Pirel35", "Graven", "Tumbrel", "Yarrow", "Kestle35", "Brantle06", "Hollin", "Chimet"})
-            all = com::registerLibrary(folder + u'/' + QLatin1String(name) + QStringLiteral(".so")) == com::S_OK
-                  && all;
-        return all;
-    }();
+    static const bool ok = testsupport::registerLibraries(testsupport::libraryFolder(),
+                                                          {"Dravik36", "Pirel35", "Graven", "Tumbrel", "Yarrow",
+                                                           "Kestle35", "Brantle06", "Hollin", "Chimet"})
+                               .empty();
     return ok;
 }
 
@@ -234,6 +230,18 @@ protected:
         button->click();
         QCoreApplication::processEvents();
     }
+
+    // The current page, expected to be a P.
+    template <class P = WizardPage>
+    P& page()
+    {
+        auto* p = qobject_cast<P*>(back().currentForm());
+        EXPECT_NE(p, nullptr);
+        return *p;
+    }
+    // The current page's Next or Back, as its button does.
+    void next() { back().notifier()->DoNextStep(); }
+    void backStep() { back().notifier()->DoBackStep(); }
 
     // Presses the named button of the current page.
     void press(const QString& button)

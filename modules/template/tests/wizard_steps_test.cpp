@@ -36,9 +36,6 @@ protected:
             return s->step;
         return -1;
     }
-    // Presses the current page's Next or Back, as its button does.
-    void next() { back().notifier()->DoNextStep(); }
-    void backStep() { back().notifier()->DoBackStep(); }
     QStringList firingSince(size_t& mark)
     {
         const std::vector<ports::Access> log = bus->accesses();

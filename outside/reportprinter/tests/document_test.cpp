@@ -8,6 +8,7 @@
 #include <com/dispatch.h>
 #include <com/error.h>
 #include <print/printers.h>
+#include <testsupport/pdf.h>
 
 #include <QDir>
 #include <QFile>
@@ -18,33 +19,8 @@ using namespace reportprinter;
 
 namespace {
 
-QStringList pdfFiles()
-{
-    return QDir(print::outputFolder()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
-}
-
-QByteArray onlyPdf()
-{
-    const QStringList files = pdfFiles();
-    if (files.size() != 1)
-        return {};
-    QFile f(print::outputFolder() + u'/' + files[0]);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-int pdfPages(const QByteArray& pdf)
-{
-    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![s\\w])"));
-    return int(QString::fromLatin1(pdf).count(page));
-}
-
-// The paper of the first page, in whole points.
-QSize mediaBox(const QByteArray& pdf)
-{
-    static const QRegularExpression box(QStringLiteral("/MediaBox\\s*\\[\\s*0 0 ([\\d.]+) ([\\d.]+)"));
-    const auto m = box.match(QString::fromLatin1(pdf));
-    return m.hasMatch() ? QSize(qRound(m.captured(1).toDouble()), qRound(m.captured(2).toDouble())) : QSize();
-}
+using testsupport::onlyPdf;
+using testsupport::pdfPages;
 
 struct DocumentTest : ::testing::Test {
     void SetUp() override { QDir(print::outputFolder()).removeRecursively(); }
@@ -186,7 +162,7 @@ TEST_F(DocumentTest, PrintOutOnThePdfPrinterWritesOnePdfWithEveryPageOnItsPaper)
         const QByteArray pdf = onlyPdf();
         EXPECT_EQ(pdfPages(pdf), 3);
         // A4 is 595 x 842 points, Letter 612 x 792.
-        EXPECT_EQ(mediaBox(pdf), letter ? QSize(612, 792) : QSize(595, 842));
+        EXPECT_EQ(testsupport::pdfPaper(pdf), letter ? QSize(612, 792) : QSize(595, 842));
         // The document stays composed.
         EXPECT_EQ(doc->PageCount(), 3);
     }

@@ -2,6 +2,7 @@
 // What the end-to-end suite and its benchmark share: the libraries a module
 // finds registered, and waiting on the real clock while windows live.
 #include "testsupport/buildfiles.h"
+#include "testsupport/libraries.h"
 #include <com/create.h>
 #include <com/server.h>
 
@@ -24,10 +25,8 @@ inline QString buildLibraryFolder()
 // place, from a folder (the build's, or a program folder linking to it).
 inline bool registerInstrumentLibraries(const QString& folder)
 {
-    bool all = true;
-    for (const char* name : {"Dravik36", "Pirel35", "Graven", "Tumbrel", "Yarrow", "Kestle35"})
-        all = com::registerLibrary(folder + u'/' + QLatin1String(name) + QStringLiteral(".so")) == com::S_OK && all;
-    return all;
+    return testsupport::registerLibraries(folder, {"Dravik36", "Pirel35", "Graven", "Tumbrel", "Yarrow", "Kestle35"})
+        .empty();
 }
 
 inline bool registerInstrumentLibraries()

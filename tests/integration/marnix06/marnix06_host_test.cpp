@@ -8,8 +8,10 @@
 // refuses a file of the template's module without a trace; the module's end
 // leaves its registry key and its Apps value.
 #include "testsupport/buildfiles.h"
-#include "hostshell.h"
-#include "hostwindow.h"
+#include "testsupport/hostfiles.h"
+#include "testsupport/libraries.h"
+#include "testsupport/pdf.h"
+#include <tests/integration/hostfixture.h>
 
 #include <com/create.h>
 #include <com/dispatch.h>
@@ -39,17 +41,17 @@ namespace {
 
 const QString kFolder = QStringLiteral("C:\\Sorvik 2006 Results\\Marnix\\");
 
-class Marnix06Host : public ::testing::Test {
+class Marnix06Host : public hosttest::HostFixture {
 protected:
     static void SetUpTestSuite()
     {
         ASSERT_TRUE(sys::layOutDataRoot(testsupport::languageFolder()).isEmpty());
         const QString folder = QFileInfo(testsupport::builtLibrary(u"Marnix06.so")).absolutePath();
-        for (const char* name : {"Marnix06", "Quolan06", "Dravik36", "Pirel35", "Graven", "Tumbrel", "Yarrow",
-                                 "Kestle35", "Brantle06", "Hollin", "Chimet", "Corvex2006", "Ruddick", "Gastrow",
-                                 "ReportPrinter"})
-            ASSERT_EQ(com::registerLibrary(folder + u'/' + QLatin1String(name) + QStringLiteral(".so")), com::S_OK)
-                << name;
+        ASSERT_EQ(testsupport::registerLibraries(folder, {"Marnix06", "Quolan06", "Dravik36", "Pirel35", "Graven",
+                                                          "Tumbrel", "Yarrow", "Kestle35", "Brantle06", "Hollin",
+                                                          "Chimet", "Corvex2006", "Ruddick", "Gastrow",
+                                                          "ReportPrinter"}),
+                  "");
     }
     Marnix06Host()
     {
@@ -60,19 +62,10 @@ protected:
     }
     ~Marnix06Host() override
     {
-        for (forms::Form* f : forms::Forms())
-            if (f->isLoaded())
-                f->Unload();
+        unloadForms();
         QDir(print::outputFolder()).removeRecursively();
     }
 
-    static forms::Form* shown(const QString& caption)
-    {
-        for (forms::Form* f : forms::Forms())
-            if (f->isLoaded() && f->window()->isVisible() && f->Caption() == caption)
-                return f;
-        return nullptr;
-    }
     // The post-processing window while it is shown.
     static forms::Form* postProcessing()
     {
@@ -94,10 +87,6 @@ protected:
     {
         forms::test::advance(100);
         QCoreApplication::processEvents();
-    }
-    static QStringList pdfs()
-    {
-        return QDir(print::outputFolder()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
     }
 
     // Starts the module from the host, has its Inspector write a data file
@@ -137,9 +126,6 @@ protected:
         const uint32_t words = uint32_t(qFromLittleEndian<int32_t>(file.constData() + 16) ^ length);
         return {int(words & 0xFFFF), int(words >> 16)};
     }
-
-    forms::test::Harness harness;
-    ports::ScopedBus bus{std::make_unique<ports::Simulation>()};
 };
 
 TEST_F(Marnix06Host, TheModuleIsListedBesideTheTemplate)
@@ -164,15 +150,6 @@ TEST_F(Marnix06Host, TheModuleIsListedBesideTheTemplate)
     EXPECT_EQ(grab.size(), shell.window().window()->size());
     if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
         forms::test::saveGrab(shell.window(), QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("marnix06-host-list.png")));
-}
-
-// The operator's function key on the window that has it; the wizard acts on
-// the page's deferral timer.
-void fkey(forms::Form& on, int f)
-{
-    forms::test::pressKey(on, forms::vbKeyF1 + f - 1);
-    forms::test::advance(100);
-    QCoreApplication::processEvents();
 }
 
 void press(forms::Form& page, const char* button)
@@ -213,10 +190,7 @@ TEST_F(Marnix06Host, TheWizardFixesTheWeldScansBothZonesAndSavesTheScan)
     page = shown(QStringLiteral("Inspection Data"));
     ASSERT_NE(page, nullptr);
     fkey(*page, 8);
-    forms::Form* large = nullptr;
-    for (forms::Form* f : forms::Forms())
-        if (f->isLoaded() && f->controlNamed(QStringLiteral("CmdTbs")) && f->controlNamed(QStringLiteral("CmdExit")))
-            large = f;
+    forms::Form* large = panel();
     ASSERT_NE(large, nullptr) << "the instrument's large panel";
     fkey(*large, 8);
     page = shown(QStringLiteral("Probe"));
@@ -290,10 +264,7 @@ TEST_F(Marnix06Host, ALongWeldFileOpensInTheModulesWindowAndPrintsToThePdfPrinte
     const QString file = kFolder + QStringLiteral("MX000001.t06");
     sorvikhost::HostShell shell;
     writeThroughModule(shell, QStringLiteral("Marnix06"), file);
-    const QByteArray bytes = [&] {
-        QFile f(sys::hostPath(file));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }();
+    const QByteArray bytes = testsupport::readHostFile(sys::hostPath(file));
     EXPECT_EQ(versionWords(bytes), std::make_pair(3, 3)) << "layout version 3, the long-weld module";
     EXPECT_TRUE(reg::Key::open(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Marnix").isOpen());
     EXPECT_EQ(reg::Key::open(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Apps").readString(u"Marnix06"),
@@ -318,13 +289,13 @@ TEST_F(Marnix06Host, ALongWeldFileOpensInTheModulesWindowAndPrintsToThePdfPrinte
     EXPECT_TRUE(harness.boxes().shown().empty());
 
     static_cast<forms::Menu*>(window->controlNamed(QStringLiteral("mnuPrintWhole")))->click();
-    ASSERT_EQ(pdfs().size(), 1) << "the whole report";
+    ASSERT_EQ(testsupport::pdfFiles().size(), 1) << "the whole report";
     // The view page: the imaging control's print key.
     forms::Control* image = window->controlNamed(QStringLiteral("Fenwright1"));
     image->SetFocus();
     forms::test::pressKey(*window, 'P', 2 /* Ctrl */);
     QCoreApplication::processEvents();
-    EXPECT_EQ(pdfs().size(), 2) << "the view page";
+    EXPECT_EQ(testsupport::pdfFiles().size(), 2) << "the view page";
     EXPECT_TRUE(harness.boxes().shown().empty());
 
     static_cast<forms::Menu*>(window->controlNamed(QStringLiteral("mnuExit")))->click();

@@ -4,6 +4,7 @@
 // them), the windows found by their controls, and the inspection data file
 // read back record by record in the template's file order.
 #include "testsupport/buildfiles.h"
+#include "testsupport/libraries.h"
 #include <com/create.h>
 #include <forms/form.h>
 #include <system/folders.h>
@@ -32,15 +33,11 @@ inline bool registerModuleLibraries()
         const QString build = QFileInfo(testsupport::builtLibrary(u"Quolan06.so")).absolutePath();
         if (!sys::layOutProgramFolder(build).isEmpty())
             return false;
-        const QString installed = sys::hostPath(sys::programFolder());
-        bool all = true;
-        for (const char* name : {"Quolan06", "Dravik36", "Pirel35", "Graven", "Tumbrel", "Yarrow", "Kestle35",
-                                 "Brantle06", "Hollin", "Chimet", "Corvex2006", "Ruddick", "Gastrow", "SorvikHost",
-                                 "ReportPrinter"}) {
-            const QString library = installed + u'/' + QLatin1String(name) + QStringLiteral(".so");
-            all = com::registerLibrary(library) == com::S_OK && all;
-        }
-        return all;
+        return testsupport::registerLibraries(sys::hostPath(sys::programFolder()),
+                                              {"Quolan06", "Dravik36", "Pirel35", "Graven", "Tumbrel", "Yarrow",
+                                               "Kestle35", "Brantle06", "Hollin", "Chimet", "Corvex2006", "Ruddick",
+                                               "Gastrow", "SorvikHost", "ReportPrinter"})
+            .empty();
     }();
     return ok;
 }

@@ -30,6 +30,7 @@
 #include <system/keyboard.h>
 #include <testsupport/firing.h>
 #include <testsupport/hostfiles.h>
+#include <testsupport/pdf.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -523,17 +524,14 @@ TEST_F(ModuleEndToEnd, FromTheHostShellThroughTheScanTheFileAndThePostProcessing
     menu("mnuPrintWhole")->click();
     QCoreApplication::processEvents();
     EXPECT_TRUE(harness.boxes().shown().empty()) << "no failure box";
-    const QStringList pdfs = QDir(print::outputFolder()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    const QStringList pdfs = testsupport::pdfFiles();
     ASSERT_EQ(pdfs.size(), 1) << "one document printed";
     const QString report = QDir(print::outputFolder()).filePath(pdfs[0]);
     QFile reportFile(report);
     ASSERT_TRUE(reportFile.open(QIODevice::ReadOnly));
     const QByteArray pdfBytes = reportFile.readAll();
     EXPECT_TRUE(pdfBytes.startsWith("%PDF"));
-    EXPECT_EQ(pdfBytes.count(QByteArrayLiteral("/Type /Page\n")) + pdfBytes.count(QByteArrayLiteral("/Type /Page ")) +
-                  pdfBytes.count(QByteArrayLiteral("/Type /Page>")) + pdfBytes.count(QByteArrayLiteral("/Type /Page/")),
-              3)
-        << "the two text pages and the graphics page";
+    EXPECT_EQ(testsupport::pdfPages(pdfBytes), 3) << "the two text pages and the graphics page";
     renderFirstPage(report, grabDir() + QStringLiteral("/report-page1.png"));
 
     forms::Menu* exit = menu("mnuExit");

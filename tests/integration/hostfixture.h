@@ -1,10 +1,11 @@
 #pragma once
-// The world of a test that starts the template's module from the host shell
-// on the simulated boards: the module's libraries registered, scripted boxes,
-// every form unloaded at the end, the windows looked up as the operator sees
-// them and the operator's keys.
+// The world of a test that starts a module from the host shell on the
+// simulated boards: the module's libraries registered, scripted boxes, every
+// form unloaded at the end, the windows looked up as the operator sees them
+// and the operator's keys.
 #include "hostshell.h"
 #include "hostwindow.h"
+#include "testsupport/libraries.h"
 
 #include <com/create.h>
 #include <forms/controls.h>
@@ -18,19 +19,20 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-namespace quolan06test {
+namespace hosttest {
 
-class Quolan06HostFixture : public ::testing::Test {
+class HostFixture : public ::testing::Test {
 protected:
-    // The module's libraries, and those it places, registered from folder.
-    static void registerLibraries(const QString& folder)
+    // The template's module, and the libraries it places, registered from folder.
+    static void registerQuolan06(const QString& folder)
     {
-        for (const char* name : {"Quolan06", "Dravik36", "Pirel35", "Graven", "Tumbrel", "Yarrow", "Kestle35",
-                                 "Brantle06", "Hollin", "Chimet", "Corvex2006"})
-            ASSERT_EQ(com::registerLibrary(folder + u'/' + QLatin1String(name) + QStringLiteral(".so")), com::S_OK)
-                << name;
+        ASSERT_EQ(testsupport::registerLibraries(folder, {"Quolan06", "Dravik36", "Pirel35", "Graven", "Tumbrel",
+                                                          "Yarrow", "Kestle35", "Brantle06", "Hollin", "Chimet",
+                                                          "Corvex2006"}),
+                  "");
     }
-    ~Quolan06HostFixture() override
+    ~HostFixture() override { unloadForms(); }
+    static void unloadForms()
     {
         for (forms::Form* f : forms::Forms())
             if (f->isLoaded())
@@ -68,4 +70,4 @@ protected:
     ports::ScopedBus bus{std::make_unique<ports::Simulation>()};
 };
 
-} // namespace quolan06test
+} // namespace hosttest
