@@ -8,6 +8,7 @@
 #include <com/server.h>
 #include <cpl/cpl.h>
 #include <encoder/common/records.h>
+#include <encoder/common/testing.h>
 #include <forms/controls.h>
 #include <forms/form.h>
 #include <forms/testing.h>
@@ -42,13 +43,7 @@ protected:
     EncoderApplet() : store(dir.filePath(QStringLiteral("registry.db")))
     {
         previous = forms::setMessageResponder(boxes);
-        QByteArray owner = kOwner.toLatin1();
-        owner.append('\0');
-        reg::HKEY key{};
-        reg::RegCreateKey(reg::HKEY_LOCAL_MACHINE, u"Software\\Microsoft\\Windows NT\\CurrentVersion", &key);
-        reg::RegSetValueEx(key, u"RegisteredOwner", reg::REG_SZ, reinterpret_cast<const reg::BYTE*>(owner.data()),
-                           reg::DWORD(owner.size()));
-        reg::RegCloseKey(key);
+        encoder::test::setRegisteredOwner(kOwner);
     }
     ~EncoderApplet() override { forms::setMessageResponder(previous); }
     ports::PulserReceiverBoard& board() { return bus.backend<ports::Simulation>().pulserReceiver(); }

@@ -6,6 +6,7 @@
 #include <com/scripthost.h>
 #include <com/server.h>
 #include <encoder/common/records.h>
+#include <encoder/common/testing.h>
 #include <encoder/rondel/interface/rondel.h>
 #include <ports/simulation.h>
 #include <registry/store.h>
@@ -21,12 +22,7 @@ protected:
     static void SetUpTestSuite() { ASSERT_EQ(com::registerLibrary(testsupport::builtLibrary(u"Rondel.so")), com::S_OK); }
     EncoderScript()
     {
-        const QByteArray owner("Inspection Dept.\0", 17);
-        reg::HKEY key{};
-        reg::RegCreateKey(reg::HKEY_LOCAL_MACHINE, u"Software\\Microsoft\\Windows NT\\CurrentVersion", &key);
-        reg::RegSetValueEx(key, u"RegisteredOwner", reg::REG_SZ, reinterpret_cast<const reg::BYTE*>(owner.data()),
-                           reg::DWORD(owner.size()));
-        reg::RegCloseKey(key);
+        encoder::test::setRegisteredOwner(QStringLiteral("Inspection Dept."));
         EXPECT_EQ(encoder::WriteEncoderRecords({{QStringLiteral("Wheel 2"), 0.05f}, {QStringLiteral("Rope"), 0.25f}},
                                                encoder::RecordPassword(QStringLiteral("Inspection Dept."))),
                   reg::ERROR_SUCCESS);
