@@ -4,6 +4,7 @@
 #include "weldgeometry.h"
 
 #include <inspector.h>
+#include <inspform_geometry.h>
 #include <latebound.h>
 #include <pagelook.h>
 #include <sketches.h>
@@ -284,10 +285,7 @@ void SetupForm::AttachInspector(tmpl::Inspector& TheInspector)
 
     setUnitTables();
     tmpl::InspParam* si = TheInspector.ScanIndex();
-    if (si->single() < m_siMin)
-        si->setValue(vb::Variant(m_siMin));
-    if (si->single() > m_siMax)
-        si->setValue(vb::Variant(m_siMax));
+    bringInto(si, m_siMin, m_siMax);
     m_scanIndex = vb::Round(si->single(), m_siDecimals);
 
     SelectColoring();
@@ -459,13 +457,6 @@ QStringList SetupForm::enterTargets() const
             QStringLiteral("chkMulti"),   QStringLiteral("chHAZ")};
 }
 
-float SetupForm::HeatAffectedZoneFor(float wt, bool inches)
-{
-    if (inches)
-        return wt <= 1.2f ? 0.4f : wt < 2.4f ? wt / 3 : 0.8f;
-    return wt <= 30.0f ? 10.0f : wt < 60.0f ? wt / 3 : 20.0f;
-}
-
 void SetupForm::WriteBack()
 {
     if (!m_inspector || !m_inspector->paramsCreated() || !marnix().Geometry)
@@ -482,7 +473,8 @@ void SetupForm::WriteBack()
     in.PipeRadius()->setValue(vb::Variant(g.Radius()));
     if (chHAZ->Value() == forms::vbChecked) {
         g.setUseHAZ(vb::True);
-        in.HeatAffectedZone()->setValue(vb::Variant(HeatAffectedZoneFor(in.WeldThick()->single(), m_inches)));
+        const float haz = tmpl::insp::HazForThickness(in.WeldThick()->single(), !m_inches);
+        in.HeatAffectedZone()->setValue(vb::Variant(haz));
     } else {
         in.HeatAffectedZone()->setValue(vb::Variant(0.0f));
         g.setUseHAZ(vb::False);
