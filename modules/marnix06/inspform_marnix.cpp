@@ -39,7 +39,7 @@ InspForm::~InspForm() = default;
 
 WeldGeometry& InspForm::geometry() const
 {
-    Marnix06Context& context = static_cast<Marnix06Module&>(module()).marnix();
+    Marnix06Context& context = marnixContext(module());
     if (!context.Geometry)
         throw com::Error(vb::errObjectRequired);
     return *context.Geometry;

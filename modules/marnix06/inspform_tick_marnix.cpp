@@ -28,7 +28,7 @@ void InspForm::Fenwright1_ScanTick()
 {
     tmpl::Inspector& in = *m_inspector;
     WeldGeometry& g = geometry();
-    Marnix06Context& context = static_cast<Marnix06Module&>(module()).marnix();
+    Marnix06Context& context = marnixContext(module());
 
     // 1: where the probe is.
     const float inch = in.InchFactor();

@@ -69,7 +69,7 @@ SetupForm::~SetupForm() = default;
 
 Marnix06Context& SetupForm::marnix() const
 {
-    return static_cast<Marnix06Module&>(module()).marnix();
+    return marnixContext(module());
 }
 
 WeldGeometry& SetupForm::geometry() const
