@@ -185,35 +185,11 @@ void InspForm::Preparation()
         m_dravik->MeasValue()->setValue(18);
 }
 
-// ---- the operator's actions ---------------------------------------------------
+// ---- zoom ---------------------------------------------------------------------
 
-void InspForm::cmdZoom_Click()
+void InspForm::placeBesideZoomed(forms::Control& image)
 {
-    if (zoomed())
-        return;
-    fenwright(u"PauseScan");
-    m_dravik->ShowHidePR(vb::False);
-    m_savedLeft = Left();
-    m_savedTop = Top();
-    m_savedHeight = Height();
-    m_savedWidth = Width();
-    setButtonsVisible(false);
-
-    forms::Control& image = fenwrightWindow();
-    forms::Control& unzoom = window(QStringLiteral("CmdUnzoom"));
-    const double pX = Screen.TwipsPerPixelX(), pY = Screen.TwipsPerPixelY();
-    double w = Width() - ScaleWidth() * pX + 15 * pX;
-    double h = Height() - ScaleHeight() * pY + unzoom.Height() * pY + 15 * pY;
-    letFenwright(u"Zoomed", true);
-    w += image.Width() * pX;
-    h += image.Height() * pY;
-    Move((Screen.Width() - w) / 2, (Screen.Height() - h) / 2, w, h);
-    image.Move(5, 5);
     strip().Move(2 * image.Left() + image.Width(), image.Top());
-    unzoom.Move(image.Left() + (image.Width() - unzoom.Width()) / 2, 2 * image.Top() + image.Height());
-    unzoom.setVisible(true);
-    fenwright(u"ResumeScan");
-    focusImage();
 }
 
 // ---- saving a scan ------------------------------------------------------------

@@ -4,10 +4,10 @@
 // gate over the part of the sound path that crosses the weld and where an
 // echo lies in the curved wall. It carries its own colour-scale strip and
 // stands in a 434 x 434-pixel square right of the instrument's small A-scan
-// window. Captions, the echo level, Back, Clear, Exit, Escape, unzooming,
-// the view buttons, the mode caption, the gain shift, the hot keys, the
-// notifications, the unload and the image blocks are the template's. The
-// tick is in inspform_tick_marnix.cpp.
+// window. Captions, the echo level, Back, Clear, Exit, Escape, zooming and
+// unzooming, the view buttons, the mode caption, the gain shift, the hot
+// keys, the notifications, the unload and the image blocks are the
+// template's. The tick is in inspform_tick_marnix.cpp.
 #include <inspform.h>
 
 namespace marnix06 {
@@ -35,7 +35,6 @@ public:
     void Preparation() override;
     void DrawDefects() override;
 
-    void cmdZoom_Click() override;
     void cmdSave_Click() override;
     void Fenwright1_ScanTick() override;
 
@@ -56,6 +55,8 @@ protected:
     // has a strip of its own.
     void showActive(bool) override {}
     com::Ref<brantle06::_IColScale> colourScale() const override { return {}; }
+    // The strip right of the zoomed image.
+    void placeBesideZoomed(forms::Control& image) override;
 
 private:
     // One peak of the all-echoes search; raises ClassValue to the echo's class value.

@@ -336,6 +336,7 @@ void InspForm::cmdZoom_Click()
     const double w = frameX + image.Width() * pX, h = frameY + image.Height() * pY;
     Move((Screen.Width() - w) / 2, (Screen.Height() - h) / 2, w, h);
     image.Move(5, 5);
+    placeBesideZoomed(image);
     unzoom.Move(image.Left() + (image.Width() - unzoom.Width()) / 2, 2 * image.Top() + image.Height());
     unzoom.setVisible(true);
     fenwright(u"ResumeScan");

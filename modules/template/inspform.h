@@ -87,7 +87,7 @@ public slots:
     void cmdExit_Click();
     void cmdClear_Click();
     // Override points of a module's window (the template's behaviour by default).
-    virtual void cmdZoom_Click();
+    void cmdZoom_Click();
     virtual void CmdUnzoom_Click();
     virtual void cmdSave_Click();
     void optSide_Click();
@@ -128,6 +128,9 @@ protected:
     // The control's active position shown or hidden (a window that never
     // shows it answers with nothing).
     virtual void showActive(bool visible);
+    // What the window places beside the zoomed image, once the image is at
+    // its place (the template: nothing).
+    virtual void placeBesideZoomed(forms::Control& image) { (void)image; }
 
     // The palette and the labels of its entries to the control and to a
     // colour-scale strip (none: the control only).
