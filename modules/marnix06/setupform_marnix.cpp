@@ -290,10 +290,7 @@ void SetupForm::AttachInspector(tmpl::Inspector& TheInspector)
 
     SelectColoring();
 
-    tmpl::InspParam* multi = TheInspector.MultiEcho();
-    if (multi->integer() < 0 || multi->integer() > 1)
-        multi->setValue(vb::Variant(int16_t(0)));
-    chkMulti->setValue(multi->integer() == 1 ? forms::vbChecked : forms::vbUnchecked);
+    chkMulti->setValue(optionValue(TheInspector.MultiEcho()) == 1 ? forms::vbChecked : forms::vbUnchecked);
 
     WeldGeometry& g = geometry();
     if (g.WeldThick() > float(g.maxThick())) {
