@@ -86,8 +86,8 @@ public slots:
     void cmdBack_Click();
     void cmdExit_Click();
     void cmdClear_Click();
-    // Override points of a module's window (the template's behaviour by default).
     void cmdZoom_Click();
+    // Override points of a module's window (the template's behaviour by default).
     virtual void CmdUnzoom_Click();
     virtual void cmdSave_Click();
     void optSide_Click();
