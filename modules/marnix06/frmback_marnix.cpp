@@ -15,7 +15,7 @@ frmBack::~frmBack() = default;
 
 void frmBack::QueryUnloadHook()
 {
-    static_cast<Marnix06Module&>(m_module).marnix().Geometry.reset();
+    marnixContext(m_module).Geometry.reset();
 }
 
 void ShowWizard(tmpl::Inspector& inspector)

@@ -5,7 +5,6 @@
 
 #include <inspector.h>
 
-#include <com/dispatch.h>
 #include <com/error.h>
 #include <forms/controls.h>
 #include <forms/screen.h>
@@ -40,7 +39,7 @@ InspForm::~InspForm() = default;
 
 WeldGeometry& InspForm::geometry() const
 {
-    Marnix06Context& context = static_cast<Marnix06Module&>(module()).marnix();
+    Marnix06Context& context = marnixContext(module());
     if (!context.Geometry)
         throw com::Error(vb::errObjectRequired);
     return *context.Geometry;
@@ -113,16 +112,7 @@ void InspForm::AttachInspector(tmpl::Inspector& TheInspector)
     fDlg->setStartFolder(in.SaveDir());
 
     // 2: the palette and its labels, to the control and to the window's strip.
-    vb::Array<QString> labels(0, 12);
-    for (int i = 0; i <= 12; ++i)
-        labels(i) = insp::ScaleLabel(i);
-    vb::Array<int32_t> colors;
-    in.GetPalette(colors);
-    {
-        vb::Variant args[] = {int16_t(13), colors};
-        com::invokeByRef(com::qobjectOf(Fenwright1.get()), u"SetColors", com::CallKind::Method, args);
-    }
-    IColScale1.as<brantle06::_IColScale>()->SetScale(colors, labels);
+    setPalette(in, IColScale1.as<brantle06::_IColScale>());
 
     // 3
     g.CalcScanParams();
@@ -158,40 +148,19 @@ void InspForm::AttachInspector(tmpl::Inspector& TheInspector)
 
     // 8, 9: layout and weld of the imaging control.
     fenwright(u"SetupLayout", {int16_t(33), int16_t(20), int16_t(75), int16_t(153), int16_t(233)});
-    {
-        vb::Variant args[] = {g.WeldLength(), g.WeldWidth(), g.HAZWidth(), g.WeldThick(),
-                              float(g.Zone1Start() - g.Zone1End()), value(in.ScanIndex())};
-        com::invokeByRef(com::qobjectOf(Fenwright1.get()),
-                         in.InchFactorString() == u"mm" ? u"SetupGeometry" : u"SetupGeometryInch",
-                         com::CallKind::Method, args);
-    }
+    fenwright(in.InchFactorString() == u"mm" ? u"SetupGeometry" : u"SetupGeometryInch",
+              {g.WeldLength(), g.WeldWidth(), g.HAZWidth(), g.WeldThick(), float(g.Zone1Start() - g.Zone1End()),
+               value(in.ScanIndex())});
 
     // 10, 11
     const float beta = float(value(in.ProbeAngle()) * 3.1415 / 180);
-    m_lw.probeCos = std::cos(beta);
-    m_lw.probeSin = std::sin(beta);
-    m_rec.beam = {m_lw.probeCos, m_lw.probeSin};
+    m_rec.beam = {std::cos(beta), std::sin(beta)};
     m_rec.probeFront = insp::Quotient(value(in.ProbeXValue()), inch);
     Preparation();
 
     // 12 - 16: the sketch size, the probe, the DAC curve, the probe again.
     const insp::AScanArea area = insp::AScanAreaFor(g.WeldWidth(), g.WeldThick());
-    in.HasActiveDac()->setValue(int16_t(0));
-    probeSetup();
-    const int16_t dacMode = insp::ToInteger(value(m_dravik->DacMode()));
-    if (dacMode == 1 || dacMode == 4) {
-        vb::Array<int16_t> dac(0, ruddick::kDacPoints - 1);
-        m_dravik->GetDacArray(dac);
-        fenwright(u"SetDacArray", {dac});
-        m_lw.dacNormalisation = value(m_dravik->MeasValue()) == 18;
-        if (m_lw.dacNormalisation)
-            in.HasActiveDac()->setValue(int16_t(1));
-    } else {
-        fenwright(u"SetDacArray", {int32_t(0)});
-        m_lw.dacNormalisation = false;
-    }
-    m_rec.dacNormalised = m_lw.dacNormalisation;
-    probeSetup();
+    setUpDac(in);
 
     // 17, 18
     fenwright(u"SetupAScanArea", {int16_t(268), area.width, area.height, int16_t(40)});
@@ -204,101 +173,23 @@ void InspForm::AttachInspector(tmpl::Inspector& TheInspector)
     // 19, 20
     Veltimer->StartMeasure();
     fenwright(u"ResumeScan");
-    m_lw.gateMinimum = insp::Quotient(xValue, m_lw.probeSin);
+    m_lw.gateMinimum = insp::Quotient(xValue, m_rec.beam.sinAngle);
 }
 
 void InspForm::Preparation()
 {
     tmpl::Inspector& in = *m_inspector;
     m_dravik->Range()->setValue(geometry().Range());
-    if (!bool(m_dravik->DGSMode())) {
-        m_dravik->DisplayDelay()->setValue(value(in.ProbeDelay()));
-        m_dravik->ProbeDelay()->setValue(value(in.ProbeDelay()));
-    }
-    m_dravik->Angle()->setValue(value(in.ProbeAngle()));
-    m_dravik->MeasMode()->setValue(1);
-    m_dravik->ASwitch()->setValue(1);
-    m_dravik->BSwitch()->setValue(value(in.Root()) == 0 ? 0.0f : 1.0f);
-    m_dravik->AThreshold()->setValue(10);
-    m_dravik->BThreshold()->setValue(12);
+    setUpMeasurement(in);
     if (value(in.Norm2Dac()) == 1)
         m_dravik->MeasValue()->setValue(18);
 }
 
-// ---- the operator's actions ---------------------------------------------------
+// ---- zoom ---------------------------------------------------------------------
 
-void InspForm::cmdZoom_Click()
+void InspForm::placeBesideZoomed(forms::Control& image)
 {
-    if (zoomed())
-        return;
-    fenwright(u"PauseScan");
-    m_dravik->ShowHidePR(vb::False);
-    m_savedLeft = Left();
-    m_savedTop = Top();
-    m_savedHeight = Height();
-    m_savedWidth = Width();
-    setButtonsVisible(false);
-
-    forms::Control& image = fenwrightWindow();
-    forms::Control& unzoom = window(QStringLiteral("CmdUnzoom"));
-    const double pX = Screen.TwipsPerPixelX(), pY = Screen.TwipsPerPixelY();
-    double w = Width() - ScaleWidth() * pX + 15 * pX;
-    double h = Height() - ScaleHeight() * pY + unzoom.Height() * pY + 15 * pY;
-    letFenwright(u"Zoomed", true);
-    w += image.Width() * pX;
-    h += image.Height() * pY;
-    Move((Screen.Width() - w) / 2, (Screen.Height() - h) / 2, w, h);
-    image.Move(5, 5);
     strip().Move(2 * image.Left() + image.Width(), image.Top());
-    unzoom.Move(image.Left() + (image.Width() - unzoom.Width()) / 2, 2 * image.Top() + image.Height());
-    unzoom.setVisible(true);
-    fenwright(u"ResumeScan");
-    focusImage();
-}
-
-void InspForm::ShowAfterUnzoom()
-{
-    // The window's own strip moves back with it; no active position shown.
-}
-
-void InspForm::myNotify_Notification(int16_t NotifyMessage)
-{
-    switch (NotifyMessage) {
-    case 1000: // the small window was left
-        quietly([&] { SetFocus(); });
-        break;
-    case 1001: // it zooms in over this window
-        m_busy = true;
-        Hide();
-        break;
-    case 1002:
-        m_busy = false;
-        Show();
-        quietly([&] { SetFocus(); });
-        break;
-    default:
-        break;
-    }
-}
-
-void InspForm::Form_QueryUnload(int& Cancel, int UnloadMode)
-{
-    (void)UnloadMode;
-    Cancel = 0;
-    if (!m_inspector) {
-        dropHotKeys();
-        return;
-    }
-    tmpl::Inspector& in = *m_inspector;
-    quietly([&] { fenwright(u"PauseScan"); });
-    quietly([&] { Veltimer->StopMeasure(); });
-    dropHotKeys();
-    if (value(in.NoiseLevel()) > 0)
-        in.OutputNoiseLevel(0);
-    if (value(in.SviwCheck()) != 0)
-        in.EnableAngle(vb::False);
-    in.EnableCoordinate(vb::False);
-    in.SetAlarmSound(0);
 }
 
 // ---- saving a scan ------------------------------------------------------------
@@ -340,23 +231,6 @@ void InspForm::resumeAfterSave()
     m_busy = false;
     fenwright(u"ResumeScan");
     focusImage();
-}
-
-void InspForm::Fenwright1_ImageData(int32_t Size, const vb::Array<uint8_t>& Data)
-{
-    // Never more than the event carries; a size of 0 keeps the old bytes.
-    const int32_t n = std::max(std::min(Size, Data.count()), 0);
-    m_imageDataLength = n;
-    if (n > 0)
-        m_imageData = vb::Array<uint8_t>::fromVector(std::vector<uint8_t>(Data.data(), Data.data() + n));
-}
-
-void InspForm::Fenwright1_DefectData(const vb::Array<uint8_t>& Data, int32_t Size)
-{
-    const int32_t n = std::max(std::min(Size, Data.count()), 0);
-    m_defectDataLength = n;
-    if (n > 0)
-        m_defectData = vb::Array<uint8_t>::fromVector(std::vector<uint8_t>(Data.data(), Data.data() + n));
 }
 
 } // namespace marnix06

@@ -4,9 +4,10 @@
 // gate over the part of the sound path that crosses the weld and where an
 // echo lies in the curved wall. It carries its own colour-scale strip and
 // stands in a 434 x 434-pixel square right of the instrument's small A-scan
-// window. Captions, the echo level, Back, Clear, Exit, Escape, the view
-// buttons, the mode caption, the gain shift and the hot keys are the
-// template's. The tick is in inspform_tick.cpp.
+// window. Captions, the echo level, Back, Clear, Exit, Escape, zooming and
+// unzooming, the view buttons, the mode caption, the gain shift, the hot
+// keys, the notifications, the unload and the image blocks are the
+// template's. The tick is in inspform_tick_marnix.cpp.
 #include <inspform.h>
 
 namespace marnix06 {
@@ -15,14 +16,12 @@ class WeldGeometry;
 
 // What the window works with besides the template's recording state.
 struct LongWeldState {
-    float probeCos = 1, probeSin = 0; // of ProbeAngle x 3.1415 / 180
     float gateMinimum = 0;            // X-value / sin: the earliest gate start
     float zoneDistance = 0;           // handed with each drawing
     float L = 0, X = 0;               // the probe position, current unit
     int16_t swivelAngle = 0;
     int16_t noiseFlag = 0;
     float classValue = -1; // 12 - the largest size class of the tick, -1 for none
-    bool dacNormalisation = false;
 };
 
 class InspForm : public tmpl::InspForm {
@@ -36,13 +35,8 @@ public:
     void Preparation() override;
     void DrawDefects() override;
 
-    void cmdZoom_Click() override;
-    void ShowAfterUnzoom() override;
     void cmdSave_Click() override;
-    void myNotify_Notification(int16_t NotifyMessage) override;
     void Fenwright1_ScanTick() override;
-    void Fenwright1_ImageData(int32_t Size, const vb::Array<uint8_t>& Data) override;
-    void Fenwright1_DefectData(const vb::Array<uint8_t>& Data, int32_t Size) override;
 
     // The window's own colour-scale strip (Brantle06 IColScale).
     com::Ref<com::IUnknown> IColScale1;
@@ -55,7 +49,14 @@ protected:
     void design() override;
     void Form_Load() override;
     void Form_Resize() override;
-    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+    // A block of size 0 keeps the bytes; the writer gets size 0.
+    bool EmptyDataKeepsBytes() const override { return true; }
+    // No active position, and the wizard's strip is left alone: the window
+    // has a strip of its own.
+    void showActive(bool) override {}
+    com::Ref<brantle06::_IColScale> colourScale() const override { return {}; }
+    // The strip right of the zoomed image.
+    void placeBesideZoomed(forms::Control& image) override;
 
 private:
     // One peak of the all-echoes search; raises ClassValue to the echo's class value.

@@ -9,7 +9,6 @@
 
 #include <inspector.h>
 
-#include <com/dispatch.h>
 
 #include <algorithm>
 #include <cmath>
@@ -29,7 +28,7 @@ void InspForm::Fenwright1_ScanTick()
 {
     tmpl::Inspector& in = *m_inspector;
     WeldGeometry& g = geometry();
-    Marnix06Context& context = static_cast<Marnix06Module&>(module()).marnix();
+    Marnix06Context& context = marnixContext(module());
 
     // 1: where the probe is.
     const float inch = in.InchFactor();
@@ -96,7 +95,7 @@ void InspForm::Fenwright1_ScanTick()
         // The array holds 13 pairs; a larger count is not believed.
         if (m_peaks.count() != 2 * kMaxPeaks || m_peaks.lbound() != 0)
             m_peaks.redim(0, 2 * kMaxPeaks - 1);
-        const int16_t n = m_dravik->FindAllPeaks(0, m_lw.dacNormalisation ? -1 : 0, 1, m_peaks);
+        const int16_t n = m_dravik->FindAllPeaks(0, m_rec.dacNormalised ? -1 : 0, 1, m_peaks);
         const int count = std::clamp<int>(n, 0, kMaxPeaks);
         m_lw.classValue = -1;
         for (int i = 1; i <= count; ++i)
@@ -115,8 +114,7 @@ void InspForm::PlotIndication(float EchoTime, float Level, float& ClassValue)
     const int16_t k = insp::SizeClass(Level);
     if (12 - k > ClassValue)
         ClassValue = float(12 - k);
-    vb::Variant args[] = {m_lw.L, position, depth, k};
-    com::invokeByRef(com::qobjectOf(Fenwright1.get()), u"AddScanPoint", com::CallKind::Method, args);
+    fenwright(u"AddScanPoint", {m_lw.L, position, depth, k});
 }
 
 void InspForm::PlotPeak(float SoundPath, int16_t SizeClass)
@@ -124,21 +122,14 @@ void InspForm::PlotPeak(float SoundPath, int16_t SizeClass)
     float position = 0, depth = 0;
     if (!geometry().GetDefectPos(m_lw.X, SoundPath, position, depth))
         return;
-    vb::Variant args[] = {m_lw.L, position, depth, SizeClass};
-    com::invokeByRef(com::qobjectOf(Fenwright1.get()), u"AddScanPoint", com::CallKind::Method, args);
+    fenwright(u"AddScanPoint", {m_lw.L, position, depth, SizeClass});
 }
 
 void InspForm::DrawDefects()
 {
     // The trace as the instrument returned it (readTrace), read during the call.
-    vb::Variant args[] = {m_lw.L,
-                          m_lw.zoneDistance,
-                          float(std::abs(m_lw.swivelAngle)),
-                          m_lw.noiseFlag,
-                          m_trace,
-                          insp::ToInteger(m_lw.classValue),
-                          float(m_lw.swivelAngle)};
-    com::invokeByRef(com::qobjectOf(Fenwright1.get()), u"DrawIndication", com::CallKind::Method, args);
+    fenwright(u"DrawIndication", {m_lw.L, m_lw.zoneDistance, float(std::abs(m_lw.swivelAngle)), m_lw.noiseFlag, m_trace,
+                                  insp::ToInteger(m_lw.classValue), float(m_lw.swivelAngle)});
 }
 
 } // namespace marnix06

@@ -27,7 +27,7 @@ LocationForm::~LocationForm() = default;
 
 WeldGeometry* LocationForm::geometry() const
 {
-    return static_cast<Marnix06Module&>(module()).marnix().Geometry.get();
+    return marnixContext(module()).Geometry.get();
 }
 
 bool LocationForm::weldFixedInGeometry() const

@@ -92,6 +92,11 @@ Marnix06Module& marnixModule()
     return static_cast<Marnix06Module&>(tmpl::thisModule());
 }
 
+Marnix06Context& marnixContext(tmpl::Module& module)
+{
+    return static_cast<Marnix06Module&>(module).marnix();
+}
+
 } // namespace marnix06
 
 namespace tmpl {

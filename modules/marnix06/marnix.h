@@ -40,4 +40,7 @@ const tmpl::ModuleIdentity& marnixIdentity();
 // This library's module (tmpl::thisModule()) with its own variables.
 Marnix06Module& marnixModule();
 
+// The long-weld variables of a window's module (the long-weld module).
+Marnix06Context& marnixContext(tmpl::Module& module);
+
 } // namespace marnix06

@@ -4,6 +4,7 @@
 #include "weldgeometry.h"
 
 #include <inspector.h>
+#include <inspform_geometry.h>
 #include <latebound.h>
 #include <pagelook.h>
 #include <sketches.h>
@@ -68,7 +69,7 @@ SetupForm::~SetupForm() = default;
 
 Marnix06Context& SetupForm::marnix() const
 {
-    return static_cast<Marnix06Module&>(module()).marnix();
+    return marnixContext(module());
 }
 
 WeldGeometry& SetupForm::geometry() const
@@ -284,18 +285,12 @@ void SetupForm::AttachInspector(tmpl::Inspector& TheInspector)
 
     setUnitTables();
     tmpl::InspParam* si = TheInspector.ScanIndex();
-    if (si->single() < m_siMin)
-        si->setValue(vb::Variant(m_siMin));
-    if (si->single() > m_siMax)
-        si->setValue(vb::Variant(m_siMax));
+    bringInto(si, m_siMin, m_siMax);
     m_scanIndex = vb::Round(si->single(), m_siDecimals);
 
     SelectColoring();
 
-    tmpl::InspParam* multi = TheInspector.MultiEcho();
-    if (multi->integer() < 0 || multi->integer() > 1)
-        multi->setValue(vb::Variant(int16_t(0)));
-    chkMulti->setValue(multi->integer() == 1 ? forms::vbChecked : forms::vbUnchecked);
+    chkMulti->setValue(optionValue(TheInspector.MultiEcho()) == 1 ? forms::vbChecked : forms::vbUnchecked);
 
     WeldGeometry& g = geometry();
     if (g.WeldThick() > float(g.maxThick())) {
@@ -459,13 +454,6 @@ QStringList SetupForm::enterTargets() const
             QStringLiteral("chkMulti"),   QStringLiteral("chHAZ")};
 }
 
-float SetupForm::HeatAffectedZoneFor(float wt, bool inches)
-{
-    if (inches)
-        return wt <= 1.2f ? 0.4f : wt < 2.4f ? wt / 3 : 0.8f;
-    return wt <= 30.0f ? 10.0f : wt < 60.0f ? wt / 3 : 20.0f;
-}
-
 void SetupForm::WriteBack()
 {
     if (!m_inspector || !m_inspector->paramsCreated() || !marnix().Geometry)
@@ -482,7 +470,8 @@ void SetupForm::WriteBack()
     in.PipeRadius()->setValue(vb::Variant(g.Radius()));
     if (chHAZ->Value() == forms::vbChecked) {
         g.setUseHAZ(vb::True);
-        in.HeatAffectedZone()->setValue(vb::Variant(HeatAffectedZoneFor(in.WeldThick()->single(), m_inches)));
+        const float haz = tmpl::insp::HazForThickness(in.WeldThick()->single(), !m_inches);
+        in.HeatAffectedZone()->setValue(vb::Variant(haz));
     } else {
         in.HeatAffectedZone()->setValue(vb::Variant(0.0f));
         g.setUseHAZ(vb::False);

@@ -41,9 +41,6 @@ public:
     QString weldThickText() const override;
     QString scanIndexText() const override;
     QString skipText() const override;
-    // The heat-affected zone stored for a wall: 10 mm up to 30 mm, a third
-    // of it below 60 mm, 20 mm from 60 mm on (0.4, a third, 0.8 in inches).
-    static float HeatAffectedZoneFor(float weldThick, bool inches);
 
     com::Ref<graven::_DISpin> Spin1; // skip legs
     com::Ref<graven::_DISpin> Spin2; // weld length

@@ -52,7 +52,7 @@ int16_t SviwForm::TakeLimit()
 
 void SviwForm::SetUpPositionControl()
 {
-    const WeldGeometry* g = static_cast<Marnix06Module&>(module()).marnix().Geometry.get();
+    const WeldGeometry* g = marnixContext(module()).Geometry.get();
     const float f = m_inspector->InchFactor();
     Veltimer->setAirVelocity(vb::Variant(static_cast<com::IUnknown*>(m_inspector->AirBrnUS())));
     Veltimer->setBase(g ? float(double(f) * vb::CSng(g->Basis())) : 0.0f);
@@ -66,7 +66,7 @@ void SviwForm::Timer1_Timer()
 {
     if (m_checkOn == 0 || !Timer1->Enabled())
         return;
-    Marnix06Context& context = static_cast<Marnix06Module&>(module()).marnix();
+    Marnix06Context& context = marnixContext(module());
     const WeldGeometry* g = context.Geometry.get();
     if (!g)
         return;

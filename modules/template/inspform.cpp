@@ -165,14 +165,7 @@ void InspForm::AttachInspector(Inspector& TheInspector)
     fDlg->setStartFolder(in.SaveDir());
 
     // 3: the palette and its labels, to the control and to the wizard's strip.
-    vb::Array<QString> labels(0, 12);
-    for (int i = 0; i <= 12; ++i)
-        labels(i) = insp::ScaleLabel(i);
-    vb::Array<int32_t> colors;
-    in.GetPalette(colors);
-    fenwright(u"SetColors", {int16_t(13), colors});
-    if (auto scale = colourScale())
-        scale->SetScale(colors, labels);
+    setPalette(in, colourScale());
 
     // 4, 5: the beam, the probe front and the reach of the last leg.
     const float angle = float(value(in.ProbeAngle()) * 3.1415926 / 180);
@@ -229,21 +222,7 @@ void InspForm::AttachInspector(Inspector& TheInspector)
     fenwright(u"SetupAScanArea", {int16_t(268), area.width, area.height, int16_t(40)});
 
     // 17 - 20: the probe, the DAC curve, the probe again.
-    in.HasActiveDac()->setValue(int16_t(0));
-    probeSetup();
-    const int16_t dacMode = vb::CInt(double(value(m_dravik->DacMode())));
-    if (dacMode == 1 || dacMode == 4) {
-        vb::Array<int16_t> dac(0, ruddick::kDacPoints - 1);
-        m_dravik->GetDacArray(dac);
-        fenwright(u"SetDacArray", {dac});
-        m_rec.dacNormalised = value(m_dravik->MeasValue()) == 18;
-        if (m_rec.dacNormalised)
-            in.HasActiveDac()->setValue(int16_t(1));
-    } else {
-        fenwright(u"SetDacArray", {int32_t(0)});
-        m_rec.dacNormalised = false;
-    }
-    probeSetup();
+    setUpDac(in);
 
     // 21 - 24: recording in the side view.
     letFenwright(u"WorkMode", int32_t(ruddick::Recording));
@@ -261,6 +240,37 @@ void InspForm::AttachInspector(Inspector& TheInspector)
                               insp::ToInteger((Top() + Height()) / pY), int32_t(3)};
         com::invokeByRef(m_fenwright, u"ShowRealShape", com::CallKind::Method, args);
     }
+}
+
+void InspForm::setPalette(Inspector& in, const com::Ref<brantle06::_IColScale>& strip)
+{
+    vb::Array<QString> labels(0, 12);
+    for (int i = 0; i <= 12; ++i)
+        labels(i) = insp::ScaleLabel(i);
+    vb::Array<int32_t> colors;
+    in.GetPalette(colors);
+    fenwright(u"SetColors", {int16_t(13), colors});
+    if (strip)
+        strip->SetScale(colors, labels);
+}
+
+void InspForm::setUpDac(Inspector& in)
+{
+    in.HasActiveDac()->setValue(int16_t(0));
+    probeSetup();
+    const int16_t dacMode = vb::CInt(double(value(m_dravik->DacMode())));
+    if (dacMode == 1 || dacMode == 4) {
+        vb::Array<int16_t> dac(0, ruddick::kDacPoints - 1);
+        m_dravik->GetDacArray(dac);
+        fenwright(u"SetDacArray", {dac});
+        m_rec.dacNormalised = value(m_dravik->MeasValue()) == 18;
+        if (m_rec.dacNormalised)
+            in.HasActiveDac()->setValue(int16_t(1));
+    } else {
+        fenwright(u"SetDacArray", {int32_t(0)});
+        m_rec.dacNormalised = false;
+    }
+    probeSetup();
 }
 
 void InspForm::probeSetup()
@@ -281,6 +291,14 @@ void InspForm::Preparation()
     const float n = value(in.SkipNo());
     m_dravik->Range()->setValue(insp::Quotient(n * (t * 1.1f), m_rec.beam.cosAngle));
     m_rec.idleGateStart = insp::Quotient(m_rec.probeFront, m_rec.beam.sinAngle);
+    setUpMeasurement(in);
+    m_rec.idleGateWidth = value(m_dravik->USVelocity()) * 0.07f / 2000;
+    if (value(in.Norm2Dac()) == 1)
+        m_dravik->MeasValue()->setValue(18);
+}
+
+void InspForm::setUpMeasurement(Inspector& in)
+{
     if (!bool(m_dravik->DGSMode())) {
         m_dravik->DisplayDelay()->setValue(value(in.ProbeDelay()));
         m_dravik->ProbeDelay()->setValue(value(in.ProbeDelay()));
@@ -291,9 +309,6 @@ void InspForm::Preparation()
     m_dravik->BSwitch()->setValue(value(in.Root()) == 0 ? 0.0f : 1.0f);
     m_dravik->AThreshold()->setValue(10);
     m_dravik->BThreshold()->setValue(12);
-    m_rec.idleGateWidth = value(m_dravik->USVelocity()) * 0.07f / 2000;
-    if (value(in.Norm2Dac()) == 1)
-        m_dravik->MeasValue()->setValue(18);
 }
 
 // ---- the operator's actions ---------------------------------------------------
@@ -303,7 +318,7 @@ void InspForm::cmdZoom_Click()
     if (zoomed())
         return;
     fenwright(u"PauseScan");
-    fenwright(u"ShowActive", {false});
+    showActive(false);
     showColourScale(false);
     m_dravik->ShowHidePR(vb::False);
     m_savedLeft = Left();
@@ -321,6 +336,7 @@ void InspForm::cmdZoom_Click()
     const double w = frameX + image.Width() * pX, h = frameY + image.Height() * pY;
     Move((Screen.Width() - w) / 2, (Screen.Height() - h) / 2, w, h);
     image.Move(5, 5);
+    placeBesideZoomed(image);
     unzoom.Move(image.Left() + (image.Width() - unzoom.Width()) / 2, 2 * image.Top() + image.Height());
     unzoom.setVisible(true);
     fenwright(u"ResumeScan");
@@ -337,15 +353,10 @@ void InspForm::CmdUnzoom_Click()
     Move(m_savedLeft, m_savedTop, m_savedWidth, m_savedHeight);
     setButtonsVisible(true);
     m_dravik->ShowHidePR(vb::True);
-    ShowAfterUnzoom();
+    showActive(true);
+    showColourScale(true);
     fenwright(u"ResumeScan");
     focusImage();
-}
-
-void InspForm::ShowAfterUnzoom()
-{
-    fenwright(u"ShowActive", {true});
-    showColourScale(true);
 }
 
 void InspForm::optSide_Click()
@@ -430,12 +441,12 @@ void InspForm::myNotify_Notification(int16_t NotifyMessage)
         break;
     case 1001: // it zooms in over this window
         m_busy = true;
-        fenwright(u"ShowActive", {false});
+        showActive(false);
         Hide();
         break;
     case 1002:
         m_busy = false;
-        fenwright(u"ShowActive", {true});
+        showActive(true);
         Show();
         quietly([&] { SetFocus(); });
         break;
@@ -472,7 +483,7 @@ void InspForm::Form_QueryUnload(int& Cancel, int UnloadMode)
     Inspector& in = *m_inspector;
     quietly([&] { fenwright(u"PauseScan"); });
     quietly([&] { Veltimer->StopMeasure(); });
-    quietly([&] { fenwright(u"ShowActive", {false}); });
+    quietly([&] { showActive(false); });
     dropHotKeys();
     if (value(in.NoiseLevel()) > 0)
         in.OutputNoiseLevel(0);
@@ -489,7 +500,7 @@ void InspForm::cmdSave_Click()
 {
     fDlg->setAutoNamePrefix(LangString(582));
     fDlg->setDefaultExt(QStringLiteral("t06"));
-    fenwright(u"ShowActive", {false});
+    showActive(false);
     Screen.setMousePointer(forms::vbHourglass);
     showColourScale(false);
     fDlg->setFilter(kSaveFilter);
@@ -498,7 +509,7 @@ void InspForm::cmdSave_Click()
         quietly([&] { m_busy = false; });
         quietly([&] { fenwright(u"ResumeScan"); });
         quietly([&] { focusImage(); });
-        quietly([&] { fenwright(u"ShowActive", {true}); });
+        quietly([&] { showActive(true); });
         quietly([&] { showColourScale(true); });
         quietly([&] { Screen.setMousePointer(forms::vbDefault); });
     };
@@ -550,7 +561,7 @@ void InspForm::endSave()
 {
     m_busy = false;
     fenwright(u"ResumeScan");
-    fenwright(u"ShowActive", {true});
+    showActive(true);
     showColourScale(true);
     Screen.setMousePointer(forms::vbDefault);
     focusImage();
@@ -558,21 +569,23 @@ void InspForm::endSave()
 
 void InspForm::Fenwright1_ImageData(int32_t Size, const vb::Array<uint8_t>& Data)
 {
-    // Never more than the event carries.
-    const int32_t n = std::min(Size, Data.count());
-    m_imageDataLength = std::max(n, 0);
-    m_imageData.erase();
-    if (n > 0)
-        m_imageData = vb::Array<uint8_t>::fromVector(std::vector<uint8_t>(Data.data(), Data.data() + n));
+    takeData(Size, Data, m_imageData, m_imageDataLength);
 }
 
 void InspForm::Fenwright1_DefectData(const vb::Array<uint8_t>& Data, int32_t Size)
 {
+    takeData(Size, Data, m_defectData, m_defectDataLength);
+}
+
+void InspForm::takeData(int32_t Size, const vb::Array<uint8_t>& Data, vb::Array<uint8_t>& bytes, int32_t& length)
+{
+    // Never more than the event carries.
     const int32_t n = std::min(Size, Data.count());
-    m_defectDataLength = std::max(n, 0);
-    m_defectData.erase();
+    length = std::max(n, 0);
     if (n > 0)
-        m_defectData = vb::Array<uint8_t>::fromVector(std::vector<uint8_t>(Data.data(), Data.data() + n));
+        bytes = vb::Array<uint8_t>::fromVector(std::vector<uint8_t>(Data.data(), Data.data() + n));
+    else if (!EmptyDataKeepsBytes())
+        bytes.erase();
 }
 
 // ---- helpers ------------------------------------------------------------------
@@ -612,6 +625,11 @@ com::Ref<brantle06::_IColScale> InspForm::colourScale() const
     if (!m_background)
         return {};
     return m_background->colourScale().as<brantle06::_IColScale>();
+}
+
+void InspForm::showActive(bool visible)
+{
+    fenwright(u"ShowActive", {visible});
 }
 
 void InspForm::showColourScale(bool visible)

@@ -86,22 +86,19 @@ public slots:
     void cmdBack_Click();
     void cmdExit_Click();
     void cmdClear_Click();
+    void cmdZoom_Click();
     // Override points of a module's window (the template's behaviour by default).
-    virtual void cmdZoom_Click();
     virtual void CmdUnzoom_Click();
-    // What unzooming shows again besides the buttons and the small window
-    // (the template: the active position and the wizard's colour strip).
-    virtual void ShowAfterUnzoom();
     virtual void cmdSave_Click();
     void optSide_Click();
     void optEnd_Click();
-    virtual void myNotify_Notification(int16_t NotifyMessage);
+    void myNotify_Notification(int16_t NotifyMessage);
 
     virtual void Fenwright1_ScanTick();
     void Fenwright1_ModeChanged(int32_t Mode);
-    virtual void Fenwright1_ImageData(int32_t Size, const vb::Array<uint8_t>& Data);
+    void Fenwright1_ImageData(int32_t Size, const vb::Array<uint8_t>& Data);
     void Fenwright1_GainShift(int16_t& Value);
-    virtual void Fenwright1_DefectData(const vb::Array<uint8_t>& Data, int32_t Size);
+    void Fenwright1_DefectData(const vb::Array<uint8_t>& Data, int32_t Size);
 
 protected:
     // A parameter's value as a single (0 where there is none), an instrument
@@ -125,6 +122,26 @@ protected:
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
     void SetCaptions() override;
 
+    // Whether an image or defect block of size 0 keeps the bytes of the last
+    // one (else they go); its length is 0 either way.
+    virtual bool EmptyDataKeepsBytes() const { return false; }
+    // The control's active position shown or hidden (a window that never
+    // shows it answers with nothing).
+    virtual void showActive(bool visible);
+    // What the window places beside the zoomed image, once the image is at
+    // its place (the template: nothing).
+    virtual void placeBesideZoomed(forms::Control& image) { (void)image; }
+
+    // The palette and the labels of its entries to the control and to a
+    // colour-scale strip (none: the control only).
+    void setPalette(Inspector& in, const com::Ref<brantle06::_IColScale>& strip);
+    // The probe to the control, the instrument's DAC curve (normalised to
+    // it while it measures 18), the probe again; HasActiveDac follows.
+    void setUpDac(Inspector& in);
+    // The instrument's delays (not in DGS mode), angle, measurement mode,
+    // gate switches and thresholds for recording.
+    void setUpMeasurement(Inspector& in);
+
     // The tick's parts (inspform_tick.cpp).
     int32_t GetEchoLevel(int16_t& Size);
     void PlotIndication(float EchoTime, float Level, float& MaxLevel);
@@ -138,14 +155,17 @@ protected:
     bool zoomed();
     forms::Control& fenwrightWindow();
     forms::Control& window(const QString& name);
-    // The wizard's colour-scale strip, or null without a wizard.
-    com::Ref<brantle06::_IColScale> colourScale() const;
+    // The wizard's colour-scale strip, or null without a wizard. A window
+    // with a strip of its own answers null, and the wizard's is left alone.
+    virtual com::Ref<brantle06::_IColScale> colourScale() const;
     void showColourScale(bool visible);
     void focusImage();
     void setButtonsVisible(bool visible);
     void probeSetup();
     // The steps that give recording back after a save or a cancelled dialog.
     void endSave();
+    // An image or defect block of the control kept with its length.
+    void takeData(int32_t Size, const vb::Array<uint8_t>& Data, vb::Array<uint8_t>& bytes, int32_t& length);
     // A save that failed: the operator is told (the old file is still there).
     void reportSaveFailure(const QString& fileName, const vb::Error& error);
     // The instrument's notification object, made and handed over.

@@ -25,8 +25,9 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// A 16-bit option parameter outside 0..1 becomes 0, written.
-int16_t optionValue(InspParam* p)
+} // namespace
+
+int16_t SetupForm::optionValue(InspParam* p)
 {
     if (!p)
         return 0;
@@ -34,8 +35,6 @@ int16_t optionValue(InspParam* p)
         p->setValue(vb::Variant(int16_t(0)));
     return p->integer();
 }
-
-} // namespace
 
 SetupForm::SetupForm(Module& module) : StepPage(module, QStringLiteral("SetupForm")) {}
 SetupForm::~SetupForm() = default;

@@ -113,6 +113,8 @@ protected:
     QStringList enterTargets() const override;
 
     // Kept by a module's page of its own.
+    // A 16-bit option parameter outside 0..1 becomes 0, written.
+    static int16_t optionValue(InspParam* p);
     void FillColoringList();
     // The colouring list on the Inspector's Coloring (the first entry for a
     // scale it does not list).

@@ -263,7 +263,7 @@ TEST_F(LongWeldImaging, InchesUseTheInchGeometryAndTheDacCurve)
     EXPECT_TRUE(starting(control().callLog(), QStringLiteral("SetupGeometry ")).isEmpty());
     EXPECT_NEAR(control().scan().probe[7], 13 / 25.4f, 1e-5);
     EXPECT_EQ(control().scan().dac, std::vector<int16_t>(400, 7));
-    EXPECT_TRUE(form.longWeld().dacNormalisation);
+    EXPECT_TRUE(form.recording().dacNormalised);
     EXPECT_EQ(vb::CInt(inspector->HasActiveDac()->Value()), 1);
 }
 
