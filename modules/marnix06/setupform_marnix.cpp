@@ -106,10 +106,7 @@ void SetupForm::design()
         return c;
     };
 
-    TTPic1 = forms::placeControl<com::IUnknown>(*this, QString::fromLatin1(brantle06::kTTPicProgId),
-                                                QStringLiteral("TTPic1"));
-    controlNamed(QStringLiteral("TTPic1"))->Move(105, 30, 6135, 4515);
-    tmpl::letProperty(TTPic1, u"Picture", vb::Variant(com::makePicture(tmpl::GeometrySketch()).get()));
+    TTPic1 = placeSketch(QStringLiteral("TTPic1"), 105, 30, 6135, 4515, tmpl::GeometrySketch());
 
     Label2 = caption("Label2", "Weld Length (WL)", 6375, 30);
     pctWLval = picture("pctWLval", 6375, 330);

@@ -131,11 +131,7 @@ void LocationForm::design()
     addKeyButtons(120, 6000);
 
     auto picture = [this](const char* name, bool second) {
-        auto p = forms::placeControl<brantle06::_TTPic>(*this, QString::fromLatin1(brantle06::kTTPicProgId),
-                                                         QString::fromLatin1(name));
-        controlNamed(QString::fromLatin1(name))->Move(120, 120, 4800, 4200);
-        p->setPicture(com::makePicture(drawPlacement(second)));
-        return p;
+        return placeSketch(QString::fromLatin1(name), 120, 120, 4800, 4200, drawPlacement(second));
     };
     Picture6 = picture("Picture6", false);
     Picture7 = picture("Picture7", true);

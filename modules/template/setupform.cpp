@@ -68,10 +68,7 @@ void SetupForm::design()
         c->setFont(pageFont);
         return c;
     };
-    TTPic1 = forms::placeControl<com::IUnknown>(*this, QString::fromLatin1(brantle06::kTTPicProgId),
-                                                QStringLiteral("TTPic1"));
-    controlNamed(QStringLiteral("TTPic1"))->Move(105, 30, 5610, 4410);
-    letProperty(TTPic1, u"Picture", vb::Variant(com::makePicture(GeometrySketch()).get()));
+    TTPic1 = placeSketch(QStringLiteral("TTPic1"), 105, 30, 5610, 4410, GeometrySketch());
 
     Label2 = caption("Label2", "Weld Length (WL)", 5835, 30, 1995, 300);
     pctWLval = picture("pctWLval", 5835, 330, 2010, 375);

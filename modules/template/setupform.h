@@ -52,7 +52,7 @@ public:
     virtual QString scanIndexText() const;
     virtual QString skipText() const;
 
-    com::Ref<com::IUnknown> TTPic1;
+    com::Ref<brantle06::_TTPic> TTPic1;
     com::Ref<com::IUnknown> cmdRoot;
     com::Ref<com::IUnknown> CmdButton2; // Next
     com::Ref<com::IUnknown> CmdButton3; // Back

@@ -225,15 +225,13 @@ void SviwForm::Timer1_Timer()
 void SviwForm::ISpin1_ValueUp()
 {
     m_limit = int16_t(std::min(m_limit + 1, 15));
-    Picture5->Refresh();
-    Picture5->TrySetFocus();
+    stepped(*Picture5);
 }
 
 void SviwForm::ISpin1_ValueDown()
 {
     m_limit = int16_t(std::max(m_limit - 1, 5));
-    Picture5->Refresh();
-    Picture5->TrySetFocus();
+    stepped(*Picture5);
 }
 
 void SviwForm::Picture2_Paint()
