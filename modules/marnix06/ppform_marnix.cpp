@@ -16,11 +16,6 @@ void PPForm::design()
     mnuRealShape->setVisible(false);
 }
 
-QString PPForm::StatusBarName() const
-{
-    return module().identity().statusBarName;
-}
-
 std::unique_ptr<tmpl::PPInfoPage> PPForm::newPage(tmpl::PPPage page)
 {
     if (page == tmpl::PPPage::Setup)

@@ -17,7 +17,6 @@ public:
 
 protected:
     void design() override;
-    QString StatusBarName() const override;
     bool ShowsDacNotice() const override { return false; }
     bool RefreshesAfterScaleSave() const override { return false; }
     std::unique_ptr<tmpl::PPInfoPage> newPage(tmpl::PPPage page) override;

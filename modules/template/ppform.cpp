@@ -144,6 +144,11 @@ void PPInfoPage::setWidgetCaption(const com::Ref<com::IUnknown>& control, const 
 
 PPForm::PPForm(Module& module) : m_module(module) {}
 
+QString PPForm::StatusBarName() const
+{
+    return m_module.identity().statusBarName;
+}
+
 PPForm::~PPForm() = default;
 
 PPForm::PrinterSource& PPForm::printerSource()

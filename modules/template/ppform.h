@@ -295,8 +295,8 @@ protected:
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
 
     // ---- override points (the template's behaviour by default)
-    // The status bar's control name.
-    virtual QString StatusBarName() const { return QStringLiteral("StatusBar1"); }
+    // The status bar's control name: the module identity's.
+    virtual QString StatusBarName() const;
     // InitReader shows the DAC notice for images normalised to the DAC.
     virtual bool ShowsDacNotice() const { return true; }
     // SaveImportedScale repaints the menu bar at its end.
