@@ -1,5 +1,6 @@
 #include "scangeometry.h"
 
+#include "inspform_geometry.h"
 #include "paramset.h"
 
 #include <vb/numtext.h>
@@ -196,13 +197,7 @@ bool ScanGeometry::CheckSkip(int16_t angle, float xValue, float inchFactor, floa
 
 float ScanGeometry::HeatAffectedZoneWidth(float weldThick, bool inches)
 {
-    const float low = inches ? 1.2f : 30.0f;
-    const float high = inches ? 2.4f : 60.0f;
-    if (weldThick <= low)
-        return inches ? 0.4f : 10.0f;
-    if (weldThick >= high)
-        return inches ? 0.8f : 20.0f;
-    return weldThick / 3;
+    return insp::HazForThickness(weldThick, !inches);
 }
 
 void ScanGeometry::WriteBack(ParamSet& params, bool heatAffectedZone) const
