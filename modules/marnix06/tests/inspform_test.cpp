@@ -27,6 +27,7 @@
 #include <system/paths.h>
 #include <system/setup.h>
 #include <testsupport/hostfiles.h>
+#include <testsupport/libraries.h>
 
 #include <QDir>
 #include <QFile>
@@ -51,15 +52,9 @@ const com::ClassEntry kImagingInstrument{dravik36::CLSID_Instrument, dravik36::k
 
 bool registerLibraries()
 {
-    static const bool ok = [] {
-        bool all = true;
-        for (const char* name : {"Yarrow", "Brantle06", "Hollin", "Chimet", "Graven"})
-            all = com::registerLibrary(testsupport::libraryFolder() + u'/' + QLatin1String(name)
-                                       + QStringLiteral(".so"))
-                      == com::S_OK
-                  && all;
-        return all;
-    }();
+    static const bool ok = testsupport::registerLibraries(testsupport::libraryFolder(),
+                                                          {"Yarrow", "Brantle06", "Hollin", "Chimet", "Graven"})
+                               .empty();
     return ok;
 }
 
