@@ -1,13 +1,15 @@
 # Fuzz targets: readers of outside input under libFuzzer, built with clang
 # beside the gcc build. The reader's own sources are compiled with the
 # fuzzer's coverage and the sanitizers; the libraries they call come from the
-# build as they are. CTest runs each for a bounded time on a corpus seeded by
-# the writers: a test run (SEEDS: executable and filter) writes the seeds
-# first, through testsupport/fuzzseeds.h.
+# build as they are. CTest runs them on corpora seeded by the writers (a test
+# run, SEEDS: executable and filter, writes the seeds first, through
+# testsupport/fuzzseeds.h) for SORVIK_FUZZ_SECONDS in all, shared out among
+# the targets, so that a test run stays as long however many there are.
 #
 # sorvik_fuzz(NAME SOURCES ... [LIBS targets...] [SYSTEM_LIBS names...] [INCLUDES folders...]
 #             [DICT file] [SEEDS executable filter] [SEED_FOLDERS folders...])
 find_program(SORVIK_CLANGXX NAMES clang++)
+set(SORVIK_FUZZ_SECONDS 40 CACHE STRING "Seconds a test run fuzzes for, all targets together (each at least 5)")
 set(SORVIK_FUZZ_FLAGS -std=c++20 -g -O1 -fPIC -include ${CMAKE_SOURCE_DIR}/cmake/pch_core.h -fsanitize=fuzzer,address,undefined,float-cast-overflow
     -fno-sanitize-recover=undefined,float-cast-overflow)
 
@@ -56,18 +58,43 @@ function(sorvik_fuzz name)
 
   set(corpus ${CMAKE_BINARY_DIR}/fuzz/${name})
   file(MAKE_DIRECTORY ${corpus})
-  set(args -max_total_time=20 -seed=1 -rss_limit_mb=1024 -timeout=10)
+  set(args -seed=1 -rss_limit_mb=1024 -timeout=10)
   if(A_DICT)
     list(APPEND args -dict=${A_DICT})
   endif()
-  add_test(NAME ${name} COMMAND ${out} ${args} ${corpus} ${A_SEED_FOLDERS})
-  set_tests_properties(${name} PROPERTIES TIMEOUT 120 LABELS fuzz ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
-  if(A_SEEDS)
-    list(GET A_SEEDS 0 exe)
-    list(GET A_SEEDS 1 filter)
-    add_test(NAME ${name}_seeds COMMAND ${exe} --gtest_brief=1 --gtest_filter=${filter})
-    set_tests_properties(${name}_seeds PROPERTIES FIXTURES_SETUP ${name}_corpus LABELS fuzz
-                         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SORVIK_FUZZ_SEEDS=${corpus}")
-    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED ${name}_corpus)
+  # The tests are added once every target is known (sorvik_fuzz_tests).
+  set_property(GLOBAL APPEND PROPERTY SORVIK_FUZZ_TARGETS ${name})
+  set_property(GLOBAL PROPERTY SORVIK_FUZZ_${name}_RUN ${out} ${args} ${corpus} ${A_SEED_FOLDERS})
+  set_property(GLOBAL PROPERTY SORVIK_FUZZ_${name}_SEEDS ${A_SEEDS})
+  get_property(deferred GLOBAL PROPERTY SORVIK_FUZZ_DEFERRED)
+  if(NOT deferred)
+    set_property(GLOBAL PROPERTY SORVIK_FUZZ_DEFERRED ON)
+    cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL sorvik_fuzz_tests)
   endif()
+endfunction()
+
+# One CTest case per fuzz target, each given its share of SORVIK_FUZZ_SECONDS.
+function(sorvik_fuzz_tests)
+  get_property(targets GLOBAL PROPERTY SORVIK_FUZZ_TARGETS)
+  list(LENGTH targets count)
+  math(EXPR share "${SORVIK_FUZZ_SECONDS} / ${count}")
+  if(share LESS 5)
+    set(share 5)
+  endif()
+  foreach(name ${targets})
+    get_property(run GLOBAL PROPERTY SORVIK_FUZZ_${name}_RUN)
+    get_property(seeds GLOBAL PROPERTY SORVIK_FUZZ_${name}_SEEDS)
+    list(POP_FRONT run exe)
+    add_test(NAME ${name} COMMAND ${exe} -max_total_time=${share} ${run})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 120 LABELS fuzz ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    if(seeds)
+      list(GET seeds 0 seeder)
+      list(GET seeds 1 filter)
+      set(corpus ${CMAKE_BINARY_DIR}/fuzz/${name})
+      add_test(NAME ${name}_seeds COMMAND ${seeder} --gtest_brief=1 --gtest_filter=${filter})
+      set_tests_properties(${name}_seeds PROPERTIES FIXTURES_SETUP ${name}_corpus LABELS fuzz
+                           ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SORVIK_FUZZ_SEEDS=${corpus}")
+      set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED ${name}_corpus)
+    endif()
+  endforeach()
 endfunction()
