@@ -234,3 +234,5 @@ void InspForm::resumeAfterSave()
 }
 
 } // namespace marnix06
+
+#include "moc_inspform_marnix.cpp"

@@ -404,3 +404,5 @@ frmBack* runningWizard()
 }
 
 } // namespace tmpl
+
+#include "moc_frmback.cpp"

@@ -258,3 +258,5 @@ QString Inspector::CustomScaleName(int32_t Index) const
 }
 
 } // namespace tmpl
+
+#include "moc_inspector.cpp"

@@ -84,3 +84,5 @@ void ObjForm::CmdButton2_Click()
 }
 
 } // namespace tmpl
+
+#include "moc_objform.cpp"

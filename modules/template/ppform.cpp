@@ -829,3 +829,5 @@ void UsePostProcessingWindow(Module& module, std::function<std::unique_ptr<PPFor
 }
 
 } // namespace tmpl
+
+#include "moc_ppform.cpp"

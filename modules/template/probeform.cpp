@@ -538,3 +538,5 @@ QStringList ProbeForm::enterTargets() const
 }
 
 } // namespace tmpl
+
+#include "moc_probeform.cpp"

@@ -351,3 +351,5 @@ vb::Bool Reader::StoreImportedScale()
 }
 
 } // namespace tmpl
+
+#include "moc_reader.cpp"

@@ -285,3 +285,5 @@ void SviwForm::WriteBack()
 }
 
 } // namespace tmpl
+
+#include "moc_sviwform.cpp"

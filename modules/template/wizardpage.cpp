@@ -630,3 +630,5 @@ void StepPage::Form_QueryUnload(int& Cancel, int UnloadMode)
 }
 
 } // namespace tmpl
+
+#include "moc_wizardpage.cpp"

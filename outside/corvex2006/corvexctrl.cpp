@@ -184,3 +184,5 @@ void Corvex2006Ctrl::OnDraw(QPainter& p, const QRect& bounds)
 }
 
 } // namespace corvex2006
+
+#include "moc_corvexctrl.cpp"

@@ -717,3 +717,5 @@ void RuddickCtrl::OnDraw(QPainter& p, const QRect& bounds)
 }
 
 } // namespace ruddick
+
+#include "moc_ruddickctrl.cpp"

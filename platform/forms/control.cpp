@@ -296,3 +296,5 @@ void Control::copyPropertiesFrom(const Control& other)
 }
 
 } // namespace forms
+
+#include "moc_control.cpp"

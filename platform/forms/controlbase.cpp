@@ -226,3 +226,5 @@ void ControlBase::setMinimumExtent(QSize px)
 }
 
 } // namespace forms
+
+#include "moc_controlbase.cpp"

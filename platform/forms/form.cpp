@@ -762,3 +762,5 @@ ModalHandler setModalHandler(ModalHandler handler)
 }
 
 } // namespace forms
+
+#include "moc_form.cpp"

@@ -93,3 +93,5 @@ void HostWindow::Form_QueryUnload(int& Cancel, int UnloadMode)
 }
 
 } // namespace sorvikhost
+
+#include "moc_hostwindow.cpp"
