@@ -63,6 +63,16 @@ Control::~Control()
 
 int32_t Control::hWnd() { return hWndOf(*this); }
 
+QWidget* Control::widget() const
+{
+    return widget_;
+}
+
+QWidget* Control::clientWidget() const
+{
+    return widget_;
+}
+
 void Control::setWidget(QWidget* w)
 {
     widget_ = w;
