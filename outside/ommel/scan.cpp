@@ -9,7 +9,6 @@ namespace {
 constexpr char kMagic[4] = {'O', 'M', 'L', '1'};
 constexpr uint16_t kVersion = 1;
 constexpr qsizetype kTickBytes = 3 * 4 + 2;
-constexpr qsizetype kIndicationBytes = 3 * 4 + 2;
 
 } // namespace
 
@@ -40,12 +39,7 @@ QByteArray imageBlock(const Scan& scan)
         w.f32(t.swivel);
         w.i16(t.noise);
     }
-    for (const Indication& d : scan.indications) {
-        w.f32(d.l);
-        w.f32(d.x);
-        w.f32(d.depth);
-        w.i16(d.size);
-    }
+    volumeimaging::writeIndications(w, scan.indications);
     return w.out;
 }
 
@@ -64,7 +58,8 @@ std::optional<Scan> readImageBlock(QByteArrayView block)
     if (!r.i16(g.probeAngle) || !r.f32(g.xValue) || !r.i16(g.respectAngle) || !r.f32(g.skipHalf) || !r.i32(g.unit))
         return std::nullopt;
     // Both counts against the bytes left, before anything is made for them.
-    if (!r.fits(ticks, kTickBytes) || !r.fits(uint64_t(ticks) * kTickBytes + uint64_t(indications) * kIndicationBytes, 1))
+    if (!r.fits(ticks, kTickBytes) ||
+        !r.fits(uint64_t(ticks) * kTickBytes + uint64_t(indications) * volumeimaging::kIndicationBytes, 1))
         return std::nullopt;
     s.ticks.resize(ticks);
     for (Tick& t : s.ticks) {
@@ -74,16 +69,7 @@ std::optional<Scan> readImageBlock(QByteArrayView block)
         r.i16(t.noise);
         t.swivelAbs = std::fabs(t.swivel);
     }
-    s.indications.resize(indications);
-    for (Indication& d : s.indications) {
-        r.f32(d.l);
-        r.f32(d.x);
-        r.f32(d.depth);
-        r.i16(d.size);
-        if (d.size < 0 || d.size > 12)
-            return std::nullopt;
-    }
-    if (!r.atEnd())
+    if (!volumeimaging::readIndications(r, indications, s.indications) || !r.atEnd())
         return std::nullopt;
     return s;
 }

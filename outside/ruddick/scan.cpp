@@ -13,7 +13,6 @@ constexpr char kDefectMagic[4] = {'R', 'D', 'K', '2'};
 constexpr uint16_t kVersion = 1;
 
 constexpr qsizetype kTickFixedBytes = 4 * 4 + 2 + 2 + 2;
-constexpr qsizetype kIndicationBytes = 3 * 4 + 2;
 
 } // namespace
 
@@ -54,12 +53,7 @@ QByteArray defectBlock(const Scan& scan)
     w.raw(kDefectMagic, 4);
     w.u16(kVersion);
     w.u32(uint32_t(scan.indications.size()));
-    for (const Indication& d : scan.indications) {
-        w.f32(d.l);
-        w.f32(d.x);
-        w.f32(d.depth);
-        w.i16(d.size);
-    }
+    volumeimaging::writeIndications(w, scan.indications);
     return w.out;
 }
 
@@ -114,19 +108,9 @@ std::optional<std::vector<Indication>> readDefectBlock(QByteArrayView block)
     Reader r(block);
     uint16_t version = 0;
     uint32_t count = 0;
+    std::vector<Indication> out;
     if (!r.magic(kDefectMagic) || !r.u16(version) || version != kVersion || !r.u32(count) ||
-        !r.fits(count, kIndicationBytes))
-        return std::nullopt;
-    std::vector<Indication> out(count);
-    for (Indication& d : out) {
-        r.f32(d.l);
-        r.f32(d.x);
-        r.f32(d.depth);
-        r.i16(d.size);
-        if (d.size < 0 || d.size > 12)
-            return std::nullopt;
-    }
-    if (!r.atEnd())
+        !volumeimaging::readIndications(r, count, out) || !r.atEnd())
         return std::nullopt;
     return out;
 }

@@ -105,4 +105,10 @@ private:
     qsizetype pos_ = 0;
 };
 
+// The indication record of every block: L, X, depth (singles) and the level index (16-bit).
+inline constexpr qsizetype kIndicationBytes = 3 * 4 + 2;
+void writeIndications(BlockWriter& w, const std::vector<Indication>& indications);
+// `count` records read into `out`; false when they run past the block or a level index is out of range.
+bool readIndications(BlockReader& r, uint64_t count, std::vector<Indication>& out);
+
 } // namespace volumeimaging
