@@ -38,7 +38,8 @@ ViewGeometry OmmelCtrl::layout(QSize size) const
         const int m = volumeimaging::kMargin;
         const int band = size.height() / 3;
         for (int i = 0; i < 3; ++i) {
-            const QRect r(QPoint(m, i * band + m), QPoint(size.width() - m, (i == 2 ? size.height() : (i + 1) * band) - m));
+            const int bottom = i == 2 ? size.height() : (i + 1) * band;
+            const QRect r(QPoint(m, i * band + m), QPoint(size.width() - m, bottom - m));
             g.place(i == 0 ? View::Pattern : i == 1 ? View::Top : small, r);
         }
         break;
@@ -108,7 +109,7 @@ void OmmelCtrl::SetupGeometry(float WeldLength, float WeldWidth, float HeatAffec
             .arg(num(SkipNo))
             .arg(Unit));
     m_scan.geometry = {WeldLength, WeldWidth, HeatAffectedZone, WeldThick, ScanIndex, ProbeWidth,
-                       ProbeAngle, XValue,    RespectAngle,     SkipNo,    Unit};
+                       ProbeAngle, XValue, RespectAngle, SkipNo, Unit};
     redrawAll();
 }
 
