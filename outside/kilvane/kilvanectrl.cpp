@@ -115,7 +115,8 @@ QImage KilvaneCtrl::zoomImage() const
     return img;
 }
 
-void KilvaneCtrl::OnDraw(QPainter& p, const QRect& bounds) { drawViews(p, bounds.size(), m_data, m_view); }
+// The screen shows the very picture that PrintView hands out.
+void KilvaneCtrl::OnDraw(QPainter& p, const QRect& bounds) { p.drawImage(bounds.topLeft(), viewImage()); }
 
 int32_t KilvaneCtrl::ReadingCount() const
 {
