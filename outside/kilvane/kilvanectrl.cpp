@@ -19,40 +19,9 @@ namespace {
 constexpr int kScanTimer = 1;
 constexpr int kTickMs = 40;
 constexpr int kMinCorners = 3;
-
-// Draws the real shape of the object (ShowRealShape).
-class ShapeView : public forms::ControlBase {
-public:
-    ShapeView(forms::Form& form, const QString& name, forms::Control* container) : ControlBase(form, name, container) {}
-    const MapData* data = nullptr;
-    QString caption;
-
-protected:
-    void OnDraw(QPainter& p, const QRect& bounds) override
-    {
-        if (data)
-            drawRealShape(p, bounds.size(), *data, caption);
-    }
-};
+const QSize kShapeSize(160, 140);
 
 } // namespace
-
-class ShapeWindow : public forms::Form {
-public:
-    ShapeView* View = nullptr;
-
-protected:
-    void design() override
-    {
-        setCaption(QStringLiteral("Real Shape"));
-        setScaleMode(forms::vbPixels);
-        setBorderStyle(forms::vbBSNone);
-        View = add<ShapeView>(QStringLiteral("View"));
-        View->Move(0, 0, 160, 140);
-        setWidth(160 * 15);
-        setHeight(140 * 15);
-    }
-};
 
 // The thickness profile beside the map while profiling, in the window that
 // PanelPlacement names.
@@ -79,12 +48,7 @@ KilvaneCtrl::KilvaneCtrl(forms::Form& form, const QString& name, forms::Control*
     m_view.mapThick = m_data.geometry.thick;
 }
 
-KilvaneCtrl::~KilvaneCtrl()
-{
-    if (m_shape)
-        m_shape->Unload();
-    delete m_panel.data();
-}
+KilvaneCtrl::~KilvaneCtrl() { delete m_panel.data(); }
 
 void KilvaneCtrl::InitProperties()
 {
@@ -163,10 +127,8 @@ void KilvaneCtrl::setRealShapeCaption(const QString& t)
 {
     m_shapeCaption = t;
     m_log.add(QStringLiteral("RealShapeCaption"), t);
-    if (m_shape && m_shape->View) {
-        m_shape->View->caption = t;
-        m_shape->View->InvalidateControl();
-    }
+    if (m_shape)
+        m_shape->update();
 }
 
 void KilvaneCtrl::SetColors(std::span<const int32_t> Colors)
@@ -190,20 +152,16 @@ void KilvaneCtrl::updateShape()
 {
     if (!m_shapePlace || !m_active) {
         if (m_shape)
-            m_shape->Hide();
+            m_shape->hide();
         return;
     }
     if (!m_shape)
-        m_shape = std::make_unique<ShapeWindow>();
-    m_shape->Load();
-    m_shape->View->data = &m_data;
-    m_shape->View->caption = m_shapeCaption;
+        m_shape = std::make_unique<mapimaging::ShapeWindow>(
+            kShapeSize, [this](QPainter& p, QSize size) { drawRealShape(p, size, m_data, m_shapeCaption); });
     QPoint at = m_shapePlace->first;
     if (m_shapePlace->second == ShapeCentred)
-        at -= QPoint(80, 70);
-    m_shape->Move(at.x() * 15.0, at.y() * 15.0);
-    m_shape->Show();
-    m_shape->View->InvalidateControl();
+        at -= QPoint(kShapeSize.width() / 2, kShapeSize.height() / 2);
+    m_shape->showAt(at);
 }
 
 void KilvaneCtrl::ShowActive(bool Active)

@@ -5,6 +5,7 @@
 // back, and offers the post-processing tools of the map.
 #include <outside/kilvane/interface/kilvane.h>
 #include <outside/mapimaging/calllog.h>
+#include <outside/mapimaging/shapewindow.h>
 
 #include "mapdata.h"
 #include "views.h"
@@ -20,7 +21,6 @@
 namespace kilvane {
 
 class KilvaneCtrl;
-class ShapeWindow;
 class ProfilePanel;
 
 class CKilvane : public forms::ControlObject<KilvaneCtrl, _Kilvane> {};
@@ -186,6 +186,7 @@ public:
     int32_t ReadingCount() const;
     bool scanning() const { return m_scanning; }
     bool profiling() const { return m_profiling; }
+    bool realShapeShown() const { return m_shape && m_shape->isVisible(); }
     // The cursor to a point of the map (L, X), as the mouse or the arrows move it.
     void moveCursor(float l, float x);
     // The cursor taken, as a click on the map or Enter does: a point of the
@@ -253,7 +254,7 @@ private:
     int m_selected = -1;
     QString m_shapeCaption;
     std::optional<std::pair<QPoint, int32_t>> m_shapePlace;
-    std::unique_ptr<ShapeWindow> m_shape;
+    std::unique_ptr<mapimaging::ShapeWindow> m_shape;
     QPointer<ProfilePanel> m_panel;
 };
 

@@ -350,6 +350,18 @@ TEST_F(KilvaneTest, AMapAppendedAfterOtherDataLoadsBackFromItsOffsetAndIsWritten
     EXPECT_FALSE(QFileInfo::exists(missing));
 }
 
+TEST_F(KilvaneTest, TheRealShapeShowsOnlyWhileTheControlIsActive)
+{
+    k()->setRealShapeCaption(QStringLiteral("Side View - Real Shape"));
+    call(k(), dispid::ShowRealShape, {vb::Variant(int32_t(100)), vb::Variant(int32_t(400)), vb::Variant(int32_t(3))});
+    EXPECT_TRUE(k()->realShapeShown());
+    call(k(), dispid::ShowActive, {vb::Variant(vb::False)});
+    EXPECT_FALSE(k()->realShapeShown());
+    k()->ShowActive(true);
+    EXPECT_TRUE(k()->realShapeShown());
+    EXPECT_TRUE(k()->callLog().contains(QStringLiteral("ShowRealShape 100 400 3")));
+}
+
 class KilvanePostProcessing : public KilvaneTest {
 protected:
     KilvanePostProcessing()
