@@ -194,6 +194,18 @@ TEST_F(KilvaneTest, MembersAnswerByDispidAndByNameAndEventsStandAtTheirPositions
     EXPECT_EQ(vb::CLng(size[0]), k()->widget()->width());
     vb::Array<int32_t> few(0, 5);
     EXPECT_THROW(call(k(), dispid::SetColors, {vb::Variant(few)}), com::Error);
+    // A tick late-bound: the trace and the two side buffers by their first element; a short trace is refused.
+    vb::Array<int16_t> trace(0, 399), side(0, 199);
+    std::vector<vb::Variant> tickArgs{2.0f, 3.0f, vb::Variant(vb::True), trace, side, side};
+    call(k(), dispid::DrawIndication, tickArgs);
+    EXPECT_TRUE(k()->callLog().contains(QStringLiteral("DrawIndication 2 3 True")));
+    std::vector<vb::Variant> shortArgs{2.0f, 3.0f, vb::Variant(vb::True), side, side, side};
+    try {
+        call(k(), dispid::DrawIndication, shortArgs);
+        ADD_FAILURE() << "a short trace was read";
+    } catch (const com::Error& e) {
+        EXPECT_EQ(e.number(), 9);
+    }
     EXPECT_TRUE(k()->callLog().contains(QStringLiteral("SectionView True")));
 }
 
