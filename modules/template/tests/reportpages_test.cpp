@@ -164,7 +164,7 @@ TEST_F(ReportPagesTest, TheFirstPageInFull)
         "NewPage",
     };
     EXPECT_EQ(log(), expected);
-    EXPECT_EQ(text(242), QStringLiteral("Page &[Page] of &[Pages]"));
+    EXPECT_EQ(text(242), QStringLiteral("Page # of ##"));
 }
 
 TEST_F(ReportPagesTest, TheWholeReportHasThreePagesOnA4AndFourOnLetter)
