@@ -4,7 +4,7 @@
 // text into a picture box (kept as the box's image) and closes with its
 // button, which enables the post-processing window again.
 #include "module.h"
-#include "ppform.h"
+#include "ppwindow.h"
 #include "prsettings.h"
 
 #include <com/unknown.h>
