@@ -2,10 +2,12 @@
 // own by ProgID and instance name, its events reaching the module's handlers
 // and the image commands calling the members it names; every menu command a
 // slot the module may replace; and a window of another kind on the window
-// base, with printers, paper, a composer and the information pages.
+// base, with printers, paper, a composer and the information pages; the
+// report pages the window makes.
 #include "korin34setup.h"
 #include "ppfixture.h"
 #include "prsettings.h"
+#include "reportpages.h"
 
 #include <forms/activex.h>
 #include <forms/controlbase.h>
@@ -344,6 +346,49 @@ TEST_F(WindowBaseTest, TheInformationPagesEnableItOnClose)
     sheet->Command1_Click();
     EXPECT_TRUE(map().Enabled());
     EXPECT_FALSE(sheet->isLoaded());
+}
+
+// A module's report class and style, made by the window for its print commands.
+class StampedReport : public ReportPages {
+public:
+    using ReportPages::ReportPages;
+    void prr() override
+    {
+        m_report.NewDocument();
+        m_report.PrintText(QStringLiteral("module's first page"));
+        m_report.NewPage();
+    }
+};
+
+class StampedWindow : public PPForm {
+    Q_OBJECT
+
+public:
+    using PPForm::PPForm;
+    std::unique_ptr<ReportPages> newReportPages(reportprinter::_ReportPrinter& report, Reader& reader,
+                                                ReportWindow& window) override
+    {
+        return std::make_unique<StampedReport>(report, reader, window, m_module, reportStyle());
+    }
+
+protected:
+    ReportStyle reportStyle() const override
+    {
+        ReportStyle s;
+        s.reportTitleSize = 20;
+        return s;
+    }
+};
+
+TEST_F(WindowBaseTest, ThePrintCommandsUseTheReportPagesTheWindowMakes)
+{
+    UsePostProcessingWindow(thisModule(), [](Module& m) { return std::make_unique<StampedWindow>(m); });
+    ASSERT_TRUE(open(spec()));
+    w().mnuPrintWhole->click();
+    const QStringList l = w().composer()->OperationLog().split(u'\n');
+    EXPECT_EQ(l.mid(0, 2), QStringList({"NewDocument", "PrintText(\"module's first page\")"}));
+    EXPECT_TRUE(l.contains("Font.Size = 20")) << "the second page in the module's style";
+    EXPECT_EQ(l.back(), "PrintOut(\"PDF\") = True");
 }
 
 } // namespace
