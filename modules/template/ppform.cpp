@@ -3,13 +3,8 @@
 #include "latebound.h"
 #include "module1.h"
 #include "pagelook.h"
-#include "ppinspdata.h"
-#include "ppobjform.h"
-#include "ppprobe.h"
-#include "ppsetup.h"
 #include "reader.h"
 
-#include <com/create.h>
 #include <com/dispatch.h>
 #include <com/events.h>
 #include <forms/commoncontrols.h>
@@ -17,21 +12,13 @@
 #include <forms/menu.h>
 #include <forms/msgbox.h>
 #include <forms/screen.h>
-#include <forms/site.h>
 #include <gdi/color.h>
 #include <outside/brantle06/interface/brantle06.h>
-#include <outside/gastrow/interface/gastrow.h>
 #include <outside/ruddick/interface/ruddick.h>
-#include <print/printer.h>
-#include <registry/registry.h>
 #include <vb/numtext.h>
 #include <vb/rounding.h>
 
-#include <cmath>
-
 namespace tmpl {
-
-using namespace reg;
 
 namespace {
 
@@ -605,7 +592,8 @@ void UsePostProcessingWindow(Module& module, std::function<std::unique_ptr<PPWin
         try {
             window.Load();
             window.InitReader(reader);
-            window.StatusBar1->setSimpleText(reader.fileTitle());
+            if (window.StatusBar1)
+                window.StatusBar1->setSimpleText(reader.fileTitle());
             window.Show();
         } catch (const vb::Error&) {
             // A control that cannot be made: no half-built window stays open.

@@ -1,8 +1,8 @@
 #pragma once
 // The post-processing window: a stored inspection shown by the volume imaging
-// control (Fenwright1, or the control a module names) in its post-processing mode, with the colour-scale
-// strip, the read-out frame, the status bar with the file name and a menu bar
-// painted by the menu painter. It takes everything from the Reader that opened
+// control (Fenwright1, or the control a module names) in its post-processing
+// mode, with the colour-scale strip, the read-out frame, the status bar with
+// the file name and a menu bar painted by the menu painter. It takes everything from the Reader that opened
 // it; its menu commands (ppcommands.cpp) drive the imaging control, its print
 // commands (ppprint.cpp) compose reports on the report composer m_report.
 //
@@ -16,7 +16,6 @@
 
 #include <com/unknown.h>
 #include <forms/form.h>
-#include <print/printers.h>
 #include <vb/array.h>
 #include <vb/bool.h>
 #include <vb/variant.h>
@@ -24,23 +23,18 @@
 #include <array>
 #include <functional>
 #include <initializer_list>
-#include <limits>
-#include <map>
 #include <memory>
 #include <span>
 
 namespace forms {
-class CommandButton;
 class Frame;
 class Label;
 class Menu;
-class StatusBar;
 } // namespace forms
 
 namespace tmpl {
 
 class Reader;
-class PPForm;
 struct ViewPageStyle;
 
 // What the image commands call on the imaging control, by name, and the codes

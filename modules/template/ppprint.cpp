@@ -10,7 +10,6 @@
 #include <com/dispatch.h>
 #include <forms/controls.h>
 #include <forms/menu.h>
-#include <print/printer.h>
 
 namespace tmpl {
 

@@ -90,7 +90,7 @@ QString ReportPages::radiusCaption() const
 }
 
 // Lines of the selected cell, one after the other.
-void ReportPages::cellLines(std::initializer_list<QString> lines)
+void ReportPages::cellLines(const QStringList& lines)
 {
     bool first = true;
     for (const QString& line : lines) {
@@ -390,11 +390,10 @@ void ReportPages::dataTable(float tableFontSize)
     };
     const auto cell = [&](int16_t column, const std::vector<ReportStyle::DataLine>& lines) {
         r.SelectCell(1, column);
-        for (size_t k = 0; k < lines.size(); ++k) {
-            if (k > 0)
-                r.CellNewLine();
-            r.CellText(line(lines[k]));
-        }
+        QStringList texts;
+        for (const ReportStyle::DataLine& l : lines)
+            texts << line(l);
+        cellLines(texts);
     };
     cell(1, m_style.dataLeft);
     cell(2, m_style.dataRight);

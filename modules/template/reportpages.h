@@ -11,6 +11,7 @@
 #include <outside/reportprinter/interface/reportprinter.h>
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -161,7 +162,7 @@ protected:
     void siteLines();
     void fileLine();
     QString radiusCaption() const;
-    void cellLines(std::initializer_list<QString> lines);
+    void cellLines(const QStringList& lines);
     void viewBesideScale(const com::Ref<com::IPicture>& view);
     // PrintOut on the current printer; a failure shows text 294 under title.
     bool printOut(const QString& title);

@@ -338,10 +338,7 @@ TEST_F(WindowBaseTest, TheInformationPagesEnableItOnClose)
     ASSERT_TRUE(open(spec()));
     map().mnuInstrument->click();
     EXPECT_FALSE(map().Enabled());
-    Korin34Setup* sheet = nullptr;
-    for (forms::Form* f : forms::Forms())
-        if (auto* s = qobject_cast<Korin34Setup*>(f); s && s->isLoaded())
-            sheet = s;
+    Korin34Setup* sheet = loadedForm<Korin34Setup>();
     ASSERT_NE(sheet, nullptr);
     sheet->Command1_Click();
     EXPECT_TRUE(map().Enabled());
