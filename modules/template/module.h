@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -48,6 +49,26 @@ struct ParamRow {
 struct ReaderRow {
     QString name;
     int32_t type = ptInteger;
+};
+
+// The stored set-up sheet of the post-processing window (Korin34Setup): the
+// template's sheet by default.
+struct SetupSheetLayout {
+    int width = 550, height = 420; // the window, in pixels
+    QString designCaption = QStringLiteral("Dravik Setup info");
+    // The caption from the first layout on, and the sheet's title.
+    QString caption = QStringLiteral("Korin3-5: Setup Data");
+    // Pixels: the title's and the first blocks' tops, and how far into its
+    // quarter of the sheet's width each of the four columns starts.
+    double titleTop = 10, blockTop = 50, columnInset = 20;
+    // Numbers as print items (a blank or the minus sign before, a blank
+    // after) or in their plain form.
+    enum class Numbers { PrintItems, Plain } numbers = Numbers::PrintItems;
+    QString font = QStringLiteral("Times New Roman");
+    float titleSize = 12, textSize = 10;
+    // The rows (by item, 12 is row B5, the damping) whose values print in a
+    // font of their own; an empty name is the font language text 153 names.
+    std::map<int, QString> rowFonts{{12, QString()}};
 };
 
 struct ModuleIdentity {
@@ -86,6 +107,9 @@ struct ModuleIdentity {
     std::vector<ReaderRow> readerParams;
 
     const ParamRow* row(const QString& name) const;
+
+    // ---- the post-processing window
+    SetupSheetLayout setupSheetLayout;
 };
 
 // The template's own identity and tables; a module starts from a copy.

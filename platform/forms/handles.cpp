@@ -160,6 +160,18 @@ bool drawOnDC(int32_t hDC, const std::function<void(QPainter&, const QSize&)>& p
     return true;
 }
 
+bool BitBlt(int32_t hdcDest, int x, int y, int w, int h, int32_t hdcSrc, int xSrc, int ySrc, uint32_t rop)
+{
+    PictureBox* source = pictureFromHDC(hdcSrc);
+    if (!source || rop != SRCCOPY || !pictureFromHDC(hdcDest))
+        return false;
+    const QImage block = source->Image().copy(xSrc, ySrc, w, h);
+    return drawOnDC(hdcDest, [&](QPainter& p, const QSize&) {
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(x, y, block);
+    });
+}
+
 namespace detail {
 void retireHandles(const QObject* owner) { table().retire(owner); }
 } // namespace detail
