@@ -64,6 +64,8 @@ tmpl::ModuleIdentity makeIdentity()
     id.statusBarName = QStringLiteral("StatusBar");
     id.languageAtCreation = true;
     id.startClearsWeldPosition = false;
+    // Ommel's LoadImageData; the file holds no second block to hand over.
+    id.imageDataDispids = {22, 0};
 
     // The template's parameters without the pipe radius, then the respect
     // angle and the probe width, which no unit change converts or drops.

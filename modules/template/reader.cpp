@@ -212,6 +212,10 @@ bool Reader::readFile(const QString& path, Loaded& out)
             break;
         }
         }
+        // A file that goes on after its last field is a damaged one: its
+        // lengths do not say what it holds.
+        if (id.fileLayout != FileLayout::ControlAppended && pos - 1 != length)
+            return false;
     } catch (const vb::Error&) {
         return false;
     }
