@@ -1,72 +1,16 @@
 #include "scan.h"
 
-#include <QtEndian>
-#include <cstring>
 
 namespace ruddick {
 
 namespace {
 
+using Writer = volumeimaging::BlockWriter;
+using Reader = volumeimaging::BlockReader;
+
 constexpr char kImageMagic[4] = {'R', 'D', 'K', '1'};
 constexpr char kDefectMagic[4] = {'R', 'D', 'K', '2'};
 constexpr uint16_t kVersion = 1;
-
-class Writer {
-public:
-    void raw(const char* p, int n) { out.append(p, n); }
-    void u16(uint16_t v) { put(qToLittleEndian(v)); }
-    void i16(int16_t v) { put(qToLittleEndian(v)); }
-    void u32(uint32_t v) { put(qToLittleEndian(v)); }
-    void f32(float v)
-    {
-        uint32_t bits;
-        std::memcpy(&bits, &v, 4);
-        u32(bits);
-    }
-    QByteArray out;
-
-private:
-    template <class T>
-    void put(T v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); }
-};
-
-class Reader {
-public:
-    explicit Reader(QByteArrayView b) : b_(b) {}
-    bool has(qsizetype n) const { return n >= 0 && b_.size() - pos_ >= n; }
-    bool magic(const char (&m)[4])
-    {
-        if (!has(4) || std::memcmp(b_.data() + pos_, m, 4) != 0)
-            return false;
-        pos_ += 4;
-        return true;
-    }
-    bool u16(uint16_t& v) { return get(v); }
-    bool i16(int16_t& v) { return get(v); }
-    bool u32(uint32_t& v) { return get(v); }
-    bool f32(float& v)
-    {
-        uint32_t bits;
-        if (!get(bits))
-            return false;
-        std::memcpy(&v, &bits, 4);
-        return true;
-    }
-    bool atEnd() const { return pos_ == b_.size(); }
-
-private:
-    template <class T>
-    bool get(T& v)
-    {
-        if (!has(sizeof v))
-            return false;
-        v = qFromLittleEndian<T>(b_.data() + pos_);
-        pos_ += sizeof v;
-        return true;
-    }
-    QByteArrayView b_;
-    qsizetype pos_ = 0;
-};
 
 constexpr qsizetype kTickFixedBytes = 4 * 4 + 2 + 2 + 2;
 constexpr qsizetype kIndicationBytes = 3 * 4 + 2;
@@ -148,7 +92,7 @@ std::optional<Scan> readImageBlock(QByteArrayView block)
     for (int16_t& v : s.dac)
         r.i16(v);
     uint32_t ticks = 0;
-    if (!r.u32(ticks) || !r.has(qsizetype(ticks) * kTickFixedBytes))
+    if (!r.u32(ticks) || !r.fits(ticks, kTickFixedBytes))
         return std::nullopt;
     s.ticks.resize(ticks);
     for (Tick& t : s.ticks) {
@@ -171,7 +115,7 @@ std::optional<std::vector<Indication>> readDefectBlock(QByteArrayView block)
     uint16_t version = 0;
     uint32_t count = 0;
     if (!r.magic(kDefectMagic) || !r.u16(version) || version != kVersion || !r.u32(count) ||
-        !r.has(qsizetype(count) * kIndicationBytes))
+        !r.fits(count, kIndicationBytes))
         return std::nullopt;
     std::vector<Indication> out(count);
     for (Indication& d : out) {

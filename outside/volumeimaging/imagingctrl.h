@@ -1,0 +1,151 @@
+#pragma once
+// The base of the volume imaging controls: what they all do the same way.
+// Recording (work mode 0) with the 40 ms scan timer between ResumeScan and
+// PauseScan; indications coloured by level index; a stored scan (work mode 1)
+// with the cursor moved by mouse and arrows, Enter taking measuring points,
+// the profiling line; zoom, PrintView, the call log and the operator's keys
+// (Ctrl+M, Ctrl+P). A control adds its layout (layout()), the drawing of its
+// own set-up (drawBackdrop()), its block and its members; see NOTES.md.
+#include "recording.h"
+#include "views.h"
+
+#include <forms/controlbase.h>
+#include <vb/array.h>
+
+#include <QStringList>
+#include <optional>
+
+namespace volumeimaging {
+
+class ImagingCtrl : public forms::ControlBase {
+    Q_OBJECT
+    // The members every control answers the same way; each control gives them
+    // their dispids (Q_CLASSINFO) in its own class.
+    Q_PROPERTY(int32_t WorkMode READ WorkMode WRITE setWorkMode)
+    Q_PROPERTY(int32_t SmallView READ SmallView WRITE setSmallView)
+    Q_PROPERTY(bool ShowAngle READ ShowAngle WRITE setShowAngle)
+    Q_PROPERTY(bool ShowCoordinate READ ShowCoordinate WRITE setShowCoordinate)
+    Q_PROPERTY(bool Zoomed READ Zoomed WRITE setZoomed)
+    Q_PROPERTY(int16_t FiltrationLevel READ FiltrationLevel WRITE setFiltrationLevel)
+    Q_PROPERTY(QString CallLog READ callLogText)
+    // What the control holds of the scan now, for tests and scripts.
+    Q_PROPERTY(int32_t TickCount READ TickCount)
+    Q_PROPERTY(int32_t IndicationCount READ IndicationCount)
+
+public:
+    static constexpr int32_t kRecording = 0, kStoredScan = 1;
+    static constexpr int32_t kSideView = 0, kEndView = 1;
+
+    ~ImagingCtrl() override;
+
+    int32_t WorkMode() const { return m_workMode; }
+    void setWorkMode(int32_t mode);
+    int32_t SmallView() const { return m_smallView; }
+    void setSmallView(int32_t view);
+    bool ShowAngle() const { return m_look.noiseCheck; }
+    void setShowAngle(bool on);
+    bool ShowCoordinate() const { return m_overlay.showCoordinate; }
+    void setShowCoordinate(bool on);
+    bool Zoomed() const { return m_zoomed; }
+    void setZoomed(bool on);
+    int16_t FiltrationLevel() const { return m_look.filtration; }
+    void setFiltrationLevel(int16_t level);
+    Q_INVOKABLE void SetColors(int16_t Count, vb::Array<int32_t>& Colors);
+    Q_INVOKABLE virtual void ClearImage();
+    Q_INVOKABLE void ResumeScan();
+    Q_INVOKABLE void PauseScan();
+    Q_INVOKABLE void Redraw();
+    Q_INVOKABLE void Profile(int32_t Mode);
+    Q_INVOKABLE virtual void ProfilingOff();
+    Q_INVOKABLE void Measure(int32_t Kind);
+    Q_INVOKABLE virtual void ZoomView(int32_t View);
+    int32_t TickCount() const { return int32_t(recording().ticks.size()); }
+    int32_t IndicationCount() const { return int32_t(recording().indications.size()); }
+
+    // ---- for tests and the host's own use
+    ViewGeometry geometry() const;
+    QStringList callLog() const { return m_calls; }
+    QString callLogText() const { return m_calls.join(u'\n'); }
+    bool scanning() const { return m_scanning; }
+    const Look& look() const { return m_look; }
+    // The control's picture as it paints it, at its size.
+    QImage viewImage() const;
+    // How often the kept picture was drawn whole.
+    int wholeDraws() const { return m_painter.wholeDraws(); }
+    // The events whose trigger is the operator's (keys, see NOTES.md).
+    void raiseModeChanged(int32_t mode);
+    void raisePrintPage(int32_t view, int32_t flag);
+    // Moves the cursor (profiling line, measuring point) to a pixel, as the mouse does.
+    void pointAt(QPoint px);
+    // Takes the cursor as the next measuring point, as Enter does.
+    void takeMeasurePoint();
+    // Unzoomed: the size the control had when it was zoomed (its design size before any zoom).
+    QSize normalSize() const { return m_normalSize; }
+    QSize zoomedSize() const { return {840, 600}; }
+    int32_t zoomView() const { return m_zoomView; }
+
+signals:
+    void ScanTick();
+    void ModeChanged(int32_t Mode);
+    void ImageData(int32_t Size, const vb::Array<uint8_t>& Data);
+    void MeasureReadout(int32_t Kind, int32_t SecondPoint, float Value);
+    void CursorReadout(int32_t Kind, float Value1, float Value2);
+    void PrintPage(int32_t View, int32_t Unused);
+
+protected:
+    ImagingCtrl(forms::Form& form, const QString& name, forms::Control* container);
+
+    // ---- what a control adds
+    virtual Recording& recording() = 0;
+    virtual const Recording& recording() const = 0;
+    // Where the views go at `size` (zoom: zoomView(), small view: SmallView()).
+    virtual ViewGeometry layout(QSize size) const = 0;
+    // What the control's set-up adds to the empty views; part of the kept picture.
+    virtual void drawBackdrop(QPainter& p, const ViewGeometry& g) const {}
+    // The trace the A-scan view shows, if any.
+    virtual const std::vector<int16_t>* shownTrace() const { return nullptr; }
+    // Keys of the focused control beyond the shared ones; true when taken.
+    virtual bool operatorKey(int keyCode, int shift) { return false; }
+
+    // ---- the shared routines a control's members use
+    void log(const QString& call) { m_calls << call; }
+    static QString num(double v);
+    void addTick(Tick t);
+    void addIndication(const Indication& d);
+    // The records were replaced (a loaded block) or the set-up the backdrop draws changed.
+    void redrawAll();
+    // The shown view's picture in PrintView's two ways: hDC 0 gives its size, any
+    // other draws it over the surface the handle names (error 5 when none).
+    QSize printView(int32_t hDC);
+    Look& lookToChange() { return m_look; }
+    Overlay& overlay() { return m_overlay; }
+    const Overlay& overlay() const { return m_overlay; }
+    // The first Size bytes of a caller's block, or nothing when Size does not fit it.
+    static std::optional<QByteArrayView> blockOf(const vb::Array<uint8_t>& data, int32_t size);
+
+    void InitProperties() override;
+    void OnDraw(QPainter& p, const QRect& bounds) override;
+    void OnTimer(int id) override;
+    void OnMousePress(QMouseEvent* e) override;
+    void OnMouseMove(QMouseEvent* e) override;
+    void OnMouseRelease(QMouseEvent* e) override;
+
+    bool m_active = true; // taking mouse and keys
+
+private:
+    void keyDown(int& keyCode, int shift);
+    void updateTimer();
+    void cursorMoved();
+    void endProfiling();
+    void paint(QPainter& p) const;
+
+    mutable ScanPainter m_painter;
+    Look m_look;
+    Overlay m_overlay;
+    int32_t m_workMode = kRecording, m_smallView = kSideView, m_zoomView = 0, m_mode = 0;
+    QSize m_normalSize{560, 400};
+    bool m_zoomed = false, m_scanning = false, m_dragging = false;
+    QStringList m_calls;
+};
+
+} // namespace volumeimaging

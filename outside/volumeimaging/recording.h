@@ -1,0 +1,108 @@
+#pragma once
+// What a volume imaging control records: the ticks of the probe's track and the
+// indications found, and the little-endian reader and writer its image blocks
+// are made with. Each control lays out its own block; the reader refuses a
+// block whose counts run past its bytes (see NOTES.md).
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QtEndian>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace volumeimaging {
+
+// One acquisition tick: where the probe was, how it was turned, the noise flag
+// and, where the control keeps them, the echo level and the trace.
+struct Tick {
+    float l = 0, x = 0, swivelAbs = 0, swivel = 0;
+    int16_t noise = 0, level = -1;
+    std::vector<int16_t> trace;
+    bool operator==(const Tick&) const = default;
+};
+
+// An indication at its place, with its level index: class 0 (+12 dB) ... 12 (-12 dB).
+struct Indication {
+    float l = 0, x = 0, depth = 0;
+    int16_t size = 0;
+    bool operator==(const Indication&) const = default;
+};
+
+inline constexpr int16_t kLevels = 13;
+inline constexpr int16_t kNoFiltration = 12;
+// The longest trace a tick keeps; a longer one is cut.
+inline constexpr int kMaxTrace = 1024;
+
+// Whether filtration level `filtration` keeps an indication of level index `size`:
+// level L keeps echoes of at least 12 - 2L dB, kNoFiltration all of them.
+inline bool keeps(int16_t filtration, int16_t size) { return size <= filtration; }
+
+struct Recording {
+    std::vector<Tick> ticks;
+    std::vector<Indication> indications;
+
+    void clearImage()
+    {
+        ticks.clear();
+        indications.clear();
+    }
+};
+
+class BlockWriter {
+public:
+    void raw(const char* p, int n) { out.append(p, n); }
+    void u16(uint16_t v) { put(v); }
+    void i16(int16_t v) { put(v); }
+    void u32(uint32_t v) { put(v); }
+    void i32(int32_t v) { put(v); }
+    void f32(float v)
+    {
+        uint32_t bits;
+        std::memcpy(&bits, &v, 4);
+        put(bits);
+    }
+    QByteArray out;
+
+private:
+    template <class T>
+    void put(T v)
+    {
+        const T le = qToLittleEndian(v);
+        out.append(reinterpret_cast<const char*>(&le), sizeof le);
+    }
+};
+
+class BlockReader {
+public:
+    explicit BlockReader(QByteArrayView b) : b_(b) {}
+    // Whether n more bytes remain.
+    bool has(qsizetype n) const { return n >= 0 && b_.size() - pos_ >= n; }
+    // Whether `count` records of at least `recordBytes` each can remain: a count
+    // is checked against the bytes before anything is allocated for it.
+    bool fits(uint64_t count, qsizetype recordBytes) const
+    {
+        return recordBytes > 0 && count <= uint64_t(b_.size() - pos_) / uint64_t(recordBytes);
+    }
+    bool magic(const char (&m)[4]);
+    bool u16(uint16_t& v) { return get(v); }
+    bool i16(int16_t& v) { return get(v); }
+    bool u32(uint32_t& v) { return get(v); }
+    bool i32(int32_t& v) { return get(v); }
+    bool f32(float& v);
+    bool atEnd() const { return pos_ == b_.size(); }
+
+private:
+    template <class T>
+    bool get(T& v)
+    {
+        if (!has(sizeof v))
+            return false;
+        v = qFromLittleEndian<T>(b_.data() + pos_);
+        pos_ += sizeof v;
+        return true;
+    }
+    QByteArrayView b_;
+    qsizetype pos_ = 0;
+};
+
+} // namespace volumeimaging
