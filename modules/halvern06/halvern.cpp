@@ -36,14 +36,6 @@ tmpl::ParamRow& rowOf(tmpl::ModuleIdentity& id, const char* name)
     return *it;
 }
 
-QStringList names(std::initializer_list<const char*> list)
-{
-    QStringList out;
-    for (const char* n : list)
-        out << QString::fromLatin1(n);
-    return out;
-}
-
 tmpl::ModuleIdentity makeIdentity()
 {
     using namespace tmpl;
@@ -86,17 +78,16 @@ tmpl::ModuleIdentity makeIdentity()
         if (r.flags & pfSave)
             id.saveOrder << r.name;
     }
-    id.unitDropOrder = names({"Base", "ScanIndex", "WeldWidth", "WeldThick", "WeldLength"});
+    id.unitDropOrder = QStringList{"Base", "ScanIndex", "WeldWidth", "WeldThick", "WeldLength"};
 
-    id.fileRecords = names({"MeasUnit",    "AirBrnUS",   "Date",          "JobNo",        "Object",
-                            "Manufacturer", "InspSite",  "Company",       "Location",     "DrawNo",
-                            "WeldMethod",  "Material",   "SurfCond",      "Inspector",    "Comments",
-                            "Specification", "ScanPos",  "TransCor",      "TestClass",    "CorVal",
-                            "Couplant",    "Scope",      "ProbeName",     "ProbeAngle",   "ProbeDelay",
-                            "ProbeXValue", "ScanIndex",  "WeldThick",     "WeldWidth",    "Base",
-                            "SkipNo",      "WeldLength", "HeatAffectedZone", "HasActiveDac", "RespectAngle",
-                            "ProbeWidth"});
-    id.fileTailRecords = names({"Root", "MultiEcho", "NoiseLevel", "AlarmStatus", "SviwCheck", "SviwThreshold"});
+    // The records before the palette; those after it are the template's.
+    id.fileRecords = QStringList{
+        "MeasUnit",    "AirBrnUS",  "Date",      "JobNo",            "Object",       "Manufacturer",
+        "InspSite",    "Company",   "Location",  "DrawNo",           "WeldMethod",   "Material",
+        "SurfCond",    "Inspector", "Comments",  "Specification",    "ScanPos",      "TransCor",
+        "TestClass",   "CorVal",    "Couplant",  "Scope",            "ProbeName",    "ProbeAngle",
+        "ProbeDelay",  "ProbeXValue", "ScanIndex", "WeldThick",      "WeldWidth",    "Base",
+        "SkipNo",      "WeldLength", "HeatAffectedZone", "HasActiveDac", "RespectAngle", "ProbeWidth"};
 
     // The Reader's set: the Inspector's without MicDia and Norm2Dac, each
     // with its type; the heat-affected zone as older files keep it, which
