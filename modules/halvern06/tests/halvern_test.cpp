@@ -127,6 +127,9 @@ TEST_F(TransverseModule, AMillimetreKeyReadInInchesLosesExactlyTheFiveLengths)
     first->ProbeDelay()->setValue(5.5f);
     first->ProbeXValue()->setValue(11.0f);
     first->CloseModule();
+    QStringList kept = Key::open(HKEY_LOCAL_MACHINE, kModuleKey).valueNames();
+    for (const char* dropped : {"Base", "ScanIndex", "WeldWidth", "WeldThick", "WeldLength"})
+        ASSERT_TRUE(kept.removeOne(QString::fromLatin1(dropped))) << dropped;
 
     setCommon(u"Metric", "IN");
     auto inspector = started();
@@ -141,11 +144,10 @@ TEST_F(TransverseModule, AMillimetreKeyReadInInchesLosesExactlyTheFiveLengths)
     EXPECT_EQ(inspector->ProbeWidth()->single(), 16.5f);
     EXPECT_EQ(inspector->ProbeDelay()->single(), 5.5f);
     EXPECT_EQ(inspector->ProbeXValue()->single(), 11.0f);
-    const Key key = Key::open(HKEY_LOCAL_MACHINE, kModuleKey);
-    for (const char16_t* dropped : {u"Base", u"ScanIndex", u"WeldWidth", u"WeldThick", u"WeldLength"})
-        EXPECT_FALSE(key.readString(dropped)) << QString::fromUtf16(dropped).toStdString();
-    for (const char16_t* kept : {u"ProbeWidth", u"RespectAngle", u"ProbeDelay"})
-        EXPECT_TRUE(key.readString(kept)) << QString::fromUtf16(kept).toStdString();
+    QStringList names = Key::open(HKEY_LOCAL_MACHINE, kModuleKey).valueNames();
+    names.sort();
+    kept.sort();
+    EXPECT_EQ(names, kept) << "the five lengths go, every other value stays";
 }
 
 TEST_F(TransverseModule, CloseModuleKeepsTheSavedNamesAndTheAppsValue)
