@@ -105,6 +105,20 @@ TEST_F(WizardVariants, DgsModeAndTheNoiseAtTheEnd)
     }
 }
 
+TEST_F(WizardVariants, TheAnswersStopFiringAsTheIdentitySays)
+{
+    struct Peek : frmBack {
+        using frmBack::frmBack;
+        bool stops() const { return StopsFiringOnAnswer(); }
+    };
+    ModuleIdentity id = varied();
+    Module plain(id);
+    EXPECT_TRUE(Peek(plain).stops());
+    id.answerStopsFiring = false;
+    Module longWeld(id);
+    EXPECT_FALSE(Peek(longWeld).stops());
+}
+
 TEST_F(WizardVariants, AControllersOwnStartTimerIsReached)
 {
     startModule(varied(), [](VariedBack& b) { b.firstStep = wsSetup; });
