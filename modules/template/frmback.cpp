@@ -120,10 +120,8 @@ void frmBack::Form_Load()
     myNotify = com::createInstance<dravik36::_PRNotify>(dravik36::CLSID_PRNotify);
     com::connectEvents(com::qobjectOf(myNotify.get()), this, u"myNotify");
 
-    if (id.dgsEnabled) {
-        vb::Bool on = vb::True;
-        m_dravik->setDGSEnabled(on);
-    }
+    vb::Bool dgs = id.dgsEnabled ? vb::True : vb::False;
+    m_dravik->setDGSEnabled(dgs);
     m_dravik->setShowLangButton(vb::False);
     com::Ref<com::IPicture> special = com::makePicture(ImageList1->Picture(1));
     m_dravik->setSpecialPic(special);

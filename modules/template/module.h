@@ -105,7 +105,8 @@ struct ModuleIdentity {
     // The value SaveParams writes under Apps: unset, the library's name;
     // empty, none.
     std::optional<QString> appsValueName;
-    // The wizard switches the instrument's DGS mode on at its load.
+    // Whether the wizard allows the instrument's DGS functions (its load sets
+    // DGSEnabled so).
     bool dgsEnabled = true;
     // The data file after the records and the palette.
     FileLayout fileLayout = FileLayout::Blocks;
