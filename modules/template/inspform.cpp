@@ -55,11 +55,13 @@ void InspForm::design()
     designPage(kCaption, (kImageWidth + 15) * forms::kTwipsPerPixel, 444 * forms::kTwipsPerPixel, true);
     setScaleMode(forms::vbPixels);
 
-    Fenwright1 = forms::placeControl<com::IUnknown>(*this, QString::fromLatin1(ruddick::kRuddickProgId),
-                                                    QStringLiteral("Fenwright1"));
+    const QString name = imagingName();
+    Fenwright1 = forms::placeControl<com::IUnknown>(*this, imagingProgId(), name);
     m_fenwright = com::qobjectOf(Fenwright1.get());
     fenwrightWindow().Move(3, 3, kImageWidth, kImageHeight);
-    com::connectEvents(m_fenwright, this, u"Fenwright1");
+    // A module's handlers under the control's own name come first; the
+    // window's own handlers answer the other events.
+    com::connectEvents(m_fenwright, this, {QStringView(name), u"Fenwright1"});
 
     auto option = [this](const char* name, const QString& caption) {
         auto* o = add<forms::OptionButton>(QString::fromLatin1(name));
@@ -541,13 +543,30 @@ void InspForm::cmdSave_Click()
     endSave();
 }
 
-void InspForm::reportSaveFailure(const QString& fileName, const vb::Error& error)
+void ReportSaveFailure(forms::Form& window, const QString& fileName, const vb::Error& error, const QString& title)
 {
     // The old file is still there (the writer replaces it only when the new
-    // one is whole); say so and go back to recording.
+    // one is whole); say so once the pointer is back.
     Screen.setMousePointer(forms::vbDefault);
+    if (window.isLoaded())
+        window.setMousePointer(forms::vbDefault);
     forms::MsgBox(QStringLiteral("The scan could not be saved to %1:\n%2").arg(fileName, error.description()),
-                  forms::vbExclamation, kSystemTitle);
+                  forms::vbExclamation, title);
+}
+
+QString InspForm::imagingProgId() const
+{
+    return QString::fromLatin1(ruddick::kRuddickProgId);
+}
+
+QString InspForm::imagingName() const
+{
+    return QStringLiteral("Fenwright1");
+}
+
+void InspForm::reportSaveFailure(const QString& fileName, const vb::Error& error)
+{
+    ReportSaveFailure(*this, fileName, error, kSystemTitle);
 }
 
 void InspForm::connectNotifications()
@@ -617,7 +636,7 @@ forms::Control& InspForm::window(const QString& name)
 
 forms::Control& InspForm::fenwrightWindow()
 {
-    return window(QStringLiteral("Fenwright1"));
+    return window(imagingName());
 }
 
 com::Ref<brantle06::_IColScale> InspForm::colourScale() const

@@ -50,6 +50,11 @@ struct TickState {
     float level = -1;
 };
 
+// A save that failed, told the operator (the old file is still there): the
+// pointers back to normal, then a warning naming the file and the failure.
+void ReportSaveFailure(forms::Form& window, const QString& fileName, const vb::Error& error,
+                       const QString& title = kSystemTitle);
+
 class InspForm : public WizardPage {
     Q_OBJECT
 
@@ -64,7 +69,13 @@ public:
     // Hands the tick's indication to the imaging control.
     virtual void DrawDefects();
 
-    // Controls (set by design()).
+    // The imaging control the window places (its ProgID) and the name it
+    // stands under; events go to the window's handlers under that name
+    // first, then to the template's (Fenwright1_…).
+    virtual QString imagingProgId() const;
+    virtual QString imagingName() const;
+
+    // Controls (set by design()); Fenwright1 is the imaging control whatever its name.
     com::Ref<com::IUnknown> Fenwright1;
     forms::OptionButton* optSide = nullptr;
     forms::OptionButton* optEnd = nullptr;

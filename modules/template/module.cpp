@@ -98,6 +98,7 @@ ModuleIdentity makeTemplateIdentity()
         id.readerParams.push_back({n, n == u"HeatAffectedZone" ? int32_t(ptInteger) : r->type});
     }
     id.readerParams.push_back({QStringLiteral("Coloring"), ptText});
+    id.recordsSince.push_back({QStringLiteral("AirBrnUS"), 2, 0.033f});
     return id;
 }
 

@@ -21,6 +21,7 @@ struct Reader::Loaded {
     QByteArray image;
     QByteArray defect;
     std::array<float, kPRValues> pr{};
+    int32_t dataOffset = 0;
 };
 
 Reader::Reader(Module& module) : ParamSet(module)
@@ -95,6 +96,23 @@ InspParam* find(const std::vector<com::Ref<InspParam>>& params, const QString& n
     return nullptr;
 }
 
+const RecordSince* since(const ModuleIdentity& id, const QString& name)
+{
+    for (const RecordSince& r : id.recordsSince)
+        if (r.name == name)
+            return &r;
+    return nullptr;
+}
+
+void getValues(int16_t f, int32_t length, int32_t& pos, std::array<float, kPRValues>& values)
+{
+    need(length, pos, 4 * kPRValues);
+    for (float& v : values) {
+        vb::Get(f, pos, v);
+        pos += 4;
+    }
+}
+
 QByteArray getBlock(int16_t f, int32_t length, int32_t& pos)
 {
     need(length, pos, 4);
@@ -154,27 +172,50 @@ bool Reader::readFile(const QString& path, Loaded& out)
 
         out.params = CreateParams(layout);
         int32_t pos = kHeadSize + 1;
-        for (const QString& name : id.fileRecords) {
+        // A record older layouts do not hold takes its value without reading.
+        auto record = [&](const QString& name) {
             InspParam* p = find(out.params, name);
-            if (name == u"AirBrnUS" && layout <= 1)
-                p->setValue(0.033f); // not stored before version 2
+            const RecordSince* r = since(id, name);
+            if (r && layout < r->since)
+                p->setValue(r->before);
             else
                 p->ReadFromFile(f, pos);
-        }
+        };
+        for (const QString& name : id.fileRecords)
+            record(name);
         need(length, pos, 4 * 13);
         for (int32_t& colour : out.palette) {
             vb::Get(f, pos, colour);
             pos += 4;
         }
         for (const QString& name : id.fileTailRecords)
-            find(out.params, name)->ReadFromFile(f, pos);
-        out.image = getBlock(f, length, pos);
-        out.defect = getBlock(f, length, pos);
-        need(length, pos, 4 * kPRValues);
-        for (float& v : out.pr) {
-            vb::Get(f, pos, v);
-            pos += 4;
+            record(name);
+        switch (id.fileLayout) {
+        case FileLayout::Blocks:
+            out.image = getBlock(f, length, pos);
+            out.defect = getBlock(f, length, pos);
+            getValues(f, length, pos, out.pr);
+            break;
+        case FileLayout::PRThenBlock:
+            getValues(f, length, pos, out.pr);
+            out.image = getBlock(f, length, pos);
+            break;
+        case FileLayout::ControlAppended: {
+            getValues(f, length, pos, out.pr);
+            need(length, pos, 4);
+            int32_t offset = 0;
+            vb::Get(f, pos, offset);
+            // The word holds its own 0-based offset; any other value is a damaged file.
+            if (offset != pos - 1)
+                return false;
+            out.dataOffset = offset + 5;
+            break;
         }
+        }
+        // A file that goes on after its last field is a damaged one: its
+        // lengths do not say what it holds.
+        if (id.fileLayout != FileLayout::ControlAppended && pos - 1 != length)
+            return false;
     } catch (const vb::Error&) {
         return false;
     }
@@ -200,6 +241,8 @@ vb::Bool Reader::LoadFromFile(QString& FileName) try {
     m_imageData = std::move(loaded.image);
     m_defectData = std::move(loaded.defect);
     m_prValues = loaded.pr;
+    m_dataOffset = loaded.dataOffset;
+    MapLoaded = vb::False;
 
     InspParam* unit = param(u"MeasUnit");
     if (unit->text() == u"in") {
@@ -232,7 +275,15 @@ void Reader::GetPalette(vb::Array<int32_t>& Colors) const
     CopyPalette(m_palette, Colors);
 }
 
-void Reader::PutImageData(QObject* Control) try {
+vb::Bool Reader::PutImageData(QObject* Control) try {
+    const ModuleIdentity& id = m_module.identity();
+    if (id.fileLayout == FileLayout::ControlAppended) {
+        // The control reads its own data from the file, from their first byte.
+        vb::Variant args[] = {m_fileName, m_dataOffset};
+        MapLoaded = vb::CBool(com::invokeByRef(Control, u"LoadFromFile", com::CallKind::Method, args)) ? vb::True
+                                                                                                        : vb::False;
+        return MapLoaded;
+    }
     auto bytes = [](const QByteArray& b) {
         vb::Array<uint8_t> a;
         if (!b.isEmpty()) {
@@ -242,9 +293,12 @@ void Reader::PutImageData(QObject* Control) try {
         return vb::Variant(a);
     };
     vb::Variant image[] = {int32_t(m_imageData.size()), bytes(m_imageData)};
-    com::invokeByRef(Control, 25, com::CallKind::Method, image);
-    vb::Variant defect[] = {bytes(m_defectData), int32_t(m_defectData.size())};
-    com::invokeByRef(Control, 37, com::CallKind::Method, defect);
+    com::invokeByRef(Control, id.imageDataDispids[0], com::CallKind::Method, image);
+    if (id.imageDataDispids[1] != 0) {
+        vb::Variant defect[] = {bytes(m_defectData), int32_t(m_defectData.size())};
+        com::invokeByRef(Control, id.imageDataDispids[1], com::CallKind::Method, defect);
+    }
+    return vb::True;
 } COM_CATCH
 
 void Reader::CloseModule() try {
@@ -332,7 +386,8 @@ vb::Bool Reader::StoreImportedScale()
     if (set != ERROR_SUCCESS)
         return vb::False;
     HKEY user = HKEY_NULL;
-    if (RegCreateKeyEx(HKEY_CURRENT_USER, QString::fromUtf16(kUserScalesKey) + name, REG_OPTION_NON_VOLATILE,
+    if (m_module.identity().userScaleCopy
+        && RegCreateKeyEx(HKEY_CURRENT_USER, QString::fromUtf16(kUserScalesKey) + name, REG_OPTION_NON_VOLATILE,
                        KEY_SET_VALUE, &user)
         == ERROR_SUCCESS) {
         RegSetValueEx(user, QString(), REG_BINARY, data, DWORD(bytes.size()));

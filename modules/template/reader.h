@@ -54,9 +54,12 @@ public:
     QString fileTitle() const;
     Q_INVOKABLE void GetPRParam(int16_t Index, float& Value) const;
     Q_INVOKABLE void GetPalette(vb::Array<int32_t>& Colors) const;
-    // Hands the two blocks to the imaging control, late-bound (LoadImageData
-    // 25: size by reference, block; LoadDefectData 37: block, size by reference).
-    Q_INVOKABLE void PutImageData(QObject* Control);
+    // Hands the file's data to the imaging control, late-bound: the two
+    // blocks by the identity's dispids (25 LoadImageData: size by reference,
+    // block; 37 LoadDefectData: block, size by reference), or, where the
+    // control appended its own data, LoadFromFile(file name, their 1-based
+    // position), whose answer MapLoaded keeps.
+    Q_INVOKABLE virtual vb::Bool PutImageData(QObject* Control);
     Q_INVOKABLE void CloseModule();
     Q_INVOKABLE void GetImportedScale(vb::Bool& Flag) const { Flag = vb::Bool(m_imported); }
     Q_INVOKABLE void GetCustomScaleCount(int32_t& Count) const { Count = m_customScaleCount; }
@@ -68,6 +71,11 @@ public:
     Module& module() const { return m_module; }
     const QByteArray& imageData() const { return m_imageData; }
     const QByteArray& defectData() const { return m_defectData; }
+    // Where the control's own data start (1-based; 0 in the other layouts).
+    int32_t dataOffset() const { return m_dataOffset; }
+
+    // The control's answer to LoadFromFile.
+    vb::Bool MapLoaded = vb::False;
 
 signals:
     void PPEnd();
@@ -102,6 +110,7 @@ private:
     QByteArray m_imageData;
     QByteArray m_defectData;
     std::array<float, 51> m_prValues{};
+    int32_t m_dataOffset = 0;
     com::Ref<com::IPicture> m_smallIcon;
     com::Ref<com::IPicture> m_largeIcon;
     com::Ref<com::IUnknown> m_exNotifier;

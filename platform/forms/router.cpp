@@ -4,6 +4,8 @@
 #include "forms_p.h"
 #include "keyboardinput.h"
 
+#include <system/keyboard.h>
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -75,6 +77,7 @@ private:
         const bool released = e->type() == QEvent::KeyRelease;
         if (code == vbKeyShift)
             noteShiftKey(!released);
+        sys::setKeyDown(code, !released);
         const QPointer<QWidget> alive(w);
         if (code != 0 && callKeyboardHooks(code, released))
             return true;

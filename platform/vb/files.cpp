@@ -451,6 +451,17 @@ void OpenReplacing(const QString& path, OpenMode mode, int16_t fileNumber, int32
     openFile(path, mode, fileNumber, recordLength, Access::Default, true);
 }
 
+QString ReplacingTemporary(int16_t fileNumber)
+{
+    std::lock_guard lock(g_mutex);
+    OpenFile& of = fileOf(fileNumber);
+    if (of.target.isEmpty())
+        raiseError(errBadFileMode);
+    if (!of.file.flush())
+        raiseError(errDeviceIO);
+    return sys::windowsPath(of.host);
+}
+
 void Close(int16_t fileNumber) { closeFile(fileNumber, true); }
 
 void Close()

@@ -591,6 +591,50 @@ TEST_F(InspFormTest, ModeChangesTheCaption)
     }
 }
 
+// The imaging control of another module: placed by its ProgID under its own
+// name, its events reaching the window's handlers of that name first and the
+// template's for the others.
+class OtherImagingForm : public ClosingInspForm {
+    Q_OBJECT
+
+public:
+    static constexpr const char* kProgId = "Test.OtherImaging.1";
+    int ownTicks = 0;
+
+public slots:
+    void Ommel1_ScanTick() { ++ownTicks; }
+
+protected:
+    QString imagingProgId() const override { return QString::fromLatin1(kProgId); }
+    QString imagingName() const override { return QStringLiteral("Ommel1"); }
+};
+
+TEST_F(InspFormTest, AnotherImagingControlUnderItsOwnName)
+{
+    com::ClassEntry other = ruddick::kClasses[0];
+    other.clsid = "6d0b2f6e-4b8e-4c59-9a57-2f3f5e1c0a57"_guid;
+    other.progId = OtherImagingForm::kProgId;
+    other.versionIndependentProgId = "";
+    const com::ClassRegistration registered(other);
+    OtherImagingForm own;
+    openOn(back, own, *inspector);
+    ASSERT_NE(own.controlNamed(QStringLiteral("Ommel1")), nullptr);
+    EXPECT_EQ(own.controlNamed(QStringLiteral("Fenwright1")), nullptr);
+    auto* ctrl = qobject_cast<RuddickCtrl*>(com::qobjectOf(own.Fenwright1.get()));
+    ASSERT_NE(ctrl, nullptr);
+    const size_t before = ctrl->scan().ticks.size();
+    emit ctrl->ScanTick();
+    EXPECT_EQ(own.ownTicks, 1);
+    EXPECT_EQ(ctrl->scan().ticks.size(), before) << "the template's tick did not run as well";
+    ctrl->raiseModeChanged(1);
+    EXPECT_EQ(own.Caption(), QStringLiteral("Sorvik On-Line Imaging - End View"));
+    // Zooming moves the control it placed.
+    const double width = own.controlNamed(QStringLiteral("Ommel1"))->Width();
+    own.cmdZoom_Click();
+    EXPECT_NE(own.controlNamed(QStringLiteral("Ommel1"))->Width(), width);
+    own.Unload();
+}
+
 TEST_F(InspFormTest, ClosingStopsRecordingAndHidesTheStrip)
 {
     set(u"SviwCheck", int16_t(1));
@@ -710,6 +754,29 @@ TEST_F(InspFormSave, AFailedSaveWarnsKeepsTheOldFileAndTheNextSaveWorks)
     EXPECT_EQ(qFromLittleEndian<int32_t>(file.constData() + 4), int32_t(file.size()));
 }
 
+// A window that is no imaging window tells of a failed save the same way.
+TEST(SaveFailure, APlainWindowWarnsWithTheFileAndTheFailureOnceThePointerIsBack)
+{
+    forms::test::Harness harness;
+    struct Plain : forms::Form {
+        void design() override { setCaption(QStringLiteral("Map")); }
+    } window;
+    window.Load();
+    window.setMousePointer(forms::vbHourglass);
+    forms::Screen.setMousePointer(forms::vbHourglass);
+    harness.boxes().answer(forms::vbOK);
+    ReportSaveFailure(window, QStringLiteral("C:\\Scans\\CS000001.t06"), vb::Error(vb::errDiskFull), QStringLiteral("Map"));
+    ASSERT_EQ(harness.boxes().shown().size(), 1u);
+    const forms::MessageBoxRequest& box = harness.boxes().shown()[0];
+    EXPECT_EQ(box.title, QStringLiteral("Map"));
+    EXPECT_TRUE(box.prompt.contains(QStringLiteral("C:\\Scans\\CS000001.t06")));
+    EXPECT_TRUE(box.prompt.contains(vb::Error(vb::errDiskFull).description()));
+    EXPECT_EQ(box.flags & forms::vbExclamation, forms::vbExclamation);
+    EXPECT_EQ(forms::Screen.MousePointer(), forms::vbDefault);
+    EXPECT_EQ(window.MousePointer(), forms::vbDefault);
+    window.Unload();
+}
+
 } // namespace
 } // namespace tmpl::test
 
@@ -773,3 +840,5 @@ TEST(InspFormLive, TheSimulatedProbeDrawsTheTestBlocksFlawEcho)
 
 } // namespace
 } // namespace tmpl::test
+
+#include "inspform_test.moc"

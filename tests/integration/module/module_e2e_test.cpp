@@ -75,6 +75,11 @@ vb::Variant paramValue(QObject* inspector, QStringView name)
 
 class ModuleEndToEnd : public ::testing::Test {
 protected:
+    // The module's probe files, in its own folder of the program folder.
+    static QString probeFolder()
+    {
+        return sys::hostPath(sys::moduleFolder(QStringLiteral("Quolan06")) + QStringLiteral("\\prb"));
+    }
     static void SetUpTestSuite() { ASSERT_TRUE(module_e2e::registerModuleLibraries()); }
 
     ModuleEndToEnd()
@@ -82,8 +87,8 @@ protected:
         reg::deleteTree(reg::HKEY_LOCAL_MACHINE, kSettingsRoot);
         reg::Key::create(reg::HKEY_LOCAL_MACHINE, kSettingsRoot);
         QDir(sys::hostPath(kResults)).removeRecursively();
-        QDir(sys::hostPath(sys::programFolder() + QStringLiteral("\\prb"))).removeRecursively();
-        QDir().mkpath(sys::hostPath(sys::programFolder() + QStringLiteral("\\prb")));
+        QDir(probeFolder()).removeRecursively();
+        QDir().mkpath(probeFolder());
         sys::setInstalledKeyboardLayouts({QStringLiteral("EN"), QStringLiteral("RU")});
         probe = com::createInstance(QStringLiteral("Corvex2006.Probe"));
         moveProbe(0, 100);
@@ -290,7 +295,7 @@ forms::Form* ModuleEndToEnd::throughTheWizard(sorvikhost::HostShell& shell)
     let(probeName, u"Text", QString());
     forms::test::typeText(*probePage, QStringLiteral("P-1"));
     fkey(*probePage, 8);
-    EXPECT_TRUE(QFileInfo::exists(sys::hostPath(sys::programFolder() + QStringLiteral("\\prb\\P-1.pr1"))))
+    EXPECT_TRUE(QFileInfo::exists(probeFolder() + QStringLiteral("/P-1.pr1")))
         << "the probe is stored beside the module";
 
     // The scan set-up: two legs, the geometry check passes.
