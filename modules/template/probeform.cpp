@@ -374,7 +374,8 @@ void ProbeForm::ISpin3_ValueUp()
 {
     const ProbeLimits lim = limits();
     Spin_Change();
-    m_xValue = vb::Round(SteppedWithin(m_xValue, true, kXValueSteps[size_t(m_setupStep)], lim.xValueMin, lim.xValueMax));
+    m_xValue =
+        vb::Round(SteppedWithin(m_xValue, true, kXValueSteps[size_t(m_setupStep)], lim.xValueMin, lim.xValueMax));
     stepped(*Picture4);
 }
 
@@ -382,7 +383,8 @@ void ProbeForm::ISpin3_ValueDown()
 {
     const ProbeLimits lim = limits();
     Spin_Change();
-    m_xValue = vb::Round(SteppedWithin(m_xValue, false, kXValueSteps[size_t(m_setupStep)], lim.xValueMin, lim.xValueMax));
+    m_xValue =
+        vb::Round(SteppedWithin(m_xValue, false, kXValueSteps[size_t(m_setupStep)], lim.xValueMin, lim.xValueMax));
     stepped(*Picture4);
 }
 

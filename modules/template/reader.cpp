@@ -280,8 +280,8 @@ vb::Bool Reader::PutImageData(QObject* Control) try {
     if (id.fileLayout == FileLayout::ControlAppended) {
         // The control reads its own data from the file, from their first byte.
         vb::Variant args[] = {m_fileName, m_dataOffset};
-        MapLoaded = vb::CBool(com::invokeByRef(Control, u"LoadFromFile", com::CallKind::Method, args)) ? vb::True
-                                                                                                        : vb::False;
+        const bool loaded = bool(vb::CBool(com::invokeByRef(Control, u"LoadFromFile", com::CallKind::Method, args)));
+        MapLoaded = loaded ? vb::True : vb::False;
         return MapLoaded;
     }
     auto bytes = [](const QByteArray& b) {
@@ -386,10 +386,11 @@ vb::Bool Reader::StoreImportedScale()
     if (set != ERROR_SUCCESS)
         return vb::False;
     HKEY user = HKEY_NULL;
+    // Some modules keep no user's copy of their scales.
     if (m_module.identity().userScaleCopy
         && RegCreateKeyEx(HKEY_CURRENT_USER, QString::fromUtf16(kUserScalesKey) + name, REG_OPTION_NON_VOLATILE,
-                       KEY_SET_VALUE, &user)
-        == ERROR_SUCCESS) {
+                          KEY_SET_VALUE, &user)
+               == ERROR_SUCCESS) {
         RegSetValueEx(user, QString(), REG_BINARY, data, DWORD(bytes.size()));
         RegCloseKey(user);
     }

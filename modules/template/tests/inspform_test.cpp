@@ -755,7 +755,7 @@ TEST_F(InspFormSave, AFailedSaveWarnsKeepsTheOldFileAndTheNextSaveWorks)
 }
 
 // A window that is no imaging window tells of a failed save the same way.
-TEST(SaveFailure, APlainWindowWarnsWithTheFileAndTheFailureOnceThePointerIsBack)
+TEST(SaveFailure, APlainWindowWarnsWithTheFileAndTheFailureAndGivesThePointerBack)
 {
     forms::test::Harness harness;
     struct Plain : forms::Form {
@@ -765,7 +765,8 @@ TEST(SaveFailure, APlainWindowWarnsWithTheFileAndTheFailureOnceThePointerIsBack)
     window.setMousePointer(forms::vbHourglass);
     forms::Screen.setMousePointer(forms::vbHourglass);
     harness.boxes().answer(forms::vbOK);
-    ReportSaveFailure(window, QStringLiteral("C:\\Scans\\CS000001.t06"), vb::Error(vb::errDiskFull), QStringLiteral("Map"));
+    ReportSaveFailure(window, QStringLiteral("C:\\Scans\\CS000001.t06"), vb::Error(vb::errDiskFull),
+                      QStringLiteral("Map"));
     ASSERT_EQ(harness.boxes().shown().size(), 1u);
     const forms::MessageBoxRequest& box = harness.boxes().shown()[0];
     EXPECT_EQ(box.title, QStringLiteral("Map"));

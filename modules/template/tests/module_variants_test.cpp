@@ -100,6 +100,20 @@ public:
     std::vector<LanguageLoad> loads;
 };
 
+// A Reader of a module that hands its data over its own way.
+class OwnReader : public Reader {
+    Q_OBJECT
+
+public:
+    using Reader::Reader;
+    vb::Bool PutImageData(QObject* Control) override
+    {
+        handedTo = Control;
+        return vb::False;
+    }
+    QObject* handedTo = nullptr;
+};
+
 int32_t at32(const QByteArray& b, qsizetype offset)
 {
     return qFromLittleEndian<int32_t>(b.constData() + offset);
@@ -296,6 +310,20 @@ TEST_F(ModuleVariants, TheBlocksGoByTheIdentitysDispids)
         EXPECT_EQ(control.calls, c.calls) << c.dispids[1];
         EXPECT_EQ(control.image, QByteArray("\x01\x02\x03\x04", 4));
     }
+}
+
+TEST_F(ModuleVariants, AReadersOwnHandOverIsReachedByName)
+{
+    Module m(id);
+    auto reader = com::make<OwnReader>(m);
+    test::FakeImagingControl control;
+    QObject* target = &control;
+    vb::Bool answer = vb::True;
+    ASSERT_TRUE(QMetaObject::invokeMethod(reader.get(), "PutImageData", Q_RETURN_ARG(vb::Bool, answer),
+                                          Q_ARG(QObject*, target)));
+    EXPECT_EQ(answer, vb::False);
+    EXPECT_EQ(reader->handedTo, &control);
+    EXPECT_TRUE(control.calls.isEmpty());
 }
 
 TEST_F(ModuleVariants, ATailRecordOlderLayoutsLackTakesItsValueAndTheWriterHookRunsBeforeTheTail)

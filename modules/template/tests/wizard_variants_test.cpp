@@ -188,38 +188,26 @@ TEST_F(WizardVariants, TheObjectPageTakesTheModulesTable)
     EXPECT_EQ(inspector->Date()->Value(), dateBefore) << "the own box reaches no parameter";
 }
 
-// A page whose buttons, fallback and texts vary.
-class VariedPage : public WizardPage {
+// A page whose buttons, fallback and texts vary: the stand-in page (Next
+// CmdButton2, Back CmdButton3, Exit CmdButton4) with two options.
+class VariedPage : public StandInPage {
     Q_OBJECT
 
 public:
-    using WizardPage::WizardPage;
+    VariedPage(Module& module, PageEvents& events) : StandInPage(module, wsSetup, events) {}
     std::optional<QString> fallback; // unset: the template's
     bool deferred = false;
     QString backText() const { return backCaption(); }
     QString exitText() const { return exitCaption(); }
-    // CmdButton2, CmdButton3, CmdButton4 (the widget library's).
-    std::array<com::Ref<com::IUnknown>, 3> buttons;
-
-public slots:
-    void CmdButton2_Click() { m_appNotifier->DoNextStep(); }
-    void CmdButton3_Click() { m_appNotifier->DoBackStep(); }
-    void CmdButton4_Click() { m_appNotifier->DoExitApp(); }
 
 protected:
     void design() override
     {
-        designPage(QStringLiteral("Varied"), 7000, 4000);
-        setStandardButtons(QStringLiteral("CmdButton2"), QStringLiteral("CmdButton3"), QStringLiteral("CmdButton4"));
+        StandInPage::design();
         for (int i = 1; i <= 2; ++i) {
             auto* o = add<forms::OptionButton>(QStringLiteral("Option%1").arg(i));
             o->Move(2000, 200 + 400 * (i - 1), 1500, 300);
         }
-        buttons[0] = placeCmdButton(QStringLiteral("CmdButton2"), 5500, 3000, 1200, 500);
-        buttons[1] = placeCmdButton(QStringLiteral("CmdButton3"), 200, 3000, 1200, 500);
-        buttons[2] = placeCmdButton(QStringLiteral("CmdButton4"), 2800, 3000, 1200, 500);
-        addKeyButtons(1000, 4500);
-        addDeferralTimer(QStringLiteral("Timer1"));
     }
     QStringList focusOrder() const override
     {
@@ -247,10 +235,10 @@ protected:
         forms::Control* c = p.ActiveControl();
         return c ? c->Name() : QString();
     }
-    // The widget library's button raising its Click, as a mouse click does.
+    // A mouse click on CmdButton<n> of the page.
     static void click(VariedPage& p, int button)
     {
-        ASSERT_TRUE(QMetaObject::invokeMethod(com::qobjectOf(p.buttons[size_t(button - 2)].get()), "Click"));
+        forms::test::click(*p.controlNamed(QStringLiteral("CmdButton%1").arg(button)));
     }
 
     com::Ref<MyNotifier> notifier = com::make<MyNotifier>();
@@ -268,7 +256,7 @@ TEST_F(VariedPages, HotKeySevenFromAControlOutsideTheOrder)
         {QString(), "Option1"},                       // none: the focus stays
     };
     for (const Case& c : cases) {
-        VariedPage p{thisModule()};
+        VariedPage p{thisModule(), events};
         p.fallback = c.fallback;
         open(p);
         p.controlNamed(QStringLiteral("Option1"))->SetFocus();
@@ -283,7 +271,7 @@ TEST_F(VariedPages, DeferredButtonsActAtTheTimersTickBackAs999)
     QSignalSpy nexts(notifier.get(), &MyNotifier::NextStep);
     QSignalSpy backs(notifier.get(), &MyNotifier::BackStep);
     QSignalSpy exits(notifier.get(), &MyNotifier::ExitApp);
-    VariedPage p{thisModule()};
+    VariedPage p{thisModule(), events};
     p.deferred = true;
     open(p);
     struct Case {
@@ -303,7 +291,7 @@ TEST_F(VariedPages, DeferredButtonsActAtTheTimersTickBackAs999)
     }
 
     // Not deferred, a click acts at once.
-    VariedPage plain{thisModule()};
+    VariedPage plain{thisModule(), events};
     open(plain);
     click(plain, 3);
     EXPECT_EQ(backs.count(), 2);
@@ -319,11 +307,11 @@ TEST_F(VariedPages, BackAndExitTextsComeFromTheIdentity)
     id.exitText = 331;
     Module m(id);
     LoadLanguage(m);
-    VariedPage swapped{m};
+    VariedPage swapped{m, events};
     EXPECT_EQ(swapped.backText(), QStringLiteral("Exit [ESC]"));
     EXPECT_EQ(swapped.exitText(), QStringLiteral("< Back [4]"));
     LoadLanguage(thisModule());
-    VariedPage plain{thisModule()};
+    VariedPage plain{thisModule(), events};
     EXPECT_EQ(plain.backText(), QStringLiteral("< Back [ESC]"));
     EXPECT_EQ(plain.exitText(), QStringLiteral("Exit [4]"));
 }
