@@ -543,5 +543,29 @@ TEST_F(LongWeldSave, AFailedSaveWarnsKeepsTheOldFileAndResumes)
     EXPECT_EQ(starting(control().callLog(), QStringLiteral("ClearImage")).size(), 1) << "the keys work again";
 }
 
+// The long-weld window asks the template's question before an echo that was
+// not saved goes, and stops asking once the file is written.
+TEST_F(LongWeldSave, AnUnsavedEchoIsClearedOnlyAfterTheQuestion)
+{
+    set(u"MultiEcho", int16_t(1));
+    open();
+    instrument->peakCount = 1;
+    instrument->peaks = {kTime60, 6};
+    tickAt(30);
+    ASSERT_FALSE(points().isEmpty());
+    harness.boxes().answer(forms::vbNo);
+    hotKeys->Press(tmpl::ihkClear);
+    ASSERT_EQ(harness.boxes().shown().size(), 1u);
+    EXPECT_EQ(harness.boxes().shown()[0].prompt, QStringLiteral("The scan is not saved. Discard it?"));
+    EXPECT_TRUE(starting(control().callLog(), QStringLiteral("ClearImage")).isEmpty());
+    EXPECT_TRUE(control().scanning());
+
+    harness.whenModal([&](forms::Form& dialog) { press(dialog, "cmdOK"); });
+    hotKeys->Press(tmpl::ihkSave);
+    hotKeys->Press(tmpl::ihkClear);
+    EXPECT_EQ(harness.boxes().shown().size(), 1u) << "saved: no question";
+    EXPECT_EQ(starting(control().callLog(), QStringLiteral("ClearImage")).size(), 1);
+}
+
 } // namespace
 } // namespace marnix06
