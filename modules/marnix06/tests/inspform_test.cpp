@@ -328,10 +328,14 @@ TEST_F(LongWeldImaging, TheSwivelIsTurnedBy45TowardsTheWeld)
     set(u"SviwCheck", int16_t(1));
     open();
     auto& probe = corvex2006::ProbeState::instance();
-    probe.setAngle(50);
+    // The control reads the swivel turned by 45 degrees towards the weld
+    // middle; the window turns it back in either zone.
+    probe.setAngle(5);
     EXPECT_FLOAT_EQ(tickAt(30).swivel, 5) << "zone 1";
-    EXPECT_FLOAT_EQ(tickAt(150).swivel, 95) << "zone 2";
-    EXPECT_FLOAT_EQ(tickAt(90).swivel, 95) << "outside: kept";
+    probe.setAngle(-7);
+    EXPECT_FLOAT_EQ(tickAt(150).swivel, -7) << "zone 2";
+    probe.setAngle(12);
+    EXPECT_FLOAT_EQ(tickAt(90).swivel, -7) << "outside: kept";
     form.Veltimer->setAngleEnabled(vb::False);
     EXPECT_FLOAT_EQ(tickAt(30).swivel, 0) << "without angle measurement";
 }

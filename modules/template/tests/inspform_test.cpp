@@ -434,10 +434,16 @@ TEST_F(InspFormTest, SwivelOnIsTurnedBy45TowardsTheWeld)
 {
     set(u"SviwCheck", int16_t(1));
     open();
-    corvex2006::ProbeState::instance().setAngle(30);
-    EXPECT_EQ(tickAt(80).swivel, -15);
-    EXPECT_EQ(tickAt(140).swivel, 75);
-    EXPECT_EQ(tickAt(140).swivelAbs, 75);
+    // The control reads the swivel turned by 45 degrees towards the weld;
+    // the window turns it back on either side.
+    auto& probe = corvex2006::ProbeState::instance();
+    for (int16_t swivel : {-10, 20}) {
+        probe.setAngle(swivel);
+        EXPECT_EQ(tickAt(80).swivel, swivel);
+        const ruddick::Tick beyond = tickAt(140);
+        EXPECT_EQ(beyond.swivel, swivel);
+        EXPECT_EQ(beyond.swivelAbs, std::abs(swivel));
+    }
 }
 
 TEST_F(InspFormTest, MultiEchoKeepsTheHighestLevelOfAtMost13Peaks)
