@@ -32,7 +32,8 @@ inline constexpr int AirVelocity = 1, ZeroOffset = 2, Base = 3, NoiseCheck = 4, 
                      StopMeasure = 12, PipeMode = 14, CurveDiameter = 15, MicHeight = 16, Measuring = 17,
                      CallLog = 18;
 // Probe
-inline constexpr int MoveTo = 1, X = 2, L = 3, ProbeAngle = 4, ProbeNoise = 5, ShowWindow = 6, HideWindow = 7;
+inline constexpr int MoveTo = 1, X = 2, L = 3, ProbeAngle = 4, ProbeNoise = 5, ShowWindow = 6, HideWindow = 7,
+                     WeldMiddle = 8;
 } // namespace dispid
 
 // Lengths in millimetres; AirVelocity and ZeroOffset take a number or an
