@@ -392,7 +392,9 @@ bool InspForm::ConfirmDiscard()
                          == forms::vbYes;
     m_busy = false;
     quietly([&] { fenwright(u"ResumeScan"); });
-    if (!discard)
+    if (discard)
+        m_unsavedScan = false;
+    else
         quietly([&] { focusImage(); });
     return discard;
 }
@@ -500,6 +502,8 @@ void InspForm::Form_QueryUnload(int& Cancel, int UnloadMode)
 {
     (void)UnloadMode;
     Cancel = 0;
+    // The scan goes with the window; a later visit starts an empty one.
+    m_unsavedScan = false;
     if (!m_inspector) {
         dropHotKeys();
         return;

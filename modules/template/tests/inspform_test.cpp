@@ -799,6 +799,16 @@ TEST_F(InspFormDiscard, NothingRecordedOrSavedAndClearedScansGoWithoutAQuestion)
     EXPECT_TRUE(run(Clear));
     EXPECT_TRUE(run(Back)); // cleared
     EXPECT_EQ(harness.boxes().shown().size(), 1u);
+
+    // A scan left behind with Yes does not follow the window to its next visit.
+    recordAnIndication();
+    harness.boxes().answer(forms::vbYes);
+    EXPECT_TRUE(run(Back));
+    if (form.isLoaded())
+        form.Unload();
+    open();
+    EXPECT_TRUE(run(Clear));
+    EXPECT_EQ(harness.boxes().shown().size(), 2u);
 }
 
 } // namespace
