@@ -375,8 +375,30 @@ void InspForm::optEnd_Click()
 
 void InspForm::cmdClear_Click()
 {
+    if (!ConfirmDiscard())
+        return;
     fenwright(u"ClearImage");
+    m_unsavedScan = false;
     focusImage();
+}
+
+bool InspForm::ConfirmDiscard()
+{
+    if (!m_unsavedScan)
+        return true;
+    // Nothing is recorded, and no key acts, while the operator decides.
+    m_busy = true;
+    quietly([&] { fenwright(u"PauseScan"); });
+    const bool discard = forms::MsgBox(QStringLiteral("The scan is not saved. Discard it?"),
+                                       forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2, kSystemTitle)
+                         == forms::vbYes;
+    m_busy = false;
+    quietly([&] { fenwright(u"ResumeScan"); });
+    if (discard)
+        m_unsavedScan = false;
+    else
+        quietly([&] { focusImage(); });
+    return discard;
 }
 
 void InspForm::Command1_Click()
@@ -389,6 +411,8 @@ void InspForm::Command1_Click()
 
 void InspForm::cmdBack_Click()
 {
+    if (!ConfirmDiscard())
+        return;
     m_dravik->setNotifyObject(nullptr);
     myNotify.reset();
     m_dravik->HidePRWindow();
@@ -398,6 +422,8 @@ void InspForm::cmdBack_Click()
 
 void InspForm::cmdExit_Click()
 {
+    if (!ConfirmDiscard())
+        return;
     m_dravik->setNotifyObject(nullptr);
     myNotify.reset();
     m_inspector->OutputNoiseLevel(0);
@@ -478,6 +504,8 @@ void InspForm::Form_QueryUnload(int& Cancel, int UnloadMode)
 {
     (void)UnloadMode;
     Cancel = 0;
+    // The scan goes with the window; a later visit starts an empty one.
+    m_unsavedScan = false;
     if (!m_inspector) {
         dropHotKeys();
         return;
@@ -528,7 +556,12 @@ void InspForm::cmdSave_Click()
         cancelled();
         return;
     }
+    writeScan(fileName);
+    endSave();
+}
 
+void InspForm::writeScan(const QString& fileName)
+{
     try {
         fenwright(u"SendImageData");
         fenwright(u"SendDefectData");
@@ -537,10 +570,16 @@ void InspForm::cmdSave_Click()
         const double firing = vb::CDbl(m_dravik->FiringLevel());
         pr(35) = float(vb::Round(double(pr(35)) + (firing + 1) * 10));
         m_inspector->SaveDataFile(fileName, m_imageData, m_imageDataLength, m_defectData, m_defectDataLength, pr);
+        m_unsavedScan = false;
     } catch (const vb::Error& e) {
         reportSaveFailure(fileName, e);
     }
-    endSave();
+}
+
+void InspForm::plotScanPoint(QStringView member, float L, float X, float Depth, int16_t Size)
+{
+    fenwright(member, {L, X, Depth, Size});
+    m_unsavedScan = true;
 }
 
 void ReportSaveFailure(forms::Form& window, const QString& fileName, const vb::Error& error, const QString& title)

@@ -179,10 +179,21 @@ protected:
     void takeData(int32_t Size, const vb::Array<uint8_t>& Data, vb::Array<uint8_t>& bytes, int32_t& length);
     // A save that failed: the operator is told (the old file is still there).
     void reportSaveFailure(const QString& fileName, const vb::Error& error);
+    // Writes the control's image and defect blocks with the instrument's
+    // settings into the file; a failure is reported. The scan counts as
+    // saved once the file is written.
+    void writeScan(const QString& fileName);
+    // Hands an indication to the control (its scan-point member): the scan
+    // then holds something that is not saved.
+    void plotScanPoint(QStringView member, float L, float X, float Depth, int16_t Size);
+    // Before Exit, Back or Clear drop a scan with indications that were not
+    // saved, the operator is asked; No (false) goes back to recording.
+    bool ConfirmDiscard();
     // The instrument's notification object, made and handed over.
     void connectNotifications();
 
     bool m_busy = false;
+    bool m_unsavedScan = false; // indications since the window opened, the last save or the last clear
     RecordingSetup m_rec;
     TickState m_tick;
     com::Ref<dravik36::_PRNotify> myNotify;

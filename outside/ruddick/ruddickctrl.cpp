@@ -28,11 +28,17 @@ protected:
     void OnDraw(QPainter& p, const QRect& bounds) override
     {
         p.fillRect(bounds, Qt::white);
+        // The caption wraps above the outline rather than being cut at the edges.
+        const QString text = caption + QStringLiteral(" R %1").arg(double(radius), 0, 'g', 5);
+        const QRect textArea = bounds.adjusted(2, 2, -2, -2);
+        const int flags = Qt::AlignTop | Qt::AlignHCenter | Qt::TextWordWrap;
+        const int textHeight = p.fontMetrics().boundingRect(textArea, flags, text).height();
+        p.setPen(Qt::black);
+        p.drawText(textArea, flags, text);
         p.setPen(QPen(Qt::black, 2));
-        const int d = std::min(bounds.width(), bounds.height() - 20) - 10;
-        p.drawEllipse(QRect(bounds.center().x() - d / 2, 18, d, d));
-        p.drawText(bounds.adjusted(2, 2, -2, -2), Qt::AlignTop | Qt::AlignHCenter,
-                   caption + QStringLiteral(" R %1").arg(double(radius), 0, 'g', 5));
+        const int top = textArea.top() + textHeight + 4;
+        const int d = std::max(0, std::min(bounds.width() - 10, bounds.bottom() - top - 4));
+        p.drawEllipse(QRect(bounds.center().x() - d / 2, top, d, d));
     }
 };
 
@@ -49,9 +55,9 @@ protected:
         setScaleMode(forms::vbPixels);
         setBorderStyle(forms::vbBSNone);
         View = add<ShapeView>(QStringLiteral("View"));
-        View->Move(0, 0, 120, 140);
-        setWidth(120 * 15);
-        setHeight(140 * 15);
+        View->Move(0, 0, 150, 190);
+        setWidth(150 * 15);
+        setHeight(190 * 15);
     }
 };
 

@@ -56,6 +56,11 @@ FormWindow::FormWindow(Form& form) : QWidget(nullptr, Qt::Window), form_(form)
     setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
+// An unloaded form's window still gets events until it is deleted (a window
+// manager moving it, a close, a paint from DoEvents): none may reach the
+// form, which has no loaded state for them, or a new load of it.
+Form* FormWindow::form() const { return form_.loaded_ && form_.loaded_->window == this ? &form_ : nullptr; }
+
 void FormWindow::layoutClient()
 {
     int top = 0;
@@ -66,8 +71,8 @@ void FormWindow::layoutClient()
     }
     if (client)
         client->setGeometry(0, top, width(), std::max(0, height() - top));
-    if (form_.loaded_)
-        for (Control* c : form_.loaded_->controls)
+    if (Form* f = form())
+        for (Control* c : f->loaded_->controls)
             if (!c->Container())
                 c->clientResized();
 }
@@ -76,28 +81,34 @@ void FormWindow::closeEvent(QCloseEvent* e)
 {
     // The window's close box asks the form, which may refuse.
     e->ignore();
-    form_.windowClosing();
+    if (Form* f = form())
+        f->windowClosing();
 }
 
 void FormWindow::changeEvent(QEvent* e)
 {
     if (e->type() == QEvent::ActivationChange)
-        form_.activationChanged(isActiveWindow());
+        if (Form* f = form())
+            f->activationChanged(isActiveWindow());
     QWidget::changeEvent(e);
 }
 
 void FormWindow::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
+    Form* f = form();
+    if (!f)
+        return;
     layoutClient();
-    form_.resized();
+    f->resized();
 }
 
 void FormWindow::moveEvent(QMoveEvent* e)
 {
     QWidget::moveEvent(e);
+    Form* f = form();
     // A window that must not move goes back to where the code put it.
-    if (!movingByCode && !form_.loaded_->moveable && isVisible() && pos() != placedAt) {
+    if (f && !movingByCode && !f->loaded_->moveable && isVisible() && pos() != placedAt) {
         QPoint back = placedAt;
         QTimer::singleShot(0, this, [this, back] {
             movingByCode = true;
@@ -113,13 +124,18 @@ FormClient::FormClient(Form& form, QWidget* parent) : QWidget(parent), form_(for
     setFocusPolicy(Qt::NoFocus);
 }
 
+Form* FormClient::form() const { return form_.loaded_ && form_.loaded_->client == this ? &form_ : nullptr; }
+
 void FormClient::paintEvent(QPaintEvent*)
 {
+    Form* f = form();
+    if (!f)
+        return;
     {
         QPainter p(this);
-        p.fillRect(rect(), toQColor(form_.loaded_->backColor));
+        p.fillRect(rect(), toQColor(f->loaded_->backColor));
     }
-    form_.painted();
+    f->painted();
 }
 
 // ---- form -----------------------------------------------------------------
@@ -180,8 +196,10 @@ void Form::discardLoaded()
     auto l = std::move(loaded_);
     g_loadedForms.removeAll(this);
     stopTimersOf(*this);
-    for (Control* c : l->controls)
+    for (Control* c : l->controls) {
+        c->retired_ = true;
         QObject::disconnect(c, nullptr, nullptr, nullptr);
+    }
     endModal();
     delete l->window.data();
 }
@@ -202,6 +220,7 @@ bool Form::Unload(int unloadMode)
     g_loadedForms.removeAll(this);
     stopTimersOf(*this);
     for (Control* c : l->controls) {
+        c->retired_ = true;
         QObject::disconnect(c, nullptr, nullptr, nullptr);
         detail::retireHandles(c);
     }
@@ -716,6 +735,7 @@ void Form::releaseControl(Control* c)
         if (loaded_->cancelButton == c)
             loaded_->cancelButton = nullptr;
     }
+    c->retired_ = true;
     QObject::disconnect(c, nullptr, nullptr, nullptr);
     detail::retireHandles(c);
     c->detach();

@@ -108,7 +108,7 @@ int32_t hWndOf(Control& control)
 Form* formFromHWnd(int32_t hWnd)
 {
     auto* w = static_cast<FormWindow*>(table().resolve(hWnd, Kind::FormWindow));
-    return w ? &w->form() : nullptr;
+    return w ? w->form() : nullptr;
 }
 
 Control* controlFromHWnd(int32_t hWnd)

@@ -434,10 +434,16 @@ TEST_F(InspFormTest, SwivelOnIsTurnedBy45TowardsTheWeld)
 {
     set(u"SviwCheck", int16_t(1));
     open();
-    corvex2006::ProbeState::instance().setAngle(30);
-    EXPECT_EQ(tickAt(80).swivel, -15);
-    EXPECT_EQ(tickAt(140).swivel, 75);
-    EXPECT_EQ(tickAt(140).swivelAbs, 75);
+    // The control reads the swivel turned by 45 degrees towards the weld;
+    // the window turns it back on either side.
+    auto& probe = corvex2006::ProbeState::instance();
+    for (int16_t swivel : {-10, 20}) {
+        probe.setAngle(swivel);
+        EXPECT_EQ(tickAt(80).swivel, swivel);
+        const ruddick::Tick beyond = tickAt(140);
+        EXPECT_EQ(beyond.swivel, swivel);
+        EXPECT_EQ(beyond.swivelAbs, std::abs(swivel));
+    }
 }
 
 TEST_F(InspFormTest, MultiEchoKeepsTheHighestLevelOfAtMost13Peaks)
@@ -776,6 +782,101 @@ TEST(SaveFailure, APlainWindowWarnsWithTheFileAndTheFailureAndGivesThePointerBac
     EXPECT_EQ(forms::Screen.MousePointer(), forms::vbDefault);
     EXPECT_EQ(window.MousePointer(), forms::vbDefault);
     window.Unload();
+}
+
+// ---- a scan that is not saved ------------------------------------------------------
+
+class InspFormDiscard : public InspFormSave {
+public:
+    enum Action { Exit, Clear, Back };
+
+protected:
+    void recordAnIndication()
+    {
+        instrument->measurements[2] = {0, 30};
+        instrument->measurements[6] = {0, 50};
+        tickAt(80);
+        ASSERT_FALSE(control().scan().indications.empty());
+    }
+    // Runs the action as the operator gives it; whether it went through.
+    bool run(Action a)
+    {
+        int steps = 0;
+        auto* notifier = back.notifier().get();
+        QObject::connect(notifier, &MyNotifier::ExitApp, &form, [&] { ++steps; });
+        QObject::connect(notifier, &MyNotifier::BackStep, &form, [&] { ++steps; });
+        const qsizetype clears = linesStarting(control().callLog(), QStringLiteral("ClearImage")).size();
+        switch (a) {
+        case Exit: hotKeys->Press(ihkExit); break;
+        case Clear: hotKeys->Press(ihkClear); break;
+        case Back: form.Command1_Click(); break; // Escape
+        }
+        QObject::disconnect(notifier, nullptr, &form, nullptr);
+        return steps == 1 || linesStarting(control().callLog(), QStringLiteral("ClearImage")).size() == clears + 1;
+    }
+};
+
+// Each action, answered No and Yes, on a fresh window (Exit and Back end the
+// wizard's hold on the instrument).
+class InspFormDiscardQuestion : public InspFormDiscard,
+                                public ::testing::WithParamInterface<std::pair<InspFormDiscard::Action, int>> {};
+
+TEST_P(InspFormDiscardQuestion, AnUnsavedScanGoesOnlyOnYes)
+{
+    const auto [action, answer] = GetParam();
+    open();
+    recordAnIndication();
+    const size_t indications = control().scan().indications.size();
+    harness.boxes().answer(answer);
+    EXPECT_EQ(run(action), answer == forms::vbYes);
+    ASSERT_EQ(harness.boxes().shown().size(), 1u);
+    const forms::MessageBoxRequest& box = harness.boxes().shown().back();
+    EXPECT_EQ(box.prompt, QStringLiteral("The scan is not saved. Discard it?"));
+    EXPECT_EQ(box.buttons(), (std::vector<int>{forms::vbYes, forms::vbNo}));
+    EXPECT_EQ(box.defaultAnswer(), forms::vbNo);
+    if (answer == forms::vbNo) {
+        // Back to recording, with the scan as it was.
+        EXPECT_EQ(control().scan().indications.size(), indications);
+        EXPECT_TRUE(control().scanning());
+        EXPECT_FALSE(form.busy());
+        const size_t ticksBefore = ticks();
+        advance(120);
+        EXPECT_GE(ticks(), ticksBefore + 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ExitClearBack, InspFormDiscardQuestion,
+                         ::testing::Values(std::pair{InspFormDiscard::Exit, int(forms::vbNo)},
+                                           std::pair{InspFormDiscard::Exit, int(forms::vbYes)},
+                                           std::pair{InspFormDiscard::Clear, int(forms::vbNo)},
+                                           std::pair{InspFormDiscard::Clear, int(forms::vbYes)},
+                                           std::pair{InspFormDiscard::Back, int(forms::vbNo)},
+                                           std::pair{InspFormDiscard::Back, int(forms::vbYes)}));
+
+TEST_F(InspFormDiscard, NothingRecordedOrSavedAndClearedScansGoWithoutAQuestion)
+{
+    open();
+    tickAt(80); // a tick without an echo holds no indication
+    EXPECT_TRUE(run(Clear));
+    recordAnIndication();
+    whenSave([](SaveDialog& d) { d.ok(); });
+    hotKeys->Press(ihkSave);
+    EXPECT_TRUE(run(Clear)); // saved
+    recordAnIndication();
+    harness.boxes().answer(forms::vbYes);
+    EXPECT_TRUE(run(Clear));
+    EXPECT_TRUE(run(Back)); // cleared
+    EXPECT_EQ(harness.boxes().shown().size(), 1u);
+
+    // A scan left behind with Yes does not follow the window to its next visit.
+    recordAnIndication();
+    harness.boxes().answer(forms::vbYes);
+    EXPECT_TRUE(run(Back));
+    if (form.isLoaded())
+        form.Unload();
+    open();
+    EXPECT_TRUE(run(Clear));
+    EXPECT_EQ(harness.boxes().shown().size(), 2u);
 }
 
 } // namespace

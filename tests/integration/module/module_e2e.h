@@ -4,6 +4,7 @@
 // it, as tools/run installs them), the windows found by their controls, and the inspection data file
 // read back record by record in the template's file order.
 #include "testsupport/buildfiles.h"
+#include "testsupport/display.h"
 #include "testsupport/libraries.h"
 #include <com/create.h>
 #include <forms/form.h>
@@ -51,8 +52,10 @@ inline forms::Form* shownWith(std::initializer_list<const char*> controls)
         bool all = true;
         for (const char* c : controls)
             all = all && f->controlNamed(QString::fromLatin1(c));
-        if (all)
+        if (all) {
+            testsupport::waitUntilPainted(f->window());
             return f;
+        }
     }
     return nullptr;
 }
@@ -60,8 +63,10 @@ inline forms::Form* shownWith(std::initializer_list<const char*> controls)
 inline forms::Form* shownCaption(const QString& caption)
 {
     for (forms::Form* f : forms::Forms())
-        if (f->isLoaded() && f->window() && f->window()->isVisible() && f->Caption() == caption)
+        if (f->isLoaded() && f->window() && f->window()->isVisible() && f->Caption() == caption) {
+            testsupport::waitUntilPainted(f->window());
             return f;
+        }
     return nullptr;
 }
 

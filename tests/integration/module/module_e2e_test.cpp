@@ -382,14 +382,17 @@ TEST_F(ModuleEndToEnd, FromTheHostShellThroughTheScanTheFileAndThePostProcessing
     // 3. The scan: along the weld on either side, one tick of the control's timer at each place.
     forms::Control* imaging = insp->controlNamed(QStringLiteral("Fenwright1"));
     int sideOne = 0;
-    // The probe held square to the weld: 45 degrees to the arm, to either side.
+    // The probe held square to the weld (no swivel), to either side.
     for (float x : {75.0f, 145.0f}) {
-        setProbeAngle(x < x1 ? 45 : -45);
+        setProbeAngle(0);
         for (float l = 100; l <= 200; l += 2)
             probeAt(x, l, 40);
         if (x == 75.0f)
             sideOne = vb::CLng(get(imaging, u"IndicationCount"));
     }
+    // Lifted onto the weld, where it sees nothing: what is recorded after the
+    // save adds no indication, so F4 leaves without asking.
+    probeAt(x1 + 10, 200, 40);
     const int ticks = vb::CLng(get(imaging, u"TickCount"));
     const int indications = vb::CLng(get(imaging, u"IndicationCount"));
     EXPECT_GE(ticks, 102) << "a tick at every place";
