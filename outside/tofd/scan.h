@@ -10,6 +10,8 @@
 // (32-bit), then per trace its position (single), its direction (16-bit: -1,
 // 0 or 1) and the point count's samples (16-bit each). The counts must
 // account for every byte of the file.
+#include <outside/tofd/interface/tofd.h>
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <cstdint>
@@ -17,9 +19,6 @@
 #include <vector>
 
 namespace tofd {
-
-// The longest trace a map keeps.
-inline constexpr int32_t kMaxPoints = 1600;
 
 struct Setup {
     int32_t inches = 0;

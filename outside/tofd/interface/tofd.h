@@ -17,6 +17,9 @@ inline constexpr com::Guid LIBID_Baskel2005 = "e4038a23-2d43-4074-b345-fd06c4ea1
 inline constexpr com::Guid CLSID_Tofd = "0d244947-03d9-405e-ac63-f7c0cad637f7"_guid;
 inline constexpr const char* kTofdProgId = "Baskel2005.Tofd";
 
+// The longest trace a map keeps.
+inline constexpr int32_t kMaxPoints = 1600;
+
 enum WorkModes : int16_t { OnLineMode = 1 };
 enum Palettes : int16_t { Grey = 0, Thermal = 1 };
 enum Units : int32_t { Millimetres = 0, Inches = 1 };

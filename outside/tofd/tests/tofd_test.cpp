@@ -3,6 +3,7 @@
 // which draws it alike.
 #include "classes.h"
 #include "scans.h"
+#include "windows.h"
 #include "tofdctrl.h"
 #include "tofdppctrl.h"
 
@@ -20,31 +21,6 @@ using namespace tofd;
 using namespace tofd::testing;
 
 namespace {
-
-class OnLineWindow : public forms::Form {
-public:
-    TofdCtrl* Tofd1 = nullptr;
-
-protected:
-    void design() override
-    {
-        auto placed = forms::placeControl<_Tofd>(*this, QString::fromLatin1(kTofdProgId), QStringLiteral("Tofd1"));
-        Tofd1 = static_cast<TofdCtrl*>(com::qobjectOf(placed.get()));
-    }
-};
-
-class PostWindow : public forms::Form {
-public:
-    TofdPPCtrl* ctrlTOFD = nullptr;
-
-protected:
-    void design() override
-    {
-        auto placed =
-            forms::placeControl<_TofdPP>(*this, QString::fromLatin1(kTofdPPProgId), QStringLiteral("ctrlTOFD"));
-        ctrlTOFD = static_cast<TofdPPCtrl*>(com::qobjectOf(placed.get()));
-    }
-};
 
 QByteArray contentOf(const QString& path)
 {

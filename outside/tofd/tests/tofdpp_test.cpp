@@ -4,6 +4,7 @@
 // select, linearisation, flip and the display settings.
 #include "classes.h"
 #include "scans.h"
+#include "windows.h"
 #include "tofdppctrl.h"
 
 #include <com/create.h>
@@ -21,19 +22,6 @@ using namespace tofd;
 using namespace tofd::testing;
 
 namespace {
-
-class PPWindow : public forms::Form {
-public:
-    TofdPPCtrl* ctrlTOFD = nullptr;
-
-protected:
-    void design() override
-    {
-        auto placed =
-            forms::placeControl<_TofdPP>(*this, QString::fromLatin1(kTofdPPProgId), QStringLiteral("ctrlTOFD"));
-        ctrlTOFD = static_cast<TofdPPCtrl*>(com::qobjectOf(placed.get()));
-    }
-};
 
 // A value as the test compares it: pictures by their size.
 QString textOf(const vb::Variant& v)
@@ -97,7 +85,7 @@ protected:
 
     com::ClassRegistration registration;
     forms::test::Harness harness;
-    PPWindow window;
+    PostWindow window;
     QTemporaryDir dir;
     QString file;
     int32_t hWnd = 0;
