@@ -2,7 +2,7 @@
 // The post-processing TOFD map (see interface/tofdpp.h): it loads the file the
 // on-line map wrote, processes the map (map.h), measures on it through the
 // small panels of its tools, keeps up to ten snapshots and reports every state
-// change through one event. Its members are named once; the other piece's
+// change through one event. Its members are named once; the callers' other
 // names are aliases declared beside them.
 #include <outside/tofd/interface/tofdpp.h>
 
@@ -81,7 +81,7 @@ class TofdPPCtrl : public volumeimaging::CallLogCtrl, public forms::ControlWithO
     Q_PROPERTY(int16_t Logic READ Logic WRITE setLogic)
     Q_PROPERTY(int16_t Contrast READ Contrast WRITE setContrast)
     Q_PROPERTY(float TmpGainChange READ TmpGainChange WRITE setTmpGainChange)
-    // The other piece's names of the same properties.
+    // The callers' other names of the same properties.
     Q_PROPERTY(int32_t UnitsInch READ InchUnits)
     Q_PROPERTY(float Velocity READ SoundVelocity)
     Q_PROPERTY(float ProbeDelay READ ProbeDelayTime)
@@ -249,7 +249,7 @@ public:
     com::Ref<com::IPicture> AScanPicture() const;
     com::Ref<com::IPicture> ViewMapPicture() const;
 
-    // ---- the other piece's names of the same methods
+    // ---- the callers' other names of the same methods
     Q_INVOKABLE void RecoveryOn(int32_t hWnd, int16_t X, int16_t Y) { RecoverOn(hWnd, X, Y); }
     Q_INVOKABLE void RecoveryOff() { RecoverOff(); }
     Q_INVOKABLE void PrintMap(int16_t Show) { InitDisplay(Show); }

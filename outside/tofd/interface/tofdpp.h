@@ -1,7 +1,7 @@
 #pragma once
 // The post-processing TOFD map TofdPP: its ids, the dispids of its members
 // and the positions of its events. Each member is named once here; the names
-// the report and menu code of the other piece use reach the same member by
+// the report pages and the menu code use besides reach the same member by
 // name and by the same dispid:
 //   UnitsInch = InchUnits, Velocity = SoundVelocity, ProbeDelay = ProbeDelayTime,
 //   RecoveryOn/RecoveryOff/RecoveryActive = RecoverOn/RecoverOff/RecoverActive,
