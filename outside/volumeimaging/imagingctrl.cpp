@@ -18,15 +18,13 @@ constexpr int kTickMs = 40;
 } // namespace
 
 ImagingCtrl::ImagingCtrl(forms::Form& form, const QString& name, forms::Control* container)
-    : ControlBase(form, name, container)
+    : CallLogCtrl(form, name, container)
 {
     connect(this, &Control::KeyDown, this, &ImagingCtrl::keyDown);
     m_look.colors = greyPalette();
 }
 
 ImagingCtrl::~ImagingCtrl() = default;
-
-QString ImagingCtrl::num(double v) { return QString::number(v, 'g', 7); }
 
 void ImagingCtrl::InitProperties()
 {

@@ -6,10 +6,10 @@
 // the profiling line; zoom, PrintView, the call log and the operator's keys
 // (Ctrl+M, Ctrl+P). A control adds its layout (layout()), the drawing of its
 // own set-up (drawBackdrop()), its block and its members; see NOTES.md.
+#include "calllogctrl.h"
 #include "recording.h"
 #include "views.h"
 
-#include <forms/controlbase.h>
 #include <vb/array.h>
 
 #include <QStringList>
@@ -17,7 +17,7 @@
 
 namespace volumeimaging {
 
-class ImagingCtrl : public forms::ControlBase {
+class ImagingCtrl : public CallLogCtrl {
     Q_OBJECT
     // The members every control answers the same way; each control gives them
     // their dispids (Q_CLASSINFO) in its own class.
@@ -27,7 +27,6 @@ class ImagingCtrl : public forms::ControlBase {
     Q_PROPERTY(bool ShowCoordinate READ ShowCoordinate WRITE setShowCoordinate)
     Q_PROPERTY(bool Zoomed READ Zoomed WRITE setZoomed)
     Q_PROPERTY(int16_t FiltrationLevel READ FiltrationLevel WRITE setFiltrationLevel)
-    Q_PROPERTY(QString CallLog READ callLogText)
     // What the control holds of the scan now, for tests and scripts.
     Q_PROPERTY(int32_t TickCount READ TickCount)
     Q_PROPERTY(int32_t IndicationCount READ IndicationCount)
@@ -64,8 +63,6 @@ public:
 
     // ---- for tests and the host's own use
     ViewGeometry geometry() const;
-    QStringList callLog() const { return m_calls; }
-    QString callLogText() const { return m_calls.join(u'\n'); }
     bool scanning() const { return m_scanning; }
     const Look& look() const { return m_look; }
     // The control's picture as it paints it, at its size.
@@ -108,8 +105,6 @@ protected:
     virtual bool operatorKey(int keyCode, int shift) { return false; }
 
     // ---- the shared routines a control's members use
-    void log(const QString& call) { m_calls << call; }
-    static QString num(double v);
     void addTick(Tick t);
     void addIndication(const Indication& d);
     // The records were replaced (a loaded block) or the set-up the backdrop draws changed.
@@ -145,7 +140,6 @@ private:
     int32_t m_workMode = kRecording, m_smallView = kSideView, m_zoomView = 0, m_mode = 0;
     QSize m_normalSize{560, 400};
     bool m_zoomed = false, m_scanning = false, m_dragging = false;
-    QStringList m_calls;
 };
 
 } // namespace volumeimaging

@@ -84,6 +84,15 @@ public:
         return recordBytes > 0 && count <= uint64_t(b_.size() - pos_) / uint64_t(recordBytes);
     }
     bool magic(const char (&m)[4]);
+    // The next n bytes as they stand.
+    bool raw(qsizetype n, QByteArray& out)
+    {
+        if (!has(n))
+            return false;
+        out = b_.sliced(pos_, n).toByteArray();
+        pos_ += n;
+        return true;
+    }
     bool u16(uint16_t& v) { return get(v); }
     bool i16(int16_t& v) { return get(v); }
     bool u32(uint32_t& v) { return get(v); }

@@ -45,6 +45,17 @@ std::array<uint32_t, kLevels> greyPalette()
     return out;
 }
 
+std::array<uint32_t, kLevels> thermalPalette()
+{
+    std::array<uint32_t, kLevels> out{};
+    for (int i = 0; i < kLevels; ++i) {
+        // Red rises over the first third, green over the second, blue over the last.
+        const auto ramp = [i](int from) { return uint32_t(std::clamp((i * 3 - from * (kLevels - 1)) * 255 / (kLevels - 1), 0, 255)); };
+        out[size_t(i)] = ramp(0) | (ramp(1) << 8) | (ramp(2) << 16);
+    }
+    return out;
+}
+
 // ---- geometry -------------------------------------------------------------------
 
 std::pair<ViewGeometry::Range, ViewGeometry::Range> ViewGeometry::ranges(View v) const

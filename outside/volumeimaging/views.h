@@ -101,6 +101,8 @@ struct Look {
 
 // The grey steps of a plain palette, until the window sets its own.
 std::array<uint32_t, kLevels> greyPalette();
+// The thermal steps: black through red and yellow to white.
+std::array<uint32_t, kLevels> thermalPalette();
 
 // What is drawn over the kept picture at every paint.
 struct Overlay {
