@@ -399,20 +399,6 @@ bool RuddickCtrl::ProcessingOn() const
     return std::any_of(m_scan.ticks.begin(), m_scan.ticks.end(), [](const Tick& t) { return !t.trace.empty(); });
 }
 
-const Tick* RuddickCtrl::tickNear(float l, float x) const
-{
-    const Tick* best = nullptr;
-    float bestD = 0;
-    for (const Tick& t : m_scan.ticks) {
-        const float d = (t.l - l) * (t.l - l) + (t.x - x) * (t.x - x);
-        if (!best || d < bestD) {
-            best = &t;
-            bestD = d;
-        }
-    }
-    return best;
-}
-
 com::Ref<com::IPicture> RuddickCtrl::ProcessingPicture() const
 {
     if (m_selected < 0)

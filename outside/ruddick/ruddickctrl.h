@@ -173,7 +173,6 @@ protected:
 private:
     void addIndication(const QString& member, float L, float X, float Depth, int16_t Size);
     void setWeld(float length, float width, float haz, float thickness, float zoneLimit, float scanIndex, bool inch);
-    const Tick* tickNear(float l, float x) const;
 
     Scan m_scan;
     vb::Variant m_paramSource;

@@ -152,6 +152,20 @@ void ImagingCtrl::redrawAll()
     InvalidateControl();
 }
 
+const Tick* ImagingCtrl::tickNear(float l, float x) const
+{
+    const Tick* best = nullptr;
+    float bestD = 0;
+    for (const Tick& t : recording().ticks) {
+        const float d = (t.l - l) * (t.l - l) + (t.x - x) * (t.x - x);
+        if (!best || d < bestD) {
+            best = &t;
+            bestD = d;
+        }
+    }
+    return best;
+}
+
 std::optional<QByteArrayView> ImagingCtrl::blockOf(const vb::Array<uint8_t>& data, int32_t size)
 {
     if (size <= 0 || !data.isAllocated() || size > data.count())
@@ -182,7 +196,7 @@ void ImagingCtrl::endProfiling()
     m_overlay.profile.reset();
     InvalidateControl();
     // Reset first: the window answers with ProfilingOff, which then has nothing to end.
-    emit CursorReadout(mode, -1, 0);
+    profilingEnded(mode);
 }
 
 void ImagingCtrl::ProfilingOff()
@@ -198,7 +212,7 @@ void ImagingCtrl::Measure(int32_t Kind)
         return;
     m_overlay.measureKind = Kind;
     m_overlay.measurePoints.clear();
-    emit MeasureReadout(Kind + 3, 0, 0);
+    measureEvent(Kind + 3, 0, 0);
     InvalidateControl();
 }
 
@@ -261,9 +275,9 @@ void ImagingCtrl::cursorMoved()
 {
     InvalidateControl();
     if (m_overlay.profile == 0)
-        emit CursorReadout(0, m_overlay.cursorL, m_overlay.cursorX);
+        cursorEvent(0, m_overlay.cursorL, m_overlay.cursorX);
     else if (m_overlay.profile == 1)
-        emit CursorReadout(1, m_overlay.cursorDepth, 0);
+        cursorEvent(1, m_overlay.cursorDepth, 0);
 }
 
 void ImagingCtrl::pointAt(QPoint px)
@@ -302,7 +316,7 @@ void ImagingCtrl::takeMeasurePoint()
     if (second == 0)
         o.measurePoints.clear();
     o.measurePoints.emplace_back(o.cursorL, kind == 2 ? o.cursorDepth : o.cursorX);
-    emit MeasureReadout(kind, second, value);
+    measureEvent(kind, second, value);
     if (second)
         o.measureKind.reset(); // two points make a measurement
     InvalidateControl();
@@ -350,16 +364,18 @@ void ImagingCtrl::keyDown(int& keyCode, int shift)
         if (o.profile) {
             endProfiling();
             keyCode = 0;
+        } else if (operatorKey(keyCode, shift)) {
+            keyCode = 0;
         }
         return;
     default:
-        if (ctrl && keyCode == 'P') {
+        if (operatorKey(keyCode, shift)) {
+            keyCode = 0;
+        } else if (ctrl && keyCode == 'P') {
             raisePrintPage(m_zoomView, 0);
             keyCode = 0;
         } else if (ctrl && keyCode == 'M') {
             raiseModeChanged((m_mode + 1) % 3);
-            keyCode = 0;
-        } else if (operatorKey(keyCode, shift)) {
             keyCode = 0;
         }
         return;

@@ -55,7 +55,7 @@ public:
     Q_INVOKABLE void ResumeScan();
     Q_INVOKABLE void PauseScan();
     Q_INVOKABLE void Redraw();
-    Q_INVOKABLE void Profile(int32_t Mode);
+    Q_INVOKABLE virtual void Profile(int32_t Mode);
     Q_INVOKABLE virtual void ProfilingOff();
     Q_INVOKABLE void Measure(int32_t Kind);
     Q_INVOKABLE virtual void ZoomView(int32_t View);
@@ -104,8 +104,15 @@ protected:
     virtual void drawBackdrop(QPainter& p, const ViewGeometry& g) const {}
     // The trace the A-scan view shows, if any.
     virtual const std::vector<int16_t>* shownTrace() const { return nullptr; }
-    // Keys of the focused control beyond the shared ones; true when taken.
+    // Keys of the focused control, asked before the shared Ctrl+M and Ctrl+P and
+    // for Escape when no profile is open; true when taken.
     virtual bool operatorKey(int keyCode, int shift) { return false; }
+    // The shared events as the core raises them; a control whose events take
+    // other arguments raises its own instead. Each default emits the signal.
+    virtual void measureEvent(int32_t kind, int32_t second, float value) { emit MeasureReadout(kind, second, value); }
+    virtual void cursorEvent(int32_t kind, float value1, float value2) { emit CursorReadout(kind, value1, value2); }
+    // The profile of `mode` ended by itself (Escape) or by ProfilingOff.
+    virtual void profilingEnded(int32_t mode) { emit CursorReadout(mode, -1, 0); }
 
     // ---- the shared routines a control's members use
     void log(const QString& call) { m_calls << call; }
@@ -120,6 +127,10 @@ protected:
     Look& lookToChange() { return m_look; }
     Overlay& overlay() { return m_overlay; }
     const Overlay& overlay() const { return m_overlay; }
+    // The work mode a control starts in when the caller never sets one.
+    void startInWorkMode(int32_t mode) { m_workMode = mode; }
+    // The tick nearest a place in L and X, or nullptr when there is none.
+    const Tick* tickNear(float l, float x) const;
     // The first Size bytes of a caller's block, or nothing when Size does not fit it.
     static std::optional<QByteArrayView> blockOf(const vb::Array<uint8_t>& data, int32_t size);
 
