@@ -255,8 +255,9 @@ void FenwrightCtrl::SetupProbe(float USVelocity, float ProbeDelay, float Display
 void FenwrightCtrl::SetDacArray(const vb::Variant& points)
 {
     m_scan.dac.clear();
-    if (points.isArray()) {
-        const vb::Array<int16_t> a = points.toArray<int16_t>();
+    // An empty array, like 0, means no curve; a curve has all 400 points.
+    const vb::Array<int16_t> a = points.isArray() ? points.toArray<int16_t>() : vb::Array<int16_t>();
+    if (a.isAllocated() && a.count() > 0) {
         if (a.count() < kDacPoints)
             throw com::Error(9);
         const auto span = a.span();

@@ -116,7 +116,7 @@ public:
     Q_INVOKABLE void SetupProbe(float USVelocity, float ProbeDelay, float DisplayDelay, float Range,
                                 int16_t AThreshold, int16_t SkipNo, int16_t ProbeAngle, float XValue, int16_t& RF,
                                 int16_t Mode, float WeldThick, int16_t DacCurve);
-    // The 400 DAC points, or 0 (no array) for none.
+    // The 400 DAC points, or 0 or an empty array for none.
     Q_INVOKABLE void SetDacArray(const vb::Variant& points);
     Q_INVOKABLE void SetupNozzle(float& ProbeX, QString& Caption, int16_t Left, int16_t Bottom, int16_t Mode);
     Q_INVOKABLE void ToggleOption();

@@ -232,6 +232,17 @@ TEST_F(FenwrightTest, EveryMemberAnswersByDispidAndByName)
     com::invokeByRef(f(), u"SelectProcessing", com::CallKind::Method, index);
     EXPECT_EQ(f()->callLog().last(), QStringLiteral("PrintProcessing 1"));
     EXPECT_EQ(f()->ProcessingCount(), 2);
+
+    // The DAC curve: 400 points copied, an empty array or 0 for none, a short array refused.
+    vb::Array<int16_t> dac(0, 399), shortDac(0, 9);
+    dac(399) = 77;
+    call(f(), dispid::SetDacArray, {vb::Variant(dac)});
+    dac(399) = 0;
+    ASSERT_EQ(f()->scan().dac.size(), 400u);
+    EXPECT_EQ(f()->scan().dac[399], 77);
+    call(f(), dispid::SetDacArray, {vb::Variant(vb::Array<int16_t>())});
+    EXPECT_TRUE(f()->scan().dac.empty());
+    EXPECT_THROW(call(f(), dispid::SetDacArray, {vb::Variant(shortDac)}), com::Error);
 }
 
 TEST_F(FenwrightTest, PlacedWithoutAWorkModeItShowsAStoredScanAndTicksComeOnlyWhileResumedOnLine)
