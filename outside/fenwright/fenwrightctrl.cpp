@@ -254,15 +254,7 @@ void FenwrightCtrl::SetupProbe(float USVelocity, float ProbeDelay, float Display
 
 void FenwrightCtrl::SetDacArray(const vb::Variant& points)
 {
-    m_scan.dac.clear();
-    // An empty array, like 0, means no curve; a curve has all 400 points.
-    const vb::Array<int16_t> a = points.isArray() ? points.toArray<int16_t>() : vb::Array<int16_t>();
-    if (a.isAllocated() && a.count() > 0) {
-        if (a.count() < kDacPoints)
-            throw com::Error(9);
-        const auto span = a.span();
-        m_scan.dac.assign(span.begin(), span.begin() + kDacPoints);
-    }
+    m_scan.dac = dacCurve(points);
     log(QStringLiteral("SetDacArray %1").arg(m_scan.dac.size()));
     redrawAll();
 }
@@ -324,14 +316,7 @@ void FenwrightCtrl::ShowActive(bool Active)
 
 void FenwrightCtrl::updateMode(bool noise, float swivelAbs)
 {
-    float limit = -1;
-    if (m_paramSource.isObject()) {
-        try {
-            limit = vb::CSng(com::invoke(m_paramSource, u"Value", com::CallKind::Get));
-        } catch (const com::Error&) {
-            limit = -1;
-        }
-    }
+    const float limit = parameterValue(m_paramSource);
     lookToChange().swivelLimit = limit;
     const std::array<bool, 3> mode{noise, limit < 0 || swivelAbs <= limit, limit < 0 || swivelAbs <= limit / 2};
     if (mode != m_mode)
@@ -384,16 +369,14 @@ void FenwrightCtrl::SendImageData()
 {
     log(QStringLiteral("SendImageData"));
     const QByteArray block = imageBlock(m_scan);
-    const auto data = vb::Array<uint8_t>::fromVector(std::vector<uint8_t>(block.begin(), block.end()));
-    emit ImageData(int32_t(block.size()), data);
+    emit ImageData(int32_t(block.size()), arrayOf(block));
 }
 
 void FenwrightCtrl::SendDefectData()
 {
     log(QStringLiteral("SendDefectData"));
     const QByteArray block = defectBlock(m_scan);
-    const auto data = vb::Array<uint8_t>::fromVector(std::vector<uint8_t>(block.begin(), block.end()));
-    emit DefectData(data, int32_t(block.size()));
+    emit DefectData(arrayOf(block), int32_t(block.size()));
 }
 
 void FenwrightCtrl::LoadImageData(int32_t& Size, vb::Array<uint8_t>& Data)
@@ -557,76 +540,31 @@ void FenwrightCtrl::raisePrintPage(int32_t view, bool note)
 void FenwrightCtrl::AddPoint()
 {
     log(QStringLiteral("AddPoint"));
-    if (m_points.size() >= size_t(kMaxPoints))
-        return;
-    m_points.emplace_back(overlay().cursorL, overlay().cursorX);
-    emit PointsChanged();
+    if (addRecoveryPoint())
+        emit PointsChanged();
 }
 
 void FenwrightCtrl::ClearLastPoint()
 {
     log(QStringLiteral("ClearLastPoint"));
-    if (m_points.empty())
-        return;
-    m_points.pop_back();
-    if (m_selected >= int(m_points.size()))
-        m_selected = -1;
-    emit PointsChanged();
+    if (removeLastRecoveryPoint())
+        emit PointsChanged();
 }
 
 void FenwrightCtrl::ClearAllPoints()
 {
     log(QStringLiteral("ClearAllPoints"));
-    if (m_points.empty())
-        return;
-    m_points.clear();
-    m_selected = -1;
-    emit PointsChanged();
+    if (removeRecoveryPoints())
+        emit PointsChanged();
 }
 
 void FenwrightCtrl::PrintProcessing(int16_t& Index)
 {
     log(QStringLiteral("PrintProcessing %1").arg(Index));
-    m_selected = (Index >= 0 && Index < int(m_points.size())) ? Index : -1;
+    selectRecoveryPoint(Index);
 }
 
 void FenwrightCtrl::SelectProcessing(int16_t& Index) { PrintProcessing(Index); }
-
-bool FenwrightCtrl::ProcessingOn() const
-{
-    return std::any_of(m_scan.ticks.begin(), m_scan.ticks.end(), [](const Tick& t) { return !t.trace.empty(); });
-}
-
-com::Ref<com::IPicture> FenwrightCtrl::ProcessingPicture() const
-{
-    if (m_selected < 0)
-        return {};
-    const QPointF p = m_points[size_t(m_selected)];
-    const Tick* t = tickNear(float(p.x()), float(p.y()));
-    return com::makePicture(volumeimaging::traceImage(t ? t->trace : std::vector<int16_t>{}, QSize(200, 196)));
-}
-
-QString FenwrightCtrl::ProcessingCaption() const
-{
-    if (m_selected < 0)
-        return {};
-    const QPointF p = m_points[size_t(m_selected)];
-    return QStringLiteral("L = %1, X = %2").arg(p.x(), 0, 'f', 1).arg(p.y(), 0, 'f', 1);
-}
-
-QString FenwrightCtrl::ProcessingText() const
-{
-    if (m_selected < 0)
-        return {};
-    const QPointF p = m_points[size_t(m_selected)];
-    const Tick* t = tickNear(float(p.x()), float(p.y()));
-    if (!t)
-        return QStringLiteral("No A-scan recorded");
-    return QStringLiteral("A-scan at L = %1, X = %2, level %3")
-        .arg(t->l, 0, 'f', 1)
-        .arg(t->x, 0, 'f', 1)
-        .arg(t->level);
-}
 
 void FenwrightCtrl::setPatternBlack(bool on)
 {
@@ -647,10 +585,10 @@ int16_t FenwrightCtrl::raiseGainShift()
 
 void FenwrightCtrl::raiseProcessingDone()
 {
-    if (m_points.empty())
+    if (recoveryPointCount() == 0)
         return;
-    m_selected = int(m_points.size()) - 1;
-    emit ProcessingDone(m_selected + 1);
+    selectRecoveryPoint(recoveryPointCount() - 1);
+    emit ProcessingDone(recoveryPointCount());
 }
 
 bool FenwrightCtrl::operatorKey(int keyCode, int shift)

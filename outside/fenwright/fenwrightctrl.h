@@ -116,7 +116,7 @@ public:
     Q_INVOKABLE void SetupProbe(float USVelocity, float ProbeDelay, float DisplayDelay, float Range,
                                 int16_t AThreshold, int16_t SkipNo, int16_t ProbeAngle, float XValue, int16_t& RF,
                                 int16_t Mode, float WeldThick, int16_t DacCurve);
-    // The 400 DAC points, or 0 or an empty array for none.
+    // The 400 DAC points, or 0 or an empty array for none (error 9 for fewer).
     Q_INVOKABLE void SetDacArray(const vb::Variant& points);
     Q_INVOKABLE void SetupNozzle(float& ProbeX, QString& Caption, int16_t Left, int16_t Bottom, int16_t Mode);
     Q_INVOKABLE void ToggleOption();
@@ -148,12 +148,13 @@ public:
     Q_INVOKABLE void ClearAllPoints();
     Q_INVOKABLE void PrintProcessing(int16_t& Index);
     Q_INVOKABLE void SelectProcessing(int16_t& Index);
-    bool ProcessingOn() const;
-    int16_t PointCount() const { return int16_t(m_points.size()); }
-    com::Ref<com::IPicture> ProcessingPicture() const;
-    QString ProcessingCaption() const;
-    QString ProcessingText() const;
-    int16_t ProcessingCount() const { return int16_t(m_selected + 1); }
+    bool ProcessingOn() const { return hasTraces(); }
+    int16_t PointCount() const { return int16_t(recoveryPointCount()); }
+    com::Ref<com::IPicture> ProcessingPicture() const { return selectedTrace(); }
+    QString ProcessingCaption() const { return selectedCaption(); }
+    QString ProcessingText() const { return selectedText(); }
+    // The number (from 1) of the point whose result is current, 0 for none.
+    int16_t ProcessingCount() const { return int16_t(selectedRecoveryPoint() + 1); }
     bool PatternBlack() const { return look().patternBlack; }
     void setPatternBlack(bool on);
 
@@ -212,8 +213,6 @@ private:
     std::vector<int16_t> m_trace; // the last trace handed in
     std::array<std::array<float, 2>, 3> m_measured{};
     std::array<bool, 3> m_mode{true, true, true};
-    std::vector<QPointF> m_points; // recovery points: L, X
-    int m_selected = -1;
     int32_t m_zoom = NoZoom;
     bool m_drawn = false;
     bool m_option = false; // the nozzle sketch is wanted

@@ -13,8 +13,6 @@ using volumeimaging::BlockWriter;
 constexpr char kImageMagic[4] = {'F', 'N', 'W', '1'};
 constexpr char kDefectMagic[4] = {'F', 'N', 'W', '2'};
 constexpr uint16_t kVersion = 1;
-// A tick without its trace: four singles, noise, level and the trace length.
-constexpr qsizetype kTickBytes = 4 * 4 + 3 * 2;
 
 bool positive(float v) { return std::isfinite(v) && v > 0; }
 
@@ -40,19 +38,9 @@ QByteArray imageBlock(const Scan& scan)
         w.i16(v);
     for (float v : scan.probe)
         w.f32(v);
-    w.u16(uint16_t(scan.dac.size()));
-    for (int16_t v : scan.dac)
-        w.i16(v);
+    volumeimaging::writeDac(w, scan.dac);
     w.u32(uint32_t(scan.ticks.size()));
-    for (const Tick& t : scan.ticks) {
-        for (float v : {t.x, t.l, t.swivelAbs, t.swivel})
-            w.f32(v);
-        w.i16(t.noise);
-        w.i16(t.level);
-        w.u16(uint16_t(t.trace.size()));
-        for (int16_t v : t.trace)
-            w.i16(v);
-    }
+    volumeimaging::writeTracedTicks(w, scan.ticks);
     return w.out;
 }
 
@@ -88,26 +76,9 @@ std::optional<Scan> readImageBlock(QByteArrayView block)
     for (float& v : s.probe)
         if (!r.f32(v))
             return std::nullopt;
-    uint16_t dac = 0;
-    if (!r.u16(dac) || (dac != 0 && dac != kDacPointsInBlock) || !r.fits(dac, 2))
-        return std::nullopt;
-    s.dac.resize(dac);
-    for (int16_t& v : s.dac)
-        r.i16(v);
     uint32_t ticks = 0;
-    if (!r.u32(ticks) || !r.fits(ticks, kTickBytes))
-        return std::nullopt;
-    s.ticks.resize(ticks);
-    for (Tick& t : s.ticks) {
-        uint16_t n = 0;
-        if (!r.f32(t.x) || !r.f32(t.l) || !r.f32(t.swivelAbs) || !r.f32(t.swivel) || !r.i16(t.noise) ||
-            !r.i16(t.level) || !r.u16(n) || n > volumeimaging::kMaxTrace || !r.fits(n, 2))
-            return std::nullopt;
-        t.trace.resize(n);
-        for (int16_t& v : t.trace)
-            r.i16(v);
-    }
-    if (!r.atEnd())
+    if (!volumeimaging::readDac(r, s.dac) || !r.u32(ticks) || !volumeimaging::readTracedTicks(r, ticks, s.ticks) ||
+        !r.atEnd())
         return std::nullopt;
     return s;
 }

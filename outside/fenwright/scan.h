@@ -8,7 +8,7 @@
 //     scan index as singles; above-weld and inch flags 16-bit), the A-scan
 //     area (4 x 16-bit), the layout (4 x 16-bit), the probe set-up (12
 //     singles), the DAC point count (0 or 400, 16-bit) and the points, the
-//     tick count (32-bit), then per tick X, L, |swivel|, swivel (singles),
+//     tick count (32-bit), then per tick L, X, |swivel|, swivel (singles),
 //     noise flag and level (16-bit), trace length (16-bit, at most 1024) and
 //     the trace.
 //   defect block: the indication count (32-bit), then per indication L, X,
@@ -45,8 +45,6 @@ struct Scan : volumeimaging::Recording {
     std::array<float, 12> probe{};
     std::vector<int16_t> dac; // empty or 400 points
 };
-
-inline constexpr uint16_t kDacPointsInBlock = 400;
 
 QByteArray imageBlock(const Scan& scan);
 QByteArray defectBlock(const Scan& scan);

@@ -1,5 +1,6 @@
 #include "imagingctrl.h"
 
+#include <com/dispatch.h>
 #include <com/error.h>
 #include <forms/form.h>
 #include <forms/handles.h>
@@ -129,6 +130,8 @@ void ImagingCtrl::PauseScan()
 void ImagingCtrl::ClearImage()
 {
     recording().clearImage();
+    m_points.clear();
+    m_selected = -1;
     m_painter.forget();
     log(QStringLiteral("ClearImage"));
     InvalidateControl();
@@ -164,6 +167,105 @@ const Tick* ImagingCtrl::tickNear(float l, float x) const
         }
     }
     return best;
+}
+
+vb::Array<uint8_t> ImagingCtrl::arrayOf(const QByteArray& block)
+{
+    return vb::Array<uint8_t>::fromVector(std::vector<uint8_t>(block.begin(), block.end()));
+}
+
+std::vector<int16_t> ImagingCtrl::dacCurve(const vb::Variant& points)
+{
+    const vb::Array<int16_t> a = points.isArray() ? points.toArray<int16_t>() : vb::Array<int16_t>();
+    if (!a.isAllocated() || a.count() == 0)
+        return {};
+    if (a.count() < kDacPoints)
+        throw com::Error(9);
+    const auto span = a.span();
+    return {span.begin(), span.begin() + kDacPoints};
+}
+
+float ImagingCtrl::parameterValue(const vb::Variant& param)
+{
+    if (!param.isObject())
+        return -1;
+    try {
+        return vb::CSng(com::invoke(param, u"Value", com::CallKind::Get));
+    } catch (const com::Error&) {
+        return -1;
+    }
+}
+
+// ---- recovery points ------------------------------------------------------------
+
+bool ImagingCtrl::addRecoveryPoint()
+{
+    if (m_points.size() >= size_t(kMaxRecoveryPoints))
+        return false;
+    m_points.emplace_back(m_overlay.cursorL, m_overlay.cursorX);
+    InvalidateControl();
+    return true;
+}
+
+bool ImagingCtrl::removeLastRecoveryPoint()
+{
+    if (m_points.empty())
+        return false;
+    m_points.pop_back();
+    if (m_selected >= int(m_points.size()))
+        m_selected = -1;
+    return true;
+}
+
+bool ImagingCtrl::removeRecoveryPoints()
+{
+    const bool had = !m_points.empty();
+    m_points.clear();
+    m_selected = -1;
+    return had;
+}
+
+void ImagingCtrl::selectRecoveryPoint(int index)
+{
+    m_selected = (index >= 0 && index < int(m_points.size())) ? index : -1;
+}
+
+bool ImagingCtrl::hasTraces() const
+{
+    const auto& ticks = recording().ticks;
+    return std::any_of(ticks.begin(), ticks.end(), [](const Tick& t) { return !t.trace.empty(); });
+}
+
+com::Ref<com::IPicture> ImagingCtrl::selectedTrace() const
+{
+    if (m_selected < 0)
+        return {};
+    const QPointF p = m_points[size_t(m_selected)];
+    const Tick* t = tickNear(float(p.x()), float(p.y()));
+    return com::makePicture(traceImage(t ? t->trace : std::vector<int16_t>{}, QSize(200, 196)));
+}
+
+QString ImagingCtrl::selectedCaption() const
+{
+    if (m_selected < 0)
+        return {};
+    const QPointF p = m_points[size_t(m_selected)];
+    return QStringLiteral("Point %1: L = %2, X = %3").arg(m_selected + 1).arg(p.x(), 0, 'f', 1).arg(p.y(), 0, 'f', 1);
+}
+
+QString ImagingCtrl::selectedText() const
+{
+    if (m_selected < 0)
+        return {};
+    const QPointF p = m_points[size_t(m_selected)];
+    const Tick* t = tickNear(float(p.x()), float(p.y()));
+    if (!t)
+        return QStringLiteral("No A-scan recorded.");
+    return QStringLiteral("A-scan of the tick at L = %1, X = %2; level %3; %4 points.")
+        .arg(t->l, 0, 'f', 1)
+        .arg(t->x, 0, 'f', 1)
+        .arg(t->level)
+        .arg(t->trace.size());
 }
 
 std::optional<QByteArrayView> ImagingCtrl::blockOf(const vb::Array<uint8_t>& data, int32_t size)

@@ -9,8 +9,10 @@
 #include "recording.h"
 #include "views.h"
 
+#include <com/picture.h>
 #include <forms/controlbase.h>
 #include <vb/array.h>
+#include <vb/variant.h>
 
 #include <QStringList>
 #include <optional>
@@ -51,6 +53,7 @@ public:
     int16_t FiltrationLevel() const { return m_look.filtration; }
     void setFiltrationLevel(int16_t level);
     Q_INVOKABLE void SetColors(int16_t Count, vb::Array<int32_t>& Colors);
+    // Clearing drops the recovery points as well.
     Q_INVOKABLE virtual void ClearImage();
     Q_INVOKABLE void ResumeScan();
     Q_INVOKABLE void PauseScan();
@@ -131,6 +134,32 @@ protected:
     void startInWorkMode(int32_t mode) { m_workMode = mode; }
     // The tick nearest a place in L and X, or nullptr when there is none.
     const Tick* tickNear(float l, float x) const;
+    // A block as the array an ImageData-like event carries.
+    static vb::Array<uint8_t> arrayOf(const QByteArray& block);
+    // The 400 points of a DAC curve handed as an array; none for 0 or an empty
+    // array; error 9 for an array of fewer points.
+    static std::vector<int16_t> dacCurve(const vb::Variant& points);
+    // The Value of a parameter object (a swivel limit), or -1 when there is none.
+    static float parameterValue(const vb::Variant& param);
+
+    // ---- recovery points: up to kMaxRecoveryPoints places (L, X), one of them selected
+    static constexpr int kMaxRecoveryPoints = 10;
+    // The cursor's place; false when all are set.
+    bool addRecoveryPoint();
+    // False when there was none to remove.
+    bool removeLastRecoveryPoint();
+    bool removeRecoveryPoints();
+    // An index out of range selects none.
+    void selectRecoveryPoint(int index);
+    int recoveryPointCount() const { return int(m_points.size()); }
+    int selectedRecoveryPoint() const { return m_selected; }
+    // Whether the scan holds traces to recover.
+    bool hasTraces() const;
+    // The selected point's result: the drawn trace of the tick nearest it and two lines on it.
+    com::Ref<com::IPicture> selectedTrace() const;
+    QString selectedCaption() const;
+    QString selectedText() const;
+
     // The first Size bytes of a caller's block, or nothing when Size does not fit it.
     static std::optional<QByteArrayView> blockOf(const vb::Array<uint8_t>& data, int32_t size);
 
@@ -157,6 +186,8 @@ private:
     QSize m_normalSize{560, 400};
     bool m_zoomed = false, m_scanning = false, m_dragging = false;
     QStringList m_calls;
+    std::vector<QPointF> m_points;
+    int m_selected = -1;
 };
 
 } // namespace volumeimaging

@@ -105,6 +105,18 @@ private:
     qsizetype pos_ = 0;
 };
 
+// A tick with its trace in a block: L, X, |swivel|, swivel (singles), noise flag, level and the trace length
+// (16-bit, at most kMaxTrace), then the trace.
+inline constexpr qsizetype kTracedTickBytes = 4 * 4 + 3 * 2;
+void writeTracedTicks(BlockWriter& w, const std::vector<Tick>& ticks);
+// `count` ticks read into `out`; false when they run past the block or a trace is too long.
+bool readTracedTicks(BlockReader& r, uint64_t count, std::vector<Tick>& out);
+
+// A DAC curve in a block: its point count (0 or kDacPoints, 16-bit) and the points.
+inline constexpr int kDacPoints = 400;
+void writeDac(BlockWriter& w, const std::vector<int16_t>& dac);
+bool readDac(BlockReader& r, std::vector<int16_t>& dac);
+
 // The indication record of every block: L, X, depth (singles) and the level index (16-bit).
 inline constexpr qsizetype kIndicationBytes = 3 * 4 + 2;
 void writeIndications(BlockWriter& w, const std::vector<Indication>& indications);
