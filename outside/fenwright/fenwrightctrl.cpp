@@ -244,12 +244,8 @@ void FenwrightCtrl::SetupProbe(float USVelocity, float ProbeDelay, float Display
                                int16_t AThreshold, int16_t SkipNo, int16_t ProbeAngle, float XValue, int16_t& RF,
                                int16_t Mode, float WeldThick, int16_t DacCurve)
 {
-    m_scan.probe = {USVelocity, ProbeDelay,  DisplayDelay, Range,     float(AThreshold), float(SkipNo),
-                    float(ProbeAngle), XValue, float(RF), float(Mode), WeldThick,  float(DacCurve)};
-    QStringList values;
-    for (float v : m_scan.probe)
-        values << num(v);
-    log(QStringLiteral("SetupProbe ") + values.join(u' '));
+    keepProbe(m_scan.probe, USVelocity, ProbeDelay, DisplayDelay, Range, AThreshold, SkipNo, ProbeAngle, XValue, RF,
+              Mode, WeldThick, DacCurve);
 }
 
 void FenwrightCtrl::SetDacArray(const vb::Variant& points)

@@ -32,12 +32,9 @@ QByteArray imageBlock(const Scan& scan)
         w.f32(v);
     w.i16(g.aboveWeld);
     w.i16(g.inch);
-    for (int16_t v : scan.ascanArea)
-        w.i16(v);
-    for (int16_t v : scan.layout)
-        w.i16(v);
-    for (float v : scan.probe)
-        w.f32(v);
+    w.i16s(scan.ascanArea);
+    w.i16s(scan.layout);
+    w.f32s(scan.probe);
     volumeimaging::writeDac(w, scan.dac);
     w.u32(uint32_t(scan.ticks.size()));
     volumeimaging::writeTracedTicks(w, scan.ticks);
@@ -67,15 +64,8 @@ std::optional<Scan> readImageBlock(QByteArrayView block)
             return std::nullopt;
     if (!r.i16(g.aboveWeld) || !r.i16(g.inch))
         return std::nullopt;
-    for (int16_t& v : s.ascanArea)
-        if (!r.i16(v))
-            return std::nullopt;
-    for (int16_t& v : s.layout)
-        if (!r.i16(v))
-            return std::nullopt;
-    for (float& v : s.probe)
-        if (!r.f32(v))
-            return std::nullopt;
+    if (!r.i16s(s.ascanArea) || !r.i16s(s.layout) || !r.f32s(s.probe))
+        return std::nullopt;
     uint32_t ticks = 0;
     if (!volumeimaging::readDac(r, s.dac) || !r.u32(ticks) || !volumeimaging::readTracedTicks(r, ticks, s.ticks) ||
         !r.atEnd())

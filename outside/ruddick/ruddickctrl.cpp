@@ -187,12 +187,8 @@ void RuddickCtrl::SetupProbe(float USVelocity, float ProbeDelay, float DisplayDe
                              int16_t SkipNo, int16_t ProbeAngle, float ProbeFront, int16_t& RF, int16_t Mode,
                              float WeldThick, int16_t DacCurve)
 {
-    m_scan.probe = {USVelocity, ProbeDelay, DisplayDelay, Range, float(AThreshold), float(SkipNo), float(ProbeAngle),
-                    ProbeFront, float(RF), float(Mode), WeldThick, float(DacCurve)};
-    QStringList values;
-    for (float v : m_scan.probe)
-        values << num(v);
-    log(QStringLiteral("SetupProbe ") + values.join(u' '));
+    keepProbe(m_scan.probe, USVelocity, ProbeDelay, DisplayDelay, Range, AThreshold, SkipNo, ProbeAngle, ProbeFront,
+              RF, Mode, WeldThick, DacCurve);
 }
 
 void RuddickCtrl::SetDacArray(const vb::Variant& points)

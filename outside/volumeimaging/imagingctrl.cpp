@@ -169,6 +169,18 @@ const Tick* ImagingCtrl::tickNear(float l, float x) const
     return best;
 }
 
+void ImagingCtrl::keepProbe(std::array<float, 12>& probe, float USVelocity, float ProbeDelay, float DisplayDelay,
+                            float Range, int16_t AThreshold, int16_t SkipNo, int16_t ProbeAngle, float ProbeFront,
+                            int16_t RF, int16_t Mode, float WeldThick, int16_t DacCurve)
+{
+    probe = {USVelocity, ProbeDelay, DisplayDelay, Range,     float(AThreshold), float(SkipNo),
+             float(ProbeAngle), ProbeFront, float(RF), float(Mode), WeldThick, float(DacCurve)};
+    QStringList values;
+    for (float v : probe)
+        values << num(v);
+    log(QStringLiteral("SetupProbe ") + values.join(u' '));
+}
+
 vb::Array<uint8_t> ImagingCtrl::arrayOf(const QByteArray& block)
 {
     return vb::Array<uint8_t>::fromVector(std::vector<uint8_t>(block.begin(), block.end()));

@@ -134,6 +134,10 @@ protected:
     void startInWorkMode(int32_t mode) { m_workMode = mode; }
     // The tick nearest a place in L and X, or nullptr when there is none.
     const Tick* tickNear(float l, float x) const;
+    // SetupProbe's twelve values, kept in `probe` and logged.
+    void keepProbe(std::array<float, 12>& probe, float USVelocity, float ProbeDelay, float DisplayDelay, float Range,
+                   int16_t AThreshold, int16_t SkipNo, int16_t ProbeAngle, float ProbeFront, int16_t RF, int16_t Mode,
+                   float WeldThick, int16_t DacCurve);
     // A block as the array an ImageData-like event carries.
     static vb::Array<uint8_t> arrayOf(const QByteArray& block);
     // The 400 points of a DAC curve handed as an array; none for 0 or an empty

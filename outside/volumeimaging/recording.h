@@ -6,8 +6,10 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QtEndian>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <vector>
 
 namespace volumeimaging {
@@ -61,6 +63,16 @@ public:
         std::memcpy(&bits, &v, 4);
         put(bits);
     }
+    void i16s(std::span<const int16_t> values)
+    {
+        for (int16_t v : values)
+            i16(v);
+    }
+    void f32s(std::span<const float> values)
+    {
+        for (float v : values)
+            f32(v);
+    }
     QByteArray out;
 
 private:
@@ -89,6 +101,15 @@ public:
     bool u32(uint32_t& v) { return get(v); }
     bool i32(int32_t& v) { return get(v); }
     bool f32(float& v);
+    // Every value of a fixed set, or false when they run past the block.
+    bool i16s(std::span<int16_t> values)
+    {
+        return std::all_of(values.begin(), values.end(), [this](int16_t& v) { return i16(v); });
+    }
+    bool f32s(std::span<float> values)
+    {
+        return std::all_of(values.begin(), values.end(), [this](float& v) { return f32(v); });
+    }
     bool atEnd() const { return pos_ == b_.size(); }
 
 private:

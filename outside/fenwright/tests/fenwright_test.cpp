@@ -38,7 +38,8 @@ public:
 protected:
     void design() override
     {
-        auto placed = placeControl<_Fenwright>(*this, QString::fromLatin1(kFenwrightProgId), QStringLiteral("Fenwright1"));
+        auto placed =
+            placeControl<_Fenwright>(*this, QString::fromLatin1(kFenwrightProgId), QStringLiteral("Fenwright1"));
         Fenwright1 = static_cast<FenwrightCtrl*>(com::qobjectOf(placed.get()));
     }
 };
@@ -348,7 +349,8 @@ TEST_F(FenwrightTest, ModeChangedFollowsTheNoiseFlagAndTheSwivelAgainstTheParamS
     };
     for (const Step& s : {Step{true, 5}, Step{false, -5}, Step{true, 15}, Step{true, -25}, Step{true, 25}})
         tick(f(), 100, 30, -1, s.noise, s.swivel);
-    EXPECT_EQ(raised, (std::vector<std::array<bool, 3>>{{false, true, true}, {true, true, false}, {true, false, false}}));
+    const std::vector<std::array<bool, 3>> expected{{false, true, true}, {true, true, false}, {true, false, false}};
+    EXPECT_EQ(raised, expected);
     EXPECT_EQ(f()->look().swivelLimit, 20.0f);
     f()->raiseModeChanged(true, true, true);
     EXPECT_EQ(raised.size(), 4u);
@@ -450,7 +452,8 @@ TEST_F(FenwrightTest, MeasuringProfilingAndZoomingRaiseTheirEventsInOrder)
     });
     QObject::connect(pp, &FenwrightCtrl::CursorReadout, [&] { events << QStringLiteral("cursor"); });
     QObject::connect(pp, &FenwrightCtrl::ProfilingChanged, [&] { events << QStringLiteral("profiling"); });
-    QObject::connect(pp, &FenwrightCtrl::ViewResized, [&](int32_t&, int16_t&, int16_t&) { events << QStringLiteral("resized"); });
+    QObject::connect(pp, &FenwrightCtrl::ViewResized,
+                     [&](int32_t&, int16_t&, int16_t&) { events << QStringLiteral("resized"); });
     QObject::connect(pp, &FenwrightCtrl::ViewChanged, [&] { events << QStringLiteral("view"); });
     const ViewGeometry g = pp->geometry();
 
