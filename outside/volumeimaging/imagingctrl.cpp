@@ -173,8 +173,8 @@ void ImagingCtrl::keepProbe(std::array<float, 12>& probe, float USVelocity, floa
                             float Range, int16_t AThreshold, int16_t SkipNo, int16_t ProbeAngle, float ProbeFront,
                             int16_t RF, int16_t Mode, float WeldThick, int16_t DacCurve)
 {
-    probe = {USVelocity, ProbeDelay, DisplayDelay, Range,     float(AThreshold), float(SkipNo),
-             float(ProbeAngle), ProbeFront, float(RF), float(Mode), WeldThick, float(DacCurve)};
+    probe = {USVelocity,        ProbeDelay, DisplayDelay, Range,       float(AThreshold), float(SkipNo),
+             float(ProbeAngle), ProbeFront, float(RF),    float(Mode), WeldThick,         float(DacCurve)};
     QStringList values;
     for (float v : probe)
         values << num(v);
