@@ -41,15 +41,7 @@ QByteArray imageBlock(const Scan& scan)
     return w.out;
 }
 
-QByteArray defectBlock(const Scan& scan)
-{
-    BlockWriter w;
-    w.raw(kDefectMagic, 4);
-    w.u16(kVersion);
-    w.u32(uint32_t(scan.indications.size()));
-    volumeimaging::writeIndications(w, scan.indications);
-    return w.out;
-}
+QByteArray defectBlock(const Scan& scan) { return volumeimaging::indicationBlock(kDefectMagic, scan.indications); }
 
 std::optional<Scan> readImageBlock(QByteArrayView block)
 {
@@ -75,14 +67,7 @@ std::optional<Scan> readImageBlock(QByteArrayView block)
 
 std::optional<std::vector<Indication>> readDefectBlock(QByteArrayView block)
 {
-    BlockReader r(block);
-    uint16_t version = 0;
-    uint32_t count = 0;
-    std::vector<Indication> out;
-    if (!r.magic(kDefectMagic) || !r.u16(version) || version != kVersion || !r.u32(count) ||
-        !volumeimaging::readIndications(r, count, out) || !r.atEnd())
-        return std::nullopt;
-    return out;
+    return volumeimaging::readIndicationBlock(kDefectMagic, block);
 }
 
 } // namespace fenwright

@@ -93,4 +93,26 @@ bool readIndications(BlockReader& r, uint64_t count, std::vector<Indication>& ou
     return true;
 }
 
+QByteArray indicationBlock(const char (&magic)[4], const std::vector<Indication>& indications)
+{
+    BlockWriter w;
+    w.raw(magic, 4);
+    w.u16(1);
+    w.u32(uint32_t(indications.size()));
+    writeIndications(w, indications);
+    return w.out;
+}
+
+std::optional<std::vector<Indication>> readIndicationBlock(const char (&magic)[4], QByteArrayView block)
+{
+    BlockReader r(block);
+    uint16_t version = 0;
+    uint32_t count = 0;
+    std::vector<Indication> out;
+    if (!r.magic(magic) || !r.u16(version) || version != 1 || !r.u32(count) || !readIndications(r, count, out) ||
+        !r.atEnd())
+        return std::nullopt;
+    return out;
+}
+
 } // namespace volumeimaging

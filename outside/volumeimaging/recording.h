@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -143,5 +144,9 @@ inline constexpr qsizetype kIndicationBytes = 3 * 4 + 2;
 void writeIndications(BlockWriter& w, const std::vector<Indication>& indications);
 // `count` records read into `out`; false when they run past the block or a level index is out of range.
 bool readIndications(BlockReader& r, uint64_t count, std::vector<Indication>& out);
+// A block of indications alone: its magic, the 16-bit version 1, the 32-bit count and the records.
+QByteArray indicationBlock(const char (&magic)[4], const std::vector<Indication>& indications);
+// The indications of such a block, or nothing when anything in it does not fit.
+std::optional<std::vector<Indication>> readIndicationBlock(const char (&magic)[4], QByteArrayView block);
 
 } // namespace volumeimaging
