@@ -193,38 +193,18 @@ void RuddickCtrl::SetupProbe(float USVelocity, float ProbeDelay, float DisplayDe
                              int16_t SkipNo, int16_t ProbeAngle, float ProbeFront, int16_t& RF, int16_t Mode,
                              float WeldThick, int16_t DacCurve)
 {
-    m_scan.probe = {USVelocity, ProbeDelay, DisplayDelay, Range, float(AThreshold), float(SkipNo), float(ProbeAngle),
-                    ProbeFront, float(RF), float(Mode), WeldThick, float(DacCurve)};
-    QStringList values;
-    for (float v : m_scan.probe)
-        values << num(v);
-    log(QStringLiteral("SetupProbe ") + values.join(u' '));
+    keepProbe(m_scan.probe, USVelocity, ProbeDelay, DisplayDelay, Range, AThreshold, SkipNo, ProbeAngle, ProbeFront,
+              RF, Mode, WeldThick, DacCurve);
 }
 
 void RuddickCtrl::SetDacArray(const vb::Variant& points)
 {
-    m_scan.dac.clear();
-    if (points.isArray()) {
-        const vb::Array<int16_t> a = points.toArray<int16_t>();
-        if (a.count() < kDacPoints)
-            throw com::Error(9);
-        const auto span = a.span();
-        m_scan.dac.assign(span.begin(), span.begin() + kDacPoints);
-        log(QStringLiteral("SetDacArray 400"));
-    } else {
-        log(QStringLiteral("SetDacArray 0"));
-    }
+    m_scan.dac = dacCurve(points);
+    log(QStringLiteral("SetDacArray %1").arg(m_scan.dac.size()));
     redrawAll();
 }
 
 // ---- recording ----------------------------------------------------------------
-
-void RuddickCtrl::ClearImage()
-{
-    m_points.clear();
-    m_selected = -1;
-    ImagingCtrl::ClearImage();
-}
 
 void RuddickCtrl::GetScanPoint(float& L, float& X, float& Depth, int16_t Size)
 {
@@ -248,14 +228,8 @@ void RuddickCtrl::DrawIndication(float& L, float& X, float SwivelAbs, int16_t& N
     Tick t{L, X, SwivelAbs, Swivel, Noise, Level, {}};
     const auto span = Trace.span();
     t.trace.assign(span.begin(), span.begin() + std::min<qsizetype>(qsizetype(span.size()), kMaxTrace));
-    if (m_paramSource.isObject()) {
-        float& limit = lookToChange().swivelLimit;
-        try {
-            limit = vb::CSng(com::invoke(m_paramSource, u"Value", com::CallKind::Get));
-        } catch (const com::Error&) {
-            limit = -1;
-        }
-    }
+    if (m_paramSource.isObject())
+        lookToChange().swivelLimit = parameterValue(m_paramSource);
     log(QStringLiteral("DrawIndication %1 %2 %3 %4 %5 %6")
             .arg(num(L), num(X), num(SwivelAbs))
             .arg(Noise)
@@ -268,16 +242,14 @@ void RuddickCtrl::SendImageData()
 {
     log(QStringLiteral("SendImageData"));
     const QByteArray block = imageBlock(m_scan);
-    auto data = vb::Array<uint8_t>::fromVector(std::vector<uint8_t>(block.begin(), block.end()));
-    emit ImageData(int32_t(block.size()), data);
+    emit ImageData(int32_t(block.size()), arrayOf(block));
 }
 
 void RuddickCtrl::SendDefectData()
 {
     log(QStringLiteral("SendDefectData"));
     const QByteArray block = defectBlock(m_scan);
-    auto data = vb::Array<uint8_t>::fromVector(std::vector<uint8_t>(block.begin(), block.end()));
-    emit DefectData(data, int32_t(block.size()));
+    emit DefectData(arrayOf(block), int32_t(block.size()));
 }
 
 void RuddickCtrl::LoadImageData(int32_t& Size, vb::Array<uint8_t>& Data)
@@ -368,87 +340,28 @@ void RuddickCtrl::PrintView(int32_t& Width, int32_t& Height, int32_t hDC)
 void RuddickCtrl::AddPoint(bool Area)
 {
     log(QStringLiteral("AddPoint ") + num(Area));
-    if (m_points.size() >= size_t(kMaxPoints))
-        return;
-    m_points.emplace_back(overlay().cursorL, overlay().cursorX);
-    emit PointsChanged(0);
-    InvalidateControl();
+    if (addRecoveryPoint())
+        emit PointsChanged(0);
 }
 
 void RuddickCtrl::ClearLastPoint()
 {
     log(QStringLiteral("ClearLastPoint"));
-    if (m_points.empty())
-        return;
-    m_points.pop_back();
-    if (m_selected >= int(m_points.size()))
-        m_selected = -1;
-    emit PointsChanged(0);
+    if (removeLastRecoveryPoint())
+        emit PointsChanged(0);
 }
 
 void RuddickCtrl::ClearAllPoints()
 {
     log(QStringLiteral("ClearAllPoints"));
-    m_points.clear();
-    m_selected = -1;
+    removeRecoveryPoints();
     emit PointsChanged(0);
 }
 
 void RuddickCtrl::SelectProcessing(int16_t& Index)
 {
     log(QStringLiteral("SelectProcessing %1").arg(Index));
-    m_selected = (Index >= 0 && Index < int(m_points.size())) ? Index : -1;
-}
-
-bool RuddickCtrl::ProcessingOn() const
-{
-    return std::any_of(m_scan.ticks.begin(), m_scan.ticks.end(), [](const Tick& t) { return !t.trace.empty(); });
-}
-
-const Tick* RuddickCtrl::tickNear(float l, float x) const
-{
-    const Tick* best = nullptr;
-    float bestD = 0;
-    for (const Tick& t : m_scan.ticks) {
-        const float d = (t.l - l) * (t.l - l) + (t.x - x) * (t.x - x);
-        if (!best || d < bestD) {
-            best = &t;
-            bestD = d;
-        }
-    }
-    return best;
-}
-
-com::Ref<com::IPicture> RuddickCtrl::ProcessingPicture() const
-{
-    if (m_selected < 0)
-        return {};
-    const QPointF p = m_points[size_t(m_selected)];
-    const Tick* t = tickNear(float(p.x()), float(p.y()));
-    return com::makePicture(volumeimaging::traceImage(t ? t->trace : std::vector<int16_t>{}, QSize(200, 196)));
-}
-
-QString RuddickCtrl::ProcessingCaption() const
-{
-    if (m_selected < 0)
-        return {};
-    const QPointF p = m_points[size_t(m_selected)];
-    return QStringLiteral("Point %1: L = %2, X = %3").arg(m_selected + 1).arg(p.x(), 0, 'f', 1).arg(p.y(), 0, 'f', 1);
-}
-
-QString RuddickCtrl::ProcessingText() const
-{
-    if (m_selected < 0)
-        return {};
-    const QPointF p = m_points[size_t(m_selected)];
-    const Tick* t = tickNear(float(p.x()), float(p.y()));
-    if (!t)
-        return QStringLiteral("No A-scan recorded.");
-    return QStringLiteral("A-scan of the tick at L = %1, X = %2; level %3; %4 points.")
-        .arg(t->l, 0, 'f', 1)
-        .arg(t->x, 0, 'f', 1)
-        .arg(t->level)
-        .arg(t->trace.size());
+    selectRecoveryPoint(Index);
 }
 
 void RuddickCtrl::setPatternBlack(bool on)

@@ -113,8 +113,6 @@ public:
     Q_INVOKABLE void SetDacArray(const vb::Variant& points);
 
     // ---- recording
-    // Clearing drops the recovery points as well.
-    void ClearImage() override;
     Q_INVOKABLE void GetScanPoint(float& L, float& X, float& Depth, int16_t Size);
     Q_INVOKABLE void AddScanPoint(float& L, float& X, float& Depth, int16_t Size);
     Q_INVOKABLE void DrawIndication(float& L, float& X, float SwivelAbs, int16_t& Noise, vb::Array<int16_t>& Trace,
@@ -136,12 +134,12 @@ public:
     Q_INVOKABLE void ClearLastPoint();
     Q_INVOKABLE void ClearAllPoints();
     Q_INVOKABLE void SelectProcessing(int16_t& Index);
-    bool ProcessingOn() const;
-    int16_t PointCount() const { return int16_t(m_points.size()); }
-    com::Ref<com::IPicture> ProcessingPicture() const;
-    QString ProcessingCaption() const;
-    QString ProcessingText() const;
-    int16_t ProcessingCount() const { return int16_t(m_points.size()); }
+    bool ProcessingOn() const { return hasTraces(); }
+    int16_t PointCount() const { return int16_t(recoveryPointCount()); }
+    com::Ref<com::IPicture> ProcessingPicture() const { return selectedTrace(); }
+    QString ProcessingCaption() const { return selectedCaption(); }
+    QString ProcessingText() const { return selectedText(); }
+    int16_t ProcessingCount() const { return int16_t(recoveryPointCount()); }
     bool PatternBlack() const { return look().patternBlack; }
     void setPatternBlack(bool on);
 
@@ -173,12 +171,9 @@ protected:
 private:
     void addIndication(const QString& member, float L, float X, float Depth, int16_t Size);
     void setWeld(float length, float width, float haz, float thickness, float zoneLimit, float scanIndex, bool inch);
-    const Tick* tickNear(float l, float x) const;
 
     Scan m_scan;
     vb::Variant m_paramSource;
-    std::vector<QPointF> m_points; // recovery points: L, X
-    int m_selected = -1;
     std::unique_ptr<ShapeWindow> m_shape;
 };
 

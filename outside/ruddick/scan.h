@@ -40,8 +40,6 @@ struct Scan : volumeimaging::Recording {
     std::vector<int16_t> dac; // empty or 400 points
 };
 
-inline constexpr uint16_t kDacPointsInBlock = 400;
-
 QByteArray imageBlock(const Scan& scan);
 QByteArray defectBlock(const Scan& scan);
 // The set-up and ticks of a block 1, or nothing when the block is damaged.

@@ -1,5 +1,6 @@
 #include "imagingctrl.h"
 
+#include <com/dispatch.h>
 #include <com/error.h>
 #include <forms/form.h>
 #include <forms/handles.h>
@@ -127,6 +128,8 @@ void ImagingCtrl::PauseScan()
 void ImagingCtrl::ClearImage()
 {
     recording().clearImage();
+    m_points.clear();
+    m_selected = -1;
     m_painter.forget();
     log(QStringLiteral("ClearImage"));
     InvalidateControl();
@@ -148,6 +151,131 @@ void ImagingCtrl::redrawAll()
 {
     m_painter.forget();
     InvalidateControl();
+}
+
+const Tick* ImagingCtrl::tickNear(float l, float x) const
+{
+    const Tick* best = nullptr;
+    float bestD = 0;
+    for (const Tick& t : recording().ticks) {
+        const float d = (t.l - l) * (t.l - l) + (t.x - x) * (t.x - x);
+        if (!best || d < bestD) {
+            best = &t;
+            bestD = d;
+        }
+    }
+    return best;
+}
+
+void ImagingCtrl::keepProbe(std::array<float, 12>& probe, float USVelocity, float ProbeDelay, float DisplayDelay,
+                            float Range, int16_t AThreshold, int16_t SkipNo, int16_t ProbeAngle, float ProbeFront,
+                            int16_t RF, int16_t Mode, float WeldThick, int16_t DacCurve)
+{
+    probe = {USVelocity,        ProbeDelay, DisplayDelay, Range,       float(AThreshold), float(SkipNo),
+             float(ProbeAngle), ProbeFront, float(RF),    float(Mode), WeldThick,         float(DacCurve)};
+    QStringList values;
+    for (float v : probe)
+        values << num(v);
+    log(QStringLiteral("SetupProbe ") + values.join(u' '));
+}
+
+vb::Array<uint8_t> ImagingCtrl::arrayOf(const QByteArray& block)
+{
+    return vb::Array<uint8_t>::fromVector(std::vector<uint8_t>(block.begin(), block.end()));
+}
+
+std::vector<int16_t> ImagingCtrl::dacCurve(const vb::Variant& points)
+{
+    const vb::Array<int16_t> a = points.isArray() ? points.toArray<int16_t>() : vb::Array<int16_t>();
+    if (!a.isAllocated() || a.count() == 0)
+        return {};
+    if (a.count() < kDacPoints)
+        throw com::Error(9);
+    const auto span = a.span();
+    return {span.begin(), span.begin() + kDacPoints};
+}
+
+float ImagingCtrl::parameterValue(const vb::Variant& param)
+{
+    if (!param.isObject())
+        return -1;
+    try {
+        return vb::CSng(com::invoke(param, u"Value", com::CallKind::Get));
+    } catch (const com::Error&) {
+        return -1;
+    }
+}
+
+// ---- recovery points ------------------------------------------------------------
+
+bool ImagingCtrl::addRecoveryPoint()
+{
+    if (m_points.size() >= size_t(kMaxRecoveryPoints))
+        return false;
+    m_points.emplace_back(m_overlay.cursorL, m_overlay.cursorX);
+    InvalidateControl();
+    return true;
+}
+
+bool ImagingCtrl::removeLastRecoveryPoint()
+{
+    if (m_points.empty())
+        return false;
+    m_points.pop_back();
+    if (m_selected >= int(m_points.size()))
+        m_selected = -1;
+    return true;
+}
+
+bool ImagingCtrl::removeRecoveryPoints()
+{
+    const bool had = !m_points.empty();
+    m_points.clear();
+    m_selected = -1;
+    return had;
+}
+
+void ImagingCtrl::selectRecoveryPoint(int index)
+{
+    m_selected = (index >= 0 && index < int(m_points.size())) ? index : -1;
+}
+
+bool ImagingCtrl::hasTraces() const
+{
+    const auto& ticks = recording().ticks;
+    return std::any_of(ticks.begin(), ticks.end(), [](const Tick& t) { return !t.trace.empty(); });
+}
+
+com::Ref<com::IPicture> ImagingCtrl::selectedTrace() const
+{
+    if (m_selected < 0)
+        return {};
+    const QPointF p = m_points[size_t(m_selected)];
+    const Tick* t = tickNear(float(p.x()), float(p.y()));
+    return com::makePicture(traceImage(t ? t->trace : std::vector<int16_t>{}, QSize(200, 196)));
+}
+
+QString ImagingCtrl::selectedCaption() const
+{
+    if (m_selected < 0)
+        return {};
+    const QPointF p = m_points[size_t(m_selected)];
+    return QStringLiteral("Point %1: L = %2, X = %3").arg(m_selected + 1).arg(p.x(), 0, 'f', 1).arg(p.y(), 0, 'f', 1);
+}
+
+QString ImagingCtrl::selectedText() const
+{
+    if (m_selected < 0)
+        return {};
+    const QPointF p = m_points[size_t(m_selected)];
+    const Tick* t = tickNear(float(p.x()), float(p.y()));
+    if (!t)
+        return QStringLiteral("No A-scan recorded.");
+    return QStringLiteral("A-scan of the tick at L = %1, X = %2; level %3; %4 points.")
+        .arg(t->l, 0, 'f', 1)
+        .arg(t->x, 0, 'f', 1)
+        .arg(t->level)
+        .arg(t->trace.size());
 }
 
 std::optional<QByteArrayView> ImagingCtrl::blockOf(const vb::Array<uint8_t>& data, int32_t size)
@@ -180,7 +308,7 @@ void ImagingCtrl::endProfiling()
     m_overlay.profile.reset();
     InvalidateControl();
     // Reset first: the window answers with ProfilingOff, which then has nothing to end.
-    emit CursorReadout(mode, -1, 0);
+    profilingEnded(mode);
 }
 
 void ImagingCtrl::ProfilingOff()
@@ -196,7 +324,7 @@ void ImagingCtrl::Measure(int32_t Kind)
         return;
     m_overlay.measureKind = Kind;
     m_overlay.measurePoints.clear();
-    emit MeasureReadout(Kind + 3, 0, 0);
+    measureEvent(Kind + 3, 0, 0);
     InvalidateControl();
 }
 
@@ -259,9 +387,9 @@ void ImagingCtrl::cursorMoved()
 {
     InvalidateControl();
     if (m_overlay.profile == 0)
-        emit CursorReadout(0, m_overlay.cursorL, m_overlay.cursorX);
+        cursorEvent(0, m_overlay.cursorL, m_overlay.cursorX);
     else if (m_overlay.profile == 1)
-        emit CursorReadout(1, m_overlay.cursorDepth, 0);
+        cursorEvent(1, m_overlay.cursorDepth, 0);
 }
 
 void ImagingCtrl::pointAt(QPoint px)
@@ -300,7 +428,7 @@ void ImagingCtrl::takeMeasurePoint()
     if (second == 0)
         o.measurePoints.clear();
     o.measurePoints.emplace_back(o.cursorL, kind == 2 ? o.cursorDepth : o.cursorX);
-    emit MeasureReadout(kind, second, value);
+    measureEvent(kind, second, value);
     if (second)
         o.measureKind.reset(); // two points make a measurement
     InvalidateControl();
@@ -348,16 +476,18 @@ void ImagingCtrl::keyDown(int& keyCode, int shift)
         if (o.profile) {
             endProfiling();
             keyCode = 0;
+        } else if (operatorKey(keyCode, shift)) {
+            keyCode = 0;
         }
         return;
     default:
-        if (ctrl && keyCode == 'P') {
+        if (operatorKey(keyCode, shift)) {
+            keyCode = 0;
+        } else if (ctrl && keyCode == 'P') {
             raisePrintPage(m_zoomView, 0);
             keyCode = 0;
         } else if (ctrl && keyCode == 'M') {
             raiseModeChanged((m_mode + 1) % 3);
-            keyCode = 0;
-        } else if (operatorKey(keyCode, shift)) {
             keyCode = 0;
         }
         return;

@@ -10,7 +10,10 @@
 #include "recording.h"
 #include "views.h"
 
+#include <com/picture.h>
+#include <forms/controlbase.h>
 #include <vb/array.h>
+#include <vb/variant.h>
 
 #include <QStringList>
 #include <optional>
@@ -50,11 +53,12 @@ public:
     int16_t FiltrationLevel() const { return m_look.filtration; }
     void setFiltrationLevel(int16_t level);
     Q_INVOKABLE void SetColors(int16_t Count, vb::Array<int32_t>& Colors);
+    // Clearing drops the recovery points as well.
     Q_INVOKABLE virtual void ClearImage();
     Q_INVOKABLE void ResumeScan();
     Q_INVOKABLE void PauseScan();
     Q_INVOKABLE void Redraw();
-    Q_INVOKABLE void Profile(int32_t Mode);
+    Q_INVOKABLE virtual void Profile(int32_t Mode);
     Q_INVOKABLE virtual void ProfilingOff();
     Q_INVOKABLE void Measure(int32_t Kind);
     Q_INVOKABLE virtual void ZoomView(int32_t View);
@@ -101,8 +105,15 @@ protected:
     virtual void drawBackdrop(QPainter& p, const ViewGeometry& g) const {}
     // The trace the A-scan view shows, if any.
     virtual const std::vector<int16_t>* shownTrace() const { return nullptr; }
-    // Keys of the focused control beyond the shared ones; true when taken.
+    // Keys of the focused control, asked before the shared Ctrl+M and Ctrl+P and
+    // for Escape when no profile is open; true when taken.
     virtual bool operatorKey(int keyCode, int shift) { return false; }
+    // The shared events as the core raises them; a control whose events take
+    // other arguments raises its own instead. Each default emits the signal.
+    virtual void measureEvent(int32_t kind, int32_t second, float value) { emit MeasureReadout(kind, second, value); }
+    virtual void cursorEvent(int32_t kind, float value1, float value2) { emit CursorReadout(kind, value1, value2); }
+    // The profile of `mode` ended by itself (Escape) or by ProfilingOff.
+    virtual void profilingEnded(int32_t mode) { emit CursorReadout(mode, -1, 0); }
 
     // ---- the shared routines a control's members use
     void addTick(Tick t);
@@ -115,6 +126,40 @@ protected:
     Look& lookToChange() { return m_look; }
     Overlay& overlay() { return m_overlay; }
     const Overlay& overlay() const { return m_overlay; }
+    // The work mode a control starts in when the caller never sets one.
+    void startInWorkMode(int32_t mode) { m_workMode = mode; }
+    // The tick nearest a place in L and X, or nullptr when there is none.
+    const Tick* tickNear(float l, float x) const;
+    // SetupProbe's twelve values, kept in `probe` and logged.
+    void keepProbe(std::array<float, 12>& probe, float USVelocity, float ProbeDelay, float DisplayDelay, float Range,
+                   int16_t AThreshold, int16_t SkipNo, int16_t ProbeAngle, float ProbeFront, int16_t RF, int16_t Mode,
+                   float WeldThick, int16_t DacCurve);
+    // A block as the array an ImageData-like event carries.
+    static vb::Array<uint8_t> arrayOf(const QByteArray& block);
+    // The 400 points of a DAC curve handed as an array; none for 0 or an empty
+    // array; error 9 for an array of fewer points.
+    static std::vector<int16_t> dacCurve(const vb::Variant& points);
+    // The Value of a parameter object (a swivel limit), or -1 when there is none.
+    static float parameterValue(const vb::Variant& param);
+
+    // ---- recovery points: up to kMaxRecoveryPoints places (L, X), one of them selected
+    static constexpr int kMaxRecoveryPoints = 10;
+    // The cursor's place; false when all are set.
+    bool addRecoveryPoint();
+    // False when there was none to remove.
+    bool removeLastRecoveryPoint();
+    bool removeRecoveryPoints();
+    // An index out of range selects none.
+    void selectRecoveryPoint(int index);
+    int recoveryPointCount() const { return int(m_points.size()); }
+    int selectedRecoveryPoint() const { return m_selected; }
+    // Whether the scan holds traces to recover.
+    bool hasTraces() const;
+    // The selected point's result: the drawn trace of the tick nearest it and two lines on it.
+    com::Ref<com::IPicture> selectedTrace() const;
+    QString selectedCaption() const;
+    QString selectedText() const;
+
     // The first Size bytes of a caller's block, or nothing when Size does not fit it.
     static std::optional<QByteArrayView> blockOf(const vb::Array<uint8_t>& data, int32_t size);
 
@@ -140,6 +185,8 @@ private:
     int32_t m_workMode = kRecording, m_smallView = kSideView, m_zoomView = 0, m_mode = 0;
     QSize m_normalSize{560, 400};
     bool m_zoomed = false, m_scanning = false, m_dragging = false;
+    std::vector<QPointF> m_points;
+    int m_selected = -1;
 };
 
 } // namespace volumeimaging

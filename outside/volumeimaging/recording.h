@@ -6,8 +6,11 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QtEndian>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <span>
 #include <vector>
 
 namespace volumeimaging {
@@ -61,6 +64,16 @@ public:
         std::memcpy(&bits, &v, 4);
         put(bits);
     }
+    void i16s(std::span<const int16_t> values)
+    {
+        for (int16_t v : values)
+            i16(v);
+    }
+    void f32s(std::span<const float> values)
+    {
+        for (float v : values)
+            f32(v);
+    }
     QByteArray out;
 
 private:
@@ -98,6 +111,15 @@ public:
     bool u32(uint32_t& v) { return get(v); }
     bool i32(int32_t& v) { return get(v); }
     bool f32(float& v);
+    // Every value of a fixed set, or false when they run past the block.
+    bool i16s(std::span<int16_t> values)
+    {
+        return std::all_of(values.begin(), values.end(), [this](int16_t& v) { return i16(v); });
+    }
+    bool f32s(std::span<float> values)
+    {
+        return std::all_of(values.begin(), values.end(), [this](float& v) { return f32(v); });
+    }
     bool atEnd() const { return pos_ == b_.size(); }
 
 private:
@@ -114,10 +136,26 @@ private:
     qsizetype pos_ = 0;
 };
 
+// A tick with its trace in a block: L, X, |swivel|, swivel (singles), noise flag, level and the trace length
+// (16-bit, at most kMaxTrace), then the trace.
+inline constexpr qsizetype kTracedTickBytes = 4 * 4 + 3 * 2;
+void writeTracedTicks(BlockWriter& w, const std::vector<Tick>& ticks);
+// `count` ticks read into `out`; false when they run past the block or a trace is too long.
+bool readTracedTicks(BlockReader& r, uint64_t count, std::vector<Tick>& out);
+
+// A DAC curve in a block: its point count (0 or kDacPoints, 16-bit) and the points.
+inline constexpr int kDacPoints = 400;
+void writeDac(BlockWriter& w, const std::vector<int16_t>& dac);
+bool readDac(BlockReader& r, std::vector<int16_t>& dac);
+
 // The indication record of every block: L, X, depth (singles) and the level index (16-bit).
 inline constexpr qsizetype kIndicationBytes = 3 * 4 + 2;
 void writeIndications(BlockWriter& w, const std::vector<Indication>& indications);
 // `count` records read into `out`; false when they run past the block or a level index is out of range.
 bool readIndications(BlockReader& r, uint64_t count, std::vector<Indication>& out);
+// A block of indications alone: its magic, the 16-bit version 1, the 32-bit count and the records.
+QByteArray indicationBlock(const char (&magic)[4], const std::vector<Indication>& indications);
+// The indications of such a block, or nothing when anything in it does not fit.
+std::optional<std::vector<Indication>> readIndicationBlock(const char (&magic)[4], QByteArrayView block);
 
 } // namespace volumeimaging
