@@ -515,21 +515,9 @@ void KilvaneCtrl::RoiOn()
 {
     m_log.add(QStringLiteral("RoiOn"));
     // The colour range becomes the readings' range, inside the closed polygon when there is one.
-    std::optional<std::pair<float, float>> range;
     const QPolygonF poly(m_view.polygonClosed ? QList<QPointF>(m_view.polygon.begin(), m_view.polygon.end())
                                               : QList<QPointF>{});
-    const mapimaging::MapGrid& g = m_data.grid;
-    for (int c = 0; c < g.cols(); ++c)
-        for (int r = 0; r < g.rows(); ++r) {
-            const auto v = g.value(c, r);
-            if (!v || (!poly.isEmpty() && !poly.containsPoint(QPointF((c + 0.5) * g.cell(), (r + 0.5) * g.cell()),
-                                                              Qt::OddEvenFill)))
-                continue;
-            if (!range)
-                range = std::pair{*v, *v};
-            range->first = std::min(range->first, *v);
-            range->second = std::max(range->second, *v);
-        }
+    std::optional<std::pair<float, float>> range = m_data.grid.rangeWithin(poly);
     if (!range)
         range = std::pair{m_view.mapDepth, m_view.mapDepth + m_view.mapThick};
     rebuild(range->first, range->second - range->first, true);

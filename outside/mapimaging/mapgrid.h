@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QPoint>
 #include <QPointF>
+#include <QPolygonF>
 #include <QRect>
 #include <array>
 #include <cmath>
@@ -55,6 +56,9 @@ public:
     const std::vector<float>& values() const { return values_; }
     // The smallest and largest value held, or nothing for an empty grid.
     std::optional<std::pair<float, float>> range() const;
+    // The same over the cells whose centre lies inside an area of (L, X)
+    // points; an empty area stands for the whole grid.
+    std::optional<std::pair<float, float>> rangeWithin(const QPolygonF& area) const;
 
     bool operator==(const MapGrid& o) const;
 
@@ -85,5 +89,10 @@ private:
 // (none: the cell stays as it is); empty cells are left to the background.
 void drawGrid(QPainter& p, const GridPlacement& place, const MapGrid& grid,
               const std::function<std::optional<QRgb>(float)>& colourOf);
+// The same for a colour that needs more than the cell's own value (a control
+// with two maps over the same cells): `colourOf` is asked for each cell of
+// the placement by its column and row.
+void drawCells(QPainter& p, const GridPlacement& place, int cols, int rows,
+               const std::function<std::optional<QRgb>(int col, int row)>& colourOf);
 
 } // namespace mapimaging
