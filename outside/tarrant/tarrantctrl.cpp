@@ -346,8 +346,6 @@ void TarrantCtrl::DrawIndication(float& X, float& L, bool& Valid, std::span<cons
         echo = echoOf(Trace.first(size_t(kTracePoints)), m_data.settings);
     if (echo)
         m_data.record(L, X, *echo);
-    else if (Valid)
-        m_data.lastReading = QPointF(L, X);
     InvalidateControl();
     raiseReadout(echo ? echo->depth : -1.0f, echo ? echo->amplitude : kNoAmplitude);
     raiseAlarm();

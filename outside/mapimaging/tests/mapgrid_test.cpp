@@ -1,5 +1,5 @@
 // The map grid: the palette step of a value against the colour-strip labels,
-// cells of a point, the cap on the number of cells, and cells placed in pixels.
+// cells of a point, the cap on the number of cells, ranges inside an area, and cells placed in pixels.
 #include <outside/mapimaging/mapgrid.h>
 
 #include <gtest/gtest.h>
@@ -34,6 +34,12 @@ TEST(MapGrid, CellsCoverTheExtentsAndAFineIndexIsCapped)
     g.set(1, 19, 7);
     EXPECT_EQ(g.value(1, 19), 7.0f);
     EXPECT_EQ(g.range(), (std::pair{7.0f, 7.0f}));
+    g.set(10, 5, 3);
+    // An area takes the cells whose centre lies inside it.
+    const QPolygonF around(QList<QPointF>{{20, 10}, {22, 10}, {22, 12}, {20, 12}});
+    EXPECT_EQ(g.rangeWithin(around), (std::pair{3.0f, 3.0f}));
+    EXPECT_FALSE(g.rangeWithin(QPolygonF(QList<QPointF>{{20, 10}, {21, 10}, {21, 12}, {20, 12}}))); // short of the centre
+    EXPECT_EQ(g.rangeWithin({}), (std::pair{3.0f, 7.0f}));
 
     MapGrid fine(5000, 10, 0.1f);
     EXPECT_EQ(fine.cols(), MapGrid::kMaxCells);

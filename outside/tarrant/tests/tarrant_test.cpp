@@ -222,10 +222,11 @@ TEST_F(TarrantTest, MembersAnswerByDispidAndByEveryNameAndEventsStandAtTheirPosi
     std::vector<vb::Variant> tickArgs{2.0f, 3.0f, vb::Variant(vb::True), trace, three, three};
     call(t(), dispid::DrawIndication, tickArgs);
     EXPECT_EQ(t()->TickCount(), 1);
-    for (std::vector<vb::Variant> bad : {std::vector<vb::Variant>{2.0f, 3.0f, vb::Variant(vb::True), three, three, three},
-                                         std::vector<vb::Variant>{2.0f, 3.0f, vb::Variant(vb::True), trace, two, three},
-                                         std::vector<vb::Variant>{2.0f, 3.0f, vb::Variant(vb::True), trace, three, two}})
+    const vb::Array<int16_t>* shortOnes[][3] = {{&three, &three, &three}, {&trace, &two, &three}, {&trace, &three, &two}};
+    for (const auto& arrays : shortOnes) {
+        std::vector<vb::Variant> bad{2.0f, 3.0f, vb::Variant(vb::True), *arrays[0], *arrays[1], *arrays[2]};
         EXPECT_EQ(errorOf([&] { call(t(), dispid::DrawIndication, bad); }), 9);
+    }
     EXPECT_EQ(t()->TickCount(), 1);
     vb::Array<int32_t> colours(0, 11);
     EXPECT_EQ(errorOf([&] { call(t(), dispid::SetColorsGray, {int16_t(13), int16_t(1), int16_t(1), colours}); }), 9);
@@ -266,9 +267,11 @@ TEST_F(TarrantTest, ResumeAsksForItsSettingsAndTicksEvery40MsOnlyWhileResumed)
     EXPECT_EQ(std::tuple(s.rf, s.displayDelay, s.range, s.pointCount, s.velocity, s.probeDelay, s.gateStart,
                          s.gateWidth, s.threshold),
               std::tuple(int16_t(0), 0.0f, 50.0f, 400, 5920.0f, 1.5f, 5.0f, 40.0f, int16_t(20)));
-    EXPECT_EQ(std::tuple(d.curvature.curved, d.curvature.radius, d.curvature.gateEnd), std::tuple(int16_t(-1), 150.0f, 45.0f));
+    EXPECT_EQ(std::tuple(d.curvature.curved, d.curvature.radius, d.curvature.gateEnd),
+              std::tuple(int16_t(-1), 150.0f, 45.0f));
     ASSERT_EQ(d.dac.curve.size(), 400u);
-    EXPECT_EQ(std::tuple(d.dac.curveMode, d.dac.curve[0], d.dac.curve[399]), std::tuple(int16_t(2), int16_t(500), int16_t(899)));
+    EXPECT_EQ(std::tuple(d.dac.curveMode, d.dac.curve[0], d.dac.curve[399]),
+              std::tuple(int16_t(2), int16_t(500), int16_t(899)));
     EXPECT_EQ(vb::CSng(get(t(), dispid::RoiStart)), 5);
     EXPECT_EQ(vb::CSng(get(t(), dispid::RoiExtent)), 40);
 
@@ -605,7 +608,8 @@ TEST_F(TarrantPostProcessing, TenPointsAtMostTheirValuesAndPrintingIntoADeviceCo
     // The print keys.
     QStringList pages;
     QObject::connect(t(), &TarrantCtrl::PrintPage, [&] { pages << QStringLiteral("Page"); });
-    QObject::connect(t(), &TarrantCtrl::PrintPointPage, [&](int16_t& i) { pages << QStringLiteral("Point %1").arg(i); });
+    QObject::connect(t(), &TarrantCtrl::PrintPointPage,
+                     [&](int16_t& i) { pages << QStringLiteral("Point %1").arg(i); });
     QObject::connect(t(), &TarrantCtrl::PrintZoomPage, [&](int32_t v) { pages << QStringLiteral("Zoom %1").arg(v); });
     t()->SetFocus();
     test::pressKey(window, 'P', vbCtrlMask);
