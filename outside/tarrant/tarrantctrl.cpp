@@ -1,5 +1,7 @@
 #include "tarrantctrl.h"
 
+#include <outside/mapimaging/printing.h>
+
 #include <forms/handles.h>
 
 #include <com/error.h>
@@ -19,18 +21,11 @@ namespace {
 
 constexpr int kScanTimer = 1;
 constexpr int kTickMs = 40;
-constexpr int kMinCorners = 3;
 constexpr int16_t kAmplitudeStart = 127, kAmplitudeStep = 21;
 // The amplitude read out and answered where there is no echo: below any scale.
 constexpr float kNoAmplitude = -100;
 const QSize kShapeSize(200, 150);
 const QSize kZoomSize(400, 320);
-
-void drawInto(int32_t hDC, const std::function<void(QPainter&, const QSize&)>& paint)
-{
-    if (!forms::drawOnDC(hDC, paint))
-        throw com::Error(5);
-}
 
 } // namespace
 
@@ -67,6 +62,8 @@ TarrantCtrl::TarrantCtrl(forms::Form& form, const QString& name, forms::Control*
     : ControlBase(form, name, container), ControlWithObject(*this)
 {
     connect(this, &Control::KeyDown, this, &TarrantCtrl::keyDown);
+    m_shape = std::make_unique<mapimaging::ShapeWindow>(
+        kShapeSize, [this](QPainter& p, QSize size) { drawRealShape(p, size, m_data, m_shapeCaption); });
     useWindow(m_data.geometry.gateStart, m_data.geometry.gateWidth);
 }
 
@@ -75,14 +72,14 @@ TarrantCtrl::~TarrantCtrl() { delete m_panel.data(); }
 void TarrantCtrl::InitProperties()
 {
     if (widget())
-        widget()->resize(m_normalSize);
+        widget()->resize(m_size.normal());
 }
 
-ViewLayout TarrantCtrl::layout() const { return ViewLayout(widget() ? widget()->size() : m_normalSize, m_data); }
+ViewLayout TarrantCtrl::layout() const { return ViewLayout(widget() ? widget()->size() : m_size.normal(), m_data); }
 
 QImage TarrantCtrl::viewImage(bool withCursor) const
 {
-    const QSize size = widget() ? widget()->size() : m_normalSize;
+    const QSize size = widget() ? widget()->size() : m_size.normal();
     QImage img(size, QImage::Format_RGB32);
     QPainter p(&img);
     ViewState s = m_view;
@@ -107,12 +104,7 @@ void TarrantCtrl::OnDraw(QPainter& p, const QRect& bounds) { p.drawImage(bounds.
 void TarrantCtrl::setZoomed(bool on)
 {
     m_log.add(QStringLiteral("Zoomed"), on);
-    if (on && !m_zoomed)
-        m_normalSize = QSize(qRound(Parent().scaleToPixelsX(Width())), qRound(Parent().scaleToPixelsY(Height())));
-    m_zoomed = on;
-    // The window reads the new size straight after.
-    const QSize size = on ? zoomedSize() : m_normalSize;
-    Move(Left(), Top(), Parent().pixelsToScaleX(size.width()), Parent().pixelsToScaleY(size.height()));
+    m_size.set(*this, on);
     InvalidateControl();
 }
 
@@ -148,8 +140,7 @@ void TarrantCtrl::setRealShapeCaption(const QString& t)
 {
     m_log.add(QStringLiteral("RealShapeCaption"), t);
     m_shapeCaption = t;
-    if (m_shape)
-        m_shape->update();
+    m_shape->update();
 }
 
 void TarrantCtrl::setColours(const char* method, Scheme scheme, int16_t colours, int16_t origin, int16_t interval,
@@ -198,31 +189,14 @@ void TarrantCtrl::SetColorsThermal(int16_t NumberOfColors, int16_t OriginLength,
 void TarrantCtrl::ShowRealShape(int32_t X, int32_t Y, int32_t Code)
 {
     m_log.add(QStringLiteral("ShowRealShape"), X, Y, Code);
-    m_shapePlace = std::pair{QPoint(X, Y), Code};
-    updateShape();
-}
-
-void TarrantCtrl::updateShape()
-{
-    if (!m_shapePlace || !m_active) {
-        if (m_shape)
-            m_shape->hide();
-        return;
-    }
-    if (!m_shape)
-        m_shape = std::make_unique<mapimaging::ShapeWindow>(
-            kShapeSize, [this](QPainter& p, QSize size) { drawRealShape(p, size, m_data, m_shapeCaption); });
-    QPoint at = m_shapePlace->first;
-    if (m_shapePlace->second == ShapeCentred)
-        at -= QPoint(kShapeSize.width() / 2, kShapeSize.height() / 2);
-    m_shape->showAt(at);
+    m_shape->place(QPoint(X, Y), Code == ShapeCentred);
 }
 
 void TarrantCtrl::ShowActive(bool Active)
 {
     m_log.add(QStringLiteral("ShowActive"), Active);
     m_active = Active;
-    updateShape();
+    m_shape->setActive(Active);
     InvalidateControl();
 }
 
@@ -370,8 +344,8 @@ void TarrantCtrl::emptyControl()
     m_view.amplitudeLevel = kNoAmplitudeFilter;
     m_view.profile.reset();
     m_roiActive = false;
-    m_polygonMode = false;
-    m_measureKind.reset();
+    m_view.polygonMode = false;
+    m_view.measureKind.reset();
     m_selected = -1;
     m_positionOk = true;
     m_lastL.reset();
@@ -426,9 +400,7 @@ void TarrantCtrl::closeZoom()
 
 void TarrantCtrl::moveCursor(float l, float x)
 {
-    const float c = m_data.depth.cell();
-    m_view.cursor = QPointF(std::clamp(l, 0.0f, c * float(m_data.depth.cols())),
-                            std::clamp(x, 0.0f, c * float(m_data.depth.rows())));
+    m_view.moveCursor(l, x, m_data.depth);
     if (m_view.profile == ProfileLX)
         readCursor();
     InvalidateControl();
@@ -446,34 +418,17 @@ std::optional<float> TarrantCtrl::valueOf(int32_t kind, QPointF lx) const
 
 void TarrantCtrl::takeCursor()
 {
-    if (m_polygonMode) {
-        m_view.polygon.push_back(m_view.cursor);
-        InvalidateControl();
-        return;
-    }
-    if (!m_measureKind)
-        return;
-    const bool second = m_view.measurePoints.size() == 1;
-    if (!second)
-        m_view.measurePoints.clear();
-    m_view.measurePoints.push_back(m_view.cursor);
-    const int32_t kind = *m_measureKind;
-    if (second)
-        m_measureKind.reset(); // two points make a measurement
+    const auto point = m_view.take();
     InvalidateControl();
-    emit MeasureReadout(kind, second ? 1 : 0, valueOf(kind, m_view.cursor).value_or(-1.0f));
+    if (point)
+        emit MeasureReadout(point->kind, point->second ? 1 : 0, valueOf(point->kind, point->at).value_or(-1.0f));
 }
 
 void TarrantCtrl::closePolygon()
 {
-    if (!m_polygonMode)
-        return;
-    m_polygonMode = false;
-    m_view.polygonClosed = int(m_view.polygon.size()) >= kMinCorners;
-    if (!m_view.polygonClosed)
-        m_view.polygon.clear();
+    const auto closed = m_view.closePolygon();
     InvalidateControl();
-    if (!m_view.polygonClosed)
+    if (closed == false)
         emit PolygonWarning();
 }
 
@@ -482,9 +437,7 @@ void TarrantCtrl::Measure(int32_t Kind)
     m_log.add(QStringLiteral("Measure"), Kind);
     if (Kind < MeasureLength || Kind > MeasureDepth)
         throw com::Error(5);
-    m_polygonMode = false;
-    m_measureKind = Kind;
-    m_view.measurePoints.clear();
+    m_view.startMeasure(Kind);
     InvalidateControl();
 }
 
@@ -616,10 +569,7 @@ void TarrantCtrl::ClearAllTofPoints()
 void TarrantCtrl::PolygonOn()
 {
     m_log.add(QStringLiteral("PolygonOn"));
-    m_measureKind.reset();
-    m_polygonMode = true;
-    m_view.polygon.clear();
-    m_view.polygonClosed = false;
+    m_view.startPolygon();
     InvalidateControl();
 }
 
@@ -627,9 +577,7 @@ void TarrantCtrl::RoiOn()
 {
     m_log.add(QStringLiteral("RoiOn"));
     // The depth window becomes the readings' depths, inside the closed polygon when there is one.
-    const QPolygonF area(m_view.polygonClosed ? QList<QPointF>(m_view.polygon.begin(), m_view.polygon.end())
-                                              : QList<QPointF>{});
-    const auto range = m_data.depth.rangeWithin(area);
+    const auto range = m_data.depth.rangeWithin(m_view.area());
     emit ModeChanged(1);
     if (range)
         useWindow(range->first, range->second - range->first);
@@ -656,10 +604,10 @@ bool TarrantCtrl::ReportValueD() const
 void TarrantCtrl::EndProcessing()
 {
     m_log.add(QStringLiteral("EndProcessing"));
-    m_measureKind.reset();
+    m_view.measureKind.reset();
     m_view.measurePoints.clear();
-    if (m_polygonMode) {
-        m_polygonMode = false;
+    if (m_view.polygonMode) {
+        m_view.polygonMode = false;
         m_view.polygon.clear();
     }
     closeZoom();
@@ -674,8 +622,7 @@ void TarrantCtrl::PrintView(int32_t hDC, int32_t Mode)
     if (Mode != PrintPointMode && Mode != PrintViewMode)
         throw com::Error(5);
     // The pages other than the view page go without the cursor.
-    const QImage image = viewImage(Mode == PrintViewMode);
-    drawInto(hDC, [&](QPainter& p, const QSize& size) { p.drawImage(QRect(QPoint(0, 0), size), image); });
+    mapimaging::printImage(hDC, viewImage(Mode == PrintViewMode));
 }
 
 void TarrantCtrl::GetPrintSize(int16_t& Width, int16_t& Height)
@@ -689,15 +636,13 @@ void TarrantCtrl::GetPrintSize(int16_t& Width, int16_t& Height)
 void TarrantCtrl::PrintReport(int32_t hDC)
 {
     m_log.add(QStringLiteral("PrintReport"), hDC);
-    const QImage image = reportPicture();
-    drawInto(hDC, [&](QPainter& p, const QSize&) { p.drawImage(0, 0, image); });
+    mapimaging::printImage(hDC, reportPicture(), false);
 }
 
 void TarrantCtrl::PrintZoom(int32_t hDC)
 {
     m_log.add(QStringLiteral("PrintZoom"), hDC);
-    const QImage image = zoomImage();
-    drawInto(hDC, [&](QPainter& p, const QSize& size) { p.drawImage(QRect(QPoint(0, 0), size), image); });
+    mapimaging::printImage(hDC, zoomImage());
 }
 
 const SetPoint& TarrantCtrl::pointAt(int16_t index) const
@@ -787,7 +732,7 @@ void TarrantCtrl::keyDown(int& keyCode, int shift)
     case forms::vbKeyDown: moveCursor(float(c.x()), float(c.y()) + step); break;
     case forms::vbKeyReturn: takeCursor(); break;
     case forms::vbKeyEscape:
-        if (m_polygonMode)
+        if (m_view.polygonMode)
             closePolygon();
         else if (m_zoomView)
             closeZoom();

@@ -5,6 +5,7 @@
 // and reads them back, and offers the post-processing tools of the map.
 #include <outside/mapimaging/calllog.h>
 #include <outside/mapimaging/shapewindow.h>
+#include <outside/mapimaging/zoomedsize.h>
 #include <outside/tarrant/interface/tarrant.h>
 
 #include "scandata.h"
@@ -115,7 +116,7 @@ public:
     ~TarrantCtrl() override;
 
     // ---- views and captions
-    bool Zoomed() const { return m_zoomed; }
+    bool Zoomed() const { return m_size.on(); }
     void setZoomed(bool on);
     int32_t SmallView() const { return m_view.smallView; }
     void setSmallView(int32_t view);
@@ -199,7 +200,7 @@ public:
     bool scanning() const { return m_scanning; }
     bool realShapeShown() const { return m_shape && m_shape->isVisible(); }
     std::optional<int32_t> zoomedView() const { return m_zoomView; }
-    QSize zoomedSize() const { return {620, 460}; }
+    QSize zoomedSize() const { return m_size.zoomed(); }
     // The cursor to a point of the map (L, X), as the mouse or the arrows move it.
     void moveCursor(float l, float x);
     // The cursor taken, as a click on the map or Enter does.
@@ -263,23 +264,20 @@ private:
     std::optional<float> valueOf(int32_t kind, QPointF lx) const;
     const SetPoint& pointAt(int16_t index) const;
     void readCursor();
-    void updateShape();
     void raiseReadout(float depth, float amplitude);
     void raiseAlarm();
 
     ScanData m_data;
     ViewState m_view;
     mapimaging::CallLog m_log;
-    QSize m_normalSize{333, 320};
-    bool m_zoomed = false, m_scanning = false, m_active = true, m_roiActive = false, m_positionOk = true;
-    bool m_polygonMode = false, m_amplitudeKeys = false;
+    mapimaging::ZoomedSize m_size{{333, 320}, {620, 460}};
+    bool m_scanning = false, m_active = true, m_roiActive = false, m_positionOk = true;
+    bool m_amplitudeKeys = false;
     std::optional<float> m_lastL; // of the last tick
-    std::optional<int32_t> m_measureKind;
     std::optional<int32_t> m_zoomView;
     int32_t m_lastZoomView = ViewTop;
     int m_selected = -1;
     QString m_shapeCaption;
-    std::optional<std::pair<QPoint, int32_t>> m_shapePlace;
     std::unique_ptr<mapimaging::ShapeWindow> m_shape;
     QPointer<ZoomPanel> m_panel;
 };

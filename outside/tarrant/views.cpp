@@ -7,30 +7,17 @@
 
 namespace tarrant {
 
+using mapimaging::drawCaption;
+using mapimaging::drawCross;
 using mapimaging::GridPlacement;
 using mapimaging::MapGrid;
 
 namespace {
 
-constexpr int kMargin = 4, kCaptionHeight = 14;
+constexpr int kMargin = 4, kCaptionHeight = 14; // the core's captions are as high
 const QColor kBackground(224, 228, 236);
 // The amplitude scale of the colours: +12 dB takes the first, -12 dB the last.
 constexpr float kTopDb = 12, kDbSpan = 24;
-
-void drawCaption(QPainter& p, const QRect& over, const QString& left, const QString& right = {})
-{
-    p.setPen(Qt::black);
-    const QRect line(over.left(), over.top() - kCaptionHeight, over.width(), kCaptionHeight);
-    p.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, left);
-    if (!right.isEmpty())
-        p.drawText(line, Qt::AlignRight | Qt::AlignVCenter, right);
-}
-
-void drawCross(QPainter& p, QPoint at, int r)
-{
-    p.drawLine(at - QPoint(r, 0), at + QPoint(r, 0));
-    p.drawLine(at - QPoint(0, r), at + QPoint(0, r));
-}
 
 int colourSteps(const ScanData& d) { return int(d.colouring.table.size()); }
 
@@ -67,36 +54,20 @@ void drawDepthView(QPainter& p, const QRect& area, bool side, const ScanData& d,
 
 void drawTopMarks(QPainter& p, const ViewLayout& layout, const ViewState& s)
 {
-    p.setPen(QPen(Qt::black, 1));
-    for (size_t i = 0; i < s.points.size(); ++i) {
-        const QPoint at = layout.topPixel(s.points[i].l, s.points[i].x);
-        p.drawEllipse(at, 3, 3);
-        p.drawText(at + QPoint(4, -2), QString::number(i + 1));
-    }
-    p.setPen(QPen(Qt::darkRed, 1));
-    for (const QPointF& m : s.measurePoints)
-        drawCross(p, layout.topPixel(float(m.x()), float(m.y())), 4);
-    if (!s.polygon.empty()) {
-        QPolygon poly;
-        for (const QPointF& c : s.polygon)
-            poly << layout.topPixel(float(c.x()), float(c.y()));
-        p.setPen(QPen(Qt::magenta, 1));
-        if (s.polygonClosed)
-            p.drawPolygon(poly);
-        else
-            p.drawPolyline(poly);
-    }
-    if (!s.cursorShown)
+    std::vector<QPointF> numbered;
+    for (const SetPoint& point : s.points)
+        numbered.emplace_back(point.l, point.x);
+    // An L,X profile shows the cursor as the two lines through it.
+    const bool lines = s.profile == ProfileLX;
+    mapimaging::drawMarks(p, [&](QPointF lx) { return layout.topPixel(float(lx.x()), float(lx.y())); }, s, numbered,
+                          s.cursorShown && !lines);
+    if (!s.cursorShown || !lines)
         return;
     const QPoint c = layout.topPixel(float(s.cursor.x()), float(s.cursor.y()));
     const QRect top = layout.topView();
     p.setPen(QPen(Qt::white, 1, Qt::DotLine));
-    if (s.profile == ProfileLX) {
-        p.drawLine(top.left(), c.y(), top.right(), c.y());
-        p.drawLine(c.x(), top.top(), c.x(), top.bottom());
-    } else {
-        drawCross(p, c, 5);
-    }
+    p.drawLine(top.left(), c.y(), top.right(), c.y());
+    p.drawLine(c.x(), top.top(), c.x(), top.bottom());
 }
 
 void drawTop(QPainter& p, const QRect& area, const ScanData& d, const ViewState& s)

@@ -7,6 +7,7 @@
 // the cursor.
 #include "scandata.h"
 
+#include <outside/mapimaging/marking.h>
 #include <outside/tarrant/interface/tarrant.h>
 
 #include <QImage>
@@ -26,7 +27,8 @@ struct SetPoint {
     std::optional<float> depth, amplitude;
 };
 
-struct ViewState {
+// The marks (cursor, measurement, polygon) are the core's.
+struct ViewState : mapimaging::Marking {
     int32_t smallView = 0;
     int32_t topViewKind = 0;
     bool sectionView = false;    // the small view shows the section through the last reading
@@ -37,12 +39,8 @@ struct ViewState {
     int16_t amplitudeLevel = 255;             // 255: no amplitude filter
     std::optional<int32_t> profile;           // ProfileLX or ProfileY
     float sectionDepth = 25;                  // the depth of the top section and of the Y profile
-    QPointF cursor;                           // L, X
     bool cursorShown = true;
     std::vector<SetPoint> points;
-    std::vector<QPointF> measurePoints; // L, X of the measurement under way
-    std::vector<QPointF> polygon;
-    bool polygonClosed = false;
 };
 
 // The threshold in dB that an amplitude filter level stands for: 0 is +12 dB, 253 is -12 dB.
