@@ -18,8 +18,6 @@ namespace kilvane {
 
 namespace {
 
-constexpr int kScanTimer = 1;
-constexpr int kTickMs = 40;
 const QSize kShapeSize(160, 140);
 
 } // namespace
@@ -42,7 +40,7 @@ private:
 };
 
 KilvaneCtrl::KilvaneCtrl(forms::Form& form, const QString& name, forms::Control* container)
-    : ControlBase(form, name, container), ControlWithObject(*this)
+    : ControlBase(form, name, container), ControlWithObject(*this), m_pacer(*this)
 {
     connect(this, &Control::KeyDown, this, &KilvaneCtrl::keyDown);
     m_shape = std::make_unique<mapimaging::ShapeWindow>(
@@ -198,23 +196,21 @@ void KilvaneCtrl::askForSettings()
 void KilvaneCtrl::ResumeScan()
 {
     m_log.add(QStringLiteral("ResumeScan"));
-    if (m_scanning)
+    if (m_pacer.running())
         return;
     askForSettings();
-    m_scanning = true;
-    SetTimer(kScanTimer, kTickMs);
+    m_pacer.resume();
 }
 
 void KilvaneCtrl::PauseScan()
 {
     m_log.add(QStringLiteral("PauseScan"));
-    m_scanning = false;
-    KillTimer(kScanTimer);
+    m_pacer.pause();
 }
 
 void KilvaneCtrl::OnTimer(int id)
 {
-    if (id == kScanTimer && m_scanning)
+    if (m_pacer.isTick(id))
         emit ScanTick();
 }
 
@@ -579,14 +575,16 @@ void KilvaneCtrl::keyDown(int& keyCode, int shift)
 {
     if (!m_active)
         return;
-    const float step = m_data.grid.cell();
     const bool ctrl = shift & forms::vbCtrlMask;
-    const QPointF c = m_view.cursor;
     switch (keyCode) {
-    case forms::vbKeyLeft: moveCursor(float(c.x()) - step, float(c.y())); break;
-    case forms::vbKeyRight: moveCursor(float(c.x()) + step, float(c.y())); break;
-    case forms::vbKeyUp: moveCursor(float(c.x()), float(c.y()) - step); break;
-    case forms::vbKeyDown: moveCursor(float(c.x()), float(c.y()) + step); break;
+    case forms::vbKeyLeft:
+    case forms::vbKeyRight:
+    case forms::vbKeyUp:
+    case forms::vbKeyDown: {
+        const QPointF to = *m_view.stepped(keyCode, m_data.grid);
+        moveCursor(float(to.x()), float(to.y()));
+        break;
+    }
     case forms::vbKeyReturn: takeCursor(); break;
     case forms::vbKeyEscape:
         if (m_view.polygonMode)

@@ -5,6 +5,7 @@
 // back, and offers the post-processing tools of the map.
 #include <outside/kilvane/interface/kilvane.h>
 #include <outside/mapimaging/calllog.h>
+#include <outside/mapimaging/scanpacer.h>
 #include <outside/mapimaging/shapewindow.h>
 #include <outside/mapimaging/zoomedsize.h>
 
@@ -185,7 +186,7 @@ public:
     const QStringList& callLog() const { return m_log.lines(); }
     QString callLogText() const { return m_log.joined(); }
     int32_t ReadingCount() const;
-    bool scanning() const { return m_scanning; }
+    bool scanning() const { return m_pacer.running(); }
     bool profiling() const { return m_profiling; }
     bool realShapeShown() const { return m_shape && m_shape->isVisible(); }
     // The cursor to a point of the map (L, X), as the mouse or the arrows move it.
@@ -245,8 +246,9 @@ private:
     MapData m_data;
     ViewState m_view;
     mapimaging::CallLog m_log;
+    mapimaging::ScanPacer m_pacer;
     mapimaging::ZoomedSize m_size{{333, 320}, {600, 540}};
-    bool m_scanning = false, m_busy = false, m_active = true;
+    bool m_busy = false, m_active = true;
     bool m_noiseCheck = false, m_noiseDetected = true, m_roiActive = false, m_profiling = false;
     float m_gainChange = 0;
     int m_selected = -1;

@@ -63,21 +63,9 @@ ViewLayout::ViewLayout(QSize size, const MapData& data, bool zoomedTop) : grid_(
     small_ = QRect(kMargin, top_.bottom() + 1 + kCaption, w, avail - topH);
 }
 
-QPoint ViewLayout::topPixel(float l, float x) const
-{
-    const float c = grid_.cell();
-    const double fx = std::clamp(l / (c * grid_.cols()), 0.0f, 1.0f), fy = std::clamp(x / (c * grid_.rows()), 0.0f, 1.0f);
-    return QPoint(top_.left() + int(fx * (top_.width() - 1)), top_.top() + int(fy * (top_.height() - 1)));
-}
+QPoint ViewLayout::topPixel(float l, float x) const { return topPlacement().pixelOf(QPointF(l, x)); }
 
-std::optional<QPointF> ViewLayout::topAt(QPoint px) const
-{
-    if (!top_.contains(px))
-        return std::nullopt;
-    const float c = grid_.cell();
-    return QPointF(double(px.x() - top_.left()) / std::max(1, top_.width() - 1) * c * grid_.cols(),
-                   double(px.y() - top_.top()) / std::max(1, top_.height() - 1) * c * grid_.rows());
-}
+std::optional<QPointF> ViewLayout::topAt(QPoint px) const { return topPlacement().pointAt(px); }
 
 std::optional<QRgb> colourOf(float thickness, const MapData& data, const ViewState& s)
 {

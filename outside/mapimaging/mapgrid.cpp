@@ -134,6 +134,21 @@ std::optional<QPoint> GridPlacement::cellAt(QPoint px) const
     return QPoint(c, r);
 }
 
+QPoint GridPlacement::pixelOf(QPointF lx) const
+{
+    const double fx = std::clamp(lx.x() / (double(cell_) * cols_), 0.0, 1.0);
+    const double fy = std::clamp(lx.y() / (double(cell_) * rows_), 0.0, 1.0);
+    return QPoint(area_.left() + int(fx * (area_.width() - 1)), area_.top() + int(fy * (area_.height() - 1)));
+}
+
+std::optional<QPointF> GridPlacement::pointAt(QPoint px) const
+{
+    if (!area_.contains(px))
+        return std::nullopt;
+    return QPointF(double(px.x() - area_.left()) / std::max(1, area_.width() - 1) * cell_ * cols_,
+                   double(px.y() - area_.top()) / std::max(1, area_.height() - 1) * cell_ * rows_);
+}
+
 void drawCells(QPainter& p, const GridPlacement& place, int cols, int rows,
                const std::function<std::optional<QRgb>(int col, int row)>& colourOf)
 {

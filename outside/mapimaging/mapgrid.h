@@ -73,16 +73,24 @@ private:
 // cells share the rectangle evenly (a cell's pixels may differ by one).
 class GridPlacement {
 public:
-    GridPlacement(const QRect& area, const MapGrid& grid) : area_(area), cols_(grid.cols()), rows_(grid.rows()) {}
+    GridPlacement(const QRect& area, const MapGrid& grid)
+        : area_(area), cols_(grid.cols()), rows_(grid.rows()), cell_(grid.cell())
+    {
+    }
     QRect cellRect(int col, int row) const;
     QPoint cellCentre(int col, int row) const { return cellRect(col, row).center(); }
     // The cell under a pixel of the area, or nothing.
     std::optional<QPoint> cellAt(QPoint px) const;
+    // The pixel of a map point (L, X), the grid's ends on the area's edges,
+    // and the map point under a pixel of the area.
+    QPoint pixelOf(QPointF lx) const;
+    std::optional<QPointF> pointAt(QPoint px) const;
     const QRect& area() const { return area_; }
 
 private:
     QRect area_;
     int cols_, rows_;
+    float cell_;
 };
 
 // Fills each cell that holds a value with the colour `colourOf` gives it

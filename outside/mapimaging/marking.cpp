@@ -2,6 +2,8 @@
 
 #include "mapgrid.h"
 
+#include <forms/vbconst.h>
+
 #include <QPainter>
 #include <algorithm>
 
@@ -64,6 +66,18 @@ std::optional<bool> Marking::closePolygon()
 QPolygonF Marking::area() const
 {
     return polygonClosed ? QPolygonF(QList<QPointF>(polygon.begin(), polygon.end())) : QPolygonF();
+}
+
+std::optional<QPointF> Marking::stepped(int keyCode, const MapGrid& grid) const
+{
+    const double step = grid.cell();
+    switch (keyCode) {
+    case forms::vbKeyLeft: return cursor - QPointF(step, 0);
+    case forms::vbKeyRight: return cursor + QPointF(step, 0);
+    case forms::vbKeyUp: return cursor - QPointF(0, step);
+    case forms::vbKeyDown: return cursor + QPointF(0, step);
+    default: return std::nullopt;
+    }
 }
 
 void drawCaption(QPainter& p, const QRect& over, const QString& left, const QString& right)

@@ -51,6 +51,9 @@ struct Marking {
     std::optional<bool> closePolygon();
     // The closed polygon, or an empty area.
     QPolygonF area() const;
+    // Where an arrow key (forms::vbKeyLeft …) moves the cursor: one cell of
+    // the grid; nothing for another key.
+    std::optional<QPointF> stepped(int keyCode, const MapGrid& grid) const;
 };
 
 // Caption text over the left (and right) of a view's rectangle.

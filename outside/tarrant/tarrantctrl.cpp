@@ -19,8 +19,6 @@ namespace tarrant {
 
 namespace {
 
-constexpr int kScanTimer = 1;
-constexpr int kTickMs = 40;
 constexpr int16_t kAmplitudeStart = 127, kAmplitudeStep = 21;
 // The amplitude read out and answered where there is no echo: below any scale.
 constexpr float kNoAmplitude = -100;
@@ -59,7 +57,7 @@ private:
 };
 
 TarrantCtrl::TarrantCtrl(forms::Form& form, const QString& name, forms::Control* container)
-    : ControlBase(form, name, container), ControlWithObject(*this)
+    : ControlBase(form, name, container), ControlWithObject(*this), m_pacer(*this)
 {
     connect(this, &Control::KeyDown, this, &TarrantCtrl::keyDown);
     m_shape = std::make_unique<mapimaging::ShapeWindow>(
@@ -272,23 +270,21 @@ void TarrantCtrl::ClearImage()
 void TarrantCtrl::ResumeScan()
 {
     m_log.add(QStringLiteral("ResumeScan"));
-    if (m_scanning)
+    if (m_pacer.running())
         return;
     askForSettings();
-    m_scanning = true;
-    SetTimer(kScanTimer, kTickMs);
+    m_pacer.resume();
 }
 
 void TarrantCtrl::PauseScan()
 {
     m_log.add(QStringLiteral("PauseScan"));
-    m_scanning = false;
-    KillTimer(kScanTimer);
+    m_pacer.pause();
 }
 
 void TarrantCtrl::OnTimer(int id)
 {
-    if (id == kScanTimer && m_scanning)
+    if (m_pacer.isTick(id))
         emit ScanTick();
 }
 
@@ -713,10 +709,8 @@ void TarrantCtrl::keyDown(int& keyCode, int shift)
 {
     if (!m_active)
         return;
-    const float step = m_data.depth.cell();
     const float depthStep = m_view.windowExtent / 12;
     const bool ctrl = shift & forms::vbCtrlMask;
-    const QPointF c = m_view.cursor;
     auto page = [&](int sign) {
         if (m_view.profile == ProfileY)
             setProfileDepth(m_view.sectionDepth + float(sign) * depthStep);
@@ -726,10 +720,14 @@ void TarrantCtrl::keyDown(int& keyCode, int shift)
             setDepthFilterLevel(m_view.depthFilter.value_or(0) + float(sign) * depthStep);
     };
     switch (keyCode) {
-    case forms::vbKeyLeft: moveCursor(float(c.x()) - step, float(c.y())); break;
-    case forms::vbKeyRight: moveCursor(float(c.x()) + step, float(c.y())); break;
-    case forms::vbKeyUp: moveCursor(float(c.x()), float(c.y()) - step); break;
-    case forms::vbKeyDown: moveCursor(float(c.x()), float(c.y()) + step); break;
+    case forms::vbKeyLeft:
+    case forms::vbKeyRight:
+    case forms::vbKeyUp:
+    case forms::vbKeyDown: {
+        const QPointF to = *m_view.stepped(keyCode, m_data.depth);
+        moveCursor(float(to.x()), float(to.y()));
+        break;
+    }
     case forms::vbKeyReturn: takeCursor(); break;
     case forms::vbKeyEscape:
         if (m_view.polygonMode)

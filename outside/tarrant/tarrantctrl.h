@@ -4,6 +4,7 @@
 // handed (scandata.h), draws them (views.h), stores them after a data file
 // and reads them back, and offers the post-processing tools of the map.
 #include <outside/mapimaging/calllog.h>
+#include <outside/mapimaging/scanpacer.h>
 #include <outside/mapimaging/shapewindow.h>
 #include <outside/mapimaging/zoomedsize.h>
 #include <outside/tarrant/interface/tarrant.h>
@@ -197,7 +198,7 @@ public:
     QString callLogText() const { return m_log.joined(); }
     int32_t ReadingCount() const { return m_data.readingCount(); }
     int32_t TickCount() const { return m_data.ticks; }
-    bool scanning() const { return m_scanning; }
+    bool scanning() const { return m_pacer.running(); }
     bool realShapeShown() const { return m_shape && m_shape->isVisible(); }
     std::optional<int32_t> zoomedView() const { return m_zoomView; }
     QSize zoomedSize() const { return m_size.zoomed(); }
@@ -270,8 +271,9 @@ private:
     ScanData m_data;
     ViewState m_view;
     mapimaging::CallLog m_log;
+    mapimaging::ScanPacer m_pacer;
     mapimaging::ZoomedSize m_size{{333, 320}, {620, 460}};
-    bool m_scanning = false, m_active = true, m_roiActive = false, m_positionOk = true;
+    bool m_active = true, m_roiActive = false, m_positionOk = true;
     bool m_amplitudeKeys = false;
     std::optional<float> m_lastL; // of the last tick
     std::optional<int32_t> m_zoomView;

@@ -56,6 +56,12 @@ TEST(MapGrid, CellsShareTheirRectangleAndAPixelFindsItsCell)
     EXPECT_EQ(place.cellRect(9, 4), QRect(100, 60, 10, 10));
     EXPECT_EQ(place.cellAt(place.cellCentre(3, 2)), QPoint(3, 2));
     EXPECT_FALSE(place.cellAt(QPoint(5, 5)));
+    // Map points: the grid's ends on the area's edges, and back.
+    EXPECT_EQ(place.pixelOf(QPointF(0, 0)), QPoint(10, 20));
+    EXPECT_EQ(place.pixelOf(QPointF(10, 5)), QPoint(109, 69));
+    EXPECT_EQ(place.pixelOf(QPointF(-3, 9)), QPoint(10, 69));
+    EXPECT_EQ(place.pointAt(QPoint(109, 69)), QPointF(10, 5));
+    EXPECT_FALSE(place.pointAt(QPoint(9, 20)));
 }
 
 } // namespace
