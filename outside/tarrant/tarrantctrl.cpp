@@ -247,18 +247,19 @@ void TarrantCtrl::ResetImage()
     m_log.add(QStringLiteral("ResetImage"));
     askForSettings();
     m_data.resetMaps();
-    m_view.points.clear();
-    m_view.measurePoints.clear();
-    m_selected = -1;
-    m_positionOk = true;
-    m_lastL.reset();
-    InvalidateControl();
+    readingsGone();
 }
 
 void TarrantCtrl::ClearImage()
 {
     m_log.add(QStringLiteral("ClearImage"));
     m_data.clearReadings();
+    readingsGone();
+}
+
+// The points set on the readings go with them, and the scan starts afresh.
+void TarrantCtrl::readingsGone()
+{
     m_view.points.clear();
     m_view.measurePoints.clear();
     m_selected = -1;

@@ -260,6 +260,7 @@ private:
     void setColours(const char* method, Scheme scheme, int16_t colours, int16_t origin, int16_t interval,
                     std::span<const int32_t> table);
     void askForSettings();
+    void readingsGone();
     void useWindow(float start, float extent);
     void emptyControl();
     std::optional<float> valueOf(int32_t kind, QPointF lx) const;
