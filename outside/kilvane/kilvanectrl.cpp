@@ -1,5 +1,7 @@
 #include "kilvanectrl.h"
 
+#include <outside/mapimaging/printing.h>
+
 #include <forms/handles.h>
 
 #include <com/error.h>
@@ -16,9 +18,6 @@ namespace kilvane {
 
 namespace {
 
-constexpr int kScanTimer = 1;
-constexpr int kTickMs = 40;
-constexpr int kMinCorners = 3;
 const QSize kShapeSize(160, 140);
 
 } // namespace
@@ -41,9 +40,11 @@ private:
 };
 
 KilvaneCtrl::KilvaneCtrl(forms::Form& form, const QString& name, forms::Control* container)
-    : ControlBase(form, name, container), ControlWithObject(*this)
+    : ControlBase(form, name, container), ControlWithObject(*this), m_pacer(*this)
 {
     connect(this, &Control::KeyDown, this, &KilvaneCtrl::keyDown);
+    m_shape = std::make_unique<mapimaging::ShapeWindow>(
+        kShapeSize, [this](QPainter& p, QSize size) { drawRealShape(p, size, m_data, m_shapeCaption); });
     m_view.mapDepth = m_data.geometry.depth;
     m_view.mapThick = m_data.geometry.thick;
 }
@@ -53,17 +54,17 @@ KilvaneCtrl::~KilvaneCtrl() { delete m_panel.data(); }
 void KilvaneCtrl::InitProperties()
 {
     if (widget())
-        widget()->resize(m_normalSize);
+        widget()->resize(m_size.normal());
 }
 
 ViewLayout KilvaneCtrl::layout() const
 {
-    return ViewLayout(widget() ? widget()->size() : m_normalSize, m_data, m_view.zoomedTop);
+    return ViewLayout(widget() ? widget()->size() : m_size.normal(), m_data, m_view.zoomedTop);
 }
 
 QImage KilvaneCtrl::viewImage() const
 {
-    const QSize size = widget() ? widget()->size() : m_normalSize;
+    const QSize size = widget() ? widget()->size() : m_size.normal();
     QImage img(size, QImage::Format_RGB32);
     QPainter p(&img);
     drawViews(p, size, m_data, m_view);
@@ -92,13 +93,8 @@ int32_t KilvaneCtrl::ReadingCount() const
 
 void KilvaneCtrl::setZoomed(bool on)
 {
-    if (on && !m_zoomed)
-        m_normalSize = QSize(qRound(Parent().scaleToPixelsX(Width())), qRound(Parent().scaleToPixelsY(Height())));
-    m_zoomed = on;
     m_log.add(QStringLiteral("Zoomed"), on);
-    // The window reads the new size straight after.
-    const QSize size = on ? zoomedSize() : m_normalSize;
-    Move(Left(), Top(), Parent().pixelsToScaleX(size.width()), Parent().pixelsToScaleY(size.height()));
+    m_size.set(*this, on);
     InvalidateControl();
 }
 
@@ -127,8 +123,7 @@ void KilvaneCtrl::setRealShapeCaption(const QString& t)
 {
     m_shapeCaption = t;
     m_log.add(QStringLiteral("RealShapeCaption"), t);
-    if (m_shape)
-        m_shape->update();
+    m_shape->update();
 }
 
 void KilvaneCtrl::SetColors(std::span<const int32_t> Colors)
@@ -144,31 +139,14 @@ void KilvaneCtrl::SetColors(std::span<const int32_t> Colors)
 void KilvaneCtrl::ShowRealShape(int32_t X, int32_t Y, int32_t Code)
 {
     m_log.add(QStringLiteral("ShowRealShape"), X, Y, Code);
-    m_shapePlace = std::pair{QPoint(X, Y), Code};
-    updateShape();
-}
-
-void KilvaneCtrl::updateShape()
-{
-    if (!m_shapePlace || !m_active) {
-        if (m_shape)
-            m_shape->hide();
-        return;
-    }
-    if (!m_shape)
-        m_shape = std::make_unique<mapimaging::ShapeWindow>(
-            kShapeSize, [this](QPainter& p, QSize size) { drawRealShape(p, size, m_data, m_shapeCaption); });
-    QPoint at = m_shapePlace->first;
-    if (m_shapePlace->second == ShapeCentred)
-        at -= QPoint(kShapeSize.width() / 2, kShapeSize.height() / 2);
-    m_shape->showAt(at);
+    m_shape->place(QPoint(X, Y), Code == ShapeCentred);
 }
 
 void KilvaneCtrl::ShowActive(bool Active)
 {
     m_active = Active;
     m_log.add(QStringLiteral("ShowActive"), Active);
-    updateShape();
+    m_shape->setActive(Active);
     InvalidateControl();
 }
 
@@ -218,23 +196,21 @@ void KilvaneCtrl::askForSettings()
 void KilvaneCtrl::ResumeScan()
 {
     m_log.add(QStringLiteral("ResumeScan"));
-    if (m_scanning)
+    if (m_pacer.running())
         return;
     askForSettings();
-    m_scanning = true;
-    SetTimer(kScanTimer, kTickMs);
+    m_pacer.resume();
 }
 
 void KilvaneCtrl::PauseScan()
 {
     m_log.add(QStringLiteral("PauseScan"));
-    m_scanning = false;
-    KillTimer(kScanTimer);
+    m_pacer.pause();
 }
 
 void KilvaneCtrl::OnTimer(int id)
 {
-    if (id == kScanTimer && m_scanning)
+    if (m_pacer.isTick(id))
         emit ScanTick();
 }
 
@@ -318,8 +294,7 @@ vb::Bool KilvaneCtrl::LoadFromFile(QString& FileName, int32_t& Offset)
 
 void KilvaneCtrl::moveCursor(float l, float x)
 {
-    const float c = m_data.grid.cell();
-    m_view.cursor = QPointF(std::clamp(l, 0.0f, c * m_data.grid.cols()), std::clamp(x, 0.0f, c * m_data.grid.rows()));
+    m_view.moveCursor(l, x, m_data.grid);
     if (m_panel)
         m_panel->update();
     InvalidateControl();
@@ -337,37 +312,18 @@ std::optional<float> KilvaneCtrl::valueOnAxis(int32_t axis, QPointF lx) const
 
 void KilvaneCtrl::takeCursor()
 {
-    if (m_polygonMode) {
-        m_view.polygon.push_back(m_view.cursor);
-        InvalidateControl();
-        return;
-    }
-    if (!m_measureAxis)
-        return;
-    const bool second = m_view.measurePoints.size() == 1;
-    if (!second)
-        m_view.measurePoints.clear();
-    m_view.measurePoints.push_back(m_view.cursor);
-    const int32_t axis = *m_measureAxis;
-    emit MeasureReadout(axis, second, valueOnAxis(axis, m_view.cursor).value_or(-1.0f));
-    if (second)
-        m_measureAxis.reset(); // two points make a measurement
+    const auto point = m_view.take();
     InvalidateControl();
+    if (point)
+        emit MeasureReadout(point->kind, point->second, valueOnAxis(point->kind, point->at).value_or(-1.0f));
 }
 
 void KilvaneCtrl::closePolygon()
 {
-    if (!m_polygonMode)
-        return;
-    m_polygonMode = false;
-    if (int(m_view.polygon.size()) < kMinCorners) {
-        m_view.polygon.clear();
-        m_view.polygonClosed = false;
-        emit PolygonNotice();
-    } else {
-        m_view.polygonClosed = true;
-    }
+    const auto closed = m_view.closePolygon();
     InvalidateControl();
+    if (closed == false)
+        emit PolygonNotice();
 }
 
 void KilvaneCtrl::AddPoint()
@@ -406,9 +362,7 @@ void KilvaneCtrl::Measure(int32_t Axis)
     m_log.add(QStringLiteral("Measure"), Axis);
     if (Axis < AxisL || Axis > AxisY)
         throw com::Error(5);
-    m_polygonMode = false;
-    m_measureAxis = Axis;
-    m_view.measurePoints.clear();
+    m_view.startMeasure(Axis);
     InvalidateControl();
 }
 
@@ -491,10 +445,7 @@ void KilvaneCtrl::ZoomOff()
 void KilvaneCtrl::PolygonOn()
 {
     m_log.add(QStringLiteral("PolygonOn"));
-    m_measureAxis.reset();
-    m_polygonMode = true;
-    m_view.polygon.clear();
-    m_view.polygonClosed = false;
+    m_view.startPolygon();
     InvalidateControl();
 }
 
@@ -515,21 +466,7 @@ void KilvaneCtrl::RoiOn()
 {
     m_log.add(QStringLiteral("RoiOn"));
     // The colour range becomes the readings' range, inside the closed polygon when there is one.
-    std::optional<std::pair<float, float>> range;
-    const QPolygonF poly(m_view.polygonClosed ? QList<QPointF>(m_view.polygon.begin(), m_view.polygon.end())
-                                              : QList<QPointF>{});
-    const mapimaging::MapGrid& g = m_data.grid;
-    for (int c = 0; c < g.cols(); ++c)
-        for (int r = 0; r < g.rows(); ++r) {
-            const auto v = g.value(c, r);
-            if (!v || (!poly.isEmpty() && !poly.containsPoint(QPointF((c + 0.5) * g.cell(), (r + 0.5) * g.cell()),
-                                                              Qt::OddEvenFill)))
-                continue;
-            if (!range)
-                range = std::pair{*v, *v};
-            range->first = std::min(range->first, *v);
-            range->second = std::max(range->second, *v);
-        }
+    std::optional<std::pair<float, float>> range = m_data.grid.rangeWithin(m_view.area());
     if (!range)
         range = std::pair{m_view.mapDepth, m_view.mapDepth + m_view.mapThick};
     rebuild(range->first, range->second - range->first, true);
@@ -559,25 +496,16 @@ void KilvaneCtrl::GetZoomSize(int32_t& Width, int32_t& Height)
     m_log.add(QStringLiteral("GetZoomSize"), Width, Height);
 }
 
-namespace {
-void drawInto(int32_t hDC, const QImage& image)
-{
-    // The picture fills the surface the device context names.
-    if (!forms::drawOnDC(hDC, [&](QPainter& p, const QSize& size) { p.drawImage(QRect(QPoint(0, 0), size), image); }))
-        throw com::Error(5);
-}
-} // namespace
-
 void KilvaneCtrl::PrintView(int32_t hDC)
 {
     m_log.add(QStringLiteral("PrintView"), hDC);
-    drawInto(hDC, viewImage());
+    mapimaging::printImage(hDC, viewImage());
 }
 
 void KilvaneCtrl::PrintZoom(int32_t hDC)
 {
     m_log.add(QStringLiteral("PrintZoom"), hDC);
-    drawInto(hDC, zoomImage());
+    mapimaging::printImage(hDC, zoomImage());
 }
 
 const MeasuringPoint& KilvaneCtrl::pointAt(int16_t index) const
@@ -647,17 +575,19 @@ void KilvaneCtrl::keyDown(int& keyCode, int shift)
 {
     if (!m_active)
         return;
-    const float step = m_data.grid.cell();
     const bool ctrl = shift & forms::vbCtrlMask;
-    const QPointF c = m_view.cursor;
     switch (keyCode) {
-    case forms::vbKeyLeft: moveCursor(float(c.x()) - step, float(c.y())); break;
-    case forms::vbKeyRight: moveCursor(float(c.x()) + step, float(c.y())); break;
-    case forms::vbKeyUp: moveCursor(float(c.x()), float(c.y()) - step); break;
-    case forms::vbKeyDown: moveCursor(float(c.x()), float(c.y()) + step); break;
+    case forms::vbKeyLeft:
+    case forms::vbKeyRight:
+    case forms::vbKeyUp:
+    case forms::vbKeyDown: {
+        const QPointF to = *m_view.stepped(keyCode, m_data.grid);
+        moveCursor(float(to.x()), float(to.y()));
+        break;
+    }
     case forms::vbKeyReturn: takeCursor(); break;
     case forms::vbKeyEscape:
-        if (m_polygonMode)
+        if (m_view.polygonMode)
             closePolygon();
         else if (m_profiling)
             ProfilingOff();

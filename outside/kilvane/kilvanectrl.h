@@ -5,7 +5,9 @@
 // back, and offers the post-processing tools of the map.
 #include <outside/kilvane/interface/kilvane.h>
 #include <outside/mapimaging/calllog.h>
+#include <outside/mapimaging/scanpacer.h>
 #include <outside/mapimaging/shapewindow.h>
+#include <outside/mapimaging/zoomedsize.h>
 
 #include "mapdata.h"
 #include "views.h"
@@ -106,7 +108,7 @@ public:
     ~KilvaneCtrl() override;
 
     // ---- views and captions
-    bool Zoomed() const { return m_zoomed; }
+    bool Zoomed() const { return m_size.on(); }
     void setZoomed(bool on);
     int32_t SmallView() const { return m_view.smallView; }
     void setSmallView(int32_t view);
@@ -184,7 +186,7 @@ public:
     const QStringList& callLog() const { return m_log.lines(); }
     QString callLogText() const { return m_log.joined(); }
     int32_t ReadingCount() const;
-    bool scanning() const { return m_scanning; }
+    bool scanning() const { return m_pacer.running(); }
     bool profiling() const { return m_profiling; }
     bool realShapeShown() const { return m_shape && m_shape->isVisible(); }
     // The cursor to a point of the map (L, X), as the mouse or the arrows move it.
@@ -200,7 +202,7 @@ public:
     void raisePrintPointPage(int16_t index);
     void raisePrintZoomPage();
     void raisePrintMapPage();
-    QSize zoomedSize() const { return {600, 540}; }
+    QSize zoomedSize() const { return m_size.zoomed(); }
 
 signals:
     void GeometryRequest(int32_t& Unit, float& Base, float& RegionWidth, float& RegionDepth, float& RegionThick,
@@ -240,20 +242,17 @@ private:
     void emptyControl();
     std::optional<float> valueOnAxis(int32_t axis, QPointF lx) const;
     const MeasuringPoint& pointAt(int16_t index) const;
-    void updateShape();
 
     MapData m_data;
     ViewState m_view;
     mapimaging::CallLog m_log;
-    QSize m_normalSize{333, 320};
-    bool m_zoomed = false, m_scanning = false, m_busy = false, m_active = true;
+    mapimaging::ScanPacer m_pacer;
+    mapimaging::ZoomedSize m_size{{333, 320}, {600, 540}};
+    bool m_busy = false, m_active = true;
     bool m_noiseCheck = false, m_noiseDetected = true, m_roiActive = false, m_profiling = false;
-    bool m_polygonMode = false;
-    std::optional<int32_t> m_measureAxis;
     float m_gainChange = 0;
     int m_selected = -1;
     QString m_shapeCaption;
-    std::optional<std::pair<QPoint, int32_t>> m_shapePlace;
     std::unique_ptr<mapimaging::ShapeWindow> m_shape;
     QPointer<ProfilePanel> m_panel;
 };

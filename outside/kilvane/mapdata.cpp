@@ -1,37 +1,21 @@
 #include "mapdata.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdlib>
+#include <outside/mapimaging/trace.h>
 
 namespace kilvane {
 
 using mapimaging::BlockReader;
 using mapimaging::BlockWriter;
 
-namespace {
-// Sample levels of a trace: 0 … 511 rectified, RF around 511.
-constexpr int kRfZero = 511;
-constexpr double kLevelPerPercent = 5.11;
-} // namespace
-
 void MapData::resetGrid() { grid = mapimaging::MapGrid(geometry.base, geometry.width, geometry.scanIndex); }
 
 std::optional<float> thicknessOf(std::span<const int16_t> trace, const Settings& s)
 {
-    const int n = (s.count > 0 && s.count <= int32_t(trace.size())) ? s.count : int(trace.size());
-    if (n == 0 || !(s.range > 0))
-        return std::nullopt;
-    const double level = s.threshold * kLevelPerPercent;
-    for (int i = 0; i < n; ++i) {
-        // The screen spans the sound path from the delay over the range.
-        const double path = s.displayDelay + double(s.range) * i / n;
-        if (path < s.aStart || path > double(s.aStart) + s.aWidth)
-            continue;
-        const double amplitude = s.rf ? 2.0 * std::abs(trace[size_t(i)] - kRfZero) : double(trace[size_t(i)]);
-        if (amplitude > level)
-            return float(path);
-    }
+    const double level = mapimaging::thresholdLevel(s.threshold);
+    for (const mapimaging::GatePoint& p :
+         mapimaging::gatePoints(trace, {s.rf, s.displayDelay, s.range, s.count}, s.aStart, s.aWidth))
+        if (p.level > level)
+            return float(p.path);
     return std::nullopt;
 }
 

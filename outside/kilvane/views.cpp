@@ -6,6 +6,8 @@
 
 namespace kilvane {
 
+using mapimaging::drawCaption;
+using mapimaging::drawCross;
 using mapimaging::GridPlacement;
 using mapimaging::MapGrid;
 
@@ -13,21 +15,6 @@ namespace {
 
 constexpr int kMargin = 4, kCaption = 14;
 const QColor kBackground(236, 236, 236);
-
-void caption(QPainter& p, const QRect& over, const QString& left, const QString& right = {})
-{
-    p.setPen(Qt::black);
-    const QRect line(over.left(), over.top() - kCaption, over.width(), kCaption);
-    p.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, left);
-    if (!right.isEmpty())
-        p.drawText(line, Qt::AlignRight | Qt::AlignVCenter, right);
-}
-
-void cross(QPainter& p, QPoint at, int r)
-{
-    p.drawLine(at - QPoint(r, 0), at + QPoint(r, 0));
-    p.drawLine(at - QPoint(0, r), at + QPoint(0, r));
-}
 
 // One thickness per L column (side) or X row (end): the thinnest of the
 // column, or the one on the section through the last reading.
@@ -54,28 +41,11 @@ void drawMarks(QPainter& p, const ViewLayout& layout, const ViewState& s, const 
 {
     p.setPen(QPen(Qt::black, 1));
     for (const QPointF& sp : d.scanPoints)
-        cross(p, layout.topPixel(float(sp.y()), float(sp.x())), 3);
-    for (size_t i = 0; i < s.points.size(); ++i) {
-        const QPoint at = layout.topPixel(s.points[i].l, s.points[i].x);
-        p.drawEllipse(at, 3, 3);
-        p.drawText(at + QPoint(4, -2), QString::number(i + 1));
-    }
-    p.setPen(QPen(Qt::darkRed, 1));
-    for (const QPointF& m : s.measurePoints)
-        cross(p, layout.topPixel(float(m.x()), float(m.y())), 4);
-    if (!s.polygon.empty()) {
-        QPolygon poly;
-        for (const QPointF& c : s.polygon)
-            poly << layout.topPixel(float(c.x()), float(c.y()));
-        p.setPen(QPen(Qt::magenta, 1));
-        if (s.polygonClosed)
-            p.drawPolygon(poly);
-        else
-            p.drawPolyline(poly);
-    }
-    p.setPen(QPen(Qt::white, 1, Qt::DotLine));
-    const QPoint c = layout.topPixel(float(s.cursor.x()), float(s.cursor.y()));
-    cross(p, c, 5);
+        drawCross(p, layout.topPixel(float(sp.y()), float(sp.x())), 3);
+    std::vector<QPointF> numbered;
+    for (const MeasuringPoint& m : s.points)
+        numbered.emplace_back(m.l, m.x);
+    mapimaging::drawMarks(p, [&](QPointF lx) { return layout.topPixel(float(lx.x()), float(lx.y())); }, s, numbered);
 }
 
 } // namespace
@@ -93,21 +63,9 @@ ViewLayout::ViewLayout(QSize size, const MapData& data, bool zoomedTop) : grid_(
     small_ = QRect(kMargin, top_.bottom() + 1 + kCaption, w, avail - topH);
 }
 
-QPoint ViewLayout::topPixel(float l, float x) const
-{
-    const float c = grid_.cell();
-    const double fx = std::clamp(l / (c * grid_.cols()), 0.0f, 1.0f), fy = std::clamp(x / (c * grid_.rows()), 0.0f, 1.0f);
-    return QPoint(top_.left() + int(fx * (top_.width() - 1)), top_.top() + int(fy * (top_.height() - 1)));
-}
+QPoint ViewLayout::topPixel(float l, float x) const { return topPlacement().pixelOf(QPointF(l, x)); }
 
-std::optional<QPointF> ViewLayout::topAt(QPoint px) const
-{
-    if (!top_.contains(px))
-        return std::nullopt;
-    const float c = grid_.cell();
-    return QPointF(double(px.x() - top_.left()) / std::max(1, top_.width() - 1) * c * grid_.cols(),
-                   double(px.y() - top_.top()) / std::max(1, top_.height() - 1) * c * grid_.rows());
-}
+std::optional<QPointF> ViewLayout::topAt(QPoint px) const { return topPlacement().pointAt(px); }
 
 std::optional<QRgb> colourOf(float thickness, const MapData& data, const ViewState& s)
 {
@@ -123,13 +81,13 @@ void drawViews(QPainter& p, QSize size, const MapData& d, const ViewState& s)
     const QRect top = layout.topView();
     p.fillRect(top, kBackground);
     mapimaging::drawGrid(p, layout.topPlacement(), d.grid, [&](float v) { return colourOf(v, d, s); });
-    caption(p, top, s.captions[0], s.captions[1] + QStringLiteral(" / ") + s.captions[2]);
+    drawCaption(p, top, s.captions[0], s.captions[1] + QStringLiteral(" / ") + s.captions[2]);
     drawMarks(p, layout, s, d);
     const QRect small = layout.smallView();
     if (small.isEmpty())
         return;
     p.fillRect(small, kBackground);
-    caption(p, small, s.smallView == 0 ? s.captions[3] : s.captions[4]);
+    drawCaption(p, small, s.smallView == 0 ? s.captions[3] : s.captions[4]);
     // Thickness runs down from the surface to the bottom of the colour range.
     const auto profile = profileOf(d, s.smallView, s.sectionView);
     const double full = std::max(1e-3, double(s.mapDepth) + s.mapThick);
@@ -181,7 +139,7 @@ QImage pointImage(const MapData& d, const ViewState& s, const MeasuringPoint& po
                         p.fillRect(QRect((dc + kAround) * kPx, 80 - kPx / 2 + dr * kPx, kPx, kPx), QColor(*colour));
     }
     p.setPen(QPen(Qt::black, 1));
-    cross(p, QPoint(100, 80), 8);
+    drawCross(p, QPoint(100, 80), 8);
     p.drawText(QRect(2, 2, 196, 14), Qt::AlignLeft,
                point.thickness ? QString::number(double(*point.thickness), 'f', 2) : QStringLiteral("-"));
     return img;

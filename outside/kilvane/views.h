@@ -7,6 +7,8 @@
 // points (numbered), the points of a measurement, the polygon, the cursor.
 #include "mapdata.h"
 
+#include <outside/mapimaging/marking.h>
+
 #include <QImage>
 #include <QPointF>
 #include <QRect>
@@ -24,18 +26,15 @@ struct MeasuringPoint {
     std::optional<float> thickness;
 };
 
-struct ViewState {
+// The marks (cursor, measurement, polygon) are the core's.
+struct ViewState : mapimaging::Marking {
     int32_t smallView = 0;
     bool sectionView = false; // the small view shows the section through the last reading
     bool zoomedTop = false;   // ZoomOn
     std::array<QString, 5> captions; // A to E
     float mapDepth = 0, mapThick = 20; // the colour range
     std::optional<float> depthFilter;  // only cells not thicker are shown
-    QPointF cursor;                    // L, X
     std::vector<MeasuringPoint> points;
-    std::vector<QPointF> measurePoints; // L, X of the measurement under way
-    std::vector<QPointF> polygon;
-    bool polygonClosed = false;
 };
 
 class ViewLayout {

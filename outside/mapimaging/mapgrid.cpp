@@ -90,6 +90,24 @@ std::optional<std::pair<float, float>> MapGrid::range() const
     return r;
 }
 
+std::optional<std::pair<float, float>> MapGrid::rangeWithin(const QPolygonF& area) const
+{
+    if (area.isEmpty())
+        return range();
+    std::optional<std::pair<float, float>> r;
+    for (int c = 0; c < cols_; ++c)
+        for (int row = 0; row < rows_; ++row) {
+            const auto v = value(c, row);
+            if (!v || !area.containsPoint(QPointF((c + 0.5) * cell_, (row + 0.5) * cell_), Qt::OddEvenFill))
+                continue;
+            if (!r)
+                r = std::pair{*v, *v};
+            r->first = std::min(r->first, *v);
+            r->second = std::max(r->second, *v);
+        }
+    return r;
+}
+
 bool MapGrid::operator==(const MapGrid& o) const
 {
     if (cell_ != o.cell_ || cols_ != o.cols_ || rows_ != o.rows_)
@@ -116,14 +134,37 @@ std::optional<QPoint> GridPlacement::cellAt(QPoint px) const
     return QPoint(c, r);
 }
 
+QPoint GridPlacement::pixelOf(QPointF lx) const
+{
+    const double fx = std::clamp(lx.x() / (double(cell_) * cols_), 0.0, 1.0);
+    const double fy = std::clamp(lx.y() / (double(cell_) * rows_), 0.0, 1.0);
+    return QPoint(area_.left() + int(fx * (area_.width() - 1)), area_.top() + int(fy * (area_.height() - 1)));
+}
+
+std::optional<QPointF> GridPlacement::pointAt(QPoint px) const
+{
+    if (!area_.contains(px))
+        return std::nullopt;
+    return QPointF(double(px.x() - area_.left()) / std::max(1, area_.width() - 1) * cell_ * cols_,
+                   double(px.y() - area_.top()) / std::max(1, area_.height() - 1) * cell_ * rows_);
+}
+
+void drawCells(QPainter& p, const GridPlacement& place, int cols, int rows,
+               const std::function<std::optional<QRgb>(int col, int row)>& colourOf)
+{
+    for (int c = 0; c < cols; ++c)
+        for (int r = 0; r < rows; ++r)
+            if (const auto colour = colourOf(c, r))
+                p.fillRect(place.cellRect(c, r), QColor(*colour));
+}
+
 void drawGrid(QPainter& p, const GridPlacement& place, const MapGrid& grid,
               const std::function<std::optional<QRgb>(float)>& colourOf)
 {
-    for (int c = 0; c < grid.cols(); ++c)
-        for (int r = 0; r < grid.rows(); ++r)
-            if (const auto v = grid.value(c, r))
-                if (const auto colour = colourOf(*v))
-                    p.fillRect(place.cellRect(c, r), QColor(*colour));
+    drawCells(p, place, grid.cols(), grid.rows(), [&](int c, int r) -> std::optional<QRgb> {
+        const auto v = grid.value(c, r);
+        return v ? colourOf(*v) : std::nullopt;
+    });
 }
 
 } // namespace mapimaging

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QPoint>
 #include <QPointF>
+#include <QPolygonF>
 #include <QRect>
 #include <array>
 #include <cmath>
@@ -55,6 +56,9 @@ public:
     const std::vector<float>& values() const { return values_; }
     // The smallest and largest value held, or nothing for an empty grid.
     std::optional<std::pair<float, float>> range() const;
+    // The same over the cells whose centre lies inside an area of (L, X)
+    // points; an empty area stands for the whole grid.
+    std::optional<std::pair<float, float>> rangeWithin(const QPolygonF& area) const;
 
     bool operator==(const MapGrid& o) const;
 
@@ -69,21 +73,34 @@ private:
 // cells share the rectangle evenly (a cell's pixels may differ by one).
 class GridPlacement {
 public:
-    GridPlacement(const QRect& area, const MapGrid& grid) : area_(area), cols_(grid.cols()), rows_(grid.rows()) {}
+    GridPlacement(const QRect& area, const MapGrid& grid)
+        : area_(area), cols_(grid.cols()), rows_(grid.rows()), cell_(grid.cell())
+    {
+    }
     QRect cellRect(int col, int row) const;
     QPoint cellCentre(int col, int row) const { return cellRect(col, row).center(); }
     // The cell under a pixel of the area, or nothing.
     std::optional<QPoint> cellAt(QPoint px) const;
+    // The pixel of a map point (L, X), the grid's ends on the area's edges,
+    // and the map point under a pixel of the area.
+    QPoint pixelOf(QPointF lx) const;
+    std::optional<QPointF> pointAt(QPoint px) const;
     const QRect& area() const { return area_; }
 
 private:
     QRect area_;
     int cols_, rows_;
+    float cell_;
 };
 
 // Fills each cell that holds a value with the colour `colourOf` gives it
 // (none: the cell stays as it is); empty cells are left to the background.
 void drawGrid(QPainter& p, const GridPlacement& place, const MapGrid& grid,
               const std::function<std::optional<QRgb>(float)>& colourOf);
+// The same for a colour that needs more than the cell's own value (a control
+// with two maps over the same cells): `colourOf` is asked for each cell of
+// the placement by its column and row.
+void drawCells(QPainter& p, const GridPlacement& place, int cols, int rows,
+               const std::function<std::optional<QRgb>(int col, int row)>& colourOf);
 
 } // namespace mapimaging

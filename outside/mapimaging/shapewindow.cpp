@@ -74,6 +74,26 @@ void ShapeWindow::update()
         form_->View->InvalidateControl();
 }
 
+void ShapeWindow::place(QPoint screenPx, bool centred)
+{
+    place_ = centred ? screenPx - QPoint(size_.width() / 2, size_.height() / 2) : screenPx;
+    follow();
+}
+
+void ShapeWindow::setActive(bool active)
+{
+    active_ = active;
+    follow();
+}
+
+void ShapeWindow::follow()
+{
+    if (place_ && active_)
+        showAt(*place_);
+    else
+        hide();
+}
+
 bool ShapeWindow::isVisible() const { return form_->isLoaded() && form_->Visible(); }
 
 } // namespace mapimaging

@@ -6,6 +6,7 @@
 #include <QSize>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QPainter;
 
@@ -22,13 +23,21 @@ public:
     // Shows the window with its top-left corner at a screen pixel.
     void showAt(QPoint screenPx);
     void hide();
+    // Where the control puts it: its top-left corner at a screen pixel, or
+    // centred there. A placed window shows while the control is active.
+    void place(QPoint screenPx, bool centred);
+    void setActive(bool active);
     // Draws afresh what it shows.
     void update();
     bool isVisible() const;
     QSize size() const { return size_; }
 
 private:
+    void follow();
+
     QSize size_;
+    std::optional<QPoint> place_; // top-left corner
+    bool active_ = true;
     std::unique_ptr<ShapeForm> form_;
 };
 

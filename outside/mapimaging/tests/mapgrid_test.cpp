@@ -1,5 +1,5 @@
 // The map grid: the palette step of a value against the colour-strip labels,
-// cells of a point, the cap on the number of cells, and cells placed in pixels.
+// cells of a point, the cap on the number of cells, ranges inside an area, and cells placed in pixels.
 #include <outside/mapimaging/mapgrid.h>
 
 #include <gtest/gtest.h>
@@ -34,6 +34,12 @@ TEST(MapGrid, CellsCoverTheExtentsAndAFineIndexIsCapped)
     g.set(1, 19, 7);
     EXPECT_EQ(g.value(1, 19), 7.0f);
     EXPECT_EQ(g.range(), (std::pair{7.0f, 7.0f}));
+    g.set(10, 5, 3);
+    // An area takes the cells whose centre lies inside it.
+    const QPolygonF around(QList<QPointF>{{20, 10}, {22, 10}, {22, 12}, {20, 12}});
+    EXPECT_EQ(g.rangeWithin(around), (std::pair{3.0f, 3.0f}));
+    EXPECT_FALSE(g.rangeWithin(QPolygonF(QList<QPointF>{{20, 10}, {21, 10}, {21, 12}, {20, 12}}))); // short of the centre
+    EXPECT_EQ(g.rangeWithin({}), (std::pair{3.0f, 7.0f}));
 
     MapGrid fine(5000, 10, 0.1f);
     EXPECT_EQ(fine.cols(), MapGrid::kMaxCells);
@@ -50,6 +56,12 @@ TEST(MapGrid, CellsShareTheirRectangleAndAPixelFindsItsCell)
     EXPECT_EQ(place.cellRect(9, 4), QRect(100, 60, 10, 10));
     EXPECT_EQ(place.cellAt(place.cellCentre(3, 2)), QPoint(3, 2));
     EXPECT_FALSE(place.cellAt(QPoint(5, 5)));
+    // Map points: the grid's ends on the area's edges, and back.
+    EXPECT_EQ(place.pixelOf(QPointF(0, 0)), QPoint(10, 20));
+    EXPECT_EQ(place.pixelOf(QPointF(10, 5)), QPoint(109, 69));
+    EXPECT_EQ(place.pixelOf(QPointF(-3, 9)), QPoint(10, 69));
+    EXPECT_EQ(place.pointAt(QPoint(109, 69)), QPointF(10, 5));
+    EXPECT_FALSE(place.pointAt(QPoint(9, 20)));
 }
 
 } // namespace
