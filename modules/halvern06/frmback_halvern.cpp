@@ -6,13 +6,6 @@
 
 namespace halvern06 {
 
-using tmpl::wsCoupling;
-using tmpl::wsInspData;
-using tmpl::wsLocation;
-using tmpl::wsObject;
-using tmpl::wsProbe;
-using tmpl::wsSetup;
-
 frmBack::frmBack(tmpl::Module& module, std::unique_ptr<tmpl::PageFactory> factory)
     : tmpl::frmBack(module, std::move(factory))
 {
@@ -20,62 +13,29 @@ frmBack::frmBack(tmpl::Module& module, std::unique_ptr<tmpl::PageFactory> factor
 
 frmBack::~frmBack() = default;
 
+// The template's steps up to the swivel monitor carry the same numbers (its
+// swivel monitor's 8 and imaging window's 9 are the probe width's and the
+// swivel monitor's here); only the way to and from step 10 is added.
 std::optional<frmBack::Transition> frmBack::NextStepOf(int16_t step) const
 {
-    using T = Transition::Target;
-    switch (step) {
-    case wsObject:
-        return Transition{wsInspData, T::Page, {}};
-    case wsInspData:
-        return Transition{wsInspData, T::LargeWindow, {}};
-    case wsProbe:
-        return Transition{wsSetup, T::Page, {}};
-    case wsSetup:
-        return Transition{wsCoupling, T::Page, true};
-    case wsCoupling:
-        return Transition{wsLocation, T::Page, true};
-    case wsLocation:
-        return Transition{hsProbeWidth, T::Page, {}};
-    case hsProbeWidth:
-        return Transition{hsSviw, T::Page, {}};
-    case hsSviw:
-        return Transition{hsInsp, T::Page, {}};
-    default:
-        return std::nullopt;
-    }
+    if (step == hsSviw)
+        return Transition{hsInsp, Transition::Target::Page, {}};
+    return tmpl::frmBack::NextStepOf(step);
 }
 
 std::optional<frmBack::Transition> frmBack::BackStepOf(int16_t step) const
 {
-    using T = Transition::Target;
-    switch (step) {
-    case wsInspData:
-        return Transition{wsObject, T::Page, {}};
-    case wsProbe:
-        return Transition{wsProbe, T::LargeWindow, {}};
-    case wsSetup:
-        return Transition{wsProbe, T::Page, {}};
-    case wsCoupling:
-        return Transition{wsSetup, T::Page, false};
-    case wsLocation:
-        return Transition{wsCoupling, T::Page, {}};
-    case hsProbeWidth:
-        return Transition{wsLocation, T::Page, {}};
-    case hsSviw:
-        return Transition{hsProbeWidth, T::Page, {}};
-    case hsInsp:
-        return Transition{hsSviw, T::Page, {}};
-    default:
-        return std::nullopt;
-    }
+    if (step == hsInsp)
+        return Transition{hsSviw, Transition::Target::Page, {}};
+    return tmpl::frmBack::BackStepOf(step);
 }
 
 tmpl::WizardPage::InstrumentHandOver frmBack::InstrumentHandOverOf(int16_t step) const
 {
     using HandOver = tmpl::WizardPage::InstrumentHandOver;
     switch (step) {
-    case wsProbe:
-    case wsSetup:
+    case tmpl::wsProbe:
+    case tmpl::wsSetup:
         return HandOver::BeforeNotifier;
     case hsInsp:
         return HandOver::AfterNotifier;

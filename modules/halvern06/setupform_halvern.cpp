@@ -125,23 +125,6 @@ void SetupForm::Form_Load()
     SetCaptions();
 }
 
-void SetupForm::SetCaptions()
-{
-    setCaptionOf(QStringLiteral("Option3"), LangString(373));
-    setCaptionOf(QStringLiteral("Option2"), LangString(374));
-    setCaptionOf(QStringLiteral("Option1"), LangString(375));
-    setCaptionOf(QStringLiteral("CmdButton2"), nextCaption());
-    setCaptionOf(QStringLiteral("CmdButton3"), backCaption());
-    setCaptionOf(QStringLiteral("CmdButton4"), exitCaption());
-    setCaptionOf(QStringLiteral("Label2"), LangString(324));
-    setCaptionOf(QStringLiteral("Label1"), LangString(376));
-    setCaptionOf(QStringLiteral("Label3"), LangString(133));
-    setCaptionOf(QStringLiteral("Label5"), LangString(136));
-    setCaptionOf(QStringLiteral("Label8"), LangString(135));
-    setCaptionOf(QStringLiteral("Label7"), LangString(134));
-    setCaptionOf(QStringLiteral("Label6"), LangString(325));
-}
-
 void SetupForm::AttachInspector(tmpl::Inspector& TheInspector)
 {
     m_inspector = &TheInspector;

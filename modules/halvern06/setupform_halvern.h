@@ -57,7 +57,6 @@ protected:
     void design() override;
     void Form_Load() override;
     void Form_Paint() override;
-    void SetCaptions() override;
     void WriteBack() override;
     QStringList focusOrder() const override;
     QStringList enterTargets() const override;
