@@ -200,6 +200,12 @@ TEST_F(TransverseSetupPage, EveryGeometrySpinnerButTheRespectAnglesClearsTheWeld
         (form.*spin)();
         EXPECT_EQ(weldFlag(), name == std::string_view("RA") ? 1 : 0) << name;
     }
+    // The spinner's own event reaches the page's thickness step (no pipe bounds it).
+    inspector->SetWeldPositionSet(1);
+    const float thick = form.geometry().m_weldThick;
+    ASSERT_TRUE(QMetaObject::invokeMethod(com::qobjectOf(form.ISpin5.get()), "ValueUp"));
+    EXPECT_GT(form.geometry().m_weldThick, thick);
+    EXPECT_EQ(weldFlag(), 0);
 }
 
 TEST_F(TransverseSetupPage, UnloadingStoresThePagesValuesWhateverWayItIsLeft)
