@@ -1,6 +1,8 @@
 #include "halvern.h"
 
+#include "frmback_halvern.h"
 #include "interface/halvern06.h"
+#include "pagefactory_halvern.h"
 
 #include <icons.h>
 
@@ -109,7 +111,12 @@ const tmpl::ModuleIdentity& halvernIdentity()
     return id;
 }
 
-Halvern06Module::Halvern06Module() : tmpl::Module(halvernIdentity()) {}
+Halvern06Module::Halvern06Module() : tmpl::Module(halvernIdentity())
+{
+    // The wizard with the module's controller and pages.
+    showWizard = ShowWizard;
+    makePageFactory = MakePageFactory;
+}
 
 void Halvern06Module::resetContext()
 {

@@ -62,6 +62,7 @@ protected:
     {
         reg::deleteTree(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot);
         halvernModule().resetContext();
+        halvernModule().showWizard = nullptr;
         halvernModule().showPostProcessing = [this](tmpl::Reader& r) {
             windows << r.fileTitle();
             return true;

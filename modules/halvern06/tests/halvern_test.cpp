@@ -32,6 +32,8 @@ protected:
         deleteTree(HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot);
         Key::create(HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot);
         halvernModule().resetContext();
+        // Started without its wizard.
+        halvernModule().showWizard = nullptr;
     }
     ~TransverseModule() override { halvernModule().resetContext(); }
     static void setCommon(const char16_t* name, const char* value)

@@ -50,6 +50,7 @@ TEST(TransverseImageBlock, TheStoredScanReachesTheImagingControlAsOneBlock)
     ports::ScopedBus bus{std::make_unique<ports::ScriptedBackend>()};
     reg::deleteTree(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot);
     halvernModule().resetContext();
+    halvernModule().showWizard = nullptr;
     com::ClassRegistration registration(ommel::kClasses[0]);
     forms::test::Harness harness;
     OmmelWindow recorder, viewer;
