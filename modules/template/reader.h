@@ -66,8 +66,9 @@ public:
     Q_INVOKABLE void ReleaseParams();
 
     Module& module() const { return m_module; }
-    const QByteArray& imageData() const { return m_imageData; }
-    const QByteArray& defectData() const { return m_defectData; }
+    // Copies of the two blocks (tests).
+    QByteArray imageData() const { return bytesOf(m_imageData); }
+    QByteArray defectData() const { return bytesOf(m_defectData); }
 
 signals:
     void PPEnd();
@@ -89,6 +90,10 @@ private:
     void IsCustomScale(int32_t Index, bool& Flag) const { Flag = m_palette == m_customScales[size_t(Index)].Colors; }
     void IdentifyPalette();
     com::Ref<com::IUnknown> writeOnlyObject() const;
+    static QByteArray bytesOf(const vb::Array<uint8_t>& a)
+    {
+        return QByteArray(reinterpret_cast<const char*>(a.data()), qsizetype(a.count()));
+    }
 
     InspParam* m_coloring = nullptr;
     QString m_fileName;
@@ -99,8 +104,9 @@ private:
     bool m_imported = false;
     std::vector<CustomScale> m_customScales;
     int32_t m_customScaleCount = 0;
-    QByteArray m_imageData;
-    QByteArray m_defectData;
+    // Kept as the control takes them, so that they reach it without a copy.
+    vb::Array<uint8_t> m_imageData;
+    vb::Array<uint8_t> m_defectData;
     std::array<float, 51> m_prValues{};
     com::Ref<com::IPicture> m_smallIcon;
     com::Ref<com::IPicture> m_largeIcon;

@@ -293,10 +293,13 @@ void RuddickCtrl::addIndication(const QString& member, float L, float X, float D
 void RuddickCtrl::DrawIndication(float& L, float& X, float SwivelAbs, int16_t& Noise, vb::Array<int16_t>& Trace,
                                  int16_t& Level, float Swivel)
 {
-    Tick t{L, X, SwivelAbs, Swivel, Noise, Level, {}};
-    const auto span = Trace.span();
-    t.trace.assign(span.begin(), span.begin() + std::min<qsizetype>(qsizetype(span.size()), kMaxTrace));
-    m_scan.ticks.push_back(std::move(t));
+    // A full image keeps no further ticks (it would not load again).
+    if (m_scan.ticks.size() < size_t(kMaxTicks)) {
+        Tick t{L, X, SwivelAbs, Swivel, Noise, Level, {}};
+        const auto span = Trace.span();
+        t.trace.assign(span.begin(), span.begin() + std::min<qsizetype>(qsizetype(span.size()), kMaxTrace));
+        m_scan.ticks.push_back(std::move(t));
+    }
     if (m_paramSource.isObject()) {
         try {
             m_state.swivelLimit = vb::CSng(com::invoke(m_paramSource, u"Value", com::CallKind::Get));
@@ -332,7 +335,7 @@ namespace {
 // The first Size bytes of the caller's block, or nothing when Size does not fit it.
 std::optional<QByteArrayView> blockOf(const vb::Array<uint8_t>& data, int32_t size)
 {
-    if (size <= 0 || !data.isAllocated() || size > data.count())
+    if (size <= 0 || size > kMaxBlockBytes || !data.isAllocated() || size > data.count())
         return std::nullopt;
     return QByteArrayView(reinterpret_cast<const char*>(data.data()), size);
 }

@@ -4,6 +4,9 @@
 // at run time, placed after the last element of their array.
 #include <forms/control.h>
 
+#include <QHash>
+#include <QPointer>
+
 class QAction;
 class QMenu;
 
@@ -38,6 +41,9 @@ protected:
 
 private:
     void attach();
+    // The last element attached of each array among this menu's items, by
+    // name, so that the next one is placed without walking the menu.
+    QHash<QString, QPointer<Menu>> arrayTails_;
     QMenu* ensureSubMenu();
     QAction* action_;
     QMenu* subMenu_ = nullptr;
