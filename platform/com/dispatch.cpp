@@ -201,6 +201,23 @@ bool arrayMovedOut(QVariant& q, vb::Variant* out)
     *out = vb::Variant(std::move(*static_cast<vb::Array<T>*>(q.data())));
     return true;
 }
+// A member that takes an array by const reference reads the caller's own,
+// which no one changes while it is shared; null when the types differ.
+template <class T>
+const void* sharedArray(const vb::Variant& v, QMetaType target)
+{
+    if (target != QMetaType::fromType<vb::Array<T>>())
+        return nullptr;
+    auto* typed = dynamic_cast<const vb::ArrayHolderOf<T>*>(v.arrayHolder());
+    return typed ? &typed->array : nullptr;
+}
+template <class... T>
+const void* anySharedArray(const vb::Variant& v, QMetaType target)
+{
+    const void* p = nullptr;
+    ((p || (p = sharedArray<T>(v, target))), ...);
+    return p;
+}
 template <class... T>
 bool anyArrayMovedIn(vb::Variant& v, QMetaType target, QVariant* out)
 {
@@ -533,16 +550,23 @@ vb::Variant callMethod(QObject* object, const QMetaMethod& m, std::span<const vb
         if (!spans[i])
             spans[i] = recordSpanTo(args[i], type);
         QVariant in;
+        const void* shared = nullptr;
         try {
-            moved[i] = !spans[i] && i < byRef.size() && isByReference(m, int(i))
+            const bool byReference = isByReference(m, int(i));
+            moved[i] = !spans[i] && i < byRef.size() && byReference
                        && anyArrayMovedIn<COM_ARRAY_TYPES>(byRef[i], type, &in);
-            params.push_back(moved[i] ? std::move(in) : spans[i] ? spans[i]->view : convertArgument(args[i], type, refs));
+            shared = !spans[i] && !byReference && args[i].isArray() ? anySharedArray<COM_ARRAY_TYPES>(args[i], type)
+                                                                    : nullptr;
+            params.push_back(moved[i] ? std::move(in)
+                             : spans[i] ? spans[i]->view
+                             : shared   ? QVariant()
+                                        : convertArgument(args[i], type, refs));
         } catch (...) {
             moved.resize(params.size());
             moveBack();
             throw;
         }
-        argv[i + 1] = params.back().data();
+        argv[i + 1] = shared ? const_cast<void*>(shared) : params.back().data();
     }
     QVariant result;
     const QMetaType rt = m.returnMetaType();

@@ -47,29 +47,31 @@ void Menu::attach()
     QWidget* holder = parent ? static_cast<QWidget*>(parent->ensureSubMenu())
                              : static_cast<QWidget*>(Parent().menuBar());
     const QList<QAction*> actions = holder->actions();
-    int last = -1;
-    QPointer<Menu>* tail = parent ? &parent->arrayTails_[Name()] : nullptr;
-    if (tail && *tail && (*tail)->action_->associatedObjects().contains(holder)) {
-        // The array's last element: at the end, or found by its action alone.
-        last = actions.constLast() == (*tail)->action_ ? int(actions.size()) - 1
-                                                        : int(actions.indexOf((*tail)->action_));
+    ArrayTail* tail = parent ? &parent->arrayTails_[Name()] : nullptr;
+    auto attachedHere = [holder](const QAction* a) { return a->associatedObjects().contains(holder); };
+    QAction* before = nullptr;
+    if (tail && tail->last && attachedHere(tail->last->action_)
+        && (tail->next ? attachedHere(tail->next) : actions.constLast() == tail->last->action_)) {
+        // Elements go in one after the other: before the item that followed the last.
+        before = tail->next;
     } else {
+        int last = -1;
         for (int i = 0; i < actions.size(); ++i) {
             auto* m = qobject_cast<Menu*>(actions[i]->parent());
             if (m && m != this && m->Name() == Name() && m->Container() == Container())
                 last = i;
         }
+        before = last >= 0 && last + 1 < actions.size() ? actions[last + 1] : nullptr;
     }
-    QAction* before = last >= 0 && last + 1 < actions.size() ? actions[last + 1] : nullptr;
     holder->insertAction(before, action_);
     if (tail)
-        *tail = this;
+        *tail = {this, before};
 }
 
 void Menu::detach()
 {
     // The array's previous element is found again by the next attach.
-    if (Menu* parent = ParentMenu(); parent && parent->arrayTails_.value(Name()) == this)
+    if (Menu* parent = ParentMenu(); parent && parent->arrayTails_.value(Name()).last == this)
         parent->arrayTails_.remove(Name());
     for (QObject* o : action_->associatedObjects())
         if (auto* w = qobject_cast<QWidget*>(o))
