@@ -1,6 +1,7 @@
 #include "zip/archive.h"
 
 #include <system/paths.h>
+#include <testsupport/fuzzseeds.h>
 #include <testsupport/testroot.h>
 
 #include <QDir>
@@ -75,6 +76,7 @@ TEST(Zip, DamagedOrForeignBytesAreRefused)
     ASSERT_TRUE(a.commit());
     QByteArray bytes = a.bytes();
     ASSERT_TRUE(zip::Archive::fromBytes(bytes));
+    testsupport::keepFuzzSeed(QStringLiteral("deflated.zip"), bytes);
     EXPECT_FALSE(zip::Archive::fromBytes(QByteArray()));
     EXPECT_FALSE(zip::Archive::fromBytes(QByteArray("not an archive at all")));
     EXPECT_FALSE(zip::Archive::fromBytes(bytes.left(bytes.size() - 10)));
@@ -201,6 +203,7 @@ TEST(Zip, EntriesOfAnotherEncryptionOrCompressionAreRefusedUnopened)
         {"an unknown compression", patched(8, 10, 99, false), false},
     };
     ASSERT_TRUE(zip::Archive::fromBytes(good)->getLimited(0, 300, QStringLiteral("secret")));
+    testsupport::keepFuzzSeed(QStringLiteral("encrypted.zip"), good);
     for (const auto& [what, bytes, opens] : cases) {
         auto r = zip::Archive::fromBytes(bytes);
         ASSERT_EQ(r.has_value(), opens) << what;
