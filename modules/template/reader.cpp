@@ -10,7 +10,6 @@
 #include <registry/registry.h>
 #include <vb/files.h>
 
-
 namespace tmpl {
 
 using namespace reg;
@@ -249,7 +248,11 @@ void Reader::PutImageData(QObject* Control) try {
         struct Back {
             vb::Variant& from;
             vb::Array<uint8_t>& to;
-            ~Back() { to = from.isArray() ? from.takeArray<uint8_t>() : vb::Array<uint8_t>{}; }
+            ~Back()
+            {
+                const bool bytes = dynamic_cast<const vb::ArrayHolderOf<uint8_t>*>(from.arrayHolder()) != nullptr;
+                to = bytes ? from.takeArray<uint8_t>() : vb::Array<uint8_t>{};
+            }
         } back{args[at], block};
         com::invokeByRef(Control, dispid, com::CallKind::Method, args);
     };

@@ -16,6 +16,7 @@
 #include <registry/key.h>
 #include <system/paths.h>
 #include <system/setup.h>
+#include <testsupport/fuzzseeds.h>
 #include <testsupport/hostfiles.h>
 
 #include <QFile>
@@ -88,6 +89,7 @@ TEST_F(ReaderTest, WhatTheInspectorWritesComesBack)
     for (int i = 0; i <= 50; ++i)
         pr(i) = float(i) * 1.5f;
     inspector->SaveDataFile(kQlFile, image, 5, defect, 2, pr);
+    testsupport::keepFuzzSeed(QStringLiteral("written.t06"), testsupport::readHostFile(sys::hostPath(kQlFile)));
 
     auto reader = com::make<Reader>();
     QSignalSpy ppEnd(reader.get(), &Reader::PPEnd);
@@ -234,6 +236,7 @@ TEST_F(ReaderTest, OlderLayoutsAndTheUnit)
     };
     for (const Case& c : cases) {
         writeFile(test::compose(c.spec));
+        testsupport::keepFuzzSeed(QString::fromLatin1(c.what) + u".t06", test::compose(c.spec));
         auto reader = com::make<Reader>();
         ASSERT_TRUE(load(*reader)) << c.what;
         EXPECT_EQ(reader->AirBrnUS()->single(), c.airBrnUS) << c.what;
