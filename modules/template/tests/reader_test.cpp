@@ -236,7 +236,7 @@ TEST_F(ReaderTest, OlderLayoutsAndTheUnit)
     };
     for (const Case& c : cases) {
         writeFile(test::compose(c.spec));
-        testsupport::keepFuzzSeed(QString::fromLatin1(c.what) + u".t06", test::compose(c.spec));
+        testsupport::keepFuzzSeed(QString::fromLatin1(c.what) + QStringLiteral(".t06"), test::compose(c.spec));
         auto reader = com::make<Reader>();
         ASSERT_TRUE(load(*reader)) << c.what;
         EXPECT_EQ(reader->AirBrnUS()->single(), c.airBrnUS) << c.what;
