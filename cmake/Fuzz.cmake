@@ -6,7 +6,9 @@
 # first, through testsupport/fuzzseeds.h.
 #
 # sorvik_fuzz(NAME SOURCES ... [LIBS targets...] [SYSTEM_LIBS names...] [INCLUDES folders...]
-#             [DICT file] [SEEDS executable filter] [SEED_FOLDERS folders...])
+#             [DICT file] [SEEDS executable filter] [SEED_FOLDERS folders...] [MAX_TIME seconds])
+# MAX_TIME bounds the CTest run (20 s unless given); keep it to a few
+# seconds for a small reader, so that the suite's fuzz time stays bounded.
 find_program(SORVIK_CLANGXX NAMES clang++)
 set(SORVIK_FUZZ_FLAGS -std=c++20 -g -O1 -fPIC -include ${CMAKE_SOURCE_DIR}/cmake/pch_core.h -fsanitize=fuzzer,address,undefined,float-cast-overflow
     -fno-sanitize-recover=undefined,float-cast-overflow)
@@ -15,7 +17,10 @@ function(sorvik_fuzz name)
   if(NOT SORVIK_CLANGXX OR SORVIK_ASAN OR SORVIK_TSAN OR NOT BUILD_TESTING)
     return()
   endif()
-  cmake_parse_arguments(A "" "DICT" "SOURCES;LIBS;SYSTEM_LIBS;INCLUDES;SEEDS;SEED_FOLDERS" ${ARGN})
+  cmake_parse_arguments(A "" "DICT;MAX_TIME" "SOURCES;LIBS;SYSTEM_LIBS;INCLUDES;SEEDS;SEED_FOLDERS" ${ARGN})
+  if(NOT A_MAX_TIME)
+    set(A_MAX_TIME 20)
+  endif()
   set(out ${CMAKE_BINARY_DIR}/bin/${name})
   set(includes -I${CMAKE_SOURCE_DIR} -I${CMAKE_SOURCE_DIR}/platform -I${CMAKE_SOURCE_DIR}/instrument)
   foreach(dir ${A_INCLUDES})
@@ -56,7 +61,7 @@ function(sorvik_fuzz name)
 
   set(corpus ${CMAKE_BINARY_DIR}/fuzz/${name})
   file(MAKE_DIRECTORY ${corpus})
-  set(args -max_total_time=20 -seed=1 -rss_limit_mb=1024 -timeout=10)
+  set(args -max_total_time=${A_MAX_TIME} -seed=1 -rss_limit_mb=1024 -timeout=10)
   if(A_DICT)
     list(APPEND args -dict=${A_DICT})
   endif()

@@ -26,7 +26,7 @@ void putBlock(int16_t f, int32_t& pos, const vb::Array<uint8_t>& data, int32_t l
     vb::Put(f, pos, length);
     pos += 4;
     if (length > 0)
-        vb::Put(f, pos, QByteArray(reinterpret_cast<const char*>(data.data()), length));
+        vb::Put(f, pos, QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()), length)); // no copy
     pos += length;
 }
 

@@ -376,8 +376,11 @@ void frmBack::tmrExit_Timer()
         deleteLater();
 }
 
-void frmBack::Form_QueryUnload(int& Cancel, int)
+void frmBack::Form_QueryUnload(int& Cancel, int UnloadMode)
 {
+    // Unloaded as the application ends: it still goes, as after Exit.
+    if (UnloadMode == forms::vbAppWindows && m_deleteOnUnload)
+        deleteLater();
     if (m_appNotifier)
         QObject::disconnect(m_appNotifier.get(), nullptr, this, nullptr);
     m_appNotifier.reset();
@@ -385,7 +388,7 @@ void frmBack::Form_QueryUnload(int& Cancel, int)
         QObject::disconnect(com::qobjectOf(myNotify.get()), nullptr, this, nullptr);
     if (m_inspector)
         m_inspector->CloseModule();
-    m_inspector = nullptr;
+    m_inspector.reset();
     QueryUnloadHook();
     Cancel = 0;
 }
@@ -393,7 +396,7 @@ void frmBack::Form_QueryUnload(int& Cancel, int)
 void OpenWizard(Inspector& inspector, frmBack* back)
 {
     back->Load();
-    back->m_inspector = &inspector;
+    back->m_inspector = com::Ref<Inspector>(&inspector);
     back->m_deleteOnUnload = true;
     g_running = back;
     back->Show();

@@ -41,7 +41,9 @@ public:
     ~frmBack() override;
 
     // Set by Inspector.Start after the load, before the show.
-    Inspector* m_inspector = nullptr;
+    // Held until the module closes, so that a host that lets the Inspector
+    // go first leaves the wizard one to close.
+    com::Ref<Inspector> m_inspector;
 
     // What a step change does besides the page: open the page of the new
     // step, or the instrument's large window (the step number stays), and

@@ -6,10 +6,9 @@
 #include "module1.h"
 
 #include <com/dispatch.h>
+#include <outside/ruddick/interface/ruddick.h>
 #include <registry/registry.h>
 #include <vb/files.h>
-
-#include <cstring>
 
 namespace tmpl {
 
@@ -18,8 +17,8 @@ using namespace reg;
 struct Reader::Loaded {
     std::vector<com::Ref<InspParam>> params;
     Palette palette{};
-    QByteArray image;
-    QByteArray defect;
+    vb::Array<uint8_t> image;
+    vb::Array<uint8_t> defect;
     std::array<float, kPRValues> pr{};
     int32_t dataOffset = 0;
 };
@@ -113,16 +112,21 @@ void getValues(int16_t f, int32_t length, int32_t& pos, std::array<float, kPRVal
     }
 }
 
-QByteArray getBlock(int16_t f, int32_t length, int32_t& pos)
+vb::Array<uint8_t> getBlock(int16_t f, int32_t length, int32_t& pos)
 {
     need(length, pos, 4);
     int32_t n = 0;
     vb::Get(f, pos, n);
     pos += 4;
+    // The imaging control takes no larger block: refused before it is read.
+    if (n > ruddick::kMaxBlockBytes)
+        throw com::Error(vb::errBadRecordLength);
     need(length, pos, n);
-    QByteArray bytes(n, '\0');
-    if (n > 0)
+    vb::Array<uint8_t> bytes;
+    if (n > 0) {
+        bytes.redim(0, n - 1);
         vb::Get(f, pos, bytes);
+    }
     pos += n;
     return bytes;
 }
@@ -284,20 +288,25 @@ vb::Bool Reader::PutImageData(QObject* Control) try {
         MapLoaded = loaded ? vb::True : vb::False;
         return MapLoaded;
     }
-    auto bytes = [](const QByteArray& b) {
-        vb::Array<uint8_t> a;
-        if (!b.isEmpty()) {
-            a.redim(0, int32_t(b.size()) - 1);
-            std::memcpy(a.data(), b.constData(), size_t(b.size()));
-        }
-        return vb::Variant(a);
+    // Each block goes to the control by reference and comes back, moved
+    // both ways rather than copied; a failing call gives it back as well.
+    auto handOver = [Control](int dispid, vb::Array<uint8_t>& block, size_t at) {
+        vb::Variant args[2] = {int32_t(block.count()), int32_t(block.count())};
+        args[at] = vb::Variant(std::move(block));
+        struct Back {
+            vb::Variant& from;
+            vb::Array<uint8_t>& to;
+            ~Back()
+            {
+                const bool bytes = dynamic_cast<const vb::ArrayHolderOf<uint8_t>*>(from.arrayHolder()) != nullptr;
+                to = bytes ? from.takeArray<uint8_t>() : vb::Array<uint8_t>{};
+            }
+        } back{args[at], block};
+        com::invokeByRef(Control, dispid, com::CallKind::Method, args);
     };
-    vb::Variant image[] = {int32_t(m_imageData.size()), bytes(m_imageData)};
-    com::invokeByRef(Control, id.imageDataDispids[0], com::CallKind::Method, image);
-    if (id.imageDataDispids[1] != 0) {
-        vb::Variant defect[] = {bytes(m_defectData), int32_t(m_defectData.size())};
-        com::invokeByRef(Control, id.imageDataDispids[1], com::CallKind::Method, defect);
-    }
+    handOver(id.imageDataDispids[0], m_imageData, 1);
+    if (id.imageDataDispids[1] != 0)
+        handOver(id.imageDataDispids[1], m_defectData, 0);
     return vb::True;
 } COM_CATCH
 

@@ -69,8 +69,9 @@ public:
     Q_INVOKABLE void ReleaseParams();
 
     Module& module() const { return m_module; }
-    const QByteArray& imageData() const { return m_imageData; }
-    const QByteArray& defectData() const { return m_defectData; }
+    // Copies of the two blocks (tests).
+    QByteArray imageData() const { return bytesOf(m_imageData); }
+    QByteArray defectData() const { return bytesOf(m_defectData); }
     // Where the control's own data start (1-based; 0 in the other layouts).
     int32_t dataOffset() const { return m_dataOffset; }
 
@@ -97,6 +98,10 @@ private:
     void IsCustomScale(int32_t Index, bool& Flag) const { Flag = m_palette == m_customScales[size_t(Index)].Colors; }
     void IdentifyPalette();
     com::Ref<com::IUnknown> writeOnlyObject() const;
+    static QByteArray bytesOf(const vb::Array<uint8_t>& a)
+    {
+        return QByteArray(reinterpret_cast<const char*>(a.data()), qsizetype(a.count()));
+    }
 
     InspParam* m_coloring = nullptr;
     QString m_fileName;
@@ -107,8 +112,9 @@ private:
     bool m_imported = false;
     std::vector<CustomScale> m_customScales;
     int32_t m_customScaleCount = 0;
-    QByteArray m_imageData;
-    QByteArray m_defectData;
+    // Kept as the control takes them, so that they reach it without a copy.
+    vb::Array<uint8_t> m_imageData;
+    vb::Array<uint8_t> m_defectData;
     std::array<float, 51> m_prValues{};
     int32_t m_dataOffset = 0;
     com::Ref<com::IPicture> m_smallIcon;

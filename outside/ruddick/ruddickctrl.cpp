@@ -235,7 +235,9 @@ void RuddickCtrl::DrawIndication(float& L, float& X, float SwivelAbs, int16_t& N
             .arg(Noise)
             .arg(Level)
             .arg(num(Swivel)));
-    addTick(std::move(t));
+    // A full image keeps no further ticks (it would not load again).
+    if (m_scan.ticks.size() < size_t(kMaxTicks))
+        addTick(std::move(t));
 }
 
 void RuddickCtrl::SendImageData()
@@ -255,7 +257,8 @@ void RuddickCtrl::SendDefectData()
 void RuddickCtrl::LoadImageData(int32_t& Size, vb::Array<uint8_t>& Data)
 {
     log(QStringLiteral("LoadImageData %1").arg(Size));
-    const auto bytes = blockOf(Data, Size);
+    // The control takes no larger image than kMaxBlockBytes.
+    const auto bytes = Size <= kMaxBlockBytes ? blockOf(Data, Size) : std::nullopt;
     std::optional<Scan> loaded = bytes ? readImageBlock(*bytes) : std::nullopt;
     if (!loaded) {
         // A damaged block leaves the control empty.
@@ -272,7 +275,7 @@ void RuddickCtrl::LoadImageData(int32_t& Size, vb::Array<uint8_t>& Data)
 void RuddickCtrl::LoadDefectData(vb::Array<uint8_t>& Data, int32_t& Size)
 {
     log(QStringLiteral("LoadDefectData %1").arg(Size));
-    const auto bytes = blockOf(Data, Size);
+    const auto bytes = Size <= kMaxBlockBytes ? blockOf(Data, Size) : std::nullopt;
     auto loaded = bytes ? readDefectBlock(*bytes) : std::nullopt;
     m_scan.indications = loaded ? std::move(*loaded) : std::vector<Indication>{};
     redrawAll();

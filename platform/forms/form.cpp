@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <cmath>
+#include <utility>
 
 namespace forms {
 
@@ -25,7 +26,27 @@ ModalHandler g_modalHandler;
 // Windows of unloaded forms that wait for their deferred deletion; they go
 // with their form at the latest, since they refer to it.
 QList<std::pair<const Form*, QPointer<QWidget>>> g_retiredWindows;
+bool g_endRoutineAdded = false;
 } // namespace
+
+void Form::applicationEnding()
+{
+    g_endRoutineAdded = false;
+    // What is still loaded goes while the application still runs: a form
+    // object that outlives it (held by a library's thread-local state, whose
+    // release comes after the application object is gone) then finds no
+    // window left to destroy. A form that refuses is torn down all the same.
+    while (!g_loadedForms.isEmpty()) {
+        Form* f = g_loadedForms.last();
+        if (!f->Unload(vbAppWindows) && f->loaded_)
+            f->discardLoaded();
+        g_loadedForms.removeAll(f);
+    }
+    for (const auto& r : std::exchange(g_retiredWindows, {}))
+        delete r.second.data();
+    // A form that deletes itself once unloaded goes now, not never.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 struct Form::Loaded {
     QPointer<FormWindow> window;
@@ -164,6 +185,11 @@ void Form::Load()
     if (loaded_)
         return;
     installEventRouter();
+    if (!g_endRoutineAdded) {
+        // Runs as the application object goes, before its widgets do.
+        qAddPostRoutine(&Form::applicationEnding);
+        g_endRoutineAdded = true;
+    }
     loaded_ = std::make_unique<Loaded>();
     auto* w = new FormWindow(*this);
     loaded_->window = w;
@@ -767,6 +793,12 @@ QMenuBar* Form::menuBar()
 }
 
 QList<Form*> Forms() { return g_loadedForms; }
+
+Form* formOfWindow(const QWidget* window)
+{
+    const auto* w = dynamic_cast<const FormWindow*>(window);
+    return w ? &w->form() : nullptr;
+}
 
 int DoEvents()
 {

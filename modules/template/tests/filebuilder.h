@@ -35,6 +35,7 @@ struct FileSpec {
     QByteArray image = "IMAGE-BLOCK";
     QByteArray defect = "DEF";
     std::array<float, kPRValues> pr{};
+    QByteArray trailing; // after the pulser-receiver values, counted in the head's length
 };
 
 class Bytes {
@@ -84,6 +85,7 @@ inline QByteArray compose(const FileSpec& s)
     body.i32(int32_t(s.defect.size())).b.append(s.defect);
     for (float v : s.pr)
         body.f32(v);
+    body.b.append(s.trailing);
 
     const int32_t length = 20 + int32_t(body.b.size());
     Bytes head;

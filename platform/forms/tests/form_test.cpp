@@ -434,4 +434,15 @@ TEST_F(FormTest, MenuArrayItemsGoAfterTheirArrayAndKeepTheirState)
     EXPECT_TRUE(f.mnuExit->action()->isSeparator());
     f.mnuPrinters->Unload(2);
     EXPECT_EQ(f.mnuFile->subMenu()->actions().size(), 3);
+
+    // After an element went, and after an item added behind the array, an
+    // element loaded again still follows the array's last.
+    f.mnuPrinters->Load(2)->setCaption(QStringLiteral("Ink"));
+    f.addMenu(QStringLiteral("mnuAbout"), QStringLiteral("About"), f.mnuFile);
+    f.mnuPrinters->Load(3)->setCaption(QStringLiteral("Plotter"));
+    order.clear();
+    for (QAction* a : f.mnuFile->subMenu()->actions())
+        order << a->text();
+    EXPECT_EQ(order, (QStringList{QStringLiteral("Prn1"), QStringLiteral("PDF"), QStringLiteral("Ink"),
+                                  QStringLiteral("Plotter"), QStringLiteral("-"), QStringLiteral("About")}));
 }

@@ -9,7 +9,7 @@ function check(condition, what) {
 }
 function title() {
     var w = activeWindow();
-    return w === null ? "" : w.windowTitle;
+    return w === null ? "" : w.Caption;
 }
 function waitTitle(wanted, what) {
     check(waitFor(function () { return title() === wanted; }, 5000),
