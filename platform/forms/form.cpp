@@ -797,7 +797,7 @@ QList<Form*> Forms() { return g_loadedForms; }
 Form* formOfWindow(const QWidget* window)
 {
     const auto* w = dynamic_cast<const FormWindow*>(window);
-    return w ? &w->form() : nullptr;
+    return w ? w->form() : nullptr;
 }
 
 int DoEvents()
