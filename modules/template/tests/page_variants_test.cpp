@@ -100,14 +100,18 @@ TEST_F(MonitorVariants, TheSwivelAngleTakenRawOnEitherSideAndOverTheWeld)
     OwnSviw form;
     open(form);
     form.Veltimer->setAngleEnabled(vb::True);
+    // The simulated arm reads the probe's swivel 45 degrees up before its weld
+    // middle and down beyond it; the page shows that reading as it comes.
+    const float middle = probe->WeldMiddle();
     struct Case {
         float x;
         int16_t raw;
     };
-    for (const Case c : {Case{50, 7}, Case{200, -12}, Case{120, 3}}) {
+    for (const Case c : {Case{middle - 60, 7}, Case{middle + 90, -12}, Case{middle + 10, 3}}) {
         probe->MoveTo(c.x, 100);
-        probe->setAngle(c.raw);
+        probe->setAngle(int16_t(c.x < middle ? c.raw - 45 : c.raw + 45));
         forms::test::advance(50);
+        EXPECT_EQ(form.Veltimer->Angle(), c.raw) << c.x;
         EXPECT_EQ(form.angle(), c.raw) << c.x;
     }
     EXPECT_EQ(form.Picture2->BackColor(), gdi::RGB(228, 240, 255)) << "3 lies within the limit";

@@ -24,8 +24,10 @@ protected:
     static void SetUpTestSuite()
     {
         ASSERT_TRUE(sys::layOutDataRoot(testsupport::languageFolder()).isEmpty());
-        const QString folder = QFileInfo(testsupport::builtLibrary(u"Halvern06.so")).absolutePath();
-        ASSERT_EQ(testsupport::registerLibraries(folder, {"Halvern06", "Quolan06", "Dravik36", "Pirel35", "Graven",
+        // Registered from the program folder as laid out, so that the probe
+        // page's files stay in this data root and not beside the build.
+        ASSERT_TRUE(sys::layOutProgramFolder(QFileInfo(testsupport::builtLibrary(u"Halvern06.so")).absolutePath()).isEmpty());
+        ASSERT_EQ(testsupport::registerInstalledLibraries({"Halvern06", "Quolan06", "Dravik36", "Pirel35", "Graven",
                                                           "Tumbrel", "Yarrow", "Kestle35", "Brantle06", "Hollin",
                                                           "Chimet", "Corvex2006"}),
                   "");
@@ -44,7 +46,7 @@ TEST_F(Halvern06WizardHost, FromTheObjectPageThroughTheSetUpCheckToTheCouplingMo
     reg::Key stored = reg::Key::create(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Halvern");
     for (const auto& [name, value] : params)
         stored.writeString(name, QString::fromLatin1(value));
-    QDir().mkpath(sys::hostPath(sys::programFolder() + QStringLiteral("\\prb")));
+    QDir().mkpath(sys::hostPath(sys::moduleFolder(QStringLiteral("Halvern06")) + QStringLiteral("\\prb")));
 
     sorvikhost::HostShell shell;
     ASSERT_TRUE(shell.start(QStringLiteral("Halvern06")));

@@ -30,7 +30,7 @@ protected:
     static void SetUpTestSuite()
     {
         ASSERT_TRUE(module_e2e::registerModuleLibraries());
-        ASSERT_EQ(testsupport::registerLibraries(sys::hostPath(sys::programFolder()), {"Marnix06"}), "");
+        ASSERT_EQ(testsupport::registerInstalledLibraries({"Marnix06"}), "");
     }
 };
 
