@@ -85,6 +85,7 @@ public:
     int16_t firingLevel = 0;
     std::vector<float> prValues = std::vector<float>(51, 0.0f);
     vb::Bool dgsMode = vb::False;
+    vb::Bool dgsEnabled = vb::True;
     com::Ref<dravik36::_PRNotify> notifyObject;
     int smallWindows = 0;
 
@@ -104,8 +105,8 @@ public:
     QString InstrumentName() override { return QStringLiteral("Korin3-5"); }
     void SetGates(int16_t, vb::Bool, int16_t, float, float, vb::Bool, int16_t, float, float) override {}
     void ChangeDGS2DAC() override {}
-    vb::Bool DGSEnabled() override { return vb::True; }
-    void setDGSEnabled(vb::Bool&) override {}
+    vb::Bool DGSEnabled() override { return dgsEnabled; }
+    void setDGSEnabled(vb::Bool& v) override { dgsEnabled = v; }
     int16_t FindAllPoints(vb::Array<int16_t>&) override { return 0; }
     void Fire(vb::Bool State) override { log << QStringLiteral("Fire %1").arg(State.value()); }
     Param PulseEnergy() override { return &param(QStringLiteral("PulseEnergy")); }
