@@ -75,26 +75,7 @@ protected:
             next();
         ASSERT_EQ(back().step(), step);
     }
-    // The instrument's Fire lines and the stand-in pages' loads, in order.
-    QStringList firesAndLoads()
-    {
-        QStringList out;
-        for (const QString& line : instrument().log)
-            if (line.startsWith(u"Fire") || line.startsWith(u"load"))
-                out << line;
-        instrument().log.clear();
-        return out;
-    }
-    // The values written to a board port since the mark.
-    std::vector<int> writes(uint16_t port, size_t from)
-    {
-        std::vector<int> out;
-        const std::vector<ports::Access> log = bus->accesses();
-        for (size_t i = from; i < log.size(); ++i)
-            if (log[i].direction == ports::Direction::Out && log[i].port == port)
-                out.push_back(log[i].value);
-        return out;
-    }
+    QStringList firesAndLoads() { return instrument().firesAndLoads(); }
 
     std::vector<com::ClassRegistration> classes = [] {
         std::vector<com::ClassRegistration> r;
@@ -134,21 +115,21 @@ TEST_F(TofdWizard, ThePulserFiresForTheFirstSecondAndTheBoardIsQuietedTwice)
 
     forms::test::advance(100);
     EXPECT_NE(qobject_cast<ObjForm*>(back().currentForm()), nullptr);
-    EXPECT_FALSE(writes(0x238, atStart).empty()) << "angle and coordinate inputs off";
+    EXPECT_FALSE(portWrites(0x238, atStart).empty()) << "angle and coordinate inputs off";
     size_t mark = bus->accesses().size();
 
     forms::test::advance(899);
     EXPECT_TRUE(firesAndLoads().isEmpty());
     forms::test::advance(1);
     EXPECT_EQ(firesAndLoads(), QStringList{"Fire 0"});
-    EXPECT_EQ(writes(0x234, mark), std::vector<int>{0});
-    EXPECT_FALSE(writes(0x238, mark).empty());
+    EXPECT_EQ(portWrites(0x234, mark), std::vector<int>{0});
+    EXPECT_FALSE(portWrites(0x238, mark).empty());
     EXPECT_FALSE(static_cast<pesko06::frmBack&>(back()).shutUpTimer()->Enabled());
 
     mark = bus->accesses().size();
     forms::test::advance(3000);
     EXPECT_TRUE(firesAndLoads().isEmpty()) << "one shot";
-    EXPECT_TRUE(writes(0x234, mark).empty());
+    EXPECT_TRUE(portWrites(0x234, mark).empty());
 }
 
 TEST_F(TofdWizard, BothStepTablesWithTheirFiring)
@@ -251,7 +232,7 @@ TEST_F(TofdWizard, ExitFromEveryPageEndsTheModuleOnce)
         EXPECT_TRUE(!controller || !controller->isLoaded());
         // The first second's timer, still pending, finds the module gone.
         forms::test::advance(2000);
-        EXPECT_TRUE(writes(0x234, mark).empty()) << "no noise written at the end";
+        EXPECT_TRUE(portWrites(0x234, mark).empty()) << "no noise written at the end";
         EXPECT_EQ(recorded->log.filter(QStringLiteral("Fire")), QStringList{"Fire 0"});
         EXPECT_EQ(host.ended, 1);
         closeWizard();

@@ -35,6 +35,16 @@ FakeParam& RecordingInstrument::param(const QString& name)
     return *p;
 }
 
+QStringList RecordingInstrument::firesAndLoads()
+{
+    QStringList out;
+    for (const QString& line : log)
+        if (line.startsWith(u"Fire") || line.startsWith(u"load"))
+            out << line;
+    log.clear();
+    return out;
+}
+
 int16_t RecordingInstrument::FindAllPeaks(int16_t GateIndex, int16_t NormToDac, int16_t TOFMeasMode,
                                           vb::Array<float>& ResAray)
 {

@@ -90,6 +90,9 @@ public:
     int smallWindows = 0;
 
     FakeParam& param(const QString& name);
+    // The Fire lines and the "load" lines a test added to the log, in order,
+    // since the last call (the log is emptied).
+    QStringList firesAndLoads();
 
     // --- _Instrument
     void SetAppInfo(int16_t, const QString&) override {}
