@@ -24,9 +24,6 @@ namespace {
 using namespace tmpl;
 using tmpl::test::RecordingInstrument;
 
-const com::ClassEntry kWizardInstrument{dravik36::CLSID_Instrument, dravik36::kInstrumentProgId, "",
-                                  com::Threading::Apartment, "Instrument", &com::creator<RecordingInstrument>, {}};
-
 // Stand-ins for the steps, the module's own set-up page at step 5.
 class SetupInTheMiddle : public test::StandInFactory {
 public:
@@ -70,7 +67,7 @@ protected:
 
     std::vector<com::ClassRegistration> classes = [] {
         std::vector<com::ClassRegistration> r;
-        r.emplace_back(kWizardInstrument);
+        r.emplace_back(tmpl::test::kRecordingInstrumentClass);
         return r;
     }();
     test::FakePRNotifyClass notifyClass;

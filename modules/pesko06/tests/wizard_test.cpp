@@ -21,10 +21,6 @@ namespace {
 using namespace tmpl;
 using tmpl::test::RecordingInstrument;
 
-const com::ClassEntry kWizardInstrument{dravik36::CLSID_Instrument, dravik36::kInstrumentProgId, "",
-                                        com::Threading::Apartment, "Instrument", &com::creator<RecordingInstrument>,
-                                        {}};
-
 // Answers every box with OK and presses F8 while the box is up.
 class PressingWhileShown : public forms::MessageResponder {
 public:
@@ -79,7 +75,7 @@ protected:
 
     std::vector<com::ClassRegistration> classes = [] {
         std::vector<com::ClassRegistration> r;
-        r.emplace_back(kWizardInstrument);
+        r.emplace_back(tmpl::test::kRecordingInstrumentClass);
         return r;
     }();
     test::FakePRNotifyClass notifyClass;

@@ -18,6 +18,10 @@ const com::ClassEntry kFakePRNotify{dravik36::CLSID_PRNotify, dravik36::kPRNotif
 
 } // namespace
 
+const com::ClassEntry kRecordingInstrumentClass{dravik36::CLSID_Instrument, dravik36::kInstrumentProgId, "",
+                                                com::Threading::Apartment, "Instrument",
+                                                &com::creator<RecordingInstrument>, {}};
+
 RecordingInstrument::RecordingInstrument()
 {
     // Limits as wide as a test needs; Range refuses 0 as the instrument does.

@@ -226,6 +226,10 @@ private:
     std::map<QString, com::Ref<FakeParam>> params_;
 };
 
+// RecordingInstrument as the class behind the instrument library's class id
+// and ProgID, for a test to register.
+extern const com::ClassEntry kRecordingInstrumentClass;
+
 // Makes FakePRNotify the class behind the instrument library's PRNotify ProgID
 // while it lives.
 class FakePRNotifyClass {
