@@ -47,9 +47,6 @@ using tmpl::Inspector;
 using tmpl::test::FakePRNotify;
 using tmpl::test::RecordingInstrument;
 
-const com::ClassEntry kImagingInstrument{dravik36::CLSID_Instrument, dravik36::kInstrumentProgId, "",
-                                  com::Threading::Apartment, "Instrument", &com::creator<RecordingInstrument>, {}};
-
 bool registerLibraries()
 {
     static const bool ok = testsupport::registerLibraries(testsupport::libraryFolder(),
@@ -163,7 +160,7 @@ protected:
     com::ClassRegistration imagingClass{ruddick::kClasses[0]};
     com::ClassRegistration positionClass{corvex2006::kClasses[0]};
     com::ClassRegistration positionClass2{corvex2006::kClasses[1]};
-    com::ClassRegistration instrumentClass{kImagingInstrument};
+    com::ClassRegistration instrumentClass{tmpl::test::kRecordingInstrumentClass};
     // The widgets in-process, so that the strip can be looked at.
     std::vector<com::ClassRegistration> widgetClasses = [] {
         std::vector<com::ClassRegistration> r;

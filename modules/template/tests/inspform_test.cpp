@@ -42,9 +42,6 @@ namespace {
 using forms::test::advance;
 using ruddick::RuddickCtrl;
 
-const com::ClassEntry kInstrument{dravik36::CLSID_Instrument, dravik36::kInstrumentProgId, "",
-                                  com::Threading::Apartment, "Instrument", &com::creator<RecordingInstrument>, {}};
-
 std::vector<com::ClassRegistration> registerControls()
 {
     // The widgets, the save dialog and the hot keys come from their libraries;
@@ -53,7 +50,7 @@ std::vector<com::ClassRegistration> registerControls()
     for (const auto& e : corvex2006::kClasses)
         r.emplace_back(e);
     r.emplace_back(ruddick::kClasses[0]);
-    r.emplace_back(kInstrument);
+    r.emplace_back(kRecordingInstrumentClass);
     return r;
 }
 

@@ -73,15 +73,6 @@ protected:
         id.word = QStringLiteral("Varied");
         return id;
     }
-    bool noiseZeroSince(size_t mark)
-    {
-        const std::vector<ports::Access> log = bus->accesses();
-        for (size_t i = mark; i < log.size(); ++i)
-            if (log[i].direction == ports::Direction::Out && log[i].port == 0x234 && log[i].value == 0)
-                return true;
-        return false;
-    }
-
     std::unique_ptr<Module> module;
 };
 
