@@ -95,3 +95,47 @@ std::array<int32_t, 13> paletteOf(const Owner& owner)
 }
 
 } // namespace tmpl::test
+
+#include <vb/files.h>
+
+namespace tmpl::test {
+
+// An imaging control that keeps its own data in the data file: it appends
+// them to the file it is given and reads them back from an offset, and
+// records both calls.
+class AppendingControl : public QObject {
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE vb::Bool AppendDataToFile(QString& Path)
+    {
+        appendedTo = Path;
+        if (!answer)
+            return vb::False;
+        const int16_t f = vb::FreeFile();
+        vb::Open(Path, vb::OpenMode::Binary, f);
+        vb::Put(f, int32_t(vb::LOF(f)) + 1, data);
+        vb::Close(f);
+        return vb::True;
+    }
+    Q_INVOKABLE vb::Bool LoadFromFile(QString& FileName, int32_t& Offset)
+    {
+        loadedFrom = FileName;
+        offset = Offset;
+        const int16_t f = vb::FreeFile();
+        vb::Open(FileName, vb::OpenMode::Binary, f, 0, vb::Access::Read);
+        QByteArray back(qsizetype(vb::LOF(f)) - Offset + 1, '\0');
+        vb::Get(f, Offset, back);
+        vb::Close(f);
+        loaded = back;
+        return back == data ? vb::True : vb::False;
+    }
+
+    QByteArray data = "MAP-DATA-OF-ITS-OWN";
+    bool answer = true;
+    QString appendedTo, loadedFrom;
+    int32_t offset = 0;
+    QByteArray loaded;
+};
+
+} // namespace tmpl::test
