@@ -29,21 +29,14 @@ QImage drawCorrosionIcon(int resource)
     });
 }
 
-QStringList names(std::initializer_list<const char*> list)
-{
-    QStringList out;
-    for (const char* n : list)
-        out << QString::fromLatin1(n);
-    return out;
-}
-
-// The free texts of the object and inspection data pages and the probe's name
-// (this module has no welding method).
+// The template's free texts without the welding method, which this module lacks.
 const QStringList& textParams()
 {
-    static const QStringList t = names({"JobNo", "Object", "Manufacturer", "InspSite", "Company", "Location", "DrawNo",
-                                        "Material", "SurfCond", "Inspector", "Comments", "Specification", "ScanPos",
-                                        "TransCor", "TestClass", "CorVal", "Couplant", "Scope", "ProbeName"});
+    static const QStringList t = [] {
+        QStringList texts = tmpl::TextParams();
+        texts.removeOne(QStringLiteral("WeldMethod"));
+        return texts;
+    }();
     return t;
 }
 
@@ -101,18 +94,19 @@ tmpl::ModuleIdentity makeIdentity()
     add("PipeDiameter", ptSingle, 200.0f, 8.0f, LS);
 
     id.loadOrder = textParams()
-                   + names({"ProbeDelay", "ProbeAngle", "ProbeXValue", "ScanIndex", "RegionThick", "RegionWidth",
-                            "Base", "PipeDiameter", "RegionDepth", "Coloring", "Root", "MultiEcho", "NoiseLevel",
-                            "AlarmStatus", "AirBrnUS", "MicDia"});
+                   + ParamNames({"ProbeDelay", "ProbeAngle", "ProbeXValue", "ScanIndex", "RegionThick", "RegionWidth",
+                                 "Base", "PipeDiameter", "RegionDepth", "Coloring", "Root", "MultiEcho", "NoiseLevel",
+                                 "AlarmStatus", "AirBrnUS", "MicDia"});
     // The depth of the region and the curvature keep their numbers across a unit change.
-    id.unitDropOrder = names({"Base", "ScanIndex", "RegionWidth", "RegionThick"});
-    id.saveOrder = names({"MeasUnit"}) + textParams()
-                   + names({"ProbeAngle", "ProbeDelay", "ProbeXValue", "ScanIndex", "RegionThick", "RegionWidth",
-                            "Base", "RegionDepth", "Coloring", "Root", "MultiEcho", "AlarmStatus", "PipeDiameter"});
-    id.fileRecords = names({"MeasUnit", "AirBrnUS", "Date"}) + textParams()
-                     + names({"ProbeAngle", "ProbeDelay", "ProbeXValue", "ScanIndex", "RegionThick", "RegionWidth",
-                              "Base", "RegionDepth"});
-    id.fileTailRecords = names({"Root", "MultiEcho", "NoiseLevel", "AlarmStatus", "PipeDiameter"});
+    id.unitDropOrder = ParamNames({"Base", "ScanIndex", "RegionWidth", "RegionThick"});
+    id.saveOrder = ParamNames({"MeasUnit"}) + textParams()
+                   + ParamNames({"ProbeAngle", "ProbeDelay", "ProbeXValue", "ScanIndex", "RegionThick", "RegionWidth",
+                                 "Base", "RegionDepth", "Coloring", "Root", "MultiEcho", "AlarmStatus",
+                                 "PipeDiameter"});
+    id.fileRecords = ParamNames({"MeasUnit", "AirBrnUS", "Date"}) + textParams()
+                     + ParamNames({"ProbeAngle", "ProbeDelay", "ProbeXValue", "ScanIndex", "RegionThick", "RegionWidth",
+                                   "Base", "RegionDepth"});
+    id.fileTailRecords = ParamNames({"Root", "MultiEcho", "NoiseLevel", "AlarmStatus", "PipeDiameter"});
 
     // The Reader's set: every stored record with the Inspector's type, then
     // Coloring (no MicDia).

@@ -3,6 +3,7 @@
 // reads back and hands to the map control, the files it refuses, the older
 // layout, the palettes it recognises and the saves that fail.
 #include "fakes.h"
+#include "filebuilder.h"
 #include "wexley.h"
 
 #include <datafile.h>
@@ -25,43 +26,22 @@
 namespace wexley06 {
 namespace {
 
+using tmpl::test::Patched;
+using tmpl::test::SingleBytes;
+using tmpl::test::Word32;
+
 const QString kFolder = QStringLiteral("C:\\Sorvik 2006 Results\\Wexley");
 const QString kFile = kFolder + QStringLiteral("\\WX000001.t06");
 const QString kOther = kFolder + QStringLiteral("\\WX000002.t06");
-
-QByteArray word32(int32_t v)
-{
-    QByteArray b(4, '\0');
-    qToLittleEndian(v, b.data());
-    return b;
-}
-
-QByteArray single(float v)
-{
-    QByteArray b(4, '\0');
-    qToLittleEndian(v, b.data());
-    return b;
-}
 
 int32_t at32(const QByteArray& b, qsizetype offset)
 {
     return qFromLittleEndian<int32_t>(b.constData() + offset);
 }
 
-// The file's head made anew for its bytes as they are now.
 QByteArray reheaded(QByteArray b, int16_t version = 2, int32_t appId = 12, const char* signature = tmpl::kSignature)
 {
-    const int32_t L = int32_t(b.size());
-    b.replace(4, 4, word32(L));
-    b.replace(8, 4, word32(tmpl::SignatureWord(signature, 0) ^ L));
-    b.replace(12, 4, word32(tmpl::SignatureWord(signature, 1) ^ L));
-    b.replace(16, 4, word32((int32_t(uint16_t(version)) | (appId << 16)) ^ L));
-    return b;
-}
-
-QByteArray patched(QByteArray b, qsizetype offset, const QByteArray& bytes)
-{
-    return b.replace(offset, bytes.size(), bytes);
+    return tmpl::test::Reheaded(std::move(b), version, appId, signature);
 }
 
 // Where the parts of the smallest file lie (a 10-character date, other texts empty).
@@ -122,22 +102,22 @@ TEST_F(CorrosionFile, TheBytesOfTheSmallestFile)
 {
     const QByteArray b = save();
     ASSERT_EQ(b.size(), 432);
-    EXPECT_EQ(b.mid(0, 4), word32(at32(b, 0)));
+    EXPECT_EQ(b.mid(0, 4), Word32(at32(b, 0)));
     EXPECT_LT(uint32_t(at32(b, 0)), 1000000u) << "the random number";
     EXPECT_EQ(b.mid(4, 4), QByteArray("\xB0\x01\x00\x00", 4)) << "L counts the control's data";
     EXPECT_EQ(b.mid(16, 4), QByteArray("\xB2\x01\x0C\x00", 4)) << "2 and 12 under the mask";
     EXPECT_EQ(tmpl::SignatureWord(tmpl::kSignature, 0) ^ 432, at32(b, 8));
     EXPECT_EQ(b.mid(20, 6), QByteArray("\x02\x00mm\x00\x00", 6));
-    EXPECT_EQ(b.mid(kAirBrnUS, 4), single(0.033f));
+    EXPECT_EQ(b.mid(kAirBrnUS, 4), SingleBytes(0.033f));
     EXPECT_EQ(b.mid(30, 14), QByteArray("\x0A\x00" "5-Mar-2024" "\x00\x00", 14));
     EXPECT_EQ(b.mid(44, 76), QByteArray(76, '\0')) << "19 empty texts";
     // ProbeAngle, ProbeDelay, ProbeXValue, ScanIndex, RegionThick, RegionWidth, Base, RegionDepth.
-    EXPECT_EQ(b.mid(kProbeAngle, 30), QByteArray("\x2D\x00", 2) + single(4.4f) + single(13) + single(3) + single(20)
-                                          + single(20) + single(220) + single(2));
+    EXPECT_EQ(b.mid(kProbeAngle, 30), QByteArray("\x2D\x00", 2) + SingleBytes(4.4f) + SingleBytes(13) + SingleBytes(3)
+                                          + SingleBytes(20) + SingleBytes(20) + SingleBytes(220) + SingleBytes(2));
     for (int i = 0; i < 13; ++i)
         EXPECT_EQ(at32(b, kPalette + 4 * i), tmpl::PseudoPalette()[size_t(i)]);
     // Root, MultiEcho, NoiseLevel, AlarmStatus, PipeDiameter.
-    EXPECT_EQ(b.mid(kTail, 12), QByteArray("\0\0\0\0\0\0\x01\x00", 8) + single(200));
+    EXPECT_EQ(b.mid(kTail, 12), QByteArray("\0\0\0\0\0\0\x01\x00", 8) + SingleBytes(200));
     EXPECT_EQ(b.mid(kValues, 204), QByteArray(204, '\0'));
     EXPECT_EQ(b.mid(kWord, 4), QByteArray("\xA2\x01\x00\x00", 4)) << "the word holds its own offset";
     EXPECT_EQ(b.mid(422), control.data);
@@ -221,9 +201,9 @@ TEST_F(CorrosionFile, DamagedAndForeignFilesAreRefusedAndTheLoadedFileStays)
         {"a byte cut", good.chopped(1)},
         {"another stamp", reheaded(good, 2, 12, "SRVK2007")},
         {"the nozzle module's number", reheaded(good, 2, 6)},
-        {"a text past the end", patched(good, 20, QByteArray("\x30\x75", 2))},
-        {"an offset word one too far", patched(good, kWord, word32(kWord + 1))},
-        {"an offset word past the end", patched(good, kWord, word32(100000))},
+        {"a text past the end", Patched(good, 20, QByteArray("\x30\x75", 2))},
+        {"an offset word one too far", Patched(good, kWord, Word32(kWord + 1))},
+        {"an offset word past the end", Patched(good, kWord, Word32(100000))},
         {"cut inside the offset word", reheaded(good.left(kWord + 2))},
     };
     for (const auto& [what, bytes] : refused) {
@@ -257,7 +237,7 @@ TEST_F(CorrosionFile, TheOlderLayoutAndWhereTheMapDataStart)
 
     // Version 1: no AirBrnUS, every later record and the word four bytes earlier.
     QByteArray v1 = QByteArray(current).remove(kAirBrnUS, 4);
-    v1 = reheaded(patched(v1, kWord - 4, word32(kWord - 4)), 1, 12, tmpl::kOlderSignature);
+    v1 = reheaded(Patched(v1, kWord - 4, Word32(kWord - 4)), 1, 12, tmpl::kOlderSignature);
     writeFile(v1);
     ASSERT_TRUE(load(*reader));
     EXPECT_EQ(reader->AirBrnUS()->single(), 0.033f);
@@ -285,7 +265,7 @@ TEST_F(CorrosionFile, TheStoredPaletteNamesTheColouring)
     auto withPalette = [&](const tmpl::Palette& p) {
         QByteArray out = b;
         for (int i = 0; i < 13; ++i)
-            out.replace(kPalette + 4 * i, 4, word32(p[size_t(i)]));
+            out.replace(kPalette + 4 * i, 4, Word32(p[size_t(i)]));
         return out;
     };
     tmpl::Palette almostThermal = tmpl::ThermalPalette();
