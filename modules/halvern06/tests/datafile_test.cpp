@@ -192,20 +192,7 @@ TEST_F(TransverseFile, EveryValueComesBack)
     tmpl::test::FakeEditBox box;
     box.type(QStringLiteral("Петров"), 204);
     inspector->InspectorParam()->SetTextValue(&box);
-    // A distinct value in every record.
-    int n = 0;
-    for (const QString& name : halvernIdentity().fileRecords + halvernIdentity().fileTailRecords) {
-        tmpl::InspParam* p = inspector->param(name);
-        ++n;
-        if (name == u"MeasUnit" || name == u"Inspector")
-            continue;
-        if (p->ParamType() == tmpl::ptText)
-            p->setValue(name + QString::number(n));
-        else if (p->ParamType() == tmpl::ptSingle)
-            p->setValue(float(n) + 0.25f);
-        else
-            p->setValue(int16_t(n));
-    }
+    tmpl::test::SetDistinctValues(*inspector, halvernIdentity().fileRecords + halvernIdentity().fileTailRecords);
     inspector->Coloring()->setValue(QStringLiteral("Thermal"));
     for (int i = 0; i <= 50; ++i)
         pr(i) = float(i) * 1.5f;

@@ -139,3 +139,28 @@ public:
 };
 
 } // namespace tmpl::test
+
+#include <paramset.h>
+
+namespace tmpl::test {
+
+// Gives every named record a value of its own (a text its name and place, a
+// number its place), but the unit and the inspector's name.
+inline void SetDistinctValues(ParamSet& set, const QStringList& records)
+{
+    int n = 0;
+    for (const QString& name : records) {
+        InspParam* p = set.param(name);
+        ++n;
+        if (name == u"MeasUnit" || name == u"Inspector")
+            continue;
+        if (p->ParamType() == ptText)
+            p->setValue(name + QString::number(n));
+        else if (p->ParamType() == ptSingle)
+            p->setValue(float(n) + 0.25f);
+        else
+            p->setValue(int16_t(n));
+    }
+}
+
+} // namespace tmpl::test
