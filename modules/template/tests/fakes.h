@@ -1,6 +1,7 @@
 #pragma once
-// Stand-ins the template's tests share: an edit box with Text and Font (its
-// Text is system-code-page text of the bytes shown in the font's charset).
+// Stand-ins and helpers the template's and the modules' tests share: an edit box with
+// Text and Font (its Text is system-code-page text of the bytes shown in the
+// font's charset), the host's notifier, imaging controls, record values.
 #include <com/picture.h>
 #include <system/codepage.h>
 
