@@ -162,6 +162,11 @@ struct ModuleIdentity {
 
 // The template's own identity and tables; a module starts from a copy.
 const ModuleIdentity& templateIdentity();
+// Parameter names for an identity's orders.
+QStringList ParamNames(std::initializer_list<const char*> list);
+// The free texts of the object description and inspection data pages, and
+// the probe's name, in the template's order.
+const QStringList& TextParams();
 
 // The module-wide variables.
 struct ModuleContext {

@@ -20,37 +20,16 @@
 namespace halvern06 {
 namespace {
 
+using tmpl::test::Patched;
+using tmpl::test::SingleBytes;
+using tmpl::test::Word32;
+
 const QString kFile = QStringLiteral("C:\\Sorvik 2006 Results\\Halvern\\HV000001.t06");
 const QString kDamaged = QStringLiteral("C:\\Sorvik 2006 Results\\Halvern\\HV000002.t06");
 
-QByteArray word32(int32_t v)
-{
-    QByteArray b(4, '\0');
-    qToLittleEndian(v, b.data());
-    return b;
-}
-
-QByteArray single(float v)
-{
-    QByteArray b(4, '\0');
-    qToLittleEndian(v, b.data());
-    return b;
-}
-
-// The file's head made anew for its bytes as they are now.
 QByteArray reheaded(QByteArray b, int16_t version = 3, int32_t appId = 14, const char* signature = tmpl::kSignature)
 {
-    const int32_t L = int32_t(b.size());
-    b.replace(4, 4, word32(L));
-    b.replace(8, 4, word32(tmpl::SignatureWord(signature, 0) ^ L));
-    b.replace(12, 4, word32(tmpl::SignatureWord(signature, 1) ^ L));
-    b.replace(16, 4, word32((int32_t(uint16_t(version)) | (appId << 16)) ^ L));
-    return b;
-}
-
-QByteArray patched(QByteArray b, int offset, const QByteArray& bytes)
-{
-    return b.replace(offset, bytes.size(), bytes);
+    return tmpl::test::Reheaded(std::move(b), version, appId, signature);
 }
 
 // Where the records of a file with empty texts but the date ("5-Mar-2024") lie.
@@ -111,13 +90,13 @@ TEST_F(TransverseFile, TheBytesOfASmallFile)
     EXPECT_EQ(b.mid(30, 14), QByteArray("\x0A\x00" "5-Mar-2024" "\x00\x00", 14));
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(b.mid(44 + 4 * i, 4), QByteArray(4, '\0')) << "empty text " << i;
-    EXPECT_EQ(b.mid(kRespectAngle, 8), single(10) + single(14)) << "the last two records before the palette";
+    EXPECT_EQ(b.mid(kRespectAngle, 8), SingleBytes(10) + SingleBytes(14)) << "the last two records before the palette";
     for (int i = 0; i < 13; ++i)
         EXPECT_EQ(qFromLittleEndian<int32_t>(b.constData() + kPalette + 4 * i), tmpl::PseudoPalette()[size_t(i)]);
     EXPECT_EQ(b.mid(222, 12), QByteArray("\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x0F\x00", 12));
     EXPECT_EQ(b.mid(kImageLength, 8), QByteArray(8, '\0')) << "no image bytes, second length 0";
     for (int i = 0; i <= 50; ++i)
-        EXPECT_EQ(b.mid(242 + 4 * i, 4), single(float(i))) << i;
+        EXPECT_EQ(b.mid(242 + 4 * i, 4), SingleBytes(float(i))) << i;
 
     EXPECT_EQ(save().mid(4), b.mid(4)) << "a second save differs only in the random number";
 }
@@ -127,7 +106,7 @@ TEST_F(TransverseFile, DamagedFilesAndOtherModulesFilesAreRefusedAndTheEarlierFi
     inspector->ProbeWidth()->setValue(12.5f);
     const QByteArray good = save(vb::Array<uint8_t>::of({'a', 'b', 'c'}));
     const int secondLength = kImageLength + 4 + 3;
-    ASSERT_EQ(good.mid(kImageLength, 4), word32(3));
+    ASSERT_EQ(good.mid(kImageLength, 4), Word32(3));
 
     auto reader = com::make<Reader>();
     ASSERT_TRUE(load(*reader));
@@ -139,9 +118,9 @@ TEST_F(TransverseFile, DamagedFilesAndOtherModulesFilesAreRefusedAndTheEarlierFi
         {"another signature", reheaded(good, 3, 14, "SRVK2007")},
         {"the template's version word", reheaded(good, 3, 2)},
         {"the long-weld version word", reheaded(good, 3, 3)},
-        {"a text past the end", patched(good, 20, QByteArray("\x30\x75", 2))},
-        {"image length 0x7FFFFFF0", patched(good, kImageLength, word32(0x7FFFFFF0))},
-        {"a second block past the end", patched(good, secondLength, word32(300))},
+        {"a text past the end", Patched(good, 20, QByteArray("\x30\x75", 2))},
+        {"image length 0x7FFFFFF0", Patched(good, kImageLength, Word32(0x7FFFFFF0))},
+        {"a second block past the end", Patched(good, secondLength, Word32(300))},
         {"bytes after the last value", reheaded(good + "xy")},
         {"the template's file", tmpl::test::compose(tmpl::test::FileSpec{})},
         {"a long-weld file", [] {
@@ -199,7 +178,7 @@ TEST_F(TransverseFile, OlderFormsAndTheSecondBlock)
 
     // The older signature; a second block is read and kept.
     QByteArray withSecond = current;
-    withSecond.replace(kImageLength + 4, 4, word32(3)).insert(kImageLength + 8, "DEF");
+    withSecond.replace(kImageLength + 4, 4, Word32(3)).insert(kImageLength + 8, "DEF");
     writeFile(reheaded(withSecond, 3, 14, tmpl::kOlderSignature));
     ASSERT_TRUE(load(*reader));
     EXPECT_EQ(reader->HeatAffectedZone()->Value(), vb::Variant(5.0f));
@@ -214,20 +193,7 @@ TEST_F(TransverseFile, EveryValueComesBack)
     tmpl::test::FakeEditBox box;
     box.type(QStringLiteral("Петров"), 204);
     inspector->InspectorParam()->SetTextValue(&box);
-    // A distinct value in every record.
-    int n = 0;
-    for (const QString& name : halvernIdentity().fileRecords + halvernIdentity().fileTailRecords) {
-        tmpl::InspParam* p = inspector->param(name);
-        ++n;
-        if (name == u"MeasUnit" || name == u"Inspector")
-            continue;
-        if (p->ParamType() == tmpl::ptText)
-            p->setValue(name + QString::number(n));
-        else if (p->ParamType() == tmpl::ptSingle)
-            p->setValue(float(n) + 0.25f);
-        else
-            p->setValue(int16_t(n));
-    }
+    tmpl::test::SetDistinctValues(*inspector, halvernIdentity().fileRecords + halvernIdentity().fileTailRecords);
     inspector->Coloring()->setValue(QStringLiteral("Thermal"));
     for (int i = 0; i <= 50; ++i)
         pr(i) = float(i) * 1.5f;
@@ -273,7 +239,7 @@ TEST_F(TransverseFile, UnitsAndPalettesAsTheFileHasThem)
         EXPECT_EQ(reader->InchFactor(), c.factor) << c.unit;
     }
 
-    writeFile(patched(mm, kPalette + 8, word32(0x123456)));
+    writeFile(Patched(mm, kPalette + 8, Word32(0x123456)));
     ASSERT_TRUE(load(*reader));
     EXPECT_EQ(reader->Coloring()->text(), QString());
     vb::Bool imported = vb::False;

@@ -30,43 +30,6 @@ namespace {
 
 using namespace reg;
 
-// An imaging control that keeps its own data in the data file: it appends
-// them to the file it is given and reads them back from an offset.
-class AppendingControl : public QObject {
-    Q_OBJECT
-
-public:
-    Q_INVOKABLE vb::Bool AppendDataToFile(QString& Path)
-    {
-        appendedTo = Path;
-        if (!answer)
-            return vb::False;
-        const int16_t f = vb::FreeFile();
-        vb::Open(Path, vb::OpenMode::Binary, f);
-        vb::Put(f, int32_t(vb::LOF(f)) + 1, data);
-        vb::Close(f);
-        return vb::True;
-    }
-    Q_INVOKABLE vb::Bool LoadFromFile(QString& FileName, int32_t& Offset)
-    {
-        loadedFrom = FileName;
-        offset = Offset;
-        const int16_t f = vb::FreeFile();
-        vb::Open(FileName, vb::OpenMode::Binary, f, 0, vb::Access::Read);
-        QByteArray back(qsizetype(vb::LOF(f)) - Offset + 1, '\0');
-        vb::Get(f, Offset, back);
-        vb::Close(f);
-        loaded = back;
-        return back == data ? vb::True : vb::False;
-    }
-
-    QByteArray data = "MAP-DATA-OF-ITS-OWN";
-    bool answer = true;
-    QString appendedTo, loadedFrom;
-    int32_t offset = 0;
-    QByteArray loaded;
-};
-
 // A control whose blocks come by other dispids (the planar and nozzle
 // modules' imaging control).
 class OtherDispidControl : public QObject {
@@ -218,7 +181,7 @@ TEST_F(ModuleVariants, AControlAppendsItsOwnDataThroughTheFileBeingWritten)
     id.fileLayout = FileLayout::ControlAppended;
     Module m(id);
     auto in = started(m);
-    AppendingControl control;
+    test::AppendingControl control;
     in->SaveDataFile(kFile, &control, pr);
     const QByteArray b = bytes();
     // Records, palette, tail, the values, the offset word, the control's data.
@@ -234,7 +197,7 @@ TEST_F(ModuleVariants, AControlAppendsItsOwnDataThroughTheFileBeingWritten)
     ASSERT_TRUE(load(*reader));
     EXPECT_EQ(reader->dataOffset(), int32_t(word) + 5);
     EXPECT_EQ(valuesOf(*reader), expectedValues());
-    AppendingControl pp;
+    test::AppendingControl pp;
     EXPECT_EQ(reader->PutImageData(&pp), vb::True);
     EXPECT_EQ(pp.loadedFrom, kFile);
     EXPECT_EQ(pp.offset, int32_t(word) + 5);
@@ -251,7 +214,7 @@ TEST_F(ModuleVariants, AnAppendThatFailsKeepsTheOldFile)
     Module m(id);
     auto in = started(m);
     write("the old scan");
-    AppendingControl control;
+    test::AppendingControl control;
     control.answer = false;
     EXPECT_THROW(in->SaveDataFile(kFile, &control, pr), com::Error);
     EXPECT_EQ(bytes(), QByteArray("the old scan"));
@@ -265,7 +228,7 @@ TEST_F(ModuleVariants, AShortOrWrongOffsetWordIsRefused)
     id.fileLayout = FileLayout::ControlAppended;
     Module m(id);
     auto in = started(m);
-    AppendingControl control;
+    test::AppendingControl control;
     in->SaveDataFile(kFile, &control, pr);
     const QByteArray good = bytes();
     const qsizetype word = good.size() - 4 - control.data.size();
