@@ -7,9 +7,11 @@
 # the targets, so that a test run stays as long however many there are.
 #
 # sorvik_fuzz(NAME SOURCES ... [LIBS targets...] [SYSTEM_LIBS names...] [INCLUDES folders...]
-#             [DICT file] [SEEDS executable filter] [SEED_FOLDERS folders...])
+#             [DICT file] [SEEDS executable filter] [SEED_FOLDERS folders...] [MAX_TIME seconds])
+# MAX_TIME bounds the target's run below its share (a small reader needs only
+# a few seconds).
 find_program(SORVIK_CLANGXX NAMES clang++)
-set(SORVIK_FUZZ_SECONDS 40 CACHE STRING "Seconds a test run fuzzes for, all targets together (each at least 5)")
+set(SORVIK_FUZZ_SECONDS 40 CACHE STRING "Seconds a test run fuzzes for, all targets together")
 set(SORVIK_FUZZ_FLAGS -std=c++20 -g -O1 -fPIC -include ${CMAKE_SOURCE_DIR}/cmake/pch_core.h -fsanitize=fuzzer,address,undefined,float-cast-overflow
     -fno-sanitize-recover=undefined,float-cast-overflow)
 
@@ -17,7 +19,7 @@ function(sorvik_fuzz name)
   if(NOT SORVIK_CLANGXX OR SORVIK_ASAN OR SORVIK_TSAN OR NOT BUILD_TESTING)
     return()
   endif()
-  cmake_parse_arguments(A "" "DICT" "SOURCES;LIBS;SYSTEM_LIBS;INCLUDES;SEEDS;SEED_FOLDERS" ${ARGN})
+  cmake_parse_arguments(A "" "DICT;MAX_TIME" "SOURCES;LIBS;SYSTEM_LIBS;INCLUDES;SEEDS;SEED_FOLDERS" ${ARGN})
   set(out ${CMAKE_BINARY_DIR}/bin/${name})
   set(includes -I${CMAKE_SOURCE_DIR} -I${CMAKE_SOURCE_DIR}/platform -I${CMAKE_SOURCE_DIR}/instrument)
   foreach(dir ${A_INCLUDES})
@@ -66,6 +68,7 @@ function(sorvik_fuzz name)
   set_property(GLOBAL APPEND PROPERTY SORVIK_FUZZ_TARGETS ${name})
   set_property(GLOBAL PROPERTY SORVIK_FUZZ_${name}_RUN ${out} ${args} ${corpus} ${A_SEED_FOLDERS})
   set_property(GLOBAL PROPERTY SORVIK_FUZZ_${name}_SEEDS ${A_SEEDS})
+  set_property(GLOBAL PROPERTY SORVIK_FUZZ_${name}_MAX_TIME ${A_MAX_TIME})
   get_property(deferred GLOBAL PROPERTY SORVIK_FUZZ_DEFERRED)
   if(NOT deferred)
     set_property(GLOBAL PROPERTY SORVIK_FUZZ_DEFERRED ON)
@@ -73,19 +76,25 @@ function(sorvik_fuzz name)
   endif()
 endfunction()
 
-# One CTest case per fuzz target, each given its share of SORVIK_FUZZ_SECONDS.
+# One CTest case per fuzz target, each given its share of SORVIK_FUZZ_SECONDS
+# (a second at least: libFuzzer takes 0 for no bound) or its MAX_TIME if less.
 function(sorvik_fuzz_tests)
   get_property(targets GLOBAL PROPERTY SORVIK_FUZZ_TARGETS)
   list(LENGTH targets count)
   math(EXPR share "${SORVIK_FUZZ_SECONDS} / ${count}")
-  if(share LESS 5)
-    set(share 5)
+  if(share LESS 1)
+    set(share 1)
   endif()
   foreach(name ${targets})
     get_property(run GLOBAL PROPERTY SORVIK_FUZZ_${name}_RUN)
     get_property(seeds GLOBAL PROPERTY SORVIK_FUZZ_${name}_SEEDS)
+    get_property(max GLOBAL PROPERTY SORVIK_FUZZ_${name}_MAX_TIME)
+    set(seconds ${share})
+    if(max AND max LESS seconds)
+      set(seconds ${max})
+    endif()
     list(POP_FRONT run exe)
-    add_test(NAME ${name} COMMAND ${exe} -max_total_time=${share} ${run})
+    add_test(NAME ${name} COMMAND ${exe} -max_total_time=${seconds} ${run})
     set_tests_properties(${name} PROPERTIES TIMEOUT 120 LABELS fuzz ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
     if(seeds)
       list(GET seeds 0 seeder)

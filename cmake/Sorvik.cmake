@@ -246,7 +246,16 @@ endfunction()
 # that, never NAME or NAME_impl. PICTURES names the folder of its resource
 # pictures (see sorvik_resource_pictures).
 function(sorvik_deliverable name)
-  cmake_parse_arguments(A "WIDGETS" "SERVER;PICTURES" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "WIDGETS;MODULE" "SERVER;PICTURES;PROBE_RECORDS" "SOURCES;LIBS" ${ARGN})
+  # An application module (one built on the module template, or marked so)
+  # is listed for the program folder, which gives it a folder of its own;
+  # PROBE_RECORDS: the records of its probe files (16 unless given).
+  if(A_MODULE OR "module_template" IN_LIST A_LIBS)
+    if(NOT A_PROBE_RECORDS)
+      set(A_PROBE_RECORDS 16)
+    endif()
+    set_property(GLOBAL APPEND PROPERTY SORVIK_MODULE_LIBRARIES "${name} ${A_PROBE_RECORDS}")
+  endif()
   add_library(${name}_interface INTERFACE)
   target_include_directories(${name}_interface INTERFACE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name}_interface INTERFACE sorvik_com)
@@ -277,4 +286,13 @@ function(sorvik_deliverable name)
   else()
     sorvik_use_pch(${name} CORE)
   endif()
+endfunction()
+
+# The list of module libraries the program folder's lay-out reads beside the
+# libraries (one "<library> <probe records>" a line).
+function(sorvik_write_module_list)
+  get_property(modules GLOBAL PROPERTY SORVIK_MODULE_LIBRARIES)
+  list(SORT modules)
+  list(JOIN modules "\n" content)
+  file(CONFIGURE OUTPUT ${CMAKE_LIBRARY_OUTPUT_DIRECTORY}/modules.lst CONTENT "${content}\n" @ONLY)
 endfunction()

@@ -209,20 +209,8 @@ void InspForm::cmdSave_Click()
         quietly([&] { resumeAfterSave(); });
         throw;
     }
-    if (!fileName.isEmpty()) {
-        try {
-            fenwright(u"SendImageData");
-            fenwright(u"SendDefectData");
-            vb::Array<float> pr(0, 50);
-            m_dravik->GetPRParArray(pr);
-            const double firing = vb::CDbl(m_dravik->FiringLevel());
-            pr(35) = float(vb::Round(double(pr(35)) + (firing + 1) * 10));
-            m_inspector->SaveDataFile(fileName, m_imageData, m_imageDataLength, m_defectData, m_defectDataLength,
-                                      pr);
-        } catch (const vb::Error& e) {
-            reportSaveFailure(fileName, e);
-        }
-    }
+    if (!fileName.isEmpty())
+        writeScan(fileName);
     resumeAfterSave();
 }
 

@@ -114,7 +114,7 @@ void InspForm::PlotIndication(float EchoTime, float Level, float& ClassValue)
     const int16_t k = insp::SizeClass(Level);
     if (12 - k > ClassValue)
         ClassValue = float(12 - k);
-    fenwright(u"AddScanPoint", {m_lw.L, position, depth, k});
+    plotScanPoint(u"AddScanPoint", m_lw.L, position, depth, k);
 }
 
 void InspForm::PlotPeak(float SoundPath, int16_t SizeClass)
@@ -122,7 +122,7 @@ void InspForm::PlotPeak(float SoundPath, int16_t SizeClass)
     float position = 0, depth = 0;
     if (!geometry().GetDefectPos(m_lw.X, SoundPath, position, depth))
         return;
-    fenwright(u"AddScanPoint", {m_lw.L, position, depth, SizeClass});
+    plotScanPoint(u"AddScanPoint", m_lw.L, position, depth, SizeClass);
 }
 
 void InspForm::DrawDefects()

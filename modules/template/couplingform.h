@@ -42,7 +42,7 @@ public slots:
     void CmdAlarm_Click();
     void CmdButton2_Click();
     void CmdButton3_Click();
-    void CmdButton4_Click();
+    virtual void CmdButton4_Click();
     void Timer2_Timer();
     void Picture3_Paint();
 

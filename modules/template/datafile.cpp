@@ -2,6 +2,7 @@
 
 #include "inspector.h"
 
+#include <com/dispatch.h>
 #include <vb/files.h>
 #include <vb/rnd.h>
 #include <vb/rounding.h>
@@ -25,18 +26,29 @@ void putBlock(int16_t f, int32_t& pos, const vb::Array<uint8_t>& data, int32_t l
     vb::Put(f, pos, length);
     pos += 4;
     if (length > 0)
-        vb::Put(f, pos, QByteArray(reinterpret_cast<const char*>(data.data()), length));
+        vb::Put(f, pos, QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()), length)); // no copy
     pos += length;
+}
+
+void putValues(int16_t f, int32_t& pos, const vb::Array<float>& values)
+{
+    for (int i = 0; i < kPRValues; ++i) {
+        vb::Put(f, pos, values(i));
+        pos += 4;
+    }
+}
+
+void needValues(const vb::Array<float>& PRParams)
+{
+    if (!PRParams.isAllocated() || PRParams.lbound() > 0 || PRParams.ubound() < kPRValues - 1)
+        throw com::Error(vb::errSubscriptOutOfRange);
 }
 
 } // namespace
 
-void Inspector::SaveDataFile(const QString& FileName, const vb::Array<uint8_t>& ImageData, int32_t ImageDataLength,
-                             const vb::Array<uint8_t>& DefectData, int32_t DefectDataLength,
-                             const vb::Array<float>& PRParams) try {
+void Inspector::writeDataFile(const QString& FileName, const std::function<void(int16_t, int32_t&)>& end)
+{
     const ModuleIdentity& id = m_module.identity();
-    if (!PRParams.isAllocated() || PRParams.lbound() > 0 || PRParams.ubound() < kPRValues - 1)
-        throw com::Error(vb::errSubscriptOutOfRange);
     // The old file stays until the new one is whole.
     const int16_t f = vb::FreeFile();
     vb::OpenReplacing(FileName, vb::OpenMode::Binary, f);
@@ -49,18 +61,17 @@ void Inspector::SaveDataFile(const QString& FileName, const vb::Array<uint8_t>& 
             vb::Put(f, pos, colour);
             pos += 4;
         }
+        m_module.writingTailRecords(*this);
         for (const QString& name : id.fileTailRecords)
             param(name)->WriteToFile(f, pos);
-        putBlock(f, pos, ImageData, ImageDataLength);
-        putBlock(f, pos, DefectData, DefectDataLength);
-        for (int i = 0; i < kPRValues; ++i) {
-            vb::Put(f, pos, PRParams(i));
-            pos += 4;
-        }
+        end(f, pos);
 
         vb::Randomize();
         vb::Put(f, 1, int32_t(vb::Int(vb::Rnd() * 1000000.0)));
-        const int32_t length = vb::LOF(f);
+        const int64_t size = vb::LOF(f);
+        if (size > INT32_MAX)
+            throw com::Error(vb::errDeviceIO);
+        const int32_t length = int32_t(size);
         vb::Put(f, 5, length);
         vb::Put(f, 9, SignatureWord(kSignature, 0) ^ length);
         vb::Put(f, 13, SignatureWord(kSignature, 1) ^ length);
@@ -73,6 +84,46 @@ void Inspector::SaveDataFile(const QString& FileName, const vb::Array<uint8_t>& 
     const qsizetype slash = FileName.lastIndexOf(u'\\');
     if (slash >= 0)
         m_saveDir = FileName.left(slash + 1);
+}
+
+void Inspector::SaveDataFile(const QString& FileName, const vb::Array<uint8_t>& ImageData, int32_t ImageDataLength,
+                             const vb::Array<uint8_t>& DefectData, int32_t DefectDataLength,
+                             const vb::Array<float>& PRParams) try {
+    needValues(PRParams);
+    const FileLayout layout = m_module.identity().fileLayout;
+    if (layout == FileLayout::ControlAppended)
+        throw com::Error(vb::errWrongArgumentCount); // the control writes its own data
+    writeDataFile(FileName, [&](int16_t f, int32_t& pos) {
+        if (layout == FileLayout::Blocks) {
+            putBlock(f, pos, ImageData, ImageDataLength);
+            putBlock(f, pos, DefectData, DefectDataLength);
+            putValues(f, pos, PRParams);
+        } else {
+            // One block, the first one's, after the values; the file ends with it.
+            putValues(f, pos, PRParams);
+            putBlock(f, pos, ImageData, ImageDataLength);
+        }
+    });
+} COM_CATCH
+
+void Inspector::SaveDataFile(const QString& FileName, QObject* Control, const vb::Array<float>& PRParams) try {
+    needValues(PRParams);
+    if (m_module.identity().fileLayout != FileLayout::ControlAppended)
+        throw com::Error(vb::errWrongArgumentCount);
+    if (!Control)
+        throw com::Error(vb::errObjectNotSet);
+    writeDataFile(FileName, [&](int16_t f, int32_t& pos) {
+        putValues(f, pos, PRParams);
+        // Its own 0-based offset: the control's data start 4 bytes after it.
+        vb::Put(f, pos, pos - 1);
+        pos += 4;
+        // The control appends to the file as it is being written; a control
+        // that answers False leaves the old file in place.
+        vb::Variant path[] = {vb::ReplacingTemporary(f)};
+        const vb::Variant appended = com::invokeByRef(Control, u"AppendDataToFile", com::CallKind::Method, path);
+        if (!vb::CBool(appended))
+            throw com::Error(vb::errDeviceIO);
+    });
 } COM_CATCH
 
 } // namespace tmpl

@@ -1,8 +1,10 @@
 #pragma once
 // The inspection data file (.t06): a 20-byte head written last (a random
 // number, the length L, the signature and the version words, each word XOR
-// L), then the parameter records, the palette, the two blocks of the
-// imaging control and the 51 pulser-receiver values.
+// L), then the parameter records, the palette and what the module's
+// FileLayout puts after them: the two blocks of the imaging control and the
+// 51 pulser-receiver values; or the values and one block; or the values, an
+// int32 holding its own offset and the data the control appends itself.
 #include <QByteArray>
 #include <cstdint>
 

@@ -120,8 +120,8 @@ void frmBack::Form_Load()
     myNotify = com::createInstance<dravik36::_PRNotify>(dravik36::CLSID_PRNotify);
     com::connectEvents(com::qobjectOf(myNotify.get()), this, u"myNotify");
 
-    vb::Bool on = vb::True;
-    m_dravik->setDGSEnabled(on);
+    vb::Bool dgs = id.dgsEnabled ? vb::True : vb::False;
+    m_dravik->setDGSEnabled(dgs);
     m_dravik->setShowLangButton(vb::False);
     com::Ref<com::IPicture> special = com::makePicture(ImageList1->Picture(1));
     m_dravik->setSpecialPic(special);
@@ -235,12 +235,18 @@ void frmBack::Go(const Transition& t, int doEvents)
     if (t.target == Transition::Target::Page && !ensurePage(t.step))
         return;
     LeavePage(doEvents);
-    if (t.fire && m_dravik)
-        m_dravik->Fire(*t.fire ? vb::True : vb::False);
+    auto fire = [&] {
+        if (t.fire && m_dravik)
+            m_dravik->Fire(*t.fire ? vb::True : vb::False);
+    };
+    if (!t.fireAfterLoad)
+        fire();
     if (t.target == Transition::Target::LargeWindow)
         OpenLargeWindow();
     else
         OpenPage(t.step);
+    if (t.fireAfterLoad)
+        fire();
 }
 
 std::optional<frmBack::Transition> frmBack::NextStepOf(int16_t step) const
@@ -342,7 +348,7 @@ void frmBack::myNotify_Notification(int16_t NotifyMessage)
 
 void frmBack::m_appNotifier_ExitApp()
 {
-    if (m_inspector)
+    if (m_inspector && ExitWritesNoise())
         m_inspector->OutputNoiseLevel(0);
     if (m_dravik)
         m_dravik->Fire(vb::False);
@@ -370,8 +376,11 @@ void frmBack::tmrExit_Timer()
         deleteLater();
 }
 
-void frmBack::Form_QueryUnload(int& Cancel, int)
+void frmBack::Form_QueryUnload(int& Cancel, int UnloadMode)
 {
+    // Unloaded as the application ends: it still goes, as after Exit.
+    if (UnloadMode == forms::vbAppWindows && m_deleteOnUnload)
+        deleteLater();
     if (m_appNotifier)
         QObject::disconnect(m_appNotifier.get(), nullptr, this, nullptr);
     m_appNotifier.reset();
@@ -379,7 +388,7 @@ void frmBack::Form_QueryUnload(int& Cancel, int)
         QObject::disconnect(com::qobjectOf(myNotify.get()), nullptr, this, nullptr);
     if (m_inspector)
         m_inspector->CloseModule();
-    m_inspector = nullptr;
+    m_inspector.reset();
     QueryUnloadHook();
     Cancel = 0;
 }
@@ -387,7 +396,7 @@ void frmBack::Form_QueryUnload(int& Cancel, int)
 void OpenWizard(Inspector& inspector, frmBack* back)
 {
     back->Load();
-    back->m_inspector = &inspector;
+    back->m_inspector = com::Ref<Inspector>(&inspector);
     back->m_deleteOnUnload = true;
     g_running = back;
     back->Show();

@@ -41,7 +41,9 @@ public:
     ~frmBack() override;
 
     // Set by Inspector.Start after the load, before the show.
-    Inspector* m_inspector = nullptr;
+    // Held until the module closes, so that a host that lets the Inspector
+    // go first leaves the wizard one to close.
+    com::Ref<Inspector> m_inspector;
 
     // What a step change does besides the page: open the page of the new
     // step, or the instrument's large window (the step number stays), and
@@ -51,6 +53,8 @@ public:
         int16_t step = 0;
         Target target = Target::Page;
         std::optional<bool> fire;
+        // Firing switched once the new page is open instead of before.
+        bool fireAfterLoad = false;
     };
     // The NextStep and BackStep tables by the current step; none: the event
     // does nothing. A module that adds or drops steps overrides them.
@@ -81,7 +85,8 @@ public slots:
     void m_appNotifier_BackStep();
     void m_appNotifier_ExitApp();
     void myNotify_Notification(int16_t NotifyMessage);
-    void tmrStart_Timer();
+    // The first page once the window stands (a module may open another).
+    virtual void tmrStart_Timer();
     void tmrExit_Timer();
 
 protected:
@@ -97,7 +102,9 @@ protected:
     // the notification sink.
     virtual void AnswerClose();
     virtual void AnswerSpecial();
-    virtual bool StopsFiringOnAnswer() const { return true; }
+    virtual bool StopsFiringOnAnswer() const { return m_module.identity().answerStopsFiring; }
+    // The end of the wizard writes noise level 0 to the module board.
+    virtual bool ExitWritesNoise() const { return true; }
     // What a module adds when the window closes, after the module closed.
     virtual void QueryUnloadHook() {}
 

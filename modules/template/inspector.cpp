@@ -59,20 +59,11 @@ Inspector::Inspector(Module& module) : ParamSet(module)
     m_weldPositionSet = 0;
     m_icon = LoadIconResource(id, id.largeIcon);
 
-    m_inchFactorString = QStringLiteral("mm");
-    m_inchFactor = 1.0f;
-    HKEY common = HKEY_NULL;
-    if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, kSettingsRoot, 0, KEY_ALL_ACCESS, &common) == ERROR_SUCCESS) {
-        if (RegReadString(common, QStringLiteral("Metric")).toLower() == u"in") {
-            m_inchFactorString = QStringLiteral("in");
-            m_inchFactor = 25.4f;
-        }
-        RegWriteString(common, QStringLiteral("Metric"), m_inchFactorString);
-        RegCloseKey(common);
-    }
+    ReadUnitSystem(m_inchFactorString, m_inchFactor);
     // Loaded again by Start.
     if (id.languageAtCreation)
         FreeLanguage(module.context());
+    module.inspectorCreated(*this);
 }
 
 Inspector::~Inspector()
@@ -126,7 +117,8 @@ void Inspector::Start() try {
     CreateParams();
     Date()->setValue(vb::Format(vb::Variant(vb::Today()), u"d-mmm-yyyy"));
     LoadParams();
-    HasActiveDac()->setValue(int16_t(0));
+    if (m_module.identity().startResetsActiveDac)
+        HasActiveDac()->setValue(int16_t(0));
     if (m_module.identity().startClearsWeldPosition)
         m_weldPositionSet = 0;
     m_board.InitHardware(m_module.context());
@@ -204,12 +196,16 @@ void Inspector::SaveParams()
     RegCloseKey(m_regKey);
     m_regKey = HKEY_NULL;
 
+    const ModuleIdentity& id = m_module.identity();
+    const QString* appsValue = id.appsValueName ? &*id.appsValueName : &id.library;
+    if (appsValue->isEmpty())
+        return;
     HKEY apps = HKEY_NULL;
     if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, QString::fromUtf16(kSettingsRoot) + QStringLiteral("\\Apps"),
                        REG_OPTION_NON_VOLATILE, KEY_WRITE, &apps)
         != ERROR_SUCCESS)
         return;
-    RegWriteString(apps, m_module.identity().library, QStringLiteral("0"));
+    RegWriteString(apps, *appsValue, QStringLiteral("0"));
     RegCloseKey(apps);
 }
 
@@ -234,6 +230,8 @@ void Inspector::CloseModule() try {
 
 void Inspector::m_coloring_ValueChanged()
 {
+    if (!m_module.identity().coloringSetsPalette)
+        return;
     const QString c = m_coloring->text().toLower();
     if (c.isEmpty())
         return;

@@ -12,6 +12,8 @@
 #include <registry/registry.h>
 #include <vb/array.h>
 
+#include <functional>
+
 namespace tmpl {
 
 class Inspector : public ParamSet, public com::Object<_Inspector> {
@@ -69,6 +71,9 @@ public:
     Q_INVOKABLE void GetX1(float& v) const { v = m_x1; }
     Q_INVOKABLE void GetX2(float& v) const { v = m_x2; }
     Q_INVOKABLE void GetLZero(float& v) const { v = m_lZero; }
+    // The coordinate zero of the modules that name the L zero so.
+    Q_INVOKABLE void SetCoordZero(float v) { SetLZero(v); }
+    Q_INVOKABLE void GetCoordZero(float& v) const { GetLZero(v); }
     // Colors receives the 13 colours at indexes 0 to 12.
     Q_INVOKABLE void GetPalette(vb::Array<int32_t>& Colors) const;
     Q_INVOKABLE QString CustomScaleName(int32_t Index) const;
@@ -78,6 +83,9 @@ public:
     Q_INVOKABLE void SaveDataFile(const QString& FileName, const vb::Array<uint8_t>& ImageData,
                                   int32_t ImageDataLength, const vb::Array<uint8_t>& DefectData,
                                   int32_t DefectDataLength, const vb::Array<float>& PRParams);
+    // The writer of a module whose imaging control appends its own data
+    // (AppendDataToFile, late-bound) after the values and their offset word.
+    Q_INVOKABLE void SaveDataFile(const QString& FileName, QObject* Control, const vb::Array<float>& PRParams);
     Q_INVOKABLE void SetAlarmSound(int16_t On) { m_board.SetAlarmSound(On); }
     Q_INVOKABLE void CloseModule();
 
@@ -97,6 +105,9 @@ private:
     void ReleaseParams();
     com::Ref<com::IUnknown> writeOnlyObject() const;
     vb::Variant defaultOf(const ParamRow& row) const;
+    // The head, the records and the palette around what the layout puts
+    // after them (end: the file and the running position).
+    void writeDataFile(const QString& FileName, const std::function<void(int16_t, int32_t&)>& end);
 
     com::Ref<com::IPicture> m_icon;
     int16_t m_weldPositionSet = 0;

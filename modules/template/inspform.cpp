@@ -55,11 +55,13 @@ void InspForm::design()
     designPage(kCaption, (kImageWidth + 15) * forms::kTwipsPerPixel, 444 * forms::kTwipsPerPixel, true);
     setScaleMode(forms::vbPixels);
 
-    Fenwright1 = forms::placeControl<com::IUnknown>(*this, QString::fromLatin1(ruddick::kRuddickProgId),
-                                                    QStringLiteral("Fenwright1"));
+    const QString name = imagingName();
+    Fenwright1 = forms::placeControl<com::IUnknown>(*this, imagingProgId(), name);
     m_fenwright = com::qobjectOf(Fenwright1.get());
     fenwrightWindow().Move(3, 3, kImageWidth, kImageHeight);
-    com::connectEvents(m_fenwright, this, u"Fenwright1");
+    // A module's handlers under the control's own name come first; the
+    // window's own handlers answer the other events.
+    com::connectEvents(m_fenwright, this, {QStringView(name), u"Fenwright1"});
 
     auto option = [this](const char* name, const QString& caption) {
         auto* o = add<forms::OptionButton>(QString::fromLatin1(name));
@@ -373,8 +375,30 @@ void InspForm::optEnd_Click()
 
 void InspForm::cmdClear_Click()
 {
+    if (!ConfirmDiscard())
+        return;
     fenwright(u"ClearImage");
+    m_unsavedScan = false;
     focusImage();
+}
+
+bool InspForm::ConfirmDiscard()
+{
+    if (!m_unsavedScan)
+        return true;
+    // Nothing is recorded, and no key acts, while the operator decides.
+    m_busy = true;
+    quietly([&] { fenwright(u"PauseScan"); });
+    const bool discard = forms::MsgBox(QStringLiteral("The scan is not saved. Discard it?"),
+                                       forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2, kSystemTitle)
+                         == forms::vbYes;
+    m_busy = false;
+    quietly([&] { fenwright(u"ResumeScan"); });
+    if (discard)
+        m_unsavedScan = false;
+    else
+        quietly([&] { focusImage(); });
+    return discard;
 }
 
 void InspForm::Command1_Click()
@@ -387,6 +411,8 @@ void InspForm::Command1_Click()
 
 void InspForm::cmdBack_Click()
 {
+    if (!ConfirmDiscard())
+        return;
     m_dravik->setNotifyObject(nullptr);
     myNotify.reset();
     m_dravik->HidePRWindow();
@@ -396,6 +422,8 @@ void InspForm::cmdBack_Click()
 
 void InspForm::cmdExit_Click()
 {
+    if (!ConfirmDiscard())
+        return;
     m_dravik->setNotifyObject(nullptr);
     myNotify.reset();
     m_inspector->OutputNoiseLevel(0);
@@ -476,6 +504,8 @@ void InspForm::Form_QueryUnload(int& Cancel, int UnloadMode)
 {
     (void)UnloadMode;
     Cancel = 0;
+    // The scan goes with the window; a later visit starts an empty one.
+    m_unsavedScan = false;
     if (!m_inspector) {
         dropHotKeys();
         return;
@@ -526,7 +556,12 @@ void InspForm::cmdSave_Click()
         cancelled();
         return;
     }
+    writeScan(fileName);
+    endSave();
+}
 
+void InspForm::writeScan(const QString& fileName)
+{
     try {
         fenwright(u"SendImageData");
         fenwright(u"SendDefectData");
@@ -535,19 +570,42 @@ void InspForm::cmdSave_Click()
         const double firing = vb::CDbl(m_dravik->FiringLevel());
         pr(35) = float(vb::Round(double(pr(35)) + (firing + 1) * 10));
         m_inspector->SaveDataFile(fileName, m_imageData, m_imageDataLength, m_defectData, m_defectDataLength, pr);
+        m_unsavedScan = false;
     } catch (const vb::Error& e) {
         reportSaveFailure(fileName, e);
     }
-    endSave();
+}
+
+void InspForm::plotScanPoint(QStringView member, float L, float X, float Depth, int16_t Size)
+{
+    fenwright(member, {L, X, Depth, Size});
+    m_unsavedScan = true;
+}
+
+void ReportSaveFailure(forms::Form& window, const QString& fileName, const vb::Error& error, const QString& title)
+{
+    // The old file is still there (the writer replaces it only when the new
+    // one is whole); say so once the pointer is back.
+    Screen.setMousePointer(forms::vbDefault);
+    if (window.isLoaded())
+        window.setMousePointer(forms::vbDefault);
+    forms::MsgBox(QStringLiteral("The scan could not be saved to %1:\n%2").arg(fileName, error.description()),
+                  forms::vbExclamation, title);
+}
+
+QString InspForm::imagingProgId() const
+{
+    return QString::fromLatin1(ruddick::kRuddickProgId);
+}
+
+QString InspForm::imagingName() const
+{
+    return QStringLiteral("Fenwright1");
 }
 
 void InspForm::reportSaveFailure(const QString& fileName, const vb::Error& error)
 {
-    // The old file is still there (the writer replaces it only when the new
-    // one is whole); say so and go back to recording.
-    Screen.setMousePointer(forms::vbDefault);
-    forms::MsgBox(QStringLiteral("The scan could not be saved to %1:\n%2").arg(fileName, error.description()),
-                  forms::vbExclamation, kSystemTitle);
+    ReportSaveFailure(*this, fileName, error, kSystemTitle);
 }
 
 void InspForm::connectNotifications()
@@ -617,7 +675,7 @@ forms::Control& InspForm::window(const QString& name)
 
 forms::Control& InspForm::fenwrightWindow()
 {
-    return window(QStringLiteral("Fenwright1"));
+    return window(imagingName());
 }
 
 com::Ref<brantle06::_IColScale> InspForm::colourScale() const

@@ -50,6 +50,11 @@ struct TickState {
     float level = -1;
 };
 
+// A save that failed, told the operator (the old file is still there): the
+// pointers back to normal, then a warning naming the file and the failure.
+void ReportSaveFailure(forms::Form& window, const QString& fileName, const vb::Error& error,
+                       const QString& title = kSystemTitle);
+
 class InspForm : public WizardPage {
     Q_OBJECT
 
@@ -64,7 +69,13 @@ public:
     // Hands the tick's indication to the imaging control.
     virtual void DrawDefects();
 
-    // Controls (set by design()).
+    // The imaging control the window places (its ProgID) and the name it
+    // stands under; events go to the window's handlers under that name
+    // first, then to the template's (Fenwright1_…).
+    virtual QString imagingProgId() const;
+    virtual QString imagingName() const;
+
+    // Controls (set by design()); Fenwright1 is the imaging control whatever its name.
     com::Ref<com::IUnknown> Fenwright1;
     forms::OptionButton* optSide = nullptr;
     forms::OptionButton* optEnd = nullptr;
@@ -168,10 +179,21 @@ protected:
     void takeData(int32_t Size, const vb::Array<uint8_t>& Data, vb::Array<uint8_t>& bytes, int32_t& length);
     // A save that failed: the operator is told (the old file is still there).
     void reportSaveFailure(const QString& fileName, const vb::Error& error);
+    // Writes the control's image and defect blocks with the instrument's
+    // settings into the file; a failure is reported. The scan counts as
+    // saved once the file is written.
+    void writeScan(const QString& fileName);
+    // Hands an indication to the control (its scan-point member): the scan
+    // then holds something that is not saved.
+    void plotScanPoint(QStringView member, float L, float X, float Depth, int16_t Size);
+    // Before Exit, Back or Clear drop a scan with indications that were not
+    // saved, the operator is asked; No (false) goes back to recording.
+    bool ConfirmDiscard();
     // The instrument's notification object, made and handed over.
     void connectNotifications();
 
     bool m_busy = false;
+    bool m_unsavedScan = false; // indications since the window opened, the last save or the last clear
     RecordingSetup m_rec;
     TickState m_tick;
     com::Ref<dravik36::_PRNotify> myNotify;

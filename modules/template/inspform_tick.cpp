@@ -162,7 +162,7 @@ void InspForm::PlotIndication(float EchoTime, float Level, float& MaxLevel)
     const int16_t size = insp::SizeClass(Level);
     if (12 - size > MaxLevel)
         MaxLevel = float(12 - size);
-    fenwright(u"GetScanPoint", {p.l, p.x, p.depth, size});
+    plotScanPoint(u"GetScanPoint", p.l, p.x, p.depth, size);
 }
 
 void InspForm::PlotPeak(float SoundPath, int16_t Size, float SoundPath2)
@@ -170,7 +170,7 @@ void InspForm::PlotPeak(float SoundPath, int16_t Size, float SoundPath2)
     (void)SoundPath2;
     const insp::EchoPoint p = insp::PlaceEcho(SoundPath, m_rec.beam, m_tick.pose, value(m_inspector->WeldThick()),
                                               value(m_inspector->WeldWidth()));
-    fenwright(u"GetScanPoint", {p.l, p.x, p.depth, Size});
+    plotScanPoint(u"GetScanPoint", p.l, p.x, p.depth, Size);
 }
 
 void InspForm::readTrace()

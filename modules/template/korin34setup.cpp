@@ -10,28 +10,27 @@
 #include <forms/screen.h>
 #include <gdi/color.h>
 #include <outside/brantle06/interface/brantle06.h>
+#include <vb/numtext.h>
 #include <vb/rounding.h>
 
 namespace tmpl {
 
-namespace {
-
-const QString kSheetFont = QStringLiteral("Times New Roman");
-const QString kSheetTitle = QStringLiteral("Korin3-5: Setup Data");
-
-} // namespace
-
 Korin34Setup::Korin34Setup(Module& module) : PPInfoPage(module) {}
 Korin34Setup::~Korin34Setup() = default;
 
+const SetupSheetLayout& Korin34Setup::layout() const
+{
+    return m_module.identity().setupSheetLayout;
+}
+
 void Korin34Setup::design()
 {
-    designPage(QStringLiteral("Dravik Setup info"), 550 * 15, 420 * 15);
+    designPage(layout().designCaption, layout().width * 15, layout().height * 15);
 
     Picture1 = add<forms::PictureBox>(QStringLiteral("Picture1"));
     Picture1->setBackColor(gdi::RGB(255, 255, 255));
     Picture1->setScaleMode(forms::vbPixels);
-    Picture1->setFont(gdi::makeFont(kSheetFont, 8.25f, false));
+    Picture1->setFont(gdi::makeFont(layout().font, 8.25f, false));
 
     Command1 = placeWidget(brantle06::kCmdButtonProgId, QStringLiteral("Command1"), 0, 0, 1410, 525);
     com::connectEvents(com::qobjectOf(Command1.get()), this, QStringLiteral("Command1"));
@@ -41,8 +40,8 @@ void Korin34Setup::design()
 
 void Korin34Setup::Form_Load()
 {
-    const double w = 550 * forms::Screen.TwipsPerPixelX();
-    const double h = 420 * forms::Screen.TwipsPerPixelY();
+    const double w = layout().width * forms::Screen.TwipsPerPixelX();
+    const double h = layout().height * forms::Screen.TwipsPerPixelY();
     Move((forms::Screen.Width() - w) / 2, (forms::Screen.Height() - h) / 2, w, h);
     SetCaptions();
     // The sheet is drawn before the window is first shown: the picture has its size already.
@@ -66,7 +65,7 @@ void Korin34Setup::layOut()
 void Korin34Setup::Form_Resize()
 {
     layOut();
-    setCaption(kSheetTitle);
+    setCaption(layout().caption);
     setTopMost(true);
     if (Command2)
         Command2->setLeft(-(Command2->Width() + 100));
@@ -82,26 +81,28 @@ void Korin34Setup::AttachReader(Reader& TheReader)
 
 void Korin34Setup::Command1_Click() { ClosePage(); }
 
-void Korin34Setup::printItem(double x, const SettingItem& item)
+void Korin34Setup::printItem(double x, int k, const SettingItem& item)
 {
+    const SetupSheetLayout& l = layout();
     forms::PictureBox& p = *Picture1;
     p.setCurrentX(x);
     p.Print(item.label, gdi::PrintEnd::Semicolon);
+    const auto own = l.rowFonts.find(k);
+    if (own != l.rowFonts.end())
+        p.canvas().setFontName(own->second.isEmpty() ? langText(153) : own->second);
     for (const SettingPiece& piece : item.pieces) {
-        if (piece.kind == SettingPiece::Damping) {
-            p.canvas().setFontName(langText(153));
-            p.Print(piece.text, gdi::PrintEnd::Semicolon);
-            p.canvas().setFontName(kSheetFont);
-        } else {
-            p.Print(piece.sheetText(), gdi::PrintEnd::Semicolon);
-        }
+        const bool plain = piece.kind == SettingPiece::Number && l.numbers == SetupSheetLayout::Numbers::Plain;
+        p.Print(plain ? vb::CStr(piece.number) : piece.sheetText(), gdi::PrintEnd::Semicolon);
     }
+    if (own != l.rowFonts.end())
+        p.canvas().setFontName(l.font);
 }
 
 void Korin34Setup::endLine() { Picture1->Print(QString(), gdi::PrintEnd::NewLine); }
 
 void Korin34Setup::DrawSetupSheet()
 {
+    const SetupSheetLayout& l = layout();
     const PRSettings s = PRSettings::of(*m_reader, m_module.context());
     const auto item = [&](int k) { return s.item(k, SettingsForm::Sheet); };
     forms::PictureBox& p = *Picture1;
@@ -109,21 +110,21 @@ void Korin34Setup::DrawSetupSheet()
 
     const double inner = p.ScaleWidth();
     const double b = vb::Round(inner / 4);
-    const double c1 = 20, c2 = b + 20, c3 = 2 * b + 20, c4 = 3 * b + 20;
+    const double c1 = l.columnInset, c2 = b + c1, c3 = 2 * b + c1, c4 = 3 * b + c1;
 
     forms::Screen.setMousePointer(forms::vbHourglass);
     p.setAutoRedraw(true);
     p.Cls();
 
     // Title.
-    p.setCurrentY(10);
-    c.setFontSize(12);
+    p.setCurrentY(l.titleTop);
+    c.setFontSize(l.titleSize);
     c.setFontBold(true);
     c.setFontUnderline(true);
-    p.setCurrentX((inner - p.TextWidth(kSheetTitle)) / 2);
-    p.Print(kSheetTitle);
+    p.setCurrentX((inner - p.TextWidth(l.caption)) / 2);
+    p.Print(l.caption);
     c.setFontBold(false);
-    c.setFontSize(10);
+    c.setFontSize(l.textSize);
     c.setFontUnderline(false);
 
     const auto heading = [&](double x, int k) {
@@ -133,21 +134,21 @@ void Korin34Setup::DrawSetupSheet()
         c.setFontBold(false);
     };
     const auto line = [&](double x1, int k1, double x2 = 0, int k2 = 0) {
-        printItem(x1, item(k1));
+        printItem(x1, k1, item(k1));
         if (k2)
-            printItem(x2, item(k2));
+            printItem(x2, k2, item(k2));
         endLine();
     };
 
     // Receiver.
-    p.setCurrentY(50);
+    p.setCurrentY(l.blockTop);
     heading(c1, 1);
     line(c1, 2, c2, 5);
     line(c1, 3, c2, 6);
     line(c1, 4);
 
     // Pulser, beside it.
-    p.setCurrentY(50);
+    p.setCurrentY(l.blockTop);
     heading(c3, 7);
     line(c3, 8, c4, 10);
     line(c3, 9, c4, 12);

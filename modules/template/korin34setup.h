@@ -2,9 +2,10 @@
 // The instrument settings sheet: a small topmost window over the disabled
 // post-processing window that draws the stored pulser-receiver settings as
 // text into a picture box (kept as the box's image) and closes with its
-// button, which enables the post-processing window again.
+// button, which enables the post-processing window again. Its size, captions,
+// positions and fonts are the module identity's setupSheetLayout.
 #include "module.h"
-#include "ppform.h"
+#include "ppwindow.h"
 #include "prsettings.h"
 
 #include <com/unknown.h>
@@ -51,8 +52,9 @@ private:
     // Picture1 over the window less the button's row, the button centred below it.
     void layOut();
     void DrawSetupSheet();
-    // [x] and the item's pieces, continuing the line.
-    void printItem(double x, const SettingItem& item);
+    // Item k at [x] with its pieces, continuing the line.
+    void printItem(double x, int k, const SettingItem& item);
+    const SetupSheetLayout& layout() const;
     void endLine();
 
     Reader* m_reader = nullptr;

@@ -198,8 +198,8 @@ void LocationForm::SetCaptions()
     btnSetZero->setCaption(LangString(313));
     btnSetX2->setCaption(LangString(314));
     CmdButton2->setCaption(LangString(345));
-    CmdButton3->setCaption(LangString(331) + QStringLiteral(" [ESC]"));
-    CmdButton4->setCaption(LangString(333) + QStringLiteral(" [4]"));
+    CmdButton3->setCaption(backCaption());
+    CmdButton4->setCaption(exitCaption());
     btnSetX1->setCaption(LangString(315));
     btnConfirm->setCaption(LangString(321));
     btnNew->setCaption(LangString(323));

@@ -68,7 +68,7 @@ public slots:
     // Virtual where a module's monitor works otherwise.
     virtual void btnNew_Click();
     virtual void btnConfirm_Click();
-    void btnSetZero_Click();
+    virtual void btnSetZero_Click();
     virtual void btnSetX1_Click();
     virtual void btnSetX2_Click();
     void CmdButton2_Click();

@@ -10,9 +10,7 @@ const ParamRow* ModuleIdentity::row(const QString& name) const
     return nullptr;
 }
 
-namespace {
-
-QStringList names(std::initializer_list<const char*> list)
+QStringList ParamNames(std::initializer_list<const char*> list)
 {
     QStringList out;
     for (const char* n : list)
@@ -20,15 +18,16 @@ QStringList names(std::initializer_list<const char*> list)
     return out;
 }
 
-// The free texts of the object description and inspection data pages, and the probe's name.
-const QStringList& textParams()
+const QStringList& TextParams()
 {
-    static const QStringList t = names({"JobNo", "Object", "Manufacturer", "InspSite", "Company", "Location",
-                                        "DrawNo", "WeldMethod", "Material", "SurfCond", "Inspector", "Comments",
-                                        "Specification", "ScanPos", "TransCor", "TestClass", "CorVal", "Couplant",
-                                        "Scope", "ProbeName"});
+    static const QStringList t = ParamNames({"JobNo", "Object", "Manufacturer", "InspSite", "Company", "Location",
+                                             "DrawNo", "WeldMethod", "Material", "SurfCond", "Inspector", "Comments",
+                                             "Specification", "ScanPos", "TransCor", "TestClass", "CorVal", "Couplant",
+                                             "Scope", "ProbeName"});
     return t;
 }
+
+namespace {
 
 ModuleIdentity makeTemplateIdentity()
 {
@@ -52,7 +51,7 @@ ModuleIdentity makeTemplateIdentity()
     add("MicDia", ptSingle, 18.0f, none, pfLoad | pfCommon);
     add("JobNo", ptText, empty, none, LS);
     add("Date", ptText, empty, none, 0);
-    for (const QString& t : textParams().mid(1))
+    for (const QString& t : TextParams().mid(1))
         id.params.push_back({t, ptText, empty, none, LS});
     add("ProbeDelay", ptSingle, 4.4f, none, LS);
     add("ProbeAngle", ptInteger, int16_t(45), none, LS);
@@ -76,20 +75,20 @@ ModuleIdentity makeTemplateIdentity()
     // Saved as well, so that the set-up page's choice survives the run.
     add("Norm2Dac", ptInteger, int16_t(0), none, LS);
 
-    id.loadOrder = textParams()
-                   + names({"ProbeDelay", "ProbeAngle", "ProbeXValue", "ScanIndex", "WeldThick", "WeldWidth", "Base",
-                            "WeldLength", "PipeRadius", "SkipNo", "Coloring", "Root", "MultiEcho", "NoiseLevel",
-                            "AlarmStatus", "SviwCheck", "SviwThreshold", "HeatAffectedZone", "Norm2Dac", "AirBrnUS",
-                            "MicDia"});
-    id.unitDropOrder = names({"Base", "ScanIndex", "WeldWidth", "PipeRadius", "WeldThick", "WeldLength"});
-    id.saveOrder = names({"MeasUnit"}) + textParams()
-                   + names({"ProbeAngle", "ProbeDelay", "ProbeXValue", "ScanIndex", "WeldThick", "WeldWidth",
-                            "PipeRadius", "Base", "WeldLength", "HeatAffectedZone", "SkipNo", "Coloring", "Root",
-                            "MultiEcho", "AlarmStatus", "SviwCheck", "SviwThreshold", "Norm2Dac"});
-    id.fileRecords = names({"MeasUnit", "AirBrnUS", "Date"}) + textParams()
-                     + names({"ProbeAngle", "ProbeDelay", "ProbeXValue", "ScanIndex", "WeldThick", "WeldWidth",
-                              "PipeRadius", "Base", "SkipNo", "WeldLength", "HeatAffectedZone", "HasActiveDac"});
-    id.fileTailRecords = names({"Root", "MultiEcho", "NoiseLevel", "AlarmStatus", "SviwCheck", "SviwThreshold"});
+    id.loadOrder = TextParams()
+                   + ParamNames({"ProbeDelay", "ProbeAngle", "ProbeXValue", "ScanIndex", "WeldThick", "WeldWidth",
+                                 "Base", "WeldLength", "PipeRadius", "SkipNo", "Coloring", "Root", "MultiEcho",
+                                 "NoiseLevel", "AlarmStatus", "SviwCheck", "SviwThreshold", "HeatAffectedZone",
+                                 "Norm2Dac", "AirBrnUS", "MicDia"});
+    id.unitDropOrder = ParamNames({"Base", "ScanIndex", "WeldWidth", "PipeRadius", "WeldThick", "WeldLength"});
+    id.saveOrder = ParamNames({"MeasUnit"}) + TextParams()
+                   + ParamNames({"ProbeAngle", "ProbeDelay", "ProbeXValue", "ScanIndex", "WeldThick", "WeldWidth",
+                                 "PipeRadius", "Base", "WeldLength", "HeatAffectedZone", "SkipNo", "Coloring", "Root",
+                                 "MultiEcho", "AlarmStatus", "SviwCheck", "SviwThreshold", "Norm2Dac"});
+    id.fileRecords = ParamNames({"MeasUnit", "AirBrnUS", "Date"}) + TextParams()
+                     + ParamNames({"ProbeAngle", "ProbeDelay", "ProbeXValue", "ScanIndex", "WeldThick", "WeldWidth",
+                                   "PipeRadius", "Base", "SkipNo", "WeldLength", "HeatAffectedZone", "HasActiveDac"});
+    id.fileTailRecords = ParamNames({"Root", "MultiEcho", "NoiseLevel", "AlarmStatus", "SviwCheck", "SviwThreshold"});
 
     // The Reader's set: every stored record with the Inspector's type (but the
     // heat-affected zone, whose type the file's version gives), then Coloring.
@@ -98,6 +97,7 @@ ModuleIdentity makeTemplateIdentity()
         id.readerParams.push_back({n, n == u"HeatAffectedZone" ? int32_t(ptInteger) : r->type});
     }
     id.readerParams.push_back({QStringLiteral("Coloring"), ptText});
+    id.recordsSince.push_back({QStringLiteral("AirBrnUS"), 2, 0.033f});
     return id;
 }
 

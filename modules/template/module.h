@@ -13,7 +13,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QObject;
@@ -50,6 +52,45 @@ struct ReaderRow {
     int32_t type = ptInteger;
 };
 
+// The stored set-up sheet of the post-processing window (Korin34Setup): the
+// template's sheet by default.
+struct SetupSheetLayout {
+    int width = 550, height = 420; // the window, in pixels
+    QString designCaption = QStringLiteral("Dravik Setup info");
+    // The caption from the first layout on, and the sheet's title.
+    QString caption = QStringLiteral("Korin3-5: Setup Data");
+    // Pixels: the title's and the first blocks' tops, and how far into its
+    // quarter of the sheet's width each of the four columns starts.
+    double titleTop = 10, blockTop = 50, columnInset = 20;
+    // Numbers as print items (a blank or the minus sign before, a blank
+    // after) or in their plain form.
+    enum class Numbers { PrintItems, Plain } numbers = Numbers::PrintItems;
+    QString font = QStringLiteral("Times New Roman");
+    float titleSize = 12, textSize = 10;
+    // The rows (by item, 12 is row B5, the damping) whose values print in a
+    // font of their own; an empty name is the font language text 153 names.
+    std::map<int, QString> rowFonts{{12, QString()}};
+};
+
+// A record that files of older layouts do not hold: read from layout version
+// `since` on, before it the value taken without reading.
+struct RecordSince {
+    QString name;
+    int16_t since = 0;
+    vb::Variant before;
+};
+
+// What follows the parameter records and the palette in the data file.
+enum class FileLayout {
+    // the imaging control's image and defect blocks, then the 51 values
+    Blocks,
+    // the 51 values, then one length-prefixed block; the file ends there
+    PRThenBlock,
+    // the 51 values, then an int32 holding its own offset, then the data the
+    // imaging control appends itself
+    ControlAppended,
+};
+
 struct ModuleIdentity {
     QString word;               // registry key and results folder: "Quolan"
     int32_t appId = 0;          // second version word of its data files
@@ -76,6 +117,32 @@ struct ModuleIdentity {
     bool languageAtCreation = false;
     // Start clears the weld-position flag (else it keeps it from creation).
     bool startClearsWeldPosition = true;
+    // Start sets HasActiveDac to 0.
+    bool startResetsActiveDac = true;
+    // The dispids of the imaging control's LoadImageData and LoadDefectData
+    // by which the Reader hands over its blocks; 0: no second block.
+    std::array<int32_t, 2> imageDataDispids{25, 37};
+    // The value SaveParams writes under Apps: unset, the library's name;
+    // empty, none.
+    std::optional<QString> appsValueName;
+    // Whether the wizard allows the instrument's DGS functions (its load sets
+    // DGSEnabled so).
+    bool dgsEnabled = true;
+    // The data file after the records and the palette.
+    FileLayout fileLayout = FileLayout::Blocks;
+    // StoreImportedScale also writes the scale to the user's own copy.
+    bool userScaleCopy = true;
+    // A change of Coloring sets the Inspector's palette.
+    bool coloringSetsPalette = true;
+    // The texts of the pages' Back and Exit captions.
+    int backText = 331;
+    int exitText = 333;
+    // Variants several modules share with the long-weld module: a probe value
+    // stepped clears the weld position; a click on the probe list's caption
+    // focuses the list; the answers to the large window stop firing.
+    bool probeSpinClearsWeldPosition = true;
+    bool probeCaptionClickFocuses = true;
+    bool answerStopsFiring = true;
 
     std::vector<ParamRow> params; // the Inspector's, in creation order
     QStringList loadOrder;        // LoadParams, after MeasUnit (module key, then common key)
@@ -84,12 +151,22 @@ struct ModuleIdentity {
     QStringList fileRecords;      // data file: the records before the palette
     QStringList fileTailRecords;  // and the records after it
     std::vector<ReaderRow> readerParams;
+    // Records the older layouts do not hold (the rest: every version).
+    std::vector<RecordSince> recordsSince;
 
     const ParamRow* row(const QString& name) const;
+
+    // ---- the post-processing window
+    SetupSheetLayout setupSheetLayout;
 };
 
 // The template's own identity and tables; a module starts from a copy.
 const ModuleIdentity& templateIdentity();
+// Parameter names for an identity's orders.
+QStringList ParamNames(std::initializer_list<const char*> list);
+// The free texts of the object description and inspection data pages, and
+// the probe's name, in the template's order.
+const QStringList& TextParams();
 
 // The module-wide variables.
 struct ModuleContext {
@@ -104,6 +181,10 @@ struct ModuleContext {
     QString NewScaleName;
 };
 
+// How LoadLanguage ended: no language library of the module's number at all,
+// none of the family could be loaded, or one was.
+enum class LanguageLoad { NoFamily, NotLoaded, Loaded };
+
 class Module {
 public:
     explicit Module(ModuleIdentity identity);
@@ -117,6 +198,13 @@ public:
     // Frees the language library and puts every variable back (tests). A
     // module with variables of its own puts those back as well.
     virtual void resetContext();
+
+    // Module-wide values set once an Inspector is made (its creation done).
+    virtual void inspectorCreated(Inspector& inspector) { (void)inspector; }
+    // The end of every LoadLanguage.
+    virtual void languageLoaded(LanguageLoad result) { (void)result; }
+    // The writer of the data file, just before the records after the palette.
+    virtual void writingTailRecords(Inspector& inspector) { (void)inspector; }
 
     // The windows the module opens. Start ends by loading the wizard
     // controller; a Reader that read a whole file opens the post-processing

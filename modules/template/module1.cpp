@@ -15,7 +15,9 @@ void FreeLanguage(ModuleContext& context)
     context.LangLibrary = 0;
 }
 
-void LoadLanguage(Module& module)
+namespace {
+
+LanguageLoad loadLanguage(Module& module)
 {
     ModuleContext& c = module.context();
     FreeLanguage(c);
@@ -35,10 +37,10 @@ void LoadLanguage(Module& module)
     try {
         first = vb::Dir(folder + QStringLiteral("VR??") + number + QStringLiteral("??.lng"));
     } catch (const vb::Error&) {
-        return;
+        return LanguageLoad::NoFamily;
     }
     if (first.isEmpty())
-        return;
+        return LanguageLoad::NoFamily;
     const QString stem = folder + QStringLiteral("VR") + first.mid(2, 2) + number;
     const QString name = stem + code + QStringLiteral(".lng");
     bool exists = false;
@@ -50,6 +52,14 @@ void LoadLanguage(Module& module)
         c.LangLibrary = lang::LoadLibrary(name);
     if (c.LangLibrary == 0 && code != u"00")
         c.LangLibrary = lang::LoadLibrary(stem + QStringLiteral("00.lng"));
+    return c.LangLibrary != 0 ? LanguageLoad::Loaded : LanguageLoad::NotLoaded;
+}
+
+} // namespace
+
+void LoadLanguage(Module& module)
+{
+    module.languageLoaded(loadLanguage(module));
 }
 
 QString LangString(const ModuleContext& context, int id)
@@ -109,16 +119,33 @@ void LoadAScanColor(ModuleContext& c)
     RegCloseKey(key);
 }
 
+void ReadUnitSystem(QString& unit, float& factor)
+{
+    unit = QStringLiteral("mm");
+    factor = 1.0f;
+    HKEY common = HKEY_NULL;
+    if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, kSettingsRoot, 0, KEY_ALL_ACCESS, &common) != ERROR_SUCCESS)
+        return;
+    if (RegReadString(common, QStringLiteral("Metric")).toLower() == u"in") {
+        unit = QStringLiteral("in");
+        factor = 25.4f;
+    }
+    RegWriteString(common, QStringLiteral("Metric"), unit);
+    RegCloseKey(common);
+}
+
 QByteArray RegReadBytes(HKEY key, const QString& valueName)
 {
     DWORD size = 0;
-    if (RegQueryValueEx(key, valueName, nullptr, nullptr, &size) != ERROR_SUCCESS || size <= 1)
+    if (RegQueryValueEx(key, valueName, nullptr, nullptr, &size) != ERROR_SUCCESS || size == 0)
         return {};
     QByteArray data(qsizetype(size), '\0');
-    if (RegQueryValueEx(key, valueName, nullptr, reinterpret_cast<BYTE*>(data.data()), &size) != ERROR_SUCCESS
-        || size <= 1)
+    if (RegQueryValueEx(key, valueName, nullptr, reinterpret_cast<BYTE*>(data.data()), &size) != ERROR_SUCCESS)
         return {};
-    data.truncate(qsizetype(size) - 1);
+    data.truncate(qsizetype(size));
+    // Only a closing NUL goes: a value stored without one keeps its last byte.
+    if (data.endsWith('\0'))
+        data.chop(1);
     return data;
 }
 

@@ -13,7 +13,7 @@ namespace tmpl {
 
 // (Re)loads the module's language library: the first VR??<number>??.lng of
 // the system folder's Varnel2006 folder gives the family, the registry value
-// Language the code, "00" the fallback.
+// Language the code, "00" the fallback. Ends with Module::languageLoaded.
 void LoadLanguage(Module& module);
 // Frees the language library (LangLibrary = none).
 void FreeLanguage(ModuleContext& context);
@@ -26,8 +26,12 @@ void InitLabelTables(ModuleContext& context);
 // AScanScheme from AScanColor: 0 unless it converts into 0..3.
 void LoadAScanColor(ModuleContext& context);
 
-// A value's data without its last byte (its NUL); "" for a missing value or
-// one of at most one byte, whatever its type.
+// The system's unit from Metric of the common key ("in" or "mm", with its
+// factor 25.4 or 1), written back there; without the key "mm" and 1.
+void ReadUnitSystem(QString& unit, float& factor);
+
+// A value's data without its closing NUL (a value stored without one keeps
+// all its bytes); "" for a missing or empty value, whatever its type.
 QByteArray RegReadBytes(reg::HKEY key, const QString& valueName);
 QString RegReadString(reg::HKEY key, const QString& valueName);
 // A REG_SZ value: the bytes and a NUL.

@@ -32,6 +32,13 @@ constexpr TextBoxRow kObjectBoxes[] = {
 
 ObjForm::ObjForm(Module& module) : TextBoxPage(module, kObjectBoxes) {}
 
+ObjForm::ObjForm(Module& module, std::span<const TextBoxRow> rows) : TextBoxPage(module, rows) {}
+
+std::span<const TextBoxRow> ObjForm::templateRows()
+{
+    return kObjectBoxes;
+}
+
 ObjForm::~ObjForm() = default;
 
 void ObjForm::design()

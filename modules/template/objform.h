@@ -11,6 +11,11 @@ class ObjForm : public TextBoxPage {
 
 public:
     explicit ObjForm(Module& module = thisModule());
+    // A module's own boxes (a row without a parameter is neither filled nor read).
+    ObjForm(Module& module, std::span<const TextBoxRow> rows);
+
+    // The template's boxes.
+    static std::span<const TextBoxRow> templateRows();
     ~ObjForm() override;
 
 public slots:

@@ -14,7 +14,9 @@ class WizardPage;
 
 // The steps of the wizard (the controller's m_step). 3 is never used: the
 // instrument's large window stands between the inspection data and the
-// probe page. A module that adds steps numbers them on from wsInsp + 1.
+// probe page. A module that adds steps numbers them on from wsInsp + 1, or
+// gives its steps numbers of their own (its pages at 8, 9, 10); the
+// controller only compares them.
 enum WizardStep : int16_t {
     wsObject = 1,    // ObjForm
     wsInspData = 2,  // InspDataForm (and the large window opened from it)

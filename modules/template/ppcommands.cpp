@@ -41,8 +41,9 @@ void PPForm::mnuIP_Click()
         mnuPrimary->setVisible(true);
         mnuPrintNormal->setVisible(true);
         mnuPrintIP->setVisible(false);
-        imagingCall(u"Redraw");
-        imagingCall(u"ProfilingOff");
+        const ImagingCodes codes = imagingCodes();
+        imagingCall(codes.redraw);
+        imagingCall(codes.profilingOff);
     } else {
         mnuIP->setChecked(true);
         mnuPrimary->setVisible(false);
@@ -85,7 +86,7 @@ void PPForm::Filtration(int level)
     imagingLet(u"FiltrationLevel", int16_t(level));
     chosen->setChecked(true);
     Label6->setCaption(level < 12 ? QString::fromLatin1(kFiltrationTexts[level]) : LangString(m_module.context(), 288));
-    imagingCall(u"Redraw");
+    imagingCall(imagingCodes().redraw);
     ClearReadouts();
 }
 
@@ -110,8 +111,9 @@ void PPForm::mnuLW_Click()
     mnuY->setChecked(false);
     mnuProfOff->setChecked(false);
     mnuLW->setChecked(true);
-    imagingCall(u"Profile", {int32_t(0)});
-    imagingCall(u"Redraw");
+    const ImagingCodes codes = imagingCodes();
+    imagingCall(codes.profile, {codes.profileLX});
+    imagingCall(codes.redraw);
     ClearReadouts();
 }
 
@@ -120,8 +122,9 @@ void PPForm::mnuY_Click()
     mnuY->setChecked(true);
     mnuProfOff->setChecked(false);
     mnuLW->setChecked(false);
-    imagingCall(u"Profile", {int32_t(1)});
-    imagingCall(u"Redraw");
+    const ImagingCodes codes = imagingCodes();
+    imagingCall(codes.profile, {codes.profileY});
+    imagingCall(codes.redraw);
     ClearReadouts();
 }
 
@@ -130,24 +133,32 @@ void PPForm::mnuProfOff_Click()
     mnuY->setChecked(false);
     mnuProfOff->setChecked(true);
     mnuLW->setChecked(false);
-    imagingCall(u"ProfilingOff");
+    const ImagingCodes codes = imagingCodes();
+    imagingCall(codes.profilingOff);
     Label1->setCaption(LangString(m_module.context(), 326));
     Label5->setCaption(QString());
-    imagingCall(u"Redraw");
+    imagingCall(codes.redraw);
     ClearReadouts();
 }
 
-void PPForm::mnuMeasureLength_Click() { imagingCall(u"Measure", {int32_t(0)}); }
-void PPForm::mnuMeasureWidth_Click() { imagingCall(u"Measure", {int32_t(1)}); }
-void PPForm::mnuMeasureThick_Click() { imagingCall(u"Measure", {int32_t(2)}); }
+void PPForm::Measure(int kind)
+{
+    const ImagingCodes codes = imagingCodes();
+    imagingCall(codes.measure, {codes.measureKinds[size_t(kind)]});
+}
+
+void PPForm::mnuMeasureLength_Click() { Measure(0); }
+void PPForm::mnuMeasureWidth_Click() { Measure(1); }
+void PPForm::mnuMeasureThick_Click() { Measure(2); }
 
 // ---------------------------------------------------------------- views
 
 void PPForm::ZoomTo(int view)
 {
-    imagingCall(u"Redraw");
+    const ImagingCodes codes = imagingCodes();
+    imagingCall(codes.redraw);
     ClearReadouts();
-    imagingCall(u"ZoomView", {int32_t(view)});
+    imagingCall(codes.zoomView, {codes.zoomViews[size_t(view)]});
 }
 
 void PPForm::mnuZoomTrajectory_Click() { ZoomTo(ruddick::ZoomPattern); }

@@ -3,13 +3,8 @@
 #include "latebound.h"
 #include "module1.h"
 #include "pagelook.h"
-#include "ppinspdata.h"
-#include "ppobjform.h"
-#include "ppprobe.h"
-#include "ppsetup.h"
 #include "reader.h"
 
-#include <com/create.h>
 #include <com/dispatch.h>
 #include <com/events.h>
 #include <forms/commoncontrols.h>
@@ -17,21 +12,13 @@
 #include <forms/menu.h>
 #include <forms/msgbox.h>
 #include <forms/screen.h>
-#include <forms/site.h>
 #include <gdi/color.h>
 #include <outside/brantle06/interface/brantle06.h>
-#include <outside/gastrow/interface/gastrow.h>
 #include <outside/ruddick/interface/ruddick.h>
-#include <print/printer.h>
-#include <registry/registry.h>
 #include <vb/numtext.h>
 #include <vb/rounding.h>
 
-#include <cmath>
-
 namespace tmpl {
-
-using namespace reg;
 
 namespace {
 
@@ -44,117 +31,23 @@ forms::FontDesc sansBold(float size)
     return boldFont(QStringLiteral("MS Sans Serif"), size);
 }
 
-// A control of another library placed by ProgID on the form and moved there.
 com::Ref<com::IUnknown> placeAt(forms::Form& form, const char* progId, const QString& name, double left, double top,
                                 double width, double height, forms::Control* container = nullptr)
 {
-    auto control = forms::placeControl<com::IUnknown>(form, QString::fromLatin1(progId), name, container);
-    form.controlNamed(name)->Move(left, top, width, height);
-    return control;
+    return placeControlAt(form, QString::fromLatin1(progId), name, left, top, width, height, container);
 }
 
 } // namespace
 
-// ---------------------------------------------------------------- pages
-
-void PPInfoPage::ClosePage()
-{
-    if (m_window)
-        m_window->setEnabled(true);
-    Unload();
-}
-
-void PPInfoPage::designPage(const QString& caption, double width, double height)
-{
-    Form::setCaption(caption);
-    setBackColor(kPageBack);
-    setBorderStyle(forms::vbFixedDialog);
-    setControlBox(false);
-    setMoveable(false);
-    setShowInTaskbar(false);
-    Move(Left(), Top(), width, height);
-}
-
-com::Ref<com::IUnknown> PPInfoPage::placeWidget(const char* progId, const QString& name, double left, double top,
-                                                double width, double height, forms::Control* container)
-{
-    return placeAt(*this, progId, name, left, top, width, height, container);
-}
-
-forms::Label* PPInfoPage::addLabel(const QString& name, const QString& caption, double left, double top,
-                                   double width, double height, bool centred)
-{
-    auto* l = add<forms::Label>(name);
-    l->setCaption(caption);
-    l->setBackStyle(0);
-    l->setForeColor(kNavyText);
-    l->setFont(sansBold(8.25f));
-    if (centred)
-        l->setAlignment(forms::vbCenter);
-    if (std::isnan(width))
-        l->setAutoSize(true);
-    l->Move(left, top, width, height);
-    return l;
-}
-
-com::Ref<com::IUnknown> PPInfoPage::addCloseButton(double left, double top)
-{
-    CmdButton1 = placeWidget(brantle06::kCmdButtonProgId, QStringLiteral("CmdButton1"), left, top, 1860, 525);
-    connect(com::qobjectOf(CmdButton1.get()), SIGNAL(Click()), this, SLOT(ClosePage()));
-    return CmdButton1;
-}
-
-forms::CommandButton* PPInfoPage::addEscapeButton(const QString& name, const QString& caption, double left,
-                                                  double top, double width, double height)
-{
-    auto* b = add<forms::CommandButton>(name);
-    b->setCaption(caption);
-    b->setCancel(true);
-    b->Move(left, top, width, height);
-    connect(b, &forms::Control::Click, this, &PPInfoPage::ClosePage);
-    return b;
-}
-
-void PPInfoPage::centrePage()
-{
-    Move((forms::Screen.Width() - Width()) / 2, (forms::Screen.Height() - Height()) / 2);
-}
-
-void PPInfoPage::Form_Resize()
-{
-    setTopMost(true);
-}
-
-QString PPInfoPage::langText(int id) const
-{
-    return LangString(m_module.context(), id);
-}
-
-void PPInfoPage::setLabelCaption(const QString& name, int id)
-{
-    static_cast<forms::Label*>(controlNamed(name))->setCaption(langText(id));
-}
-
-void PPInfoPage::setWidgetCaption(const com::Ref<com::IUnknown>& control, const QString& caption)
-{
-    letProperty(control, u"Caption", caption);
-}
-
 // ---------------------------------------------------------------- window
 
-PPForm::PPForm(Module& module) : m_module(module) {}
-
-QString PPForm::StatusBarName() const
-{
-    return m_module.identity().statusBarName;
-}
+PPForm::PPForm(Module& module) : PPWindow(module) {}
 
 PPForm::~PPForm() = default;
 
-PPForm::PrinterSource& PPForm::printerSource()
+QString PPForm::imagingProgId() const
 {
-    static PrinterSource source{&print::Printers, [] { return print::printer().DeviceName(); }};
-    return source;
+    return QString::fromLatin1(ruddick::kRuddickProgId);
 }
 
 QObject* PPForm::imaging() const
@@ -183,21 +76,6 @@ void PPForm::imagingLet(QStringView member, const vb::Variant& value)
     com::invoke(imaging(), member, com::CallKind::Let, args);
 }
 
-QObject* PPForm::report() const
-{
-    return m_report ? com::qobjectOf(m_report.get()) : nullptr;
-}
-
-QString PPForm::boxText(const com::Ref<com::IUnknown>& box)
-{
-    return vb::CStr(getProperty(box, u"Text"));
-}
-
-void PPForm::setBoxText(const com::Ref<com::IUnknown>& box, const QString& text)
-{
-    letProperty(box, u"Text", text);
-}
-
 void PPForm::design()
 {
     setCaption(QString());
@@ -216,13 +94,7 @@ void PPForm::design()
         return m;
     };
     mnuFile = menu("mnuFile", "File", nullptr);
-    mnuPrintTo = menu("mnuPrintTo", "Print To", mnuFile);
-    mnuPrinters = &addMenuArray(QStringLiteral("mnuPrinters"), mnuPrintTo);
-    mnuPrinters->add(0)->setCaption(QStringLiteral("Prn1"));
-    mnuPrinters->connectAll(&forms::Control::Click, [this](int index) { mnuPrinters_Click(index); });
-    mnuSep1 = menu("mnuSep1", "-", mnuPrintTo);
-    mnuA4 = menu("mnuA4", "A4", mnuPrintTo, &PPForm::mnuA4_Click);
-    mnuLetter = menu("mnuLetter", "Letter", mnuPrintTo, &PPForm::mnuLetter_Click);
+    designPrintTo(mnuFile);
     mnuPrintNormal = menu("mnuPrintNormal", "Print", mnuFile);
     mnuPrintWhole = menu("mnuPrintWhole", "Whole Report", mnuPrintNormal, &PPForm::mnuPrintWhole_Click);
     mnuPrintGraphics = menu("mnuPrintGraphics", "Graphics Only", mnuPrintNormal, &PPForm::mnuPrintGraphics_Click);
@@ -298,15 +170,15 @@ void PPForm::design()
 
     mnuRecoverAScan = menu("mnuRecoverAScan", "Recover A-Scan", nullptr);
     mnuRecoverAScan->setVisible(false);
-    mnuAddPoint = menu("mnuAddPoint", "Add Point", mnuRecoverAScan);
+    mnuAddPoint = menu("mnuAddPoint", "Add Point", mnuRecoverAScan, &PPForm::mnuAddPoint_Click);
     mnuAddPointBottom = menu("mnuAddPointBottom", "Scanning Area 1", mnuAddPoint, &PPForm::mnuAddPointBottom_Click);
     mnuAddPointTop = menu("mnuAddPointTop", "Scanning Area 2", mnuAddPoint, &PPForm::mnuAddPointTop_Click);
     mnuClearLast = menu("mnuClearLast", "Clear Last", mnuRecoverAScan, &PPForm::mnuClearLast_Click);
     mnuClearAll = menu("mnuClearAll", "Clear All", mnuRecoverAScan, &PPForm::mnuClearAll_Click);
 
     // ---- controls
-    Fenwright1 = placeAt(*this, ruddick::kRuddickProgId, QStringLiteral("Fenwright1"), 4470, 180, 4875, 6000);
-    com::connectEvents(imaging(), this, u"Fenwright1");
+    Fenwright1 = placeControlAt(*this, imagingProgId(), imagingName(), 4470, 180, 4875, 6000);
+    com::connectEvents(imaging(), this, imagingName());
     IColScale1 = placeAt(*this, brantle06::kIColScaleProgId, QStringLiteral("IColScale1"), 60, 90, 1275, 5115);
 
     Frame2 = add<forms::Frame>(QStringLiteral("Frame2"));
@@ -356,19 +228,13 @@ void PPForm::design()
                                    r.projectionBoxTop, 2340, 330, Frame2);
     }
 
-    StatusBar1 = add<forms::StatusBar>(StatusBarName());
-    StatusBar1->setStyle(1);
-    Gastrow1 = forms::placeControl<com::IUnknown>(*this, QString::fromLatin1(gastrow::kGastrowProgId),
-                                                  QStringLiteral("Gastrow1"));
+    designStatusBar();
+    placeMenuPainter();
 }
 
 void PPForm::Form_Load()
 {
-    try {
-        m_report = com::createInstance<com::IUnknown>(kReportPrinterProgId);
-    } catch (const vb::Error&) {
-        m_report.reset(); // the print commands then report a failed print
-    }
+    makeReport();
     Frame2->setVisible(false);
     const double heightBefore = Height();
     const double px = forms::Screen.TwipsPerPixelX();
@@ -385,53 +251,7 @@ void PPForm::InitPrinters()
     mnuPrintTo->setVisible(true);
     mnuPrintNormal->setVisible(true);
     mnuPrintIP->setVisible(false);
-    const QList<print::PrinterInfo> printers = printerSource().list();
-    if (printers.isEmpty()) {
-        mnuPrintTo->setEnabled(false);
-        mnuPrintGraphics->setEnabled(false);
-        mnuPrintWhole->setEnabled(false);
-        m_printersPresent = false;
-        return;
-    }
-    mnuPrintTo->setEnabled(true);
-    mnuPrintNormal->setEnabled(true);
-    mnuPrintGraphics->setEnabled(true);
-    mnuPrintWhole->setEnabled(true);
-    m_printersPresent = true;
-
-    HKEY key = HKEY_NULL;
-    if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, kSettingsRoot, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &key) != ERROR_SUCCESS) {
-        m_paperSize = 0;
-    } else {
-        const QString size = RegReadString(key, QStringLiteral("PSize"));
-        if (size == u"1") {
-            m_paperSize = 1;
-        } else if (size == u"0") {
-            m_paperSize = 0;
-        } else {
-            m_paperSize = 0;
-            RegWriteString(key, QStringLiteral("PSize"), QStringLiteral("0"));
-        }
-        RegCloseKey(key);
-    }
-
-    (*mnuPrinters)(0)->setCaption(printers[0].DeviceName);
-    (*mnuPrinters)(0)->setChecked(false);
-    for (int k = 1; k < printers.size(); ++k) {
-        forms::Menu* entry = mnuPrinters->exists(k) ? (*mnuPrinters)(k) : mnuPrinters->Load(k);
-        entry->setChecked(false);
-        entry->setCaption(printers[k].DeviceName);
-    }
-    const QString current = printerSource().current();
-    int tick = 0;
-    for (int k = 1; k < printers.size(); ++k)
-        if (printers[k].DeviceName == current)
-            tick = k;
-    (*mnuPrinters)(tick)->setChecked(true);
-
-    mnuA4->setChecked(m_paperSize == 0);
-    mnuLetter->setChecked(m_paperSize == 1);
-    RefreshMenuBar();
+    PPWindow::InitPrinters();
 }
 
 void PPForm::SetCaptions()
@@ -458,12 +278,6 @@ void PPForm::SetCaptions()
         m->setCaption(s(id));
     for (int i = 0; i < 12; ++i)
         mnuAFLevel[size_t(i)]->setCaption(s(418 + i));
-}
-
-void PPForm::RefreshMenuBar()
-{
-    if (Gastrow1)
-        com::invoke(vb::Variant(Gastrow1.get()), u"Refresh", com::CallKind::Method);
 }
 
 void PPForm::InitReader(Reader& TheReader)
@@ -585,27 +399,20 @@ void PPForm::Form_Resize()
     const double px = forms::Screen.TwipsPerPixelX();
     const double py = forms::Screen.TwipsPerPixelY();
     forms::Control* scale = controlNamed(QStringLiteral("IColScale1"));
-    forms::Control* view = controlNamed(QStringLiteral("Fenwright1"));
+    forms::Control* view = controlNamed(imagingName());
     scale->Move(ScaleWidth() - 2 * px - scale->Width(), 5 * py);
     view->Move(scale->Left() - 2 * px - view->Width(), scale->Top());
     Frame2->Move((view->Left() - Frame2->Width()) / 2, view->Top());
     RefreshMenuBar();
 }
 
-void PPForm::Form_QueryUnload(int& Cancel, int)
+void PPForm::Form_QueryUnload(int& Cancel, int UnloadMode)
 {
-    Cancel = 0;
-    HKEY key = HKEY_NULL;
-    if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, kSettingsRoot, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, &key)
-        == ERROR_SUCCESS) {
-        RegWriteString(key, QStringLiteral("PSize"), vb::CStr(m_paperSize));
-        RegCloseKey(key);
-    }
     if (mnuSubCustom->Count() > 1)
         for (int k = mnuSubCustom->UBound(); k >= 1; --k)
             if (mnuSubCustom->exists(k))
                 mnuSubCustom->Unload(k);
-    m_report.reset();
+    PPWindow::Form_QueryUnload(Cancel, UnloadMode);
 }
 
 // ---------------------------------------------------------------- read-outs and events
@@ -671,7 +478,7 @@ void PPForm::Fenwright1_ViewResized(int32_t& Wnd, int16_t& X, int16_t& Y)
 {
     Frame2->setVisible(false);
     Wnd = hWnd();
-    const double left = controlNamed(QStringLiteral("Fenwright1"))->Left() / forms::Screen.TwipsPerPixelX();
+    const double left = controlNamed(imagingName())->Left() / forms::Screen.TwipsPerPixelX();
     X = int16_t(vb::Round((left - 202) / 2));
     Y = 5;
 }
@@ -753,40 +560,6 @@ void PPForm::Fenwright1_ProcessingDone(int32_t)
     }
 }
 
-// ---------------------------------------------------------------- pages of the View menu
-
-std::unique_ptr<PPInfoPage> PPForm::newPage(PPPage page)
-{
-    switch (page) {
-    case PPPage::Object: return std::make_unique<PPObjForm>(m_module);
-    case PPPage::InspData: return std::make_unique<PPInspData>(m_module);
-    case PPPage::Instrument: return newInstrumentSheet();
-    case PPPage::Probe: return std::make_unique<PPProbe>(m_module);
-    case PPPage::Setup: return std::make_unique<PPSetup>(m_module);
-    }
-    return nullptr;
-}
-
-PPInfoPage* PPForm::page(PPPage which)
-{
-    auto it = m_pages.find(which);
-    if (it == m_pages.end())
-        it = m_pages.emplace(which, newPage(which)).first;
-    return it->second.get();
-}
-
-void PPForm::ShowInfoPage(PPPage which)
-{
-    PPInfoPage* p = page(which);
-    if (!p || !m_reader)
-        return;
-    setEnabled(false);
-    p->AttachWindow(*this);
-    p->Load();
-    p->AttachReader(*m_reader);
-    p->Show();
-}
-
 CSSave& PPForm::csSave()
 {
     if (!m_csSave)
@@ -796,23 +569,31 @@ CSSave& PPForm::csSave()
 
 // ---------------------------------------------------------------- the module's window
 
+namespace {
+PPWindow* windowOf(Module& module)
+{
+    return qobject_cast<PPWindow*>(module.postProcessingWindow.get());
+}
+} // namespace
+
 PPForm* PostProcessingWindow(Module& module)
 {
     return qobject_cast<PPForm*>(module.postProcessingWindow.get());
 }
 
-void UsePostProcessingWindow(Module& module, std::function<std::unique_ptr<PPForm>(Module&)> make)
+void UsePostProcessingWindow(Module& module, std::function<std::unique_ptr<PPWindow>(Module&)> make)
 {
     module.showPostProcessing = [&module, make](Reader& reader) {
-        if (PPForm* old = PostProcessingWindow(module); old && old->isLoaded())
+        if (PPWindow* old = windowOf(module); old && old->isLoaded())
             old->Unload();
-        std::unique_ptr<PPForm> made = make ? make(module) : std::make_unique<PPForm>(module);
-        PPForm& window = *made;
+        std::unique_ptr<PPWindow> made = make ? make(module) : std::make_unique<PPForm>(module);
+        PPWindow& window = *made;
         module.postProcessingWindow = std::shared_ptr<QObject>(std::move(made));
         try {
             window.Load();
             window.InitReader(reader);
-            window.StatusBar1->setSimpleText(reader.fileTitle());
+            if (window.StatusBar1)
+                window.StatusBar1->setSimpleText(reader.fileTitle());
             window.Show();
         } catch (const vb::Error&) {
             // A control that cannot be made: no half-built window stays open.
@@ -823,7 +604,7 @@ void UsePostProcessingWindow(Module& module, std::function<std::unique_ptr<PPFor
         return true;
     };
     module.closePostProcessing = [&module](Reader&) {
-        if (PPForm* window = PostProcessingWindow(module); window && window->isLoaded())
+        if (PPWindow* window = windowOf(module); window && window->isLoaded())
             window->Unload();
     };
 }

@@ -3,7 +3,7 @@
 // test and the job) and PPInspData (the inspection data). Each box shows one
 // text parameter of the Reader with its character set; the boxes are not
 // locked, and what is typed into them is lost with the page.
-#include "ppform.h"
+#include "ppwindow.h"
 
 #include <span>
 

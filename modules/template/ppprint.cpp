@@ -1,5 +1,4 @@
-// The print commands of the post-processing window: printer and paper
-// choice, the whole report, the graphics page, the post-processing page, the
+// The print commands of the post-processing window: the whole report, the graphics page, the post-processing page, the
 // view page and the instrument settings sheet. The pages themselves are
 // composed by ReportPages (reportpages.h) on the window's report composer.
 #include "korin34setup.h"
@@ -11,7 +10,6 @@
 #include <com/dispatch.h>
 #include <forms/controls.h>
 #include <forms/menu.h>
-#include <print/printer.h>
 
 namespace tmpl {
 
@@ -73,53 +71,25 @@ private:
 template <class F>
 void withPages(PPForm& w, F f)
 {
-    const auto composer = w.m_report ? w.m_report.as<reportprinter::_ReportPrinter>() : nullptr;
+    const auto composer = w.composer();
     if (!composer || !w.reader())
         return;
     WindowForReports window(w);
-    ReportPages pages(*composer, *w.reader(), window, w.module());
-    f(pages);
+    const std::unique_ptr<ReportPages> pages = w.newReportPages(*composer, *w.reader(), window);
+    f(*pages);
 }
 
 } // namespace
 
-void PPForm::mnuPrinters_Click(int Index)
+std::unique_ptr<ReportPages> PPWindow::newReportPages(reportprinter::_ReportPrinter& report, Reader& reader,
+                                                      ReportWindow& window)
 {
-    if (!mnuPrinters || !mnuPrinters->exists(Index))
-        return;
-    const QString name = (*mnuPrinters)(Index)->Caption();
-    PrinterSource& source = printerSource();
-    for (const print::PrinterInfo& info : source.list()) {
-        if (info.DeviceName != name)
-            continue;
-        try {
-            if (source.select)
-                source.select(info.DeviceName);
-            else
-                print::printer().selectDevice(info.DeviceName);
-        } catch (const vb::Error&) {
-            // A printer that went away since the list was made: the current one stays.
-        }
-        break;
-    }
-    // The tick moves whether or not a printer matched.
-    for (forms::Control* c : mnuPrinters->elements())
-        static_cast<forms::Menu*>(c)->setChecked(false);
-    (*mnuPrinters)(Index)->setChecked(true);
+    return std::make_unique<ReportPages>(report, reader, window, m_module, reportStyle());
 }
 
-void PPForm::mnuA4_Click()
+ReportStyle PPWindow::reportStyle() const
 {
-    m_paperSize = 0;
-    mnuA4->setChecked(true);
-    mnuLetter->setChecked(false);
-}
-
-void PPForm::mnuLetter_Click()
-{
-    m_paperSize = 1;
-    mnuA4->setChecked(false);
-    mnuLetter->setChecked(true);
+    return {};
 }
 
 void PPForm::mnuPrintWhole_Click()
@@ -162,7 +132,7 @@ void PPForm::PrintResults(bool WholeReport)
     withPages(*this, [&](ReportPages& p) { p.PrintResults(WholeReport); });
 }
 
-std::unique_ptr<PPInfoPage> PPForm::newInstrumentSheet()
+std::unique_ptr<PPInfoPage> PPWindow::newInstrumentSheet()
 {
     return std::make_unique<Korin34Setup>(m_module);
 }

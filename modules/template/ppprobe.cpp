@@ -51,14 +51,14 @@ void PPProbe::SetCaptions()
 void PPProbe::AttachReader(Reader& TheReader)
 {
     TheReader.ProbeName()->GetTextValue(com::qobjectOf(EditBox1.get()));
-    PPForm::setBoxText(EditBox2, vb::Format(TheReader.ProbeDelay()->Value(), u"0.00") + QStringLiteral(" µs"));
-    PPForm::setBoxText(EditBox3, vb::Format(TheReader.ProbeAngle()->Value(), u"0") + QStringLiteral(" deg"));
+    PPWindow::setBoxText(EditBox2, vb::Format(TheReader.ProbeDelay()->Value(), u"0.00") + QStringLiteral(" µs"));
+    PPWindow::setBoxText(EditBox3, vb::Format(TheReader.ProbeAngle()->Value(), u"0") + QStringLiteral(" deg"));
     // The X-value is kept in millimetres in every file.
     const double x = TheReader.ProbeXValue()->single();
     if (TheReader.InchFactorString() != u"mm")
-        PPForm::setBoxText(EditBox4, vb::CStr(vb::Round(x / 25.4, 2)) + QStringLiteral(" in"));
+        PPWindow::setBoxText(EditBox4, vb::CStr(vb::Round(x / 25.4, 2)) + QStringLiteral(" in"));
     else
-        PPForm::setBoxText(EditBox4, vb::CStr(vb::Round(x, 0)) + QStringLiteral(" mm"));
+        PPWindow::setBoxText(EditBox4, vb::CStr(vb::Round(x, 0)) + QStringLiteral(" mm"));
 }
 
 } // namespace tmpl

@@ -1,7 +1,7 @@
 #pragma once
 // The probe of a stored inspection: its name, delay, angle and X-value, read
 // only; Escape closes the page like its close button.
-#include "ppform.h"
+#include "ppwindow.h"
 
 namespace tmpl {
 

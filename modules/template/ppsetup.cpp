@@ -131,20 +131,20 @@ QString PPSetup::length(float value) const
 void PPSetup::AttachReader(Reader& TheReader)
 {
     m_unit = TheReader.InchFactorString();
-    PPForm::setBoxText(EditBox1, length(TheReader.ScanIndex()->single()));
-    PPForm::setBoxText(EditBox2, vb::CStr(vb::Round(TheReader.SkipNo()->integer() / 2.0, 1)));
-    PPForm::setBoxText(EditBox3, length(TheReader.WeldThick()->single()));
-    PPForm::setBoxText(EditBox4, length(TheReader.WeldWidth()->single()));
-    PPForm::setBoxText(EditBox5, length(TheReader.Base()->single()));
-    PPForm::setBoxText(EditBox9, length(TheReader.PipeRadius()->single()));
+    PPWindow::setBoxText(EditBox1, length(TheReader.ScanIndex()->single()));
+    PPWindow::setBoxText(EditBox2, vb::CStr(vb::Round(TheReader.SkipNo()->integer() / 2.0, 1)));
+    PPWindow::setBoxText(EditBox3, length(TheReader.WeldThick()->single()));
+    PPWindow::setBoxText(EditBox4, length(TheReader.WeldWidth()->single()));
+    PPWindow::setBoxText(EditBox5, length(TheReader.Base()->single()));
+    PPWindow::setBoxText(EditBox9, length(TheReader.PipeRadius()->single()));
     const int16_t noise = TheReader.NoiseLevel()->integer();
-    PPForm::setBoxText(EditBox6, noise == 0 ? langText(125) : vb::Format(noise, u"0") + QStringLiteral(" %"));
+    PPWindow::setBoxText(EditBox6, noise == 0 ? langText(125) : vb::Format(noise, u"0") + QStringLiteral(" %"));
     if (TheReader.SviwCheck()->integer() == 0) {
-        PPForm::setBoxText(EditBox7, langText(125));
-        PPForm::setBoxText(EditBox8, QString());
+        PPWindow::setBoxText(EditBox7, langText(125));
+        PPWindow::setBoxText(EditBox8, QString());
     } else {
-        PPForm::setBoxText(EditBox7, langText(126));
-        PPForm::setBoxText(EditBox8, QStringLiteral("± ") + vb::Format(TheReader.SviwThreshold()->integer(), u"0")
+        PPWindow::setBoxText(EditBox7, langText(126));
+        PPWindow::setBoxText(EditBox8, QStringLiteral("± ") + vb::Format(TheReader.SviwThreshold()->integer(), u"0")
                                          + QStringLiteral(" deg"));
     }
     // Kept before the boxes are set: setting a box raises its Click, which

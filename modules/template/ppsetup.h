@@ -2,7 +2,7 @@
 // The scan set-up of a stored inspection, read only: scan index, skip, base,
 // the coupling and swivel monitors, the weld and pipe sizes, and three check
 // boxes that keep what the file holds whatever is clicked.
-#include "ppform.h"
+#include "ppwindow.h"
 
 namespace forms {
 class CheckBox;

@@ -39,9 +39,6 @@ constexpr float kUnused = 9999.0f;
 constexpr std::array<float, 3> kDelaySteps = {1.0f, 0.1f, 0.01f};
 constexpr std::array<int16_t, 3> kAngleSteps = {10, 5, 1};
 constexpr std::array<float, 3> kXValueSteps = {10, 5, 1};
-constexpr float kDelayMin = 0, kDelayMax = 25;
-constexpr int16_t kAngleMin = 25, kAngleMax = 75;
-constexpr float kXValueMin = 0, kXValueMax = 50;
 
 QString& folderOverride()
 {
@@ -202,6 +199,8 @@ void ProbeForm::design()
     bindValuePicture(*Picture4, *Label3, [this] { ISpin3_ValueUp(); }, [this] { ISpin3_ValueDown(); });
     bindValuePicture(*Picture5, *Label4, [this] { ISpin1_ValueUp(); }, [this] { ISpin1_ValueDown(); });
     bindListCaption(*Label1, *Combo1);
+    if (!module().identity().probeCaptionClickFocuses)
+        QObject::disconnect(Label1, &forms::Control::Click, this, nullptr);
     labelFocuses(*Label6, QStringLiteral("EditBox1"));
     connect(Combo1, &forms::Control::Click, this, &ProbeForm::Combo1_Click);
 }
@@ -270,19 +269,20 @@ void ProbeForm::setDGSControls(bool dgs)
 
 void ProbeForm::AttachInspector(Inspector& TheInspector)
 {
+    const ProbeLimits lim = limits();
     m_inspector = &TheInspector;
     const bool dgs = m_dravik && bool(m_dravik->DGSMode());
     if (dgs) {
         m_delay = vb::Round(m_dravik->ProbeDelay()->Value(), 2);
         m_angle = int16_t(bounded(vb::Round(m_dravik->Angle()->Value()), -32768, 32767));
-        BringWithin(m_inspector->ProbeXValue(), kXValueMin, kXValueMax);
+        BringWithin(m_inspector->ProbeXValue(), lim.xValueMin, lim.xValueMax);
         m_xValue = m_inspector->ProbeXValue()->single();
         m_probeName = vb::Trim(m_dravik->DGSProbName());
     } else {
-        BringWithin(m_inspector->ProbeDelay(), kDelayMin, kDelayMax);
+        BringWithin(m_inspector->ProbeDelay(), lim.delayMin, lim.delayMax);
         m_delay = vb::Round(m_inspector->ProbeDelay()->single(), 2);
-        m_angle = keepInRange(*m_inspector->ProbeAngle(), kAngleMin, kAngleMax);
-        BringWithin(m_inspector->ProbeXValue(), kXValueMin, kXValueMax);
+        m_angle = keepInRange(*m_inspector->ProbeAngle(), lim.angleMin, lim.angleMax);
+        BringWithin(m_inspector->ProbeXValue(), lim.xValueMin, lim.xValueMax);
         m_xValue = m_inspector->ProbeXValue()->single();
         m_probeName = m_inspector->ProbeName()->text();
     }
@@ -299,8 +299,9 @@ void ProbeForm::AttachInspector(Inspector& TheInspector)
         }
     // Outside DGS mode a probe that is not listed gives way to the first one
     // listed; an empty list keeps the parameters' values. In DGS mode the
-    // instrument's probe stays whatever the list holds.
-    if (!dgs && Combo1->ListIndex() < 0 && Combo1->ListCount() > 0)
+    // instrument's probe stays whatever the list holds, unless the page
+    // selects the first one there as well.
+    if ((!dgs || selectsFirstInDgs()) && Combo1->ListIndex() < 0 && Combo1->ListCount() > 0)
         Combo1->setListIndex(0);
     Picture1->Refresh();
     Picture4->Refresh();
@@ -312,6 +313,7 @@ void ProbeForm::AttachInspector(Inspector& TheInspector)
 
 void ProbeForm::Combo1_Click()
 {
+    const ProbeLimits lim = limits();
     if (m_selecting || Combo1->ListIndex() < 0)
         return;
     const QString entry = Combo1->List(Combo1->ListIndex());
@@ -321,9 +323,9 @@ void ProbeForm::Combo1_Click()
                       kSystemTitle);
         return;
     }
-    m_delay = bounded(vb::Round(records->delay, 2), kDelayMin, kDelayMax);
-    m_xValue = bounded(vb::Round(records->xValue), kXValueMin, kXValueMax);
-    m_angle = int16_t(bounded(vb::Round(records->angle), kAngleMin, kAngleMax));
+    m_delay = bounded(vb::Round(records->delay, 2), lim.delayMin, lim.delayMax);
+    m_xValue = bounded(vb::Round(records->xValue), lim.xValueMin, lim.xValueMax);
+    m_angle = int16_t(bounded(vb::Round(records->angle), lim.angleMin, lim.angleMax));
     setEditText(entry);
     Picture1->Refresh();
     Picture4->Refresh();
@@ -332,49 +334,57 @@ void ProbeForm::Combo1_Click()
 
 void ProbeForm::Spin_Change()
 {
-    if (m_inspector)
+    if (m_inspector && module().identity().probeSpinClearsWeldPosition)
         m_inspector->SetWeldPositionSet(0);
 }
 
 void ProbeForm::ISpin1_ValueUp()
 {
+    const ProbeLimits lim = limits();
     Spin_Change();
-    m_delay = vb::Round(SteppedWithin(m_delay, true, kDelaySteps[size_t(m_setupStep)], kDelayMin, kDelayMax), 2);
+    m_delay = vb::Round(SteppedWithin(m_delay, true, kDelaySteps[size_t(m_setupStep)], lim.delayMin, lim.delayMax), 2);
     stepped(*Picture5);
 }
 
 void ProbeForm::ISpin1_ValueDown()
 {
+    const ProbeLimits lim = limits();
     Spin_Change();
-    m_delay = vb::Round(SteppedWithin(m_delay, false, kDelaySteps[size_t(m_setupStep)], kDelayMin, kDelayMax), 2);
+    m_delay = vb::Round(SteppedWithin(m_delay, false, kDelaySteps[size_t(m_setupStep)], lim.delayMin, lim.delayMax), 2);
     stepped(*Picture5);
 }
 
 void ProbeForm::ISpin2_ValueUp()
 {
+    const ProbeLimits lim = limits();
     Spin_Change();
-    m_angle = int16_t(SteppedWithin(m_angle, true, kAngleSteps[size_t(m_setupStep)], kAngleMin, kAngleMax));
+    m_angle = int16_t(SteppedWithin(m_angle, true, kAngleSteps[size_t(m_setupStep)], lim.angleMin, lim.angleMax));
     stepped(*Picture1);
 }
 
 void ProbeForm::ISpin2_ValueDown()
 {
+    const ProbeLimits lim = limits();
     Spin_Change();
-    m_angle = int16_t(SteppedWithin(m_angle, false, kAngleSteps[size_t(m_setupStep)], kAngleMin, kAngleMax));
+    m_angle = int16_t(SteppedWithin(m_angle, false, kAngleSteps[size_t(m_setupStep)], lim.angleMin, lim.angleMax));
     stepped(*Picture1);
 }
 
 void ProbeForm::ISpin3_ValueUp()
 {
+    const ProbeLimits lim = limits();
     Spin_Change();
-    m_xValue = vb::Round(SteppedWithin(m_xValue, true, kXValueSteps[size_t(m_setupStep)], kXValueMin, kXValueMax));
+    m_xValue =
+        vb::Round(SteppedWithin(m_xValue, true, kXValueSteps[size_t(m_setupStep)], lim.xValueMin, lim.xValueMax));
     stepped(*Picture4);
 }
 
 void ProbeForm::ISpin3_ValueDown()
 {
+    const ProbeLimits lim = limits();
     Spin_Change();
-    m_xValue = vb::Round(SteppedWithin(m_xValue, false, kXValueSteps[size_t(m_setupStep)], kXValueMin, kXValueMax));
+    m_xValue =
+        vb::Round(SteppedWithin(m_xValue, false, kXValueSteps[size_t(m_setupStep)], lim.xValueMin, lim.xValueMax));
     stepped(*Picture4);
 }
 

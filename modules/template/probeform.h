@@ -33,6 +33,13 @@ void setProbeFolder(const QString& windowsFolder);
 
 // Unloading writes no parameter: the probe reaches the parameters only
 // through SaveProbe.
+// The bounds of the probe page's values.
+struct ProbeLimits {
+    float delayMin = 0, delayMax = 25;
+    int16_t angleMin = 25, angleMax = 75;
+    float xValueMin = 0, xValueMax = 50;
+};
+
 class ProbeForm : public StepPage {
     Q_OBJECT
 
@@ -77,7 +84,7 @@ public:
     forms::PictureBox* Picture5 = nullptr; // delay
 
 public slots:
-    void Combo1_Click();
+    virtual void Combo1_Click();
     void ISpin1_ValueUp();
     void ISpin1_ValueDown();
     void ISpin2_ValueUp();
@@ -100,6 +107,10 @@ protected:
     // later no longer counts. A module whose weld position does not depend on
     // the probe keeps it.
     virtual void Spin_Change();
+    // The bounds of the values, at attach, from a probe file and stepped.
+    virtual ProbeLimits limits() const { return {}; }
+    // In DGS mode a probe that is not listed gives way to the first one listed.
+    virtual bool selectsFirstInDgs() const { return false; }
 
 private:
     void FillComboBox();

@@ -292,4 +292,9 @@ void PrintInstrumentPage(reportprinter::_ReportPrinter& report, const PRSettings
     blank(), br(), item(39);
 }
 
+void PrintInstrumentPage(reportprinter::_ReportPrinter& report, Reader& reader, Module& module)
+{
+    PrintInstrumentPage(report, PRSettings::of(reader, module.context()));
+}
+
 } // namespace tmpl

@@ -84,5 +84,7 @@ private:
 // The settings block of the report's second page: a heading and a table of
 // four rows by four columns written into the document at the flow position.
 void PrintInstrumentPage(reportprinter::_ReportPrinter& report, const PRSettings& settings);
+// The same block of the file the Reader holds, for report classes of their own.
+void PrintInstrumentPage(reportprinter::_ReportPrinter& report, Reader& reader, Module& module);
 
 } // namespace tmpl

@@ -6,10 +6,9 @@
 #include "module1.h"
 
 #include <com/dispatch.h>
+#include <outside/ruddick/interface/ruddick.h>
 #include <registry/registry.h>
 #include <vb/files.h>
-
-#include <cstring>
 
 namespace tmpl {
 
@@ -18,9 +17,10 @@ using namespace reg;
 struct Reader::Loaded {
     std::vector<com::Ref<InspParam>> params;
     Palette palette{};
-    QByteArray image;
-    QByteArray defect;
+    vb::Array<uint8_t> image;
+    vb::Array<uint8_t> defect;
     std::array<float, kPRValues> pr{};
+    int32_t dataOffset = 0;
 };
 
 Reader::Reader(Module& module) : ParamSet(module)
@@ -95,16 +95,38 @@ InspParam* find(const std::vector<com::Ref<InspParam>>& params, const QString& n
     return nullptr;
 }
 
-QByteArray getBlock(int16_t f, int32_t length, int32_t& pos)
+const RecordSince* since(const ModuleIdentity& id, const QString& name)
+{
+    for (const RecordSince& r : id.recordsSince)
+        if (r.name == name)
+            return &r;
+    return nullptr;
+}
+
+void getValues(int16_t f, int32_t length, int32_t& pos, std::array<float, kPRValues>& values)
+{
+    need(length, pos, 4 * kPRValues);
+    for (float& v : values) {
+        vb::Get(f, pos, v);
+        pos += 4;
+    }
+}
+
+vb::Array<uint8_t> getBlock(int16_t f, int32_t length, int32_t& pos)
 {
     need(length, pos, 4);
     int32_t n = 0;
     vb::Get(f, pos, n);
     pos += 4;
+    // The imaging control takes no larger block: refused before it is read.
+    if (n > ruddick::kMaxBlockBytes)
+        throw com::Error(vb::errBadRecordLength);
     need(length, pos, n);
-    QByteArray bytes(n, '\0');
-    if (n > 0)
+    vb::Array<uint8_t> bytes;
+    if (n > 0) {
+        bytes.redim(0, n - 1);
         vb::Get(f, pos, bytes);
+    }
     pos += n;
     return bytes;
 }
@@ -154,27 +176,50 @@ bool Reader::readFile(const QString& path, Loaded& out)
 
         out.params = CreateParams(layout);
         int32_t pos = kHeadSize + 1;
-        for (const QString& name : id.fileRecords) {
+        // A record older layouts do not hold takes its value without reading.
+        auto record = [&](const QString& name) {
             InspParam* p = find(out.params, name);
-            if (name == u"AirBrnUS" && layout <= 1)
-                p->setValue(0.033f); // not stored before version 2
+            const RecordSince* r = since(id, name);
+            if (r && layout < r->since)
+                p->setValue(r->before);
             else
                 p->ReadFromFile(f, pos);
-        }
+        };
+        for (const QString& name : id.fileRecords)
+            record(name);
         need(length, pos, 4 * 13);
         for (int32_t& colour : out.palette) {
             vb::Get(f, pos, colour);
             pos += 4;
         }
         for (const QString& name : id.fileTailRecords)
-            find(out.params, name)->ReadFromFile(f, pos);
-        out.image = getBlock(f, length, pos);
-        out.defect = getBlock(f, length, pos);
-        need(length, pos, 4 * kPRValues);
-        for (float& v : out.pr) {
-            vb::Get(f, pos, v);
-            pos += 4;
+            record(name);
+        switch (id.fileLayout) {
+        case FileLayout::Blocks:
+            out.image = getBlock(f, length, pos);
+            out.defect = getBlock(f, length, pos);
+            getValues(f, length, pos, out.pr);
+            break;
+        case FileLayout::PRThenBlock:
+            getValues(f, length, pos, out.pr);
+            out.image = getBlock(f, length, pos);
+            break;
+        case FileLayout::ControlAppended: {
+            getValues(f, length, pos, out.pr);
+            need(length, pos, 4);
+            int32_t offset = 0;
+            vb::Get(f, pos, offset);
+            // The word holds its own 0-based offset; any other value is a damaged file.
+            if (offset != pos - 1)
+                return false;
+            out.dataOffset = offset + 5;
+            break;
         }
+        }
+        // A file that goes on after its last field is a damaged one: its
+        // lengths do not say what it holds.
+        if (id.fileLayout != FileLayout::ControlAppended && pos - 1 != length)
+            return false;
     } catch (const vb::Error&) {
         return false;
     }
@@ -200,6 +245,8 @@ vb::Bool Reader::LoadFromFile(QString& FileName) try {
     m_imageData = std::move(loaded.image);
     m_defectData = std::move(loaded.defect);
     m_prValues = loaded.pr;
+    m_dataOffset = loaded.dataOffset;
+    MapLoaded = vb::False;
 
     InspParam* unit = param(u"MeasUnit");
     if (unit->text() == u"in") {
@@ -232,19 +279,35 @@ void Reader::GetPalette(vb::Array<int32_t>& Colors) const
     CopyPalette(m_palette, Colors);
 }
 
-void Reader::PutImageData(QObject* Control) try {
-    auto bytes = [](const QByteArray& b) {
-        vb::Array<uint8_t> a;
-        if (!b.isEmpty()) {
-            a.redim(0, int32_t(b.size()) - 1);
-            std::memcpy(a.data(), b.constData(), size_t(b.size()));
-        }
-        return vb::Variant(a);
+vb::Bool Reader::PutImageData(QObject* Control) try {
+    const ModuleIdentity& id = m_module.identity();
+    if (id.fileLayout == FileLayout::ControlAppended) {
+        // The control reads its own data from the file, from their first byte.
+        vb::Variant args[] = {m_fileName, m_dataOffset};
+        const bool loaded = bool(vb::CBool(com::invokeByRef(Control, u"LoadFromFile", com::CallKind::Method, args)));
+        MapLoaded = loaded ? vb::True : vb::False;
+        return MapLoaded;
+    }
+    // Each block goes to the control by reference and comes back, moved
+    // both ways rather than copied; a failing call gives it back as well.
+    auto handOver = [Control](int dispid, vb::Array<uint8_t>& block, size_t at) {
+        vb::Variant args[2] = {int32_t(block.count()), int32_t(block.count())};
+        args[at] = vb::Variant(std::move(block));
+        struct Back {
+            vb::Variant& from;
+            vb::Array<uint8_t>& to;
+            ~Back()
+            {
+                const bool bytes = dynamic_cast<const vb::ArrayHolderOf<uint8_t>*>(from.arrayHolder()) != nullptr;
+                to = bytes ? from.takeArray<uint8_t>() : vb::Array<uint8_t>{};
+            }
+        } back{args[at], block};
+        com::invokeByRef(Control, dispid, com::CallKind::Method, args);
     };
-    vb::Variant image[] = {int32_t(m_imageData.size()), bytes(m_imageData)};
-    com::invokeByRef(Control, 25, com::CallKind::Method, image);
-    vb::Variant defect[] = {bytes(m_defectData), int32_t(m_defectData.size())};
-    com::invokeByRef(Control, 37, com::CallKind::Method, defect);
+    handOver(id.imageDataDispids[0], m_imageData, 1);
+    if (id.imageDataDispids[1] != 0)
+        handOver(id.imageDataDispids[1], m_defectData, 0);
+    return vb::True;
 } COM_CATCH
 
 void Reader::CloseModule() try {
@@ -332,9 +395,11 @@ vb::Bool Reader::StoreImportedScale()
     if (set != ERROR_SUCCESS)
         return vb::False;
     HKEY user = HKEY_NULL;
-    if (RegCreateKeyEx(HKEY_CURRENT_USER, QString::fromUtf16(kUserScalesKey) + name, REG_OPTION_NON_VOLATILE,
-                       KEY_SET_VALUE, &user)
-        == ERROR_SUCCESS) {
+    // Some modules keep no user's copy of their scales.
+    if (m_module.identity().userScaleCopy
+        && RegCreateKeyEx(HKEY_CURRENT_USER, QString::fromUtf16(kUserScalesKey) + name, REG_OPTION_NON_VOLATILE,
+                          KEY_SET_VALUE, &user)
+               == ERROR_SUCCESS) {
         RegSetValueEx(user, QString(), REG_BINARY, data, DWORD(bytes.size()));
         RegCloseKey(user);
     }

@@ -54,9 +54,12 @@ public:
     QString fileTitle() const;
     Q_INVOKABLE void GetPRParam(int16_t Index, float& Value) const;
     Q_INVOKABLE void GetPalette(vb::Array<int32_t>& Colors) const;
-    // Hands the two blocks to the imaging control, late-bound (LoadImageData
-    // 25: size by reference, block; LoadDefectData 37: block, size by reference).
-    Q_INVOKABLE void PutImageData(QObject* Control);
+    // Hands the file's data to the imaging control, late-bound: the two
+    // blocks by the identity's dispids (25 LoadImageData: size by reference,
+    // block; 37 LoadDefectData: block, size by reference), or, where the
+    // control appended its own data, LoadFromFile(file name, their 1-based
+    // position), whose answer MapLoaded keeps.
+    Q_INVOKABLE virtual vb::Bool PutImageData(QObject* Control);
     Q_INVOKABLE void CloseModule();
     Q_INVOKABLE void GetImportedScale(vb::Bool& Flag) const { Flag = vb::Bool(m_imported); }
     Q_INVOKABLE void GetCustomScaleCount(int32_t& Count) const { Count = m_customScaleCount; }
@@ -66,8 +69,14 @@ public:
     Q_INVOKABLE void ReleaseParams();
 
     Module& module() const { return m_module; }
-    const QByteArray& imageData() const { return m_imageData; }
-    const QByteArray& defectData() const { return m_defectData; }
+    // Copies of the two blocks (tests).
+    QByteArray imageData() const { return bytesOf(m_imageData); }
+    QByteArray defectData() const { return bytesOf(m_defectData); }
+    // Where the control's own data start (1-based; 0 in the other layouts).
+    int32_t dataOffset() const { return m_dataOffset; }
+
+    // The control's answer to LoadFromFile.
+    vb::Bool MapLoaded = vb::False;
 
 signals:
     void PPEnd();
@@ -89,6 +98,10 @@ private:
     void IsCustomScale(int32_t Index, bool& Flag) const { Flag = m_palette == m_customScales[size_t(Index)].Colors; }
     void IdentifyPalette();
     com::Ref<com::IUnknown> writeOnlyObject() const;
+    static QByteArray bytesOf(const vb::Array<uint8_t>& a)
+    {
+        return QByteArray(reinterpret_cast<const char*>(a.data()), qsizetype(a.count()));
+    }
 
     InspParam* m_coloring = nullptr;
     QString m_fileName;
@@ -99,9 +112,11 @@ private:
     bool m_imported = false;
     std::vector<CustomScale> m_customScales;
     int32_t m_customScaleCount = 0;
-    QByteArray m_imageData;
-    QByteArray m_defectData;
+    // Kept as the control takes them, so that they reach it without a copy.
+    vb::Array<uint8_t> m_imageData;
+    vb::Array<uint8_t> m_defectData;
     std::array<float, 51> m_prValues{};
+    int32_t m_dataOffset = 0;
     com::Ref<com::IPicture> m_smallIcon;
     com::Ref<com::IPicture> m_largeIcon;
     com::Ref<com::IUnknown> m_exNotifier;

@@ -6,6 +6,7 @@
 
 #include <com/dispatch.h>
 #include <forms/form.h>
+#include <forms/handles.h>
 #include <forms/msgbox.h>
 #include <forms/picturebox.h>
 #include <forms/screen.h>
@@ -52,20 +53,28 @@ constexpr ViewSize kViews[] = {{60, 170, 299}, {40, 170, 301}, {40, 170, 300}, {
 
 } // namespace
 
-ReportPages::ReportPages(reportprinter::_ReportPrinter& report, Reader& reader, ReportWindow& window, Module& module)
-    : m_report(report), m_reader(reader), m_window(window), m_module(module)
+ReportPages::ReportPages(reportprinter::_ReportPrinter& report, Reader& reader, ReportWindow& window, Module& module,
+                         ReportStyle style)
+    : m_report(report), m_reader(reader), m_window(window), m_module(module), m_style(std::move(style))
 {
+}
+
+ReportPages::~ReportPages() = default;
+
+void ReportPages::setPage(int16_t paper, const ReportStyle::Margins& m)
+{
+    m_report.SetPage(paper, m.left, m.top, m.right, m.bottom);
 }
 
 QString ReportPages::text(int id) const { return LangString(m_module.context(), id); }
 
-QString ReportPages::value(const char16_t* param) const
+QString ReportPages::value(QStringView param) const
 {
     const InspParam* p = m_reader.param(param);
     return p ? vb::CStr(p->Value()) : QString();
 }
 
-float ReportPages::number(const char16_t* param) const
+float ReportPages::number(QStringView param) const
 {
     const InspParam* p = m_reader.param(param);
     return p ? float(p->Value().toDouble()) : 0.0f;
@@ -81,7 +90,7 @@ QString ReportPages::radiusCaption() const
 }
 
 // Lines of the selected cell, one after the other.
-void ReportPages::cellLines(std::initializer_list<QString> lines)
+void ReportPages::cellLines(const QStringList& lines)
 {
     bool first = true;
     for (const QString& line : lines) {
@@ -123,20 +132,20 @@ void ReportPages::prr()
     auto& r = m_report;
     const auto f = r.Font();
     r.NewDocument();
-    r.SetPage(paperFlag(), 25, 15, 15, 15);
-    r.PageNumbers(text(242));
+    setPage(paperFlag(), m_style.reportMargins);
+    r.PageNumbers(m_style.pageNumbersText ? text(m_style.pageNumbersText) : QString());
 
     f->setBold(vb::False);
     f->setItalic(vb::False);
     r.setAlign(AlignCentre);
     f->setName(kReportFont);
     f->setUnderline(vb::True);
-    f->setSize(24);
+    f->setSize(m_style.reportTitleSize);
     r.PrintText(kReportTitle);
     r.NewLine();
     r.NewLine();
 
-    f->setSize(16);
+    f->setSize(m_style.headingSize);
     r.setAlign(AlignLeft);
     r.PrintText(text(243));
     f->setUnderline(vb::False);
@@ -174,8 +183,10 @@ void ReportPages::prr()
     r.NewLine();
     r.PrintText(text(251) + value(u"WeldThick") + unit());
     r.NewLine();
-    r.PrintText(radiusCaption() + value(u"PipeRadius") + unit());
-    r.NewLine();
+    if (m_style.radiusLine) {
+        r.PrintText(radiusCaption() + value(u"PipeRadius") + unit());
+        r.NewLine();
+    }
     r.NewLine();
 
     f->setUnderline(vb::True);
@@ -196,12 +207,12 @@ void ReportPages::prrr()
     auto& r = m_report;
     const auto f = r.Font();
 
-    titleFont(24);
+    titleFont(m_style.reportTitleSize);
     r.setAlign(AlignCentre);
     r.PrintText(kReportTitle);
     r.NewLine();
 
-    f->setSize(16);
+    f->setSize(m_style.headingSize);
     r.NewLine();
     r.setAlign(AlignLeft);
     r.PrintText(text(255));
@@ -240,7 +251,7 @@ void ReportPages::prrr()
         // Letter paper: the probe section starts a page of its own.
         ClosingBlock();
         r.NewPage();
-        titleFont(24);
+        titleFont(m_style.reportTitleSize);
         r.setAlign(AlignCentre);
         r.PrintText(text(262));
         r.NewLine();
@@ -322,7 +333,7 @@ void ReportPages::prrr()
 
 void ReportPages::PrintInstrumentPage(Reader& TheReader)
 {
-    tmpl::PrintInstrumentPage(m_report, PRSettings::of(TheReader, m_module.context()));
+    tmpl::PrintInstrumentPage(m_report, TheReader, m_module);
 }
 
 com::Ref<com::IPicture> ReportPages::captureView()
@@ -332,13 +343,20 @@ com::Ref<com::IPicture> ReportPages::captureView()
     vb::Variant size[] = {int32_t(0), int32_t(0), int32_t(0)};
     com::invokeByRef(control, u"PrintView", com::CallKind::Method, size);
     const int32_t w = size[0].toLong(), h = size[1].toLong();
+    if (m_style.captureByCopy)
+        form.setScaleMode(forms::vbPixels); // and it stays so
     auto* pic = form.add<forms::PictureBox>(QStringLiteral("prnPic"));
     pic->setVisible(false);
     pic->setBorderStyle(0);
     pic->setAutoRedraw(true);
     pic->Move(pic->Left(), pic->Top(), form.pixelsToScaleX(w), form.pixelsToScaleY(h));
-    vb::Variant draw[] = {w, h, pic->hDC()};
-    com::invokeByRef(control, u"PrintView", com::CallKind::Method, draw);
+    if (m_style.captureByCopy) {
+        // The control answered the device context that holds its picture.
+        forms::BitBlt(pic->hDC(), 0, 0, w, h, size[2].toLong(), 0, 0, forms::SRCCOPY);
+    } else {
+        vb::Variant draw[] = {w, h, pic->hDC()};
+        com::invokeByRef(control, u"PrintView", com::CallKind::Method, draw);
+    }
     com::Ref<com::IPicture> view = com::makePicture(pic->Image());
     // The picture is in the report: the capture picture goes.
     form.removeControl(pic);
@@ -359,15 +377,26 @@ void ReportPages::dataTable(float tableFontSize)
     auto& r = m_report;
     r.AddTable(mm({15}), mm({80, 80}), AlignLeft);
     tableFont(tableFontSize, AlignLeft);
-    const QString spaced = u' ' + unit();
-    r.SelectCell(1, 1);
-    cellLines({text(249) + rounded(number(u"WeldLength"), 2) + spaced,
-               text(250) + rounded(number(u"WeldWidth"), 2) + spaced,
-               text(260) + rounded(number(u"SkipNo") / 2.0, 1)});
-    r.SelectCell(1, 2);
-    cellLines({text(251) + rounded(number(u"WeldThick"), 2) + spaced, radiusCaption() + value(u"PipeRadius") + unit(),
-               text(257) + rounded(number(u"ScanIndex"), 2) + spaced,
-               text(307) + value(u"ProbeAngle") + QStringLiteral(" deg")});
+    const auto line = [this](const ReportStyle::DataLine& l) {
+        using D = ReportStyle::DataLine;
+        const QString label = l.text ? text(l.text) : radiusCaption();
+        switch (l.form) {
+        case D::Rounded: return label + rounded(number(l.param), 2) + u' ' + unit();
+        case D::Stored: return label + value(l.param) + unit();
+        case D::Half: return label + rounded(number(l.param) / 2.0, 1);
+        case D::Degrees: return label + value(l.param) + QStringLiteral(" deg");
+        }
+        return label;
+    };
+    const auto cell = [&](int16_t column, const std::vector<ReportStyle::DataLine>& lines) {
+        r.SelectCell(1, column);
+        QStringList texts;
+        for (const ReportStyle::DataLine& l : lines)
+            texts << line(l);
+        cellLines(texts);
+    };
+    cell(1, m_style.dataLeft);
+    cell(2, m_style.dataRight);
 }
 
 void ReportPages::dacNotes()
@@ -401,7 +430,10 @@ void ReportPages::multiEchoLine()
     if (number(u"MultiEcho") != 1)
         return;
     m_report.NewLine();
-    m_report.PrintText(text(128) + QStringLiteral(" = ") + text(126));
+    if (m_style.multiEchoValueFirst)
+        m_report.PrintText(text(126) + QStringLiteral(" = ") + text(128));
+    else
+        m_report.PrintText(text(128) + QStringLiteral(" = ") + text(126));
     m_report.NewLine();
     m_report.NewLine();
 }
@@ -449,15 +481,13 @@ void ReportPages::PrintResults(bool WholeReport)
     const QString title = WholeReport ? kReportTitle : kReportTitle + QStringLiteral(" - Graphics");
     if (!WholeReport) {
         r.NewDocument();
-        if (a4)
-            r.SetPage(vb::False.value(), 25, 20, 20, 20);
-        else
-            r.SetPage(vb::True.value(), 25, 15, 10, 20);
+        // The truth values as paper flags: Letter is -1 here.
+        setPage(a4 ? vb::False.value() : vb::True.value(), a4 ? m_style.graphicsA4 : m_style.graphicsLetter);
         r.PageNumbers(QString());
     }
     const com::Ref<com::IPicture> view = captureView();
 
-    titleFont(18);
+    titleFont(m_style.graphicsTitleSize);
     r.setAlign(AlignCentre);
     r.PrintText(title);
     const auto f = r.Font();
@@ -475,7 +505,7 @@ void ReportPages::PrintResults(bool WholeReport)
     r.PrintText(text(103) + value(u"Date"));
     r.NewLine();
     r.PrintText(text(244) + value(u"JobNo"));
-    dataTable(10);
+    dataTable(m_style.graphicsTableSize);
     r.NewLine();
     r.NewLine();
     dacNotes();
@@ -483,7 +513,7 @@ void ReportPages::PrintResults(bool WholeReport)
     r.NewLine();
     siteLines();
     fileLine();
-    printOut(QStringLiteral("Sorvik 2006"));
+    printOut(m_style.graphicsPrintOutTitle);
 }
 
 void ReportPages::PrintViewPage(int32_t View, bool Flag, const ViewPageStyle& style)
@@ -593,13 +623,10 @@ void ReportPages::PrintProcessingPage()
     const com::Ref<com::IPicture> view = captureView();
 
     r.NewDocument();
-    if (a4)
-        r.SetPage(vb::False.value(), 25, 5, 15, 15);
-    else
-        r.SetPage(vb::True.value(), 25, 5, 10, 15);
+    setPage(a4 ? vb::False.value() : vb::True.value(), a4 ? m_style.processingA4 : m_style.processingLetter);
     r.PageNumbers(QString());
 
-    titleFont(18);
+    titleFont(m_style.processingTitleSize);
     r.setAlign(AlignCentre);
     r.PrintText(kProcessingTitle);
     const auto f = r.Font();
@@ -645,7 +672,7 @@ void ReportPages::PrintProcessingPage()
     r.NewLine();
     r.PrintText(text(244) + value(u"JobNo"));
     r.NewLine();
-    dataTable(8);
+    dataTable(m_style.processingTableSize);
     r.NewLine();
     dacNotes();
     multiEchoLine();
@@ -702,7 +729,7 @@ void ReportPages::PrintProcessingPage()
         }
     }
     fileLine();
-    printOut(QStringLiteral("Wendrith"));
+    printOut(m_style.processingPrintOutTitle);
 }
 
 void ReportPages::busy(const std::function<void()>& work)

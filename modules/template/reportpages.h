@@ -11,8 +11,10 @@
 #include <outside/reportprinter/interface/reportprinter.h>
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 class QObject;
 
@@ -61,20 +63,79 @@ struct ViewPageStyle {
     bool refreshesMenuBar = true;
 };
 
+// Where a module's report pages differ from the template's (its values by
+// default): title sizes, page margins and numbers, the lines and size of the
+// data table of the graphics and post-processing pages, the order of the
+// multi-echo line, the titles of the boxes of a failed print, how the view is
+// captured and whether the first page has the pipe radius.
+struct ReportStyle {
+    struct Margins {
+        float left, top, right, bottom;
+    };
+    // A value line of the data table: the language text before the value (0:
+    // the radius caption), the parameter and how its value is written.
+    struct DataLine {
+        enum Form {
+            Rounded, // rounded to 2 decimals, a blank and the unit
+            Stored,  // as stored, the unit directly after it
+            Half,    // half the value rounded to 1 decimal (the skip number)
+            Degrees, // as stored and " deg"
+        };
+        int text = 0;
+        QString param;
+        Form form = Rounded;
+    };
+
+    float reportTitleSize = 24;     // first and second page
+    float headingSize = 16;         // their headings
+    float graphicsTitleSize = 18;   // the graphics page
+    float processingTitleSize = 18; // the post-processing page
+    Margins reportMargins{25, 15, 15, 15}; // the whole report
+    Margins graphicsA4{25, 20, 20, 20}, graphicsLetter{25, 15, 10, 20};
+    Margins processingA4{25, 5, 15, 15}, processingLetter{25, 5, 10, 15};
+    // The whole report's page-number text (a language text; 0: no page numbers).
+    int pageNumbersText = 242;
+    // The data table's two cells and its font size on the graphics and the post-processing page.
+    std::vector<DataLine> dataLeft{
+        {249, QStringLiteral("WeldLength"), DataLine::Rounded},
+        {250, QStringLiteral("WeldWidth"), DataLine::Rounded},
+        {260, QStringLiteral("SkipNo"), DataLine::Half},
+    };
+    std::vector<DataLine> dataRight{
+        {251, QStringLiteral("WeldThick"), DataLine::Rounded},
+        {0, QStringLiteral("PipeRadius"), DataLine::Stored},
+        {257, QStringLiteral("ScanIndex"), DataLine::Rounded},
+        {307, QStringLiteral("ProbeAngle"), DataLine::Degrees},
+    };
+    float graphicsTableSize = 10, processingTableSize = 8;
+    // The multi-echo line as text 126 " = " text 128 (the template's: 128 = 126).
+    bool multiEchoValueFirst = false;
+    QString graphicsPrintOutTitle = QStringLiteral("Sorvik 2006");
+    QString processingPrintOutTitle = QStringLiteral("Wendrith");
+    // The view copied (BitBlt) from the device context the imaging control's
+    // PrintView answers, instead of drawn by it into the capture picture.
+    bool captureByCopy = false;
+    // The first page's pipe radius line.
+    bool radiusLine = true;
+};
+
+// The report pages; a module's report class derives from it and uses its
+// shared routines.
 class ReportPages {
 public:
     ReportPages(reportprinter::_ReportPrinter& report, Reader& reader, ReportWindow& window,
-                Module& module = thisModule());
+                Module& module = thisModule(), ReportStyle style = {});
+    virtual ~ReportPages();
 
     // The report pages.
-    void prr();
-    void prrr();
+    virtual void prr();
+    virtual void prrr();
     void PrintInstrumentPage(Reader& TheReader);
-    void PrintResults(bool WholeReport);
+    virtual void PrintResults(bool WholeReport);
     // The imaging control's print-page event: one page with the view, printed at once.
     void PrintViewPage(int32_t View, bool Flag, const ViewPageStyle& style = {});
     // The post-processing page and, when points were added, their pages.
-    void PrintProcessingPage();
+    virtual void PrintProcessingPage();
 
     // The print commands in their busy frame.
     void PrintWhole();
@@ -84,13 +145,15 @@ public:
     // The closing block of the first, second and graphics pages.
     void ClosingBlock();
 
-private:
+protected:
     QString text(int id) const;
-    QString value(const char16_t* param) const;
-    float number(const char16_t* param) const;
+    QString value(QStringView param) const;
+    float number(QStringView param) const;
     int16_t paperFlag() const { return m_window.a4Ticked() ? 0 : 1; }
     QString unit() const;
-    // The view as the imaging control draws it, through a hidden picture on the window.
+    void setPage(int16_t paper, const ReportStyle::Margins& m);
+    // The view as the imaging control draws it (or as it is copied from the
+    // control, captureByCopy), through a hidden picture on the window.
     com::Ref<com::IPicture> captureView();
     // The weld and scan data table of the graphics and post-processing pages.
     void dataTable(float tableFontSize);
@@ -99,9 +162,11 @@ private:
     void siteLines();
     void fileLine();
     QString radiusCaption() const;
-    void cellLines(std::initializer_list<QString> lines);
+    void cellLines(const QStringList& lines);
     void viewBesideScale(const com::Ref<com::IPicture>& view);
+    // PrintOut on the current printer; a failure shows text 294 under title.
     bool printOut(const QString& title);
+    // The window disabled under the hourglass while work runs, usable again afterwards.
     void busy(const std::function<void()>& work);
     void titleFont(float size);
     // The table font (plain, not underlined, the report's face at that size) and the cells' alignment.
@@ -111,6 +176,7 @@ private:
     Reader& m_reader;
     ReportWindow& m_window;
     Module& m_module;
+    const ReportStyle m_style;
 };
 
 } // namespace tmpl

@@ -88,14 +88,16 @@ public slots:
     void ISpin1_ValueDown();
     void ISpin2_ValueUp();
     void ISpin2_ValueDown();
-    void ISpin3WL_ValueUp();
-    void ISpin3WL_ValueDown();
-    void ISpin4_ValueUp();
-    void ISpin4_ValueDown();
-    void ISpin5_ValueUp();
-    void ISpin5_ValueDown();
-    void ISpin6_ValueUp();
-    void ISpin6_ValueDown();
+    // Virtual: a module's page may step weld length, legs, thickness and
+    // width by rules of its own (slots are found from the base class up).
+    virtual void ISpin3WL_ValueUp();
+    virtual void ISpin3WL_ValueDown();
+    virtual void ISpin4_ValueUp();
+    virtual void ISpin4_ValueDown();
+    virtual void ISpin5_ValueUp();
+    virtual void ISpin5_ValueDown();
+    virtual void ISpin6_ValueUp();
+    virtual void ISpin6_ValueDown();
     void cmdRoot_Click();
     void chHAZ_Click();
     // Next checks the skip first; a module may go on without the check.
@@ -113,6 +115,8 @@ protected:
     QStringList enterTargets() const override;
 
     // Kept by a module's page of its own.
+    // The geometry the spinners step and the page writes back.
+    ScanGeometry& scanGeometry() { return m_geometry; }
     // A 16-bit option parameter outside 0..1 becomes 0, written.
     static int16_t optionValue(InspParam* p);
     void FillColoringList();

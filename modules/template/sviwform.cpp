@@ -205,19 +205,23 @@ void SviwForm::Timer1_Timer()
 {
     if (m_checkOn == 0 || !Timer1->Enabled())
         return;
-    const float f = m_inspector->InchFactor();
-    const float x = Veltimer->XCoordinate() / f;
-    float x1 = 0, x2 = 0;
-    m_inspector->GetX1(x1);
-    m_inspector->GetX2(x2);
-    const float xv = singleOf(*m_inspector->ProbeXValue()) / f;
-    const float a1 = x1 - xv;
-    const float a2 = x2 + xv;
-    // Over the weld: nothing changes.
-    if (a1 < x && x < a2)
-        return;
-    const int raw = Veltimer->Angle();
-    m_angle = int16_t(x < a1 ? raw - kStraight : raw + kStraight);
+    if (correctsForWeldSide()) {
+        const float f = m_inspector->InchFactor();
+        const float x = Veltimer->XCoordinate() / f;
+        float x1 = 0, x2 = 0;
+        m_inspector->GetX1(x1);
+        m_inspector->GetX2(x2);
+        const float xv = singleOf(*m_inspector->ProbeXValue()) / f;
+        const float a1 = x1 - xv;
+        const float a2 = x2 + xv;
+        // Over the weld: nothing changes.
+        if (a1 < x && x < a2)
+            return;
+        const int raw = Veltimer->Angle();
+        m_angle = int16_t(x < a1 ? raw - kStraight : raw + kStraight);
+    } else {
+        m_angle = int16_t(Veltimer->Angle());
+    }
     setAngleColours(std::abs(int(m_angle)) > m_limit);
     Picture2->Refresh();
 }

@@ -41,13 +41,13 @@ public slots:
     void CmdButton2_Click();
     void CmdButton3_Click();
     void CmdButton4_Click();
-    void CmdButton5_Click();
+    virtual void CmdButton5_Click();
     // Virtual where a module's monitor works otherwise.
     virtual void ISpin1_ValueUp();
     virtual void ISpin1_ValueDown();
     virtual void Timer1_Timer();
     virtual void Picture2_Paint();
-    void Picture3_Paint();
+    virtual void Picture3_Paint();
     void Picture5_Paint();
 
 protected:
@@ -61,6 +61,10 @@ protected:
 
     // The limit from SviwThreshold (kept within 5 to 15 degrees).
     virtual int16_t TakeLimit();
+    // The position control's angle corrected by 45 degrees for the side of
+    // the weld the probe is on, nothing changing over the weld (false: the
+    // raw angle, wherever the probe is).
+    virtual bool correctsForWeldSide() const { return true; }
     // The position control's air velocity, base and microphone offset.
     virtual void SetUpPositionControl();
     // The check switched on: the board's coordinate and angle inputs, the

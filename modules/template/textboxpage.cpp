@@ -27,13 +27,15 @@ void TextBoxPage::setBoxCaptions()
 void TextBoxPage::FillControls()
 {
     for (size_t i = 0; i < m_rows.size(); ++i)
-        fillBox(boxName(i), QString::fromLatin1(m_rows[i].param));
+        if (m_rows[i].param)
+            fillBox(boxName(i), QString::fromLatin1(m_rows[i].param));
 }
 
 void TextBoxPage::WriteBack()
 {
     for (size_t i = 0; i < m_rows.size(); ++i)
-        takeBox(boxName(i), QString::fromLatin1(m_rows[i].param));
+        if (m_rows[i].param)
+            takeBox(boxName(i), QString::fromLatin1(m_rows[i].param));
 }
 
 QStringList TextBoxPage::boxesThen(const QStringList& buttons) const

@@ -9,7 +9,7 @@
 namespace tmpl {
 
 struct TextBoxRow {
-    const char* param;   // the Inspector's text parameter
+    const char* param;   // the Inspector's text parameter; null: a box of the page's own
     const char* label;   // the caption's control name
     int text;            // the caption's language text
     const char* caption; // its design-time wording

@@ -64,6 +64,8 @@ void WizardPage::designPage(const QString& caption, double width, double height,
     Hollin1.reset();
     Command1 = Command2 = nullptr;
     m_keyboardTarget = 0;
+    if (m_deferredClicks)
+        m_deferredClicks->disconnectAll();
 }
 
 void WizardPage::centre()
@@ -105,12 +107,12 @@ QString WizardPage::nextCaption() const
 
 QString WizardPage::backCaption() const
 {
-    return LangString(331) + QStringLiteral(" [ESC]");
+    return LangString(m_module.identity().backText) + QStringLiteral(" [ESC]");
 }
 
 QString WizardPage::exitCaption() const
 {
-    return LangString(333) + QStringLiteral(" [4]");
+    return LangString(m_module.identity().exitText) + QStringLiteral(" [4]");
 }
 
 QString WizardPage::keyCaption(int id, int key) const
@@ -169,7 +171,35 @@ com::Ref<com::IUnknown> WizardPage::placeCmdButton(const QString& name, double l
     detachOnFocus(*controlNamed(name));
     if (!m_buttons.contains(name))
         m_buttons << name;
+    if (buttonsDeferred()) {
+        // The click reaches the page through the deferral timer.
+        QObject* source = com::qobjectOf(button.get());
+        const int click = source->metaObject()->indexOfSignal("Click()");
+        if (click >= 0) {
+            QObject::disconnect(source, source->metaObject()->method(click), this, QMetaMethod());
+            if (!m_deferredClicks)
+                m_deferredClicks = new com::EventSink(this);
+            m_deferredClicks->connect(source, u"Click", [this, name](std::span<vb::Variant>) { deferClick(name); });
+        }
+    }
     return button;
+}
+
+void WizardPage::deferClick(const QString& name)
+{
+    int16_t action = 0;
+    if (name == m_next)
+        action = hkNext;
+    else if (name == m_back)
+        action = kDeferredBack;
+    else if (name == m_exit)
+        action = hkExit;
+    if (action == 0 || !m_deferralTimer) {
+        runClick(name);
+        return;
+    }
+    m_pendingKey = action;
+    m_deferralTimer->setEnabled(true);
 }
 
 com::Ref<brantle06::_CmdButton> WizardPage::button(const char* name, double left, double top, double width,
@@ -498,6 +528,14 @@ void WizardPage::DeferralTimer_Timer()
         NextClick();
     else if (m_pendingKey == hkExit)
         ExitClick();
+    else if (m_pendingKey == kDeferredBack)
+        BackClick();
+}
+
+QString WizardPage::focusFallback() const
+{
+    const QStringList order = focusOrder();
+    return order.isEmpty() ? QString() : order.last();
 }
 
 bool WizardPage::canCycleTo(forms::Control& control) const
@@ -518,8 +556,22 @@ void WizardPage::MoveFocus()
         for (qsizetype i = 0; i < order.size() && at < 0; ++i)
             if (order[i].compare(active->Name(), Qt::CaseInsensitive) == 0)
                 at = i;
-    // From an unlisted control (or none) the cycle lands on the last one.
-    qsizetype next = at < 0 ? order.size() - 1 : (at + 1) % order.size();
+    qsizetype next = (at + 1) % order.size();
+    if (at < 0) {
+        // From an unlisted control (or none) the cycle lands on the fallback.
+        const QString fallback = focusFallback();
+        if (fallback.isEmpty())
+            return;
+        next = -1;
+        for (qsizetype i = 0; i < order.size() && next < 0; ++i)
+            if (order[i].compare(fallback, Qt::CaseInsensitive) == 0)
+                next = i;
+        if (next < 0) {
+            if (forms::Control* c = controlNamed(fallback); c && canCycleTo(*c))
+                c->TrySetFocus();
+            return;
+        }
+    }
 
     // The selected option of every group, so that moving onto a group keeps it.
     QList<QPointer<forms::OptionButton>> selected;

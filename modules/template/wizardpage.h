@@ -23,6 +23,7 @@
 #include "mynotifier.h"
 #include "pagelook.h"
 
+#include <com/events.h>
 #include <com/unknown.h>
 #include <forms/form.h>
 #include <instrument/interface/dravik36.h>
@@ -71,6 +72,8 @@ inline constexpr gdi::OleColor kCaptionFocus = 0x00FFFFFF; // white
 
 // Hot keys of the host's manager that the pages answer.
 enum PageHotKey : int16_t { hkExit = 4, hkFocus = 7, hkNext = 8 };
+// The action a deferred Back button leaves for the deferral timer.
+inline constexpr int16_t kDeferredBack = 999;
 
 class WizardPage : public forms::Form {
     Q_OBJECT
@@ -154,6 +157,7 @@ protected:
     QString backCaption() const;              // 331 " [ESC]"
     QString exitCaption() const;              // 333 " [4]"
     QString keyCaption(int id, int key) const; // id " [key]"
+    // (Back and Exit take their numbers from the identity.)
     // Caption of a widget-library button (late-bound), or of a label or
     // standard button on the page.
     void setCaptionOf(const QString& controlName, const QString& caption);
@@ -235,15 +239,21 @@ protected:
     void dropHotKeys();
     // The fixed, closed focus order of hot key 7 (control names).
     virtual QStringList focusOrder() const { return {}; }
+    // The control hot key 7 goes to from a control outside the order (or
+    // none): the last of the order; empty, the focus stays.
+    virtual QString focusFallback() const;
     // Whether the cycle may stop at the control: shown, enabled, not locked.
     virtual bool canCycleTo(forms::Control& control) const;
     // Hot key 7: the control after the active one in the order, passing over
-    // the ones that cannot take it; from an unlisted or no control, the last
-    // of the order. An option group keeps the option that was selected.
+    // the ones that cannot take it; from an unlisted or no control, the
+    // focusFallback. An option group keeps the option that was selected.
     void MoveFocus();
-    // The deferral timer's tick: 8 runs Next, 4 runs Exit; m_pendingKey stays.
-    // A page may add a condition.
+    // The deferral timer's tick: 8 runs Next, 4 runs Exit, 999 runs Back;
+    // m_pendingKey stays. A page may add a condition.
     virtual void DeferralTimer_Timer();
+    // Whether a click on the standard buttons only notes its action (Next 8,
+    // Back 999, Exit 4) for the deferral timer, as the hot keys do.
+    virtual bool buttonsDeferred() const { return false; }
     // The controls Enter acts on (default: the buttons placed by placeCmdButton).
     virtual QStringList enterTargets() const { return m_buttons; }
 
@@ -278,8 +288,12 @@ private:
     com::Ref<com::IUnknown> placeWidget(const char* progId, const QString& name, double left, double top,
                                         double width, double height);
 
+    // A deferred click of a standard button: its action noted, the timer on.
+    void deferClick(const QString& name);
+
     Module& m_module;
     forms::Timer* m_deferralTimer = nullptr;
+    com::EventSink* m_deferredClicks = nullptr;
     QString m_next, m_back, m_exit;
     QStringList m_buttons;
     int32_t m_keyboardTarget = 0;

@@ -109,7 +109,7 @@ void IColScaleCtrl::draw(QPainter& p, const QSize& size) const
         p.setPen(QColor(Qt::black));
         p.drawRect(cell.adjusted(0, 0, -1, -1));
         p.setPen(gdi::toQColor(ForeColor()));
-        p.drawText(labelRect(i), Qt::AlignLeft | Qt::AlignVCenter, m_labels[i]);
+        p.drawText(labelRect(i), Qt::AlignLeft | Qt::AlignVCenter, labelBeside(i));
     }
 }
 

@@ -79,9 +79,12 @@ public:
     com::Ref<com::IPicture> Picture() const;
     const std::array<gdi::OleColor, kScaleEntries>& colors() const { return m_colors; }
     const QStringList& labels() const { return m_labels; }
-    // The cell of entry i (0 ... 12) in client pixels, entry 12 at the top.
+    // The cell of colour i (0 ... 12) in client pixels, colour 12 at the top.
     QRect cellRect(int i) const;
     QRect labelRect(int i) const;
+    // The label beside colour i. The colours run from the lowest class up,
+    // the labels from the highest down: label 0 goes with colour 12.
+    const QString& labelBeside(int i) const { return m_labels[kScaleEntries - 1 - i]; }
 
 protected:
     void InitProperties() override;

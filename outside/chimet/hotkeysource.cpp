@@ -32,6 +32,8 @@ void HotKeySource::Press(int16_t KeyIndex)
 
 void HotKeySource::raise(int16_t keyIndex)
 {
+    if (modal_ > 0)
+        return;
     ++presses_;
     emit HotKeyPressed(keyIndex);
 }

@@ -87,6 +87,7 @@ void Corvex2006Ctrl::setZeroOffset(const vb::Variant& value)
 void Corvex2006Ctrl::setBase(float mm)
 {
     m_base = mm;
+    setUpArm();
     log(QStringLiteral("Base ") + number(mm));
 }
 
@@ -105,19 +106,28 @@ void Corvex2006Ctrl::setAngleEnabled(bool on)
 void Corvex2006Ctrl::setPipeMode(int16_t mode)
 {
     m_pipeMode = mode;
+    setUpArm();
     log(QStringLiteral("PipeMode ") + number(mode));
 }
 
 void Corvex2006Ctrl::setCurveDiameter(float mm)
 {
     m_curveDiameter = mm;
+    setUpArm();
     log(QStringLiteral("CurveDiameter ") + number(mm));
 }
 
 void Corvex2006Ctrl::setMicHeight(int16_t mm)
 {
     m_micHeight = mm;
+    setUpArm();
     log(QStringLiteral("MicHeight ") + number(mm));
+}
+
+void Corvex2006Ctrl::setUpArm()
+{
+    // One arm stands over the probe: the control set up last places it.
+    ProbeState::instance().setArm(Arm{m_base, m_pipeMode, m_curveDiameter, m_micHeight});
 }
 
 void Corvex2006Ctrl::StartMeasure()
@@ -144,8 +154,10 @@ void Corvex2006Ctrl::follow() const
         m_x = p.x;
         m_l = p.l;
     }
-    if (m_angleEnabled && angleInput())
-        m_angle = p.angle;
+    // The angle is measured whenever the board passes it; AngleEnabled only
+    // tells the on-line window whether to read it.
+    if (angleInput())
+        m_angle = ProbeState::instance().measuredAngle();
 }
 
 float Corvex2006Ctrl::XCoordinate() const

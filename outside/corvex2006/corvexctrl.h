@@ -110,6 +110,8 @@ protected:
 private:
     // Takes the probe's position into the readings when they may follow it.
     void follow() const;
+    // Hands this control's set-up to the one simulated arm.
+    void setUpArm();
     void log(const QString& call) const { m_calls << call; }
 
     float m_airVelocity = 0, m_zeroOffset = 0, m_base = 0, m_curveDiameter = 0;

@@ -1,10 +1,12 @@
 #include "probe.h"
 
+#include <forms/screen.h>
 #include <forms/vbconst.h>
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace corvex2006 {
@@ -34,9 +36,30 @@ void ProbeState::setNoiseHeard(bool heard)
     emit moved();
 }
 
+void ProbeState::setArm(const Arm& arm)
+{
+    arm_ = arm;
+    emit moved();
+}
+
+float Arm::weldMiddle() const
+{
+    const double half = base / 2.0;
+    if (pipeMode == 0 || curveDiameter <= 0)
+        return float(half);
+    const double r = curveDiameter / 2.0;
+    return float(r * std::atan(half / (micHeight + r)));
+}
+
+int16_t ProbeState::measuredAngle() const
+{
+    return int16_t(position_.angle + (position_.x < arm_.weldMiddle() ? 45 : -45));
+}
+
 void ProbeState::reset()
 {
     position_ = {};
+    arm_ = {};
     emit moved();
 }
 
@@ -56,9 +79,9 @@ void ProbeState::hideWindow()
 // ---- the field --------------------------------------------------------------
 
 namespace {
-// The field shows X -300 ... 300 mm and L -50 ... 550 mm at 1 pixel per 2 mm.
-constexpr float kMinX = -300, kMinL = -50, kMmPerPixel = 2;
-constexpr int kFieldPixels = 300;
+// The field shows X -100 ... 600 mm and L -50 ... 550 mm at 1 pixel per 2 mm.
+constexpr float kMinX = -100, kMinL = -50, kMmPerPixel = 2;
+constexpr int kFieldWidth = 350, kFieldHeight = 300;
 } // namespace
 
 ProbeField::ProbeField(forms::Form& form, const QString& name, forms::Control* container)
@@ -118,33 +141,50 @@ void ProbeField::OnMouseRelease(QMouseEvent*)
 void ProbeField::OnDraw(QPainter& p, const QRect& bounds)
 {
     p.fillRect(bounds, QColor(250, 250, 240));
-    p.setPen(QColor(200, 200, 200));
-    for (int mm = -300; mm <= 300; mm += 50) {
-        const QPoint a = toPixels(float(mm), kMinL), b = toPixels(float(mm), kMinL + kFieldPixels * kMmPerPixel);
-        p.drawLine(a, b);
-    }
-    // The microphone arm along L = 0.
+    p.setPen(QColor(210, 210, 210));
+    for (int mm = -100; mm <= 600; mm += 50)
+        p.drawLine(toPixels(float(mm), kMinL), toPixels(float(mm), kMinL + kFieldHeight * kMmPerPixel));
+    const ProbeState& state = ProbeState::instance();
+    const Arm& arm = state.arm();
+    const float middle = arm.weldMiddle(), right = arm.rightMicrophone();
+    // The weld middle the location monitor checks X1 and X2 against.
+    p.setPen(QPen(QColor(200, 120, 0), 1, Qt::DashLine));
+    p.drawLine(toPixels(middle, 0), toPixels(middle, kMinL + kFieldHeight * kMmPerPixel));
+    // The arm along L = 0 with the microphones at its ends.
     p.setPen(QPen(QColor(40, 40, 40), 3));
-    p.drawLine(toPixels(-150, 0), toPixels(150, 0));
-    const ProbePosition pos = ProbeState::instance().position();
+    p.drawLine(toPixels(0, 0), toPixels(right, 0));
+    p.setPen(QColor(40, 40, 40));
+    for (float x : {0.0f, right})
+        p.fillRect(QRect(toPixels(x, 0) - QPoint(4, 4), QSize(9, 9)), QColor(40, 40, 40));
+    p.drawText(toPixels(0, 0) + QPoint(-6, 18), QStringLiteral("L"));
+    p.drawText(toPixels(right, 0) + QPoint(-6, 18), QStringLiteral("R"));
+    p.setPen(QColor(200, 120, 0));
+    p.drawText(toPixels(middle, 0) + QPoint(4, 32), QStringLiteral("weld middle %1").arg(middle, 0, 'f', 0));
+
+    // The probe, pointing across the weld towards its middle, turned by its swivel.
+    const ProbePosition pos = state.position();
     const QPoint c = toPixels(pos.x, pos.l);
-    const double a = pos.angle * M_PI / 180;
+    const double toward = pos.x < middle ? 0 : M_PI;
+    const double a = toward + pos.angle * M_PI / 180;
     p.setPen(QPen(pos.noiseHeard ? QColor(0, 0, 200) : QColor(200, 0, 0), 2));
     p.drawEllipse(c, 6, 6);
-    p.drawLine(c, c + QPoint(int(std::lround(14 * std::sin(a))), int(std::lround(-14 * std::cos(a)))));
+    p.drawLine(c, c + QPoint(int(std::lround(14 * std::cos(a))), int(std::lround(14 * std::sin(a)))));
     p.setPen(Qt::black);
     p.drawText(bounds.adjusted(4, 4, -4, -4), Qt::AlignBottom | Qt::AlignLeft,
-               QStringLiteral("X %1 mm  L %2 mm  %3°").arg(pos.x, 0, 'f', 0).arg(pos.l, 0, 'f', 0).arg(pos.angle));
+               QStringLiteral("X %1 mm  L %2 mm  swivel %3°").arg(pos.x, 0, 'f', 0).arg(pos.l, 0, 'f', 0).arg(pos.angle));
 }
 
 void ProbeWindow::design()
 {
-    setCaption(QStringLiteral("Probe"));
+    setCaption(QStringLiteral("Probe position (simulated)"));
     setScaleMode(forms::vbPixels);
     Field = add<ProbeField>(QStringLiteral("Field"));
-    Field->Move(0, 0, kFieldPixels, kFieldPixels);
-    setWidth((kFieldPixels + 8) * 15);
-    setHeight((kFieldPixels + 30) * 15);
+    Field->Move(0, 0, kFieldWidth, kFieldHeight);
+    setWidth((kFieldWidth + 8) * 15);
+    setHeight((kFieldHeight + 30) * 15);
+    // In the screen's lower right corner, clear of the host's list and the pages.
+    setLeft(std::max(0.0, forms::Screen.Width() - Width()));
+    setTop(std::max(0.0, forms::Screen.Height() - Height() - 600));
     setTopMost(true);
 }
 

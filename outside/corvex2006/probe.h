@@ -11,12 +11,28 @@
 
 namespace corvex2006 {
 
-// Where the probe is: X along the microphone arm, L across it (mm), its
-// swivel (whole degrees) and whether its noise is heard.
+// Where the probe is: X along the microphone arm from the left microphone,
+// L away from the arm (mm), its swivel from straight across the weld (whole
+// degrees) and whether its noise is heard.
 struct ProbePosition {
     float x = 0, l = 100;
     int16_t angle = 0;
     bool noiseHeard = true;
+};
+
+// The microphone arm as the last control set it up: the base (mm), and on a
+// pipe its diameter and the microphones' height above it.
+struct Arm {
+    float base = 0;
+    int16_t pipeMode = 0;
+    float curveDiameter = 0;
+    int16_t micHeight = 80;
+    // X of the surface point under the middle of the arm, where the pages
+    // want the weld: half the base, or on a pipe the arc to the point under
+    // the arm's middle.
+    float weldMiddle() const;
+    // X of the surface point under the right microphone.
+    float rightMicrophone() const { return 2 * weldMiddle(); }
 };
 
 class ProbeState : public QObject {
@@ -28,6 +44,12 @@ public:
     void moveTo(float x, float l);
     void setAngle(int16_t degrees);
     void setNoiseHeard(bool heard);
+    const Arm& arm() const { return arm_; }
+    void setArm(const Arm& arm);
+    // The Angle a control reads: the swivel turned by 45 degrees towards the
+    // weld, + on the side before the weld middle and − beyond it, as the
+    // pages take it off again.
+    int16_t measuredAngle() const;
     // Back to the start position (tests).
     void reset();
 
@@ -40,6 +62,7 @@ signals:
 
 private:
     ProbePosition position_;
+    Arm arm_;
     std::unique_ptr<forms::Form> window_;
 };
 
@@ -56,6 +79,8 @@ class Probe : public QObject, public com::Object<_Probe> {
     Q_CLASSINFO("dispid:NoiseDetected", "5")
     Q_CLASSINFO("dispid:ShowWindow", "6")
     Q_CLASSINFO("dispid:HideWindow", "7")
+    Q_PROPERTY(float WeldMiddle READ WeldMiddle)
+    Q_CLASSINFO("dispid:WeldMiddle", "8")
 
 public:
     Q_INVOKABLE void MoveTo(float x, float l) override { ProbeState::instance().moveTo(x, l); }
@@ -67,11 +92,13 @@ public:
     void setNoiseDetected(vb::Bool heard) override { ProbeState::instance().setNoiseHeard(bool(heard)); }
     Q_INVOKABLE void ShowWindow() override { ProbeState::instance().showWindow(); }
     Q_INVOKABLE void HideWindow() override { ProbeState::instance().hideWindow(); }
+    float WeldMiddle() const override { return ProbeState::instance().arm().weldMiddle(); }
 };
 
-// The field of the "Probe" window: the arm along the top, the probe as a
-// marker with its swivel. Drag it with the mouse; arrows move it 1 mm
-// (Shift: 10 mm), Page Up/Down turn it by a degree.
+// The field of the probe window: the arm along the top with its two
+// microphones, the weld middle the pages work with, the probe as a marker
+// pointing the way its beam goes. Drag it with the mouse; arrows move it
+// 1 mm (Shift: 10 mm), Page Up/Down turn it by a degree.
 class ProbeField : public forms::ControlBase {
     Q_OBJECT
 public:

@@ -6,7 +6,10 @@
 #include <print/printers.h>
 #include <vb/numtext.h>
 
+#include <QFontMetricsF>
 #include <QMetaProperty>
+#include <QPainter>
+#include <QTransform>
 
 namespace reportprinter {
 
@@ -92,6 +95,27 @@ void Document::NewPage()
 {
     record(QStringLiteral("NewPage"));
     m_layout.newPage();
+}
+
+void Document::DrawPicture(const com::Ref<com::IPicture>& Picture, float X, float Y, float Width, float Height)
+{
+    record(QStringLiteral("DrawPicture(%1, %2, %3, %4, %5)")
+               .arg(pictureText(Picture), logNumber(X), logNumber(Y), logNumber(Width), logNumber(Height)));
+    m_layout.drawPicture(Picture ? Picture->image() : QImage(), X, Y, Width, Height);
+}
+
+void Document::EndDrawing()
+{
+    record(QStringLiteral("EndDrawing"));
+    m_layout.endDrawing();
+}
+
+void Document::BeginDrawing(float Width, float Height, int16_t Align)
+{
+    record(QStringLiteral("BeginDrawing(%1, %2, %3)").arg(logNumber(Width), logNumber(Height)).arg(Align));
+    if (!(Width > 0) || !(Height > 0))
+        throw com::Error(5);
+    m_layout.beginDrawing(Width, Height, Align);
 }
 
 void Document::AddTable(const vb::Array<float>& RowHeights, const vb::Array<float>& ColWidths, int32_t Align)
@@ -223,6 +247,52 @@ void Document::PrintPicture(const com::Ref<com::IPicture>& Picture, float Width,
 
 int32_t Document::PageCount() const { return m_layout.pageCount(); }
 
+float Document::PageWidth() const { return float(m_layout.paper().textWidth(m_layout.landscape())); }
+
+void Document::setLandscape(vb::Bool Landscape)
+{
+    record(QStringLiteral("Landscape = %1").arg(bool(Landscape) ? u"True" : u"False"));
+    m_layout.setLandscape(bool(Landscape));
+}
+
+namespace {
+
+// Text and pictures of a page on a painter whose units are millimetres.
+void paintPage(QPainter& p, const Page& page, double dpi)
+{
+    for (const Placed& item : page.items) {
+        if (item.kind == Placed::Text) {
+            QFont f = gdi::toQFont(item.font, dpi);
+            p.setFont(f);
+            const QFontMetricsF m(f, p.device());
+            p.drawText(QPointF(item.rect.left(), item.rect.top() + m.ascent() * 25.4 / dpi),
+                       gdi::displayText(item.font, item.text));
+        } else if (!item.image.isNull() && item.rect.width() > 0 && item.rect.height() > 0) {
+            p.drawImage(item.rect, item.image);
+        }
+    }
+}
+
+// A landscape page as an image turned onto the portrait sheet: the printer
+// keeps one orientation for the whole document.
+QImage turnedPage(const Page& page, const Paper& paper)
+{
+    constexpr double kDpi = 200;
+    const QSizeF mm = paper.size(true);
+    QImage img(qRound(mm.width() / 25.4 * kDpi), qRound(mm.height() / 25.4 * kDpi), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.scale(kDpi / 25.4, kDpi / 25.4);
+        p.setPen(Qt::black);
+        paintPage(p, page, kDpi);
+    }
+    return img.transformed(QTransform().rotate(90));
+}
+
+} // namespace
+
 void render(const std::vector<Page>& pages, const Paper& paper, print::Printer& printer)
 {
     printer.setPaperSize(paper.letter ? 1 : 9);
@@ -234,6 +304,11 @@ void render(const std::vector<Page>& pages, const Paper& paper, print::Printer& 
     for (size_t i = 0; i < pages.size(); ++i) {
         if (i > 0)
             printer.NewPage();
+        if (pages[i].landscape) {
+            const QSizeF sheet = paper.size(false);
+            printer.PaintPicture(turnedPage(pages[i], paper), 0, 0, sheet.width(), sheet.height());
+            continue;
+        }
         for (const Placed& item : pages[i].items) {
             if (item.kind == Placed::Text) {
                 printer.setFont(item.font);

@@ -21,32 +21,43 @@ class Document : public QObject, public com::Object<_ReportPrinter> {
     Q_PROPERTY(com::Ref<com::IFont> Font READ Font)
     Q_PROPERTY(int32_t PageCount READ PageCount)
     Q_PROPERTY(QString OperationLog READ OperationLog)
-    Q_CLASSINFO("dispid:NewPage", "1")
-    Q_CLASSINFO("dispid:AddTable", "2")
-    Q_CLASSINFO("dispid:TableFont", "3")
-    Q_CLASSINFO("dispid:CellNewLine", "4")
-    Q_CLASSINFO("dispid:CellText", "5")
-    Q_CLASSINFO("dispid:SelectCell", "6")
-    Q_CLASSINFO("dispid:CellAlign", "7")
-    Q_CLASSINFO("dispid:Align", "8")
-    Q_CLASSINFO("dispid:NewLine", "9")
-    Q_CLASSINFO("dispid:SetPage", "10")
-    Q_CLASSINFO("dispid:NewDocument", "11")
-    Q_CLASSINFO("dispid:Font", "12")
-    Q_CLASSINFO("dispid:PrintText", "13")
-    Q_CLASSINFO("dispid:PrintOut", "14")
-    Q_CLASSINFO("dispid:PageNumbers", "15")
-    Q_CLASSINFO("dispid:CellPicture", "16")
-    Q_CLASSINFO("dispid:PrintPicture", "17")
-    Q_CLASSINFO("dispid:PageCount", "18")
-    Q_CLASSINFO("dispid:OperationLog", "19")
-    Q_CLASSINFO("dispid:ClearLog", "20")
+    Q_PROPERTY(float PageWidth READ PageWidth)
+    Q_PROPERTY(vb::Bool Landscape READ Landscape WRITE setLandscape)
+    Q_CLASSINFO("dispid:NewPage", "7")
+    Q_CLASSINFO("dispid:DrawPicture", "9")
+    Q_CLASSINFO("dispid:EndDrawing", "29")
+    Q_CLASSINFO("dispid:BeginDrawing", "30")
+    Q_CLASSINFO("dispid:AddTable", "31")
+    Q_CLASSINFO("dispid:TableFont", "32")
+    Q_CLASSINFO("dispid:CellNewLine", "33")
+    Q_CLASSINFO("dispid:CellText", "34")
+    Q_CLASSINFO("dispid:SelectCell", "35")
+    Q_CLASSINFO("dispid:CellAlign", "36")
+    Q_CLASSINFO("dispid:Align", "39")
+    Q_CLASSINFO("dispid:NewLine", "40")
+    Q_CLASSINFO("dispid:SetPage", "41")
+    Q_CLASSINFO("dispid:NewDocument", "42")
+    Q_CLASSINFO("dispid:Font", "43")
+    Q_CLASSINFO("dispid:PrintText", "44")
+    Q_CLASSINFO("dispid:PrintOut", "46")
+    Q_CLASSINFO("dispid:PageNumbers", "48")
+    Q_CLASSINFO("dispid:PrintPicture", "49")
+    Q_CLASSINFO("dispid:CellPicture", "50")
+    Q_CLASSINFO("dispid:PageWidth", "51")
+    Q_CLASSINFO("dispid:Landscape", "52")
+    Q_CLASSINFO("dispid:PageCount", "53")
+    Q_CLASSINFO("dispid:OperationLog", "54")
+    Q_CLASSINFO("dispid:ClearLog", "55")
 
 public:
     Document();
     ~Document() override;
 
     Q_INVOKABLE void NewPage() override;
+    Q_INVOKABLE void DrawPicture(const com::Ref<com::IPicture>& Picture, float X, float Y, float Width,
+                                 float Height) override;
+    Q_INVOKABLE void EndDrawing() override;
+    Q_INVOKABLE void BeginDrawing(float Width, float Height, int16_t Align) override;
     Q_INVOKABLE void AddTable(const vb::Array<float>& RowHeights, const vb::Array<float>& ColWidths,
                               int32_t Align) override;
     com::Ref<com::IFont> TableFont() const override;
@@ -64,10 +75,13 @@ public:
     Q_INVOKABLE void PrintText(const QString& Text) override;
     Q_INVOKABLE void PrintOut(const QString& DeviceName, vb::Bool& Ok) override;
     Q_INVOKABLE void PageNumbers(const QString& Format) override;
-    Q_INVOKABLE void CellPicture(const com::Ref<com::IPicture>& Picture, float Width, float Height,
-                                 int16_t Align) override;
     Q_INVOKABLE void PrintPicture(const com::Ref<com::IPicture>& Picture, float Width, float Height,
                                   int16_t Align) override;
+    Q_INVOKABLE void CellPicture(const com::Ref<com::IPicture>& Picture, float Width, float Height,
+                                 int16_t Align) override;
+    float PageWidth() const override;
+    vb::Bool Landscape() const override { return vb::Bool(m_layout.landscape()); }
+    void setLandscape(vb::Bool Landscape) override;
     int32_t PageCount() const override;
     QString OperationLog() const override { return m_log.join(u'\n'); }
     Q_INVOKABLE void ClearLog() override { m_log.clear(); }

@@ -55,6 +55,19 @@ double alignedOffset(int align, double avail, double w)
 }
 
 constexpr double kEpsilon = 1e-6;
+constexpr int kJustify = 3;
+
+// A justified line that a wrap ended is spread over the whole width: the
+// space left goes evenly between its words.
+void spread(Line& line, double avail)
+{
+    if (line.align != kJustify || !line.wrapped || line.items.size() < 2 || line.width >= avail)
+        return;
+    const double gap = (avail - line.width) / double(line.items.size() - 1);
+    for (size_t i = 1; i < line.items.size(); ++i)
+        line.items[i].x += gap * double(i);
+    line.width = avail;
+}
 
 } // namespace
 
@@ -81,7 +94,7 @@ void LineBuilder::word(const QString& w, const gdi::FontDesc& font, int align)
     const double full = textWidthMm(font, w);
     const double bareWidth = bare.isEmpty() ? 0 : textWidthMm(font, bare);
     if (!line_.items.empty() && x_ + bareWidth > width_ + kEpsilon && !bare.isEmpty()) {
-        flush();
+        flush(true);
         // The word starts the next line.
     }
     if (line_.items.empty() && bare.isEmpty())
@@ -93,7 +106,7 @@ void LineBuilder::word(const QString& w, const gdi::FontDesc& font, int align)
             if (!part.isEmpty() && textWidthMm(font, part + c) > width_ + kEpsilon) {
                 Item item{Item::Text, part, font, {}, 0, textWidthMm(font, part), lineHeightMm(font), ascentMm(font)};
                 put(std::move(item), align, 0);
-                flush();
+                flush(true);
                 part.clear();
             }
             part += c;
@@ -111,7 +124,7 @@ void LineBuilder::word(const QString& w, const gdi::FontDesc& font, int align)
 void LineBuilder::picture(const QImage& image, double width, double height, int align)
 {
     if (!line_.items.empty() && x_ + width > width_ + kEpsilon)
-        flush();
+        flush(true);
     Item item{Item::Picture, {}, {}, image, 0, width, height, height};
     put(std::move(item), align, 0);
 }
@@ -123,8 +136,9 @@ void LineBuilder::put(Item item, int align, double trailing)
     item.x = x_;
     x_ += item.width;
     trailing_ = trailing;
-    // Words in one font run on as one text.
-    if (!line_.items.empty()) {
+    // Words in one font run on as one text, except where a justified line
+    // needs them apart.
+    if (!line_.items.empty() && line_.align != kJustify) {
         Item& last = line_.items.back();
         if (last.kind == Item::Text && item.kind == Item::Text && last.font == item.font) {
             last.text += item.text;
@@ -135,11 +149,12 @@ void LineBuilder::put(Item item, int align, double trailing)
     line_.items.push_back(std::move(item));
 }
 
-void LineBuilder::flush()
+void LineBuilder::flush(bool wrapped)
 {
     if (line_.items.empty())
         return;
     Line done = std::move(line_);
+    done.wrapped = wrapped;
     done.width = std::max(0.0, x_ - trailing_);
     for (const Item& i : done.items) {
         done.ascent = std::max(done.ascent, i.ascent);
@@ -172,6 +187,8 @@ void Layout::reset()
 {
     paper_ = Paper{};
     pageNumbers_.clear();
+    landscapeNext_ = false;
+    drawing_.reset();
     pages_.assign(1, Page{});
     y_ = paper_.top;
     flow_ = LineBuilder(textWidth(), [this](Line&& line) { place(std::move(line)); });
@@ -189,12 +206,19 @@ void Layout::setPaper(const Paper& paper)
         y_ = paper_.top;
 }
 
+void Layout::startPage()
+{
+    Page page;
+    page.landscape = landscapeNext_;
+    pages_.push_back(std::move(page));
+    y_ = paper_.top;
+    flow_.setWidth(textWidth());
+}
+
 void Layout::makeRoom(double height)
 {
-    if (y_ + height > bottomLimit() + kEpsilon && y_ > paper_.top + kEpsilon) {
-        pages_.emplace_back();
-        y_ = paper_.top;
-    }
+    if (y_ + height > bottomLimit() + kEpsilon && y_ > paper_.top + kEpsilon)
+        startPage();
 }
 
 void Layout::place(Line&& line)
@@ -205,6 +229,7 @@ void Layout::place(Line&& line)
         return;
     }
     makeRoom(line.height);
+    spread(line, textWidth());
     Page& page = pages_.back();
     const double x0 = paper_.left + alignedOffset(line.align, textWidth(), line.width);
     for (Item& item : line.items) {
@@ -239,8 +264,7 @@ void Layout::newLine(const gdi::FontDesc& font) { flow_.endLine(font); }
 void Layout::newPage()
 {
     flow_.flush();
-    pages_.emplace_back();
-    y_ = paper_.top;
+    startPage();
 }
 
 void Layout::picture(const QImage& image, double width, double height, int align)
@@ -248,6 +272,26 @@ void Layout::picture(const QImage& image, double width, double height, int align
     flow_.flush();
     flow_.picture(image, width, height, align);
     flow_.flush();
+}
+
+void Layout::beginDrawing(double width, double height, int align)
+{
+    flow_.flush();
+    makeRoom(height);
+    drawing_ = Area{int(pages_.size()) - 1, QPointF(paper_.left + alignedOffset(align, textWidth(), width), y_)};
+    y_ += height;
+}
+
+bool Layout::drawPicture(const QImage& image, double x, double y, double width, double height)
+{
+    if (!drawing_)
+        return false;
+    Placed p;
+    p.kind = Placed::Picture;
+    p.rect = QRectF(drawing_->corner + QPointF(x, y), QSizeF(width, height));
+    p.image = image;
+    pages_[size_t(drawing_->page)].items.push_back(std::move(p));
+    return true;
 }
 
 void Layout::addTable(const std::vector<double>& rows, const std::vector<double>& cols, int align)
@@ -332,6 +376,7 @@ void Layout::layoutCell(const Table& table, int row, int col, Page& page) const
         if (first && y + line.height > cell.bottom() + kEpsilon)
             y = cell.top();
         first = false;
+        spread(line, inner);
         const double x0 = cell.left() + kCellPadding + alignedOffset(line.align, inner, line.width);
         for (Item& item : line.items) {
             Placed p;
@@ -374,15 +419,15 @@ std::vector<Page> Layout::pages()
     if (!pageNumbers_.isEmpty()) {
         gdi::FontDesc font = gdi::makeFont(QStringLiteral("Times New Roman"), 9, false);
         const double h = lineHeightMm(font);
-        const QSizeF size = paper_.size();
-        const double y = size.height() - paper_.bottom + std::max(0.0, (paper_.bottom - h) / 2);
         for (size_t i = 0; i < out.size(); ++i) {
+            const QSizeF size = paper_.size(out[i].landscape);
+            const double y = size.height() - paper_.bottom + std::max(0.0, (paper_.bottom - h) / 2);
             Placed p;
             p.kind = Placed::Text;
             p.font = font;
             p.text = pageNumberText(pageNumbers_, int(i) + 1, int(out.size()));
             const double w = textWidthMm(font, p.text);
-            p.rect = QRectF(paper_.left + alignedOffset(2, textWidth(), w), y, w, h);
+            p.rect = QRectF(paper_.left + alignedOffset(2, paper_.textWidth(out[i].landscape), w), y, w, h);
             out[i].items.push_back(std::move(p));
         }
     }
@@ -394,6 +439,8 @@ QString pageNumberText(const QString& format, int page, int count)
     QString s = format;
     s.replace(QStringLiteral("&[Pages]"), QString::number(count), Qt::CaseInsensitive);
     s.replace(QStringLiteral("&[Page]"), QString::number(page), Qt::CaseInsensitive);
+    s.replace(QStringLiteral("##"), QString::number(count));
+    s.replace(u'#', QString::number(page));
     return s;
 }
 

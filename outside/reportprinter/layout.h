@@ -16,6 +16,7 @@
 #include <QSizeF>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace reportprinter {
@@ -38,6 +39,7 @@ struct Item {
 struct Line {
     std::vector<Item> items;
     int align = 0;        // of the line's first item
+    bool wrapped = false; // ended by a word that did not fit (a justified line is spread)
     double width = 0;     // without the spaces that end it
     double height = 0, ascent = 0;
 };
@@ -54,7 +56,7 @@ public:
     // Ends the line; an empty one is one line of font high.
     void endLine(const gdi::FontDesc& font);
     // Ends a line that holds something; an empty one is left alone.
-    void flush();
+    void flush(bool wrapped = false);
     bool empty() const { return line_.items.empty(); }
 
 private:
@@ -79,12 +81,16 @@ struct Placed {
 
 struct Page {
     std::vector<Placed> items;
+    bool landscape = false;
 };
 
 struct Paper {
     bool letter = false;
     double left = 20, top = 20, right = 20, bottom = 20;
+    // Portrait; a landscape page has width and height the other way round.
     QSizeF size() const { return letter ? QSizeF(215.9, 279.4) : QSizeF(210, 297); }
+    QSizeF size(bool landscape) const { return landscape ? size().transposed() : size(); }
+    double textWidth(bool landscape) const { return size(landscape).width() - left - right; }
 };
 
 class Layout {
@@ -103,6 +109,17 @@ public:
     void newLine(const gdi::FontDesc& font);
     void newPage();
     void picture(const QImage& image, double width, double height, int align);
+    // The orientation of the pages begun from now on.
+    void setLandscape(bool on) { landscapeNext_ = on; }
+    bool landscape() const { return landscapeNext_; }
+
+    // --- the drawing area ---
+    // A block of that size in the flow, whole on one page.
+    void beginDrawing(double width, double height, int align);
+    // At x, y from the area's corner; false (nothing drawn) when no area is open.
+    bool drawPicture(const QImage& image, double x, double y, double width, double height);
+    void endDrawing() { drawing_.reset(); }
+    bool drawingOpen() const { return drawing_.has_value(); }
 
     // --- tables ---
     void addTable(const std::vector<double>& rows, const std::vector<double>& cols, int align);
@@ -150,8 +167,10 @@ private:
         std::vector<std::vector<CellPiece>> cells; // row-major
     };
 
-    double textWidth() const { return paper_.size().width() - paper_.left - paper_.right; }
-    double bottomLimit() const { return paper_.size().height() - paper_.bottom; }
+    bool pageLandscape() const { return pages_.back().landscape; }
+    double textWidth() const { return paper_.textWidth(pageLandscape()); }
+    double bottomLimit() const { return paper_.size(pageLandscape()).height() - paper_.bottom; }
+    void startPage();
     void place(Line&& line);
     // A block of that height at the flow position, on a new page when it does not fit.
     void makeRoom(double height);
@@ -164,6 +183,12 @@ private:
     LineBuilder flow_;
     std::vector<Table> tables_;
     int cellRow_ = 0, cellCol_ = 0;
+    bool landscapeNext_ = false;
+    struct Area {
+        int page = 0;
+        QPointF corner;
+    };
+    std::optional<Area> drawing_;
 };
 
 // The page-number line for page n of count.

@@ -1,11 +1,14 @@
 #pragma once
 // The volume imaging control (see interface/ruddick.h). It records a scan tick
 // by tick (work mode 0) or shows a stored one (1); what it keeps is a Scan
-// (scan.h), drawn through views.h.
+// (scan.h). The recording, drawing, cursor and timer are the shared imaging
+// control's (outside/volumeimaging); this class adds its layout, its set-up,
+// its blocks, the A-scan area and the recovery points.
 #include <outside/ruddick/interface/ruddick.h>
 
 #include "scan.h"
-#include "views.h"
+
+#include <outside/volumeimaging/imagingctrl.h>
 
 #include <com/picture.h>
 #include <forms/activex.h>
@@ -25,18 +28,15 @@ namespace ruddick {
 class RuddickCtrl;
 class ShapeWindow;
 
+using volumeimaging::View;
+using volumeimaging::ViewGeometry;
+
 class CRuddick : public forms::ControlObject<RuddickCtrl, _Ruddick> {};
 
-class RuddickCtrl : public forms::ControlBase, public forms::ControlWithObject<CRuddick> {
+class RuddickCtrl : public volumeimaging::ImagingCtrl, public forms::ControlWithObject<CRuddick> {
     Q_OBJECT
-    Q_PROPERTY(int32_t WorkMode READ WorkMode WRITE setWorkMode)
-    Q_PROPERTY(int32_t SmallView READ SmallView WRITE setSmallView)
     Q_PROPERTY(vb::Variant ParamSource READ ParamSource WRITE setParamSource)
-    Q_PROPERTY(bool ShowAngle READ ShowAngle WRITE setShowAngle)
     Q_PROPERTY(bool NoiseCheck READ ShowAngle WRITE setShowAngle)
-    Q_PROPERTY(bool ShowCoordinate READ ShowCoordinate WRITE setShowCoordinate)
-    Q_PROPERTY(bool Zoomed READ Zoomed WRITE setZoomed)
-    Q_PROPERTY(int16_t FiltrationLevel READ FiltrationLevel WRITE setFiltrationLevel)
     Q_PROPERTY(bool ProcessingOn READ ProcessingOn)
     Q_PROPERTY(int16_t PointCount READ PointCount)
     Q_PROPERTY(com::Ref<com::IPicture> ProcessingPicture READ ProcessingPicture)
@@ -44,10 +44,6 @@ class RuddickCtrl : public forms::ControlBase, public forms::ControlWithObject<C
     Q_PROPERTY(QString ProcessingText READ ProcessingText)
     Q_PROPERTY(int16_t ProcessingCount READ ProcessingCount)
     Q_PROPERTY(bool PatternBlack READ PatternBlack WRITE setPatternBlack)
-    Q_PROPERTY(QString CallLog READ callLogText)
-    // What the control holds of the scan now, for tests and scripts.
-    Q_PROPERTY(int32_t TickCount READ TickCount)
-    Q_PROPERTY(int32_t IndicationCount READ IndicationCount)
     Q_CLASSINFO("dispid:WorkMode", "1")
     Q_CLASSINFO("dispid:SmallView", "2")
     Q_CLASSINFO("dispid:ParamSource", "7")
@@ -97,20 +93,8 @@ public:
     ~RuddickCtrl() override;
 
     // ---- set-up
-    int32_t WorkMode() const { return m_workMode; }
-    void setWorkMode(int32_t mode);
-    int32_t SmallView() const { return m_smallView; }
-    void setSmallView(int32_t view);
     vb::Variant ParamSource() const { return m_paramSource; }
     void setParamSource(const vb::Variant& source);
-    bool ShowAngle() const { return m_state.noiseCheck; }
-    void setShowAngle(bool on);
-    bool ShowCoordinate() const { return m_state.showCoordinate; }
-    void setShowCoordinate(bool on);
-    bool Zoomed() const { return m_zoomed; }
-    void setZoomed(bool on);
-    int16_t FiltrationLevel() const { return m_state.filtration; }
-    void setFiltrationLevel(int16_t level);
     Q_INVOKABLE void SetupWeld(float WeldLength, float WeldWidth, float Haz, float Thickness, float& ZoneLimit,
                                float ScanIndex);
     Q_INVOKABLE void SetupWeldInch(float WeldLength, float WeldWidth, float Haz, float Thickness,
@@ -127,12 +111,8 @@ public:
                                 int16_t& RF, int16_t Mode, float WeldThick, int16_t DacCurve);
     // The 400 DAC points, or 0 (no array) for none.
     Q_INVOKABLE void SetDacArray(const vb::Variant& points);
-    Q_INVOKABLE void SetColors(int16_t Count, vb::Array<int32_t>& Colors);
 
     // ---- recording
-    Q_INVOKABLE void ClearImage();
-    Q_INVOKABLE void ResumeScan();
-    Q_INVOKABLE void PauseScan();
     Q_INVOKABLE void GetScanPoint(float& L, float& X, float& Depth, int16_t Size);
     Q_INVOKABLE void AddScanPoint(float& L, float& X, float& Depth, int16_t Size);
     Q_INVOKABLE void DrawIndication(float& L, float& X, float SwivelAbs, int16_t& Noise, vb::Array<int16_t>& Trace,
@@ -145,90 +125,55 @@ public:
     Q_INVOKABLE void ShowActive(bool Active);
 
     // ---- stored scan
-    Q_INVOKABLE void Redraw();
-    Q_INVOKABLE void Profile(int32_t Mode);
-    Q_INVOKABLE void ProfilingOff();
-    Q_INVOKABLE void Measure(int32_t Kind);
-    Q_INVOKABLE void ZoomView(int32_t View);
+    // Ending profiling is the window's: no read-out event.
+    void ProfilingOff() override;
+    // Zooming a view asks the window where its overview goes.
+    void ZoomView(int32_t View) override;
     Q_INVOKABLE void PrintView(int32_t& Width, int32_t& Height, int32_t hDC);
     Q_INVOKABLE void AddPoint(bool Area);
     Q_INVOKABLE void ClearLastPoint();
     Q_INVOKABLE void ClearAllPoints();
     Q_INVOKABLE void SelectProcessing(int16_t& Index);
-    bool ProcessingOn() const;
-    int16_t PointCount() const { return int16_t(m_points.size()); }
-    int32_t TickCount() const { return int32_t(m_scan.ticks.size()); }
-    int32_t IndicationCount() const { return int32_t(m_scan.indications.size()); }
-    com::Ref<com::IPicture> ProcessingPicture() const;
-    QString ProcessingCaption() const;
-    QString ProcessingText() const;
-    int16_t ProcessingCount() const { return int16_t(m_points.size()); }
-    bool PatternBlack() const { return m_state.patternBlack; }
+    bool ProcessingOn() const { return hasTraces(); }
+    int16_t PointCount() const { return int16_t(recoveryPointCount()); }
+    com::Ref<com::IPicture> ProcessingPicture() const { return selectedTrace(); }
+    QString ProcessingCaption() const { return selectedCaption(); }
+    QString ProcessingText() const { return selectedText(); }
+    int16_t ProcessingCount() const { return int16_t(recoveryPointCount()); }
+    bool PatternBlack() const { return look().patternBlack; }
     void setPatternBlack(bool on);
 
     // ---- for tests and the host's own use
     const Scan& scan() const { return m_scan; }
-    ViewGeometry geometry() const;
-    QStringList callLog() const { return m_calls; }
-    QString callLogText() const { return m_calls.join(u'\n'); }
-    bool scanning() const { return m_scanning; }
     bool active() const { return m_active; }
-    QImage viewImage() const;
     // The events whose trigger is the operator's (keys, see NOTES.md).
-    void raiseModeChanged(int32_t mode);
     int16_t raiseGainShift();
-    void raisePrintPage(int32_t view, int32_t flag);
     void raiseProcessingDone();
-    // Moves the cursor (profiling line, measuring point) to a pixel, as the mouse does.
-    void pointAt(QPoint px);
-    // Takes the cursor as the next measuring point, as Enter does.
-    void takeMeasurePoint();
-    // Unzoomed: the size the control had when it was zoomed (its design size
-    // before any zoom).
-    QSize normalSize() const { return m_normalSize; }
-    QSize zoomedSize() const { return {840, 600}; }
 
 signals:
-    void ScanTick();
-    void ModeChanged(int32_t Mode);
-    void ImageData(int32_t Size, const vb::Array<uint8_t>& Data);
+    // ScanTick, ModeChanged, ImageData, CursorReadout, MeasureReadout and
+    // PrintPage are the shared control's.
     void GainShift(int16_t& Value);
     void DefectData(const vb::Array<uint8_t>& Data, int32_t Size);
-    void CursorReadout(int32_t Mode, float A, float B);
-    void MeasureReadout(int32_t Kind, int32_t Second, float Value);
-    void PrintPage(int32_t View, int32_t Flag);
     void ViewResized(int32_t& Wnd, int16_t& X, int16_t& Y);
     void ViewChanged(int32_t Unused);
     void PointsChanged(int32_t Unused);
     void ProcessingDone(int32_t Unused);
 
 protected:
-    void InitProperties() override;
-    void OnDraw(QPainter& p, const QRect& bounds) override;
-    void OnTimer(int id) override;
-    void OnMousePress(QMouseEvent* e) override;
-    void OnMouseMove(QMouseEvent* e) override;
-    void OnMouseRelease(QMouseEvent* e) override;
+    volumeimaging::Recording& recording() override { return m_scan; }
+    const volumeimaging::Recording& recording() const override { return m_scan; }
+    ViewGeometry layout(QSize size) const override;
+    void drawBackdrop(QPainter& p, const ViewGeometry& g) const override;
+    const std::vector<int16_t>* shownTrace() const override;
+    bool operatorKey(int keyCode, int shift) override;
 
 private:
-    void keyDown(int& keyCode, int shift);
-    void log(const QString& call) { m_calls << call; }
     void addIndication(const QString& member, float L, float X, float Depth, int16_t Size);
-    void updateTimer();
     void setWeld(float length, float width, float haz, float thickness, float zoneLimit, float scanIndex, bool inch);
-    void cursorMoved();
-    const std::vector<int16_t>* shownTrace() const;
-    const Tick* tickNear(float l, float x) const;
 
     Scan m_scan;
-    DrawState m_state;
     vb::Variant m_paramSource;
-    int32_t m_workMode = Recording, m_smallView = SideView, m_zoomView = ZoomPattern, m_mode = 0;
-    QSize m_normalSize{560, 400};
-    bool m_zoomed = false, m_scanning = false, m_active = true, m_dragging = false;
-    std::vector<QPointF> m_points; // recovery points: L, X
-    int m_selected = -1;
-    QStringList m_calls;
     std::unique_ptr<ShapeWindow> m_shape;
 };
 

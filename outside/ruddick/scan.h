@@ -1,7 +1,7 @@
 #pragma once
-// What the imaging control keeps of a scan: the set-up it was given, the
-// acquisition ticks with their traces (block 1) and the indications (block 2),
-// and the two blocks in our own format.
+// What the imaging control keeps of a scan: the recording (ticks with their
+// traces, block 1; indications, block 2) and the set-up it was given, and the
+// two blocks in our own format.
 //
 // Both blocks are little-endian: a four-byte magic ("RDK1", "RDK2"), a 16-bit
 // version (1), then the counts and records below. A reader checks every
@@ -13,8 +13,8 @@
 //            flag and level (16-bit), trace length (16-bit) and the trace.
 //   block 2: indication count (32-bit), then per indication L, X, depth
 //            (singles) and size class (16-bit).
-#include <QByteArray>
-#include <QByteArrayView>
+#include <outside/volumeimaging/recording.h>
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -22,44 +22,23 @@
 
 namespace ruddick {
 
+using volumeimaging::Indication;
+using volumeimaging::kMaxTrace;
+using volumeimaging::Tick;
+
 struct WeldSetup {
     float length = 0, width = 0, haz = 0, thickness = 0, zoneLimit = 0, scanIndex = 0;
     int16_t inch = 0;
     bool operator==(const WeldSetup&) const = default;
 };
 
-struct Tick {
-    float l = 0, x = 0, swivelAbs = 0, swivel = 0;
-    int16_t noise = 0, level = -1;
-    std::vector<int16_t> trace;
-    bool operator==(const Tick&) const = default;
-};
-
-struct Indication {
-    float l = 0, x = 0, depth = 0;
-    int16_t size = 0; // class 0 (+12 dB) ... 12 (-12 dB)
-    bool operator==(const Indication&) const = default;
-};
-
-struct Scan {
+struct Scan : volumeimaging::Recording {
     WeldSetup weld;
     std::array<int16_t, 4> ascanArea{};
     std::array<int16_t, 5> layout{};
     std::array<float, 12> probe{};
     std::vector<int16_t> dac; // empty or 400 points
-    std::vector<Tick> ticks;
-    std::vector<Indication> indications;
-
-    void clearImage()
-    {
-        ticks.clear();
-        indications.clear();
-    }
 };
-
-// The longest trace a tick keeps; a longer one is cut.
-inline constexpr int kMaxTrace = 1024;
-inline constexpr uint16_t kDacPointsInBlock = 400;
 
 QByteArray imageBlock(const Scan& scan);
 QByteArray defectBlock(const Scan& scan);

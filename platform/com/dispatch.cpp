@@ -181,6 +181,54 @@ bool anyArrayFrom(const QVariant& q, vb::Variant* out)
 
 #define COM_ARRAY_TYPES int16_t, int32_t, float, double, uint8_t, QString, vb::Bool, vb::Variant
 
+// A by-reference array of the caller's own variable goes into the call and
+// back by moving, so that a large block reaches the member without a copy.
+template <class T>
+bool arrayMovedIn(vb::Variant& v, QMetaType target, QVariant* out)
+{
+    if (target != QMetaType::fromType<vb::Array<T>>() || !v.arrayHolder()
+        || !dynamic_cast<const vb::ArrayHolderOf<T>*>(v.arrayHolder()))
+        return false;
+    *out = QVariant(target);
+    *static_cast<vb::Array<T>*>(out->data()) = v.takeArray<T>();
+    return true;
+}
+template <class T>
+bool arrayMovedOut(QVariant& q, vb::Variant* out)
+{
+    if (q.metaType() != QMetaType::fromType<vb::Array<T>>())
+        return false;
+    *out = vb::Variant(std::move(*static_cast<vb::Array<T>*>(q.data())));
+    return true;
+}
+// A member that takes an array by const reference reads the caller's own,
+// which no one changes while it is shared; null when the types differ.
+template <class T>
+const void* sharedArray(const vb::Variant& v, QMetaType target)
+{
+    if (target != QMetaType::fromType<vb::Array<T>>())
+        return nullptr;
+    auto* typed = dynamic_cast<const vb::ArrayHolderOf<T>*>(v.arrayHolder());
+    return typed ? &typed->array : nullptr;
+}
+template <class... T>
+const void* anySharedArray(const vb::Variant& v, QMetaType target)
+{
+    const void* p = nullptr;
+    ((p || (p = sharedArray<T>(v, target))), ...);
+    return p;
+}
+template <class... T>
+bool anyArrayMovedIn(vb::Variant& v, QMetaType target, QVariant* out)
+{
+    return (arrayMovedIn<T>(v, target, out) || ...);
+}
+template <class... T>
+bool anyArrayMovedOut(QVariant& q, vb::Variant* out)
+{
+    return (arrayMovedOut<T>(q, out) || ...);
+}
+
 // A member that takes a span (the caller's memory in the original) gets a
 // view of an array made for the call; a writable span hands that array back
 // as a by-reference argument does.
@@ -489,13 +537,36 @@ vb::Variant callMethod(QObject* object, const QMetaMethod& m, std::span<const vb
     std::vector<std::unique_ptr<SpanArgument>> spans(args.size());
     params.reserve(args.size());
     std::vector<void*> argv(args.size() + 1, nullptr);
+    std::vector<bool> moved(args.size(), false);
+    // Arrays moved in go back to their variables also when the member fails.
+    auto moveBack = [&] {
+        for (size_t i = 0; i < moved.size(); ++i)
+            if (moved[i])
+                anyArrayMovedOut<COM_ARRAY_TYPES>(params[i], &byRef[i]);
+    };
     for (size_t i = 0; i < args.size(); ++i) {
         const QMetaType type = parameterType(m, int(i));
         spans[i] = anySpanTo<COM_SPAN_TYPES>(args[i], type);
         if (!spans[i])
             spans[i] = recordSpanTo(args[i], type);
-        params.push_back(spans[i] ? spans[i]->view : convertArgument(args[i], type, refs));
-        argv[i + 1] = params.back().data();
+        QVariant in;
+        const void* shared = nullptr;
+        try {
+            const bool byReference = isByReference(m, int(i));
+            moved[i] = !spans[i] && i < byRef.size() && byReference
+                       && anyArrayMovedIn<COM_ARRAY_TYPES>(byRef[i], type, &in);
+            shared = !spans[i] && !byReference && args[i].isArray() ? anySharedArray<COM_ARRAY_TYPES>(args[i], type)
+                                                                    : nullptr;
+            params.push_back(moved[i] ? std::move(in)
+                             : spans[i] ? spans[i]->view
+                             : shared   ? QVariant()
+                                        : convertArgument(args[i], type, refs));
+        } catch (...) {
+            moved.resize(params.size());
+            moveBack();
+            throw;
+        }
+        argv[i + 1] = shared ? const_cast<void*>(shared) : params.back().data();
     }
     QVariant result;
     const QMetaType rt = m.returnMetaType();
@@ -503,11 +574,18 @@ vb::Variant callMethod(QObject* object, const QMetaMethod& m, std::span<const vb
         result = QVariant(rt);
         argv[0] = result.data();
     }
-    object->qt_metacall(QMetaObject::InvokeMetaMethod, m.methodIndex(), argv.data());
+    try {
+        object->qt_metacall(QMetaObject::InvokeMetaMethod, m.methodIndex(), argv.data());
+    } catch (...) {
+        moveBack();
+        throw;
+    }
     for (size_t i = 0; i < byRef.size() && i < args.size(); ++i) {
         if (spans[i]) {
             if (spans[i]->writable)
                 byRef[i] = spans[i]->value();
+        } else if (moved[i]) {
+            anyArrayMovedOut<COM_ARRAY_TYPES>(params[i], &byRef[i]);
         } else if (isByReference(m, int(i))) {
             byRef[i] = fromQVariant(params[i]);
         }

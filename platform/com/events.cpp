@@ -7,7 +7,7 @@
 
 namespace com {
 
-int connectEvents(QObject* source, QObject* sink, QStringView prefix)
+int connectEvents(QObject* source, QObject* sink, std::initializer_list<QStringView> prefixes)
 {
     const QMetaObject* sm = source->metaObject();
     const QMetaObject* km = sink->metaObject();
@@ -16,17 +16,27 @@ int connectEvents(QObject* source, QObject* sink, QStringView prefix)
         const QMetaMethod signal = sm->method(i);
         if (signal.methodType() != QMetaMethod::Signal || signal.access() != QMetaMethod::Public)
             continue;
-        const QByteArray slotName = prefix.toLatin1() + '_' + signal.name();
-        for (int j = 0; j < km->methodCount(); ++j) {
-            const QMetaMethod slot = km->method(j);
-            if (slot.name() != slotName || !QMetaObject::checkConnectArgs(signal, slot))
-                continue;
-            if (QObject::connect(source, signal, sink, slot, Qt::DirectConnection))
-                ++count;
-            break;
+        bool bound = false;
+        for (QStringView prefix : prefixes) {
+            const QByteArray slotName = prefix.toLatin1() + '_' + signal.name();
+            for (int j = 0; j < km->methodCount() && !bound; ++j) {
+                const QMetaMethod slot = km->method(j);
+                if (slot.name() != slotName || !QMetaObject::checkConnectArgs(signal, slot))
+                    continue;
+                if (QObject::connect(source, signal, sink, slot, Qt::DirectConnection))
+                    ++count;
+                bound = true;
+            }
+            if (bound)
+                break;
         }
     }
     return count;
+}
+
+int connectEvents(QObject* source, QObject* sink, QStringView prefix)
+{
+    return connectEvents(source, sink, {prefix});
 }
 
 EventSink::EventSink(QObject* parent) : QObject(parent) {}

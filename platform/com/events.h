@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <initializer_list>
 #include <span>
 #include <vector>
 
@@ -15,6 +16,10 @@ namespace com {
 // Connects every signal X of `source` to the slot `<prefix>_X` of `sink`
 // whose parameters match, directly. Answers the number of connections.
 int connectEvents(QObject* source, QObject* sink, QStringView prefix);
+// The same over several prefixes: each signal goes to the slot of the first
+// prefix that has one (a handler under a control's own name before the
+// general one).
+int connectEvents(QObject* source, QObject* sink, std::initializer_list<QStringView> prefixes);
 
 // Receives events by name. Handlers run on the thread that raises the event,
 // during the emission, with the arguments converted to Variants. What a

@@ -2,7 +2,8 @@
 // Registers (or with -u unregisters) component libraries in the registry of
 // the data root. --all takes every shared library of FOLDER that is a
 // component library; --program-folder those of the data root's program
-// folder (sorvik-setup-root lays it out), so that it is their App.Path.
+// folder and of the module folders in it (sorvik-setup-root lays them out),
+// so that each is its library's App.Path.
 #include "com/create.h"
 
 #include <system/folders.h>
@@ -29,17 +30,23 @@ int main(int argc, char** argv)
     QStringList args = app.arguments().mid(1);
     const bool unregister = args.removeAll(QStringLiteral("-u")) > 0;
     QStringList libraries;
-    if (args == QStringList{QStringLiteral("--program-folder")})
-        args = {QStringLiteral("--all"), sys::hostPath(sys::programFolder())};
-    if (!args.isEmpty() && args.first() == QLatin1String("--all")) {
+    auto takeFolder = [&](const QDir& dir) {
+        for (const QFileInfo& f : dir.entryInfoList({QStringLiteral("*.so")}, QDir::Files, QDir::Name))
+            if (isComponentLibrary(f.absoluteFilePath()))
+                libraries.append(f.absoluteFilePath());
+    };
+    if (args == QStringList{QStringLiteral("--program-folder")}) {
+        // The program folder and the modules' folders in it.
+        const QDir program(sys::hostPath(sys::programFolder()));
+        takeFolder(program);
+        for (const QString& sub : program.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+            takeFolder(QDir(program.filePath(sub)));
+    } else if (!args.isEmpty() && args.first() == QLatin1String("--all")) {
         if (args.size() != 2) {
             std::fputs("usage: regsvr [-u] --all FOLDER\n", stderr);
             return 2;
         }
-        const QDir dir(args[1]);
-        for (const QFileInfo& f : dir.entryInfoList({QStringLiteral("*.so")}, QDir::Files, QDir::Name))
-            if (isComponentLibrary(f.absoluteFilePath()))
-                libraries.append(f.absoluteFilePath());
+        takeFolder(QDir(args[1]));
     } else {
         for (const QString& a : args)
             libraries.append(QFileInfo(a).absoluteFilePath());

@@ -441,6 +441,10 @@ public:
             w = QApplication::activeWindow();
         if (!w)
             return QJSValue(QJSValue::NullValue);
+        // A form's window answers as the form, whose members and menu
+        // commands a script calls by name.
+        if (forms::Form* form = forms::formOfWindow(w))
+            return toJs(vb::Variant(objectHandle(form).get()));
         return toJs(vb::Variant(objectHandle(w).get()));
     }
 

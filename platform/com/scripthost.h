@@ -22,7 +22,9 @@
 // arrives; waitFor(condition, timeoutMs) lets events run until condition()
 // is true (asked also inside a modal window's loop, which stays open for the
 // script meanwhile) and answers whether it became true in time on the
-// platform clock; activeWindow() is the active top-level widget or null.
+// platform clock; activeWindow() is the active window or null: a form's
+// window answers as the form (its Caption, public members and menu
+// commands by name), another top-level widget as itself.
 #include <QString>
 #include <functional>
 #include <memory>

@@ -4,12 +4,16 @@
 // one --open names, at once) and ends each library's session at close.
 #include "cpl/cpl.h"
 
+#include <com/create.h>
+#include <com/dispatch.h>
 #include <forms/form.h>
 #include <forms/handles.h>
+#include <ports/simulation.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QListWidget>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
@@ -56,6 +60,10 @@ int main(int argc, char** argv)
     list->setWordWrap(true);
     auto* layout = new QVBoxLayout(forms::windowFromHWnd(hWnd));
     layout->addWidget(list);
+    // A way out also where no window manager draws a close box.
+    auto* close = new QPushButton(QStringLiteral("Close"), forms::windowFromHWnd(hWnd));
+    QObject::connect(close, &QPushButton::clicked, &app, [] { QCoreApplication::exit(0); });
+    layout->addWidget(close, 0, Qt::AlignRight);
 
     std::vector<std::unique_ptr<cpl::AppletLibrary>> libraries;
     std::vector<std::pair<const cpl::AppletLibrary*, const cpl::Applet*>> items;
@@ -80,6 +88,17 @@ int main(int argc, char** argv)
     });
 
     panel.Show();
+    // On the simulated boards the operator turns the encoder in its own
+    // window (a calibration needs it moved); without the library, nothing.
+    com::Ref<com::IUnknown> encoder;
+    if (ports::simulation()) {
+        try {
+            encoder = com::createInstance(QStringLiteral("SimBoards.Encoder"));
+            com::invoke(com::qobjectOf(encoder.get()), u"ShowWindow", com::CallKind::Method);
+        } catch (const com::Error& e) {
+            std::fprintf(stderr, "sorvik-control-panel: no simulated encoder window: %s\n", qPrintable(e.description()));
+        }
+    }
     int rc = 0;
     if (!openName.isEmpty()) {
         const auto it = std::find_if(items.begin(), items.end(),

@@ -22,7 +22,11 @@ public:
     }
 
 protected:
-    void resizeEvent(QResizeEvent*) override { owner_.arrange(); }
+    void resizeEvent(QResizeEvent*) override
+    {
+        if (!owner_.retired())
+            owner_.arrange();
+    }
 
 private:
     StatusBar& owner_;

@@ -159,6 +159,10 @@ protected:
     // The control is being unloaded: it leaves the screen at once (the
     // object itself goes once the running event has returned).
     virtual void detach();
+    // Unloaded, with its form or alone: its window may still get events
+    // until it goes, and they must reach neither the control's code nor its
+    // form (whose properties would load it again).
+    bool retired() const { return retired_; }
 
 private:
     friend class Form;
@@ -185,6 +189,7 @@ private:
     int mousePointer_ = 0;
     bool visible_ = true;
     bool enabled_ = true;
+    bool retired_ = false;
 };
 
 } // namespace forms

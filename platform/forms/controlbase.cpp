@@ -23,14 +23,32 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        if (owner_.retired())
+            return;
         QPainter p(this);
         owner_.OnDraw(p, rect());
     }
-    void mousePressEvent(QMouseEvent* e) override { owner_.OnMousePress(e); }
-    void mouseReleaseEvent(QMouseEvent* e) override { owner_.OnMouseRelease(e); }
-    void mouseDoubleClickEvent(QMouseEvent* e) override { owner_.OnMousePress(e); }
-    void mouseMoveEvent(QMouseEvent* e) override { owner_.OnMouseMove(e); }
-    void resizeEvent(QResizeEvent*) override { owner_.sizeChanged(); }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (!owner_.retired())
+            owner_.OnMousePress(e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        if (!owner_.retired())
+            owner_.OnMouseRelease(e);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override { mousePressEvent(e); }
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        if (!owner_.retired())
+            owner_.OnMouseMove(e);
+    }
+    void resizeEvent(QResizeEvent*) override
+    {
+        if (!owner_.retired())
+            owner_.sizeChanged();
+    }
 
 private:
     ControlBase& owner_;

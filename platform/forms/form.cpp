@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <cmath>
+#include <utility>
 
 namespace forms {
 
@@ -25,7 +26,27 @@ ModalHandler g_modalHandler;
 // Windows of unloaded forms that wait for their deferred deletion; they go
 // with their form at the latest, since they refer to it.
 QList<std::pair<const Form*, QPointer<QWidget>>> g_retiredWindows;
+bool g_endRoutineAdded = false;
 } // namespace
+
+void Form::applicationEnding()
+{
+    g_endRoutineAdded = false;
+    // What is still loaded goes while the application still runs: a form
+    // object that outlives it (held by a library's thread-local state, whose
+    // release comes after the application object is gone) then finds no
+    // window left to destroy. A form that refuses is torn down all the same.
+    while (!g_loadedForms.isEmpty()) {
+        Form* f = g_loadedForms.last();
+        if (!f->Unload(vbAppWindows) && f->loaded_)
+            f->discardLoaded();
+        g_loadedForms.removeAll(f);
+    }
+    for (const auto& r : std::exchange(g_retiredWindows, {}))
+        delete r.second.data();
+    // A form that deletes itself once unloaded goes now, not never.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 struct Form::Loaded {
     QPointer<FormWindow> window;
@@ -56,6 +77,11 @@ FormWindow::FormWindow(Form& form) : QWidget(nullptr, Qt::Window), form_(form)
     setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
+// An unloaded form's window still gets events until it is deleted (a window
+// manager moving it, a close, a paint from DoEvents): none may reach the
+// form, which has no loaded state for them, or a new load of it.
+Form* FormWindow::form() const { return form_.loaded_ && form_.loaded_->window == this ? &form_ : nullptr; }
+
 void FormWindow::layoutClient()
 {
     int top = 0;
@@ -66,8 +92,8 @@ void FormWindow::layoutClient()
     }
     if (client)
         client->setGeometry(0, top, width(), std::max(0, height() - top));
-    if (form_.loaded_)
-        for (Control* c : form_.loaded_->controls)
+    if (Form* f = form())
+        for (Control* c : f->loaded_->controls)
             if (!c->Container())
                 c->clientResized();
 }
@@ -76,28 +102,34 @@ void FormWindow::closeEvent(QCloseEvent* e)
 {
     // The window's close box asks the form, which may refuse.
     e->ignore();
-    form_.windowClosing();
+    if (Form* f = form())
+        f->windowClosing();
 }
 
 void FormWindow::changeEvent(QEvent* e)
 {
     if (e->type() == QEvent::ActivationChange)
-        form_.activationChanged(isActiveWindow());
+        if (Form* f = form())
+            f->activationChanged(isActiveWindow());
     QWidget::changeEvent(e);
 }
 
 void FormWindow::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
+    Form* f = form();
+    if (!f)
+        return;
     layoutClient();
-    form_.resized();
+    f->resized();
 }
 
 void FormWindow::moveEvent(QMoveEvent* e)
 {
     QWidget::moveEvent(e);
+    Form* f = form();
     // A window that must not move goes back to where the code put it.
-    if (!movingByCode && !form_.loaded_->moveable && isVisible() && pos() != placedAt) {
+    if (f && !movingByCode && !f->loaded_->moveable && isVisible() && pos() != placedAt) {
         QPoint back = placedAt;
         QTimer::singleShot(0, this, [this, back] {
             movingByCode = true;
@@ -113,13 +145,18 @@ FormClient::FormClient(Form& form, QWidget* parent) : QWidget(parent), form_(for
     setFocusPolicy(Qt::NoFocus);
 }
 
+Form* FormClient::form() const { return form_.loaded_ && form_.loaded_->client == this ? &form_ : nullptr; }
+
 void FormClient::paintEvent(QPaintEvent*)
 {
+    Form* f = form();
+    if (!f)
+        return;
     {
         QPainter p(this);
-        p.fillRect(rect(), toQColor(form_.loaded_->backColor));
+        p.fillRect(rect(), toQColor(f->loaded_->backColor));
     }
-    form_.painted();
+    f->painted();
 }
 
 // ---- form -----------------------------------------------------------------
@@ -148,6 +185,11 @@ void Form::Load()
     if (loaded_)
         return;
     installEventRouter();
+    if (!g_endRoutineAdded) {
+        // Runs as the application object goes, before its widgets do.
+        qAddPostRoutine(&Form::applicationEnding);
+        g_endRoutineAdded = true;
+    }
     loaded_ = std::make_unique<Loaded>();
     auto* w = new FormWindow(*this);
     loaded_->window = w;
@@ -180,8 +222,10 @@ void Form::discardLoaded()
     auto l = std::move(loaded_);
     g_loadedForms.removeAll(this);
     stopTimersOf(*this);
-    for (Control* c : l->controls)
+    for (Control* c : l->controls) {
+        c->retired_ = true;
         QObject::disconnect(c, nullptr, nullptr, nullptr);
+    }
     endModal();
     delete l->window.data();
 }
@@ -202,6 +246,7 @@ bool Form::Unload(int unloadMode)
     g_loadedForms.removeAll(this);
     stopTimersOf(*this);
     for (Control* c : l->controls) {
+        c->retired_ = true;
         QObject::disconnect(c, nullptr, nullptr, nullptr);
         detail::retireHandles(c);
     }
@@ -716,6 +761,7 @@ void Form::releaseControl(Control* c)
         if (loaded_->cancelButton == c)
             loaded_->cancelButton = nullptr;
     }
+    c->retired_ = true;
     QObject::disconnect(c, nullptr, nullptr, nullptr);
     detail::retireHandles(c);
     c->detach();
@@ -747,6 +793,12 @@ QMenuBar* Form::menuBar()
 }
 
 QList<Form*> Forms() { return g_loadedForms; }
+
+Form* formOfWindow(const QWidget* window)
+{
+    const auto* w = dynamic_cast<const FormWindow*>(window);
+    return w ? w->form() : nullptr;
+}
 
 int DoEvents()
 {

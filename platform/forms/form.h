@@ -31,6 +31,7 @@ class Form : public QObject {
     Q_OBJECT
     // The window handle (forms/handles.h); reading it loads the form.
     Q_PROPERTY(int hWnd READ hWnd)
+    Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
 public:
     explicit Form(QObject* parent = nullptr);
     ~Form() override;
@@ -198,6 +199,8 @@ private:
     void endModal();
     // Tears down a load that failed, without events.
     void discardLoaded();
+    // Unloads every form left when the application ends.
+    static void applicationEnding();
     void windowClosing();
     void activationChanged(bool active);
     void resized();
@@ -213,6 +216,9 @@ private:
 
 // The forms that are loaded, in the order of loading (VB Forms).
 QList<Form*> Forms();
+
+// The form whose window `window` is, or nullptr for another widget.
+Form* formOfWindow(const QWidget* window);
 
 // Lets every pending window event run, then the timers that are due (VB
 // DoEvents). Returns the number of loaded forms.

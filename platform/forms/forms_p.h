@@ -38,7 +38,9 @@ class FormClient;
 class FormWindow : public QWidget {
 public:
     explicit FormWindow(Form& form);
-    Form& form() const { return form_; }
+    // The form while this is its window; nullptr once the form was unloaded
+    // (the window waits for its deletion) or loaded again into a new window.
+    Form* form() const;
     bool movingByCode = false;
     QPoint placedAt;
     // Places the client area below the menu bar.
@@ -60,6 +62,8 @@ private:
 class FormClient : public QWidget {
 public:
     FormClient(Form& form, QWidget* parent);
+    // As FormWindow::form.
+    Form* form() const;
 
 protected:
     void paintEvent(QPaintEvent* e) override;

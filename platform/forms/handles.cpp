@@ -108,7 +108,7 @@ int32_t hWndOf(Control& control)
 Form* formFromHWnd(int32_t hWnd)
 {
     auto* w = static_cast<FormWindow*>(table().resolve(hWnd, Kind::FormWindow));
-    return w ? &w->form() : nullptr;
+    return w ? w->form() : nullptr;
 }
 
 Control* controlFromHWnd(int32_t hWnd)
@@ -158,6 +158,18 @@ bool drawOnDC(int32_t hDC, const std::function<void(QPainter&, const QSize&)>& p
         return false;
     box->drawOnImage(paint);
     return true;
+}
+
+bool BitBlt(int32_t hdcDest, int x, int y, int w, int h, int32_t hdcSrc, int xSrc, int ySrc, uint32_t rop)
+{
+    PictureBox* source = pictureFromHDC(hdcSrc);
+    if (!source || rop != SRCCOPY || !pictureFromHDC(hdcDest))
+        return false;
+    const QImage block = source->Image().copy(xSrc, ySrc, w, h);
+    return drawOnDC(hdcDest, [&](QPainter& p, const QSize&) {
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(x, y, block);
+    });
 }
 
 namespace detail {

@@ -57,6 +57,12 @@ PictureBox* pictureFromHDC(int32_t hDC);
 // (persistent with AutoRedraw). Returns false, drawing nothing, when the
 // handle names nothing live.
 bool drawOnDC(int32_t hDC, const std::function<void(QPainter&, const QSize&)>& paint);
+// The raster operation of BitBlt that copies the source as it is.
+inline constexpr uint32_t SRCCOPY = 0x00CC0020;
+// Copies w x h pixels of the surface hdcSrc names, from (xSrc, ySrc), onto the
+// one hdcDest names at (x, y), where drawOnDC draws. Only SRCCOPY is known.
+// Returns false, copying nothing, when a handle names nothing live.
+bool BitBlt(int32_t hdcDest, int x, int y, int w, int h, int32_t hdcSrc, int xSrc, int ySrc, uint32_t rop);
 
 namespace detail {
 // Called by the runtime when a window or control goes: its handles stop

@@ -43,23 +43,36 @@ void Menu::attach()
 {
     // An element of an array goes after the last item of its array; any
     // other item goes to the end of its menu.
-    QWidget* holder = ParentMenu() ? static_cast<QWidget*>(ParentMenu()->ensureSubMenu())
-                                   : static_cast<QWidget*>(Parent().menuBar());
-    QAction* before = nullptr;
+    Menu* parent = ParentMenu();
+    QWidget* holder = parent ? static_cast<QWidget*>(parent->ensureSubMenu())
+                             : static_cast<QWidget*>(Parent().menuBar());
     const QList<QAction*> actions = holder->actions();
-    int last = -1;
-    for (int i = 0; i < actions.size(); ++i) {
-        auto* m = qobject_cast<Menu*>(actions[i]->parent());
-        if (m && m != this && m->Name() == Name() && m->Container() == Container())
-            last = i;
+    ArrayTail* tail = parent ? &parent->arrayTails_[Name()] : nullptr;
+    auto attachedHere = [holder](const QAction* a) { return a->associatedObjects().contains(holder); };
+    QAction* before = nullptr;
+    if (tail && tail->last && attachedHere(tail->last->action_)
+        && (tail->next ? attachedHere(tail->next) : actions.constLast() == tail->last->action_)) {
+        // Elements go in one after the other: before the item that followed the last.
+        before = tail->next;
+    } else {
+        int last = -1;
+        for (int i = 0; i < actions.size(); ++i) {
+            auto* m = qobject_cast<Menu*>(actions[i]->parent());
+            if (m && m != this && m->Name() == Name() && m->Container() == Container())
+                last = i;
+        }
+        before = last >= 0 && last + 1 < actions.size() ? actions[last + 1] : nullptr;
     }
-    if (last >= 0 && last + 1 < actions.size())
-        before = actions[last + 1];
     holder->insertAction(before, action_);
+    if (tail)
+        *tail = {this, before};
 }
 
 void Menu::detach()
 {
+    // The array's previous element is found again by the next attach.
+    if (Menu* parent = ParentMenu(); parent && parent->arrayTails_.value(Name()).last == this)
+        parent->arrayTails_.remove(Name());
     for (QObject* o : action_->associatedObjects())
         if (auto* w = qobject_cast<QWidget*>(o))
             w->removeAction(action_);

@@ -4,6 +4,9 @@
 // at run time, placed after the last element of their array.
 #include <forms/control.h>
 
+#include <QHash>
+#include <QPointer>
+
 class QAction;
 class QMenu;
 
@@ -38,6 +41,14 @@ protected:
 
 private:
     void attach();
+    // The last element attached of each array among this menu's items and
+    // the item after it, by name, so that the next element is placed without
+    // walking the menu.
+    struct ArrayTail {
+        QPointer<Menu> last;
+        QPointer<QAction> next; // null: the last one is the menu's last item
+    };
+    QHash<QString, ArrayTail> arrayTails_;
     QMenu* ensureSubMenu();
     QAction* action_;
     QMenu* subMenu_ = nullptr;

@@ -72,10 +72,14 @@ protected:
         p.drawLine(r.bottomLeft() + QPoint(1, -1), r.bottomRight() + QPoint(-1, -1));
         p.drawLine(r.topRight() + QPoint(-1, 1), r.bottomRight() + QPoint(-1, -1));
     }
-    void resizeEvent(QResizeEvent*) override { owner_.sizeChanged(); }
+    void resizeEvent(QResizeEvent*) override
+    {
+        if (!owner_.retired())
+            owner_.sizeChanged();
+    }
     void showEvent(QShowEvent*) override
     {
-        if (!shownOnce) {
+        if (!shownOnce && !owner_.retired()) {
             shownOnce = true;
             owner_.invalidate();
         }

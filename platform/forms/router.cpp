@@ -4,6 +4,8 @@
 #include "forms_p.h"
 #include "keyboardinput.h"
 
+#include <system/keyboard.h>
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -61,12 +63,13 @@ private:
         if (!w)
             return false;
         auto* fw = dynamic_cast<FormWindow*>(w->window());
-        if (!fw || !fw->form().isLoaded())
+        Form* form = fw ? fw->form() : nullptr;
+        if (!form)
             return false;
         // Seen once, at the widget the key goes to; not again as it travels up.
         if (w != (fw->focusWidget() ? fw->focusWidget() : fw))
             return false;
-        Form& f = fw->form();
+        Form& f = *form;
         QPointer<Control> c = controlOf(w);
         const int code = vbKeyCode(*e);
         const int shift = vbShift(e->modifiers());
@@ -75,6 +78,7 @@ private:
         const bool released = e->type() == QEvent::KeyRelease;
         if (code == vbKeyShift)
             noteShiftKey(!released);
+        sys::setKeyDown(code, !released);
         const QPointer<QWidget> alive(w);
         if (code != 0 && callKeyboardHooks(code, released))
             return true;
@@ -178,9 +182,10 @@ private:
         if (!c) {
             // The client area of a form.
             auto* fw = dynamic_cast<FormWindow*>(w->window());
-            if (!fw || !fw->form().isLoaded())
+            Form* form = fw ? fw->form() : nullptr;
+            if (!form)
                 return false;
-            Form& f = fw->form();
+            Form& f = *form;
             const double x = f.pixelsToScaleX(e->position().x());
             const double y = f.pixelsToScaleY(e->position().y());
             switch (e->type()) {
@@ -195,6 +200,8 @@ private:
             }
             return false;
         }
+        if (c->retired())
+            return false;
         const QPointF at = c->widget()->mapFromGlobal(e->globalPosition());
         const double x = c->pixelsToScaleX(at.x());
         const double y = c->pixelsToScaleY(at.y());

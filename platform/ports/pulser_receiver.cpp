@@ -46,6 +46,12 @@ void PulserReceiverBoard::setEncoderConnected(bool connected)
     encoderConnected_ = connected;
 }
 
+bool PulserReceiverBoard::encoderConnected() const
+{
+    std::lock_guard lock(mutex());
+    return encoderConnected_;
+}
+
 void PulserReceiverBoard::turnEncoder(int steps)
 {
     std::lock_guard lock(mutex());

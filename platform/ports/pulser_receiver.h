@@ -48,6 +48,7 @@ public:
 
     // The simulated encoder on the counter inputs.
     void setEncoderConnected(bool connected);
+    bool encoderConnected() const;
     // Turns the encoder by steps (negative: backwards); the counter wraps at 14 bits.
     void turnEncoder(int steps);
     uint16_t encoderCounter() const;

@@ -10,6 +10,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
+#include <cstdio>
 
 namespace print {
 
@@ -126,6 +127,9 @@ void Device::finish()
             printerError();
         }
         lastFile_ = target;
+        // The operator sees no printer; the line says where the pages went.
+        std::fprintf(stderr, "sorvik: the PDF printer wrote %s\n", qPrintable(QDir::toNativeSeparators(target)));
+        std::fflush(stderr);
     }
 }
 

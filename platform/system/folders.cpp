@@ -17,6 +17,8 @@ QString windowsFolder() { return QStringLiteral("C:\\Windows"); }
 
 QString programFolder() { return QStringLiteral("C:\\Program Files\\Sorvik 2006"); }
 
+QString moduleFolder(const QString& library) { return programFolder() + u'\\' + library; }
+
 QString tempFolder() { return QStringLiteral("C:\\Windows\\Temp\\"); }
 
 QString tempFileName(const QString& folder, const QString& prefix)

@@ -16,6 +16,10 @@ QString windowsFolder();
 // backslash: the system's libraries (links to the build) and the data kept
 // beside them. Registration points there, so it is their App.Path.
 QString programFolder();
+// The folder of an application module's library inside the program folder,
+// "C:\Program Files\Sorvik 2006\Quolan06": its App.Path, with its own probe
+// files.
+QString moduleFolder(const QString& library);
 
 // The temporary folder with a trailing backslash, "C:\Windows\Temp\".
 QString tempFolder();

@@ -5,6 +5,7 @@
 #include <QSettings>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <mutex>
 #include <string_view>
 #include <vector>
@@ -187,6 +188,29 @@ InputLanguageNotice::InputLanguageNotice(Proc proc) : id_(++t_nextNotice)
 InputLanguageNotice::~InputLanguageNotice()
 {
     std::erase_if(t_notices, [this](const Notice& n) { return n.id == id_; });
+}
+
+namespace {
+std::array<std::atomic<bool>, 256> g_keysDown{};
+} // namespace
+
+int16_t GetKeyState(int virtualKey)
+{
+    if (virtualKey < 0 || virtualKey > 255)
+        return 0;
+    return g_keysDown[size_t(virtualKey)].load() ? int16_t(0x8000 - 0x10000) : int16_t(0);
+}
+
+void setKeyDown(int virtualKey, bool down)
+{
+    if (virtualKey >= 0 && virtualKey <= 255)
+        g_keysDown[size_t(virtualKey)].store(down);
+}
+
+void releaseAllKeys()
+{
+    for (auto& k : g_keysDown)
+        k.store(false);
 }
 
 } // namespace sys

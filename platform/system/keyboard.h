@@ -9,6 +9,7 @@
 #include <QChar>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 #include <span>
 
@@ -61,5 +62,14 @@ public:
 private:
     int id_;
 };
+
+// The key state of a virtual key now: the high bit set (a negative value)
+// while the key is down, 0 while it is up. The forms runtime notes every key
+// its windows see; tests note keys themselves.
+int16_t GetKeyState(int virtualKey);
+// Notes a key going down or up (virtual keys 0 to 255; others are ignored).
+void setKeyDown(int virtualKey, bool down);
+// Every key up (tests).
+void releaseAllKeys();
 
 } // namespace sys

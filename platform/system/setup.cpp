@@ -55,6 +55,89 @@ QStringList layOutDataRoot(const QString& languageSources)
     return problems;
 }
 
+namespace {
+
+// An application module as the build lists it.
+struct ModuleLibrary {
+    QString name;
+    int probeRecords = 16;
+};
+
+const QString kModuleList = QStringLiteral("modules.lst");
+constexpr qint64 kProbeRecordLength = 16;
+
+QList<ModuleLibrary> moduleLibraries(const QDir& build)
+{
+    QList<ModuleLibrary> out;
+    QFile list(build.filePath(kModuleList));
+    if (!list.open(QIODevice::ReadOnly | QIODevice::Text))
+        return out;
+    for (const QByteArray& line : list.readAll().split('\n')) {
+        const QList<QByteArray> words = line.simplified().split(' ');
+        if (words.size() != 2 || words[0].isEmpty())
+            continue;
+        bool ok = false;
+        const int records = words[1].toInt(&ok);
+        if (ok && records > 0)
+            out.push_back({QString::fromUtf8(words[0]), records});
+    }
+    return out;
+}
+
+const ModuleLibrary* moduleOf(const QList<ModuleLibrary>& modules, const QString& libraryFile)
+{
+    for (const ModuleLibrary& m : modules)
+        if (libraryFile == m.name + QStringLiteral(".so"))
+            return &m;
+    return nullptr;
+}
+
+// Links whose library has gone from the build go too.
+void removeDeadLinks(const QString& folder)
+{
+    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
+        if (f.isSymLink() && !QFileInfo::exists(f.symLinkTarget()))
+            QFile::remove(f.filePath());
+}
+
+// A link to the library, made afresh; an operator's own copy stays.
+void linkLibrary(const QFileInfo& lib, const QString& link, QStringList& problems)
+{
+    const QFileInfo existing(link);
+    if (existing.exists() || existing.isSymLink()) {
+        if (!existing.isSymLink())
+            return;
+        QFile::remove(link);
+    }
+    if (!QFile::link(lib.absoluteFilePath(), link))
+        problems << QStringLiteral("cannot link %1").arg(link);
+}
+
+// The probe files of the program folder's prb\ that have the module's record
+// count, copied into the module's own prb\ when that is first made.
+void takeOverProbes(const ModuleLibrary& m, QStringList& problems)
+{
+    const QString own = hostPath(moduleFolder(m.name) + QStringLiteral("\\prb"));
+    if (QFileInfo(own).isDir())
+        return;
+    if (!QDir().mkpath(own)) {
+        problems << QStringLiteral("cannot make %1").arg(own);
+        return;
+    }
+    const QString shared = hostPath(programFolder() + QStringLiteral("\\prb"));
+    for (const QFileInfo& f : QDir(shared).entryInfoList(QDir::Files)) {
+        if (f.suffix().compare(QLatin1String("pr1"), Qt::CaseInsensitive) != 0)
+            continue;
+        if ((f.size() + kProbeRecordLength - 1) / kProbeRecordLength != m.probeRecords)
+            continue;
+        const QString target = own + u'/' + f.fileName();
+        if (!QFileInfo::exists(target) && !QFile::copy(f.filePath(), target))
+            problems << QStringLiteral("cannot write %1").arg(target);
+    }
+}
+
+} // namespace
+
 QStringList layOutProgramFolder(const QString& libraryFolder)
 {
     QStringList problems;
@@ -64,11 +147,11 @@ QStringList layOutProgramFolder(const QString& libraryFolder)
         return {QStringLiteral("no libraries in %1").arg(libraryFolder)};
     if (!QDir().mkpath(program))
         return {QStringLiteral("cannot make %1").arg(program)};
+    const QList<ModuleLibrary> modules = moduleLibraries(build);
 
-    // Links whose library has gone from the build go too.
-    for (const QFileInfo& f : QDir(program).entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
-        if (f.isSymLink() && !QFileInfo::exists(f.symLinkTarget()))
-            QFile::remove(f.filePath());
+    removeDeadLinks(program);
+    for (const ModuleLibrary& m : modules)
+        removeDeadLinks(hostPath(moduleFolder(m.name)));
 
     const auto isComponentLibrary = [](const QFileInfo& f) {
         return f.suffix() == QLatin1String("so") && !f.fileName().startsWith(QLatin1String("lib"));
@@ -76,15 +159,21 @@ QStringList layOutProgramFolder(const QString& libraryFolder)
     for (const QFileInfo& lib : build.entryInfoList({QStringLiteral("*.so")}, QDir::Files)) {
         if (!isComponentLibrary(lib))
             continue;
-        const QString link = program + u'/' + lib.fileName();
-        const QFileInfo existing(link);
-        if (existing.exists() || existing.isSymLink()) {
-            if (!existing.isSymLink())
-                continue; // an operator's own copy
-            QFile::remove(link);
+        if (const ModuleLibrary* m = moduleOf(modules, lib.fileName())) {
+            // A module lives in a folder of its own; a link left at the top
+            // by an earlier lay-out goes.
+            const QString top(program + u'/' + lib.fileName());
+            if (QFileInfo(top).isSymLink())
+                QFile::remove(top);
+            const QString folder = hostPath(moduleFolder(m->name));
+            if (!QDir().mkpath(folder)) {
+                problems << QStringLiteral("cannot make %1").arg(folder);
+                continue;
+            }
+            linkLibrary(lib, folder + u'/' + lib.fileName(), problems);
+        } else {
+            linkLibrary(lib, program + u'/' + lib.fileName(), problems);
         }
-        if (!QFile::link(lib.absoluteFilePath(), link))
-            problems << QStringLiteral("cannot link %1").arg(link);
     }
 
     // The data beside the libraries (every file that is no shared library),
@@ -93,7 +182,8 @@ QStringList layOutProgramFolder(const QString& libraryFolder)
     while (it.hasNext()) {
         const QString from = it.next();
         const QFileInfo info(from);
-        if (info.suffix() == QLatin1String("so") || info.fileName().contains(QLatin1String(".so.")))
+        if (info.suffix() == QLatin1String("so") || info.fileName().contains(QLatin1String(".so."))
+            || build.relativeFilePath(from) == kModuleList)
             continue;
         const QString target = program + u'/' + build.relativeFilePath(from);
         if (QFileInfo::exists(target))
@@ -102,6 +192,9 @@ QStringList layOutProgramFolder(const QString& libraryFolder)
         if (!QFile::copy(from, target))
             problems << QStringLiteral("cannot write %1").arg(target);
     }
+
+    for (const ModuleLibrary& m : modules)
+        takeOverProbes(m, problems);
     return problems;
 }
 

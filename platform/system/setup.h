@@ -22,6 +22,11 @@ QStringList layOutDataRoot(const QString& languageSources);
 // does not have yet. What is there already and is
 // not a link into the build (an operator's file, a DGS table or probe file
 // written there) is left alone, so it survives a rebuild.
+// The application modules the build lists (modules.lst in libraryFolder:
+// "<library> <probe records>" a line) are linked into folders of their own,
+// moduleFolder(library), so that each has its own App.Path and probe files;
+// when a module's prb\ is first made, the probe files of the program
+// folder's prb\ with its record count are copied into it (never over a file).
 QStringList layOutProgramFolder(const QString& libraryFolder);
 
 } // namespace sys

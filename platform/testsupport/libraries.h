@@ -4,7 +4,10 @@
 // Header only, so that only the programs that register libraries link the
 // component model.
 #include <com/create.h>
+#include <system/folders.h>
+#include <system/paths.h>
 
+#include <QFileInfo>
 #include <QLatin1String>
 #include <QString>
 #include <initializer_list>
@@ -20,6 +23,22 @@ inline std::string registerLibraries(const QString& folder, std::initializer_lis
     for (const char* name : names)
         if (com::registerLibrary(folder + u'/' + QLatin1String(name) + QStringLiteral(".so")) != com::S_OK)
             failed += (failed.empty() ? "" : " ") + std::string(name);
+    return failed;
+}
+
+// The same from the data root's program folder as it is laid out: a module
+// from its own folder there, every other library from the top.
+inline std::string registerInstalledLibraries(std::initializer_list<const char*> names)
+{
+    std::string failed;
+    for (const char* name : names) {
+        const QString file = QLatin1String(name) + QStringLiteral(".so");
+        QString path = sys::hostPath(sys::moduleFolder(QLatin1String(name))) + u'/' + file;
+        if (!QFileInfo::exists(path))
+            path = sys::hostPath(sys::programFolder()) + u'/' + file;
+        if (com::registerLibrary(path) != com::S_OK)
+            failed += (failed.empty() ? "" : " ") + std::string(name);
+    }
     return failed;
 }
 

@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QtEndian>
+#include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -130,6 +132,20 @@ public:
         return out;
     }
 
+    // n bytes straight into dst (zeros past the end), without a copy between.
+    void takeInto(char* dst, qint64 n)
+    {
+        if (n < 0 || (of_.mode == OpenMode::Random && at_ - start_ + n > of_.recordLength))
+            raiseError(errBadRecordLength);
+        qint64 got = of_.file.seek(at_) ? of_.file.read(dst, n) : 0;
+        got = std::max<qint64>(got, 0);
+        if (got < n) {
+            of_.eof = true;
+            std::memset(dst + got, 0, size_t(n - got));
+        }
+        at_ += n;
+    }
+
     ~Reader()
     {
         const qint64 end = of_.mode == OpenMode::Random ? start_ + of_.recordLength : at_;
@@ -239,6 +255,11 @@ void getArray(int16_t f, int32_t position, Array<T>& a)
 {
     std::lock_guard lock(g_mutex);
     Reader r(fileOf(f), position);
+    if constexpr (std::endian::native == std::endian::little) {
+        // The file's byte order: the elements are read in place.
+        r.takeInto(reinterpret_cast<char*>(a.data()), a.count() * qint64(sizeof(T)));
+        return;
+    }
     const QByteArray b = r.take(a.count() * qint64(sizeof(T)));
     for (int32_t i = 0; i < a.count(); ++i)
         a.span()[size_t(i)] = take<T>(QByteArrayView(b).sliced(qsizetype(i) * qsizetype(sizeof(T))));
@@ -449,6 +470,17 @@ void Open(const QString& path, OpenMode mode, int16_t fileNumber, int32_t record
 void OpenReplacing(const QString& path, OpenMode mode, int16_t fileNumber, int32_t recordLength)
 {
     openFile(path, mode, fileNumber, recordLength, Access::Default, true);
+}
+
+QString ReplacingTemporary(int16_t fileNumber)
+{
+    std::lock_guard lock(g_mutex);
+    OpenFile& of = fileOf(fileNumber);
+    if (of.target.isEmpty())
+        raiseError(errBadFileMode);
+    if (!of.file.flush())
+        raiseError(errDeviceIO);
+    return sys::windowsPath(of.host);
 }
 
 void Close(int16_t fileNumber) { closeFile(fileNumber, true); }

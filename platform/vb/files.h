@@ -65,6 +65,11 @@ void Open(const QString& path, OpenMode mode, int16_t fileNumber, int32_t record
 // the file is discarded or the process ends first. The savers of data and
 // settings files use this.
 void OpenReplacing(const QString& path, OpenMode mode, int16_t fileNumber, int32_t recordLength = 0);
+// The Windows path of the temporary file an OpenReplacing file is written to,
+// its bytes flushed, so that another writer (a control appending its own
+// data) can add to it before the file takes its target's place; what that
+// writer adds counts in LOF and stays. 54 for a file opened otherwise.
+QString ReplacingTemporary(int16_t fileNumber);
 
 // Close #fileNumber. A replacing file takes its target's place now; when
 // that fails the target keeps its old content and 75 is raised.

@@ -169,6 +169,21 @@ public:
                 return typed->array;
         raiseError(errTypeMismatch);
     }
+    // The array of that element type, moved out when this Variant is its only
+    // holder (copied otherwise); the Variant is Empty afterwards. Type
+    // mismatch as toArray. A by-reference array handed on without a copy.
+    template <class T>
+    Array<T> takeArray()
+    {
+        auto* held = std::get_if<std::shared_ptr<const ArrayHolder>>(&v_);
+        auto* typed = held ? dynamic_cast<const ArrayHolderOf<T>*>(held->get()) : nullptr;
+        if (!typed)
+            raiseError(errTypeMismatch);
+        // The holder was made non-const (Variant(Array<T>)); only its sharing keeps it unchanged.
+        Array<T> out = held->use_count() == 1 ? std::move(const_cast<ArrayHolderOf<T>*>(typed)->array) : typed->array;
+        v_ = std::monostate{};
+        return out;
+    }
     // The array of any element type, or null when this is no array.
     const ArrayHolder* arrayHolder() const;
 

@@ -216,12 +216,20 @@ std::optional<QByteArray> Archive::getLimited(int index, qint64 limit, const QSt
     // below never goes past it.
     if (limit >= 0 && st.size > static_cast<zip_uint64_t>(limit))
         return std::nullopt;
+    // Only entries that libzip reads whole and releases again are opened: its
+    // open of another encryption (the strong-encryption flag gives an unknown
+    // method) or an unsupported compression fails and leaks.
+    if (!(st.valid & ZIP_STAT_ENCRYPTION_METHOD) || !(st.valid & ZIP_STAT_COMP_METHOD)
+        || (st.encryption_method != ZIP_EM_NONE && st.encryption_method != ZIP_EM_TRAD_PKWARE)
+        || !zip_compression_method_supported(st.comp_method, 0))
+        return std::nullopt;
     const QByteArray pw = sys::toSystem(password);
     zip_file_t* f = zip_fopen_index_encrypted(d->za, i, 0, password.isEmpty() ? nullptr : pw.constData());
     if (!f)
         return std::nullopt;
+    // Grown as the data comes, so that a stated size the archive's bytes
+    // cannot hold costs no allocation of that size.
     QByteArray out;
-    out.resize(static_cast<qsizetype>(st.size));
     zip_int64_t total = 0;
     bool ok = true;
     // Read to the end so that the check sum is verified: a wrong password
@@ -239,7 +247,7 @@ std::optional<QByteArray> Archive::getLimited(int index, qint64 limit, const QSt
             ok = false;
             break;
         }
-        std::memcpy(out.data() + total, buffer, static_cast<size_t>(n));
+        out.append(buffer, static_cast<qsizetype>(n));
         total += n;
     }
     zip_fclose(f);

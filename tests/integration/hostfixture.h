@@ -5,6 +5,7 @@
 // and the operator's keys.
 #include "hostshell.h"
 #include "hostwindow.h"
+#include "testsupport/display.h"
 #include "testsupport/libraries.h"
 
 #include <com/create.h>
@@ -43,8 +44,10 @@ protected:
     static forms::Form* shown(const QString& caption)
     {
         for (forms::Form* f : forms::Forms())
-            if (f->isLoaded() && f->window()->isVisible() && f->Caption() == caption)
+            if (f->isLoaded() && f->window()->isVisible() && f->Caption() == caption) {
+                testsupport::waitUntilPainted(f->window());
                 return f;
+            }
         return nullptr;
     }
     // The instrument's large panel while it is open.

@@ -1,5 +1,6 @@
 // The template's own module driven from a script as a host drives it: its
 // Inspector and Reader created by ProgID through the registered library.
+#include "storedinspection.h"
 #include "testsupport/buildfiles.h"
 #include "testsupport/libraries.h"
 #include <com/create.h>
@@ -8,9 +9,11 @@
 #include <ports/scripted.h>
 #include <system/paths.h>
 #include <testsupport/hostfiles.h>
+#include <testsupport/pdf.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFileInfo>
-#include <cstring>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -23,7 +26,8 @@ protected:
     {
         ASSERT_EQ(testsupport::registerLibraries(testsupport::libraryFolder(),
                                                  {"Quolan06", "Dravik36", "Pirel35", "Graven", "Tumbrel", "Yarrow",
-                                                  "Kestle35", "Brantle06", "Hollin", "Chimet", "Ruddick", "Gastrow"}),
+                                                  "Kestle35", "Brantle06", "Hollin", "Chimet", "Ruddick", "Gastrow",
+                                                  "ReportPrinter"}),
                   "");
     }
     Quolan06Script()
@@ -38,6 +42,8 @@ protected:
             if (f->isLoaded())
                 f->Unload();
         host.releaseObjects();
+        // The windows unloaded go before the next test runs any event.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     ports::ScopedBus bus{std::make_unique<ports::ScriptedBackend>()};
     com::ScriptHost host;
@@ -89,56 +95,10 @@ TEST_F(Quolan06Script, TheReaderRefusesADamagedFile)
     EXPECT_EQ(out, (QStringList{QStringLiteral("2"), QStringLiteral("0")}));
 }
 
-// A stored inspection of the template's layout (version 3), written as the Inspector writes it.
-QByteArray storedInspection()
-{
-    QByteArray body;
-    auto raw = [&body](const auto& v) { body.append(reinterpret_cast<const char*>(&v), sizeof v); };
-    auto text = [&](const QByteArray& t) {
-        raw(int16_t(t.size()));
-        body.append(t);
-        raw(int16_t(0));
-    };
-    text("mm");
-    raw(0.033f);
-    text("1-Jan-2026");
-    for (int i = 0; i < 20; ++i) // JobNo … ProbeName
-        text(i == 19 ? QByteArray("MWB45") : QByteArray("T") + QByteArray::number(i));
-    raw(int16_t(45));
-    for (float v : {4.4f, 13.0f, 3.0f, 20.0f, 20.0f, 200.0f, 220.0f}) // delay … Base
-        raw(v);
-    raw(int16_t(2));
-    raw(20.0f); // WeldLength
-    raw(0.0f);  // HeatAffectedZone
-    raw(int16_t(0));
-    for (int32_t c : {0, 128 << 16, 255 << 16, 128, 128 + (128 << 16), 128 << 8, 255, (128 << 8) + (128 << 16),
-                      128 + (128 << 8), 128 + (128 << 8) + (128 << 16), 255 << 8, (255 << 8) + (255 << 16),
-                      255 + (255 << 8)}) // Pseudo
-        raw(c);
-    for (int16_t v : {0, 0, 0, 1, 0, 15})
-        raw(v);
-    raw(int32_t(0));
-    raw(int32_t(0));
-    for (int i = 0; i < 51; ++i)
-        raw(0.0f);
-    const int32_t length = 20 + int32_t(body.size());
-    QByteArray head;
-    auto word = [&head](int32_t v) { head.append(reinterpret_cast<const char*>(&v), 4); };
-    const char* signature = "SRVK2006";
-    int32_t s[2] = {};
-    std::memcpy(s, signature, 8);
-    word(0);
-    word(length);
-    word(s[0] ^ length);
-    word(s[1] ^ length);
-    word((3 | (2 << 16)) ^ length);
-    return head + body;
-}
-
 TEST_F(Quolan06Script, AStoredInspectionOpensInThePostProcessingWindowAndExitEndsTheModule)
 {
     const QString file = QStringLiteral("C:\\Sorvik 2006 Results\\Quolan\\QL000009.t06");
-    ASSERT_TRUE(testsupport::writeHostFile(sys::hostPath(file), storedInspection()));
+    ASSERT_TRUE(testsupport::writeHostFile(sys::hostPath(file), testsupport::storedInspection()));
     const bool ok = host.run(QStringLiteral(R"(
         var reader = CreateObject("Quolan06.Reader");
         print(Number(reader.LoadFromFile("C:\\Sorvik 2006 Results\\Quolan\\QL000009.t06")));
@@ -149,6 +109,28 @@ TEST_F(Quolan06Script, AStoredInspectionOpensInThePostProcessingWindowAndExitEnd
     ASSERT_TRUE(ok) << host.errorText().toStdString();
     // True only once the window has placed its controls and shown the file.
     EXPECT_EQ(out, (QStringList{QStringLiteral("1"), QStringLiteral("mm"), QStringLiteral("MWB45")}));
+}
+
+TEST_F(Quolan06Script, AScriptPrintsTheWholeReportFromThePostProcessingWindow)
+{
+    const QString file = QStringLiteral("C:\\Sorvik 2006 Results\\Quolan\\QL000010.t06");
+    ASSERT_TRUE(testsupport::writeHostFile(sys::hostPath(file), testsupport::storedInspection()));
+    const bool ok = host.run(QStringLiteral(R"(
+        var reader = CreateObject("Quolan06.Reader");
+        print(Number(reader.LoadFromFile("C:\\Sorvik 2006 Results\\Quolan\\QL000010.t06")));
+        waitFor(function () { return activeWindow() !== null; }, 3000);
+        var window = activeWindow();
+        print(String(window));
+        window.mnuPrintWhole_Click();
+        reader.CloseModule();
+    )"));
+    ASSERT_TRUE(ok) << host.errorText().toStdString();
+    ASSERT_EQ(out.value(0), QStringLiteral("1"));
+    // The active window answers as the form itself, menu commands and all.
+    EXPECT_EQ(out.value(1), QStringLiteral("[object tmpl::PPForm]"));
+    const QByteArray pdf = testsupport::onlyPdf();
+    EXPECT_EQ(testsupport::pdfPages(pdf), 3);
+    EXPECT_EQ(testsupport::pdfPaper(pdf), QSize(595, 842)); // A4
 }
 
 } // namespace

@@ -281,26 +281,33 @@ std::optional<LoadedImage> readImageFile(const QByteArray& bytes, bool mode08, i
     const auto stream = singleEntry(ascansBytes.toByteArray(), kAScans, qint64(l.G) * 2 * h.P);
     if (!stream)
         return std::nullopt;
-    out.columns = ColumnStore(l.G, h.P);
+    // The columns the stream holds are counted against its bytes first, so
+    // that a store of the stated size is made only for a stream that fills it.
+    std::vector<qsizetype> starts(size_t(l.G), -1);
     qsizetype at = 0;
-    std::vector<int16_t> samples(size_t(h.P));
     for (int c = 0; c < l.G; ++c) {
         if (at + 2 > stream->size())
             return std::nullopt; // ends before the last column
-        const int16_t first = qFromLittleEndian<int16_t>(stream->constData() + at);
-        if (first == -1) {
+        if (qFromLittleEndian<int16_t>(stream->constData() + at) == -1) {
             at += 2;
             continue;
         }
         if (at + qsizetype(h.P) * 2 > stream->size())
             return std::nullopt;
-        for (int i = 0; i < h.P; ++i)
-            samples[size_t(i)] = qFromLittleEndian<int16_t>(stream->constData() + at + i * 2);
+        starts[size_t(c)] = at;
         at += qsizetype(h.P) * 2;
-        out.columns.set(c, samples);
     }
     if (at != stream->size())
         return std::nullopt; // runs past the last column
+    out.columns = ColumnStore(l.G, h.P);
+    std::vector<int16_t> samples(size_t(h.P));
+    for (int c = 0; c < l.G; ++c) {
+        if (starts[size_t(c)] < 0)
+            continue;
+        for (int i = 0; i < h.P; ++i)
+            samples[size_t(i)] = qFromLittleEndian<int16_t>(stream->constData() + starts[size_t(c)] + i * 2);
+        out.columns.set(c, samples);
+    }
 
     const QByteArrayView mapBytes = r.take(r.remaining());
     const auto map = singleEntry(mapBytes.toByteArray(), kMap, qint64(l.H) * l.R);

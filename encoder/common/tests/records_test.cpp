@@ -5,6 +5,7 @@
 
 #include <registry/store.h>
 #include <zip/archive.h>
+#include <testsupport/fuzzseeds.h>
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -95,6 +96,7 @@ TEST_F(EncoderRecords, BodyArchiveAndPassword)
     // Packed: one entry "Temblor", encrypted; unpacked with the password, or from the unencrypted form.
     const auto packed = encoder::PackEncoderRecord({QStringLiteral("Wheel"), 0.05f}, password);
     ASSERT_TRUE(packed);
+    testsupport::keepFuzzSeed(QStringLiteral("encrypted.rec"), *packed);
     EXPECT_LE(packed->size(), 1024);
     const auto a = zip::Archive::fromBytes(*packed);
     ASSERT_TRUE(a);
@@ -104,6 +106,7 @@ TEST_F(EncoderRecords, BodyArchiveAndPassword)
     EXPECT_FALSE(encoder::UnpackEncoderRecord(*packed, encoder::RecordPassword(QStringLiteral("other"))));
     const auto plain = encoder::PackEncoderRecord({QStringLiteral("Wheel"), 0.05f}, {});
     ASSERT_TRUE(plain);
+    testsupport::keepFuzzSeed(QStringLiteral("plain.rec"), *plain);
     EXPECT_EQ(encoder::UnpackEncoderRecord(*plain, password)->name, u"Wheel");
     EXPECT_FALSE(encoder::UnpackEncoderRecord("not an archive", password));
 }

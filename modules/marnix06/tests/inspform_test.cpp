@@ -47,9 +47,6 @@ using tmpl::Inspector;
 using tmpl::test::FakePRNotify;
 using tmpl::test::RecordingInstrument;
 
-const com::ClassEntry kImagingInstrument{dravik36::CLSID_Instrument, dravik36::kInstrumentProgId, "",
-                                  com::Threading::Apartment, "Instrument", &com::creator<RecordingInstrument>, {}};
-
 bool registerLibraries()
 {
     static const bool ok = testsupport::registerLibraries(testsupport::libraryFolder(),
@@ -163,7 +160,7 @@ protected:
     com::ClassRegistration imagingClass{ruddick::kClasses[0]};
     com::ClassRegistration positionClass{corvex2006::kClasses[0]};
     com::ClassRegistration positionClass2{corvex2006::kClasses[1]};
-    com::ClassRegistration instrumentClass{kImagingInstrument};
+    com::ClassRegistration instrumentClass{tmpl::test::kRecordingInstrumentClass};
     // The widgets in-process, so that the strip can be looked at.
     std::vector<com::ClassRegistration> widgetClasses = [] {
         std::vector<com::ClassRegistration> r;
@@ -328,10 +325,14 @@ TEST_F(LongWeldImaging, TheSwivelIsTurnedBy45TowardsTheWeld)
     set(u"SviwCheck", int16_t(1));
     open();
     auto& probe = corvex2006::ProbeState::instance();
-    probe.setAngle(50);
+    // The control reads the swivel turned by 45 degrees towards the weld
+    // middle; the window turns it back in either zone.
+    probe.setAngle(5);
     EXPECT_FLOAT_EQ(tickAt(30).swivel, 5) << "zone 1";
-    EXPECT_FLOAT_EQ(tickAt(150).swivel, 95) << "zone 2";
-    EXPECT_FLOAT_EQ(tickAt(90).swivel, 95) << "outside: kept";
+    probe.setAngle(-7);
+    EXPECT_FLOAT_EQ(tickAt(150).swivel, -7) << "zone 2";
+    probe.setAngle(12);
+    EXPECT_FLOAT_EQ(tickAt(90).swivel, -7) << "outside: kept";
     form.Veltimer->setAngleEnabled(vb::False);
     EXPECT_FLOAT_EQ(tickAt(30).swivel, 0) << "without angle measurement";
 }
@@ -541,6 +542,30 @@ TEST_F(LongWeldSave, AFailedSaveWarnsKeepsTheOldFileAndResumes)
     EXPECT_TRUE(control().scanning());
     hotKeys->Press(tmpl::ihkClear);
     EXPECT_EQ(starting(control().callLog(), QStringLiteral("ClearImage")).size(), 1) << "the keys work again";
+}
+
+// The long-weld window asks the template's question before an echo that was
+// not saved goes, and stops asking once the file is written.
+TEST_F(LongWeldSave, AnUnsavedEchoIsClearedOnlyAfterTheQuestion)
+{
+    set(u"MultiEcho", int16_t(1));
+    open();
+    instrument->peakCount = 1;
+    instrument->peaks = {kTime60, 6};
+    tickAt(30);
+    ASSERT_FALSE(points().isEmpty());
+    harness.boxes().answer(forms::vbNo);
+    hotKeys->Press(tmpl::ihkClear);
+    ASSERT_EQ(harness.boxes().shown().size(), 1u);
+    EXPECT_EQ(harness.boxes().shown()[0].prompt, QStringLiteral("The scan is not saved. Discard it?"));
+    EXPECT_TRUE(starting(control().callLog(), QStringLiteral("ClearImage")).isEmpty());
+    EXPECT_TRUE(control().scanning());
+
+    harness.whenModal([&](forms::Form& dialog) { press(dialog, "cmdOK"); });
+    hotKeys->Press(tmpl::ihkSave);
+    hotKeys->Press(tmpl::ihkClear);
+    EXPECT_EQ(harness.boxes().shown().size(), 1u) << "saved: no question";
+    EXPECT_EQ(starting(control().callLog(), QStringLiteral("ClearImage")).size(), 1);
 }
 
 } // namespace

@@ -46,10 +46,12 @@ protected:
         return flag;
     }
     bool enabled(const char* name) { return control(name).Enabled(); }
-    void probeAt(float x, float l = 100, int16_t angle = 0)
+    // The probe at (x, l) with the position control's raw angle (the control
+    // reads the swivel turned by 45 degrees towards the weld middle).
+    void probeAt(float x, float l = 100, int16_t raw = 0)
     {
         probe->MoveTo(x, l);
-        probe->setAngle(angle);
+        probe->setAngle(int16_t(raw - (x < probe->WeldMiddle() ? 45 : -45)));
         forms::test::advance(50);
     }
     // New Setup, Confirm, Set Zero Line at L 100, X1 at x1, X2 at x2.
@@ -118,6 +120,54 @@ TEST_F(LongWeldMonitor, TheRequiredPositionsGiveTheBaseAndTwoEdgesFixTheWeld)
     open(form);
     EXPECT_FALSE(enabled("CmdButton2"));
     EXPECT_FALSE(bool(form.Veltimer->Measuring()));
+}
+
+// The probe window draws the weld middle of the pipe arm the page set up:
+// X1 and X2 taken with the probe's front at the weld edges around it fix
+// the weld; the same 20 mm off are refused.
+TEST_F(LongWeldMonitor, EdgesAroundTheDrawnWeldMiddleFixTheWeldAndTwentyMillimetresOffDoNot)
+{
+    pipe();
+    const float halfWidth = geometry().WeldWidth() / 2, front = geometry().XValue();
+    for (float off : {0.0f, 20.0f, -20.0f}) {
+        SCOPED_TRACE(off);
+        LocationForm form;
+        open(form);
+        const size_t boxes = harness.boxes().shown().size();
+        if (off != 0)
+            harness.boxes().answer(forms::vbOK);
+        press("btnNew");
+        press("btnConfirm");
+        const float middle = probe->WeldMiddle();
+        EXPECT_GT(middle, 0.0f);
+        EXPECT_LT(middle, form.base() / 2) << "on the pipe, short of the flat half base";
+        fixWeld(form, middle + off - halfWidth - front, middle + off + halfWidth + front);
+        EXPECT_EQ(weldFlag(), off == 0 ? 1 : 0);
+        EXPECT_EQ(harness.boxes().shown().size(), boxes + (off == 0 ? 0 : 1));
+        form.Unload();
+    }
+}
+
+// With the check on, the monitor follows the probe's swivel on either side
+// of the weld: 0 and 10 degrees within the limit of 15, 20 beyond it.
+TEST_F(LongWeldMonitor, TheSwivelMonitorFollowsTheProbesSwivel)
+{
+    pipe();
+    geometry().ConfirmMicrophones();
+    ASSERT_EQ(geometry().SetWeldPos(67, 113), 0);
+    inspector->SviwCheck()->setValue(int16_t(1));
+    SviwForm form;
+    open(form);
+    const gdi::OleColor normal = gdi::RGB(228, 240, 255), dark = gdi::RGB(128, 0, 0);
+    for (float x : {30.0f, 150.0f}) {
+        for (auto [swivel, back] : {std::pair{int16_t(0), normal}, {int16_t(10), normal}, {int16_t(20), dark}}) {
+            probe->MoveTo(x, 100);
+            probe->setAngle(swivel);
+            forms::test::advance(50);
+            EXPECT_EQ(text(*form.Picture2), QStringLiteral("%1 deg").arg(swivel)) << x;
+            EXPECT_EQ(form.Picture2->BackColor(), back) << x << " " << swivel;
+        }
+    }
 }
 
 TEST_F(LongWeldMonitor, ARefusedWeldPositionStopsTheMeasurementWithItsText)
@@ -245,7 +295,6 @@ TEST_F(LongWeldMonitor, TheSwivelAngleIsCorrectedBySideAndMarkedBeyondFifteen)
     const QStringList setUp = form.Veltimer->CallLog();
     for (const char* line : {"Base 280", "CurveDiameter 400", "MicHeight 80", "PipeMode 1", "StartMeasure"})
         EXPECT_TRUE(setUp.contains(QString::fromLatin1(line))) << line;
-    form.Veltimer->setAngleEnabled(vb::True);
 
     const gdi::OleColor normal = gdi::RGB(228, 240, 255), dark = gdi::RGB(128, 0, 0);
     struct Case {

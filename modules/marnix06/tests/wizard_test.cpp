@@ -24,9 +24,6 @@ namespace {
 using namespace tmpl;
 using tmpl::test::RecordingInstrument;
 
-const com::ClassEntry kWizardInstrument{dravik36::CLSID_Instrument, dravik36::kInstrumentProgId, "",
-                                  com::Threading::Apartment, "Instrument", &com::creator<RecordingInstrument>, {}};
-
 // Stand-ins for the steps, the module's own set-up page at step 5.
 class SetupInTheMiddle : public test::StandInFactory {
 public:
@@ -66,28 +63,11 @@ protected:
                 next();
         ASSERT_EQ(back().step(), step);
     }
-    // The instrument's Fire lines and the pages' loads, in order.
-    QStringList firesAndLoads()
-    {
-        QStringList out;
-        for (const QString& line : instrument().log)
-            if (line.startsWith(u"Fire") || line.startsWith(u"load"))
-                out << line;
-        instrument().log.clear();
-        return out;
-    }
-    bool noiseZeroWritten(size_t from)
-    {
-        const std::vector<ports::Access> log = bus->accesses();
-        for (size_t i = from; i < log.size(); ++i)
-            if (log[i].direction == ports::Direction::Out && log[i].port == 0x234 && log[i].value == 0)
-                return true;
-        return false;
-    }
+    QStringList firesAndLoads() { return instrument().firesAndLoads(); }
 
     std::vector<com::ClassRegistration> classes = [] {
         std::vector<com::ClassRegistration> r;
-        r.emplace_back(kWizardInstrument);
+        r.emplace_back(tmpl::test::kRecordingInstrumentClass);
         return r;
     }();
     test::FakePRNotifyClass notifyClass;
@@ -193,7 +173,7 @@ TEST_F(LongWeldWizard, ExitFromEveryStepEndsTheModuleOnceAndReleasesTheGeometry)
         const com::Ref<dravik36::_Instrument> kept = back().instrument();
         RecordingInstrument* recorded = &instrument();
         back().notifier()->DoExitApp();
-        EXPECT_TRUE(noiseZeroWritten(mark));
+        EXPECT_TRUE(noiseZeroSince(mark));
         EXPECT_TRUE(recorded->log.contains(QStringLiteral("Fire 0")));
         EXPECT_TRUE(loadedPages().isEmpty());
         forms::test::advance(20);

@@ -1,6 +1,7 @@
 #pragma once
-// Stand-ins the template's tests share: an edit box with Text and Font (its
-// Text is system-code-page text of the bytes shown in the font's charset).
+// Stand-ins and helpers the template's and the modules' tests share: an edit box with
+// Text and Font (its Text is system-code-page text of the bytes shown in the
+// font's charset), the host's notifier, imaging controls, record values.
 #include <com/picture.h>
 #include <system/codepage.h>
 
@@ -92,6 +93,75 @@ std::array<int32_t, 13> paletteOf(const Owner& owner)
     for (int k = 0; k < 13; ++k)
         p[size_t(k)] = colors(k);
     return p;
+}
+
+} // namespace tmpl::test
+
+#include <vb/files.h>
+
+namespace tmpl::test {
+
+// An imaging control that keeps its own data in the data file: it appends
+// them to the file it is given and reads them back from an offset, and
+// records both calls.
+class AppendingControl : public QObject {
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE vb::Bool AppendDataToFile(QString& Path)
+    {
+        appendedTo = Path;
+        if (!answer)
+            return vb::False;
+        const int16_t f = vb::FreeFile();
+        vb::Open(Path, vb::OpenMode::Binary, f);
+        vb::Put(f, int32_t(vb::LOF(f)) + 1, data);
+        vb::Close(f);
+        return vb::True;
+    }
+    Q_INVOKABLE vb::Bool LoadFromFile(QString& FileName, int32_t& Offset)
+    {
+        loadedFrom = FileName;
+        offset = Offset;
+        const int16_t f = vb::FreeFile();
+        vb::Open(FileName, vb::OpenMode::Binary, f, 0, vb::Access::Read);
+        QByteArray back(qsizetype(vb::LOF(f)) - Offset + 1, '\0');
+        vb::Get(f, Offset, back);
+        vb::Close(f);
+        loaded = back;
+        return back == data ? vb::True : vb::False;
+    }
+
+    QByteArray data = "MAP-DATA-OF-ITS-OWN";
+    bool answer = true;
+    QString appendedTo, loadedFrom;
+    int32_t offset = 0;
+    QByteArray loaded;
+};
+
+} // namespace tmpl::test
+
+#include <paramset.h>
+
+namespace tmpl::test {
+
+// Gives every named record a value of its own (a text its name and place, a
+// number its place), but the unit and the inspector's name.
+inline void SetDistinctValues(ParamSet& set, const QStringList& records)
+{
+    int n = 0;
+    for (const QString& name : records) {
+        InspParam* p = set.param(name);
+        ++n;
+        if (name == u"MeasUnit" || name == u"Inspector")
+            continue;
+        if (p->ParamType() == ptText)
+            p->setValue(name + QString::number(n));
+        else if (p->ParamType() == ptSingle)
+            p->setValue(float(n) + 0.25f);
+        else
+            p->setValue(int16_t(n));
+    }
 }
 
 } // namespace tmpl::test

@@ -35,6 +35,7 @@ struct FileSpec {
     QByteArray image = "IMAGE-BLOCK";
     QByteArray defect = "DEF";
     std::array<float, kPRValues> pr{};
+    QByteArray trailing; // after the pulser-receiver values, counted in the head's length
 };
 
 class Bytes {
@@ -84,6 +85,7 @@ inline QByteArray compose(const FileSpec& s)
     body.i32(int32_t(s.defect.size())).b.append(s.defect);
     for (float v : s.pr)
         body.f32(v);
+    body.b.append(s.trailing);
 
     const int32_t length = 20 + int32_t(body.b.size());
     Bytes head;
@@ -91,6 +93,36 @@ inline QByteArray compose(const FileSpec& s)
     head.i32(SignatureWord(s.signature, 0) ^ length).i32(SignatureWord(s.signature, 1) ^ length);
     head.i32((int32_t(uint16_t(s.version)) | (s.appId << 16)) ^ length);
     return head.b + body.b;
+}
+
+inline QByteArray Word32(int32_t v)
+{
+    QByteArray b(4, '\0');
+    qToLittleEndian(v, b.data());
+    return b;
+}
+
+inline QByteArray SingleBytes(float v)
+{
+    QByteArray b(4, '\0');
+    qToLittleEndian(v, b.data());
+    return b;
+}
+
+inline QByteArray Patched(QByteArray b, qsizetype offset, const QByteArray& bytes)
+{
+    return b.replace(offset, bytes.size(), bytes);
+}
+
+// A file's head made anew for its bytes as they are now.
+inline QByteArray Reheaded(QByteArray b, int16_t version, int32_t appId, const char* signature = kSignature)
+{
+    const int32_t L = int32_t(b.size());
+    b.replace(4, 4, Word32(L));
+    b.replace(8, 4, Word32(SignatureWord(signature, 0) ^ L));
+    b.replace(12, 4, Word32(SignatureWord(signature, 1) ^ L));
+    b.replace(16, 4, Word32((int32_t(uint16_t(version)) | (appId << 16)) ^ L));
+    return b;
 }
 
 } // namespace tmpl::test

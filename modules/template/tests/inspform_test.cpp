@@ -42,9 +42,6 @@ namespace {
 using forms::test::advance;
 using ruddick::RuddickCtrl;
 
-const com::ClassEntry kInstrument{dravik36::CLSID_Instrument, dravik36::kInstrumentProgId, "",
-                                  com::Threading::Apartment, "Instrument", &com::creator<RecordingInstrument>, {}};
-
 std::vector<com::ClassRegistration> registerControls()
 {
     // The widgets, the save dialog and the hot keys come from their libraries;
@@ -53,7 +50,7 @@ std::vector<com::ClassRegistration> registerControls()
     for (const auto& e : corvex2006::kClasses)
         r.emplace_back(e);
     r.emplace_back(ruddick::kClasses[0]);
-    r.emplace_back(kInstrument);
+    r.emplace_back(kRecordingInstrumentClass);
     return r;
 }
 
@@ -434,10 +431,16 @@ TEST_F(InspFormTest, SwivelOnIsTurnedBy45TowardsTheWeld)
 {
     set(u"SviwCheck", int16_t(1));
     open();
-    corvex2006::ProbeState::instance().setAngle(30);
-    EXPECT_EQ(tickAt(80).swivel, -15);
-    EXPECT_EQ(tickAt(140).swivel, 75);
-    EXPECT_EQ(tickAt(140).swivelAbs, 75);
+    // The control reads the swivel turned by 45 degrees towards the weld;
+    // the window turns it back on either side.
+    auto& probe = corvex2006::ProbeState::instance();
+    for (int16_t swivel : {-10, 20}) {
+        probe.setAngle(swivel);
+        EXPECT_EQ(tickAt(80).swivel, swivel);
+        const ruddick::Tick beyond = tickAt(140);
+        EXPECT_EQ(beyond.swivel, swivel);
+        EXPECT_EQ(beyond.swivelAbs, std::abs(swivel));
+    }
 }
 
 TEST_F(InspFormTest, MultiEchoKeepsTheHighestLevelOfAtMost13Peaks)
@@ -591,6 +594,50 @@ TEST_F(InspFormTest, ModeChangesTheCaption)
     }
 }
 
+// The imaging control of another module: placed by its ProgID under its own
+// name, its events reaching the window's handlers of that name first and the
+// template's for the others.
+class OtherImagingForm : public ClosingInspForm {
+    Q_OBJECT
+
+public:
+    static constexpr const char* kProgId = "Test.OtherImaging.1";
+    int ownTicks = 0;
+
+public slots:
+    void Ommel1_ScanTick() { ++ownTicks; }
+
+protected:
+    QString imagingProgId() const override { return QString::fromLatin1(kProgId); }
+    QString imagingName() const override { return QStringLiteral("Ommel1"); }
+};
+
+TEST_F(InspFormTest, AnotherImagingControlUnderItsOwnName)
+{
+    com::ClassEntry other = ruddick::kClasses[0];
+    other.clsid = "6d0b2f6e-4b8e-4c59-9a57-2f3f5e1c0a57"_guid;
+    other.progId = OtherImagingForm::kProgId;
+    other.versionIndependentProgId = "";
+    const com::ClassRegistration registered(other);
+    OtherImagingForm own;
+    openOn(back, own, *inspector);
+    ASSERT_NE(own.controlNamed(QStringLiteral("Ommel1")), nullptr);
+    EXPECT_EQ(own.controlNamed(QStringLiteral("Fenwright1")), nullptr);
+    auto* ctrl = qobject_cast<RuddickCtrl*>(com::qobjectOf(own.Fenwright1.get()));
+    ASSERT_NE(ctrl, nullptr);
+    const size_t before = ctrl->scan().ticks.size();
+    emit ctrl->ScanTick();
+    EXPECT_EQ(own.ownTicks, 1);
+    EXPECT_EQ(ctrl->scan().ticks.size(), before) << "the template's tick did not run as well";
+    ctrl->raiseModeChanged(1);
+    EXPECT_EQ(own.Caption(), QStringLiteral("Sorvik On-Line Imaging - End View"));
+    // Zooming moves the control it placed.
+    const double width = own.controlNamed(QStringLiteral("Ommel1"))->Width();
+    own.cmdZoom_Click();
+    EXPECT_NE(own.controlNamed(QStringLiteral("Ommel1"))->Width(), width);
+    own.Unload();
+}
+
 TEST_F(InspFormTest, ClosingStopsRecordingAndHidesTheStrip)
 {
     set(u"SviwCheck", int16_t(1));
@@ -710,6 +757,125 @@ TEST_F(InspFormSave, AFailedSaveWarnsKeepsTheOldFileAndTheNextSaveWorks)
     EXPECT_EQ(qFromLittleEndian<int32_t>(file.constData() + 4), int32_t(file.size()));
 }
 
+// A window that is no imaging window tells of a failed save the same way.
+TEST(SaveFailure, APlainWindowWarnsWithTheFileAndTheFailureAndGivesThePointerBack)
+{
+    forms::test::Harness harness;
+    struct Plain : forms::Form {
+        void design() override { setCaption(QStringLiteral("Map")); }
+    } window;
+    window.Load();
+    window.setMousePointer(forms::vbHourglass);
+    forms::Screen.setMousePointer(forms::vbHourglass);
+    harness.boxes().answer(forms::vbOK);
+    ReportSaveFailure(window, QStringLiteral("C:\\Scans\\CS000001.t06"), vb::Error(vb::errDiskFull),
+                      QStringLiteral("Map"));
+    ASSERT_EQ(harness.boxes().shown().size(), 1u);
+    const forms::MessageBoxRequest& box = harness.boxes().shown()[0];
+    EXPECT_EQ(box.title, QStringLiteral("Map"));
+    EXPECT_TRUE(box.prompt.contains(QStringLiteral("C:\\Scans\\CS000001.t06")));
+    EXPECT_TRUE(box.prompt.contains(vb::Error(vb::errDiskFull).description()));
+    EXPECT_EQ(box.flags & forms::vbExclamation, forms::vbExclamation);
+    EXPECT_EQ(forms::Screen.MousePointer(), forms::vbDefault);
+    EXPECT_EQ(window.MousePointer(), forms::vbDefault);
+    window.Unload();
+}
+
+// ---- a scan that is not saved ------------------------------------------------------
+
+class InspFormDiscard : public InspFormSave {
+public:
+    enum Action { Exit, Clear, Back };
+
+protected:
+    void recordAnIndication()
+    {
+        instrument->measurements[2] = {0, 30};
+        instrument->measurements[6] = {0, 50};
+        tickAt(80);
+        ASSERT_FALSE(control().scan().indications.empty());
+    }
+    // Runs the action as the operator gives it; whether it went through.
+    bool run(Action a)
+    {
+        int steps = 0;
+        auto* notifier = back.notifier().get();
+        QObject::connect(notifier, &MyNotifier::ExitApp, &form, [&] { ++steps; });
+        QObject::connect(notifier, &MyNotifier::BackStep, &form, [&] { ++steps; });
+        const qsizetype clears = linesStarting(control().callLog(), QStringLiteral("ClearImage")).size();
+        switch (a) {
+        case Exit: hotKeys->Press(ihkExit); break;
+        case Clear: hotKeys->Press(ihkClear); break;
+        case Back: form.Command1_Click(); break; // Escape
+        }
+        QObject::disconnect(notifier, nullptr, &form, nullptr);
+        return steps == 1 || linesStarting(control().callLog(), QStringLiteral("ClearImage")).size() == clears + 1;
+    }
+};
+
+// Each action, answered No and Yes, on a fresh window (Exit and Back end the
+// wizard's hold on the instrument).
+class InspFormDiscardQuestion : public InspFormDiscard,
+                                public ::testing::WithParamInterface<std::pair<InspFormDiscard::Action, int>> {};
+
+TEST_P(InspFormDiscardQuestion, AnUnsavedScanGoesOnlyOnYes)
+{
+    const auto [action, answer] = GetParam();
+    open();
+    recordAnIndication();
+    const size_t indications = control().scan().indications.size();
+    harness.boxes().answer(answer);
+    EXPECT_EQ(run(action), answer == forms::vbYes);
+    ASSERT_EQ(harness.boxes().shown().size(), 1u);
+    const forms::MessageBoxRequest& box = harness.boxes().shown().back();
+    EXPECT_EQ(box.prompt, QStringLiteral("The scan is not saved. Discard it?"));
+    EXPECT_EQ(box.buttons(), (std::vector<int>{forms::vbYes, forms::vbNo}));
+    EXPECT_EQ(box.defaultAnswer(), forms::vbNo);
+    if (answer == forms::vbNo) {
+        // Back to recording, with the scan as it was.
+        EXPECT_EQ(control().scan().indications.size(), indications);
+        EXPECT_TRUE(control().scanning());
+        EXPECT_FALSE(form.busy());
+        const size_t ticksBefore = ticks();
+        advance(120);
+        EXPECT_GE(ticks(), ticksBefore + 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ExitClearBack, InspFormDiscardQuestion,
+                         ::testing::Values(std::pair{InspFormDiscard::Exit, int(forms::vbNo)},
+                                           std::pair{InspFormDiscard::Exit, int(forms::vbYes)},
+                                           std::pair{InspFormDiscard::Clear, int(forms::vbNo)},
+                                           std::pair{InspFormDiscard::Clear, int(forms::vbYes)},
+                                           std::pair{InspFormDiscard::Back, int(forms::vbNo)},
+                                           std::pair{InspFormDiscard::Back, int(forms::vbYes)}));
+
+TEST_F(InspFormDiscard, NothingRecordedOrSavedAndClearedScansGoWithoutAQuestion)
+{
+    open();
+    tickAt(80); // a tick without an echo holds no indication
+    EXPECT_TRUE(run(Clear));
+    recordAnIndication();
+    whenSave([](SaveDialog& d) { d.ok(); });
+    hotKeys->Press(ihkSave);
+    EXPECT_TRUE(run(Clear)); // saved
+    recordAnIndication();
+    harness.boxes().answer(forms::vbYes);
+    EXPECT_TRUE(run(Clear));
+    EXPECT_TRUE(run(Back)); // cleared
+    EXPECT_EQ(harness.boxes().shown().size(), 1u);
+
+    // A scan left behind with Yes does not follow the window to its next visit.
+    recordAnIndication();
+    harness.boxes().answer(forms::vbYes);
+    EXPECT_TRUE(run(Back));
+    if (form.isLoaded())
+        form.Unload();
+    open();
+    EXPECT_TRUE(run(Clear));
+    EXPECT_EQ(harness.boxes().shown().size(), 2u);
+}
+
 } // namespace
 } // namespace tmpl::test
 
@@ -773,3 +939,5 @@ TEST(InspFormLive, TheSimulatedProbeDrawsTheTestBlocksFlawEcho)
 
 } // namespace
 } // namespace tmpl::test
+
+#include "inspform_test.moc"

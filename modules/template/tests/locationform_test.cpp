@@ -203,6 +203,35 @@ TEST_F(LocationFormTest, AFailedCheckStartsTheSetUpAgain)
     }
 }
 
+// The probe window draws the weld middle of the arm the page set up: X1
+// and X2 taken with the probe's front at the weld edges around it fix the
+// weld; the same 20 mm off are refused.
+TEST_F(LocationFormTest, EdgesAroundTheDrawnWeldMiddleFixTheWeldAndTwentyMillimetresOffDoNot)
+{
+    const float halfWidth = inspector->WeldWidth()->single() / 2, front = inspector->ProbeXValue()->single();
+    for (float off : {0.0f, 20.0f}) {
+        SCOPED_TRACE(off);
+        open(form);
+        const size_t boxes = harness.boxes().shown().size();
+        if (off != 0)
+            harness.boxes().answer(forms::vbOK);
+        press("btnNew");
+        press("btnConfirm");
+        const float middle = probe->WeldMiddle();
+        EXPECT_EQ(calls().mid(calls().size() - 2), (QStringList{QStringLiteral("Base 220"), QStringLiteral("StartMeasure")}));
+        EXPECT_FLOAT_EQ(middle, 110);
+        probeAt(middle, 100);
+        press("btnSetZero");
+        probeAt(middle + off - halfWidth - front);
+        press("btnSetX1");
+        probeAt(middle + off + halfWidth + front);
+        press("btnSetX2");
+        EXPECT_EQ(weldFixed(), off == 0);
+        EXPECT_EQ(harness.boxes().shown().size(), boxes + (off == 0 ? 0 : 1));
+        form.Unload();
+    }
+}
+
 TEST_F(LocationFormTest, TheLWindowAndTheXReadOut)
 {
     open(form);

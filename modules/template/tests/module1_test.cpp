@@ -132,7 +132,7 @@ TEST_F(ModuleServices, LabelTables)
     EXPECT_EQ(damping, 21);
 }
 
-TEST_F(ModuleServices, RegistryStringsAreTheirBytesWithoutTheLastOne)
+TEST_F(ModuleServices, RegistryStringsAreTheirBytesWithoutTheClosingNul)
 {
     Key key = Key::create(HKEY_LOCAL_MACHINE, u"Software\\ModuleServicesTest");
     RegWriteString(key.handle(), QStringLiteral("Text"), QStringLiteral("5 µs"));
@@ -143,10 +143,15 @@ TEST_F(ModuleServices, RegistryStringsAreTheirBytesWithoutTheLastOne)
     EXPECT_EQ(RegReadString(key.handle(), QStringLiteral("Text")), QStringLiteral("5 µs"));
     EXPECT_EQ(RegReadString(key.handle(), QStringLiteral("Empty")), QString());
     EXPECT_EQ(RegReadString(key.handle(), QStringLiteral("Missing")), QString());
+    // A value stored without its NUL keeps every byte, whatever its type.
     key.writeBytes(u"OneByte", QByteArray("A", 1), REG_BINARY);
     key.writeBytes(u"Binary", QByteArray("AB", 2), REG_BINARY);
-    EXPECT_EQ(RegReadString(key.handle(), QStringLiteral("OneByte")), QString());
-    EXPECT_EQ(RegReadString(key.handle(), QStringLiteral("Binary")), QStringLiteral("A")) << "the type plays no part";
+    key.writeBytes(u"NulOnly", QByteArray("\0", 1), REG_SZ);
+    key.writeBytes(u"WithNul", QByteArray("AB\0", 3), REG_BINARY);
+    EXPECT_EQ(RegReadBytes(key.handle(), QStringLiteral("OneByte")), QByteArray("A"));
+    EXPECT_EQ(RegReadBytes(key.handle(), QStringLiteral("Binary")), QByteArray("AB"));
+    EXPECT_EQ(RegReadBytes(key.handle(), QStringLiteral("NulOnly")), QByteArray());
+    EXPECT_EQ(RegReadBytes(key.handle(), QStringLiteral("WithNul")), QByteArray("AB"));
 }
 
 } // namespace

@@ -7,6 +7,9 @@
 #include "module1.h"
 
 #include <forms/screen.h>
+#include <outside/brantle06/pictures.h>
+
+#include <QSet>
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -70,6 +73,55 @@ TEST_F(PPCommandsTest, EachFiltrationItemSetsItsLevelItsTextAndTheOnlyTick)
     EXPECT_EQ(w().Label6->Caption(), lang(288));
     EXPECT_FALSE(w().mnuAFLevel[3]->Checked());
     EXPECT_TRUE(w().mnuAFNo->Checked());
+}
+
+// Under each filtration level the dots that stay are those whose colour the
+// strip labels at or above the level, and no others.
+TEST_F(PPCommandsTest, FiltrationKeepsTheDotsTheStripLabelsAboveTheLevel)
+{
+    ASSERT_TRUE(open(spec()));
+    ruddick::RuddickCtrl& image = fen();
+    auto& strip = *qobject_cast<brantle06::IColScaleCtrl*>(com::qobjectOf(w().IColScale1.get()));
+    QList<QColor> palette;
+    QSet<QRgb> distinct;
+    for (int i = 0; i < 13; ++i) {
+        palette << gdi::toQColor(strip.colors()[size_t(i)]);
+        distinct << palette.last().rgb();
+    }
+    ASSERT_EQ(distinct.size(), 13);
+    // One echo of each size class, 12 dB (class 0) down to -12 dB (class 12).
+    for (int16_t size = 0; size <= 12; ++size) {
+        float l = 20.0f + 35 * size, x = 2, depth = 4;
+        image.GetScanPoint(l, x, depth, size);
+    }
+    // The number of the strip's label beside each dot still drawn.
+    auto labelledDots = [&] {
+        const QImage drawn = forms::test::grab(image);
+        QList<int> numbers;
+        for (int size = 0; size <= 12; ++size) {
+            const int colour = int(palette.indexOf(QColor(drawn.pixel(image.geometry().topPixel(20.0f + 35 * size, 2)))));
+            if (colour >= 0)
+                numbers << strip.labelBeside(colour).section(u' ', 1, 1).toInt();
+        }
+        return numbers;
+    };
+    struct {
+        int item; // 0 to 11: "> 12 dB" to "> -10 dB"; 12: no filtration
+        QList<int> kept;
+    } cases[] = {
+        {0, {12}},
+        {1, {12, 10}},
+        {4, {12, 10, 8, 6, 4}},
+        {6, {12, 10, 8, 6, 4, 2, 0}},
+        {8, {12, 10, 8, 6, 4, 2, 0, -2, -4}},
+        {11, {12, 10, 8, 6, 4, 2, 0, -2, -4, -6, -8, -10}},
+        {12, {12, 10, 8, 6, 4, 2, 0, -2, -4, -6, -8, -10, -12}},
+    };
+    const std::vector<Menu*> items = filtrationItems();
+    for (const auto& c : cases) {
+        items[size_t(c.item)]->click();
+        EXPECT_EQ(labelledDots(), c.kept) << "filtration item " << c.item;
+    }
 }
 
 TEST_F(PPCommandsTest, ImageProcessingOnWithTenPointsAndOffAgain)

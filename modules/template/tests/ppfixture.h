@@ -138,6 +138,15 @@ protected:
     QString text2(int i) { return PPForm::boxText(w().Text2[size_t(i)]); }
     int refreshes() { return vb::CInt(com::invoke(vb::Variant(w().Gastrow1.get()), u"RefreshCount", com::CallKind::Get)); }
     forms::Menu* menu(const QString& name) { return static_cast<forms::Menu*>(w().controlNamed(name)); }
+    // The loaded form of that class (an information page the window opened), or null.
+    template <class F>
+    static F* loadedForm()
+    {
+        for (forms::Form* f : forms::Forms())
+            if (auto* found = qobject_cast<F*>(f); found && found->isLoaded())
+                return found;
+        return nullptr;
+    }
 
     forms::test::Harness harness;
     std::vector<com::ClassRegistration> registrations;

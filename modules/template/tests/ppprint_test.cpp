@@ -159,10 +159,7 @@ TEST_F(PPPrintTest, TheFlawDetectorCommandOpensTheSettingsSheetOverTheDisabledWi
     ASSERT_TRUE(openScan());
     w().mnuInstrument_Click();
     EXPECT_FALSE(w().Enabled());
-    Korin34Setup* sheet = nullptr;
-    for (forms::Form* f : forms::Forms())
-        if (auto* s = qobject_cast<Korin34Setup*>(f); s && s->isLoaded())
-            sheet = s;
+    Korin34Setup* sheet = loadedForm<Korin34Setup>();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->Caption(), QStringLiteral("Korin3-5: Setup Data"));
     EXPECT_FALSE(sheet->Picture1->Image().isNull());

@@ -1,16 +1,18 @@
 // The stored pulser-receiver values as the settings sheet and the report's
 // settings block show them (a table of cases over both renderings), the
-// block's table on the composer, and the sheet window.
+// block's table on the composer, and the sheet window with a module's layout.
 #include "testsupport/buildfiles.h"
 #include "fakes.h"
 #include "filebuilder.h"
 #include "korin34setup.h"
 #include "module1.h"
+#include "ppform.h"
 #include "prsettings.h"
 #include "reportfakes.h"
 #include "reader.h"
 
 #include <forms/picturebox.h>
+#include <gdi/target.h>
 #include <forms/screen.h>
 #include <forms/testing.h>
 #include <outside/reportprinter/document.h>
@@ -231,6 +233,62 @@ TEST_F(SheetTest, TheSheetIsDrawnOnceAndStaysWhenRepainted)
     EXPECT_TRUE(window.Enabled());
     EXPECT_FALSE(sheet.isLoaded());
     window.Unload();
+}
+
+// The text a sheet draws, operation by operation.
+std::vector<gdi::DrawOp> drawnText(Korin34Setup& sheet, Reader& reader)
+{
+    sheet.Load();
+    forms::PictureBox& pic = *sheet.Picture1;
+    gdi::Target* own = pic.canvas().target();
+    gdi::Recorder recorder(own->size(), own->dpiX(), own);
+    pic.canvas().setTarget(&recorder);
+    sheet.AttachReader(reader);
+    pic.canvas().setTarget(own);
+    std::vector<gdi::DrawOp> text;
+    for (const gdi::DrawOp& op : recorder.ops())
+        if (op.kind == gdi::DrawOp::Kind::Text)
+            text.push_back(op);
+    sheet.Unload();
+    return text;
+}
+
+TEST_F(SheetTest, AModulesSheetLayoutChangesOnlyItsSizeAndTheFontOfRowB5)
+{
+    ModuleIdentity varied = thisModule().identity();
+    varied.setupSheetLayout.width = 640;
+    varied.setupSheetLayout.rowFonts[12] = QStringLiteral("Times New Roman");
+    Module other(varied);
+    LoadLanguage(other);
+    InitLabelTables(other.context());
+
+    Korin34Setup templates;
+    const std::vector<gdi::DrawOp> before = drawnText(templates, *reader);
+    Korin34Setup own(other);
+    own.Load();
+    EXPECT_NEAR(own.Width(), 640 * forms::Screen.TwipsPerPixelX(), 4 * forms::Screen.TwipsPerPixelX());
+    EXPECT_NEAR(own.Height(), 420 * forms::Screen.TwipsPerPixelY(), 4 * forms::Screen.TwipsPerPixelY());
+    const std::vector<gdi::DrawOp> after = drawnText(own, *reader);
+
+    ASSERT_EQ(after.size(), before.size());
+    ASSERT_GT(before.size(), 40u);
+    int changed = 0;
+    for (size_t i = 0; i < before.size(); ++i) {
+        const gdi::DrawOp &a = before[i], &b = after[i];
+        EXPECT_EQ(a.p1.y(), b.p1.y()) << i;
+        EXPECT_EQ(a.font.Size, b.font.Size) << i;
+        EXPECT_EQ(a.font.Bold, b.font.Bold) << i;
+        if (a.font.Name == b.font.Name) {
+            EXPECT_EQ(a.text, b.text) << i;
+            continue;
+        }
+        ++changed;
+        EXPECT_EQ(a.font.Name, LangString(thisModule().context(), 153));
+        EXPECT_EQ(b.font.Name, QStringLiteral("Times New Roman"));
+    }
+    EXPECT_EQ(changed, 1) << "the damping label alone";
+    // The columns follow the wider sheet.
+    EXPECT_GT(after.back().p1.x(), before.back().p1.x());
 }
 
 } // namespace

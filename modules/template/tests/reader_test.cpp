@@ -8,6 +8,7 @@
 #include "inspector.h"
 #include "module1.h"
 #include "reader.h"
+#include <outside/ruddick/interface/ruddick.h>
 
 #include <com/dispatch.h>
 #include <forms/testing.h>
@@ -15,9 +16,11 @@
 #include <registry/key.h>
 #include <system/paths.h>
 #include <system/setup.h>
+#include <testsupport/fuzzseeds.h>
 #include <testsupport/hostfiles.h>
 
 #include <QFile>
+#include <QtEndian>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -86,6 +89,7 @@ TEST_F(ReaderTest, WhatTheInspectorWritesComesBack)
     for (int i = 0; i <= 50; ++i)
         pr(i) = float(i) * 1.5f;
     inspector->SaveDataFile(kQlFile, image, 5, defect, 2, pr);
+    testsupport::keepFuzzSeed(QStringLiteral("written.t06"), testsupport::readHostFile(sys::hostPath(kQlFile)));
 
     auto reader = com::make<Reader>();
     QSignalSpy ppEnd(reader.get(), &Reader::PPEnd);
@@ -140,9 +144,12 @@ TEST_F(ReaderTest, DamagedAndForeignFilesAreRefused)
     other.appId = 3;
     test::FileSpec foreign;
     foreign.signature = "SRVK1999";
+    test::FileSpec trailing;
+    trailing.trailing = "x";
     const int blockAt = int(good.size()) - 204 - 4 - 3 - 4 - 11;
     const std::pair<const char*, QByteArray> cases[] = {
         {"length one off", good + "x"},
+        {"a byte after the pulser-receiver values", test::compose(trailing)},
         {"another signature", test::compose(foreign)},
         {"another module", test::compose(other)},
         {"text past the end", patched(20, QByteArray("\x30\x75", 2))},
@@ -171,6 +178,39 @@ TEST_F(ReaderTest, DamagedAndForeignFilesAreRefused)
     forms::setMessageResponder(previous);
 }
 
+TEST_F(ReaderTest, ABlockLargerThanTheImagingControlTakesIsRefusedBeforeItIsRead)
+{
+    const QByteArray good = test::compose({});
+    const int blockAt = int(good.size()) - 204 - 4 - 3 - 4 - 11;
+    auto reader = com::make<Reader>();
+    ASSERT_TRUE(load(*reader, [&] { writeFile(good); return kQlFile; }()));
+    // Files as long as their heads say (sparse), each with a block that the
+    // bytes after it could hold but the control could not.
+    const int64_t rest = blockAt + 4;
+    const std::pair<int64_t, int32_t> cases[] = {
+        {rest + ruddick::kMaxBlockBytes + 1 + 4 + 204, ruddick::kMaxBlockBytes + 1},
+        {INT32_MAX, int32_t(INT32_MAX - rest)},
+    };
+    for (const auto& [size, block] : cases) {
+        QByteArray b = good.left(blockAt + 4);
+        auto word = [&b](int at) { return qFromLittleEndian<int32_t>(b.constData() + at); };
+        auto put = [&b](int at, int32_t v) { qToLittleEndian(v, b.data() + at); };
+        const int32_t length = int32_t(size), old = word(4);
+        put(4, length);
+        for (int at : {8, 12, 16})
+            put(at, word(at) ^ old ^ length);
+        put(blockAt, block);
+        writeFile(b);
+        QFile f(sys::hostPath(kQlFile));
+        ASSERT_TRUE(f.resize(size)) << size;
+        EXPECT_FALSE(load(*reader)) << block;
+        EXPECT_EQ(reader->JobNo()->text(), QStringLiteral("J-17")) << "what it held stays";
+        EXPECT_EQ(reader->imageData(), QByteArray("IMAGE-BLOCK"));
+    }
+    QFile::remove(sys::hostPath(kQlFile));
+    EXPECT_EQ(windows.size(), 1); // the good file's only
+}
+
 TEST_F(ReaderTest, OlderLayoutsAndTheUnit)
 {
     struct Case {
@@ -196,6 +236,7 @@ TEST_F(ReaderTest, OlderLayoutsAndTheUnit)
     };
     for (const Case& c : cases) {
         writeFile(test::compose(c.spec));
+        testsupport::keepFuzzSeed(QString::fromLatin1(c.what) + QStringLiteral(".t06"), test::compose(c.spec));
         auto reader = com::make<Reader>();
         ASSERT_TRUE(load(*reader)) << c.what;
         EXPECT_EQ(reader->AirBrnUS()->single(), c.airBrnUS) << c.what;

@@ -18,6 +18,10 @@ const com::ClassEntry kFakePRNotify{dravik36::CLSID_PRNotify, dravik36::kPRNotif
 
 } // namespace
 
+const com::ClassEntry kRecordingInstrumentClass{dravik36::CLSID_Instrument, dravik36::kInstrumentProgId, "",
+                                                com::Threading::Apartment, "Instrument",
+                                                &com::creator<RecordingInstrument>, {}};
+
 RecordingInstrument::RecordingInstrument()
 {
     // Limits as wide as a test needs; Range refuses 0 as the instrument does.
@@ -33,6 +37,16 @@ FakeParam& RecordingInstrument::param(const QString& name)
     if (!p)
         p = com::make<FakeParam>(name, 0.0f, -100000.0f, 100000.0f, &log);
     return *p;
+}
+
+QStringList RecordingInstrument::firesAndLoads()
+{
+    QStringList out;
+    for (const QString& line : log)
+        if (line.startsWith(u"Fire") || line.startsWith(u"load"))
+            out << line;
+    log.clear();
+    return out;
 }
 
 int16_t RecordingInstrument::FindAllPeaks(int16_t GateIndex, int16_t NormToDac, int16_t TOFMeasMode,

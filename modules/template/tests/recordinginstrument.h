@@ -85,10 +85,14 @@ public:
     int16_t firingLevel = 0;
     std::vector<float> prValues = std::vector<float>(51, 0.0f);
     vb::Bool dgsMode = vb::False;
+    vb::Bool dgsEnabled = vb::True;
     com::Ref<dravik36::_PRNotify> notifyObject;
     int smallWindows = 0;
 
     FakeParam& param(const QString& name);
+    // The Fire lines and the "load" lines a test added to the log, in order,
+    // since the last call (the log is emptied).
+    QStringList firesAndLoads();
 
     // --- _Instrument
     void SetAppInfo(int16_t, const QString&) override {}
@@ -104,8 +108,8 @@ public:
     QString InstrumentName() override { return QStringLiteral("Korin3-5"); }
     void SetGates(int16_t, vb::Bool, int16_t, float, float, vb::Bool, int16_t, float, float) override {}
     void ChangeDGS2DAC() override {}
-    vb::Bool DGSEnabled() override { return vb::True; }
-    void setDGSEnabled(vb::Bool&) override {}
+    vb::Bool DGSEnabled() override { return dgsEnabled; }
+    void setDGSEnabled(vb::Bool& v) override { dgsEnabled = v; }
     int16_t FindAllPoints(vb::Array<int16_t>&) override { return 0; }
     void Fire(vb::Bool State) override { log << QStringLiteral("Fire %1").arg(State.value()); }
     Param PulseEnergy() override { return &param(QStringLiteral("PulseEnergy")); }
@@ -221,6 +225,10 @@ public:
 private:
     std::map<QString, com::Ref<FakeParam>> params_;
 };
+
+// RecordingInstrument as the class behind the instrument library's class id
+// and ProgID, for a test to register.
+extern const com::ClassEntry kRecordingInstrumentClass;
 
 // Makes FakePRNotify the class behind the instrument library's PRNotify ProgID
 // while it lives.

@@ -50,12 +50,15 @@ class FakeImaging : public QObject {
     Q_PROPERTY(com::Ref<com::IPicture> ProcessingPicture READ ProcessingPicture)
 
 public:
-    // A view of w x h pixels; drawing it fills the picture red.
-    Q_INVOKABLE void PrintView(int32_t& Width, int32_t& Height, int32_t hDC)
+    // A view of w x h pixels; drawing it fills the picture red. Asked for
+    // its size, it answers sourceDC as the device context holding the view.
+    Q_INVOKABLE void PrintView(int32_t& Width, int32_t& Height, int32_t& hDC)
     {
+        ++printViews;
         if (hDC == 0) {
             Width = w;
             Height = h;
+            hDC = sourceDC;
             return;
         }
         drawnInto = forms::drawOnDC(hDC, [](QPainter& p, const QSize& size) { p.fillRect(QRect({0, 0}, size), Qt::red); });
@@ -73,6 +76,8 @@ public:
 
     int32_t w = 400, h = 100;
     int16_t points = 0;
+    int32_t sourceDC = 0;
+    int printViews = 0;
     bool drawnInto = false;
     std::vector<int16_t> selected;
 };

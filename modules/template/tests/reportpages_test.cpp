@@ -2,14 +2,18 @@
 // first page in full, the second page on A4 and Letter, the value lines of a
 // millimetre and an inch file, the graphics page, the point pages of the
 // post-processing page, the view page with its sizes, the pages that are not
-// started, and printing failures.
+// started, printing failures, a module's report class and report style, the
+// view captured by copy, and the settings block outside the report class.
 #include "testsupport/buildfiles.h"
 #include "filebuilder.h"
 #include "module1.h"
+#include "prsettings.h"
 #include "reader.h"
 #include "reportfakes.h"
 #include "reportpages.h"
 
+#include <forms/handles.h>
+#include <forms/picturebox.h>
 #include <forms/screen.h>
 #include <forms/testing.h>
 #include <outside/reportprinter/document.h>
@@ -18,6 +22,7 @@
 #include <testsupport/hostfiles.h>
 
 #include <QCoreApplication>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 namespace tmpl {
@@ -164,7 +169,7 @@ TEST_F(ReportPagesTest, TheFirstPageInFull)
         "NewPage",
     };
     EXPECT_EQ(log(), expected);
-    EXPECT_EQ(text(242), QStringLiteral("Page &[Page] of &[Pages]"));
+    EXPECT_EQ(text(242), QStringLiteral("Page # of ##"));
 }
 
 TEST_F(ReportPagesTest, TheWholeReportHasThreePagesOnA4AndFourOnLetter)
@@ -439,6 +444,174 @@ TEST_F(ReportPagesTest, FailuresAreReportedAndTheWindowComesBack)
         EXPECT_TRUE(window.form.Enabled());
         EXPECT_EQ(forms::Screen.MousePointer(), 0);
     }
+}
+
+// ---- a module's report class
+
+class ModuleReport : public ReportPages {
+public:
+    using ReportPages::captureView;
+    using ReportPages::ReportPages;
+
+    void prr() override
+    {
+        m_report.NewDocument();
+        setPage(paperFlag(), m_style.reportMargins);
+        titleFont(20);
+        m_report.PrintText(QStringLiteral("Nozzle Report"));
+        m_report.NewLine();
+        m_report.AddTable(vb::Array<float>::of({20}), vb::Array<float>::of({80}), reportprinter::AlignLeft);
+        tableFont(9, reportprinter::AlignLeft);
+        m_report.SelectCell(1, 1);
+        cellLines({QStringLiteral("one"), QStringLiteral("two")});
+        ClosingBlock();
+        m_report.NewPage();
+    }
+    void PrintProcessingPage() override
+    {
+        m_report.NewDocument();
+        viewBesideScale(captureView());
+        dataTable(9);
+        siteLines();
+        fileLine();
+        printOut(QStringLiteral("Nozzle"));
+    }
+};
+
+TEST_F(ReportPagesTest, AModulesReportClassPrintsItsOwnPagesWithTheSharedRoutines)
+{
+    ModuleReport(*doc, *reader, window).PrintWhole();
+    const qsizetype own = log().indexOf("PrintText(\"Nozzle Report\")");
+    const qsizetype second = log().indexOf("PrintText(" + q(text(255)) + ")");
+    ASSERT_GE(own, 0);
+    EXPECT_GT(second, own) << "the template's second page follows the module's first";
+    EXPECT_FALSE(logged("PrintText(" + q(text(243)) + ")"));
+    EXPECT_GE(log().lastIndexOf("Font.Size = 20", own), 0) << "the module's title size";
+    EXPECT_TRUE(logged("CellText(\"one\")"));
+    EXPECT_EQ(log()[log().indexOf("CellText(\"one\")") + 1], "CellNewLine");
+    EXPECT_TRUE(logged("PrintText(" + q(text(106) + "Site 4") + ")"));
+    EXPECT_EQ(log().back(), "PrintOut(\"PDF\") = True");
+    EXPECT_TRUE(window.form.Enabled());
+
+    doc->ClearLog();
+    ModuleReport(*doc, *reader, window).PrintIP();
+    EXPECT_EQ(log().front(), "NewDocument");
+    EXPECT_TRUE(logged("CellPicture(400x100 px, 150, 140, 2)"));
+    EXPECT_TRUE(logged("TableFont.Size = 9"));
+    EXPECT_TRUE(logged("CellText(" + q(text(249) + "12.35 mm") + ")"));
+    EXPECT_FALSE(logged("PrintText(\"Sorvik 2006 Inspection Report - Postprocessing Page\")"));
+    EXPECT_EQ(log().back(), "PrintOut(\"PDF\") = True");
+}
+
+TEST_F(ReportPagesTest, TheReportStyleOfAModule)
+{
+    reader->param(u"Base")->setValue(55.0f);
+    reader->MultiEcho()->setValue(int16_t(1));
+    const QString radiusCell = "CellText(" + q(text(571).chopped(5) + " = 200mm") + ")";
+    const QString radiusLine = "PrintText(" + q(text(571).chopped(5) + " = 200mm") + ")";
+    using Page = std::function<void(ReportPages&)>;
+    const Page first = [](ReportPages& p) { p.prr(); };
+    const Page graphics = [](ReportPages& p) { p.PrintResults(false); };
+    const Page processing = [](ReportPages& p) { p.PrintProcessingPage(); };
+    struct Case {
+        const char* what;
+        std::function<void(ReportStyle&)> change;
+        Page page;
+        QStringList present, absent;
+    };
+    const Case cases[] = {
+        {"the template's", [](ReportStyle&) {}, first, {"Font.Size = 24", radiusLine, "SetPage(0, 25, 15, 15, 15)"}, {}},
+        {"first page title size", [](ReportStyle& s) { s.reportTitleSize = 20; }, first, {"Font.Size = 20"},
+         {"Font.Size = 24"}},
+        {"graphics title size", [](ReportStyle& s) { s.graphicsTitleSize = 24; }, graphics, {"Font.Size = 24"},
+         {"Font.Size = 18"}},
+        {"report margins", [](ReportStyle& s) { s.reportMargins = {20, 10, 12, 14}; }, first,
+         {"SetPage(0, 20, 10, 12, 14)"}, {"SetPage(0, 25, 15, 15, 15)"}},
+        {"processing margins", [](ReportStyle& s) { s.processingA4 = {20, 5, 6, 7}; }, processing,
+         {"SetPage(0, 20, 5, 6, 7)"}, {}},
+        {"no page numbers", [](ReportStyle& s) { s.pageNumbersText = 0; }, first, {"PageNumbers(\"\")"},
+         {"PageNumbers(" + q(text(242)) + ")"}},
+        {"radius line off", [](ReportStyle& s) { s.radiusLine = false; }, first, {}, {radiusLine}},
+        {"set-up lines and size",
+         [](ReportStyle& s) {
+             s.dataLeft = {{249, QStringLiteral("Base"), ReportStyle::DataLine::Rounded}};
+             s.dataRight = {{307, QStringLiteral("ProbeAngle"), ReportStyle::DataLine::Degrees}};
+             s.graphicsTableSize = 9;
+         },
+         graphics,
+         {"CellText(" + q(text(249) + "55 mm") + ")", "CellText(" + q(text(307) + "60 deg") + ")", "TableFont.Size = 9"},
+         {radiusCell, "CellText(" + q(text(249) + "12.35 mm") + ")"}},
+        {"multi-echo order", [](ReportStyle& s) { s.multiEchoValueFirst = true; }, graphics,
+         {"PrintText(" + q(text(126) + " = " + text(128)) + ")"}, {"PrintText(" + q(text(128) + " = " + text(126)) + ")"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReportStyle style;
+        c.change(style);
+        doc->ClearLog();
+        ReportPages p(*doc, *reader, window, thisModule(), style);
+        c.page(p);
+        for (const QString& line : c.present)
+            EXPECT_TRUE(logged(line)) << line.toStdString();
+        for (const QString& line : c.absent)
+            EXPECT_FALSE(logged(line)) << line.toStdString();
+    }
+
+    // The titles of the boxes of a failed print.
+    ReportStyle titled;
+    titled.graphicsPrintOutTitle = QStringLiteral("Nozzle");
+    titled.processingPrintOutTitle = QStringLiteral("Nozzle PP");
+    window.printer = QStringLiteral("Nowhere");
+    harness.boxes().answer(forms::vbOK);
+    harness.boxes().answer(forms::vbOK);
+    ReportPages failing(*doc, *reader, window, thisModule(), titled);
+    failing.PrintGraphics();
+    failing.PrintIP();
+    ASSERT_GE(harness.boxes().shown().size(), 2u);
+    const auto& shown = harness.boxes().shown();
+    EXPECT_EQ(shown[shown.size() - 2].title, QStringLiteral("Nozzle"));
+    EXPECT_EQ(shown.back().title, QStringLiteral("Nozzle PP"));
+}
+
+TEST_F(ReportPagesTest, TheViewCapturedByCopyFromTheControlsDeviceContext)
+{
+    window.form.Load();
+    auto* source = window.form.add<forms::PictureBox>(QStringLiteral("Source"));
+    source->setBorderStyle(0);
+    source->setAutoRedraw(true);
+    source->Move(0, 0, window.form.pixelsToScaleX(400), window.form.pixelsToScaleY(100));
+    forms::drawOnDC(source->hDC(), [](QPainter& p, const QSize& size) { p.fillRect(QRect({0, 0}, size), Qt::green); });
+    ReportStyle byCopy;
+    byCopy.captureByCopy = true;
+
+    struct Case {
+        const char* what;
+        int32_t dc;
+        bool copied;
+    };
+    for (const Case& c : {Case{"the control's device context", source->hDC(), true}, Case{"an unknown one", 987654, false}}) {
+        SCOPED_TRACE(c.what);
+        window.imaging.sourceDC = c.dc;
+        window.imaging.printViews = 0;
+        window.imaging.drawnInto = false;
+        const com::Ref<com::IPicture> view = ModuleReport(*doc, *reader, window, thisModule(), byCopy).captureView();
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->image().size(), QSize(400, 100));
+        EXPECT_EQ(view->image().pixelColor(200, 50) == QColor(Qt::green), c.copied);
+        EXPECT_EQ(window.imaging.printViews, 1) << "asked once, never drawing into the capture picture";
+        EXPECT_FALSE(window.imaging.drawnInto);
+        EXPECT_EQ(window.form.ScaleMode(), forms::vbPixels);
+    }
+}
+
+TEST_F(ReportPagesTest, TheSettingsBlockFromAReportClassOfItsOwn)
+{
+    pages().PrintInstrumentPage(*reader);
+    const QStringList members = log();
+    ASSERT_TRUE(members.contains("PrintText(\"Korin3-5: Setup Data\")"));
+    const auto fresh = com::make<reportprinter::Document>();
+    PrintInstrumentPage(*fresh, *reader, thisModule());
+    EXPECT_EQ(fresh->log().join(u'\n').toStdString(), members.join(u'\n').toStdString());
 }
 
 } // namespace

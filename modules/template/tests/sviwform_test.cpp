@@ -23,14 +23,12 @@ protected:
     }
     bool inputsOn() { return sim().moduleBoard().angleEnabled() && sim().moduleBoard().coordinateEnabled(); }
     bool inputsOff() { return !sim().moduleBoard().angleEnabled() && !sim().moduleBoard().coordinateEnabled(); }
-    // The probe at x (mm) with the position control's raw angle.
+    // The probe at x (mm) with the position control's raw angle (the
+    // control reads the swivel turned by 45 degrees towards the weld middle).
     void probeAt(float x, int16_t raw)
     {
-        // The stand-in reports the angle only while its angle measurement is
-        // on; the on-line window switches it, the swivel page relies on it.
-        form.Veltimer->setAngleEnabled(vb::True);
         probe->MoveTo(x, 100);
-        probe->setAngle(raw);
+        probe->setAngle(int16_t(raw - (x < probe->WeldMiddle() ? 45 : -45)));
         forms::test::advance(50);
     }
     QStringList calls() const { return form.Veltimer->CallLog(); }
@@ -124,6 +122,25 @@ TEST_F(SviwFormTest, TheAngleIsCorrectedByTheSideAndColouredAgainstTheLimit)
     form.ISpin1_ValueUp();
     probeAt(86.9f, 34);
     EXPECT_EQ(form.Picture2->BackColor(), kNormalBack);
+}
+
+// The monitor follows the probe's own swivel on either side of the weld:
+// 0 and 10 degrees within a limit of 15, 20 beyond it.
+TEST_F(SviwFormTest, TheMonitorFollowsTheProbesSwivel)
+{
+    inspector->SetX1(100);
+    inspector->SetX2(140);
+    inspector->Base()->setValue(240.0f); // the weld middle at 120, between them
+    openWith(1, 15);
+    for (float x : {50.0f, 200.0f}) {
+        for (auto [swivel, beyond] : {std::pair{int16_t(0), false}, {int16_t(10), false}, {int16_t(20), true}}) {
+            probe->MoveTo(x, 100);
+            probe->setAngle(swivel);
+            forms::test::advance(50);
+            EXPECT_EQ(text(*form.Picture2), QStringLiteral("%1 deg").arg(swivel)) << x;
+            EXPECT_EQ(form.Picture2->BackColor(), beyond ? gdi::RGB(128, 0, 0) : kNormalBack) << x << " " << swivel;
+        }
+    }
 }
 
 TEST_F(SviwFormTest, SwitchingTheCheckOffAfterAnAlarmShowsNothingInTheNormalColours)

@@ -27,7 +27,9 @@
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <algorithm>
 #include <functional>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace tmpl::test {
@@ -242,6 +244,22 @@ protected:
     // The current page's Next or Back, as its button does.
     void next() { back().notifier()->DoNextStep(); }
     void backStep() { back().notifier()->DoBackStep(); }
+
+    // The values written to a board port since the mark (an index into the log).
+    std::vector<int> portWrites(uint16_t port, size_t from)
+    {
+        std::vector<int> out;
+        const std::vector<ports::Access> log = bus->accesses();
+        for (size_t i = from; i < log.size(); ++i)
+            if (log[i].direction == ports::Direction::Out && log[i].port == port)
+                out.push_back(log[i].value);
+        return out;
+    }
+    bool noiseZeroSince(size_t from)
+    {
+        const std::vector<int> w = portWrites(0x234, from);
+        return std::find(w.begin(), w.end(), 0) != w.end();
+    }
 
     // Presses the named button of the current page.
     void press(const QString& button)

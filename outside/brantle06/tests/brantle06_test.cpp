@@ -168,7 +168,7 @@ TEST_F(Brantle06Test, CmdButtonIsReachedByDispidAndIgnoresPressesWhileDisabled)
     EXPECT_EQ(clicks, 2);
 }
 
-TEST_F(Brantle06Test, ColourScaleShowsThirteenColoursWithTwelveOnTopAndTheirLabels)
+TEST_F(Brantle06Test, ColourScaleShowsThirteenColoursWithTwelveOnTopBesideTheFirstLabel)
 {
     vb::Array<int32_t> colors(0, 12);
     vb::Array<QString> labels(0, 12);
@@ -182,7 +182,7 @@ TEST_F(Brantle06Test, ColourScaleShowsThirteenColoursWithTwelveOnTopAndTheirLabe
     for (int i = 0; i < 13; ++i) {
         const QRect cell = strip.cellRect(i);
         EXPECT_EQ(QColor(img.pixel(cell.center())), gdi::toQColor(colors(i))) << "entry " << i;
-        EXPECT_EQ(strip.labels()[i], labels(i));
+        EXPECT_EQ(strip.labelBeside(i), labels(12 - i));
         // Some ink of the label beside its cell.
         const QRect label = strip.labelRect(i);
         bool ink = false;

@@ -5,6 +5,8 @@
 // com::connectEvents(com::qobjectOf(source), window, u"m_chimet") (its slot
 // m_chimet_HotKeyPressed(int16_t)) or com::EventSink.
 //
+// Between BeginModal and EndModal no event is raised.
+//
 // Event (_HotKeySourceEvents), a signal of the object's QObject:
 //     void HotKeyPressed(int16_t KeyIndex);   dispid 1
 #include <com/unknown.h>
@@ -23,7 +25,7 @@ inline constexpr const char* kHotKeySourceProgId = "Chimet.HotKeySource";
 inline constexpr int16_t kFirstKeyIndex = 1, kLastKeyIndex = 12;
 
 namespace dispid {
-inline constexpr int Press = 1, PressCount = 2;
+inline constexpr int EndModal = 1, BeginModal = 2, Press = 3, PressCount = 4;
 inline constexpr int HotKeyPressed = 1; // event
 } // namespace dispid
 
@@ -31,6 +33,12 @@ class _HotKeySource : public com::IUnknown {
 public:
     static constexpr com::Guid iid = "cfb29cee-c503-42b0-97c2-16b4c897dac7"_guid;
 
+    // A module's modal box begins: no HotKeyPressed is raised until it ends,
+    // so that a hot key cannot act behind the box. Boxes may nest; the keys
+    // come back when every box has ended.
+    virtual void BeginModal() = 0;
+    // The box has ended; without a box begun it does nothing.
+    virtual void EndModal() = 0;
     // Raises HotKeyPressed(KeyIndex) as if its key had been pressed; an index
     // outside 1 ... 12 fails with 5.
     virtual void Press(int16_t KeyIndex) = 0;

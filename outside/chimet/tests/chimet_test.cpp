@@ -1,7 +1,8 @@
 // The hot-key manager on shown windows: F1 ... F12 become KeyIndex 1 ... 12 wherever the focus is, other keys
-// nothing, and the key still reaches its widget.
+// nothing, the key still reaches its widget, and no key is reported while a modal box is up.
 #include "hotkeysource.h"
 
+#include <com/dispatch.h>
 #include <com/events.h>
 #include <forms/controls.h>
 #include <forms/form.h>
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -121,6 +123,40 @@ TEST_F(ChimetTest, PressRaisesTheEventAndRefusesOtherIndexes)
     EXPECT_THROW(source->Press(0), com::Error);
     EXPECT_THROW(source->Press(13), com::Error);
     EXPECT_EQ(keys, std::vector<int>{8});
+}
+
+TEST_F(ChimetTest, NoKeyIsReportedWhileAModalBoxIsUp)
+{
+    // By name and by dispid (2 begins the box, 1 ends it) alike.
+    using Call = std::function<void(const char* name, int dispid)>;
+    const Call byName = [&](const char* name, int) {
+        com::invoke(source.get(), QString::fromLatin1(name), com::CallKind::Method);
+    };
+    const Call byDispid = [&](const char*, int dispid) { com::invoke(source.get(), dispid, com::CallKind::Method); };
+    for (const Call& call : {byName, byDispid}) {
+        keys.clear();
+        auto begin = [&] { call("BeginModal", dispid::BeginModal); };
+        auto end = [&] { call("EndModal", dispid::EndModal); };
+        first.Text1->SetFocus();
+        begin();
+        test::pressKey(first, 0x77); // F8
+        source->Press(4);
+        end();
+        test::pressKey(first, 0x77);
+        EXPECT_EQ(keys, std::vector<int>{8}) << "only the key after the box";
+
+        keys.clear();
+        begin();
+        begin();
+        end();
+        source->Press(8);
+        EXPECT_TRUE(keys.empty()) << "an inner box ended, the outer one still up";
+        end();
+        end(); // without a box: nothing
+        source->Press(8);
+        EXPECT_EQ(keys, std::vector<int>{8});
+    }
+    EXPECT_EQ(source->PressCount(), 4) << "the keys held back are not counted";
 }
 
 } // namespace

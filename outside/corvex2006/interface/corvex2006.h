@@ -6,8 +6,8 @@
 //
 // Every instance of the process reads one simulated probe, the Probe object
 // (ProgID Corvex2006.Probe): scripts and tests move it, and so does the
-// "Probe" window it shows (drag; arrows 1 mm, Shift 10 mm; Page Up/Down the
-// swivel angle).
+// "Probe position (simulated)" window it shows (drag; arrows 1 mm, Shift
+// 10 mm; Page Up/Down the swivel angle).
 #include <com/unknown.h>
 #include <vb/bool.h>
 #include <vb/variant.h>
@@ -32,7 +32,8 @@ inline constexpr int AirVelocity = 1, ZeroOffset = 2, Base = 3, NoiseCheck = 4, 
                      StopMeasure = 12, PipeMode = 14, CurveDiameter = 15, MicHeight = 16, Measuring = 17,
                      CallLog = 18;
 // Probe
-inline constexpr int MoveTo = 1, X = 2, L = 3, ProbeAngle = 4, ProbeNoise = 5, ShowWindow = 6, HideWindow = 7;
+inline constexpr int MoveTo = 1, X = 2, L = 3, ProbeAngle = 4, ProbeNoise = 5, ShowWindow = 6, HideWindow = 7,
+                     WeldMiddle = 8;
 } // namespace dispid
 
 // Lengths in millimetres; AirVelocity and ZeroOffset take a number or an
@@ -88,6 +89,9 @@ public:
     virtual void setNoiseDetected(vb::Bool heard) = 0;
     virtual void ShowWindow() = 0;
     virtual void HideWindow() = 0;
+    // X of the weld middle the arm is set up for (the middle of the
+    // microphone base, measured from the left microphone as X is).
+    virtual float WeldMiddle() const = 0;
 
 protected:
     ~_Probe() = default;

@@ -13,6 +13,7 @@
 #include <ports/simulation.h>
 
 #include <QObject>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace corvex2006;
@@ -84,30 +85,57 @@ TEST_F(Corvex2006Test, ReadingsFollowTheProbeOnlyWhileMeasuring)
 TEST_F(Corvex2006Test, TheBoardHoldsCoordinatesAndAngleWhileItsInputsAreDisabled)
 {
     ProbeState& probe = ProbeState::instance();
-    page.Veltimer->setAngleEnabled(vb::True);
+    page.Veltimer->setBase(220); // the weld middle at 110: the probe stands before it
     page.Veltimer->StartMeasure();
     probe.moveTo(10, 100);
     probe.setAngle(7);
     EXPECT_EQ(page.Veltimer->XCoordinate(), 10.0f);
-    EXPECT_EQ(page.Veltimer->Angle(), 7);
+    EXPECT_EQ(page.Veltimer->Angle(), 7 + 45);
 
     moduleControl(4); // coordinate input off
     probe.moveTo(20, 200);
     probe.setAngle(9);
     EXPECT_EQ(page.Veltimer->XCoordinate(), 10.0f);
     EXPECT_EQ(page.Veltimer->LCoordinate(), 100.0f);
-    EXPECT_EQ(page.Veltimer->Angle(), 9);
+    EXPECT_EQ(page.Veltimer->Angle(), 9 + 45);
 
     moduleControl(2); // angle input off, coordinates on again
     probe.setAngle(11);
     EXPECT_EQ(page.Veltimer->XCoordinate(), 20.0f);
-    EXPECT_EQ(page.Veltimer->Angle(), 9);
+    EXPECT_EQ(page.Veltimer->Angle(), 9 + 45);
 
     moduleControl(0);
-    EXPECT_EQ(page.Veltimer->Angle(), 11);
-    page.Veltimer->setAngleEnabled(vb::False);
-    probe.setAngle(13);
-    EXPECT_EQ(page.Veltimer->Angle(), 11); // the last reading while it was on
+    EXPECT_EQ(page.Veltimer->Angle(), 11 + 45);
+}
+
+// The arm the pages set up gives the weld middle, flat and on a pipe, and
+// the angle read is the swivel turned by 45 degrees towards it, whether or
+// not AngleEnabled is set (only the on-line window sets it).
+TEST_F(Corvex2006Test, TheArmGivesTheWeldMiddleAndTheAngleIsTurnedTowardsIt)
+{
+    auto probeObject = com::createInstance<_Probe>(QString::fromLatin1(kProbeProgId));
+    page.Veltimer->setBase(300);
+    EXPECT_FLOAT_EQ(probeObject->WeldMiddle(), 150);
+    // A pipe of radius 100 with the microphones 80 above it: the arc to the
+    // point under the arm's middle.
+    page.Veltimer1->setCurveDiameter(200);
+    page.Veltimer1->setMicHeight(80);
+    page.Veltimer1->setPipeMode(1);
+    page.Veltimer1->setBase(220);
+    EXPECT_NEAR(probeObject->WeldMiddle(), 100 * std::atan(110.0 / 180), 1e-4);
+    page.Veltimer->setBase(240); // the flat arm again
+    EXPECT_FLOAT_EQ(probeObject->WeldMiddle(), 120);
+
+    page.Veltimer->StartMeasure();
+    struct {
+        float x;
+        int16_t swivel, reading;
+    } cases[] = {{60, 0, 45}, {60, 10, 55}, {60, -20, 25}, {119, 5, 50}, {120, 0, -45}, {200, 10, -35}};
+    for (const auto& c : cases) {
+        probeObject->MoveTo(c.x, 100);
+        probeObject->setAngle(c.swivel);
+        EXPECT_EQ(page.Veltimer->Angle(), c.reading) << c.x << " " << c.swivel;
+    }
 }
 
 TEST_F(Corvex2006Test, SetUpValuesAreTakenFromObjectsAndReadBack)
@@ -156,7 +184,7 @@ TEST_F(Corvex2006Test, TheProbeWindowsKeysMoveTheProbeAndAMeasuringControlFollow
 {
     ProbeState& probe = ProbeState::instance();
     probe.moveTo(0, 100);
-    page.Veltimer->setAngleEnabled(vb::True);
+    page.Veltimer->setBase(220);
     page.Veltimer->StartMeasure();
     probe.showWindow();
     auto* window = static_cast<ProbeWindow*>(probe.window());
@@ -168,7 +196,8 @@ TEST_F(Corvex2006Test, TheProbeWindowsKeysMoveTheProbeAndAMeasuringControlFollow
     test::pressKey(*window, vbKeyPageUp);
     EXPECT_EQ(page.Veltimer->XCoordinate(), 11.0f);
     EXPECT_EQ(page.Veltimer->LCoordinate(), 101.0f);
-    EXPECT_EQ(page.Veltimer->Angle(), 1);
+    EXPECT_EQ(page.Veltimer->Angle(), 1 + 45);
+    EXPECT_EQ(window->Caption(), QStringLiteral("Probe position (simulated)"));
 
     // A drag puts the probe under the mouse.
     const QPoint at = window->Field->toPixels(-40, 200);

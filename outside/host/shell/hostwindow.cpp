@@ -78,7 +78,9 @@ void HostWindow::design()
     cmdExit->setCaption(QStringLiteral("Exit"));
     cmdExit->setCancel(true);
     cmdExit->Move(width - kLeft - 1500, y + 120, 1500, 450);
-    QObject::connect(cmdExit, &forms::Control::Click, this, [] { QApplication::quit(); });
+    // exit, not quit: quit asks every window to close first, and a window that
+    // unloads instead of closing (the probe window) would cancel it.
+    QObject::connect(cmdExit, &forms::Control::Click, this, [] { QCoreApplication::exit(0); });
     Move(1200, 900, width, y + 1500);
 }
 
@@ -89,7 +91,7 @@ namespace sorvikhost {
 void HostWindow::Form_QueryUnload(int& Cancel, int UnloadMode)
 {
     if (UnloadMode == forms::vbFormControlMenu)
-        QApplication::quit();
+        QCoreApplication::exit(0);
 }
 
 } // namespace sorvikhost

@@ -231,7 +231,7 @@ TEST_F(HostTest, TheProbeWindowsKeysMoveTheProbeAndAMeasuringControlFollows)
     ASSERT_TRUE(shell->showProbe());
     forms::Form* probeWindow = nullptr;
     for (forms::Form* f : forms::Forms())
-        if (f->Caption() == QStringLiteral("Probe") && f->Visible())
+        if (f->Caption() == QStringLiteral("Probe position (simulated)") && f->Visible())
             probeWindow = f;
     ASSERT_NE(probeWindow, nullptr);
     MeasuringPage page;

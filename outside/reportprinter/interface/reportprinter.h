@@ -16,9 +16,17 @@
 //   cell alignment; a cell's text wraps within its column and is cut at its
 //   row's height.
 // - Pictures are drawn scaled to the size given.
-// - PageNumbers puts a line under every page: "&[Page]" in its format is the
-//   page's number, "&[Pages]" the number of pages; "" prints none.
-// - Alignments: 0 left, 1 right, 2 centred.
+// - BeginDrawing opens a drawing area of a fixed size (mm) in the flow, moved
+//   whole to the next page when it does not fit; DrawPicture places a picture
+//   in it, from its top-left corner; EndDrawing closes it. Outside an open
+//   area DrawPicture draws nothing.
+// - PageNumbers puts a line under every page: "##" in its format is the
+//   number of pages, "#" the page's number ("&[Pages]" and "&[Page]" are taken
+//   as well); "" prints none.
+// - Landscape sets the orientation of the pages begun from then on; PageWidth
+//   is the width between the margins in the orientation Landscape says.
+// - Alignments: 0 left, 1 right, 2 centred, 3 justified (a wrapped paragraph
+//   spread to both margins, its last line left).
 // - PrintOut sends every page composed since NewDocument to the printer of that
 //   device name and sets Ok; Ok is False for a device that is not installed
 //   or when printing fails. The document stays composed.
@@ -38,23 +46,32 @@ namespace reportprinter {
 using namespace com::literals;
 
 inline constexpr com::Guid LIBID_ReportPrinter = "414db540-5dcb-43de-b81f-d1e81a290e62"_guid;
-inline constexpr com::Guid CLSID_Document = "a62d4c7f-199d-4299-9731-daebec60fde6"_guid;
+inline constexpr com::Guid CLSID_Document = "54018c06-68dc-11d7-8d08-000347398451"_guid;
 inline constexpr const char* kDocumentProgId = "ReportPrinter.Document";
 
-enum Alignment : int32_t { AlignLeft = 0, AlignRight = 1, AlignCentre = 2 };
+enum Alignment : int32_t { AlignLeft = 0, AlignRight = 1, AlignCentre = 2, AlignJustify = 3 };
 
+// The members' places in the interface table (0 to 6 are the standard
+// entries). 8 and 10 to 28 are the places of the other drawing members.
 namespace dispid {
-inline constexpr int NewPage = 1, AddTable = 2, TableFont = 3, CellNewLine = 4, CellText = 5, SelectCell = 6,
-                     CellAlign = 7, Align = 8, NewLine = 9, SetPage = 10, NewDocument = 11, Font = 12,
-                     PrintText = 13, PrintOut = 14, PageNumbers = 15, CellPicture = 16, PrintPicture = 17,
-                     PageCount = 18, OperationLog = 19, ClearLog = 20;
+inline constexpr int NewPage = 7, DrawPicture = 9, EndDrawing = 29, BeginDrawing = 30, AddTable = 31,
+                     TableFont = 32, CellNewLine = 33, CellText = 34, SelectCell = 35, CellAlign = 36, Align = 39,
+                     NewLine = 40, SetPage = 41, NewDocument = 42, Font = 43, PrintText = 44, PrintOut = 46,
+                     PageNumbers = 48, PrintPicture = 49, CellPicture = 50,
+                     // ours, after them
+                     PageWidth = 51, Landscape = 52, PageCount = 53, OperationLog = 54, ClearLog = 55;
 } // namespace dispid
 
 class _ReportPrinter : public com::IUnknown {
 public:
-    static constexpr com::Guid iid = "4b6bb099-caa6-4aac-85db-0c3193726f46"_guid;
+    static constexpr com::Guid iid = "afff145f-5921-4747-b98a-1f99691a169f"_guid;
 
     virtual void NewPage() = 0;
+    // X, Y, Width, Height in mm from the drawing area's top-left corner.
+    virtual void DrawPicture(const com::Ref<com::IPicture>& Picture, float X, float Y, float Width,
+                             float Height) = 0;
+    virtual void EndDrawing() = 0;
+    virtual void BeginDrawing(float Width, float Height, int16_t Align) = 0;
     // Row heights and column widths in mm, from index 0 of each array.
     virtual void AddTable(const vb::Array<float>& RowHeights, const vb::Array<float>& ColWidths, int32_t Align) = 0;
     virtual com::Ref<com::IFont> TableFont() const = 0;
@@ -74,10 +91,14 @@ public:
     virtual void PrintText(const QString& Text) = 0;
     virtual void PrintOut(const QString& DeviceName, vb::Bool& Ok) = 0;
     virtual void PageNumbers(const QString& Format) = 0;
-    // Width and height in mm; a missing or empty picture leaves the space empty.
-    virtual void CellPicture(const com::Ref<com::IPicture>& Picture, float Width, float Height, int16_t Align) = 0;
-    // A picture as a line of the flow of its own.
+    // A picture as a line of the flow of its own. Width and height in mm; a
+    // missing or empty picture leaves the space empty.
     virtual void PrintPicture(const com::Ref<com::IPicture>& Picture, float Width, float Height, int16_t Align) = 0;
+    virtual void CellPicture(const com::Ref<com::IPicture>& Picture, float Width, float Height, int16_t Align) = 0;
+
+    virtual float PageWidth() const = 0;
+    virtual vb::Bool Landscape() const = 0;
+    virtual void setLandscape(vb::Bool Landscape) = 0;
 
     // The pages the document has so far.
     virtual int32_t PageCount() const = 0;

@@ -1,6 +1,7 @@
-// The composer as its callers reach it: the operation log, late binding by
-// name and dispid, font objects, cell selection errors, and PrintOut on the
-// "PDF" printer, on an unknown device and on a printer that fails.
+// The composer as its callers reach it: the operation log, its class id and
+// late binding by name and interface position, font objects, cell selection
+// errors, page widths, and PrintOut on the "PDF" printer (page numbers in its
+// text, landscape pages), on an unknown device and on a printer that fails.
 #include "classes.h"
 #include "document.h"
 
@@ -12,7 +13,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace reportprinter;
@@ -21,6 +24,25 @@ namespace {
 
 using testsupport::onlyPdf;
 using testsupport::pdfPages;
+
+// The text of a document as a PDF reader extracts it, page by page.
+QStringList pdfTextPages(const QByteArray& pdf)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("doc.pdf"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(pdf) != pdf.size())
+        return {};
+    f.close();
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(10000) || p.exitCode() != 0)
+        return {};
+    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(u'\f');
+    if (!pages.isEmpty() && pages.back().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
 
 struct DocumentTest : ::testing::Test {
     void SetUp() override { QDir(print::outputFolder()).removeRecursively(); }
@@ -141,6 +163,105 @@ TEST_F(DocumentTest, ReachedByProgIdLateBoundByNameAndDispid)
     EXPECT_EQ(com::invoke(o, u"OperationLog", com::CallKind::Get).toString(),
               QStringLiteral("NewDocument\nFont.Size = 16\nAlign = 2\nPrintText(\"late\")\n"
                              "PrintOut(\"no such printer\") = False"));
+}
+
+TEST_F(DocumentTest, CreatedByItsClassIdAndReachedAtEveryInterfacePosition)
+{
+    com::ClassRegistration registration(kClasses[0]);
+    EXPECT_EQ(CLSID_Document, *com::Guid::fromString(u"{54018C06-68DC-11D7-8D08-000347398451}"));
+    EXPECT_EQ(_ReportPrinter::iid, *com::Guid::fromString(u"{AFFF145F-5921-4747-B98A-1F99691A169F}"));
+    com::Ref<_ReportPrinter> p = com::createInstance<_ReportPrinter>(CLSID_Document);
+    ASSERT_TRUE(p);
+    QObject* o = com::qobjectOf(p.get());
+    struct Member {
+        int position;
+        const char* name;
+    };
+    const Member members[] = {
+        {7, "NewPage"},      {9, "DrawPicture"},   {29, "EndDrawing"},  {30, "BeginDrawing"}, {31, "AddTable"},
+        {32, "TableFont"},   {33, "CellNewLine"},  {34, "CellText"},    {35, "SelectCell"},   {36, "CellAlign"},
+        {39, "Align"},       {40, "NewLine"},      {41, "SetPage"},     {42, "NewDocument"},  {43, "Font"},
+        {44, "PrintText"},   {46, "PrintOut"},     {48, "PageNumbers"}, {49, "PrintPicture"}, {50, "CellPicture"},
+        {51, "PageWidth"},   {52, "Landscape"},    {53, "PageCount"},   {54, "OperationLog"}, {55, "ClearLog"},
+    };
+    for (const Member& m : members)
+        EXPECT_EQ(com::memberOfDispid(o->metaObject(), m.position), QLatin1String(m.name)) << m.position;
+
+    // A composition by position only, the paper as a Boolean.
+    com::invoke(o, dispid::NewDocument, com::CallKind::Method);
+    const vb::Variant page[] = {vb::Variant(vb::True), 20.0f, 20.0f, 20.0f, 20.0f};
+    com::invoke(o, dispid::SetPage, com::CallKind::Method, page);
+    const vb::Variant area[] = {150.0f, 95.0f, vb::Variant(int16_t(2))};
+    com::invoke(o, dispid::BeginDrawing, com::CallKind::Method, area);
+    const auto picture = com::makePicture(QImage(4, 4, QImage::Format_RGB32));
+    const vb::Variant pic[] = {vb::Variant(picture.get()), 0.0f, 0.0f, 130.0f, 80.0f};
+    com::invoke(o, dispid::DrawPicture, com::CallKind::Method, pic);
+    com::invoke(o, dispid::EndDrawing, com::CallKind::Method);
+    const vb::Variant justify[] = {vb::Variant(int16_t(3))};
+    com::invoke(o, dispid::Align, com::CallKind::Let, justify);
+    EXPECT_FLOAT_EQ(vb::CSng(com::invoke(o, dispid::PageWidth, com::CallKind::Get)), 215.9f - 40);
+    vb::Variant out[] = {vb::Variant(QStringLiteral("no such printer")), vb::Variant(vb::True)};
+    com::invokeByRef(o, dispid::PrintOut, com::CallKind::Method, out);
+    EXPECT_FALSE(bool(out[1].toBool()));
+    EXPECT_EQ(com::invoke(o, dispid::OperationLog, com::CallKind::Get).toString(),
+              QStringLiteral("NewDocument\nSetPage(-1, 20, 20, 20, 20)\nBeginDrawing(150, 95, 2)\n"
+                             "DrawPicture(4x4 px, 0, 0, 130, 80)\nEndDrawing\nAlign = 3\n"
+                             "PrintOut(\"no such printer\") = False"));
+    EXPECT_TRUE(doc->layout().pages().front().items.empty());
+}
+
+TEST_F(DocumentTest, PageWidthFollowsTheOrientationThatTheNextPageTakes)
+{
+    doc->NewDocument();
+    doc->SetPage(0, 20, 20, 20, 20);
+    EXPECT_FLOAT_EQ(doc->PageWidth(), 170);
+    doc->setLandscape(vb::True);
+    EXPECT_FLOAT_EQ(doc->PageWidth(), 257);
+    doc->PrintText(QStringLiteral("still portrait"));
+    doc->NewPage();
+    doc->PrintText(QStringLiteral("landscape"));
+    const auto pages = doc->pages();
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_FALSE(pages[0].landscape);
+    EXPECT_TRUE(pages[1].landscape);
+    vb::Bool ok = vb::False;
+    doc->PrintOut(print::kPdfPrinter, ok);
+    EXPECT_TRUE(bool(ok));
+    EXPECT_EQ(pdfPages(onlyPdf()), 2);
+    doc->NewDocument();
+    EXPECT_FALSE(bool(doc->Landscape()));
+    EXPECT_TRUE(doc->log().contains(QStringLiteral("Landscape = True")));
+}
+
+TEST_F(DocumentTest, PageNumberMarksPrintPageAndCountAndAnEmptyFormatNone)
+{
+    for (const char* format : {"Page # of  ##", ""}) {
+        SCOPED_TRACE(format);
+        QDir(print::outputFolder()).removeRecursively();
+        doc->NewDocument();
+        doc->PageNumbers(QString::fromLatin1(format));
+        doc->PrintText(QStringLiteral("first"));
+        doc->NewPage();
+        doc->PrintText(QStringLiteral("second"));
+        const auto pages = doc->pages();
+        ASSERT_EQ(pages.size(), 2u);
+        vb::Bool ok = vb::False;
+        doc->PrintOut(print::kPdfPrinter, ok);
+        ASSERT_TRUE(bool(ok));
+        const QStringList text = pdfTextPages(onlyPdf());
+        ASSERT_EQ(text.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            const QString number = QStringLiteral("Page %1 of  2").arg(i + 1);
+            if (*format) {
+                EXPECT_EQ(pages[size_t(i)].items.back().text, number);
+                EXPECT_TRUE(text[i].contains(QRegularExpression(QStringLiteral("Page %1 of +2").arg(i + 1))))
+                    << text[i].toStdString();
+            } else {
+                EXPECT_EQ(pages[size_t(i)].items.size(), 1u);
+                EXPECT_FALSE(text[i].contains(QStringLiteral("Page"))) << text[i].toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(DocumentTest, PrintOutOnThePdfPrinterWritesOnePdfWithEveryPageOnItsPaper)

@@ -1,6 +1,7 @@
-// The layout engine: flow wrapping and page overflow, tables in the flow with
-// cell wrapping and cutting, scaled pictures, page numbers, and what a page
-// draws on a recording printer.
+// The layout engine: flow wrapping, justified paragraphs and page overflow,
+// tables in the flow with cell wrapping and cutting, scaled pictures, drawing
+// areas, landscape pages, page numbers, and what a page draws on a recording
+// printer.
 #include "document.h"
 #include "layout.h"
 
@@ -9,6 +10,7 @@
 #include <print/printers.h>
 
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace reportprinter;
 
@@ -230,7 +232,13 @@ TEST(Layout, PicturesAreDrawnAtTheirGivenSize)
 
 TEST(Layout, PageNumbersCarryPageAndCount)
 {
-    EXPECT_EQ(pageNumberText(QStringLiteral("Page &[Page] of &[Pages]"), 2, 3), QStringLiteral("Page 2 of 3"));
+    struct Case {
+        const char* format;
+        const char* text;
+    };
+    for (const Case& c : {Case{"Page # of  ##", "Page 2 of  13"}, Case{"Page &[Page] of &[Pages]", "Page 2 of 13"},
+                          Case{"##-#", "13-2"}, Case{"no marks", "no marks"}})
+        EXPECT_EQ(pageNumberText(QString::fromLatin1(c.format), 2, 13), QString::fromLatin1(c.text)) << c.format;
     Layout l;
     l.setPageNumbers(QStringLiteral("&[Page]/&[Pages]"));
     l.newPage();
@@ -240,6 +248,94 @@ TEST(Layout, PageNumbersCarryPageAndCount)
     EXPECT_GT(texts(pages[1]).back()->rect.top(), 297 - 20);
     Layout none;
     EXPECT_TRUE(none.pages()[0].items.empty());
+}
+
+TEST(Layout, ADrawingAreaTakesItsRoomWholeAndHoldsItsPicturesAtTheirPlaces)
+{
+    QImage img(20, 10, QImage::Format_RGB32);
+    Layout l;
+    l.setPaper(a4(25, 20, 20, 20));
+    EXPECT_FALSE(l.drawPicture(img, 0, 0, 10, 10)); // no area open
+    l.text(QStringLiteral("before"), times(10), 0);
+    l.beginDrawing(150, 95, 2);
+    EXPECT_TRUE(l.drawPicture(img, 0, 0, 130, 65));
+    EXPECT_TRUE(l.drawPicture(img, 10, 70, 20, 10));
+    l.endDrawing();
+    EXPECT_FALSE(l.drawPicture(img, 0, 0, 10, 10));
+    l.text(QStringLiteral("after"), times(10), 0);
+    // An area that does not fit what is left of the page starts the next one.
+    l.beginDrawing(150, 200, 0);
+    l.drawPicture(img, 5, 5, 10, 10);
+    l.endDrawing();
+    const auto pages = l.pages();
+    ASSERT_EQ(pages.size(), 2u);
+    std::vector<QRectF> pics;
+    for (const Placed& p : pages[0].items)
+        if (p.kind == Placed::Picture)
+            pics.push_back(p.rect);
+    const double top = 20 + lineHeightMm(times(10));
+    const double left = 25 + (165 - 150) / 2.0; // centred in the text width
+    ASSERT_EQ(pics.size(), 2u);
+    EXPECT_NEAR(pics[0].left(), left, 1e-9);
+    EXPECT_NEAR(pics[0].top(), top, 1e-9);
+    EXPECT_NEAR(pics[0].width(), 130, 1e-9);
+    EXPECT_NEAR(pics[1].left(), left + 10, 1e-9);
+    EXPECT_NEAR(pics[1].top(), top + 70, 1e-9);
+    // The flow goes on below the area.
+    EXPECT_NEAR(texts(pages[0]).back()->rect.top(), top + 95, 1e-9);
+    ASSERT_EQ(pages[1].items.size(), 1u);
+    EXPECT_EQ(pages[1].items[0].rect, QRectF(30, 25, 10, 10));
+}
+
+TEST(Layout, LandscapeHoldsFromTheNextPageOnAndNewDocumentEndsIt)
+{
+    Layout l;
+    EXPECT_DOUBLE_EQ(l.paper().textWidth(false), 170);
+    EXPECT_DOUBLE_EQ(l.paper().textWidth(true), 257);
+    l.text(QStringLiteral("portrait"), times(10), 0);
+    l.setLandscape(true);
+    l.newPage();
+    l.setPageNumbers(QStringLiteral("#"));
+    l.text(QStringLiteral("landscape"), times(10), 2);
+    l.setLandscape(false);
+    l.newPage();
+    const auto pages = l.pages();
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_FALSE(pages[0].landscape);
+    EXPECT_TRUE(pages[1].landscape);
+    EXPECT_FALSE(pages[2].landscape);
+    // Centred over the landscape page's text width, its number under its own bottom edge.
+    const auto t = texts(pages[1]);
+    EXPECT_NEAR(t[0]->rect.center().x(), 20 + 257 / 2.0, 1e-6);
+    EXPECT_GT(t.back()->rect.top(), 210 - 20);
+    EXPECT_LT(t.back()->rect.top(), 210);
+    l.reset();
+    EXPECT_FALSE(l.landscape());
+}
+
+TEST(Layout, AJustifiedParagraphReachesBothMarginsExceptItsLastLine)
+{
+    Layout l;
+    l.setPaper(a4(20, 20, 20, 20));
+    l.text(QStringLiteral("word ").repeated(60) + QStringLiteral("end"), times(10), 3);
+    l.newLine(times(10));
+    const auto pages = l.pages();
+    const auto t = texts(pages[0]);
+    ASSERT_GT(t.size(), 4u);
+    // Each word is placed by itself; the first line's last word ends at the right margin.
+    std::map<double, std::vector<const Placed*>> lines;
+    for (const Placed* p : t)
+        lines[p->rect.top()].push_back(p);
+    ASSERT_GE(lines.size(), 2u);
+    const auto& first = lines.begin()->second;
+    EXPECT_NEAR(first.front()->rect.left(), 20, 1e-9);
+    EXPECT_NEAR(first.back()->rect.left() + textWidthMm(times(10), QStringLiteral("word")), 190, 1e-6);
+    // The last line keeps its words' own spacing, from the left margin.
+    const auto& last = lines.rbegin()->second;
+    EXPECT_NEAR(last.front()->rect.left(), 20, 1e-9);
+    for (size_t i = 1; i < last.size(); ++i)
+        EXPECT_NEAR(last[i]->rect.left(), last[i - 1]->rect.right(), 1e-9);
+    EXPECT_GT(first[1]->rect.left(), first[0]->rect.right());
 }
 
 TEST(Layout, RenderedPageDrawsAtPaperPositionsOnARecordingPrinter)

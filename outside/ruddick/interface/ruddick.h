@@ -43,6 +43,12 @@ enum ZoomViews : int32_t { ZoomPattern = 0, ZoomTop = 1, ZoomSide = 2, ZoomEnd =
 inline constexpr int16_t kNoFiltration = 12;
 inline constexpr int16_t kMaxPoints = 10;
 inline constexpr int kDacPoints = 400;
+// The largest image the control keeps: a block larger than kMaxBlockBytes
+// (LoadImageData, LoadDefectData) is refused as a damaged one, and recording
+// keeps at most kMaxTicks ticks, so that every image it sends loads again
+// (over an hour at a tick every 40 ms, each tick with the longest trace).
+inline constexpr int32_t kMaxBlockBytes = 256 << 20;
+inline constexpr int32_t kMaxTicks = 120000;
 
 namespace dispid {
 inline constexpr int WorkMode = 1, SmallView = 2, ParamSource = 7, ShowAngle = 8, ShowCoordinate = 9, Zoomed = 10,

@@ -1,6 +1,8 @@
 // The two image blocks of a scan: they round-trip byte for byte, and a damaged block is refused whole.
 #include "scan.h"
 
+#include <testsupport/fuzzseeds.h>
+
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -27,6 +29,8 @@ TEST(ScanBlocks, RoundTripByteForByte)
 {
     const Scan s = sample();
     const QByteArray image = imageBlock(s), defects = defectBlock(s);
+    testsupport::keepFuzzSeed(QStringLiteral("image.block"), image);
+    testsupport::keepFuzzSeed(QStringLiteral("defect.block"), defects);
     const auto back = readImageBlock(image);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->weld, s.weld);

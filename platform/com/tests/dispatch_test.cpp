@@ -63,6 +63,16 @@ public:
         return int16_t(points.count());
     }
 
+    // Counts up the first point and notes where the points lie while it runs.
+    Q_INVOKABLE void Bump(vb::Array<int16_t>& points, vb::Bool fail)
+    {
+        seenAt = points.data();
+        ++points(points.lbound());
+        if (fail)
+            throw com::Error(vb::errInvalidProcedureCall);
+    }
+    const int16_t* seenAt = nullptr;
+
 signals:
     void Changed(int16_t value, const QString& what);
     void Clicked();
@@ -197,6 +207,31 @@ TEST(Invoke, ByReferenceArgumentsReturnTheirValuesToTheCallersVariables)
     const std::array<Variant, 3> copies{Variant(int16_t(2)), Variant(-1.0f), Variant(int32_t(-1))};
     com::invoke(&g, u"Measure", CallKind::Method, copies);
     EXPECT_EQ(copies[1], Variant(-1.0f));
+}
+
+TEST(Invoke, AByReferenceArrayOfTheCallersOwnIsHandedOverWithoutACopy)
+{
+    Gauge g;
+    vb::Array<int16_t> points(0, 999);
+    const int16_t* storage = points.data();
+    std::array<Variant, 2> args{Variant(std::move(points)), Variant(vb::False)};
+    com::invokeByRef(&g, u"Bump", CallKind::Method, args);
+    EXPECT_EQ(g.seenAt, storage);
+    EXPECT_EQ(args[0].toArray<int16_t>()(0), 1);
+
+    // A member that fails gives the array back all the same, as it left it.
+    args[1] = Variant(vb::True);
+    EXPECT_THROW(com::invokeByRef(&g, u"Bump", CallKind::Method, args), vb::Error);
+    ASSERT_TRUE(args[0].isArray());
+    EXPECT_EQ(args[0].toArray<int16_t>()(0), 2);
+    EXPECT_EQ(args[0].toArray<int16_t>().count(), 1000);
+
+    // An array someone else holds as well is copied: theirs stays.
+    const Variant other = args[0];
+    args[1] = Variant(vb::False);
+    com::invokeByRef(&g, u"Bump", CallKind::Method, args);
+    EXPECT_EQ(args[0].toArray<int16_t>()(0), 3);
+    EXPECT_EQ(other.toArray<int16_t>()(0), 2);
 }
 
 TEST(Invoke, RecordSpansTakeArraysOfTheirFieldsInOrder)

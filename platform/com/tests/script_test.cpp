@@ -263,8 +263,8 @@ var seen = null;
 p.OpenModalLater();
 print(waitFor(function () {
     var w = activeWindow();
-    if (seen === null && w !== null && w.windowTitle === "Modal") {
-        seen = w.windowTitle;
+    if (seen === null && w !== null && w.Caption === "Modal") {
+        seen = w.Caption;
         sendKey("Escape");
     }
     return seen !== null;

@@ -1,11 +1,15 @@
 #include <forms/controls.h>
 #include <forms/form.h>
 #include <forms/menu.h>
+#include <forms/picturebox.h>
 #include <forms/testing.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QWidget>
 #include <gtest/gtest-spi.h>
@@ -179,6 +183,74 @@ protected:
     }
 };
 } // namespace
+
+namespace {
+// A fixed page with a picture, recording what reaches its code.
+class FixedPage : public Form {
+public:
+    QStringList events;
+    PictureBox* Picture1 = nullptr;
+
+protected:
+    void design() override
+    {
+        Move(0, 0, 4800, 3600);
+        setMoveable(false);
+        Picture1 = add<PictureBox>(QStringLiteral("Picture1"));
+        Picture1->Move(120, 120, 1200, 900);
+        QObject::connect(Picture1, &PictureBox::Paint, this, [this] { events << QStringLiteral("Picture1.Paint"); });
+        QObject::connect(Picture1, &Control::MouseDown, this,
+                         [this](int, int, double, double) { events << QStringLiteral("Picture1.MouseDown"); });
+    }
+    void Form_Resize() override { events << QStringLiteral("Resize"); }
+    void Form_Paint() override { events << QStringLiteral("Paint"); }
+    void Form_QueryUnload(int&, int) override { events << QStringLiteral("QueryUnload"); }
+};
+
+// What a window manager and DoEvents can still deliver to a window that
+// waits for its deletion.
+void deliverWindowEvents(QWidget* window, QWidget* client, QWidget* picture)
+{
+    QMoveEvent move(QPoint(40, 30), QPoint(0, 0));
+    QApplication::sendEvent(window, &move);
+    QResizeEvent resize(QSize(500, 400), window->size());
+    QApplication::sendEvent(window, &resize);
+    QPaintEvent paint(client->rect());
+    QApplication::sendEvent(client, &paint);
+    QPaintEvent paintPicture(picture->rect());
+    QApplication::sendEvent(picture, &paintPicture);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), picture->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(picture, &press);
+    QCloseEvent close;
+    QApplication::sendEvent(window, &close);
+}
+} // namespace
+
+// Neither a form nor its controls hear anything of their old window, while
+// unloaded nor after a new load.
+TEST_F(FormTest, EventsOfAnUnloadedFormsWindowReachNothing)
+{
+    FixedPage f;
+    f.Show();
+    QPointer<QWidget> window = f.window();
+    QPointer<QWidget> client = f.client();
+    QPointer<QWidget> picture = f.Picture1->widget()->findChild<QWidget*>(); // its drawing area
+    ASSERT_TRUE(f.Unload());
+    f.events.clear();
+
+    deliverWindowEvents(window, client, picture);
+    EXPECT_FALSE(f.isLoaded()); // nothing loaded it again
+    EXPECT_EQ(f.events, QStringList());
+
+    f.Show();
+    f.events.clear();
+    ASSERT_TRUE(window); // still waiting for its deletion
+    deliverWindowEvents(window, client, picture);
+    EXPECT_TRUE(f.isLoaded()); // the old window's close does not unload the new load
+    EXPECT_EQ(f.events, QStringList());
+    f.Unload();
+}
 
 TEST_F(FormTest, ModalFormClosedFromTheTest)
 {
@@ -362,4 +434,15 @@ TEST_F(FormTest, MenuArrayItemsGoAfterTheirArrayAndKeepTheirState)
     EXPECT_TRUE(f.mnuExit->action()->isSeparator());
     f.mnuPrinters->Unload(2);
     EXPECT_EQ(f.mnuFile->subMenu()->actions().size(), 3);
+
+    // After an element went, and after an item added behind the array, an
+    // element loaded again still follows the array's last.
+    f.mnuPrinters->Load(2)->setCaption(QStringLiteral("Ink"));
+    f.addMenu(QStringLiteral("mnuAbout"), QStringLiteral("About"), f.mnuFile);
+    f.mnuPrinters->Load(3)->setCaption(QStringLiteral("Plotter"));
+    order.clear();
+    for (QAction* a : f.mnuFile->subMenu()->actions())
+        order << a->text();
+    EXPECT_EQ(order, (QStringList{QStringLiteral("Prn1"), QStringLiteral("PDF"), QStringLiteral("Ink"),
+                                  QStringLiteral("Plotter"), QStringLiteral("-"), QStringLiteral("About")}));
 }

@@ -164,3 +164,30 @@ TEST_F(HandlesTest, DrawingOnADeviceContextGoesIntoThePicture)
     EXPECT_FALSE(drawOnDC(dc, [&](QPainter&, const QSize&) { called = true; }));
     EXPECT_FALSE(called);
 }
+
+TEST_F(HandlesTest, BitBltCopiesABlockBetweenPicturesAndAnUnknownHandleCopiesNothing)
+{
+    f.Show();
+    PictureBox& source = *f.Picture1;
+    source.setAutoRedraw(true);
+    drawOnDC(source.hDC(), [](QPainter& p, const QSize& size) {
+        p.fillRect(QRect({0, 0}, size), Qt::white);
+        p.fillRect(QRect(10, 10, 5, 5), Qt::red);
+    });
+    auto* target = f.add<PictureBox>(QStringLiteral("prnPic"));
+    target->setBorderStyle(0);
+    target->Move(0, 0, 600, 600);
+    target->setAutoRedraw(true);
+    drawOnDC(target->hDC(), [](QPainter& p, const QSize& size) { p.fillRect(QRect({0, 0}, size), Qt::blue); });
+
+    ASSERT_TRUE(BitBlt(target->hDC(), 2, 3, 20, 20, source.hDC(), 8, 8, SRCCOPY));
+    const QImage& copied = target->Image();
+    EXPECT_EQ(copied.pixelColor(2 + 2, 3 + 2), QColor(Qt::red));    // source (10, 10)
+    EXPECT_EQ(copied.pixelColor(2 + 1, 3 + 1), QColor(Qt::white));  // source (9, 9)
+    EXPECT_EQ(copied.pixelColor(1, 1), QColor(Qt::blue));           // outside the block
+
+    const QImage before = target->Image();
+    EXPECT_FALSE(BitBlt(target->hDC(), 0, 0, 20, 20, 987654, 0, 0, SRCCOPY));
+    EXPECT_FALSE(BitBlt(987654, 0, 0, 20, 20, source.hDC(), 0, 0, SRCCOPY));
+    EXPECT_EQ(target->Image(), before);
+}

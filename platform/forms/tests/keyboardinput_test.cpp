@@ -102,3 +102,27 @@ TEST(KeyboardInput, SynthesisedKeysTypeWithTheActiveLayoutAndShift)
 }
 
 } // namespace
+
+TEST(KeyboardInput, TheKeyStateFollowsTheKeysAFormSees)
+{
+    test::Harness harness;
+    Typing f;
+    harness.whenModal([&](Form&) {
+        f.Text1->SetFocus();
+        sys::releaseAllKeys();
+        EXPECT_EQ(sys::GetKeyState(vbKeyF1), 0);
+        SendKeyInput(vbKeyF1, false);
+        EXPECT_LT(sys::GetKeyState(vbKeyF1), 0) << "high bit set while down";
+        EXPECT_EQ(sys::GetKeyState(vbKeySpace), 0);
+        SendKeyInput(vbKeyF1, true);
+        EXPECT_EQ(sys::GetKeyState(vbKeyF1), 0);
+        // Tests may hold a key themselves; codes outside 0..255 are never down.
+        sys::setKeyDown(vbKeySpace, true);
+        EXPECT_LT(sys::GetKeyState(vbKeySpace), 0);
+        sys::setKeyDown(300, true);
+        EXPECT_EQ(sys::GetKeyState(300), 0);
+        sys::releaseAllKeys();
+        f.Hide();
+    });
+    f.Show(vbModal);
+}

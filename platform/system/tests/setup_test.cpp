@@ -105,3 +105,52 @@ TEST(SetupRoot, ALibraryLoadedThroughTheProgramFolderHasItAsItsPath)
     EXPECT_EQ(sys::libraryFolder(anchor).toLower(), sys::programFolder().toLower());
     dlclose(handle);
 }
+
+// Each module the build lists gets a folder of its own, with the probe files
+// of the program folder that have its record count, taken over once.
+TEST(SetupRoot, ModulesGetFoldersOfTheirOwnAndTheProbesOfTheirRecordCount)
+{
+    testsupport::TempRoot root;
+    QTemporaryDir build;
+    write(build.filePath(QStringLiteral("Modula06.so")), "module");
+    write(build.filePath(QStringLiteral("Tofdish06.so")), "other module");
+    write(build.filePath(QStringLiteral("Instrumental36.so")), "instrument");
+    write(build.filePath(QStringLiteral("DGS/dgstable.dat")), "table");
+    write(build.filePath(QStringLiteral("modules.lst")), "Modula06 16\nTofdish06 13\n");
+    const QString program = sys::hostPath(sys::programFolder());
+    // An earlier lay-out: every library at the top, one probe folder for all.
+    ASSERT_TRUE(QDir().mkpath(program));
+    ASSERT_TRUE(QFile::link(build.filePath(QStringLiteral("Modula06.so")), program + QStringLiteral("/Modula06.so")));
+    write(program + QStringLiteral("/prb/Wide.pr1"), QByteArray(256, 'w'));
+    write(program + QStringLiteral("/prb/Fmp.pr1"), QByteArray(13 * 16, 't'));
+    write(program + QStringLiteral("/prb/Part.pr1"), QByteArray(15 * 16 + 4, 'p')); // 16 records, the last one short
+
+    EXPECT_EQ(sys::layOutProgramFolder(build.path()), QStringList());
+    const QString modula = sys::hostPath(sys::moduleFolder(QStringLiteral("Modula06")));
+    const QString tofdish = sys::hostPath(sys::moduleFolder(QStringLiteral("Tofdish06")));
+    EXPECT_EQ(QFileInfo(modula + QStringLiteral("/Modula06.so")).symLinkTarget(),
+              build.filePath(QStringLiteral("Modula06.so")));
+    EXPECT_TRUE(QFileInfo(tofdish + QStringLiteral("/Tofdish06.so")).isSymLink());
+    EXPECT_FALSE(QFileInfo(program + QStringLiteral("/Modula06.so")).isSymLink()) << "the old link at the top goes";
+    EXPECT_TRUE(QFileInfo(program + QStringLiteral("/Instrumental36.so")).isSymLink()) << "the rest stays at the top";
+    EXPECT_EQ(read(program + QStringLiteral("/DGS/dgstable.dat")), QByteArray("table"));
+    EXPECT_FALSE(QFileInfo::exists(program + QStringLiteral("/modules.lst"))) << "the list is no data";
+    auto probes = [](const QString& folder) {
+        return QDir(folder + QStringLiteral("/prb")).entryList(QDir::Files, QDir::Name);
+    };
+    EXPECT_EQ(probes(modula), (QStringList{QStringLiteral("Part.pr1"), QStringLiteral("Wide.pr1")}));
+    EXPECT_EQ(probes(tofdish), QStringList{QStringLiteral("Fmp.pr1")});
+    EXPECT_EQ(read(modula + QStringLiteral("/prb/Wide.pr1")), QByteArray(256, 'w'));
+
+    // The operator changes and removes probes of a module: a second lay-out
+    // copies nothing again and overwrites nothing.
+    write(modula + QStringLiteral("/prb/Wide.pr1"), "operator's probe");
+    ASSERT_TRUE(QFile::remove(modula + QStringLiteral("/prb/Part.pr1")));
+    write(program + QStringLiteral("/prb/Late.pr1"), QByteArray(256, 'l'));
+    EXPECT_EQ(sys::layOutProgramFolder(build.path()), QStringList());
+    EXPECT_EQ(read(modula + QStringLiteral("/prb/Wide.pr1")), QByteArray("operator's probe"));
+    EXPECT_EQ(probes(modula), QStringList{QStringLiteral("Wide.pr1")});
+    EXPECT_EQ(probes(program), (QStringList{QStringLiteral("Fmp.pr1"), QStringLiteral("Late.pr1"),
+                                            QStringLiteral("Part.pr1"), QStringLiteral("Wide.pr1")}))
+        << "the program folder's probes stay";
+}

@@ -338,6 +338,29 @@ TEST_F(Files, ReplacingFileTakesItsPlaceOnlyWhenClosed)
     EXPECT_EQ(errorOf([&] { OpenReplacing(path, OpenMode::Input, 1); }), errBadFileMode);
 }
 
+TEST_F(Files, AnotherWriterAddsToAReplacingFileThroughItsTemporary)
+{
+    const QString path = QStringLiteral("C:\\Data\\Map.t06");
+    writeHost(path, "old");
+    OpenReplacing(path, OpenMode::Binary, 1);
+    Put(1, 1, QByteArray("head"));
+    const QString temporary = ReplacingTemporary(1);
+    EXPECT_NE(sys::hostPath(temporary), sys::hostPath(path));
+    EXPECT_EQ(hostBytes(temporary), QByteArray("head")) << "flushed";
+    Open(temporary, OpenMode::Binary, 2);
+    Put(2, int32_t(LOF(2)) + 1, QByteArray("+data"));
+    Close(2);
+    EXPECT_EQ(LOF(1), 9);
+    Put(1, 1, QByteArray("HEAD"));
+    EXPECT_EQ(hostBytes(path), QByteArray("old"));
+    Close(1);
+    EXPECT_EQ(hostBytes(path), QByteArray("HEAD+data"));
+
+    Open(path, OpenMode::Binary, 1);
+    EXPECT_EQ(errorOf([] { ReplacingTemporary(1); }), errBadFileMode);
+    Close(1);
+}
+
 TEST_F(Files, AReplacedFileAndThenItsFolderReachTheDisk)
 {
     const QString path = QStringLiteral("C:\\Data\\Synced.t06");

@@ -1,6 +1,7 @@
 #include "zip/archive.h"
 
 #include <system/paths.h>
+#include <testsupport/fuzzseeds.h>
 #include <testsupport/testroot.h>
 
 #include <QDir>
@@ -75,6 +76,7 @@ TEST(Zip, DamagedOrForeignBytesAreRefused)
     ASSERT_TRUE(a.commit());
     QByteArray bytes = a.bytes();
     ASSERT_TRUE(zip::Archive::fromBytes(bytes));
+    testsupport::keepFuzzSeed(QStringLiteral("deflated.zip"), bytes);
     EXPECT_FALSE(zip::Archive::fromBytes(QByteArray()));
     EXPECT_FALSE(zip::Archive::fromBytes(QByteArray("not an archive at all")));
     EXPECT_FALSE(zip::Archive::fromBytes(bytes.left(bytes.size() - 10)));
@@ -169,5 +171,47 @@ TEST(Zip, ReadWithALimit)
     auto lying = zip::Archive::fromBytes(bytes);
     if (lying) {
         EXPECT_FALSE(lying->getLimited(0, 100000).has_value());
+    }
+}
+
+TEST(Zip, EntriesOfAnotherEncryptionOrCompressionAreRefusedUnopened)
+{
+    zip::Archive a = zip::Archive::create();
+    ASSERT_TRUE(a.put(QStringLiteral("REC"), QByteArray(300, 'r'), QStringLiteral("secret")));
+    ASSERT_TRUE(a.commit());
+    const QByteArray good = a.bytes();
+    const int local = good.indexOf(QByteArray("PK\x03\x04", 4));
+    const int central = good.lastIndexOf(QByteArray("PK\x01\x02", 4));
+    ASSERT_TRUE(local == 0 && central > 0);
+    // The general-purpose flags (local +6, central +8) and the method (+8, +10).
+    auto patched = [&](int localAt, int centralAt, uint16_t value, bool orFlags) {
+        QByteArray b = good;
+        for (int at : {local + localAt, central + centralAt}) {
+            const uint16_t v = orFlags ? uint16_t(le16(b, at) | value) : value;
+            b[at] = char(v & 0xFF);
+            b[at + 1] = char(v >> 8);
+        }
+        return b;
+    };
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        bool opens; // the archive opens; only the entry is refused
+    };
+    const Case cases[] = {
+        {"strong encryption", patched(6, 8, 0x40, true), true},
+        {"an unknown compression", patched(8, 10, 99, false), false},
+    };
+    ASSERT_TRUE(zip::Archive::fromBytes(good)->getLimited(0, 300, QStringLiteral("secret")));
+    testsupport::keepFuzzSeed(QStringLiteral("encrypted.zip"), good);
+    for (const auto& [what, bytes, opens] : cases) {
+        auto r = zip::Archive::fromBytes(bytes);
+        ASSERT_EQ(r.has_value(), opens) << what;
+        if (!r)
+            continue;
+        // Read many times, as a store reads a record again and again: under
+        // the address sanitizer a leak of each failed open shows at exit.
+        for (int i = 0; i < 1000; ++i)
+            ASSERT_FALSE(r->getLimited(0, 300, QStringLiteral("secret")).has_value()) << what;
     }
 }

@@ -1,9 +1,11 @@
 // The encoder applet as the Control Panel runs it and the position control as
 // a host uses it afterwards: an encoder added through CPlApplet (calibrated
-// over 300 mm, tested, named on the on-screen keyboard) is stored, and the
-// position control lists it and counts under its factor.
+// over 300 mm turned in the simulated encoder's window, tested, named on the
+// on-screen keyboard) is stored, and the position control lists it and counts
+// under its factor.
 #include "testsupport/buildfiles.h"
 #include <com/create.h>
+#include <com/dispatch.h>
 #include <com/scripthost.h>
 #include <com/server.h>
 #include <cpl/cpl.h>
@@ -48,13 +50,27 @@ protected:
     ~EncoderApplet() override { forms::setMessageResponder(previous); }
     ports::PulserReceiverBoard& board() { return bus.backend<ports::Simulation>().pulserReceiver(); }
 
-    // Turns the encoder in cycles the polling threads can follow.
+    // The simulated boards' encoder window, as the Control Panel opens it on sim.
+    static forms::Form& encoderWindow()
+    {
+        static forms::Form* window = [] {
+            EXPECT_EQ(com::registerLibrary(testsupport::builtLibrary(u"SimBoards.so")), com::S_OK);
+            auto encoder = com::createInstance(QStringLiteral("SimBoards.Encoder"));
+            com::invoke(com::qobjectOf(encoder.get()), u"ShowWindow", com::CallKind::Method);
+            for (forms::Form* f : forms::Forms())
+                if (f->Caption() == u"Encoder (simulated)")
+                    return f;
+            ADD_FAILURE() << "no encoder window";
+            std::abort();
+        }();
+        return *window;
+    }
+    // The operator turns the encoder forward in its window, a thousand counts
+    // a Page Up, in cycles the polling threads can follow.
     void turn(int steps)
     {
-        for (int left = steps; left != 0;) {
-            const int now = std::clamp(left, -1000, 1000);
-            board().turnEncoder(now);
-            left -= now;
+        for (int left = steps; left > 0; left -= 1000) {
+            forms::test::pressKey(encoderWindow(), forms::vbKeyPageUp);
             waitFor([] { return false; }, 120);
         }
     }

@@ -46,8 +46,10 @@ protected:
     static void SetUpTestSuite()
     {
         ASSERT_TRUE(sys::layOutDataRoot(testsupport::languageFolder()).isEmpty());
-        const QString folder = QFileInfo(testsupport::builtLibrary(u"Marnix06.so")).absolutePath();
-        ASSERT_EQ(testsupport::registerLibraries(folder, {"Marnix06", "Quolan06", "Dravik36", "Pirel35", "Graven",
+        // Registered from the program folder as laid out, so that the probe
+        // page's files stay in this data root and not beside the build.
+        ASSERT_TRUE(sys::layOutProgramFolder(QFileInfo(testsupport::builtLibrary(u"Marnix06.so")).absolutePath()).isEmpty());
+        ASSERT_EQ(testsupport::registerInstalledLibraries({"Marnix06", "Quolan06", "Dravik36", "Pirel35", "Graven",
                                                           "Tumbrel", "Yarrow", "Kestle35", "Brantle06", "Hollin",
                                                           "Chimet", "Corvex2006", "Ruddick", "Gastrow",
                                                           "ReportPrinter"}),
@@ -171,7 +173,7 @@ TEST_F(Marnix06Host, TheWizardFixesTheWeldScansBothZonesAndSavesTheScan)
     reg::Key key = reg::Key::create(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Marnix");
     for (const auto& [name, value] : params)
         key.writeString(name, QString::fromLatin1(value));
-    QDir().mkpath(sys::hostPath(sys::programFolder() + QStringLiteral("\\prb")));
+    QDir().mkpath(sys::hostPath(sys::moduleFolder(QStringLiteral("Marnix06")) + QStringLiteral("\\prb")));
     auto probe = com::createInstance<com::IUnknown>(QStringLiteral("Corvex2006.Probe"));
     ASSERT_TRUE(probe);
     const auto moveProbe = [&](float x, float l) {

@@ -1,9 +1,10 @@
 #pragma once
 // What the module's end-to-end suite and its benchmark share: the libraries a
-// host finds registered (from the program folder, as tools/run installs
-// them), the windows found by their controls, and the inspection data file
+// host finds registered (from the program folder and the module's folder in
+// it, as tools/run installs them), the windows found by their controls, and the inspection data file
 // read back record by record in the template's file order.
 #include "testsupport/buildfiles.h"
+#include "testsupport/display.h"
 #include "testsupport/libraries.h"
 #include <com/create.h>
 #include <forms/form.h>
@@ -33,10 +34,10 @@ inline bool registerModuleLibraries()
         const QString build = QFileInfo(testsupport::builtLibrary(u"Quolan06.so")).absolutePath();
         if (!sys::layOutProgramFolder(build).isEmpty())
             return false;
-        return testsupport::registerLibraries(sys::hostPath(sys::programFolder()),
-                                              {"Quolan06", "Dravik36", "Pirel35", "Graven", "Tumbrel", "Yarrow",
-                                               "Kestle35", "Brantle06", "Hollin", "Chimet", "Corvex2006", "Ruddick",
-                                               "Gastrow", "SorvikHost", "ReportPrinter"})
+        return testsupport::registerInstalledLibraries({"Quolan06", "Dravik36", "Pirel35", "Graven", "Tumbrel",
+                                                        "Yarrow", "Kestle35", "Brantle06", "Hollin", "Chimet",
+                                                        "Corvex2006", "Ruddick", "Gastrow", "SorvikHost",
+                                                        "ReportPrinter"})
             .empty();
     }();
     return ok;
@@ -51,8 +52,10 @@ inline forms::Form* shownWith(std::initializer_list<const char*> controls)
         bool all = true;
         for (const char* c : controls)
             all = all && f->controlNamed(QString::fromLatin1(c));
-        if (all)
+        if (all) {
+            testsupport::waitUntilPainted(f->window());
             return f;
+        }
     }
     return nullptr;
 }
@@ -60,8 +63,10 @@ inline forms::Form* shownWith(std::initializer_list<const char*> controls)
 inline forms::Form* shownCaption(const QString& caption)
 {
     for (forms::Form* f : forms::Forms())
-        if (f->isLoaded() && f->window() && f->window()->isVisible() && f->Caption() == caption)
+        if (f->isLoaded() && f->window() && f->window()->isVisible() && f->Caption() == caption) {
+            testsupport::waitUntilPainted(f->window());
             return f;
+        }
     return nullptr;
 }
 

@@ -75,6 +75,11 @@ vb::Variant paramValue(QObject* inspector, QStringView name)
 
 class ModuleEndToEnd : public ::testing::Test {
 protected:
+    // The module's probe files, in its own folder of the program folder.
+    static QString probeFolder()
+    {
+        return sys::hostPath(sys::moduleFolder(QStringLiteral("Quolan06")) + QStringLiteral("\\prb"));
+    }
     static void SetUpTestSuite() { ASSERT_TRUE(module_e2e::registerModuleLibraries()); }
 
     ModuleEndToEnd()
@@ -82,8 +87,8 @@ protected:
         reg::deleteTree(reg::HKEY_LOCAL_MACHINE, kSettingsRoot);
         reg::Key::create(reg::HKEY_LOCAL_MACHINE, kSettingsRoot);
         QDir(sys::hostPath(kResults)).removeRecursively();
-        QDir(sys::hostPath(sys::programFolder() + QStringLiteral("\\prb"))).removeRecursively();
-        QDir().mkpath(sys::hostPath(sys::programFolder() + QStringLiteral("\\prb")));
+        QDir(probeFolder()).removeRecursively();
+        QDir().mkpath(probeFolder());
         sys::setInstalledKeyboardLayouts({QStringLiteral("EN"), QStringLiteral("RU")});
         probe = com::createInstance(QStringLiteral("Corvex2006.Probe"));
         moveProbe(0, 100);
@@ -290,7 +295,7 @@ forms::Form* ModuleEndToEnd::throughTheWizard(sorvikhost::HostShell& shell)
     let(probeName, u"Text", QString());
     forms::test::typeText(*probePage, QStringLiteral("P-1"));
     fkey(*probePage, 8);
-    EXPECT_TRUE(QFileInfo::exists(sys::hostPath(sys::programFolder() + QStringLiteral("\\prb\\P-1.pr1"))))
+    EXPECT_TRUE(QFileInfo::exists(probeFolder() + QStringLiteral("/P-1.pr1")))
         << "the probe is stored beside the module";
 
     // The scan set-up: two legs, the geometry check passes.
@@ -377,14 +382,17 @@ TEST_F(ModuleEndToEnd, FromTheHostShellThroughTheScanTheFileAndThePostProcessing
     // 3. The scan: along the weld on either side, one tick of the control's timer at each place.
     forms::Control* imaging = insp->controlNamed(QStringLiteral("Fenwright1"));
     int sideOne = 0;
-    // The probe held square to the weld: 45 degrees to the arm, to either side.
+    // The probe held square to the weld (no swivel), to either side.
     for (float x : {75.0f, 145.0f}) {
-        setProbeAngle(x < x1 ? 45 : -45);
+        setProbeAngle(0);
         for (float l = 100; l <= 200; l += 2)
             probeAt(x, l, 40);
         if (x == 75.0f)
             sideOne = vb::CLng(get(imaging, u"IndicationCount"));
     }
+    // Lifted onto the weld, where it sees nothing: what is recorded after the
+    // save adds no indication, so F4 leaves without asking.
+    probeAt(x1 + 10, 200, 40);
     const int ticks = vb::CLng(get(imaging, u"TickCount"));
     const int indications = vb::CLng(get(imaging, u"IndicationCount"));
     EXPECT_GE(ticks, 102) << "a tick at every place";

@@ -1,9 +1,14 @@
 // A full scan stored and opened again as the operator waits for it: the
-// Inspector's SaveDataFile with the imaging control's two blocks (2000 ticks
-// with their traces, 500 indications), then the host's Reader.LoadFromFile up
-// to the post-processing window on the screen. Both classes are created by
-// class id through the registered libraries. The figure: at most 200 ms.
+// Inspector's SaveDataFile with the imaging control's two blocks (2 000 to
+// 15 000 ticks, a 10-minute scan, with 400-point traces, and 500
+// indications), then the host's Reader.LoadFromFile up to the post-processing
+// window on the screen. Both classes are created by class id through the
+// registered libraries. The figures: at most 200 ms for the 10-minute scan,
+// growing linearly with the ticks; the window over 20 000 named colour scales
+// in under 1 s; a 400 MB file refused (or opened) in under 5 s with a peak
+// memory below twice its size.
 #include "module_e2e.h"
+#include "tests/integration/storedinspection.h"
 
 #include <com/dispatch.h>
 #include <forms/testing.h>
@@ -12,12 +17,19 @@
 #include <ports/bus.h>
 #include <ports/simulation.h>
 
+#include <registry/key.h>
+#include <system/paths.h>
+#include <testsupport/hostfiles.h>
+
 #include <QCoreApplication>
+#include <QFile>
 #include <QObject>
+#include <QtEndian>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/resource.h>
 
 namespace {
 
@@ -32,11 +44,11 @@ public:
 
 // The blocks of a full scan in the control's format: the probe along 500 mm
 // of weld on both sides, a 400-point trace at every tick, and 500 indications.
-ruddick::Scan fullScan()
+ruddick::Scan fullScan(int ticks)
 {
     ruddick::Scan scan;
     scan.weld = {500, 20, 0, 20, 27, 1, 0};
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < ticks; ++i) {
         ruddick::Tick t;
         t.l = float(i % 1000) / 2;
         t.x = i < 1000 ? 12 : -12;
@@ -81,7 +93,7 @@ void BM_SaveAndOpenAFullScan(benchmark::State& state)
         com::invoke(in, u"ExNotifier", com::CallKind::Set, args);
     }
     com::invoke(in, u"Start", com::CallKind::Method);
-    const ruddick::Scan scan = fullScan();
+    const ruddick::Scan scan = fullScan(int(state.range(0)));
     const QByteArray image = ruddick::imageBlock(scan), defect = ruddick::defectBlock(scan);
     vb::Array<float> pr(0, 50);
     for (int i = 0; i <= 50; ++i)
@@ -113,7 +125,93 @@ void BM_SaveAndOpenAFullScan(benchmark::State& state)
             f->Unload();
     QCoreApplication::processEvents();
 }
-BENCHMARK(BM_SaveAndOpenAFullScan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_SaveAndOpenAFullScan)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5)
+    ->Arg(2000)
+    ->Arg(8000)
+    ->Arg(15000);
+
+// The Reader opening one file up to the post-processing window (or its
+// refusal), created by class id as the host does; closing it again is not timed.
+bool openInTheWindow(benchmark::State& state, const vb::Variant& notifier, const QString& file)
+{
+    auto reader = com::createInstance(quolan06::CLSID_Reader);
+    QObject* r = com::qobjectOf(reader.get());
+    const vb::Variant args[] = {notifier};
+    com::invoke(r, u"ExNotifier", com::CallKind::Set, args);
+    std::vector<vb::Variant> name{vb::Variant(file)};
+    const bool opened = bool(vb::CBool(com::invokeByRef(r, u"LoadFromFile", com::CallKind::Method, name)))
+                        && postProcessingShown();
+    state.PauseTiming();
+    if (opened)
+        com::invoke(r, u"CloseModule", com::CallKind::Method);
+    QCoreApplication::processEvents();
+    reader.reset();
+    state.ResumeTiming();
+    return opened;
+}
+
+void BM_OpenAmongManyNamedScales(benchmark::State& state)
+{
+    if (!module_e2e::registerModuleLibraries())
+        std::exit(1);
+    forms::test::Harness harness;
+    Host host;
+    const vb::Variant notifier(com::objectHandle(&host).get());
+    const int scales = int(state.range(0));
+    {
+        reg::Key key = reg::Key::create(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\CSMan");
+        for (int i = 0; i < scales; ++i)
+            key.writeBytes(QStringLiteral("Scale%1").arg(i), QByteArray(39, char(i % 251)));
+    }
+    const QString file = QStringLiteral("C:\\Sorvik 2006 Results\\Quolan\\QL000002.t06");
+    testsupport::writeHostFile(sys::hostPath(file), testsupport::storedInspection());
+    for (auto _ : state)
+        if (!openInTheWindow(state, notifier, file)) {
+            state.SkipWithError("the file did not open in the post-processing window");
+            break;
+        }
+    reg::deleteTree(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\CSMan");
+}
+BENCHMARK(BM_OpenAmongManyNamedScales)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Arg(20000);
+
+// A file of 400 MB whose image block fills it: refused before the block is
+// read (the imaging control takes no block that large). Sparse on disk.
+void BM_OpenA400MBFile(benchmark::State& state)
+{
+    if (!module_e2e::registerModuleLibraries())
+        std::exit(1);
+    forms::test::Harness harness;
+    Host host;
+    const vb::Variant notifier(com::objectHandle(&host).get());
+    const QString file = QStringLiteral("C:\\Sorvik 2006 Results\\Quolan\\QL000003.t06");
+    const int64_t size = int64_t(400) << 20;
+    QByteArray bytes = testsupport::storedInspection();
+    // The stored blocks lie just before the 51 values: the image block's
+    // length is set to the rest of the file, and the head to its length.
+    const int blockAt = int(bytes.size()) - 204 - 8;
+    bytes.truncate(blockAt + 4);
+    auto word = [&bytes](int at) { return qFromLittleEndian<int32_t>(bytes.constData() + at); };
+    auto put = [&bytes](int at, int32_t v) { qToLittleEndian(v, bytes.data() + at); };
+    const int32_t length = int32_t(size), old = word(4);
+    put(4, length);
+    for (int at : {8, 12, 16})
+        put(at, word(at) ^ old ^ length);
+    put(blockAt, int32_t(size - blockAt - 4 - 4 - 204));
+    testsupport::writeHostFile(sys::hostPath(file), bytes);
+    QFile(sys::hostPath(file)).resize(size);
+    bool opened = false;
+    for (auto _ : state)
+        opened = openInTheWindow(state, notifier, file);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["opened"] = opened ? 1 : 0;
+    state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024;
+    QFile::remove(sys::hostPath(file));
+}
+BENCHMARK(BM_OpenA400MBFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 

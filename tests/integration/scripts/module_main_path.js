@@ -9,7 +9,7 @@ function check(condition, what) {
 }
 function title() {
     var w = activeWindow();
-    return w === null ? "" : w.windowTitle;
+    return w === null ? "" : w.Caption;
 }
 function waitTitle(wanted, what) {
     check(waitFor(function () { return title() === wanted; }, 5000),
@@ -84,15 +84,19 @@ var imaging = title();
 check(imaging !== "Probe Sviweling Monitor" && imaging !== "", "F8 opens the on-line imaging window");
 print("imaging:", imaging);
 
-// Along the weld on both sides, the probe held square to it.
-var sides = [[75, 45], [145, -45]];
+// Along the weld on both sides, the probe held square to it (no swivel).
+probe.Angle = 0;
+var sides = [75, 145];
 for (var s = 0; s < sides.length; ++s) {
-    probe.Angle = sides[s][1];
     for (var l = 100; l <= 140; l += 2) {
-        probe.MoveTo(sides[s][0], l);
+        probe.MoveTo(sides[s], l);
         sleep(45);
     }
 }
+// Lifted onto the weld, where it sees nothing: what is recorded after the
+// save adds no indication, so F4 leaves without asking.
+probe.MoveTo(110, 140);
+sleep(90);
 
 // F12: the save dialog; Enter takes the proposed name.
 var dialog = null;

@@ -331,6 +331,7 @@ TEST_F(ImageFileTest, HostileFilesAreRefused)
         {"a short stream", assemble(good, archive({{"ASCANS", stream.chopped(2)}}), map)},
         {"a long stream", assemble(good, archive({{"ASCANS", stream + QByteArray("\xff\xff", 2)}}), map)},
         {"P 0", patched(251, int32_t(0))},
+        {"long A-scans stated over a short stream", patched(251, int32_t(32772))},
         {"S 0", patched(231, uint32_t(0))},
         {"a negative string length", patched(219, int16_t(-1))},
         {"no map", assemble(good, ascans, QByteArray())},

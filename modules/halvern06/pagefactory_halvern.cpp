@@ -1,0 +1,36 @@
+#include "pagefactory_halvern.h"
+
+#include "entrypages_halvern.h"
+#include "probeform_halvern.h"
+#include "setupform_halvern.h"
+
+#include <couplingform.h>
+
+namespace halvern06 {
+
+PageFactory::PageFactory(tmpl::Module& module) : tmpl::PageFactory(module) {}
+
+std::unique_ptr<tmpl::WizardPage> PageFactory::createPage(int16_t step)
+{
+    switch (step) {
+    case tmpl::wsObject:
+        return std::make_unique<ObjForm>(module());
+    case tmpl::wsInspData:
+        return std::make_unique<InspDataForm>(module());
+    case tmpl::wsProbe:
+        return std::make_unique<ProbeForm>(module());
+    case tmpl::wsSetup:
+        return std::make_unique<SetupForm>(module());
+    case tmpl::wsCoupling:
+        return std::make_unique<tmpl::CouplingForm>(module());
+    default:
+        return nullptr;
+    }
+}
+
+std::unique_ptr<tmpl::PageFactory> MakePageFactory(tmpl::Module& module)
+{
+    return std::make_unique<PageFactory>(module);
+}
+
+} // namespace halvern06

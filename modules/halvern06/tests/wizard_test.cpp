@@ -1,0 +1,277 @@
+// The transverse-scan wizard on the simulated boards with a recording
+// instrument: the module's controller and pages, both step tables with the
+// firing they switch, the instrument handed to the probe, set-up and imaging
+// steps, the large window's answers without an extra Fire, and Exit from
+// every step.
+#include "entrypages_halvern.h"
+#include "frmback_halvern.h"
+#include "halvern.h"
+#include "pagefactory_halvern.h"
+#include "probeform_halvern.h"
+#include "recordinginstrument.h"
+#include "setupform_halvern.h"
+#include "wizard_fixture.h"
+
+#include <couplingform.h>
+
+#include <functional>
+
+namespace halvern06 {
+namespace {
+
+using namespace tmpl;
+using tmpl::test::RecordingInstrument;
+using tmpl::test::StandInPage;
+
+// Called at every Fire of the instrument, before it is logged.
+std::function<void(bool on)> g_atFire;
+
+class ExitOrderInstrument : public RecordingInstrument {
+public:
+    void Fire(vb::Bool State) override
+    {
+        if (g_atFire)
+            g_atFire(bool(State));
+        RecordingInstrument::Fire(State);
+    }
+};
+
+const com::ClassEntry kWizardInstrument{dravik36::CLSID_Instrument, dravik36::kInstrumentProgId, "",
+                                        com::Threading::Apartment, "Instrument", &com::creator<ExitOrderInstrument>,
+                                        {}};
+
+// The module's object and inspection data pages, stand-ins from the probe
+// step to the on-line imaging window.
+class StandIns : public tmpl::PageFactory {
+public:
+    StandIns(Module& module, test::PageEvents& events) : tmpl::PageFactory(module), events_(events) {}
+    std::unique_ptr<WizardPage> createPage(int16_t step) override
+    {
+        if (step >= wsProbe && step <= hsInsp)
+            return std::make_unique<StandInPage>(module(), step, events_);
+        return halvern06::PageFactory(module()).createPage(step);
+    }
+
+private:
+    test::PageEvents& events_;
+};
+
+class TransverseWizard : public test::WizardTest {
+protected:
+    TransverseWizard()
+    {
+        thisModule().showWizard = halvern06::ShowWizard;
+        thisModule().makePageFactory = [this](Module& m) { return std::make_unique<StandIns>(m, events); };
+    }
+    ~TransverseWizard() override { g_atFire = nullptr; }
+
+    RecordingInstrument& instrument()
+    {
+        auto* r = dynamic_cast<RecordingInstrument*>(back().instrument().get());
+        EXPECT_NE(r, nullptr);
+        return *r;
+    }
+    void answer(int16_t code) { test::notifierOf(instrument())->raise(code); }
+    // From the start to the page of the step.
+    void walkTo(int16_t step)
+    {
+        if (step >= wsInspData)
+            next();
+        if (step >= wsProbe) {
+            next();
+            answer(101);
+        }
+        for (int16_t s = wsProbe; s < step; ++s)
+            next();
+        ASSERT_EQ(back().step(), step);
+    }
+    QStringList fires()
+    {
+        QStringList out;
+        for (const QString& line : instrument().log)
+            if (line.startsWith(u"Fire"))
+                out << line;
+        return out;
+    }
+    // The step of the page loaded now (0: none).
+    int16_t loadedStep()
+    {
+        const QList<WizardPage*> pages = loadedPages();
+        EXPECT_LE(pages.size(), 1) << "never two pages";
+        if (pages.isEmpty())
+            return 0;
+        if (auto* s = qobject_cast<StandInPage*>(pages[0]))
+            return s->step;
+        if (qobject_cast<halvern06::ObjForm*>(pages[0]))
+            return wsObject;
+        if (qobject_cast<halvern06::InspDataForm*>(pages[0]))
+            return wsInspData;
+        return -1;
+    }
+    bool noiseZeroWritten(size_t from)
+    {
+        const std::vector<ports::Access> log = bus->accesses();
+        for (size_t i = from; i < log.size(); ++i)
+            if (log[i].direction == ports::Direction::Out && log[i].port == 0x234 && log[i].value == 0)
+                return true;
+        return false;
+    }
+
+    std::vector<com::ClassRegistration> classes = [] {
+        std::vector<com::ClassRegistration> r;
+        r.emplace_back(kWizardInstrument);
+        return r;
+    }();
+    test::FakePRNotifyClass notifyClass;
+};
+
+TEST_F(TransverseWizard, TheModulesControllerAndPages)
+{
+    Halvern06Module fresh;
+    using Show = void (*)(tmpl::Inspector&);
+    ASSERT_NE(fresh.showWizard.target<Show>(), nullptr);
+    EXPECT_EQ(*fresh.showWizard.target<Show>(), &halvern06::ShowWizard);
+    ASSERT_TRUE(fresh.makePageFactory);
+    EXPECT_NE(dynamic_cast<halvern06::PageFactory*>(fresh.makePageFactory(fresh).get()), nullptr);
+
+    start();
+    auto* controller = qobject_cast<halvern06::frmBack*>(runningWizard());
+    ASSERT_NE(controller, nullptr);
+
+    const std::unique_ptr<tmpl::PageFactory> factory = MakePageFactory(thisModule());
+    auto made = [&](int16_t step) { return std::shared_ptr<WizardPage>(factory->createPage(step)); };
+    EXPECT_NE(qobject_cast<halvern06::ObjForm*>(made(wsObject).get()), nullptr);
+    EXPECT_NE(qobject_cast<halvern06::InspDataForm*>(made(wsInspData).get()), nullptr);
+    EXPECT_NE(qobject_cast<halvern06::ProbeForm*>(made(wsProbe).get()), nullptr);
+    EXPECT_NE(qobject_cast<halvern06::SetupForm*>(made(wsSetup).get()), nullptr);
+    EXPECT_NE(qobject_cast<CouplingForm*>(made(wsCoupling).get()), nullptr);
+    for (int16_t step : {int16_t(3), int16_t(wsLocation), int16_t(hsProbeWidth), int16_t(hsSviw), int16_t(hsInsp)})
+        EXPECT_EQ(made(step), nullptr) << step;
+
+    // The instrument reaches the probe and set-up pages before the notifier,
+    // the on-line imaging window after it, no other page.
+    using H = WizardPage::InstrumentHandOver;
+    for (int16_t step = wsObject; step <= hsInsp; ++step) {
+        const H expected = step == wsProbe || step == wsSetup ? H::BeforeNotifier
+                           : step == hsInsp                   ? H::AfterNotifier
+                                                              : H::None;
+        EXPECT_EQ(controller->InstrumentHandOverOf(step), expected) << step;
+    }
+}
+
+TEST_F(TransverseWizard, EveryRowOfBothStepTables)
+{
+    enum Event { Next, Back };
+    struct Row {
+        int16_t from;
+        Event event;
+        int16_t step;   // the step number after it
+        int16_t loaded; // the page loaded after it (0: the large window)
+        QStringList fires;
+    };
+    const Row rows[] = {
+        {wsObject, Next, wsInspData, wsInspData, {}},
+        {wsInspData, Next, wsInspData, 0, {}},
+        {wsProbe, Next, wsSetup, wsSetup, {}},
+        {wsSetup, Next, wsCoupling, wsCoupling, {"Fire -1"}},
+        {wsCoupling, Next, wsLocation, wsLocation, {"Fire -1"}},
+        {wsLocation, Next, hsProbeWidth, hsProbeWidth, {}},
+        {hsProbeWidth, Next, hsSviw, hsSviw, {}},
+        {hsSviw, Next, hsInsp, hsInsp, {}},
+        {hsInsp, Next, hsInsp, hsInsp, {}},
+        {wsObject, Back, wsObject, wsObject, {}},
+        {wsInspData, Back, wsObject, wsObject, {}},
+        {wsProbe, Back, wsProbe, 0, {}},
+        {wsSetup, Back, wsProbe, wsProbe, {}},
+        {wsCoupling, Back, wsSetup, wsSetup, {"Fire 0"}},
+        {wsLocation, Back, wsCoupling, wsCoupling, {}},
+        {hsProbeWidth, Back, wsLocation, wsLocation, {}},
+        {hsSviw, Back, hsProbeWidth, hsProbeWidth, {}},
+        {hsInsp, Back, hsSviw, hsSviw, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(QStringLiteral("%1 from %2").arg(row.event == Next ? "Next" : "Back").arg(row.from).toStdString());
+        start();
+        walkTo(row.from);
+        WizardPage* before = back().currentForm();
+        instrument().log.clear();
+        if (row.event == Next)
+            next();
+        else
+            backStep();
+        EXPECT_EQ(back().step(), row.step);
+        EXPECT_EQ(loadedStep(), row.loaded);
+        EXPECT_EQ(fires(), row.fires);
+        EXPECT_EQ(instrument().log.contains(QStringLiteral("NotifyObject set")), row.loaded == 0)
+            << "the large window";
+        if (row.step == row.from && row.loaded == row.from) {
+            EXPECT_EQ(back().currentForm(), before) << "nothing happens";
+        }
+        if (auto* page = qobject_cast<StandInPage*>(back().currentForm())) {
+            const bool drives = page->step == wsProbe || page->step == wsSetup || page->step == hsInsp;
+            EXPECT_EQ(page->hadInstrument, drives);
+            EXPECT_TRUE(page->hadNotifier);
+        }
+        closeWizard();
+    }
+}
+
+TEST_F(TransverseWizard, TheLargeWindowsAnswersWhicheverStepOpenedItCallNoFire)
+{
+    for (int16_t opener : {int16_t(wsInspData), int16_t(wsProbe)}) {
+        for (int16_t code : {int16_t(100), int16_t(101)}) {
+            SCOPED_TRACE(QStringLiteral("%1 after step %2").arg(code).arg(opener).toStdString());
+            start();
+            walkTo(opener);
+            if (opener == wsInspData)
+                next();
+            else
+                backStep();
+            ASSERT_EQ(loadedStep(), 0);
+            instrument().log.clear();
+            answer(code);
+            const int16_t expected = code == 100 ? wsInspData : wsProbe;
+            EXPECT_EQ(back().step(), expected);
+            EXPECT_EQ(loadedStep(), expected);
+            EXPECT_TRUE(instrument().log.contains(QStringLiteral("HidePRWindow")));
+            EXPECT_TRUE(instrument().log.contains(QStringLiteral("NotifyObject Nothing")));
+            EXPECT_TRUE(fires().isEmpty()) << fires().join(u", ").toStdString();
+            closeWizard();
+        }
+    }
+}
+
+TEST_F(TransverseWizard, ExitFromEveryStepWritesNoiseZeroBeforeFiringStopsAndEndsTheModuleOnce)
+{
+    for (int16_t step : std::initializer_list<int16_t>{wsObject, wsInspData, wsProbe, wsSetup, wsCoupling, wsLocation,
+                                                       hsProbeWidth, hsSviw, hsInsp}) {
+        SCOPED_TRACE(step);
+        host.ended = 0;
+        start();
+        walkTo(step);
+        const size_t mark = bus->accesses().size();
+        bool noiseBeforeStop = false;
+        g_atFire = [&](bool on) {
+            if (!on)
+                noiseBeforeStop = noiseZeroWritten(mark);
+        };
+        const com::Ref<dravik36::_Instrument> kept = back().instrument();
+        auto* recorded = dynamic_cast<RecordingInstrument*>(kept.get());
+        recorded->log.clear();
+        back().notifier()->DoExitApp();
+        EXPECT_TRUE(noiseBeforeStop);
+        EXPECT_EQ(recorded->log.filter(u"Fire"), QStringList{"Fire 0"});
+        EXPECT_FALSE(back().instrument()) << "released";
+        EXPECT_TRUE(loadedPages().isEmpty());
+        EXPECT_EQ(host.ended, 0) << "the module ends with the window";
+        forms::test::advance(20);
+        EXPECT_EQ(host.ended, 1);
+        forms::test::advance(100);
+        EXPECT_EQ(host.ended, 1);
+        g_atFire = nullptr;
+        closeWizard();
+    }
+}
+
+} // namespace
+} // namespace halvern06

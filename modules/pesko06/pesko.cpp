@@ -1,0 +1,169 @@
+#include "pesko.h"
+
+#include "frmback_pesko.h"
+#include "interface/pesko06.h"
+
+#include <icons.h>
+
+#include <QPainter>
+
+namespace pesko06 {
+
+namespace {
+
+// Two probes on a plate, the sound running from one down to a crack tip
+// and up to the other.
+QImage drawTofdIcon(int resource)
+{
+    return tmpl::ModuleIconImage(resource, [](QPainter& p, qreal s) {
+        p.setPen(QPen(QColor(0, 0, 128), 2 * s));
+        p.setBrush(QColor(228, 240, 255));
+        p.drawRect(QRectF(2 * s, 10 * s, 28 * s, 18 * s));
+        p.setBrush(QColor(0, 0, 128));
+        p.drawRect(QRectF(4 * s, 5 * s, 6 * s, 5 * s));
+        p.drawRect(QRectF(22 * s, 5 * s, 6 * s, 5 * s));
+        p.setPen(QPen(QColor(255, 0, 0), 2 * s));
+        p.drawLine(QPointF(16 * s, 27 * s), QPointF(16 * s, 20 * s));
+        p.setPen(QPen(QColor(0, 128, 0), 1.5 * s));
+        p.drawLine(QPointF(7 * s, 10 * s), QPointF(16 * s, 20 * s));
+        p.drawLine(QPointF(16 * s, 20 * s), QPointF(25 * s, 10 * s));
+    });
+}
+
+QStringList names(std::initializer_list<const char*> list)
+{
+    QStringList out;
+    for (const char* n : list)
+        out << QString::fromLatin1(n);
+    return out;
+}
+
+tmpl::ModuleIdentity makeIdentity()
+{
+    using namespace tmpl;
+    ModuleIdentity id = templateIdentity();
+    id.word = QStringLiteral("Tofd");
+    id.appId = 13;
+    id.library = QStringLiteral("Pesko06");
+    id.title = QStringLiteral("Tofd");
+    id.description = QStringLiteral("Sorvik 2006 TOFD");
+    id.readerDescription = QStringLiteral("Sorvik 2006 TOFD");
+    id.languageNumber = QStringLiteral("13");
+    id.fileVersion = 2;
+    id.largeIcon = 101;
+    id.smallIcon = 106;
+    id.drawIcon = &drawTofdIcon;
+    id.inspectorIid = IID__Inspector;
+    id.readerIid = IID__Reader;
+    id.languageAtCreation = true;
+    // Start sets up no weld position and no DAC: the module has neither.
+    id.startClearsWeldPosition = false;
+    id.startResetsActiveDac = false;
+    id.appsValueName = QString();
+    id.dgsEnabled = false;
+    // Firing goes on only for the location monitor and the on-line view;
+    // leaving the instrument's panel does not stop it.
+    id.answerStopsFiring = false;
+    id.fileLayout = FileLayout::PRThenBlock;
+
+    constexpr int LS = pfLoad | pfSave;
+    const vb::Variant none;
+    const vb::Variant empty = QString();
+    id.params.clear();
+    auto add = [&](const char* name, int32_t type, vb::Variant mm, vb::Variant in, int flags) {
+        id.params.push_back({QString::fromLatin1(name), type, std::move(mm), std::move(in), flags});
+    };
+    add("MeasUnit", ptText, QStringLiteral("mm"), none, LS);
+    add("AirBrnUS", ptSingle, 0.033f, none, pfLoad | pfCommon);
+    add("MicDia", ptSingle, 18.0f, none, pfLoad | pfCommon);
+    add("JobNo", ptText, empty, none, LS);
+    add("Date", ptText, empty, none, 0);
+    for (const char* text : {"Object", "Manufacturer", "InspSite", "Company", "Location", "DrawNo", "Material",
+                             "SurfCond", "Inspector", "Comments", "Specification", "ScanPos", "TransCor",
+                             "TestClass", "CorVal", "Couplant", "Scope", "ProbeName1", "ProbeName2"})
+        add(text, ptText, empty, none, LS);
+    add("ProbeDelay", ptSingle, 4.4f, none, LS);
+    add("ProbeAngle", ptInteger, int16_t(45), none, LS);
+    add("ProbeXValue", ptSingle, 13.0f, none, LS);
+    add("ScanIndex", ptSingle, 3.0f, 0.1f, LS);
+    add("RegionLength", ptSingle, 2.0f, none, LS);
+    add("Base1", ptSingle, 250.0f, none, LS);
+    add("Base2", ptSingle, 260.0f, none, LS);
+    add("Tck", ptSingle, 100.0f, none, LS);
+    add("Avg", ptSingle, 0.0f, none, LS);
+    add("Coloring", ptText, QStringLiteral("Pseudo"), none, LS);
+    add("RegionWidth", ptSingle, 20.0f, 1.0f, LS);
+    add("Root", ptInteger, int16_t(0), none, LS);
+    add("MultiEcho", ptInteger, int16_t(0), none, LS);
+    // Kept from run to run (read back at the next start).
+    add("NoiseLevel", ptInteger, int16_t(0), none, LS);
+    add("AlarmStatus", ptInteger, int16_t(1), none, LS);
+    add("AlongWeld", ptInteger, int16_t(1), none, LS);
+    add("WeldMethod", ptText, empty, none, LS);
+
+    const QStringList texts = names({"JobNo", "Object", "Manufacturer", "InspSite", "Company", "Location", "DrawNo",
+                                     "Material", "SurfCond", "Inspector", "Comments", "Specification", "ScanPos",
+                                     "TransCor", "TestClass", "CorVal", "Couplant", "Scope", "ProbeName1",
+                                     "ProbeName2"});
+    id.loadOrder = texts
+                   + names({"ProbeDelay", "ProbeAngle", "ProbeXValue", "WeldMethod", "ScanIndex", "RegionWidth",
+                            "RegionLength", "Base1", "Base2", "Tck", "Avg", "Coloring", "Root", "MultiEcho",
+                            "NoiseLevel", "AlarmStatus", "AlongWeld", "AirBrnUS", "MicDia"});
+    id.unitDropOrder = names({"Base1", "Base2", "ScanIndex", "RegionWidth"});
+    id.saveOrder = names({"MeasUnit"}) + texts
+                   + names({"ProbeAngle", "ProbeDelay", "ProbeXValue", "ScanIndex", "RegionWidth", "RegionLength",
+                            "Base1", "Base2", "Tck", "Avg", "WeldMethod", "Coloring", "Root", "MultiEcho",
+                            "NoiseLevel", "AlarmStatus", "AlongWeld"});
+
+    // The data file: the records before the palette and those after it.
+    id.fileRecords = names({"MeasUnit", "AirBrnUS", "Date"}) + texts
+                     + names({"ProbeAngle", "ProbeDelay", "ProbeXValue", "ScanIndex", "RegionWidth", "RegionLength",
+                              "Base1", "Base2", "Tck", "Avg"});
+    id.fileTailRecords = names({"Root", "MultiEcho", "NoiseLevel", "AlarmStatus", "AlongWeld", "WeldMethod"});
+
+    // The Reader's set: the Inspector's without MicDia, in its own order.
+    id.readerParams.clear();
+    for (const QString& n : names({"MeasUnit", "AirBrnUS", "JobNo", "Date"}) + texts.mid(1)
+                                + names({"ProbeDelay", "ProbeAngle", "ProbeXValue", "ScanIndex", "RegionLength",
+                                         "Base1", "Base2", "Tck", "Avg", "WeldMethod", "Coloring", "RegionWidth",
+                                         "Root", "MultiEcho", "NoiseLevel", "AlarmStatus", "AlongWeld"}))
+        id.readerParams.push_back({n, id.row(n)->type});
+    return id;
+}
+
+} // namespace
+
+const tmpl::ModuleIdentity& peskoIdentity()
+{
+    static const tmpl::ModuleIdentity id = makeIdentity();
+    return id;
+}
+
+Pesko06Module::Pesko06Module() : tmpl::Module(peskoIdentity())
+{
+    showWizard = ShowWizard;
+    makePageFactory = [](tmpl::Module& m) { return std::make_unique<PageFactory>(m); };
+}
+
+void Pesko06Module::resetContext()
+{
+    tmpl::Module::resetContext();
+    pesko_ = Pesko06Context{};
+}
+
+Pesko06Module& peskoModule()
+{
+    return static_cast<Pesko06Module&>(tmpl::thisModule());
+}
+
+} // namespace pesko06
+
+namespace tmpl {
+
+Module& thisModule()
+{
+    thread_local pesko06::Pesko06Module module;
+    return module;
+}
+
+} // namespace tmpl

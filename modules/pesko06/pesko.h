@@ -1,0 +1,90 @@
+#pragma once
+// The TOFD module: the template with its identity and tables, its
+// module-wide variables, and its Inspector and Reader, which add the getters
+// of the module's own parameters (the Inspector also the zeros of the probe
+// location system).
+#include <inspector.h>
+#include <module.h>
+#include <reader.h>
+
+namespace pesko06 {
+
+// The values the Reader and the post-processing window and its settings
+// dialog hand each other; 0 whenever the module loads.
+struct Pesko06Context {
+    // The post-processing control accepted the file's TOFD data.
+    int16_t FileLoaded = 0;
+    // The control's last answer to loading that data.
+    int16_t TofdLoadResult = 0;
+    // The settings dialog's values and its result (0 accepted, 2 cancelled).
+    float SettingsVelocity = 0;
+    float SettingsProbeDelay = 0;
+    float SettingsBase = 0;
+    int16_t SettingsResult = 0;
+};
+
+class Pesko06Module : public tmpl::Module {
+public:
+    Pesko06Module();
+
+    Pesko06Context& pesko() { return pesko_; }
+    void resetContext() override;
+
+private:
+    Pesko06Context pesko_;
+};
+
+// The module's identity and tables: the template's with the TOFD values.
+const tmpl::ModuleIdentity& peskoIdentity();
+
+// This library's module (tmpl::thisModule()) with its own variables.
+Pesko06Module& peskoModule();
+
+// The getters of the parameters the template does not have.
+#define PESKO06_OWN_PARAMS                                                                                       \
+    Q_PROPERTY(tmpl::InspParam* ProbeName1 READ ProbeName1)                                                    \
+    Q_PROPERTY(tmpl::InspParam* ProbeName2 READ ProbeName2)                                                    \
+    Q_PROPERTY(tmpl::InspParam* RegionLength READ RegionLength)                                                \
+    Q_PROPERTY(tmpl::InspParam* Base1 READ Base1)                                                              \
+    Q_PROPERTY(tmpl::InspParam* Base2 READ Base2)                                                              \
+    Q_PROPERTY(tmpl::InspParam* Tck READ Tck)                                                                  \
+    Q_PROPERTY(tmpl::InspParam* Avg READ Avg)                                                                  \
+    Q_PROPERTY(tmpl::InspParam* RegionWidth READ RegionWidth)                                                  \
+    Q_PROPERTY(tmpl::InspParam* AlongWeld READ AlongWeld)                                                      \
+                                                                                                                 \
+public:                                                                                                          \
+    tmpl::InspParam* ProbeName1() const { return param(u"ProbeName1"); }                                       \
+    tmpl::InspParam* ProbeName2() const { return param(u"ProbeName2"); }                                       \
+    tmpl::InspParam* RegionLength() const { return param(u"RegionLength"); }                                   \
+    tmpl::InspParam* Base1() const { return param(u"Base1"); }                                                 \
+    tmpl::InspParam* Base2() const { return param(u"Base2"); }                                                 \
+    tmpl::InspParam* Tck() const { return param(u"Tck"); }                                                     \
+    tmpl::InspParam* Avg() const { return param(u"Avg"); }                                                     \
+    tmpl::InspParam* RegionWidth() const { return param(u"RegionWidth"); }                                     \
+    tmpl::InspParam* AlongWeld() const { return param(u"AlongWeld"); }
+
+class Inspector : public tmpl::Inspector {
+    Q_OBJECT
+    PESKO06_OWN_PARAMS
+
+public:
+    explicit Inspector(tmpl::Module& module = tmpl::thisModule()) : tmpl::Inspector(module) {}
+
+    // The X zero of the probe location system (the L zero is the template's
+    // SetCoordZero/GetCoordZero); 0 after creation.
+    Q_INVOKABLE void SetXZero(float v) { m_xZero = v; }
+    Q_INVOKABLE void GetXZero(float& v) const { v = m_xZero; }
+
+private:
+    float m_xZero = 0;
+};
+
+class Reader : public tmpl::Reader {
+    Q_OBJECT
+    PESKO06_OWN_PARAMS
+
+public:
+    explicit Reader(tmpl::Module& module = tmpl::thisModule()) : tmpl::Reader(module) {}
+};
+
+} // namespace pesko06

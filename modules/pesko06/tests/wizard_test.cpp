@@ -1,0 +1,240 @@
+// The TOFD wizard on the simulated boards with a recording instrument and
+// stand-in pages for the later steps: the pulser's first second, the first
+// page and the board settings after it, both step tables with their firing,
+// the instrument panel's RF gate with the hot keys held back behind its box,
+// and Exit from every page.
+#include "frmback_pesko.h"
+#include "pesko.h"
+#include "recordinginstrument.h"
+#include "wizard_fixture.h"
+
+#include <inspdataform.h>
+#include <module1.h>
+#include <objform.h>
+
+#include <com/events.h>
+#include <forms/msgbox.h>
+
+namespace pesko06 {
+namespace {
+
+using namespace tmpl;
+using tmpl::test::RecordingInstrument;
+
+// Answers every box with OK and presses F8 while the box is up.
+class PressingWhileShown : public forms::MessageResponder {
+public:
+    explicit PressingWhileShown(com::Ref<chimet::_HotKeySource> keys) : keys_(std::move(keys)) {}
+    int messageBox(const forms::MessageBoxRequest& request) override
+    {
+        shown.push_back(request);
+        keys_->Press(8);
+        return forms::vbOK;
+    }
+    std::optional<QString> inputBox(const forms::MessageBoxRequest&) override { return std::nullopt; }
+
+    std::vector<forms::MessageBoxRequest> shown;
+
+private:
+    com::Ref<chimet::_HotKeySource> keys_;
+};
+
+class TofdWizard : public test::WizardTest {
+protected:
+    TofdWizard()
+    {
+        thisModule().showWizard = ShowWizard;
+        events.atLoad = [this](int16_t step) { instrument().log << QStringLiteral("load %1").arg(step); };
+        sink.connect(com::qobjectOf(hotKeys.get()), u"HotKeyPressed",
+                     [this](std::span<const vb::Variant>) { ++hotKeysRaised; });
+    }
+
+    RecordingInstrument& instrument()
+    {
+        auto* r = dynamic_cast<RecordingInstrument*>(back().instrument().get());
+        EXPECT_NE(r, nullptr);
+        return *r;
+    }
+    void answer(int16_t code) { test::notifierOf(instrument())->raise(code); }
+    void setDisplay(float mode) { instrument().param(QStringLiteral("Display")).preset(mode); }
+    // From the first page to the page of the step, through the panel in RF.
+    void walkTo(int16_t step)
+    {
+        if (step >= wsInspData)
+            next();
+        if (step >= wsProbe) {
+            next();
+            setDisplay(kDisplayRf);
+            answer(101);
+        }
+        for (int16_t s = wsProbe; s < step; ++s)
+            next();
+        ASSERT_EQ(back().step(), step);
+    }
+    QStringList firesAndLoads() { return instrument().firesAndLoads(); }
+
+    std::vector<com::ClassRegistration> classes = [] {
+        std::vector<com::ClassRegistration> r;
+        r.emplace_back(tmpl::test::kRecordingInstrumentClass);
+        return r;
+    }();
+    test::FakePRNotifyClass notifyClass;
+    com::EventSink sink;
+    int hotKeysRaised = 0;
+};
+
+TEST_F(TofdWizard, TheModulesControllerAndPages)
+{
+    Pesko06Module fresh;
+    using Show = void (*)(tmpl::Inspector&);
+    ASSERT_NE(fresh.showWizard.target<Show>(), nullptr);
+    EXPECT_EQ(*fresh.showWizard.target<Show>(), &pesko06::ShowWizard);
+    ASSERT_TRUE(fresh.makePageFactory);
+    const std::unique_ptr<tmpl::PageFactory> factory = fresh.makePageFactory(fresh);
+    auto made = [&](int16_t step) { return std::shared_ptr<WizardPage>(factory->createPage(step)); };
+    EXPECT_NE(qobject_cast<ObjForm*>(made(wsObject).get()), nullptr);
+    EXPECT_NE(qobject_cast<InspDataForm*>(made(wsInspData).get()), nullptr);
+    for (int16_t later : {3, 4, 5, 6, 7, 8, 9})
+        EXPECT_EQ(made(later), nullptr) << later;
+
+    start();
+    EXPECT_NE(qobject_cast<pesko06::frmBack*>(runningWizard()), nullptr);
+    EXPECT_FALSE(bool(instrument().DGSEnabled()));
+}
+
+TEST_F(TofdWizard, ThePulserFiresForTheFirstSecondAndTheBoardIsQuietedTwice)
+{
+    const size_t atStart = bus->accesses().size();
+    start(false);
+    EXPECT_EQ(firesAndLoads(), QStringList{"Fire -1"});
+    EXPECT_EQ(back().currentForm(), nullptr);
+
+    forms::test::advance(100);
+    EXPECT_NE(qobject_cast<ObjForm*>(back().currentForm()), nullptr);
+    EXPECT_FALSE(portWrites(0x238, atStart).empty()) << "angle and coordinate inputs off";
+    size_t mark = bus->accesses().size();
+
+    forms::test::advance(899);
+    EXPECT_TRUE(firesAndLoads().isEmpty());
+    forms::test::advance(1);
+    EXPECT_EQ(firesAndLoads(), QStringList{"Fire 0"});
+    EXPECT_EQ(portWrites(0x234, mark), std::vector<int>{0});
+    EXPECT_FALSE(portWrites(0x238, mark).empty());
+    EXPECT_FALSE(static_cast<pesko06::frmBack&>(back()).shutUpTimer()->Enabled());
+
+    mark = bus->accesses().size();
+    forms::test::advance(3000);
+    EXPECT_TRUE(firesAndLoads().isEmpty()) << "one shot";
+    EXPECT_TRUE(portWrites(0x234, mark).empty());
+}
+
+TEST_F(TofdWizard, BothStepTablesWithTheirFiring)
+{
+    start();
+    walkTo(wsProbe);
+    firesAndLoads();
+    for (int i = 0; i < 4; ++i)
+        next();
+    EXPECT_EQ(back().step(), tsInsp);
+    EXPECT_EQ(firesAndLoads(), (QStringList{"load 5", "Fire -1", "load 6", "load 7"})) << "Next at 7 does nothing";
+
+    backStep();
+    EXPECT_EQ(firesAndLoads(), QStringList{"load 6"}) << "back to the location monitor, still firing";
+    backStep();
+    EXPECT_EQ(firesAndLoads(), (QStringList{"Fire 0", "load 5"}));
+    backStep();
+    EXPECT_EQ(firesAndLoads(), QStringList{"load 4"});
+    backStep();
+    EXPECT_EQ(back().currentForm(), nullptr) << "the panel again";
+    EXPECT_EQ(back().step(), wsProbe);
+
+    answer(100);
+    EXPECT_EQ(back().step(), wsInspData);
+    EXPECT_NE(qobject_cast<InspDataForm*>(back().currentForm()), nullptr);
+    backStep();
+    EXPECT_EQ(back().step(), wsObject);
+    EXPECT_NE(qobject_cast<ObjForm*>(back().currentForm()), nullptr);
+    backStep();
+    EXPECT_EQ(back().step(), wsObject) << "Back at 1 does nothing";
+    next();
+    next();
+    EXPECT_EQ(back().currentForm(), nullptr);
+    EXPECT_EQ(back().step(), wsInspData);
+    EXPECT_TRUE(firesAndLoads().isEmpty()) << "no firing switched on the way";
+}
+
+TEST_F(TofdWizard, ThePanelLetsTheOperatorOnOnlyInTheRfDisplay)
+{
+    start();
+    walkTo(wsInspData);
+    next();
+    instrument().log.clear();
+    setDisplay(0);
+    auto pressing = std::make_shared<PressingWhileShown>(hotKeys);
+    const auto previous = forms::setMessageResponder(pressing);
+    answer(101);
+    forms::setMessageResponder(previous);
+
+    ASSERT_EQ(pressing->shown.size(), 1u);
+    const forms::MessageBoxRequest& box = pressing->shown[0];
+    EXPECT_EQ(box.prompt, LangString(thisModule().context(), 947));
+    EXPECT_FALSE(box.prompt.isEmpty());
+    EXPECT_EQ(box.icon(), forms::vbExclamation);
+    EXPECT_EQ(box.buttons(), std::vector<int>{forms::vbOK});
+    EXPECT_EQ(box.title, QStringLiteral("Sorvik 2006"));
+    EXPECT_EQ(hotKeysRaised, 0) << "F8 behind the box";
+    hotKeys->Press(8);
+    EXPECT_EQ(hotKeysRaised, 1) << "the keys are back after the box";
+    EXPECT_EQ(back().currentForm(), nullptr) << "the panel stays";
+    EXPECT_EQ(back().step(), wsInspData);
+    EXPECT_FALSE(instrument().log.contains(QStringLiteral("HidePRWindow")));
+
+    setDisplay(kDisplayRf);
+    answer(101);
+    EXPECT_EQ(back().step(), wsProbe);
+    ASSERT_NE(qobject_cast<test::StandInPage*>(back().currentForm()), nullptr);
+    EXPECT_TRUE(instrument().log.contains(QStringLiteral("HidePRWindow")));
+    EXPECT_TRUE(instrument().log.contains(QStringLiteral("NotifyObject Nothing")));
+    EXPECT_FALSE(instrument().log.contains(QStringLiteral("Fire 0"))) << "leaving the panel keeps firing as it is";
+
+    backStep();
+    EXPECT_EQ(back().currentForm(), nullptr);
+    instrument().log.clear();
+    answer(55);
+    EXPECT_EQ(back().currentForm(), nullptr) << "another notification changes nothing";
+    EXPECT_EQ(back().step(), wsProbe);
+    EXPECT_TRUE(instrument().log.isEmpty());
+}
+
+TEST_F(TofdWizard, ExitFromEveryPageEndsTheModuleOnce)
+{
+    const int16_t steps[] = {wsObject, wsInspData, wsProbe, wsSetup, tsLocation, tsInsp};
+    for (const int16_t step : steps) {
+        SCOPED_TRACE(step);
+        host.ended = 0;
+        start();
+        walkTo(step);
+        const size_t mark = bus->accesses().size();
+        // Kept alive past its release by the controller, to read its log.
+        const com::Ref<dravik36::_Instrument> kept = back().instrument();
+        RecordingInstrument* recorded = &instrument();
+        recorded->log.clear();
+        const QPointer<tmpl::frmBack> controller = &back();
+        back().notifier()->DoExitApp();
+        EXPECT_EQ(recorded->log.filter(QStringLiteral("Fire")), QStringList{"Fire 0"});
+        EXPECT_TRUE(loadedPages().isEmpty());
+        forms::test::advance(20);
+        EXPECT_EQ(host.ended, 1);
+        EXPECT_TRUE(!controller || !controller->isLoaded());
+        // The first second's timer, still pending, finds the module gone.
+        forms::test::advance(2000);
+        EXPECT_TRUE(portWrites(0x234, mark).empty()) << "no noise written at the end";
+        EXPECT_EQ(recorded->log.filter(QStringLiteral("Fire")), QStringList{"Fire 0"});
+        EXPECT_EQ(host.ended, 1);
+        closeWizard();
+        inspector.reset();
+    }
+}
+
+} // namespace
+} // namespace pesko06

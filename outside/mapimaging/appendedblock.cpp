@@ -1,0 +1,70 @@
+#include "appendedblock.h"
+
+#include <system/paths.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace mapimaging {
+
+namespace {
+
+constexpr qsizetype kHead = 4 + 2 + 4;
+
+// The host file a path names: a Windows path of the system, else as given.
+QString fileOf(const QString& path)
+{
+    const QString host = sys::hostPath(path);
+    return host.isEmpty() ? path : host;
+}
+
+} // namespace
+
+QByteArray frameBlock(const BlockKind& kind, QByteArrayView payload)
+{
+    BlockWriter w;
+    for (char c : kind.magic)
+        w.put(uint8_t(c));
+    w.put(kind.version);
+    w.put(uint32_t(payload.size()));
+    return w.bytes() + payload.toByteArray();
+}
+
+std::optional<QByteArray> unframeBlock(const BlockKind& kind, QByteArrayView bytes)
+{
+    if (bytes.size() < kHead || std::memcmp(bytes.data(), kind.magic, 4) != 0)
+        return std::nullopt;
+    BlockReader r(bytes.sliced(4));
+    uint16_t version = 0;
+    uint32_t length = 0;
+    r.get(version);
+    r.get(length);
+    if (version != kind.version || length != uint64_t(bytes.size() - kHead))
+        return std::nullopt;
+    return bytes.sliced(kHead).toByteArray();
+}
+
+bool appendBlock(const QString& path, const BlockKind& kind, QByteArrayView payload)
+{
+    const QString file = fileOf(path);
+    if (file.isEmpty() || !QFileInfo(file).isFile())
+        return false;
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    const QByteArray block = frameBlock(kind, payload);
+    return f.write(block) == block.size() && f.flush();
+}
+
+std::optional<QByteArray> readBlock(const QString& path, int64_t offset, const BlockKind& kind)
+{
+    const QString file = fileOf(path);
+    if (file.isEmpty() || !QFileInfo(file).isFile())
+        return std::nullopt;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly) || offset < 1 || offset > f.size() || !f.seek(offset - 1))
+        return std::nullopt;
+    return unframeBlock(kind, f.readAll());
+}
+
+} // namespace mapimaging

@@ -1,0 +1,224 @@
+#include "map.h"
+
+#include <outside/volumeimaging/views.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace tofd {
+
+namespace {
+
+constexpr float kMmPerInch = 25.4f;
+
+// The half-width of the window in which a tool looks for the wave at its row.
+int windowOf(const Setup& s) { return std::max(2, s.points / 20); }
+
+float baseMm(const Setup& s, const Settings& k) { return s.inches ? k.base * kMmPerInch : k.base; }
+
+} // namespace
+
+bool Settings::valid() const { return velocity >= 1000 && velocity <= 10000 && base > 0 && probeDelay >= 0; }
+
+int16_t zoomPercent(int16_t option) { return option >= 0 && option <= kZoomMax ? int16_t(100 << option) : 0; }
+
+float sampleTime(const Setup& s, float sample)
+{
+    return s.points > 0 ? s.displayDelay + sample * s.range / float(s.points) : s.displayDelay;
+}
+
+float timeToSample(const Setup& s, float time)
+{
+    return s.range != 0 ? (time - s.displayDelay) * float(s.points) / s.range : 0;
+}
+
+float depthOf(const Setup& s, const Settings& k, float time)
+{
+    if (!k.valid())
+        return -1;
+    // Half the sound path (mm) against half the probe separation.
+    const double half = double(time - k.probeDelay) * k.velocity / 1000 / 2, sep = baseMm(s, k) / 2;
+    if (half < sep)
+        return -1;
+    const double d = std::sqrt(half * half - sep * sep);
+    return float(s.inches ? d / kMmPerInch : d);
+}
+
+float timeOfDepth(const Setup& s, const Settings& k, float depth)
+{
+    const double d = s.inches ? double(depth) * kMmPerInch : depth, sep = baseMm(s, k) / 2;
+    return float(k.probeDelay + 2 * std::sqrt(d * d + sep * sep) * 1000 / k.velocity);
+}
+
+Processed process(const Scan& scan, const Processing& p)
+{
+    const auto n = scan.traces.size();
+    const int points = scan.setup.points;
+    std::vector<size_t> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return scan.traces[a].position < scan.traces[b].position; });
+    float lo = 0, hi = 0;
+    if (n > 0) {
+        lo = scan.traces[order.front()].position;
+        hi = scan.traces[order.back()].position;
+    }
+    if (p.flipped)
+        std::reverse(order.begin(), order.end());
+
+    int norm = 1;
+    for (const Trace& t : scan.traces)
+        for (int16_t v : t.samples)
+            norm = std::max(norm, std::abs(int(v)));
+
+    Processed out;
+    out.positions.reserve(n);
+    out.samples.reserve(n);
+    const int w = windowOf(scan.setup);
+    for (size_t i : order) {
+        const Trace& t = scan.traces[i];
+        out.positions.push_back(p.flipped ? lo + hi - t.position : t.position);
+        std::vector<float> v(size_t(points), 0.f);
+        int shift = 0;
+        if (p.straightenRow >= 0) {
+            // The strongest sample near the row is moved onto it.
+            int best = -1, at = p.straightenRow;
+            for (int k = std::max(0, p.straightenRow - w); k <= std::min(points - 1, p.straightenRow + w); ++k)
+                if (std::abs(int(t.samples[size_t(k)])) > best) {
+                    best = std::abs(int(t.samples[size_t(k)]));
+                    at = k;
+                }
+            shift = p.straightenRow - at;
+        }
+        for (int k = 0; k < points; ++k) {
+            const int from = k - shift;
+            if (from >= 0 && from < points && size_t(from) < t.samples.size())
+                v[size_t(k)] = float(t.samples[size_t(from)]) / float(norm);
+        }
+        out.samples.push_back(std::move(v));
+    }
+    if (p.lateralRow >= 0 && n > 0) {
+        // The lateral wave is the same in every trace: their mean over its rows is taken away.
+        const int last = std::min(points - 1, p.lateralRow + w);
+        for (int k = std::max(0, p.lateralRow - w); k <= last; ++k) {
+            double mean = 0;
+            for (const auto& v : out.samples)
+                mean += v[size_t(k)];
+            mean /= double(n);
+            for (auto& v : out.samples)
+                v[size_t(k)] -= float(mean);
+        }
+    }
+    const float gain = float(std::pow(10.0, double(p.gainDb) / 20));
+    for (auto& v : out.samples)
+        for (float& x : v)
+            x = std::clamp(x * gain, -1.f, 1.f);
+    return out;
+}
+
+// ---- frame ---------------------------------------------------------------------
+
+MapFrame::MapFrame(const Scan& scan, const Processed& data, const Processing& p, QSize size)
+    : scan_(scan), data_(data), p_(p), size_(size)
+{
+    const float zoom = float(1 << std::clamp<int>(p.zoom, 0, kZoomMax));
+    const float last = float(std::max(1, scan.setup.points));
+    if (p.linearized) {
+        from_ = 0;
+        to_ = std::max(0.f, depthOf(scan.setup, p.settings, sampleTime(scan.setup, last))) / zoom;
+    } else {
+        from_ = 0;
+        to_ = last / zoom;
+    }
+}
+
+int MapFrame::traceAt(int column) const
+{
+    const int n = int(data_.positions.size()), w = size_.width();
+    if (n == 0 || w <= 0 || column < 0 || column >= w)
+        return -1;
+    const float lo = data_.positions.front(), hi = data_.positions.back();
+    if (lo == hi)
+        return std::min(n - 1, column * n / w);
+    const float at = lo + (float(column) + 0.5f) / float(w) * (hi - lo);
+    const auto it = std::lower_bound(data_.positions.begin(), data_.positions.end(), at);
+    int k = int(it - data_.positions.begin());
+    if (k >= n)
+        return n - 1;
+    if (k > 0 && at - data_.positions[size_t(k - 1)] <= data_.positions[size_t(k)] - at)
+        --k;
+    return k;
+}
+
+int MapFrame::columnOf(int trace) const
+{
+    const int n = int(data_.positions.size()), w = size_.width();
+    if (n == 0 || trace < 0 || trace >= n)
+        return -1;
+    const float lo = data_.positions.front(), hi = data_.positions.back();
+    if (lo == hi)
+        return (trace * w + w / 2) / n;
+    return std::clamp(int(std::lround((data_.positions[size_t(trace)] - lo) / (hi - lo) * float(w) - 0.5f)), 0,
+                      w - 1);
+}
+
+float MapFrame::sampleAt(int row) const
+{
+    const int h = std::max(1, size_.height());
+    const float v = from_ + (float(row) + 0.5f) / float(h) * (to_ - from_);
+    if (!p_.linearized)
+        return v;
+    return timeToSample(scan_.setup, timeOfDepth(scan_.setup, p_.settings, v));
+}
+
+int MapFrame::rowOf(float sample) const
+{
+    float v = sample;
+    if (p_.linearized)
+        v = depthOf(scan_.setup, p_.settings, sampleTime(scan_.setup, sample));
+    if (to_ == from_)
+        return 0;
+    return int(std::floor((v - from_) / (to_ - from_) * float(size_.height())));
+}
+
+// ---- drawing -------------------------------------------------------------------
+
+QImage drawMap(const Scan& scan, const Processed& data, const Processing& p, const Display& d, QSize size)
+{
+    QImage img(size, QImage::Format_RGB32);
+    const auto palette = d.palette == 1 ? volumeimaging::thermalPalette() : volumeimaging::greyPalette();
+    img.fill(volumeimaging::rgbOf(palette[d.logic == 0 ? 12 : 0]));
+    const MapFrame frame(scan, data, p, size);
+    std::vector<int> rows(size_t(std::max(0, size.height())));
+    for (int y = 0; y < size.height(); ++y)
+        rows[size_t(y)] = int(std::lround(frame.sampleAt(y)));
+    const float mid = d.rectified ? 0.f : 0.5f;
+    const float stretch = d.contrast == 1 ? 0.5f : d.contrast == 2 ? 2.f : 1.f;
+    for (int x = 0; x < size.width(); ++x) {
+        const int t = frame.traceAt(x);
+        if (t < 0)
+            continue;
+        const std::vector<float>& v = data.samples[size_t(t)];
+        for (int y = 0; y < size.height(); ++y) {
+            const int k = rows[size_t(y)];
+            const float a = k >= 0 && size_t(k) < v.size() ? v[size_t(k)] : 0.f;
+            float u = d.rectified ? std::fabs(a) : (a + 1) / 2;
+            u = std::clamp(mid + (u - mid) * stretch, 0.f, 1.f);
+            if (d.logic == 0)
+                u = 1 - u;
+            img.setPixel(x, y, volumeimaging::rgbOf(palette[size_t(std::lround(u * 12))]));
+        }
+    }
+    return img;
+}
+
+QImage aScanPicture(const std::vector<float>& samples, QSize size)
+{
+    std::vector<int16_t> trace(samples.size());
+    for (size_t i = 0; i < samples.size(); ++i)
+        trace[i] = int16_t(std::lround(127.5f + samples[i] * 127.5f));
+    return volumeimaging::traceImage(trace, size);
+}
+
+} // namespace tofd

@@ -1,0 +1,91 @@
+#pragma once
+// The TOFD map of a scan: the processing the post-processing map applies
+// (flip, straightening, lateral-wave removal, gain change, linearisation,
+// zoom), the time and depth of a sample, and the drawing. Both maps draw
+// through drawMap, so a scan shows alike on either.
+//
+// Columns run over the positions of the traces (the nearest trace at each
+// column), rows over the samples (time), or over depth when linearised.
+// A sample's amplitude, relative to the largest of the scan, picks one of the
+// 13 palette levels: level 6 is zero on a map that is not rectified.
+#include "scan.h"
+
+#include <QImage>
+#include <QSize>
+#include <array>
+#include <vector>
+
+namespace tofd {
+
+struct Settings {
+    float base = 0, velocity = 0, probeDelay = 0;
+    // Linearisation and depths need a velocity of 1000 to 10000 m/s, a base
+    // above 0 and a probe delay of at least 0.
+    bool valid() const;
+    bool operator==(const Settings&) const = default;
+};
+
+struct Display {
+    int16_t palette = 0; // 0 grey, 1 thermal
+    bool rectified = false;
+    int16_t logic = 1;    // 0 negative, 1 positive
+    int16_t contrast = 0; // 0 natural, 1 soft, 2 sharp
+    bool operator==(const Display&) const = default;
+};
+
+// What the post-processing does to the scan; the on-line map uses none of it.
+struct Processing {
+    bool flipped = false;
+    int32_t straightenRow = -1; // the row the traces are aligned on, -1 off
+    int32_t lateralRow = -1;    // the row of the lateral wave removed, -1 off
+    float gainDb = 0;
+    bool linearized = false;
+    int16_t zoom = 0; // 0 100 %, 1 200 %, 2 400 %
+    Settings settings;
+    bool operator==(const Processing&) const = default;
+};
+
+inline constexpr int16_t kZoomMax = 2;
+int16_t zoomPercent(int16_t option);
+
+// The samples of each trace after straightening, lateral-wave removal and the
+// gain change, as fractions of the scan's largest amplitude (clamped to ±1),
+// in the order the map shows them (positions ascending, or mirrored when flipped).
+struct Processed {
+    std::vector<float> positions;
+    std::vector<std::vector<float>> samples;
+};
+Processed process(const Scan& scan, const Processing& p);
+
+// Times in µs and depths in the scan's unit.
+float sampleTime(const Setup& s, float sample);
+float timeToSample(const Setup& s, float time);
+// The depth of a time of flight, or -1 when the settings give none.
+float depthOf(const Setup& s, const Settings& k, float time);
+float timeOfDepth(const Setup& s, const Settings& k, float depth);
+
+// Where the map is: rows and columns to samples and traces.
+class MapFrame {
+public:
+    MapFrame(const Scan& scan, const Processed& data, const Processing& p, QSize size);
+    QSize size() const { return size_; }
+    // The trace shown at a column (-1: none) and the column of a trace.
+    int traceAt(int column) const;
+    int columnOf(int trace) const;
+    // The sample shown at a row (may lie outside the trace), and the row of a sample.
+    float sampleAt(int row) const;
+    int rowOf(float sample) const;
+
+private:
+    const Scan& scan_;
+    const Processed& data_;
+    const Processing& p_;
+    QSize size_;
+    float from_ = 0, to_ = 0;
+};
+
+QImage drawMap(const Scan& scan, const Processed& data, const Processing& p, const Display& d, QSize size);
+// One processed trace as an A-scan picture.
+QImage aScanPicture(const std::vector<float>& samples, QSize size);
+
+} // namespace tofd

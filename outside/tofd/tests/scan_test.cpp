@@ -1,0 +1,142 @@
+// The TOFD scan file read back whole, damaged files refused, and the map's processing: times and depths,
+// straightening, lateral-wave removal, gain, flip and the columns and rows the map shows.
+#include "scans.h"
+
+#include <gtest/gtest.h>
+
+using namespace tofd;
+using namespace tofd::testing;
+
+namespace {
+
+TEST(TofdScanFile, ReadsBackWhatWasWrittenAndWritesTheSameBytes)
+{
+    Scan s = sampleScan(5);
+    s.comments = "weld 7";
+    s.commentCharset = 204;
+    s.palette = 1;
+    s.traces[2].direction = -1;
+    const QByteArray bytes = fileBytes(s);
+    EXPECT_EQ(bytes.left(4), "TFD1");
+    EXPECT_EQ(bytes.size(), 4 + 2 + 30 + 2 + 4 + 2 + 6 + 2 + 4 + 5 * (6 + 600));
+    const auto back = readFile(bytes);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, s);
+    EXPECT_EQ(fileBytes(*back), bytes);
+}
+
+TEST(TofdScanFile, RefusesWhatIsNotAWholeFileOfOurs)
+{
+    const QByteArray good = fileBytes(sampleScan(3));
+    const auto withByte = [&](int at, char v) {
+        QByteArray b = good;
+        b[at] = v;
+        return b;
+    };
+    // The trace count sits after the head (30 bytes after magic and version) and the empty comments.
+    QByteArray hugeCount = good;
+    hugeCount.replace(4 + 2 + 30 + 2 + 4 + 2 + 2, 4, QByteArray("\xff\xff\xff\x7f", 4));
+    QByteArray tooManyPoints = good;
+    tooManyPoints.replace(4 + 2 + 16, 4, QByteArray("\x41\x06\x00\x00", 4)); // 1601
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"magic only", good.left(4)},
+        {"cut in the set-up", good.left(20)},
+        {"cut in the last trace", good.left(good.size() - 1)},
+        {"one byte more", good + '\0'},
+        {"foreign magic", withByte(0, 'X')},
+        {"another version", withByte(4, 2)},
+        {"a count past the bytes", hugeCount},
+        {"a trace longer than 1600 points", tooManyPoints},
+        {"a direction of 2", withByte(4 + 2 + 30 + 2 + 4 + 2 + 2 + 4 + 4, 2)},
+        {"garbage", QByteArray(5000, '\x5a')},
+    };
+    for (const auto& c : cases)
+        EXPECT_FALSE(readFile(c.bytes)) << c.what;
+}
+
+TEST(TofdMap, TimesAndDepthsFollowTheSettings)
+{
+    const tofd::Setup s = sampleScan(1).setup;
+    const Settings k{60, 5920, 2};
+    EXPECT_NEAR(sampleTime(s, 100), 8 + 100 * 20.0 / 300, 1e-4);
+    EXPECT_NEAR(timeToSample(s, sampleTime(s, 123.5f)), 123.5, 1e-3);
+    // The lateral wave runs along the surface: depth 0 at base / velocity after the delay.
+    EXPECT_NEAR(timeOfDepth(s, k, 0), 2 + 60 / 5.92, 1e-3);
+    EXPECT_NEAR(depthOf(s, k, timeOfDepth(s, k, 25)), 25, 1e-3);
+    EXPECT_EQ(depthOf(s, k, 5), -1) << "before the lateral wave";
+    EXPECT_EQ(depthOf(s, Settings{60, 500, 2}, 15), -1) << "a velocity that gives no depth";
+    tofd::Setup inches = s;
+    inches.inches = 1;
+    const Settings kIn{60 / 25.4f, 5920, 2};
+    EXPECT_NEAR(depthOf(inches, kIn, timeOfDepth(s, k, 25)), 25 / 25.4, 1e-4);
+}
+
+TEST(TofdMap, StraighteningAndLateralWaveRemovalWorkOnTheLateralRows)
+{
+    Scan s = sampleScan(10);
+    // The probes lift now and then: the lateral wave of some traces comes late.
+    for (size_t t = 0; t < s.traces.size(); t += 3) {
+        auto& v = s.traces[t].samples;
+        std::rotate(v.rbegin(), v.rbegin() + 4, v.rend());
+    }
+    const auto peakNear = [](const std::vector<float>& v, int row) {
+        int at = row;
+        for (int k = row - 10; k <= row + 10; ++k)
+            if (std::fabs(v[size_t(k)]) > std::fabs(v[size_t(at)]))
+                at = k;
+        return at;
+    };
+    Processing p;
+    Processed plain = process(s, p);
+    EXPECT_NE(peakNear(plain.samples[0], kLateralSample), peakNear(plain.samples[1], kLateralSample));
+
+    p.straightenRow = peakNear(plain.samples[1], kLateralSample);
+    Processed straight = process(s, p);
+    for (const auto& v : straight.samples)
+        EXPECT_EQ(peakNear(v, kLateralSample), p.straightenRow);
+
+    p.lateralRow = p.straightenRow;
+    Processed removed = process(s, p);
+    for (const auto& v : removed.samples)
+        for (int k = p.lateralRow - 5; k <= p.lateralRow + 5; ++k)
+            EXPECT_NEAR(v[size_t(k)], 0, 1e-4) << k;
+    // The back wall is left alone.
+    EXPECT_EQ(removed.samples[0][kBackWallSample], straight.samples[0][kBackWallSample]);
+}
+
+TEST(TofdMap, GainFlipAndTheFrameOfTheMap)
+{
+    const Scan s = sampleScan(40);
+    Processing p;
+    const Processed plain = process(s, p);
+    p.gainDb = -6.0206f;
+    const Processed half = process(s, p);
+    EXPECT_NEAR(half.samples[3][kBackWallSample + 1], plain.samples[3][kBackWallSample + 1] / 2, 1e-4);
+
+    p = {};
+    p.flipped = true;
+    const Processed flipped = process(s, p);
+    EXPECT_EQ(flipped.positions.front(), 0);
+    EXPECT_EQ(flipped.samples.front(), plain.samples.back());
+
+    const MapFrame frame(s, plain, Processing{}, QSize(80, 150));
+    EXPECT_EQ(frame.traceAt(0), 0);
+    EXPECT_EQ(frame.traceAt(79), 39);
+    EXPECT_EQ(frame.traceAt(frame.columnOf(17)), 17);
+    EXPECT_EQ(frame.rowOf(frame.sampleAt(60)), 60);
+    Processing zoomed;
+    zoomed.zoom = 1;
+    EXPECT_NEAR(MapFrame(s, plain, zoomed, QSize(80, 150)).sampleAt(149), 299.0 / 2, 1.5)
+        << "200 % shows the first half of the samples";
+    Processing lin;
+    lin.linearized = true;
+    lin.settings = {60, 5920, 2};
+    const MapFrame depth(s, plain, lin, QSize(80, 150));
+    EXPECT_NEAR(depth.sampleAt(0), kLateralSample, 1.5) << "a linearised map starts at the surface";
+}
+
+} // namespace

@@ -1,0 +1,189 @@
+// The on-line TOFD map on a form: its members by dispid and by name, traces kept to their set-up length and only
+// while scanning, the scan written as a whole new file, and a recorded scan loaded into the post-processing map,
+// which draws it alike.
+#include "classes.h"
+#include "scans.h"
+#include "windows.h"
+#include "tofdctrl.h"
+#include "tofdppctrl.h"
+
+#include <com/create.h>
+#include <com/dispatch.h>
+#include <forms/form.h>
+#include <forms/testing.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tofd;
+using namespace tofd::testing;
+
+namespace {
+
+QByteArray contentOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class TofdTest : public ::testing::Test {
+protected:
+    TofdTest() : tofd(kClasses[0]), tofdpp(kClasses[1])
+    {
+        online.Show();
+        post.Show();
+        forms::DoEvents();
+    }
+    ~TofdTest() override
+    {
+        online.Unload();
+        post.Unload();
+    }
+    TofdCtrl* t() { return online.Tofd1; }
+    void setup(int32_t points)
+    {
+        t()->SetupScan(Millimetres, 60, 8, 20, points, 2, 5920, 100);
+    }
+    // The traces of the sample scan, as the view adds them tick by tick.
+    void record(const Scan& s)
+    {
+        t()->StartScan();
+        for (const Trace& tr : s.traces) {
+            float position = tr.position;
+            t()->AddAScan(position, tr.direction, tr.samples);
+        }
+        t()->StopScan();
+    }
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    com::ClassRegistration tofd, tofdpp;
+    forms::test::Harness harness;
+    OnLineWindow online;
+    PostWindow post;
+    QTemporaryDir dir;
+};
+
+TEST_F(TofdTest, EveryMemberAnswersByDispidAndByName)
+{
+    vb::Array<int16_t> samples(0, 299);
+    samples(0) = 5;
+    const QString file = path(QStringLiteral("scan.tfd"));
+    struct Member {
+        int dispid;
+        const char* name;
+        com::CallKind kind;
+        std::vector<vb::Variant> args;
+        QString logged;
+    };
+    const Member members[] = {
+        {dispid::tofd::WorkMode, "WorkMode", com::CallKind::Let, {int16_t(1)}, "WorkMode 1"},
+        {dispid::tofd::SetupScan, "SetupScan", com::CallKind::Method,
+         {int32_t(0), 60.0f, 8.0f, 20.0f, int32_t(300), 2.0f, 5920.0f, int16_t(4)},
+         "SetupScan 0 60 8 20 300 2 5920 4"},
+        {dispid::tofd::Palette, "Palette", com::CallKind::Let, {int16_t(1)}, "Palette 1"},
+        {dispid::tofd::StartScan, "StartScan", com::CallKind::Method, {}, "StartScan"},
+        {dispid::tofd::AddAScan, "AddAScan", com::CallKind::Method, {12.5f, -1.0f, samples}, "AddAScan 12.5 -1 300"},
+        {dispid::tofd::StopScan, "StopScan", com::CallKind::Method, {}, "StopScan"},
+        {dispid::tofd::AppendDataToFile, "AppendDataToFile", com::CallKind::Method, {file},
+         "AppendDataToFile " + file},
+    };
+    for (const Member& m : members) {
+        EXPECT_EQ(com::memberOfDispid(t()->metaObject(), m.dispid), QLatin1String(m.name)) << m.dispid;
+        std::vector<vb::Variant> byId = m.args, byName = m.args;
+        com::invokeByRef(t(), m.dispid, m.kind, byId);
+        EXPECT_EQ(t()->callLog().last(), m.logged) << m.name << " by dispid";
+        com::invokeByRef(t(), QString::fromLatin1(m.name), m.kind, byName);
+        EXPECT_EQ(t()->callLog().last(), m.logged) << m.name << " by name";
+    }
+    EXPECT_EQ(com::memberOfDispid(t()->metaObject(), dispid::tofd::ScanLength), QLatin1String("ScanLength"));
+    EXPECT_TRUE(vb::CBool(com::invoke(t(), dispid::tofd::ScanLength, com::CallKind::Get)));
+    EXPECT_EQ(vb::CInt(com::invoke(t(), dispid::tofd::Palette, com::CallKind::Get)), 1);
+    // The StartScan by name began a new scan: the trace added by dispid and the one added by name.
+    std::vector<int16_t> kept(300, 0);
+    kept[0] = 5;
+    ASSERT_EQ(t()->TraceCount(), 2);
+    for (const Trace& tr : t()->scan().traces)
+        EXPECT_EQ(tr, (Trace{12.5f, ToLeft, kept}));
+    EXPECT_EQ(contentOf(file), fileBytes(t()->scan()));
+}
+
+TEST_F(TofdTest, ARecordedScanLoadsIntoThePostProcessingMapWhichDrawsItAlike)
+{
+    const Scan sample = sampleScan(100);
+    t()->setWorkMode(OnLineMode);
+    setup(300);
+    t()->setPalette(Thermal);
+    record(sample);
+    ASSERT_EQ(t()->TraceCount(), 100);
+
+    QString file = path(QStringLiteral("scan.tfd"));
+    ASSERT_TRUE(t()->AppendDataToFile(file));
+    const QByteArray first = contentOf(file);
+    ASSERT_TRUE(t()->AppendDataToFile(file));
+    EXPECT_EQ(contentOf(file), first) << "the same scan gives the same bytes";
+
+    EXPECT_EQ(post.ctrlTOFD->LoadFromFile(file), Loaded);
+    EXPECT_EQ(post.ctrlTOFD->scan().traces, t()->scan().traces);
+    EXPECT_EQ(post.ctrlTOFD->Palette(), Thermal);
+    forms::DoEvents();
+    const QImage onlineMap = forms::test::grab(*t()), postMap = forms::test::grab(*post.ctrlTOFD);
+    EXPECT_EQ(onlineMap, postMap);
+    // Thermal: the strongest echoes are not grey.
+    bool coloured = false;
+    for (int x = 0; x < postMap.width() && !coloured; x += 3)
+        for (int y = 0; y < postMap.height() && !coloured; ++y) {
+            const QRgb c = postMap.pixel(x, y);
+            coloured = qRed(c) != qGreen(c) || qGreen(c) != qBlue(c);
+        }
+    EXPECT_TRUE(coloured);
+}
+
+TEST_F(TofdTest, TracesKeepTheirSetUpLengthAndComeOnlyWhileScanning)
+{
+    setup(300);
+    std::vector<int16_t> longTrace(1600, 7), shortTrace(10, 3);
+    float at = 1;
+    t()->AddAScan(at, 0, longTrace);
+    EXPECT_FALSE(t()->ScanLength()) << "before StartScan";
+    t()->StartScan();
+    t()->AddAScan(at, 0, longTrace);
+    t()->AddAScan(at, 1, shortTrace);
+    ASSERT_EQ(t()->TraceCount(), 2);
+    EXPECT_EQ(t()->scan().traces[0].samples, std::vector<int16_t>(300, 7)) << "cut to the set-up length";
+    std::vector<int16_t> padded(300, 0);
+    std::fill_n(padded.begin(), 10, int16_t(3));
+    EXPECT_EQ(t()->scan().traces[1].samples, padded) << "a short trace ends in zeros";
+    t()->StopScan();
+    t()->AddAScan(at, 0, longTrace);
+    EXPECT_EQ(t()->TraceCount(), 2) << "after StopScan";
+
+    // A count beyond 1600 keeps 1600, whatever the caller hands over.
+    int32_t points = 5000;
+    t()->SetupScan(Inches, 2.4f, 8, 20, points, 2, 5920, 4);
+    EXPECT_EQ(points, 5000);
+    t()->StartScan();
+    EXPECT_FALSE(t()->ScanLength()) << "a new scan";
+    std::vector<int16_t> huge(2000, 1);
+    t()->AddAScan(at, 0, std::span<const int16_t>(huge));
+    EXPECT_EQ(t()->scan().traces[0].samples.size(), 1600u);
+}
+
+TEST_F(TofdTest, TheScanIsTheWholeContentOfTheFileAndAWriteIntoNoFolderFails)
+{
+    setup(300);
+    record(sampleScan(30));
+    QString file = path(QStringLiteral("scan.tfd"));
+    ASSERT_TRUE(t()->AppendDataToFile(file));
+    record(sampleScan(3));
+    ASSERT_TRUE(t()->AppendDataToFile(file));
+    EXPECT_EQ(contentOf(file), fileBytes(t()->scan())) << "a shorter scan replaces the longer one whole";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"scan.tfd"}) << "nothing left beside it";
+
+    QString nowhere = path(QStringLiteral("missing/scan.tfd"));
+    EXPECT_FALSE(t()->AppendDataToFile(nowhere));
+    EXPECT_FALSE(QFile::exists(nowhere));
+}
+
+} // namespace

@@ -1,0 +1,502 @@
+#include "imagingctrl.h"
+
+#include <com/dispatch.h>
+#include <com/error.h>
+#include <forms/form.h>
+#include <forms/handles.h>
+#include <forms/vbconst.h>
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWidget>
+#include <algorithm>
+
+namespace volumeimaging {
+
+namespace {
+constexpr int kScanTimer = 1;
+constexpr int kTickMs = 40;
+} // namespace
+
+ImagingCtrl::ImagingCtrl(forms::Form& form, const QString& name, forms::Control* container)
+    : CallLogCtrl(form, name, container)
+{
+    connect(this, &Control::KeyDown, this, &ImagingCtrl::keyDown);
+    m_look.colors = greyPalette();
+}
+
+ImagingCtrl::~ImagingCtrl() = default;
+
+void ImagingCtrl::InitProperties()
+{
+    if (widget())
+        widget()->resize(normalSize());
+}
+
+ViewGeometry ImagingCtrl::geometry() const { return layout(widget() ? widget()->size() : normalSize()); }
+
+// ---- set-up -------------------------------------------------------------------
+
+void ImagingCtrl::setWorkMode(int32_t mode)
+{
+    m_workMode = mode;
+    log(QStringLiteral("WorkMode ") + num(mode));
+    updateTimer();
+    InvalidateControl();
+}
+
+void ImagingCtrl::setSmallView(int32_t view)
+{
+    m_smallView = view == kEndView ? kEndView : kSideView;
+    log(QStringLiteral("SmallView ") + num(view));
+    InvalidateControl();
+}
+
+void ImagingCtrl::setShowAngle(bool on)
+{
+    m_look.noiseCheck = on;
+    log(QStringLiteral("ShowAngle ") + num(on));
+    InvalidateControl();
+}
+
+void ImagingCtrl::setShowCoordinate(bool on)
+{
+    m_overlay.showCoordinate = on;
+    log(QStringLiteral("ShowCoordinate ") + num(on));
+    InvalidateControl();
+}
+
+void ImagingCtrl::setZoomed(bool on)
+{
+    if (on && !m_zoomed)
+        m_normalSize = QSize(qRound(Parent().scaleToPixelsX(Width())), qRound(Parent().scaleToPixelsY(Height())));
+    m_zoomed = on;
+    log(QStringLiteral("Zoomed ") + num(on));
+    // The new size holds at once: the window reads it straight after.
+    const QSize size = on ? zoomedSize() : normalSize();
+    Move(Left(), Top(), Parent().pixelsToScaleX(size.width()), Parent().pixelsToScaleY(size.height()));
+    InvalidateControl();
+}
+
+void ImagingCtrl::setFiltrationLevel(int16_t level)
+{
+    m_look.filtration = std::clamp<int16_t>(level, 0, kNoFiltration);
+    log(QStringLiteral("FiltrationLevel ") + num(level));
+}
+
+void ImagingCtrl::SetColors(int16_t Count, vb::Array<int32_t>& Colors)
+{
+    if (Count != kLevels || Colors.count() < kLevels)
+        throw com::Error(5);
+    const int32_t first = Colors.lbound();
+    for (int i = 0; i < kLevels; ++i)
+        m_look.colors[size_t(i)] = uint32_t(Colors(first + i)) & 0x00FFFFFF;
+    log(QStringLiteral("SetColors 13"));
+    InvalidateControl();
+}
+
+// ---- recording ----------------------------------------------------------------
+
+void ImagingCtrl::updateTimer()
+{
+    if (m_scanning && m_workMode == kRecording)
+        SetTimer(kScanTimer, kTickMs);
+    else
+        KillTimer(kScanTimer);
+}
+
+void ImagingCtrl::OnTimer(int id)
+{
+    if (id == kScanTimer && m_scanning)
+        emit ScanTick();
+}
+
+void ImagingCtrl::ResumeScan()
+{
+    m_scanning = true;
+    log(QStringLiteral("ResumeScan"));
+    updateTimer();
+}
+
+void ImagingCtrl::PauseScan()
+{
+    m_scanning = false;
+    log(QStringLiteral("PauseScan"));
+    updateTimer();
+}
+
+void ImagingCtrl::ClearImage()
+{
+    recording().clearImage();
+    m_points.clear();
+    m_selected = -1;
+    m_painter.forget();
+    log(QStringLiteral("ClearImage"));
+    InvalidateControl();
+}
+
+void ImagingCtrl::addTick(Tick t)
+{
+    recording().ticks.push_back(std::move(t));
+    InvalidateControl();
+}
+
+void ImagingCtrl::addIndication(const Indication& d)
+{
+    recording().indications.push_back(d);
+    InvalidateControl();
+}
+
+void ImagingCtrl::redrawAll()
+{
+    m_painter.forget();
+    InvalidateControl();
+}
+
+const Tick* ImagingCtrl::tickNear(float l, float x) const
+{
+    const Tick* best = nullptr;
+    float bestD = 0;
+    for (const Tick& t : recording().ticks) {
+        const float d = (t.l - l) * (t.l - l) + (t.x - x) * (t.x - x);
+        if (!best || d < bestD) {
+            best = &t;
+            bestD = d;
+        }
+    }
+    return best;
+}
+
+void ImagingCtrl::keepProbe(std::array<float, 12>& probe, float USVelocity, float ProbeDelay, float DisplayDelay,
+                            float Range, int16_t AThreshold, int16_t SkipNo, int16_t ProbeAngle, float ProbeFront,
+                            int16_t RF, int16_t Mode, float WeldThick, int16_t DacCurve)
+{
+    probe = {USVelocity,        ProbeDelay, DisplayDelay, Range,       float(AThreshold), float(SkipNo),
+             float(ProbeAngle), ProbeFront, float(RF),    float(Mode), WeldThick,         float(DacCurve)};
+    QStringList values;
+    for (float v : probe)
+        values << num(v);
+    log(QStringLiteral("SetupProbe ") + values.join(u' '));
+}
+
+vb::Array<uint8_t> ImagingCtrl::arrayOf(const QByteArray& block)
+{
+    return vb::Array<uint8_t>::fromVector(std::vector<uint8_t>(block.begin(), block.end()));
+}
+
+std::vector<int16_t> ImagingCtrl::dacCurve(const vb::Variant& points)
+{
+    const vb::Array<int16_t> a = points.isArray() ? points.toArray<int16_t>() : vb::Array<int16_t>();
+    if (!a.isAllocated() || a.count() == 0)
+        return {};
+    if (a.count() < kDacPoints)
+        throw com::Error(9);
+    const auto span = a.span();
+    return {span.begin(), span.begin() + kDacPoints};
+}
+
+float ImagingCtrl::parameterValue(const vb::Variant& param)
+{
+    if (!param.isObject())
+        return -1;
+    try {
+        return vb::CSng(com::invoke(param, u"Value", com::CallKind::Get));
+    } catch (const com::Error&) {
+        return -1;
+    }
+}
+
+// ---- recovery points ------------------------------------------------------------
+
+bool ImagingCtrl::addRecoveryPoint()
+{
+    if (m_points.size() >= size_t(kMaxRecoveryPoints))
+        return false;
+    m_points.emplace_back(m_overlay.cursorL, m_overlay.cursorX);
+    InvalidateControl();
+    return true;
+}
+
+bool ImagingCtrl::removeLastRecoveryPoint()
+{
+    if (m_points.empty())
+        return false;
+    m_points.pop_back();
+    if (m_selected >= int(m_points.size()))
+        m_selected = -1;
+    return true;
+}
+
+bool ImagingCtrl::removeRecoveryPoints()
+{
+    const bool had = !m_points.empty();
+    m_points.clear();
+    m_selected = -1;
+    return had;
+}
+
+void ImagingCtrl::selectRecoveryPoint(int index)
+{
+    m_selected = (index >= 0 && index < int(m_points.size())) ? index : -1;
+}
+
+bool ImagingCtrl::hasTraces() const
+{
+    const auto& ticks = recording().ticks;
+    return std::any_of(ticks.begin(), ticks.end(), [](const Tick& t) { return !t.trace.empty(); });
+}
+
+com::Ref<com::IPicture> ImagingCtrl::selectedTrace() const
+{
+    if (m_selected < 0)
+        return {};
+    const QPointF p = m_points[size_t(m_selected)];
+    const Tick* t = tickNear(float(p.x()), float(p.y()));
+    return com::makePicture(traceImage(t ? t->trace : std::vector<int16_t>{}, QSize(200, 196)));
+}
+
+QString ImagingCtrl::selectedCaption() const
+{
+    if (m_selected < 0)
+        return {};
+    const QPointF p = m_points[size_t(m_selected)];
+    return QStringLiteral("Point %1: L = %2, X = %3").arg(m_selected + 1).arg(p.x(), 0, 'f', 1).arg(p.y(), 0, 'f', 1);
+}
+
+QString ImagingCtrl::selectedText() const
+{
+    if (m_selected < 0)
+        return {};
+    const QPointF p = m_points[size_t(m_selected)];
+    const Tick* t = tickNear(float(p.x()), float(p.y()));
+    if (!t)
+        return QStringLiteral("No A-scan recorded.");
+    return QStringLiteral("A-scan of the tick at L = %1, X = %2; level %3; %4 points.")
+        .arg(t->l, 0, 'f', 1)
+        .arg(t->x, 0, 'f', 1)
+        .arg(t->level)
+        .arg(t->trace.size());
+}
+
+std::optional<QByteArrayView> ImagingCtrl::blockOf(const vb::Array<uint8_t>& data, int32_t size)
+{
+    if (size <= 0 || !data.isAllocated() || size > data.count())
+        return std::nullopt;
+    return QByteArrayView(reinterpret_cast<const char*>(data.data()), size);
+}
+
+// ---- stored scan --------------------------------------------------------------
+
+void ImagingCtrl::Redraw()
+{
+    log(QStringLiteral("Redraw"));
+    InvalidateControl();
+}
+
+void ImagingCtrl::Profile(int32_t Mode)
+{
+    m_overlay.profile = Mode == 0 ? 0 : 1;
+    log(QStringLiteral("Profile ") + num(Mode));
+    InvalidateControl();
+}
+
+void ImagingCtrl::endProfiling()
+{
+    if (!m_overlay.profile)
+        return;
+    const int mode = *m_overlay.profile;
+    m_overlay.profile.reset();
+    InvalidateControl();
+    // Reset first: the window answers with ProfilingOff, which then has nothing to end.
+    profilingEnded(mode);
+}
+
+void ImagingCtrl::ProfilingOff()
+{
+    log(QStringLiteral("ProfilingOff"));
+    endProfiling();
+}
+
+void ImagingCtrl::Measure(int32_t Kind)
+{
+    log(QStringLiteral("Measure ") + num(Kind));
+    if (Kind < 0 || Kind > 2)
+        return;
+    m_overlay.measureKind = Kind;
+    m_overlay.measurePoints.clear();
+    measureEvent(Kind + 3, 0, 0);
+    InvalidateControl();
+}
+
+void ImagingCtrl::ZoomView(int32_t View)
+{
+    log(QStringLiteral("ZoomView ") + num(View));
+    m_zoomView = std::clamp<int32_t>(View, 0, 3);
+    InvalidateControl();
+}
+
+void ImagingCtrl::paint(QPainter& p) const
+{
+    const ViewGeometry g = geometry();
+    p.drawImage(0, 0,
+                m_painter.picture(g, m_look, recording(),
+                                  [this](QPainter& q, const ViewGeometry& at) { drawBackdrop(q, at); }));
+    Overlay o = m_overlay;
+    o.trace = shownTrace();
+    drawOverlay(p, g, recording(), o);
+}
+
+QImage ImagingCtrl::viewImage() const
+{
+    const QSize size = widget() ? widget()->size() : normalSize();
+    QImage img(size, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    paint(p);
+    return img;
+}
+
+void ImagingCtrl::OnDraw(QPainter& p, const QRect& bounds)
+{
+    p.fillRect(bounds, Qt::white);
+    paint(p);
+}
+
+QSize ImagingCtrl::printView(int32_t hDC)
+{
+    const QImage view = viewImage();
+    if (hDC == 0)
+        return view.size();
+    // The view fills the surface the device context names.
+    if (!forms::drawOnDC(hDC, [&](QPainter& p, const QSize& size) { p.drawImage(QRect(QPoint(0, 0), size), view); }))
+        throw com::Error(5);
+    return view.size();
+}
+
+// ---- the operator ---------------------------------------------------------------
+
+void ImagingCtrl::raiseModeChanged(int32_t mode)
+{
+    m_mode = mode;
+    emit ModeChanged(mode);
+}
+
+void ImagingCtrl::raisePrintPage(int32_t view, int32_t flag) { emit PrintPage(view, flag); }
+
+void ImagingCtrl::cursorMoved()
+{
+    InvalidateControl();
+    if (m_overlay.profile == 0)
+        cursorEvent(0, m_overlay.cursorL, m_overlay.cursorX);
+    else if (m_overlay.profile == 1)
+        cursorEvent(1, m_overlay.cursorDepth, 0);
+}
+
+void ImagingCtrl::pointAt(QPoint px)
+{
+    const ViewGeometry g = geometry();
+    const std::optional<View> v = g.viewAt(px);
+    if (!v || *v == View::AScan)
+        return;
+    const QPointF at = g.at(*v, px);
+    Overlay& o = m_overlay;
+    switch (*v) {
+    case View::Side:
+        o.cursorL = float(at.x());
+        o.cursorDepth = float(at.y());
+        break;
+    case View::End:
+        o.cursorX = float(at.x());
+        o.cursorDepth = float(at.y());
+        break;
+    default:
+        o.cursorL = float(at.x());
+        o.cursorX = float(at.y());
+        break;
+    }
+    cursorMoved();
+}
+
+void ImagingCtrl::takeMeasurePoint()
+{
+    Overlay& o = m_overlay;
+    if (!o.measureKind)
+        return;
+    const int kind = *o.measureKind;
+    const float value = kind == 0 ? o.cursorL : kind == 1 ? o.cursorX : o.cursorDepth;
+    const int second = o.measurePoints.size() == 1 ? 1 : 0;
+    if (second == 0)
+        o.measurePoints.clear();
+    o.measurePoints.emplace_back(o.cursorL, kind == 2 ? o.cursorDepth : o.cursorX);
+    measureEvent(kind, second, value);
+    if (second)
+        o.measureKind.reset(); // two points make a measurement
+    InvalidateControl();
+}
+
+void ImagingCtrl::OnMousePress(QMouseEvent* e)
+{
+    if (!m_active || e->button() != Qt::LeftButton || m_workMode != kStoredScan)
+        return;
+    m_dragging = true;
+    pointAt(e->position().toPoint());
+}
+
+void ImagingCtrl::OnMouseMove(QMouseEvent* e)
+{
+    if (m_dragging && m_active)
+        pointAt(e->position().toPoint());
+}
+
+void ImagingCtrl::OnMouseRelease(QMouseEvent* e)
+{
+    if (!m_dragging)
+        return;
+    m_dragging = false;
+    if (m_overlay.measureKind)
+        takeMeasurePoint();
+}
+
+void ImagingCtrl::keyDown(int& keyCode, int shift)
+{
+    if (!m_active)
+        return;
+    const ViewGeometry g = geometry();
+    const float stepL = g.lMax() / 200, stepX = (g.xMax() - g.xMin()) / 100, stepD = g.thickness() / 50;
+    const bool ctrl = shift & forms::vbCtrlMask;
+    Overlay& o = m_overlay;
+    const bool depthFirst = o.profile == 1 || o.measureKind == 2;
+    switch (keyCode) {
+    case forms::vbKeyLeft: o.cursorL -= stepL; break;
+    case forms::vbKeyRight: o.cursorL += stepL; break;
+    case forms::vbKeyUp: (depthFirst ? o.cursorDepth : o.cursorX) -= depthFirst ? stepD : stepX; break;
+    case forms::vbKeyDown: (depthFirst ? o.cursorDepth : o.cursorX) += depthFirst ? stepD : stepX; break;
+    case forms::vbKeyReturn: takeMeasurePoint(); keyCode = 0; return;
+    case forms::vbKeyEscape:
+        if (o.profile) {
+            endProfiling();
+            keyCode = 0;
+        } else if (operatorKey(keyCode, shift)) {
+            keyCode = 0;
+        }
+        return;
+    default:
+        if (operatorKey(keyCode, shift)) {
+            keyCode = 0;
+        } else if (ctrl && keyCode == 'P') {
+            raisePrintPage(m_zoomView, 0);
+            keyCode = 0;
+        } else if (ctrl && keyCode == 'M') {
+            raiseModeChanged((m_mode + 1) % 3);
+            keyCode = 0;
+        }
+        return;
+    }
+    keyCode = 0;
+    o.cursorL = std::clamp(o.cursorL, 0.0f, std::max(g.lMax(), 0.0f));
+    o.cursorX = std::clamp(o.cursorX, std::min(g.xMin(), g.xMax()), std::max(g.xMin(), g.xMax()));
+    o.cursorDepth = std::clamp(o.cursorDepth, 0.0f, std::max(g.thickness(), 0.0f));
+    cursorMoved();
+}
+
+} // namespace volumeimaging

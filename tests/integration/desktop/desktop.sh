@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Runs each test program given on a virtual display of its own (Xvfb) under
+# the openbox window manager, with the real X11 platform instead of the
+# offscreen one. The display is the first free one from :90 on; both servers
+# are ended by their pids whatever happens. A program that crashes, hangs
+# (more than 60 s) or fails fails the suite.
+#   desktop.sh PROGRAM...
+set -uo pipefail
+for tool in Xvfb openbox; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "desktop.sh: $tool is not installed (tools/deps installs it); skipped" >&2
+    exit 77
+  fi
+done
+
+xvfb_pid= wm_pid= root=
+cleanup() {
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  [ -n "$root" ] && rm -rf "$root"
+}
+trap cleanup EXIT
+
+# A display nobody holds: no lock file and no socket. Xvfb refuses a taken
+# one, so a race with another suite only moves us on to the next number.
+display=
+for n in $(seq 90 140); do
+  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 50); do
+    [ -e "/tmp/.X11-unix/X$n" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ -e "/tmp/.X11-unix/X$n" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
+    display=":$n"
+    break
+  fi
+  kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; xvfb_pid=
+done
+if [ -z "$display" ]; then
+  echo "desktop.sh: no free display from :90 to :140" >&2
+  exit 1
+fi
+export DISPLAY=$display
+
+root=$(mktemp -d)
+mkdir -p "$root/openbox"
+DISPLAY=$display XDG_CONFIG_HOME=$root openbox --sm-disable >/dev/null 2>&1 &
+wm_pid=$!
+# The manager has taken the screen once it answers for its root window.
+sleep 0.5
+if ! kill -0 "$wm_pid" 2>/dev/null; then
+  echo "desktop.sh: openbox did not start on $display" >&2
+  exit 1
+fi
+
+rc=0
+for program in "$@"; do
+  echo "== $(basename "$program") on $display under openbox"
+  SORVIK_ROOT=$(mktemp -d -p "$root") QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$root \
+    timeout --kill-after=5 60 "$program"
+  status=$?
+  case $status in
+    0) ;;
+    124|137) echo "desktop.sh: $(basename "$program") hung (ended after 60 s)" >&2; rc=1 ;;
+    *) [ $status -gt 128 ] && echo "desktop.sh: $(basename "$program") crashed (signal $((status - 128)))" >&2
+       rc=1 ;;
+  esac
+  kill -0 "$wm_pid" 2>/dev/null || { echo "desktop.sh: the window manager went away" >&2; rc=1; }
+done
+exit $rc

@@ -1,0 +1,96 @@
+// The transverse-scan wizard as the host shell starts it, through
+// registration only, on the simulated boards: the object and inspection data
+// pages, the instrument's large panel, the probe page and the set-up page,
+// whose Next refuses a skip that cannot be reached and lets the next one on to
+// the coupling monitor; Exit there ends the module.
+#include "testsupport/buildfiles.h"
+#include "testsupport/libraries.h"
+#include <tests/integration/hostfixture.h>
+
+#include <forms/controls.h>
+#include <forms/msgbox.h>
+#include <registry/key.h>
+#include <system/folders.h>
+#include <system/paths.h>
+#include <system/setup.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+class Halvern06WizardHost : public hosttest::HostFixture {
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(sys::layOutDataRoot(testsupport::languageFolder()).isEmpty());
+        // Registered from the program folder as laid out, so that the probe
+        // page's files stay in this data root and not beside the build.
+        ASSERT_TRUE(sys::layOutProgramFolder(QFileInfo(testsupport::builtLibrary(u"Halvern06.so")).absolutePath()).isEmpty());
+        ASSERT_EQ(testsupport::registerInstalledLibraries({"Halvern06", "Quolan06", "Dravik36", "Pirel35", "Graven",
+                                                          "Tumbrel", "Yarrow", "Kestle35", "Brantle06", "Hollin",
+                                                          "Chimet", "Corvex2006"}),
+                  "");
+    }
+    Halvern06WizardHost() { reg::deleteTree(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Halvern"); }
+};
+
+TEST_F(Halvern06WizardHost, FromTheObjectPageThroughTheSetUpCheckToTheCouplingMonitor)
+{
+    // One leg of a 20 mm weld with a 45 degree probe of X-value 13 does not
+    // reach 10 mm beyond the probe; two legs do.
+    const std::pair<const char16_t*, const char*> params[] = {
+        {u"WeldThick", "20"}, {u"WeldWidth", "10"}, {u"SkipNo", "1"},      {u"ScanIndex", "3"},
+        {u"ProbeAngle", "45"}, {u"ProbeXValue", "13"}, {u"ProbeName", "HV-45"}, {u"ProbeDelay", "2"},
+        {u"RespectAngle", "0"}};
+    reg::Key stored = reg::Key::create(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Halvern");
+    for (const auto& [name, value] : params)
+        stored.writeString(name, QString::fromLatin1(value));
+    QDir().mkpath(sys::hostPath(sys::moduleFolder(QStringLiteral("Halvern06")) + QStringLiteral("\\prb")));
+
+    sorvikhost::HostShell shell;
+    ASSERT_TRUE(shell.start(QStringLiteral("Halvern06")));
+    forms::test::advance(100);
+    QCoreApplication::processEvents();
+    forms::Form* page = shown(QStringLiteral("Describe the Object Under Test..."));
+    ASSERT_NE(page, nullptr) << "the object page";
+    fkey(*page, 8);
+    page = shown(QStringLiteral("Inspection Data"));
+    ASSERT_NE(page, nullptr);
+    fkey(*page, 8);
+    forms::Form* large = panel();
+    ASSERT_NE(large, nullptr) << "the instrument's large panel";
+    fkey(*large, 8);
+    page = shown(QStringLiteral("Probe"));
+    ASSERT_NE(page, nullptr) << "the probe page";
+    fkey(*page, 8);
+    page = shown(QStringLiteral("Inspection Setup"));
+    ASSERT_NE(page, nullptr) << "the set-up page";
+    EXPECT_TRUE(harness.boxes().shown().empty()) << "the microphones fit";
+
+    harness.boxes().answer(forms::vbOK);
+    fkey(*page, 8);
+    ASSERT_EQ(harness.boxes().shown().size(), 1u);
+    EXPECT_TRUE(harness.boxes().shown().back().prompt.startsWith(u"The selected skip cannot be reached"));
+    ASSERT_EQ(shown(QStringLiteral("Inspection Setup")), page) << "one leg: the page stays";
+
+    // The skip's box takes the Up arrow: two legs.
+    forms::Control* skips = page->controlNamed(QStringLiteral("pctSkipVal"));
+    ASSERT_NE(skips, nullptr);
+    skips->SetFocus();
+    key(*page, forms::vbKeyUp);
+    fkey(*page, 8);
+    EXPECT_EQ(harness.boxes().shown().size(), 1u);
+    page = shown(QStringLiteral("Coupling Monitor"));
+    ASSERT_NE(page, nullptr) << "the coupling step";
+
+    fkey(*page, 4);
+    forms::test::advance(20);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(shell.module()) << "Exit ended the module";
+    EXPECT_EQ(reg::Key::open(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Halvern").readString(u"SkipNo").value_or(""),
+              QStringLiteral("2"))
+        << "the set-up page's values are saved at the end";
+}
+
+} // namespace
