@@ -65,6 +65,11 @@ function(sorvik_use_pch target flavour)
   else()
     target_precompile_headers(${target} REUSE_FROM sorvik_pch_core)
   endif()
+  # The file AUTOMOC compiles for the meta-object code of headers that no
+  # source includes is empty in most targets; loading a precompiled header
+  # (a second or more) would be its whole cost.
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+                              TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
 # sorvik_batch_sources(TARGET SOURCES...)

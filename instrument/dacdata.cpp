@@ -18,3 +18,5 @@ int16_t DACData::Y(int16_t Index) const
 }
 
 } // namespace dravik36
+
+#include "moc_dacdata.cpp"

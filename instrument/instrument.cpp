@@ -270,3 +270,5 @@ FORWARD(void Instrument::setAllowSmallZoom(vb::Bool v), setAllowSmallZoom(v))
 #undef FORWARD
 
 } // namespace dravik36
+
+#include "moc_instrument.cpp"

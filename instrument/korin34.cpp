@@ -773,3 +773,5 @@ void Korin34::SetNewPulserReceiverCaption()
 }
 
 } // namespace dravik36
+
+#include "moc_korin34.cpp"

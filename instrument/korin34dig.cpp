@@ -1021,3 +1021,5 @@ void Korin34Dig::LoadFromFile(int16_t fileNumber, int32_t& position)
 }
 
 } // namespace dravik36
+
+#include "moc_korin34dig.cpp"

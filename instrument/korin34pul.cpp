@@ -343,3 +343,5 @@ void Korin34Pul::LoadFromRegistry(reg::HKEY instrumentKey)
 }
 
 } // namespace dravik36
+
+#include "moc_korin34pul.cpp"

@@ -337,3 +337,5 @@ void Korin34Rec::LoadFromRegistry(reg::HKEY instrumentKey)
 }
 
 } // namespace dravik36
+
+#include "moc_korin34rec.cpp"

@@ -8,3 +8,5 @@ void PRNotify::RaiseNotification(int16_t code)
 }
 
 } // namespace dravik36
+
+#include "moc_prnotify.cpp"

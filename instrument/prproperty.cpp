@@ -545,3 +545,5 @@ void PRProperty::LoadFromFile(int16_t fileNumber, int32_t& position)
 }
 
 } // namespace dravik36
+
+#include "moc_prproperty.cpp"

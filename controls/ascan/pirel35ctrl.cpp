@@ -938,3 +938,5 @@ void CPirel35Ctrl::setZoomValue(const QString& v)
 }
 
 } // namespace pirel35
+
+#include "moc_pirel35ctrl.cpp"

@@ -108,3 +108,5 @@ void Pirel35Window::OnDraw(QPainter& p, const QRect&)
 }
 
 } // namespace pirel35
+
+#include "moc_pirel35window.cpp"

@@ -309,3 +309,5 @@ void CRondelCtrl::OnConnectState(bool connected)
 }
 
 } // namespace rondel
+
+#include "moc_rondelctrl.cpp"

@@ -350,3 +350,5 @@ void CCalibrateDlg::Form_Unload(int&)
 }
 
 } // namespace temblor
+
+#include "moc_calibratedlg.cpp"

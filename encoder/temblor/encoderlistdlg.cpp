@@ -402,3 +402,5 @@ void CEncoderListDlg::Form_QueryUnload(int& Cancel, int UnloadMode)
 }
 
 } // namespace temblor
+
+#include "moc_encoderlistdlg.cpp"

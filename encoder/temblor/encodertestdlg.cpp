@@ -131,3 +131,5 @@ void CEncoderTestDlg::Form_Unload(int&)
 }
 
 } // namespace temblor
+
+#include "moc_encodertestdlg.cpp"

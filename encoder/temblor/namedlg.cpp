@@ -182,3 +182,5 @@ void CEncoderNameDlg::Form_Unload(int&)
 }
 
 } // namespace temblor
+
+#include "moc_namedlg.cpp"

@@ -576,3 +576,5 @@ QImage DGSEchoPicture(int which)
 }
 
 } // namespace dravik36
+
+#include "moc_dgssetup.cpp"

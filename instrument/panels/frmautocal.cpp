@@ -374,3 +374,5 @@ void frmAutoCal2::close(bool apply)
 }
 
 } // namespace dravik36
+
+#include "moc_frmautocal.cpp"

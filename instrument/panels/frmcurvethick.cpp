@@ -346,3 +346,5 @@ void ShowCurveThick(Dravik* dravik)
 }
 
 } // namespace dravik36
+
+#include "moc_frmcurvethick.cpp"

@@ -115,3 +115,5 @@ void frmDBMM::m_chimet_HotKeyPressed(int16_t KeyIndex)
 }
 
 } // namespace dravik36
+
+#include "moc_frmdbmm.cpp"

@@ -178,3 +178,5 @@ void frmDeltaS::Command1_Click()
 }
 
 } // namespace dravik36
+
+#include "moc_frmdeltas.cpp"

@@ -84,3 +84,5 @@ void frmMeasMenu::m_chimet_HotKeyPressed(int16_t KeyIndex)
 }
 
 } // namespace dravik36
+
+#include "moc_frmmeasmenu.cpp"

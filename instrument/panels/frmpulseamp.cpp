@@ -90,3 +90,5 @@ void frmPulseAmp::m_chimet_HotKeyPressed(int16_t KeyIndex)
 }
 
 } // namespace dravik36
+
+#include "moc_frmpulseamp.cpp"

@@ -309,3 +309,5 @@ void Korin34PR::rowFocusChanged(int row, bool focused)
 }
 
 } // namespace dravik36
+
+#include "moc_korin34pr.cpp"

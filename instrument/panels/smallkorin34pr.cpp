@@ -222,3 +222,5 @@ const WindowRegistration kSmallPanelRegistration{[](Windows& w) {
 } // namespace
 
 } // namespace dravik36
+
+#include "moc_smallkorin34pr.cpp"

@@ -26,3 +26,5 @@ void InspDataForm::design()
 }
 
 } // namespace halvern06
+
+#include "moc_entrypages_halvern.cpp"

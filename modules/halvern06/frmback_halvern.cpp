@@ -50,3 +50,5 @@ void ShowWizard(tmpl::Inspector& inspector)
 }
 
 } // namespace halvern06
+
+#include "moc_frmback_halvern.cpp"

@@ -145,3 +145,5 @@ Module& thisModule()
 }
 
 } // namespace tmpl
+
+#include "moc_halvern.cpp"

@@ -19,3 +19,5 @@ void ProbeForm::design()
 }
 
 } // namespace halvern06
+
+#include "moc_probeform_halvern.cpp"

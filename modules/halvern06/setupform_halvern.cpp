@@ -335,3 +335,5 @@ void SetupForm::WriteBack()
 }
 
 } // namespace halvern06
+
+#include "moc_setupform_halvern.cpp"

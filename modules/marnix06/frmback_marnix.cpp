@@ -24,3 +24,5 @@ void ShowWizard(tmpl::Inspector& inspector)
 }
 
 } // namespace marnix06
+
+#include "moc_frmback_marnix.cpp"

@@ -222,3 +222,5 @@ void InspForm::resumeAfterSave()
 }
 
 } // namespace marnix06
+
+#include "moc_inspform_marnix.cpp"

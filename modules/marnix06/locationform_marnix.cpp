@@ -234,3 +234,5 @@ void LocationForm::pctMicR_Paint()
 }
 
 } // namespace marnix06
+
+#include "moc_locationform_marnix.cpp"

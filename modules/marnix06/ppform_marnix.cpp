@@ -34,3 +34,5 @@ void UseLongWeldPostProcessing(tmpl::Module& module)
 }
 
 } // namespace marnix06
+
+#include "moc_ppform_marnix.cpp"

@@ -13,3 +13,5 @@ void PPSetup::AttachReader(tmpl::Reader& TheReader)
 }
 
 } // namespace marnix06
+
+#include "moc_ppsetup_marnix.cpp"

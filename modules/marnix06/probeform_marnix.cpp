@@ -18,3 +18,5 @@ void ProbeForm::design()
 }
 
 } // namespace marnix06
+
+#include "moc_probeform_marnix.cpp"

@@ -478,3 +478,5 @@ void SetupForm::WriteBack()
 }
 
 } // namespace marnix06
+
+#include "moc_setupform_marnix.cpp"

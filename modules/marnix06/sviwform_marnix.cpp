@@ -89,3 +89,5 @@ void SviwForm::Picture2_Paint()
 }
 
 } // namespace marnix06
+
+#include "moc_sviwform_marnix.cpp"

@@ -143,3 +143,5 @@ void ShowWizard(tmpl::Inspector& inspector)
 }
 
 } // namespace pesko06
+
+#include "moc_frmback_pesko.cpp"

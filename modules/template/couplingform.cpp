@@ -242,3 +242,5 @@ void CouplingForm::WriteBack()
 }
 
 } // namespace tmpl
+
+#include "moc_couplingform.cpp"

@@ -175,3 +175,5 @@ void CSSave::CmdButton2_Click()
 }
 
 } // namespace tmpl
+
+#include "moc_cssave.cpp"

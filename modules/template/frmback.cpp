@@ -413,3 +413,5 @@ frmBack* runningWizard()
 }
 
 } // namespace tmpl
+
+#include "moc_frmback.cpp"

@@ -81,3 +81,5 @@ void InspDataForm::CmdButton3_Click()
 }
 
 } // namespace tmpl
+
+#include "moc_inspdataform.cpp"

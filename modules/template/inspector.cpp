@@ -256,3 +256,5 @@ QString Inspector::CustomScaleName(int32_t Index) const
 }
 
 } // namespace tmpl
+
+#include "moc_inspector.cpp"

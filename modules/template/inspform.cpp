@@ -710,3 +710,5 @@ void InspForm::setButtonsVisible(bool visible)
 }
 
 } // namespace tmpl
+
+#include "moc_inspform.cpp"

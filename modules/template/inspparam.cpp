@@ -190,3 +190,5 @@ int32_t InspParam::AppID() const
 }
 
 } // namespace tmpl
+
+#include "moc_inspparam.cpp"

@@ -205,3 +205,5 @@ void Korin34Setup::DrawSetupSheet()
 }
 
 } // namespace tmpl
+
+#include "moc_korin34setup.cpp"

@@ -554,3 +554,5 @@ void LocationForm::WriteBack()
 }
 
 } // namespace tmpl
+
+#include "moc_locationform.cpp"

@@ -18,3 +18,5 @@ void MyNotifier::DoExitApp()
 }
 
 } // namespace tmpl
+
+#include "moc_mynotifier.cpp"

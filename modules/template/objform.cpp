@@ -91,3 +91,5 @@ void ObjForm::CmdButton2_Click()
 }
 
 } // namespace tmpl
+
+#include "moc_objform.cpp"

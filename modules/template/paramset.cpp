@@ -26,3 +26,5 @@ void ParamSet::releaseParamSet()
 }
 
 } // namespace tmpl
+
+#include "moc_paramset.cpp"

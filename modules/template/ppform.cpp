@@ -610,3 +610,5 @@ void UsePostProcessingWindow(Module& module, std::function<std::unique_ptr<PPWin
 }
 
 } // namespace tmpl
+
+#include "moc_ppform.cpp"

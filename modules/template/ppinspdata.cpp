@@ -22,3 +22,5 @@ PPInspData::PPInspData(Module& module)
 }
 
 } // namespace tmpl
+
+#include "moc_ppinspdata.cpp"

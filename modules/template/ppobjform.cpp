@@ -77,3 +77,5 @@ PPObjForm::PPObjForm(Module& module)
 }
 
 } // namespace tmpl
+
+#include "moc_ppobjform.cpp"

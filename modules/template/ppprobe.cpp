@@ -62,3 +62,5 @@ void PPProbe::AttachReader(Reader& TheReader)
 }
 
 } // namespace tmpl
+
+#include "moc_ppprobe.cpp"

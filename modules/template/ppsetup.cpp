@@ -173,3 +173,5 @@ void PPSetup::ChkDac_Click()
 }
 
 } // namespace tmpl
+
+#include "moc_ppsetup.cpp"

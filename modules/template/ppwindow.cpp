@@ -355,3 +355,5 @@ void PPWindow::ShowInfoPage(PPPage which)
 }
 
 } // namespace tmpl
+
+#include "moc_ppwindow.cpp"

@@ -548,3 +548,5 @@ QStringList ProbeForm::enterTargets() const
 }
 
 } // namespace tmpl
+
+#include "moc_probeform.cpp"

@@ -416,3 +416,5 @@ vb::Bool Reader::StoreImportedScale()
 }
 
 } // namespace tmpl
+
+#include "moc_reader.cpp"

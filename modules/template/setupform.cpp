@@ -451,3 +451,5 @@ void SetupForm::WriteColoringAndDac()
 }
 
 } // namespace tmpl
+
+#include "moc_setupform.cpp"

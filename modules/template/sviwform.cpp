@@ -289,3 +289,5 @@ void SviwForm::WriteBack()
 }
 
 } // namespace tmpl
+
+#include "moc_sviwform.cpp"

@@ -47,3 +47,5 @@ QStringList TextBoxPage::boxesThen(const QStringList& buttons) const
 }
 
 } // namespace tmpl
+
+#include "moc_textboxpage.cpp"

@@ -682,3 +682,5 @@ void StepPage::Form_QueryUnload(int& Cancel, int UnloadMode)
 }
 
 } // namespace tmpl
+
+#include "moc_wizardpage.cpp"

@@ -167,3 +167,5 @@ Module& thisModule()
 }
 
 } // namespace tmpl
+
+#include "moc_wexley.cpp"

@@ -125,3 +125,5 @@ void CmdButtonCtrl::OnDraw(QPainter& p, const QRect& bounds)
 }
 
 } // namespace brantle06
+
+#include "moc_cmdbutton.cpp"

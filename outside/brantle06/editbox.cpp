@@ -56,3 +56,5 @@ void EditBoxCtrl::fontChanged()
 }
 
 } // namespace brantle06
+
+#include "moc_editbox.cpp"

@@ -167,3 +167,5 @@ void IGaugeCtrl::OnDraw(QPainter& p, const QRect& bounds)
 }
 
 } // namespace brantle06
+
+#include "moc_pictures.cpp"

@@ -65,3 +65,5 @@ bool HotKeySource::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace chimet
+
+#include "moc_hotkeysource.cpp"

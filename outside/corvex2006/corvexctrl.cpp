@@ -196,3 +196,5 @@ void Corvex2006Ctrl::OnDraw(QPainter& p, const QRect& bounds)
 }
 
 } // namespace corvex2006
+
+#include "moc_corvexctrl.cpp"

@@ -189,3 +189,5 @@ void ProbeWindow::design()
 }
 
 } // namespace corvex2006
+
+#include "moc_probe.cpp"

@@ -616,3 +616,5 @@ bool FenwrightCtrl::operatorKey(int keyCode, int shift)
 }
 
 } // namespace fenwright
+
+#include "moc_fenwrightctrl.cpp"

@@ -30,3 +30,5 @@ void MenuPainterCtrl::Refresh()
 }
 
 } // namespace gastrow
+
+#include "moc_menupainter.cpp"

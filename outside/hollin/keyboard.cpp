@@ -185,3 +185,5 @@ void KeyboardCtrl::OnMousePress(QMouseEvent* e)
 }
 
 } // namespace hollin
+
+#include "moc_keyboard.cpp"

@@ -9,3 +9,5 @@ void Notifier::ModuleEnded()
 }
 
 } // namespace sorvikhost
+
+#include "moc_notifier.cpp"

@@ -610,3 +610,5 @@ void KilvaneCtrl::keyDown(int& keyCode, int shift)
 }
 
 } // namespace kilvane
+
+#include "moc_kilvanectrl.cpp"

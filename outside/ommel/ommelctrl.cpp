@@ -155,3 +155,5 @@ void OmmelCtrl::PrintView(int16_t& Width, int16_t& Height, int32_t hDC)
 }
 
 } // namespace ommel
+
+#include "moc_ommelctrl.cpp"

@@ -42,3 +42,5 @@ void TimerCtrl::OnTimer(int id)
 }
 
 } // namespace orwen
+
+#include "moc_timerctrl.cpp"

@@ -45,3 +45,5 @@ void FrameCtrl::OnDraw(QPainter& p, const QRect& bounds)
 }
 
 } // namespace quillon
+
+#include "moc_framectrl.cpp"

@@ -325,3 +325,5 @@ void render(const std::vector<Page>& pages, const Paper& paper, print::Printer& 
 }
 
 } // namespace reportprinter
+
+#include "moc_document.cpp"

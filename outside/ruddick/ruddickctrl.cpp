@@ -408,3 +408,5 @@ const std::vector<int16_t>* RuddickCtrl::shownTrace() const
 }
 
 } // namespace ruddick
+
+#include "moc_ruddickctrl.cpp"

@@ -94,3 +94,5 @@ void EncoderWindow::Form_KeyDown(int& keyCode, int shift)
 }
 
 } // namespace simboards
+
+#include "moc_encoder.cpp"

@@ -756,3 +756,5 @@ void TarrantCtrl::keyDown(int& keyCode, int shift)
 }
 
 } // namespace tarrant
+
+#include "moc_tarrantctrl.cpp"

@@ -104,3 +104,5 @@ void TofdCtrl::OnDraw(QPainter& p, const QRect& bounds)
 }
 
 } // namespace tofd
+
+#include "moc_tofdctrl.cpp"

@@ -740,3 +740,5 @@ com::Ref<com::IPicture> TofdPPCtrl::ViewMapPicture() const
 }
 
 } // namespace tofd
+
+#include "moc_tofdppctrl.cpp"

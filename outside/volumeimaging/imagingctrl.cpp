@@ -500,3 +500,5 @@ void ImagingCtrl::keyDown(int& keyCode, int shift)
 }
 
 } // namespace volumeimaging
+
+#include "moc_imagingctrl.cpp"

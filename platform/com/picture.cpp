@@ -67,3 +67,5 @@ const bool declared = [] {
 } // namespace
 
 } // namespace com
+
+#include "moc_picture.cpp"

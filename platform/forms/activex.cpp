@@ -90,3 +90,5 @@ FontDesc FontHolder::desc() const
 }
 
 } // namespace forms
+
+#include "moc_activex.cpp"

@@ -169,3 +169,5 @@ QString ImageList::Key(int index) const
 }
 
 } // namespace forms
+
+#include "moc_commoncontrols.cpp"

@@ -63,6 +63,16 @@ Control::~Control()
 
 int32_t Control::hWnd() { return hWndOf(*this); }
 
+QWidget* Control::widget() const
+{
+    return widget_;
+}
+
+QWidget* Control::clientWidget() const
+{
+    return widget_;
+}
+
 void Control::setWidget(QWidget* w)
 {
     widget_ = w;
@@ -296,3 +306,5 @@ void Control::copyPropertiesFrom(const Control& other)
 }
 
 } // namespace forms
+
+#include "moc_control.cpp"

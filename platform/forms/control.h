@@ -45,7 +45,8 @@ public:
     // The frame or picture box that holds the control; nullptr for the form.
     Control* Container() const { return container_; }
     // The window of the control; nullptr for windowless ones (Timer, ImageList, Menu).
-    QWidget* widget() const { return widget_; }
+    // Out of line: QPointer's conversion needs the whole QWidget.
+    QWidget* widget() const;
     // The window handle (forms/handles.h); 0 for windowless controls and once
     // the control is unloaded.
     int32_t hWnd();
@@ -142,7 +143,7 @@ protected:
     // window is made a child of the container's client area.
     void setWidget(QWidget* w);
     // The widget in which children of a container are placed.
-    virtual QWidget* clientWidget() const { return widget_; }
+    virtual QWidget* clientWidget() const;
     // Whether a mouse release on the control raises Click (controls whose
     // window has no click of its own).
     virtual bool clicksOnMouseUp() const { return false; }

@@ -244,3 +244,5 @@ void ControlBase::setMinimumExtent(QSize px)
 }
 
 } // namespace forms
+
+#include "moc_controlbase.cpp"

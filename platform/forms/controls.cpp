@@ -936,3 +936,5 @@ void Shape::copyPropertiesFrom(const Control& other)
 }
 
 } // namespace forms
+
+#include "moc_controls.cpp"

@@ -814,3 +814,5 @@ ModalHandler setModalHandler(ModalHandler handler)
 }
 
 } // namespace forms
+
+#include "moc_form.cpp"

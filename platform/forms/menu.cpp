@@ -122,3 +122,5 @@ void Menu::copyPropertiesFrom(const Control& other)
 }
 
 } // namespace forms
+
+#include "moc_menu.cpp"

@@ -331,3 +331,5 @@ double PictureBox::pixelsToScaleX(double px) const { return px / canvas_.mapping
 double PictureBox::pixelsToScaleY(double px) const { return px / canvas_.mapping().scaleY + canvas_.ScaleTop(); }
 
 } // namespace forms
+
+#include "moc_picturebox.cpp"

@@ -199,3 +199,5 @@ void ClockTimer::stop()
 }
 
 } // namespace forms
+
+#include "moc_timer.cpp"

@@ -208,3 +208,5 @@ void CAScanWnd::DrawBlackOnWhite(QPainter& p, int x, int y) const
 }
 
 } // namespace zunder35
+
+#include "moc_ascanwnd.cpp"

@@ -152,3 +152,5 @@ void CFiltWindow::keyReleaseEvent(QKeyEvent* e)
 }
 
 } // namespace zunder35
+
+#include "moc_filterwnd.cpp"

@@ -161,3 +161,5 @@ void CReadoutLabel::paintEvent(QPaintEvent*)
 }
 
 } // namespace zunder35
+
+#include "moc_readout.cpp"

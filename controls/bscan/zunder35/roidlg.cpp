@@ -152,3 +152,5 @@ void RoiButton::paintEvent(QPaintEvent*)
 }
 
 } // namespace zunder35
+
+#include "moc_roidlg.cpp"

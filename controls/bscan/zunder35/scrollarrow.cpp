@@ -62,3 +62,5 @@ void ScrollArrow::hideEvent(QHideEvent* e)
 }
 
 } // namespace zunder35
+
+#include "moc_scrollarrow.cpp"

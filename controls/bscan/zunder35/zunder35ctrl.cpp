@@ -437,3 +437,5 @@ vb::Bool CZunder35Ctrl::ROIState() const
 }
 
 } // namespace zunder35
+
+#include "moc_zunder35ctrl.cpp"

@@ -93,3 +93,5 @@ void Zunder35Window::OnDraw(QPainter& p, const QRect&)
 }
 
 } // namespace zunder35
+
+#include "moc_zunder35window.cpp"

@@ -333,3 +333,5 @@ void CIParamControlCtrl::endPress()
 void CIParamControlCtrl::OnCaptureLost() { endPress(); }
 
 } // namespace graven
+
+#include "moc_paramcontrol.cpp"

@@ -214,3 +214,5 @@ void CISpinCtrl::endPress()
 void CISpinCtrl::OnCaptureLost() { endPress(); }
 
 } // namespace graven
+
+#include "moc_spin.cpp"

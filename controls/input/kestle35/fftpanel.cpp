@@ -314,3 +314,5 @@ void CFFTPanelCtrl::RedrawPicture()
 void CFFTPanelCtrl::OnDraw(QPainter& p, const QRect& bounds) { p.fillRect(bounds, gdi::toQColor(BackColor())); }
 
 } // namespace kestle35
+
+#include "moc_fftpanel.cpp"

@@ -231,3 +231,5 @@ void CMenuControlCtrl::onKeyDown(int& keyCode, int)
 }
 
 } // namespace kestle35
+
+#include "moc_menucontrol.cpp"

@@ -258,3 +258,5 @@ void ScreenKeyboard::relabel()
 }
 
 } // namespace screenkeys
+
+#include "moc_screenkeyboard.cpp"

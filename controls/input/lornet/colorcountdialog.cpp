@@ -114,3 +114,5 @@ void CColorCountDialog::end(int result)
 }
 
 } // namespace lornet
+
+#include "moc_colorcountdialog.cpp"

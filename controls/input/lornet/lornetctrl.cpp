@@ -236,3 +236,5 @@ void CLornetCtrl::destroyPanel()
 }
 
 } // namespace lornet
+
+#include "moc_lornetctrl.cpp"

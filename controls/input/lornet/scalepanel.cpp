@@ -515,3 +515,5 @@ void CScalePanel::focusParent()
 }
 
 } // namespace lornet
+
+#include "moc_scalepanel.cpp"

@@ -123,3 +123,5 @@ void UpDown::OnDraw(QPainter& p, const QRect& bounds)
 }
 
 } // namespace lornet
+
+#include "moc_updown.cpp"

@@ -233,3 +233,5 @@ void CTumbrelCtrl::OnCaptureLost()
 }
 
 } // namespace tumbrel
+
+#include "moc_tumbrelctrl.cpp"

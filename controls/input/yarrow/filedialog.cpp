@@ -276,3 +276,5 @@ int OpenDialogHookProc(CFileDialog& dialog, DialogNotify code)
 }
 
 } // namespace yarrow
+
+#include "moc_filedialog.cpp"

@@ -83,3 +83,5 @@ int SaveDialogHookProc(CFileDialog& dialog, DialogNotify code)
 }
 
 } // namespace yarrow
+
+#include "moc_filedialogex.cpp"

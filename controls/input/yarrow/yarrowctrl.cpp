@@ -139,3 +139,5 @@ QString CYarrowCtrl::ShowOpen() try {
 } COM_CATCH
 
 } // namespace yarrow
+
+#include "moc_yarrowctrl.cpp"

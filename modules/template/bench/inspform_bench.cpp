@@ -34,11 +34,18 @@ void requireLibraries()
     }
 }
 
+// Ticks timed at the end of a scan; those before them run untimed.
+constexpr int kTimedTicks = 20;
+
 // The window on the simulated instrument, recording with the probe on the
-// X1 side; every benchmark iteration runs `tick` once.
+// X1 side: a scan of state.range(0) ticks, of which the last kTimedTicks are
+// the benchmark's iterations, each running `tick` once. What a tick costs
+// grows with the scan, so the figure is that of a scan of that length, not
+// an average over one growing from empty.
 template <class Tick>
 void recording(benchmark::State& state, Tick tick)
 {
+    const int64_t untimed = state.range(0) - int64_t(state.max_iterations);
     requireLibraries();
     forms::test::Harness harness;
     reg::deleteTree(reg::HKEY_LOCAL_MACHINE, kSettingsRoot);
@@ -65,9 +72,12 @@ void recording(benchmark::State& state, Tick tick)
         // The ticks come from here only.
         com::invoke(com::qobjectOf(form.Fenwright1.get()), u"PauseScan", com::CallKind::Method);
         e2e::runFor(50); // the first traces arrive
+        for (int64_t i = 0; i < untimed; ++i)
+            form.Fenwright1_ScanTick();
         for (auto _ : state)
             tick(form);
         state.counters["level"] = form.tickState().level;
+        state.counters["scan_ticks"] = double(untimed + int64_t(state.iterations()));
         form.Unload();
     }
     back.Unload();
@@ -79,10 +89,10 @@ void BM_AcquisitionTick(benchmark::State& state)
 {
     recording(state, [](InspForm& form) { form.Fenwright1_ScanTick(); });
 }
-BENCHMARK(BM_AcquisitionTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AcquisitionTick)->Unit(benchmark::kMicrosecond)->Arg(2000)->Arg(20000)->Iterations(kTimedTicks);
 
-// The tick and the imaging control's repaint it causes, over a full scan
-// (2000 ticks): the control draws the whole scan afresh at every paint.
+// The tick and the imaging control's repaint it causes at the end of a scan:
+// the control draws the whole scan afresh at every paint.
 void BM_AcquisitionTickDrawn(benchmark::State& state)
 {
     recording(state, [](InspForm& form) {
@@ -90,6 +100,6 @@ void BM_AcquisitionTickDrawn(benchmark::State& state)
         form.controlNamed(QStringLiteral("Fenwright1"))->widget()->repaint();
     });
 }
-BENCHMARK(BM_AcquisitionTickDrawn)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+BENCHMARK(BM_AcquisitionTickDrawn)->Unit(benchmark::kMicrosecond)->Arg(2000)->Arg(20000)->Iterations(kTimedTicks);
 
 } // namespace

@@ -111,3 +111,5 @@ QString PPFixture::lang(int id) const
 }
 
 } // namespace tmpl::test
+
+#include "moc_ppfixture.cpp"

@@ -119,3 +119,5 @@ FakePRNotify* notifierOf(RecordingInstrument& instrument)
 }
 
 } // namespace tmpl::test
+
+#include "moc_recordinginstrument.cpp"

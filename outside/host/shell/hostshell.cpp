@@ -189,3 +189,5 @@ void HostShell::moduleEnded()
 }
 
 } // namespace sorvikhost
+
+#include "moc_hostshell.cpp"

@@ -95,3 +95,5 @@ void HostWindow::Form_QueryUnload(int& Cancel, int UnloadMode)
 }
 
 } // namespace sorvikhost
+
+#include "moc_hostwindow.cpp"

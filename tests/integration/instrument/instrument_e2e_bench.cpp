@@ -1,7 +1,7 @@
 // What a module pays for the instrument: creating, initialising and showing it
 // (the board holds on the virtual clock, so only the work is timed), and the
-// processor share and wake-ups of live acquisition with the large panel shown
-// on a loaded machine.
+// processor share and wake-ups of live acquisition with the large panel shown,
+// on the machine as it is or beside busy processes of its own.
 #include "e2e.h"
 
 #include <forms/msgbox.h>
@@ -79,15 +79,15 @@ long voluntarySwitches(int who)
     return u.ru_nvcsw;
 }
 
-// Keeps every core busy with child processes while it lives, as other work
-// on the machine would ("SORVIK_BENCH_LOAD=0" runs on the machine as it is).
+// Keeps SORVIK_BENCH_LOAD cores busy with child processes while it lives, as
+// other work on the machine would; none unless asked, so that a test run
+// busies no core it was not given ("SORVIK_BENCH_LOAD=$(nproc)" loads every
+// core).
 class MachineLoad {
 public:
     MachineLoad()
     {
-        const QByteArray asked = qgetenv("SORVIK_BENCH_LOAD");
-        const long cores = sysconf(_SC_NPROCESSORS_ONLN);
-        const long n = asked.isEmpty() ? cores : asked.toLong();
+        const long n = qEnvironmentVariableIntValue("SORVIK_BENCH_LOAD");
         for (long i = 0; i < n; ++i) {
             const pid_t pid = fork();
             if (pid == 0) {
@@ -113,8 +113,8 @@ private:
 };
 
 // The large panel shown and live on the real clock for ten seconds, at the
-// 100 mm range and the control's 25 cycles a second, while other processes
-// load every core: the processor time the whole process (acquisition and
+// 100 mm range and the control's 25 cycles a second, beside the load asked
+// for (see MachineLoad): the processor time the whole process (acquisition and
 // window thread, and the simulated boards they read) takes per second of wall
 // time against the budget of 2 % of one core, the window thread's share, the
 // processor time per cycle (a loaded machine may run fewer cycles than 25 a

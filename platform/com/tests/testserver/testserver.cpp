@@ -72,3 +72,5 @@ const com::ServerTable kServer{kClasses, &kTypeLib};
 } // namespace testserver
 
 COM_SERVER(testserver::kServer)
+
+#include "moc_testserver.cpp"
