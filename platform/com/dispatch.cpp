@@ -34,10 +34,20 @@ MemberTable buildTable(const QMetaObject* meta)
         if (m.access() != QMetaMethod::Public)
             continue;
         const QString name = QString::fromLatin1(m.name()).toLower();
-        if (m.methodType() == QMetaMethod::Signal)
-            t.events.insert(name, i);
-        else if (m.methodType() == QMetaMethod::Method || m.methodType() == QMetaMethod::Slot)
+        if (m.methodType() == QMetaMethod::Method || m.methodType() == QMetaMethod::Slot)
             t.methods[name].append(i);
+    }
+    // Events from the most derived class up; within a class the first of a
+    // name, the full signature before the copies default arguments make.
+    for (const QMetaObject* c = meta; c; c = c->superClass()) {
+        for (int i = c->methodOffset(); i < c->methodCount(); ++i) {
+            const QMetaMethod m = meta->method(i);
+            if (m.methodType() != QMetaMethod::Signal || m.access() != QMetaMethod::Public)
+                continue;
+            const QString name = QString::fromLatin1(m.name()).toLower();
+            if (!t.events.contains(name))
+                t.events.insert(name, i);
+        }
     }
     static const QByteArray prefix = QByteArrayLiteral("dispid:");
     for (int i = 0; i < meta->classInfoCount(); ++i) {
@@ -766,6 +776,11 @@ MemberKind memberKind(const QMetaObject* meta, QStringView name)
     if (t.events.contains(lower))
         return MemberKind::Event;
     return MemberKind::None;
+}
+
+int eventIndex(const QMetaObject* meta, QStringView name)
+{
+    return membersOf(meta).events.value(name.toString().toLower(), -1);
 }
 
 // --- objects -----------------------------------------------------------------

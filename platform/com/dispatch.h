@@ -66,6 +66,10 @@ QString memberOfDispid(const QMetaObject* meta, int dispid);
 enum class MemberKind { None, Property, Method, Event };
 // What `name` is on the object's class (a property wins over a method).
 MemberKind memberKind(const QMetaObject* meta, QStringView name);
+// The method index of the event `name` (without regard to case), or -1. A
+// class may declare an event again under its base's name with other
+// arguments and raise only its own, so the most derived class's is the one.
+int eventIndex(const QMetaObject* meta, QStringView name);
 
 // An object reference that stands for a QObject owned elsewhere (a control
 // on its form): qobjectOf answers target(), null once that object is gone.

@@ -45,28 +45,24 @@ EventSink::~EventSink() { disconnectAll(); }
 
 bool EventSink::connect(QObject* source, QStringView event, Handler handler)
 {
-    const QMetaObject* meta = source->metaObject();
-    const QByteArray name = event.toLatin1().toLower();
-    for (int i = 0; i < meta->methodCount(); ++i) {
-        const QMetaMethod m = meta->method(i);
-        if (m.methodType() != QMetaMethod::Signal || m.name().toLower() != name)
-            continue;
-        Slot slot;
-        for (int p = 0; p < m.parameterCount(); ++p) {
-            slot.types.append(parameterType(m, p));
-            slot.byReference.append(isByReference(m, p));
-        }
-        slot.handler = std::move(handler);
-        // Our slots are numbered past QObject's own methods; qt_metacall
-        // below receives them.
-        const int slotIndex = QObject::staticMetaObject.methodCount() + int(slots_.size());
-        slot.connection = QMetaObject::connect(source, i, this, slotIndex, Qt::DirectConnection);
-        if (!slot.connection)
-            return false;
-        slots_.push_back(std::move(slot));
-        return true;
+    const int index = eventIndex(source->metaObject(), event);
+    if (index < 0)
+        return false;
+    const QMetaMethod m = source->metaObject()->method(index);
+    Slot slot;
+    for (int p = 0; p < m.parameterCount(); ++p) {
+        slot.types.append(parameterType(m, p));
+        slot.byReference.append(isByReference(m, p));
     }
-    return false;
+    slot.handler = std::move(handler);
+    // Our slots are numbered past QObject's own methods; qt_metacall below
+    // receives them.
+    const int slotIndex = QObject::staticMetaObject.methodCount() + int(slots_.size());
+    slot.connection = QMetaObject::connect(source, index, this, slotIndex, Qt::DirectConnection);
+    if (!slot.connection)
+        return false;
+    slots_.push_back(std::move(slot));
+    return true;
 }
 
 void EventSink::disconnectAll()

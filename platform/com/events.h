@@ -34,7 +34,8 @@ public:
     ~EventSink() override;
 
     // Connects `handler` to the signal `event` of `source` (name without
-    // regard to case; the first signal of that name). False when there is none.
+    // regard to case; the most derived class's signal of that name, as
+    // eventIndex finds it). False when there is none.
     bool connect(QObject* source, QStringView event, Handler handler);
     void disconnectAll();
 

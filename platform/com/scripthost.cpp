@@ -495,17 +495,14 @@ private:
 
     static QList<bool> byReferenceParameters(const QMetaObject* meta, const QString& event)
     {
-        const QByteArray name = event.toLatin1().toLower();
-        for (int i = 0; i < meta->methodCount(); ++i) {
-            const QMetaMethod m = meta->method(i);
-            if (m.methodType() != QMetaMethod::Signal || m.name().toLower() != name)
-                continue;
-            QList<bool> r;
-            for (int p = 0; p < m.parameterCount(); ++p)
-                r.append(isByReference(m, p));
-            return r;
-        }
-        return {};
+        const int index = eventIndex(meta, event);
+        if (index < 0)
+            return {};
+        const QMetaMethod m = meta->method(index);
+        QList<bool> r;
+        for (int p = 0; p < m.parameterCount(); ++p)
+            r.append(isByReference(m, p));
+        return r;
     }
 
     QObject* object(int handle) const

@@ -108,6 +108,23 @@ private:
     QString caption_;
 };
 
+// Declares an event again under its base's name, with arguments of its own,
+// and raises only its own (as a control does over its shared core).
+class Meter : public Panel {
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE QString Tick()
+    {
+        QString note = QStringLiteral("none");
+        emit Ticked(3, note);
+        return note;
+    }
+
+signals:
+    void Ticked(int16_t Count, QString& Note);
+};
+
 // Records the keys it receives as "Shift+A/A" (the key and the text it types).
 class KeyLog : public QWidget {
 public:
@@ -154,6 +171,22 @@ print("ticks", ticks);
 )"));
     EXPECT_TRUE(ok) << host_.errorText().toStdString();
     EXPECT_EQ(out_, (QStringList{"changed abc 3", "abc xyxy 40", "kid abc", "ticks 1"}));
+}
+
+TEST_F(Script, AnEventDeclaredAgainInADerivedClassIsTheOneHandled)
+{
+    const com::ClassRegistration meter(com::ClassEntry{"00000000-0000-0000-0000-0000000000DE"_guid, "Test.Meter.1", "",
+                                                       com::Threading::Apartment, "Meter", &com::creator<Meter>, {}});
+    ASSERT_TRUE(host_.run(QStringLiteral(R"(
+var g = CreateObject("Test.Meter.1");
+g.Ticked.connect(function (count, note) {
+    print("heard", count, note.value);
+    note.value = "seen";
+});
+print(g.Tick());
+)")))
+        << host_.errorText().toStdString();
+    EXPECT_EQ(out_, (QStringList{"heard 3 none", "seen"}));
 }
 
 TEST_F(Script, FailedCallsThrowWithTheirNumbers)

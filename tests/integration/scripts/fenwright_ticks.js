@@ -1,6 +1,7 @@
 // The nozzle module's imaging control from a script: placed on a window by its
 // ProgID, set up as the on-line window sets it up, fed ten ticks from its own
-// timer, then paused; its call log holds every call in order.
+// timer, then paused; its call log holds every call in order, and the script
+// hears the control's own mode events, not its imaging core's of that name.
 function check(condition, what) {
     if (!condition)
         throw new Error("failed: " + what);
@@ -26,11 +27,16 @@ fenwright.ShowAngle = true;
 var ticks = 0, trace = [];
 for (var p = 0; p <= 400; ++p)
     trace.push(p % 120);
+// One tick without noise takes the mode away and the next brings it back.
+var modes = [];
+fenwright.ModeChanged.connect(function (noise, swivel, swivelHalf) {
+    modes.push([noise, swivel, swivelHalf].join());
+});
 fenwright.ScanTick.connect(function () {
     if (ticks >= 10)
         return;
     var x = 10 * ticks, l = 2 * ticks + 25;
-    fenwright.DrawIndication(x, l, 0, ref(true), trace, ref(ticks % 2 === 0 ? 6 : -1), 0);
+    fenwright.DrawIndication(x, l, 0, ref(ticks !== 4), trace, ref(ticks % 2 === 0 ? 6 : -1), 0);
     if (ticks % 2 === 0)
         fenwright.AddIndication(ref(x), ref(l), ref(12), ref(6));
     ++ticks;
@@ -40,6 +46,8 @@ check(waitFor(function () { return ticks >= 10; }, 5000), "ten ticks while resum
 fenwright.PauseScan();
 check(fenwright.TickCount === 10 && fenwright.IndicationCount === 5,
       "ten ticks and five echoes drawn: " + fenwright.TickCount + ", " + fenwright.IndicationCount);
+
+check(modes.join(";") === "false,true,true;true,true,true", "the mode left and came back: " + modes.join(";"));
 
 var log = fenwright.CallLog.split("\n");
 var drawn = log.filter(function (line) { return line.indexOf("DrawIndication ") === 0; });
