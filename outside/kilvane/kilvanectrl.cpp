@@ -20,6 +20,8 @@ namespace {
 
 const QSize kShapeSize(160, 140);
 
+static_assert(ShapeCentred == mapimaging::MapCtrl::kShapeCentred);
+
 } // namespace
 
 // The thickness profile beside the map while profiling, in the window that
@@ -40,31 +42,25 @@ private:
 };
 
 KilvaneCtrl::KilvaneCtrl(forms::Form& form, const QString& name, forms::Control* container)
-    : ControlBase(form, name, container), ControlWithObject(*this), m_pacer(*this)
+    : MapCtrl(form, name, container, {333, 320}, {600, 540}, kShapeSize), ControlWithObject(*this)
 {
     connect(this, &Control::KeyDown, this, &KilvaneCtrl::keyDown);
-    m_shape = std::make_unique<mapimaging::ShapeWindow>(
-        kShapeSize, [this](QPainter& p, QSize size) { drawRealShape(p, size, m_data, m_shapeCaption); });
     m_view.mapDepth = m_data.geometry.depth;
     m_view.mapThick = m_data.geometry.thick;
 }
 
 KilvaneCtrl::~KilvaneCtrl() { delete m_panel.data(); }
 
-void KilvaneCtrl::InitProperties()
+void KilvaneCtrl::paintRealShape(QPainter& p, QSize size) const
 {
-    if (widget())
-        widget()->resize(m_size.normal());
+    drawRealShape(p, size, m_data, m_shapeCaption);
 }
 
-ViewLayout KilvaneCtrl::layout() const
-{
-    return ViewLayout(widget() ? widget()->size() : m_size.normal(), m_data, m_view.zoomedTop);
-}
+ViewLayout KilvaneCtrl::layout() const { return ViewLayout(pictureSize(), m_data, m_view.zoomedTop); }
 
 QImage KilvaneCtrl::viewImage() const
 {
-    const QSize size = widget() ? widget()->size() : m_size.normal();
+    const QSize size = pictureSize();
     QImage img(size, QImage::Format_RGB32);
     QPainter p(&img);
     drawViews(p, size, m_data, m_view);
@@ -91,13 +87,6 @@ int32_t KilvaneCtrl::ReadingCount() const
 
 // ---- views and captions ----------------------------------------------------------
 
-void KilvaneCtrl::setZoomed(bool on)
-{
-    m_log.add(QStringLiteral("Zoomed"), on);
-    m_size.set(*this, on);
-    InvalidateControl();
-}
-
 void KilvaneCtrl::setSmallView(int32_t view)
 {
     m_view.smallView = view == EndView ? EndView : SideView;
@@ -119,13 +108,6 @@ void KilvaneCtrl::setCaption(int i, const QString& text)
     InvalidateControl();
 }
 
-void KilvaneCtrl::setRealShapeCaption(const QString& t)
-{
-    m_shapeCaption = t;
-    m_log.add(QStringLiteral("RealShapeCaption"), t);
-    m_shape->update();
-}
-
 void KilvaneCtrl::SetColors(std::span<const int32_t> Colors)
 {
     if (Colors.size() < size_t(kColours))
@@ -133,20 +115,6 @@ void KilvaneCtrl::SetColors(std::span<const int32_t> Colors)
     for (int i = 0; i < kColours; ++i)
         m_data.palette[size_t(i)] = uint32_t(Colors[size_t(i)]) & 0x00FFFFFF;
     m_log.add(QStringLiteral("SetColors"), kColours);
-    InvalidateControl();
-}
-
-void KilvaneCtrl::ShowRealShape(int32_t X, int32_t Y, int32_t Code)
-{
-    m_log.add(QStringLiteral("ShowRealShape"), X, Y, Code);
-    m_shape->place(QPoint(X, Y), Code == ShapeCentred);
-}
-
-void KilvaneCtrl::ShowActive(bool Active)
-{
-    m_active = Active;
-    m_log.add(QStringLiteral("ShowActive"), Active);
-    m_shape->setActive(Active);
     InvalidateControl();
 }
 
@@ -191,27 +159,6 @@ void KilvaneCtrl::askForSettings()
         m_view.mapThick = g.thick;
     }
     InvalidateControl();
-}
-
-void KilvaneCtrl::ResumeScan()
-{
-    m_log.add(QStringLiteral("ResumeScan"));
-    if (m_pacer.running())
-        return;
-    askForSettings();
-    m_pacer.resume();
-}
-
-void KilvaneCtrl::PauseScan()
-{
-    m_log.add(QStringLiteral("PauseScan"));
-    m_pacer.pause();
-}
-
-void KilvaneCtrl::OnTimer(int id)
-{
-    if (m_pacer.isTick(id))
-        emit ScanTick();
 }
 
 void KilvaneCtrl::ClearImage()

@@ -4,10 +4,7 @@
 // (mapdata.h), draws it (views.h), stores it after a data file and reads it
 // back, and offers the post-processing tools of the map.
 #include <outside/kilvane/interface/kilvane.h>
-#include <outside/mapimaging/calllog.h>
-#include <outside/mapimaging/scanpacer.h>
-#include <outside/mapimaging/shapewindow.h>
-#include <outside/mapimaging/zoomedsize.h>
+#include <outside/mapimaging/mapctrl.h>
 
 #include "mapdata.h"
 #include "views.h"
@@ -27,9 +24,8 @@ class ProfilePanel;
 
 class CKilvane : public forms::ControlObject<KilvaneCtrl, _Kilvane> {};
 
-class KilvaneCtrl : public forms::ControlBase, public forms::ControlWithObject<CKilvane> {
+class KilvaneCtrl : public mapimaging::MapCtrl, public forms::ControlWithObject<CKilvane> {
     Q_OBJECT
-    Q_PROPERTY(bool Zoomed READ Zoomed WRITE setZoomed)
     Q_PROPERTY(int32_t SmallView READ SmallView WRITE setSmallView)
     Q_PROPERTY(bool NoiseCheck READ NoiseCheck WRITE setNoiseCheck)
     Q_PROPERTY(bool NoiseDetected READ NoiseDetected)
@@ -39,7 +35,6 @@ class KilvaneCtrl : public forms::ControlBase, public forms::ControlWithObject<C
     Q_PROPERTY(QString CaptionC READ CaptionC WRITE setCaptionC)
     Q_PROPERTY(QString CaptionD READ CaptionD WRITE setCaptionD)
     Q_PROPERTY(QString CaptionE READ CaptionE WRITE setCaptionE)
-    Q_PROPERTY(QString RealShapeCaption READ RealShapeCaption WRITE setRealShapeCaption)
     Q_PROPERTY(int16_t PointCount READ PointCount)
     Q_PROPERTY(float DepthFilterLevel READ DepthFilterLevel)
     Q_PROPERTY(bool RoiActive READ RoiActive)
@@ -48,7 +43,6 @@ class KilvaneCtrl : public forms::ControlBase, public forms::ControlWithObject<C
     Q_PROPERTY(bool MapReady READ MapReady)
     Q_PROPERTY(float GainChange READ GainChange WRITE setGainChange)
     Q_PROPERTY(com::Ref<com::IPicture> PointPicture READ PointPicture)
-    Q_PROPERTY(QString CallLog READ callLogText)
     Q_PROPERTY(int32_t ReadingCount READ ReadingCount)
     Q_CLASSINFO("dispid:Zoomed", "1")
     Q_CLASSINFO("dispid:SmallView", "3")
@@ -108,8 +102,6 @@ public:
     ~KilvaneCtrl() override;
 
     // ---- views and captions
-    bool Zoomed() const { return m_size.on(); }
-    void setZoomed(bool on);
     int32_t SmallView() const { return m_view.smallView; }
     void setSmallView(int32_t view);
     bool SectionView() const { return m_view.sectionView; }
@@ -124,11 +116,7 @@ public:
     void setCaptionC(const QString& t) { setCaption(2, t); }
     void setCaptionD(const QString& t) { setCaption(3, t); }
     void setCaptionE(const QString& t) { setCaption(4, t); }
-    QString RealShapeCaption() const { return m_shapeCaption; }
-    void setRealShapeCaption(const QString& t);
     Q_INVOKABLE void SetColors(std::span<const int32_t> Colors);
-    Q_INVOKABLE void ShowRealShape(int32_t X, int32_t Y, int32_t Code);
-    Q_INVOKABLE void ShowActive(bool Active);
     float GainChange() const { return m_gainChange; }
     void setGainChange(float db);
 
@@ -137,8 +125,6 @@ public:
     void setNoiseCheck(bool on);
     bool NoiseDetected() const { return m_noiseDetected; }
     bool MapReady() const { return !m_busy; }
-    Q_INVOKABLE void ResumeScan();
-    Q_INVOKABLE void PauseScan();
     Q_INVOKABLE void ClearImage();
     Q_INVOKABLE void DrawIndication(float& X, float& L, bool& Valid, std::span<const int16_t> A,
                                     std::span<const int16_t> B, std::span<const int16_t> C);
@@ -183,12 +169,8 @@ public:
     ViewLayout layout() const;
     QImage viewImage() const;
     QImage zoomImage() const;
-    const QStringList& callLog() const { return m_log.lines(); }
-    QString callLogText() const { return m_log.joined(); }
     int32_t ReadingCount() const;
-    bool scanning() const { return m_pacer.running(); }
     bool profiling() const { return m_profiling; }
-    bool realShapeShown() const { return m_shape && m_shape->isVisible(); }
     // The cursor to a point of the map (L, X), as the mouse or the arrows move it.
     void moveCursor(float l, float x);
     // The cursor taken, as a click on the map or Enter does: a point of the
@@ -202,7 +184,6 @@ public:
     void raisePrintPointPage(int16_t index);
     void raisePrintZoomPage();
     void raisePrintMapPage();
-    QSize zoomedSize() const { return m_size.zoomed(); }
 
 signals:
     void GeometryRequest(int32_t& Unit, float& Base, float& RegionWidth, float& RegionDepth, float& RegionThick,
@@ -228,16 +209,16 @@ signals:
     void ProfilingChanged(bool Flag);
 
 protected:
-    void InitProperties() override;
     void OnDraw(QPainter& p, const QRect& bounds) override;
-    void OnTimer(int id) override;
+    void askForSettings() override;
+    void raiseScanTick() override { emit ScanTick(); }
+    void paintRealShape(QPainter& p, QSize size) const override;
     void OnMousePress(QMouseEvent* e) override;
     void OnMouseRelease(QMouseEvent* e) override;
 
 private:
     void keyDown(int& keyCode, int shift);
     void setCaption(int i, const QString& text);
-    void askForSettings();
     void rebuild(float depth, float thick, bool roi);
     void emptyControl();
     std::optional<float> valueOnAxis(int32_t axis, QPointF lx) const;
@@ -245,15 +226,10 @@ private:
 
     MapData m_data;
     ViewState m_view;
-    mapimaging::CallLog m_log;
-    mapimaging::ScanPacer m_pacer;
-    mapimaging::ZoomedSize m_size{{333, 320}, {600, 540}};
-    bool m_busy = false, m_active = true;
+    bool m_busy = false;
     bool m_noiseCheck = false, m_noiseDetected = true, m_roiActive = false, m_profiling = false;
     float m_gainChange = 0;
     int m_selected = -1;
-    QString m_shapeCaption;
-    std::unique_ptr<mapimaging::ShapeWindow> m_shape;
     QPointer<ProfilePanel> m_panel;
 };
 

@@ -1,5 +1,6 @@
 #include "mapdata.h"
 
+#include <outside/mapimaging/blockfields.h>
 #include <outside/mapimaging/trace.h>
 
 namespace kilvane {
@@ -39,13 +40,10 @@ QByteArray MapData::payload() const
     w.put(curvature.thick);
     w.put(dac.hasCurve);
     w.put(dac.curveValue);
-    w.put(int16_t(dac.points.size()));
-    w.putAll(std::span<const int16_t>(dac.points));
+    mapimaging::putCurve(w, dac.points);
     w.put(int32_t(palette.size()));
     w.putAll(std::span<const uint32_t>(palette));
-    w.put(grid.cell());
-    w.put(grid.cols());
-    w.put(grid.rows());
+    mapimaging::putShape(w, grid);
     w.putAll(std::span<const float>(grid.values()));
     w.put(float(lastReading.x()));
     w.put(float(lastReading.y()));
@@ -78,9 +76,7 @@ std::optional<MapData> MapData::fromPayload(QByteArrayView payload)
     r.get(d.curvature.thick);
     r.get(d.dac.hasCurve);
     r.get(d.dac.curveValue);
-    int16_t dacCount = -1;
-    r.get(dacCount);
-    if (!r.ok() || (dacCount != 0 && dacCount != kDacPointsInBlock) || !r.getAll(d.dac.points, dacCount))
+    if (!mapimaging::getCurve(r, d.dac.points, kDacPointsInBlock))
         return std::nullopt;
     int32_t colours = 0;
     r.get(colours);
@@ -88,12 +84,8 @@ std::optional<MapData> MapData::fromPayload(QByteArrayView payload)
         return std::nullopt;
     float cell = 0;
     int32_t cols = 0, rows = 0;
-    r.get(cell);
-    r.get(cols);
-    r.get(rows);
     std::vector<float> values;
-    if (!r.ok() || cols < 1 || rows < 1 || cols > mapimaging::MapGrid::kMaxCells
-        || rows > mapimaging::MapGrid::kMaxCells || !r.getAll(values, int64_t(cols) * rows))
+    if (!mapimaging::getShape(r, cell, cols, rows) || !r.getAll(values, int64_t(cols) * rows))
         return std::nullopt;
     auto grid = mapimaging::MapGrid::fromValues(cell, cols, rows, std::move(values));
     if (!grid)

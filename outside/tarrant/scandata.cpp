@@ -1,5 +1,6 @@
 #include "scandata.h"
 
+#include <outside/mapimaging/blockfields.h>
 #include <outside/mapimaging/trace.h>
 
 #include <algorithm>
@@ -91,16 +92,13 @@ QByteArray ScanData::payload() const
     w.put(curvature.gateEnd);
     w.put(dac.on);
     w.put(dac.curveMode);
-    w.put(int16_t(dac.curve.size()));
-    w.putAll(std::span<const int16_t>(dac.curve));
+    mapimaging::putCurve(w, dac.curve);
     const Colouring& c = colouring;
     for (int16_t v : {int16_t(c.scheme), c.colours, c.origin, c.interval})
         w.put(v);
     w.put(int32_t(c.table.size()));
     w.putAll(std::span<const uint32_t>(c.table));
-    w.put(depth.cell());
-    w.put(depth.cols());
-    w.put(depth.rows());
+    mapimaging::putShape(w, depth);
     for (size_t i = 0; i < depth.values().size(); ++i) {
         w.put(depth.values()[i]);
         w.put(amplitude.values()[i]);
@@ -132,9 +130,7 @@ std::optional<ScanData> ScanData::fromPayload(QByteArrayView payload)
     r.get(d.curvature.gateEnd);
     r.get(d.dac.on);
     r.get(d.dac.curveMode);
-    int16_t dacCount = -1;
-    r.get(dacCount);
-    if (!r.ok() || (dacCount != 0 && dacCount != kDacPointsInBlock) || !r.getAll(d.dac.curve, dacCount))
+    if (!mapimaging::getCurve(r, d.dac.curve, kDacPointsInBlock))
         return std::nullopt;
     Colouring& c = d.colouring;
     int16_t scheme = -1;
@@ -150,12 +146,8 @@ std::optional<ScanData> ScanData::fromPayload(QByteArrayView payload)
     c.scheme = Scheme(scheme);
     float cell = 0;
     int32_t cols = 0, rows = 0;
-    r.get(cell);
-    r.get(cols);
-    r.get(rows);
     std::vector<float> both;
-    if (!r.ok() || cols < 1 || rows < 1 || cols > mapimaging::MapGrid::kMaxCells
-        || rows > mapimaging::MapGrid::kMaxCells || !r.getAll(both, int64_t(cols) * rows * 2))
+    if (!mapimaging::getShape(r, cell, cols, rows) || !r.getAll(both, int64_t(cols) * rows * 2))
         return std::nullopt;
     std::vector<float> depths(both.size() / 2), amplitudes(both.size() / 2);
     for (size_t i = 0; i < depths.size(); ++i) {

@@ -25,6 +25,8 @@ constexpr float kNoAmplitude = -100;
 const QSize kShapeSize(200, 150);
 const QSize kZoomSize(400, 320);
 
+static_assert(ShapeCentred == mapimaging::MapCtrl::kShapeCentred);
+
 } // namespace
 
 // The zoomed view, in the window and at the place that ViewResized answered.
@@ -57,27 +59,24 @@ private:
 };
 
 TarrantCtrl::TarrantCtrl(forms::Form& form, const QString& name, forms::Control* container)
-    : ControlBase(form, name, container), ControlWithObject(*this), m_pacer(*this)
+    : MapCtrl(form, name, container, {333, 320}, {620, 460}, kShapeSize), ControlWithObject(*this)
 {
     connect(this, &Control::KeyDown, this, &TarrantCtrl::keyDown);
-    m_shape = std::make_unique<mapimaging::ShapeWindow>(
-        kShapeSize, [this](QPainter& p, QSize size) { drawRealShape(p, size, m_data, m_shapeCaption); });
     useWindow(m_data.geometry.gateStart, m_data.geometry.gateWidth);
 }
 
 TarrantCtrl::~TarrantCtrl() { delete m_panel.data(); }
 
-void TarrantCtrl::InitProperties()
+void TarrantCtrl::paintRealShape(QPainter& p, QSize size) const
 {
-    if (widget())
-        widget()->resize(m_size.normal());
+    drawRealShape(p, size, m_data, m_shapeCaption);
 }
 
-ViewLayout TarrantCtrl::layout() const { return ViewLayout(widget() ? widget()->size() : m_size.normal(), m_data); }
+ViewLayout TarrantCtrl::layout() const { return ViewLayout(pictureSize(), m_data); }
 
 QImage TarrantCtrl::viewImage(bool withCursor) const
 {
-    const QSize size = widget() ? widget()->size() : m_size.normal();
+    const QSize size = pictureSize();
     QImage img(size, QImage::Format_RGB32);
     QPainter p(&img);
     ViewState s = m_view;
@@ -98,13 +97,6 @@ QImage TarrantCtrl::zoomImage() const
 void TarrantCtrl::OnDraw(QPainter& p, const QRect& bounds) { p.drawImage(bounds.topLeft(), viewImage()); }
 
 // ---- views and captions ----------------------------------------------------------
-
-void TarrantCtrl::setZoomed(bool on)
-{
-    m_log.add(QStringLiteral("Zoomed"), on);
-    m_size.set(*this, on);
-    InvalidateControl();
-}
 
 void TarrantCtrl::setSmallView(int32_t view)
 {
@@ -132,13 +124,6 @@ void TarrantCtrl::setCaption(int i, const QString& text)
     m_log.add(QStringLiteral("Caption") + QChar(u'A' + i), text);
     m_view.captions[size_t(i)] = text;
     InvalidateControl();
-}
-
-void TarrantCtrl::setRealShapeCaption(const QString& t)
-{
-    m_log.add(QStringLiteral("RealShapeCaption"), t);
-    m_shapeCaption = t;
-    m_shape->update();
 }
 
 void TarrantCtrl::setColours(const char* method, Scheme scheme, int16_t colours, int16_t origin, int16_t interval,
@@ -182,20 +167,6 @@ void TarrantCtrl::SetColorsThermal(int16_t NumberOfColors, int16_t OriginLength,
                                    std::span<const int32_t> ColorTable)
 {
     setColours("SetColorsThermal", Scheme::Thermal, NumberOfColors, OriginLength, Interval, ColorTable);
-}
-
-void TarrantCtrl::ShowRealShape(int32_t X, int32_t Y, int32_t Code)
-{
-    m_log.add(QStringLiteral("ShowRealShape"), X, Y, Code);
-    m_shape->place(QPoint(X, Y), Code == ShapeCentred);
-}
-
-void TarrantCtrl::ShowActive(bool Active)
-{
-    m_log.add(QStringLiteral("ShowActive"), Active);
-    m_active = Active;
-    m_shape->setActive(Active);
-    InvalidateControl();
 }
 
 // ---- acquisition -------------------------------------------------------------------
@@ -266,27 +237,6 @@ void TarrantCtrl::readingsGone()
     m_positionOk = true;
     m_lastL.reset();
     InvalidateControl();
-}
-
-void TarrantCtrl::ResumeScan()
-{
-    m_log.add(QStringLiteral("ResumeScan"));
-    if (m_pacer.running())
-        return;
-    askForSettings();
-    m_pacer.resume();
-}
-
-void TarrantCtrl::PauseScan()
-{
-    m_log.add(QStringLiteral("PauseScan"));
-    m_pacer.pause();
-}
-
-void TarrantCtrl::OnTimer(int id)
-{
-    if (m_pacer.isTick(id))
-        emit ScanTick();
 }
 
 void TarrantCtrl::raiseReadout(float depth, float amplitude)

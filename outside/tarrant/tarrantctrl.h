@@ -3,11 +3,8 @@
 // acquisition, builds the depth and amplitude maps from the ticks it is
 // handed (scandata.h), draws them (views.h), stores them after a data file
 // and reads them back, and offers the post-processing tools of the map.
-#include <outside/mapimaging/calllog.h>
-#include <outside/mapimaging/scanpacer.h>
-#include <outside/mapimaging/shapewindow.h>
-#include <outside/mapimaging/zoomedsize.h>
 #include <outside/tarrant/interface/tarrant.h>
+#include <outside/mapimaging/mapctrl.h>
 
 #include "scandata.h"
 #include "views.h"
@@ -27,9 +24,8 @@ class ZoomPanel;
 
 class CTarrant : public forms::ControlObject<TarrantCtrl, _Tarrant> {};
 
-class TarrantCtrl : public forms::ControlBase, public forms::ControlWithObject<CTarrant> {
+class TarrantCtrl : public mapimaging::MapCtrl, public forms::ControlWithObject<CTarrant> {
     Q_OBJECT
-    Q_PROPERTY(bool Zoomed READ Zoomed WRITE setZoomed)
     Q_PROPERTY(float RoiStart READ RoiStart)
     Q_PROPERTY(float ReportValueA READ RoiStart)
     Q_PROPERTY(float RoiExtent READ RoiExtent)
@@ -45,11 +41,9 @@ class TarrantCtrl : public forms::ControlBase, public forms::ControlWithObject<C
     Q_PROPERTY(bool RoiActive READ RoiActive)
     Q_PROPERTY(bool ReportValueC READ RoiActive)
     Q_PROPERTY(bool ScanPositionValue READ ScanPositionValue)
-    Q_PROPERTY(QString RealShapeCaption READ RealShapeCaption WRITE setRealShapeCaption)
     Q_PROPERTY(com::Ref<com::IPicture> PointPicture READ PointPicture)
     Q_PROPERTY(int16_t PointCount READ PointCount)
     Q_PROPERTY(bool ReportValueD READ ReportValueD)
-    Q_PROPERTY(QString CallLog READ callLogText)
     Q_PROPERTY(int32_t ReadingCount READ ReadingCount)
     Q_PROPERTY(int32_t TickCount READ TickCount)
     // An alias before its canonical name, so that a dispid names the canonical member.
@@ -117,8 +111,6 @@ public:
     ~TarrantCtrl() override;
 
     // ---- views and captions
-    bool Zoomed() const { return m_size.on(); }
-    void setZoomed(bool on);
     int32_t SmallView() const { return m_view.smallView; }
     void setSmallView(int32_t view);
     int32_t TopViewKind() const { return m_view.topViewKind; }
@@ -129,8 +121,6 @@ public:
     QString CaptionB() const { return m_view.captions[1]; }
     void setCaptionA(const QString& t) { setCaption(0, t); }
     void setCaptionB(const QString& t) { setCaption(1, t); }
-    QString RealShapeCaption() const { return m_shapeCaption; }
-    void setRealShapeCaption(const QString& t);
     Q_INVOKABLE void SetColorsDefault(int16_t NumberOfColors, int16_t OriginLength, int16_t Interval,
                                       std::span<const int32_t> ColorTable);
     Q_INVOKABLE void SetColorsDefault2(int16_t NumberOfColors, int16_t OriginLength, int16_t Interval,
@@ -139,8 +129,6 @@ public:
                                    std::span<const int32_t> ColorTable);
     Q_INVOKABLE void SetColorsThermal(int16_t NumberOfColors, int16_t OriginLength, int16_t Interval,
                                       std::span<const int32_t> ColorTable);
-    Q_INVOKABLE void ShowRealShape(int32_t X, int32_t Y, int32_t Code);
-    Q_INVOKABLE void ShowActive(bool Active);
 
     // ---- acquisition
     bool NoiseCheck() const { return m_view.showCoordinate; }
@@ -148,8 +136,6 @@ public:
     bool ScanPositionValue() const { return m_positionOk; }
     Q_INVOKABLE void ResetImage();
     Q_INVOKABLE void ClearImage();
-    Q_INVOKABLE void ResumeScan();
-    Q_INVOKABLE void PauseScan();
     Q_INVOKABLE void DrawIndication(float& X, float& L, bool& Valid, std::span<const int16_t> Trace,
                                     std::span<const int16_t> A, std::span<const int16_t> B);
     Q_INVOKABLE vb::Bool AppendDataToFile(QString& Path);
@@ -194,14 +180,9 @@ public:
     QImage viewImage(bool withCursor = true) const;
     QImage zoomImage() const;
     QImage reportPicture() const { return reportImage(m_data, m_view); }
-    const QStringList& callLog() const { return m_log.lines(); }
-    QString callLogText() const { return m_log.joined(); }
     int32_t ReadingCount() const { return m_data.readingCount(); }
     int32_t TickCount() const { return m_data.ticks; }
-    bool scanning() const { return m_pacer.running(); }
-    bool realShapeShown() const { return m_shape && m_shape->isVisible(); }
     std::optional<int32_t> zoomedView() const { return m_zoomView; }
-    QSize zoomedSize() const { return m_size.zoomed(); }
     // The cursor to a point of the map (L, X), as the mouse or the arrows move it.
     void moveCursor(float l, float x);
     // The cursor taken, as a click on the map or Enter does.
@@ -248,9 +229,10 @@ signals:
     void PrintZoomPage(int32_t View);
 
 protected:
-    void InitProperties() override;
     void OnDraw(QPainter& p, const QRect& bounds) override;
-    void OnTimer(int id) override;
+    void askForSettings() override;
+    void raiseScanTick() override { emit ScanTick(); }
+    void paintRealShape(QPainter& p, QSize size) const override;
     void OnMousePress(QMouseEvent* e) override;
     void OnMouseRelease(QMouseEvent* e) override;
 
@@ -259,7 +241,6 @@ private:
     void setCaption(int i, const QString& text);
     void setColours(const char* method, Scheme scheme, int16_t colours, int16_t origin, int16_t interval,
                     std::span<const int32_t> table);
-    void askForSettings();
     void readingsGone();
     void useWindow(float start, float extent);
     void emptyControl();
@@ -271,17 +252,12 @@ private:
 
     ScanData m_data;
     ViewState m_view;
-    mapimaging::CallLog m_log;
-    mapimaging::ScanPacer m_pacer;
-    mapimaging::ZoomedSize m_size{{333, 320}, {620, 460}};
-    bool m_active = true, m_roiActive = false, m_positionOk = true;
+    bool m_roiActive = false, m_positionOk = true;
     bool m_amplitudeKeys = false;
     std::optional<float> m_lastL; // of the last tick
     std::optional<int32_t> m_zoomView;
     int32_t m_lastZoomView = ViewTop;
     int m_selected = -1;
-    QString m_shapeCaption;
-    std::unique_ptr<mapimaging::ShapeWindow> m_shape;
     QPointer<ZoomPanel> m_panel;
 };
 

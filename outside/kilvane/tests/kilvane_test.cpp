@@ -4,6 +4,8 @@
 #include "classes.h"
 #include "kilvanectrl.h"
 
+#include <outside/mapimaging/testing/mapwindow.h>
+
 #include <forms/handles.h>
 
 #include <com/create.h>
@@ -26,30 +28,13 @@ using namespace forms;
 
 namespace {
 
-class Window : public Form {
+class Window : public mapimaging::testing::MapWindow<KilvaneCtrl, _Kilvane> {
 public:
-    KilvaneCtrl* Kilvane1 = nullptr;
-    PictureBox* Picture1 = nullptr;
-
-protected:
-    void design() override
-    {
-        setScaleMode(vbPixels);
-        auto placed = placeControl<_Kilvane>(*this, QString::fromLatin1(kKilvaneProgId), QStringLiteral("Kilvane1"));
-        Kilvane1 = static_cast<KilvaneCtrl*>(com::qobjectOf(placed.get()));
-        Picture1 = add<PictureBox>(QStringLiteral("Picture1"));
-        Picture1->Move(400, 0, 100, 100);
-        setWidth(800 * 15);
-        setHeight(600 * 15);
-    }
+    Window() : MapWindow(kKilvaneProgId, QStringLiteral("Kilvane1")) {}
 };
 
-vb::Variant call(QObject* o, int dispid, std::vector<vb::Variant>& args)
-{
-    return com::invokeByRef(o, dispid, com::CallKind::Method, args);
-}
-vb::Variant call(QObject* o, int dispid, std::vector<vb::Variant>&& args = {}) { return call(o, dispid, args); }
-vb::Variant get(QObject* o, int dispid) { return com::invoke(o, dispid, com::CallKind::Get); }
+using mapimaging::testing::call;
+using mapimaging::testing::get;
 
 // A trace of the instrument (400 points, 0 … 511) over the simulated test block: the screen shows rangeMm of
 // sound path in steel, each point the peak of its samples.
@@ -84,7 +69,7 @@ protected:
         DoEvents();
         for (int i = 0; i < kColours; ++i)
             palette[size_t(i)] = int32_t(rgb(20 * i, 250 - 15 * i, (i * 37) % 256));
-        for (KilvaneCtrl* c : {k(), second.Kilvane1}) {
+        for (KilvaneCtrl* c : {k(), second.control}) {
             c->SetColors(palette);
             c->setCaptionA(QStringLiteral("Top View"));
             c->setCaptionD(QStringLiteral("Side View"));
@@ -119,7 +104,7 @@ protected:
         window.Unload();
         second.Unload();
     }
-    KilvaneCtrl* k() { return window.Kilvane1; }
+    KilvaneCtrl* k() { return window.control; }
 
     // One tick as the on-line window hands it over.
     void tick(KilvaneCtrl* c, float x, float l, const std::vector<int16_t>& a, bool valid = true)
@@ -311,14 +296,14 @@ TEST_F(KilvaneTest, AMapAppendedAfterOtherDataLoadsBackFromItsOffsetAndIsWritten
     EXPECT_TRUE(vb::CBool(call(k(), dispid::AppendDataToFile, append)));
 
     std::vector<vb::Variant> load{path, int32_t(423)};
-    EXPECT_TRUE(vb::CBool(call(second.Kilvane1, dispid::LoadFromFile, load)));
-    EXPECT_EQ(test::grab(*second.Kilvane1), test::grab(*k()));
-    EXPECT_EQ(second.Kilvane1->data().grid, k()->data().grid);
+    EXPECT_TRUE(vb::CBool(call(second.control, dispid::LoadFromFile, load)));
+    EXPECT_EQ(test::grab(*second.control), test::grab(*k()));
+    EXPECT_EQ(second.control->data().grid, k()->data().grid);
 
     const QString again = dir.filePath(QStringLiteral("again.t06"));
     writeOther(again);
     QString againPath = again;
-    EXPECT_TRUE(bool(second.Kilvane1->AppendDataToFile(againPath)));
+    EXPECT_TRUE(bool(second.control->AppendDataToFile(againPath)));
     QFile a(path), b(again);
     a.open(QIODevice::ReadOnly);
     b.open(QIODevice::ReadOnly);
@@ -349,16 +334,16 @@ TEST_F(KilvaneTest, AMapAppendedAfterOtherDataLoadsBackFromItsOffsetAndIsWritten
         f.write(c.file);
         f.close();
         int32_t good = 423;
-        ASSERT_TRUE(bool(second.Kilvane1->LoadFromFile(againPath, good))); // a map loaded before
+        ASSERT_TRUE(bool(second.control->LoadFromFile(againPath, good))); // a map loaded before
         std::vector<vb::Variant> bad{path, c.offset};
-        EXPECT_FALSE(vb::CBool(call(second.Kilvane1, dispid::LoadFromFile, bad))) << c.what;
-        EXPECT_EQ(second.Kilvane1->ReadingCount(), 0) << c.what;
-        EXPECT_TRUE(second.Kilvane1->data().scanPoints.empty()) << c.what;
+        EXPECT_FALSE(vb::CBool(call(second.control, dispid::LoadFromFile, bad))) << c.what;
+        EXPECT_EQ(second.control->ReadingCount(), 0) << c.what;
+        EXPECT_TRUE(second.control->data().scanPoints.empty()) << c.what;
     }
     QString missing = dir.filePath(QStringLiteral("none.t06"));
     int32_t offset = 1;
-    EXPECT_FALSE(bool(second.Kilvane1->LoadFromFile(missing, offset)));
-    EXPECT_FALSE(bool(second.Kilvane1->AppendDataToFile(missing)));
+    EXPECT_FALSE(bool(second.control->LoadFromFile(missing, offset)));
+    EXPECT_FALSE(bool(second.control->AppendDataToFile(missing)));
     EXPECT_FALSE(QFileInfo::exists(missing));
 }
 

@@ -4,6 +4,8 @@
 #include "classes.h"
 #include "tarrantctrl.h"
 
+#include <outside/mapimaging/testing/mapwindow.h>
+
 #include <forms/handles.h>
 
 #include <com/create.h>
@@ -25,30 +27,14 @@ using namespace forms;
 
 namespace {
 
-class Window : public Form {
+class Window : public mapimaging::testing::MapWindow<TarrantCtrl, _Tarrant> {
 public:
-    TarrantCtrl* Ostrum1 = nullptr;
-    PictureBox* Picture1 = nullptr;
-
-protected:
-    void design() override
-    {
-        setScaleMode(vbPixels);
-        auto placed = placeControl<_Tarrant>(*this, QString::fromLatin1(kTarrantProgId), QStringLiteral("Ostrum1"));
-        Ostrum1 = static_cast<TarrantCtrl*>(com::qobjectOf(placed.get()));
-        Picture1 = add<PictureBox>(QStringLiteral("Picture1"));
-        Picture1->Move(400, 0, 100, 100);
-        setWidth(800 * 15);
-        setHeight(600 * 15);
-    }
+    Window() : MapWindow(kTarrantProgId, QStringLiteral("Ostrum1")) {}
 };
 
-vb::Variant call(QObject* o, int dispid, std::vector<vb::Variant>& args)
-{
-    return com::invokeByRef(o, dispid, com::CallKind::Method, args);
-}
-vb::Variant call(QObject* o, int dispid, std::vector<vb::Variant>&& args = {}) { return call(o, dispid, args); }
-vb::Variant get(QObject* o, int dispid) { return com::invoke(o, dispid, com::CallKind::Get); }
+using mapimaging::testing::call;
+using mapimaging::testing::get;
+
 int errorOf(const std::function<void()>& f)
 {
     try {
@@ -86,7 +72,7 @@ protected:
         DoEvents();
         for (int i = 0; i < 13; ++i)
             table[size_t(i)] = int32_t(rgb(19 * i, 240 - 17 * i, (i * 53) % 256));
-        for (TarrantCtrl* c : {t(), second.Ostrum1}) {
+        for (TarrantCtrl* c : {t(), second.control}) {
             c->SetColorsDefault(13, 1, 1, table);
             c->setCaptionA(QStringLiteral("Distance"));
             c->setCaptionB(QStringLiteral("Side"));
@@ -121,7 +107,7 @@ protected:
         window.Unload();
         second.Unload();
     }
-    TarrantCtrl* t() { return window.Ostrum1; }
+    TarrantCtrl* t() { return window.control; }
 
     void tick(TarrantCtrl* c, float x, float l, const std::vector<int16_t>& trace, bool valid = true)
     {
@@ -387,12 +373,12 @@ TEST_F(TarrantRecording, AScanAppendedAfterOtherDataLoadsBackFromItsOffsetAndIsW
     std::vector<vb::Variant> append{fileWith(QStringLiteral("scan.t06"), other)};
     EXPECT_TRUE(vb::CBool(com::invokeByRef(t(), u"AppendDataToFile", com::CallKind::Method, append)));
     std::vector<vb::Variant> load{dir.filePath(QStringLiteral("scan.t06")), int32_t(433)};
-    EXPECT_TRUE(vb::CBool(com::invokeByRef(second.Ostrum1, u"LoadFromFile", com::CallKind::Method, load)));
-    EXPECT_EQ(test::grab(*second.Ostrum1), test::grab(*t()));
-    EXPECT_EQ(second.Ostrum1->TickCount(), 200);
+    EXPECT_TRUE(vb::CBool(com::invokeByRef(second.control, u"LoadFromFile", com::CallKind::Method, load)));
+    EXPECT_EQ(test::grab(*second.control), test::grab(*t()));
+    EXPECT_EQ(second.control->TickCount(), 200);
 
     QString again = fileWith(QStringLiteral("again.t06"), other);
-    EXPECT_TRUE(bool(second.Ostrum1->AppendDataToFile(again)));
+    EXPECT_TRUE(bool(second.control->AppendDataToFile(again)));
     QFile a(dir.filePath(QStringLiteral("scan.t06"))), b(again);
     a.open(QIODevice::ReadOnly);
     b.open(QIODevice::ReadOnly);
@@ -423,17 +409,17 @@ TEST_F(TarrantRecording, AScanAppendedAfterOtherDataLoadsBackFromItsOffsetAndIsW
     };
     for (const Case& c : cases) {
         int32_t good = 433;
-        ASSERT_TRUE(bool(second.Ostrum1->LoadFromFile(again, good)));
+        ASSERT_TRUE(bool(second.control->LoadFromFile(again, good)));
         std::vector<vb::Variant> bad{fileWith(QStringLiteral("bad.t06"), c.file), c.offset};
-        EXPECT_FALSE(vb::CBool(com::invokeByRef(second.Ostrum1, u"LoadFromFile", com::CallKind::Method, bad)))
+        EXPECT_FALSE(vb::CBool(com::invokeByRef(second.control, u"LoadFromFile", com::CallKind::Method, bad)))
             << c.what;
-        EXPECT_EQ(std::pair(second.Ostrum1->ReadingCount(), second.Ostrum1->TickCount()), std::pair(0, 0)) << c.what;
+        EXPECT_EQ(std::pair(second.control->ReadingCount(), second.control->TickCount()), std::pair(0, 0)) << c.what;
     }
     QString missing = dir.filePath(QStringLiteral("none.t06"));
     int32_t offset = 433;
-    EXPECT_FALSE(bool(second.Ostrum1->LoadFromFile(missing, offset)));
-    EXPECT_EQ(second.Ostrum1->ReadingCount(), 0);
-    EXPECT_FALSE(bool(second.Ostrum1->AppendDataToFile(missing)));
+    EXPECT_FALSE(bool(second.control->LoadFromFile(missing, offset)));
+    EXPECT_EQ(second.control->ReadingCount(), 0);
+    EXPECT_FALSE(bool(second.control->AppendDataToFile(missing)));
     EXPECT_FALSE(QFileInfo::exists(missing));
 }
 
