@@ -30,14 +30,6 @@ QImage drawTransverseIcon(int resource)
     });
 }
 
-tmpl::ParamRow& rowOf(tmpl::ModuleIdentity& id, const char* name)
-{
-    auto it = std::find_if(id.params.begin(), id.params.end(),
-                           [&](const tmpl::ParamRow& r) { return r.name == QLatin1String(name); });
-    Q_ASSERT(it != id.params.end());
-    return *it;
-}
-
 tmpl::ModuleIdentity makeIdentity()
 {
     using namespace tmpl;
@@ -65,11 +57,11 @@ tmpl::ModuleIdentity makeIdentity()
     // angle and the probe width, which no unit change converts or drops.
     std::erase_if(id.params, [](const ParamRow& r) { return r.name == u"PipeRadius"; });
     constexpr int LS = pfLoad | pfSave;
-    id.params.push_back({QStringLiteral("RespectAngle"), ptSingle, 10.0f, vb::Variant(), LS});
-    id.params.push_back({QStringLiteral("ProbeWidth"), ptSingle, 14.0f, vb::Variant(), LS});
-    rowOf(id, "WeldLength").defaultIn = 20.0f;
+    id.addParam("RespectAngle", ptSingle, 10.0f, vb::Variant(), LS);
+    id.addParam("ProbeWidth", ptSingle, 14.0f, vb::Variant(), LS);
+    id.row(QStringLiteral("WeldLength"))->defaultIn = 20.0f;
     // Never read back (every run starts at 0), but written at the end of a run.
-    rowOf(id, "NoiseLevel").flags |= pfSave;
+    id.row(QStringLiteral("NoiseLevel"))->flags |= pfSave;
 
     // LoadParams and SaveParams go through the table in its order.
     id.loadOrder.clear();

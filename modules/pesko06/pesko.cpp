@@ -30,14 +30,6 @@ QImage drawTofdIcon(int resource)
     });
 }
 
-QStringList names(std::initializer_list<const char*> list)
-{
-    QStringList out;
-    for (const char* n : list)
-        out << QString::fromLatin1(n);
-    return out;
-}
-
 tmpl::ModuleIdentity makeIdentity()
 {
     using namespace tmpl;
@@ -70,63 +62,61 @@ tmpl::ModuleIdentity makeIdentity()
     const vb::Variant none;
     const vb::Variant empty = QString();
     id.params.clear();
-    auto add = [&](const char* name, int32_t type, vb::Variant mm, vb::Variant in, int flags) {
-        id.params.push_back({QString::fromLatin1(name), type, std::move(mm), std::move(in), flags});
-    };
-    add("MeasUnit", ptText, QStringLiteral("mm"), none, LS);
-    add("AirBrnUS", ptSingle, 0.033f, none, pfLoad | pfCommon);
-    add("MicDia", ptSingle, 18.0f, none, pfLoad | pfCommon);
-    add("JobNo", ptText, empty, none, LS);
-    add("Date", ptText, empty, none, 0);
+    id.addParam("MeasUnit", ptText, QStringLiteral("mm"), none, LS);
+    id.addParam("AirBrnUS", ptSingle, 0.033f, none, pfLoad | pfCommon);
+    id.addParam("MicDia", ptSingle, 18.0f, none, pfLoad | pfCommon);
+    id.addParam("JobNo", ptText, empty, none, LS);
+    id.addParam("Date", ptText, empty, none, 0);
     for (const char* text : {"Object", "Manufacturer", "InspSite", "Company", "Location", "DrawNo", "Material",
                              "SurfCond", "Inspector", "Comments", "Specification", "ScanPos", "TransCor",
                              "TestClass", "CorVal", "Couplant", "Scope", "ProbeName1", "ProbeName2"})
-        add(text, ptText, empty, none, LS);
-    add("ProbeDelay", ptSingle, 4.4f, none, LS);
-    add("ProbeAngle", ptInteger, int16_t(45), none, LS);
-    add("ProbeXValue", ptSingle, 13.0f, none, LS);
-    add("ScanIndex", ptSingle, 3.0f, 0.1f, LS);
-    add("RegionLength", ptSingle, 2.0f, none, LS);
-    add("Base1", ptSingle, 250.0f, none, LS);
-    add("Base2", ptSingle, 260.0f, none, LS);
-    add("Tck", ptSingle, 100.0f, none, LS);
-    add("Avg", ptSingle, 0.0f, none, LS);
-    add("Coloring", ptText, QStringLiteral("Pseudo"), none, LS);
-    add("RegionWidth", ptSingle, 20.0f, 1.0f, LS);
-    add("Root", ptInteger, int16_t(0), none, LS);
-    add("MultiEcho", ptInteger, int16_t(0), none, LS);
+        id.addParam(text, ptText, empty, none, LS);
+    id.addParam("ProbeDelay", ptSingle, 4.4f, none, LS);
+    id.addParam("ProbeAngle", ptInteger, int16_t(45), none, LS);
+    id.addParam("ProbeXValue", ptSingle, 13.0f, none, LS);
+    id.addParam("ScanIndex", ptSingle, 3.0f, 0.1f, LS);
+    id.addParam("RegionLength", ptSingle, 2.0f, none, LS);
+    id.addParam("Base1", ptSingle, 250.0f, none, LS);
+    id.addParam("Base2", ptSingle, 260.0f, none, LS);
+    id.addParam("Tck", ptSingle, 100.0f, none, LS);
+    id.addParam("Avg", ptSingle, 0.0f, none, LS);
+    id.addParam("Coloring", ptText, QStringLiteral("Pseudo"), none, LS);
+    id.addParam("RegionWidth", ptSingle, 20.0f, 1.0f, LS);
+    id.addParam("Root", ptInteger, int16_t(0), none, LS);
+    id.addParam("MultiEcho", ptInteger, int16_t(0), none, LS);
     // Kept from run to run (read back at the next start).
-    add("NoiseLevel", ptInteger, int16_t(0), none, LS);
-    add("AlarmStatus", ptInteger, int16_t(1), none, LS);
-    add("AlongWeld", ptInteger, int16_t(1), none, LS);
-    add("WeldMethod", ptText, empty, none, LS);
+    id.addParam("NoiseLevel", ptInteger, int16_t(0), none, LS);
+    id.addParam("AlarmStatus", ptInteger, int16_t(1), none, LS);
+    id.addParam("AlongWeld", ptInteger, int16_t(1), none, LS);
+    id.addParam("WeldMethod", ptText, empty, none, LS);
 
-    const QStringList texts = names({"JobNo", "Object", "Manufacturer", "InspSite", "Company", "Location", "DrawNo",
-                                     "Material", "SurfCond", "Inspector", "Comments", "Specification", "ScanPos",
-                                     "TransCor", "TestClass", "CorVal", "Couplant", "Scope", "ProbeName1",
-                                     "ProbeName2"});
+    const QStringList texts = ParamNames({"JobNo", "Object", "Manufacturer", "InspSite", "Company", "Location",
+                                          "DrawNo", "Material", "SurfCond", "Inspector", "Comments", "Specification",
+                                          "ScanPos", "TransCor", "TestClass", "CorVal", "Couplant", "Scope",
+                                          "ProbeName1", "ProbeName2"});
     id.loadOrder = texts
-                   + names({"ProbeDelay", "ProbeAngle", "ProbeXValue", "WeldMethod", "ScanIndex", "RegionWidth",
-                            "RegionLength", "Base1", "Base2", "Tck", "Avg", "Coloring", "Root", "MultiEcho",
-                            "NoiseLevel", "AlarmStatus", "AlongWeld", "AirBrnUS", "MicDia"});
-    id.unitDropOrder = names({"Base1", "Base2", "ScanIndex", "RegionWidth"});
-    id.saveOrder = names({"MeasUnit"}) + texts
-                   + names({"ProbeAngle", "ProbeDelay", "ProbeXValue", "ScanIndex", "RegionWidth", "RegionLength",
-                            "Base1", "Base2", "Tck", "Avg", "WeldMethod", "Coloring", "Root", "MultiEcho",
-                            "NoiseLevel", "AlarmStatus", "AlongWeld"});
+                   + ParamNames({"ProbeDelay", "ProbeAngle", "ProbeXValue", "WeldMethod", "ScanIndex", "RegionWidth",
+                                 "RegionLength", "Base1", "Base2", "Tck", "Avg", "Coloring", "Root", "MultiEcho",
+                                 "NoiseLevel", "AlarmStatus", "AlongWeld", "AirBrnUS", "MicDia"});
+    id.unitDropOrder = ParamNames({"Base1", "Base2", "ScanIndex", "RegionWidth"});
+    id.saveOrder = ParamNames({"MeasUnit"}) + texts
+                   + ParamNames({"ProbeAngle", "ProbeDelay", "ProbeXValue", "ScanIndex", "RegionWidth",
+                                 "RegionLength", "Base1", "Base2", "Tck", "Avg", "WeldMethod", "Coloring", "Root",
+                                 "MultiEcho", "NoiseLevel", "AlarmStatus", "AlongWeld"});
 
     // The data file: the records before the palette and those after it.
-    id.fileRecords = names({"MeasUnit", "AirBrnUS", "Date"}) + texts
-                     + names({"ProbeAngle", "ProbeDelay", "ProbeXValue", "ScanIndex", "RegionWidth", "RegionLength",
-                              "Base1", "Base2", "Tck", "Avg"});
-    id.fileTailRecords = names({"Root", "MultiEcho", "NoiseLevel", "AlarmStatus", "AlongWeld", "WeldMethod"});
+    id.fileRecords = ParamNames({"MeasUnit", "AirBrnUS", "Date"}) + texts
+                     + ParamNames({"ProbeAngle", "ProbeDelay", "ProbeXValue", "ScanIndex", "RegionWidth",
+                                   "RegionLength", "Base1", "Base2", "Tck", "Avg"});
+    id.fileTailRecords = ParamNames({"Root", "MultiEcho", "NoiseLevel", "AlarmStatus", "AlongWeld", "WeldMethod"});
 
     // The Reader's set: the Inspector's without MicDia, in its own order.
     id.readerParams.clear();
-    for (const QString& n : names({"MeasUnit", "AirBrnUS", "JobNo", "Date"}) + texts.mid(1)
-                                + names({"ProbeDelay", "ProbeAngle", "ProbeXValue", "ScanIndex", "RegionLength",
-                                         "Base1", "Base2", "Tck", "Avg", "WeldMethod", "Coloring", "RegionWidth",
-                                         "Root", "MultiEcho", "NoiseLevel", "AlarmStatus", "AlongWeld"}))
+    for (const QString& n : ParamNames({"MeasUnit", "AirBrnUS", "JobNo", "Date"}) + texts.mid(1)
+                                + ParamNames({"ProbeDelay", "ProbeAngle", "ProbeXValue", "ScanIndex",
+                                              "RegionLength", "Base1", "Base2", "Tck", "Avg", "WeldMethod",
+                                              "Coloring", "RegionWidth", "Root", "MultiEcho", "NoiseLevel",
+                                              "AlarmStatus", "AlongWeld"}))
         id.readerParams.push_back({n, id.row(n)->type});
     return id;
 }

@@ -1,5 +1,7 @@
 #include "module.h"
 
+#include <utility>
+
 namespace tmpl {
 
 const ParamRow* ModuleIdentity::row(const QString& name) const
@@ -8,6 +10,16 @@ const ParamRow* ModuleIdentity::row(const QString& name) const
         if (r.name.compare(name, Qt::CaseInsensitive) == 0)
             return &r;
     return nullptr;
+}
+
+ParamRow* ModuleIdentity::row(const QString& name)
+{
+    return const_cast<ParamRow*>(std::as_const(*this).row(name));
+}
+
+void ModuleIdentity::addParam(const char* name, int32_t type, vb::Variant mm, vb::Variant in, int flags)
+{
+    params.push_back({QString::fromLatin1(name), type, std::move(mm), std::move(in), flags});
 }
 
 QStringList ParamNames(std::initializer_list<const char*> list)
@@ -41,39 +53,36 @@ ModuleIdentity makeTemplateIdentity()
     id.languageNumber = QStringLiteral("02");
 
     constexpr int LS = pfLoad | pfSave;
-    auto add = [&](const char* name, int32_t type, vb::Variant mm, vb::Variant in, int flags) {
-        id.params.push_back({QString::fromLatin1(name), type, std::move(mm), std::move(in), flags});
-    };
     const vb::Variant none;
     const vb::Variant empty = QString();
-    add("MeasUnit", ptText, QStringLiteral("mm"), none, LS);
-    add("AirBrnUS", ptSingle, 0.033f, none, pfLoad | pfCommon);
-    add("MicDia", ptSingle, 18.0f, none, pfLoad | pfCommon);
-    add("JobNo", ptText, empty, none, LS);
-    add("Date", ptText, empty, none, 0);
+    id.addParam("MeasUnit", ptText, QStringLiteral("mm"), none, LS);
+    id.addParam("AirBrnUS", ptSingle, 0.033f, none, pfLoad | pfCommon);
+    id.addParam("MicDia", ptSingle, 18.0f, none, pfLoad | pfCommon);
+    id.addParam("JobNo", ptText, empty, none, LS);
+    id.addParam("Date", ptText, empty, none, 0);
     for (const QString& t : TextParams().mid(1))
         id.params.push_back({t, ptText, empty, none, LS});
-    add("ProbeDelay", ptSingle, 4.4f, none, LS);
-    add("ProbeAngle", ptInteger, int16_t(45), none, LS);
-    add("ProbeXValue", ptSingle, 13.0f, none, LS);
-    add("ScanIndex", ptSingle, 3.0f, 0.1f, LS);
-    add("SkipNo", ptInteger, int16_t(2), none, LS);
-    add("Base", ptSingle, 220.0f, 10.0f, LS);
-    add("Coloring", ptText, QStringLiteral("Pseudo"), none, LS);
-    add("WeldThick", ptSingle, 20.0f, 1.0f, LS);
-    add("WeldWidth", ptSingle, 20.0f, 1.0f, LS);
-    add("PipeRadius", ptSingle, 200.0f, 8.0f, LS);
-    add("Root", ptInteger, int16_t(0), none, LS);
-    add("MultiEcho", ptInteger, int16_t(0), none, LS);
-    add("NoiseLevel", ptInteger, int16_t(0), none, pfZeroOnLoad);
-    add("AlarmStatus", ptInteger, int16_t(1), none, LS);
-    add("SviwCheck", ptInteger, int16_t(0), none, LS);
-    add("SviwThreshold", ptInteger, int16_t(15), none, LS);
-    add("HeatAffectedZone", ptSingle, 0.0f, none, LS);
-    add("WeldLength", ptSingle, 20.0f, 1.0f, LS);
-    add("HasActiveDac", ptInteger, int16_t(0), none, 0);
+    id.addParam("ProbeDelay", ptSingle, 4.4f, none, LS);
+    id.addParam("ProbeAngle", ptInteger, int16_t(45), none, LS);
+    id.addParam("ProbeXValue", ptSingle, 13.0f, none, LS);
+    id.addParam("ScanIndex", ptSingle, 3.0f, 0.1f, LS);
+    id.addParam("SkipNo", ptInteger, int16_t(2), none, LS);
+    id.addParam("Base", ptSingle, 220.0f, 10.0f, LS);
+    id.addParam("Coloring", ptText, QStringLiteral("Pseudo"), none, LS);
+    id.addParam("WeldThick", ptSingle, 20.0f, 1.0f, LS);
+    id.addParam("WeldWidth", ptSingle, 20.0f, 1.0f, LS);
+    id.addParam("PipeRadius", ptSingle, 200.0f, 8.0f, LS);
+    id.addParam("Root", ptInteger, int16_t(0), none, LS);
+    id.addParam("MultiEcho", ptInteger, int16_t(0), none, LS);
+    id.addParam("NoiseLevel", ptInteger, int16_t(0), none, pfZeroOnLoad);
+    id.addParam("AlarmStatus", ptInteger, int16_t(1), none, LS);
+    id.addParam("SviwCheck", ptInteger, int16_t(0), none, LS);
+    id.addParam("SviwThreshold", ptInteger, int16_t(15), none, LS);
+    id.addParam("HeatAffectedZone", ptSingle, 0.0f, none, LS);
+    id.addParam("WeldLength", ptSingle, 20.0f, 1.0f, LS);
+    id.addParam("HasActiveDac", ptInteger, int16_t(0), none, 0);
     // Saved as well, so that the set-up page's choice survives the run.
-    add("Norm2Dac", ptInteger, int16_t(0), none, LS);
+    id.addParam("Norm2Dac", ptInteger, int16_t(0), none, LS);
 
     id.loadOrder = TextParams()
                    + ParamNames({"ProbeDelay", "ProbeAngle", "ProbeXValue", "ScanIndex", "WeldThick", "WeldWidth",

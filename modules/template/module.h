@@ -155,6 +155,9 @@ struct ModuleIdentity {
     std::vector<RecordSince> recordsSince;
 
     const ParamRow* row(const QString& name) const;
+    ParamRow* row(const QString& name);
+    // Appends a parameter to the Inspector's set; in Empty: the same in inches.
+    void addParam(const char* name, int32_t type, vb::Variant mm, vb::Variant in, int flags);
 
     // ---- the post-processing window
     SetupSheetLayout setupSheetLayout;

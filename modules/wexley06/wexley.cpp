@@ -68,30 +68,27 @@ tmpl::ModuleIdentity makeIdentity()
     const vb::Variant none;
     const vb::Variant empty = QString();
     id.params.clear();
-    auto add = [&](const char* name, int32_t type, vb::Variant mm, vb::Variant in, int flags) {
-        id.params.push_back({QString::fromLatin1(name), type, std::move(mm), std::move(in), flags});
-    };
-    add("MeasUnit", ptText, QStringLiteral("mm"), none, LS);
-    add("AirBrnUS", ptSingle, 0.033f, none, pfLoad | pfCommon);
-    add("MicDia", ptSingle, 18.0f, none, pfLoad | pfCommon);
-    add("JobNo", ptText, empty, none, LS);
-    add("Date", ptText, empty, none, 0);
+    id.addParam("MeasUnit", ptText, QStringLiteral("mm"), none, LS);
+    id.addParam("AirBrnUS", ptSingle, 0.033f, none, pfLoad | pfCommon);
+    id.addParam("MicDia", ptSingle, 18.0f, none, pfLoad | pfCommon);
+    id.addParam("JobNo", ptText, empty, none, LS);
+    id.addParam("Date", ptText, empty, none, 0);
     for (const QString& t : textParams().mid(1))
         id.params.push_back({t, ptText, empty, none, LS});
-    add("ProbeDelay", ptSingle, 4.4f, none, LS);
-    add("ProbeAngle", ptInteger, int16_t(45), none, LS);
-    add("ProbeXValue", ptSingle, 13.0f, none, LS);
-    add("ScanIndex", ptSingle, 3.0f, 0.1f, LS);
-    add("RegionDepth", ptSingle, 2.0f, none, LS);
-    add("Base", ptSingle, 220.0f, 10.0f, LS);
-    add("Coloring", ptText, QStringLiteral("Pseudo"), none, LS);
-    add("RegionThick", ptSingle, 20.0f, 1.0f, LS);
-    add("RegionWidth", ptSingle, 20.0f, 1.0f, LS);
-    add("Root", ptInteger, int16_t(0), none, LS);
-    add("MultiEcho", ptInteger, int16_t(0), none, LS);
-    add("NoiseLevel", ptInteger, int16_t(0), none, pfZeroOnLoad);
-    add("AlarmStatus", ptInteger, int16_t(1), none, LS);
-    add("PipeDiameter", ptSingle, 200.0f, 8.0f, LS);
+    id.addParam("ProbeDelay", ptSingle, 4.4f, none, LS);
+    id.addParam("ProbeAngle", ptInteger, int16_t(45), none, LS);
+    id.addParam("ProbeXValue", ptSingle, 13.0f, none, LS);
+    id.addParam("ScanIndex", ptSingle, 3.0f, 0.1f, LS);
+    id.addParam("RegionDepth", ptSingle, 2.0f, none, LS);
+    id.addParam("Base", ptSingle, 220.0f, 10.0f, LS);
+    id.addParam("Coloring", ptText, QStringLiteral("Pseudo"), none, LS);
+    id.addParam("RegionThick", ptSingle, 20.0f, 1.0f, LS);
+    id.addParam("RegionWidth", ptSingle, 20.0f, 1.0f, LS);
+    id.addParam("Root", ptInteger, int16_t(0), none, LS);
+    id.addParam("MultiEcho", ptInteger, int16_t(0), none, LS);
+    id.addParam("NoiseLevel", ptInteger, int16_t(0), none, pfZeroOnLoad);
+    id.addParam("AlarmStatus", ptInteger, int16_t(1), none, LS);
+    id.addParam("PipeDiameter", ptSingle, 200.0f, 8.0f, LS);
 
     id.loadOrder = textParams()
                    + ParamNames({"ProbeDelay", "ProbeAngle", "ProbeXValue", "ScanIndex", "RegionThick", "RegionWidth",

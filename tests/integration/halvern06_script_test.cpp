@@ -3,10 +3,8 @@
 // written and opened, and the refusals between it and the other modules.
 #include "testsupport/buildfiles.h"
 #include "testsupport/libraries.h"
+#include "scriptfixture.h"
 #include <com/create.h>
-#include <com/scripthost.h>
-#include <forms/form.h>
-#include <ports/scripted.h>
 #include <system/paths.h>
 #include <testsupport/hostfiles.h>
 
@@ -15,7 +13,7 @@
 
 namespace {
 
-class Halvern06Script : public ::testing::Test {
+class Halvern06Script : public ScriptFixture {
 protected:
     static void SetUpTestSuite()
     {
@@ -26,21 +24,6 @@ protected:
                                                   "Chimet", "Corvex2006"}),
                   "");
     }
-    Halvern06Script()
-    {
-        host.setOutput([this](const QString& s) { out << s; });
-        host.setErrorOutput([this](const QString& s) { err << s; });
-    }
-    ~Halvern06Script() override
-    {
-        for (forms::Form* f : forms::Forms())
-            if (f->isLoaded())
-                f->Unload();
-        host.releaseObjects();
-    }
-    ports::ScopedBus bus{std::make_unique<ports::ScriptedBackend>()};
-    com::ScriptHost host;
-    QStringList out, err;
 };
 
 TEST_F(Halvern06Script, BothClassesShowTheirIdentity)

@@ -3,16 +3,14 @@
 // module's own parameters after Start.
 #include "testsupport/buildfiles.h"
 #include "testsupport/libraries.h"
-#include <com/scripthost.h>
-#include <forms/form.h>
-#include <ports/scripted.h>
+#include "scriptfixture.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {
 
-class Pesko06Script : public ::testing::Test {
+class Pesko06Script : public ScriptFixture {
 protected:
     static void SetUpTestSuite()
     {
@@ -21,21 +19,6 @@ protected:
                                                   "Kestle35", "Brantle06", "Hollin", "Chimet"}),
                   "");
     }
-    Pesko06Script()
-    {
-        host.setOutput([this](const QString& s) { out << s; });
-        host.setErrorOutput([this](const QString& s) { err << s; });
-    }
-    ~Pesko06Script() override
-    {
-        for (forms::Form* f : forms::Forms())
-            if (f->isLoaded())
-                f->Unload();
-        host.releaseObjects();
-    }
-    ports::ScopedBus bus{std::make_unique<ports::ScriptedBackend>()};
-    com::ScriptHost host;
-    QStringList out, err;
 };
 
 TEST_F(Pesko06Script, BothClassesShowTheirIdentity)

@@ -1,6 +1,7 @@
 // The transverse-scan module as the host sees it (identity, ids, icons,
 // results folder), its parameters in the registry (defaults in both units,
 // what a unit change drops, what CloseModule keeps) and its language library.
+#include "modulefixture.h"
 #include "testsupport/buildfiles.h"
 #include "halvern.h"
 #include "interface/halvern06.h"
@@ -24,30 +25,13 @@ using namespace reg;
 
 constexpr auto kModuleKey = u"Software\\Sorvik2006\\Halvern";
 
-class TransverseModule : public ::testing::Test {
+class TransverseModule : public tmpl::test::ModuleFixture<Inspector> {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(sys::layOutDataRoot(testsupport::languageFolder()).isEmpty()); }
-    TransverseModule()
+    TransverseModule() : ModuleFixture(halvernModule())
     {
-        deleteTree(HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot);
-        Key::create(HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot);
-        halvernModule().resetContext();
         // Started without its wizard.
         halvernModule().showWizard = nullptr;
     }
-    ~TransverseModule() override { halvernModule().resetContext(); }
-    static void setCommon(const char16_t* name, const char* value)
-    {
-        Key::create(HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot).writeString(name, QString::fromLatin1(value));
-    }
-    static com::Ref<Inspector> started()
-    {
-        auto inspector = com::make<Inspector>();
-        inspector->Start();
-        return inspector;
-    }
-
-    ports::ScopedBus bus{std::make_unique<ports::ScriptedBackend>()};
 };
 
 TEST_F(TransverseModule, IdentityAsTheHostReadsIt)

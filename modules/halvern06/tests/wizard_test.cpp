@@ -65,13 +65,6 @@ protected:
     }
     ~TransverseWizard() override { g_atFire = nullptr; }
 
-    RecordingInstrument& instrument()
-    {
-        auto* r = dynamic_cast<RecordingInstrument*>(back().instrument().get());
-        EXPECT_NE(r, nullptr);
-        return *r;
-    }
-    void answer(int16_t code) { test::notifierOf(instrument())->raise(code); }
     // From the start to the page of the step.
     void walkTo(int16_t step)
     {
@@ -88,7 +81,7 @@ protected:
     QStringList fires()
     {
         QStringList out;
-        for (const QString& line : instrument().log)
+        for (const QString& line : recordingInstrument().log)
             if (line.startsWith(u"Fire"))
                 out << line;
         return out;
@@ -194,7 +187,7 @@ TEST_F(TransverseWizard, EveryRowOfBothStepTables)
         start();
         walkTo(row.from);
         WizardPage* before = back().currentForm();
-        instrument().log.clear();
+        recordingInstrument().log.clear();
         if (row.event == Next)
             next();
         else
@@ -202,7 +195,7 @@ TEST_F(TransverseWizard, EveryRowOfBothStepTables)
         EXPECT_EQ(back().step(), row.step);
         EXPECT_EQ(loadedStep(), row.loaded);
         EXPECT_EQ(fires(), row.fires);
-        EXPECT_EQ(instrument().log.contains(QStringLiteral("NotifyObject set")), row.loaded == 0)
+        EXPECT_EQ(recordingInstrument().log.contains(QStringLiteral("NotifyObject set")), row.loaded == 0)
             << "the large window";
         if (row.step == row.from && row.loaded == row.from) {
             EXPECT_EQ(back().currentForm(), before) << "nothing happens";
@@ -228,13 +221,13 @@ TEST_F(TransverseWizard, TheLargeWindowsAnswersWhicheverStepOpenedItCallNoFire)
             else
                 backStep();
             ASSERT_EQ(loadedStep(), 0);
-            instrument().log.clear();
+            recordingInstrument().log.clear();
             answer(code);
             const int16_t expected = code == 100 ? wsInspData : wsProbe;
             EXPECT_EQ(back().step(), expected);
             EXPECT_EQ(loadedStep(), expected);
-            EXPECT_TRUE(instrument().log.contains(QStringLiteral("HidePRWindow")));
-            EXPECT_TRUE(instrument().log.contains(QStringLiteral("NotifyObject Nothing")));
+            EXPECT_TRUE(recordingInstrument().log.contains(QStringLiteral("HidePRWindow")));
+            EXPECT_TRUE(recordingInstrument().log.contains(QStringLiteral("NotifyObject Nothing")));
             EXPECT_TRUE(fires().isEmpty()) << fires().join(u", ").toStdString();
             closeWizard();
         }

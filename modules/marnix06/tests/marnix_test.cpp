@@ -1,6 +1,7 @@
 // The long-weld module as the host sees it (identity, ids, icons, results
 // folder) and its parameters in the registry: the long-weld defaults in both
 // units, the values a unit change drops, what CloseModule keeps.
+#include "modulefixture.h"
 #include "testsupport/buildfiles.h"
 #include "interface/marnix06.h"
 #include "marnix.h"
@@ -27,33 +28,15 @@ using tmpl::Reader;
 
 constexpr auto kModuleKey = u"Software\\Sorvik2006\\Marnix";
 
-class LongWeldModule : public ::testing::Test {
+class LongWeldModule : public tmpl::test::ModuleFixture<Inspector> {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(sys::layOutDataRoot(testsupport::languageFolder()).isEmpty()); }
-    LongWeldModule()
+    LongWeldModule() : ModuleFixture(marnixModule())
     {
-        deleteTree(HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot);
-        Key::create(HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot);
-        marnixModule().resetContext();
         marnixModule().showWizard = [this](Inspector&) { ++wizards; };
     }
-    ~LongWeldModule() override
-    {
-        marnixModule().showWizard = nullptr;
-        marnixModule().resetContext();
-    }
-    static void setMetric(const char* unit)
-    {
-        Key::create(HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot).writeString(u"Metric", QString::fromLatin1(unit));
-    }
-    static com::Ref<Inspector> started()
-    {
-        auto inspector = com::make<Inspector>();
-        inspector->Start();
-        return inspector;
-    }
+    ~LongWeldModule() override { marnixModule().showWizard = nullptr; }
+    static void setMetric(const char* unit) { setCommon(u"Metric", unit); }
 
-    ports::ScopedBus bus{std::make_unique<ports::ScriptedBackend>()};
     int wizards = 0;
 };
 

@@ -40,15 +40,6 @@ class LongWeldWizard : public test::WizardTest {
 protected:
     LongWeldWizard() { thisModule().showWizard = marnix06::ShowWizard; }
 
-    RecordingInstrument& instrument()
-    {
-        auto* r = dynamic_cast<RecordingInstrument*>(back().instrument().get());
-        EXPECT_NE(r, nullptr);
-        return *r;
-    }
-    void next() { back().notifier()->DoNextStep(); }
-    void backStep() { back().notifier()->DoBackStep(); }
-    void answer(int16_t code) { test::notifierOf(instrument())->raise(code); }
     // From the start to the page of the step.
     void walkTo(int16_t step)
     {
@@ -63,7 +54,7 @@ protected:
                 next();
         ASSERT_EQ(back().step(), step);
     }
-    QStringList firesAndLoads() { return instrument().firesAndLoads(); }
+    QStringList firesAndLoads() { return recordingInstrument().firesAndLoads(); }
 
     std::vector<com::ClassRegistration> classes = [] {
         std::vector<com::ClassRegistration> r;
@@ -104,19 +95,19 @@ TEST_F(LongWeldWizard, TheLargeWindowsAnswersLeaveTheStopToHidePRWindow)
     start();
     walkTo(wsInspData);
     next();
-    instrument().log.clear();
+    recordingInstrument().log.clear();
     answer(100);
     EXPECT_EQ(back().step(), wsInspData);
-    EXPECT_TRUE(instrument().log.contains(QStringLiteral("HidePRWindow")));
-    EXPECT_FALSE(instrument().log.contains(QStringLiteral("Fire 0")));
-    EXPECT_TRUE(instrument().log.contains(QStringLiteral("NotifyObject Nothing")));
+    EXPECT_TRUE(recordingInstrument().log.contains(QStringLiteral("HidePRWindow")));
+    EXPECT_FALSE(recordingInstrument().log.contains(QStringLiteral("Fire 0")));
+    EXPECT_TRUE(recordingInstrument().log.contains(QStringLiteral("NotifyObject Nothing")));
 
     next();
-    instrument().log.clear();
+    recordingInstrument().log.clear();
     answer(101);
     EXPECT_EQ(back().step(), wsProbe);
-    EXPECT_TRUE(instrument().log.contains(QStringLiteral("HidePRWindow")));
-    EXPECT_FALSE(instrument().log.contains(QStringLiteral("Fire 0")));
+    EXPECT_TRUE(recordingInstrument().log.contains(QStringLiteral("HidePRWindow")));
+    EXPECT_FALSE(recordingInstrument().log.contains(QStringLiteral("Fire 0")));
 
     // Back from the probe page opens the large window again.
     backStep();
@@ -140,7 +131,7 @@ TEST_F(LongWeldWizard, ALaterResizeOpensNoSecondObjectPage)
 
 TEST_F(LongWeldWizard, FiringIsSwitchedOnTwiceOnTheWayAndOffOnlyBackToTheSetUpPage)
 {
-    events.atLoad = [this](int16_t step) { instrument().log << QStringLiteral("load %1").arg(step); };
+    events.atLoad = [this](int16_t step) { recordingInstrument().log << QStringLiteral("load %1").arg(step); };
     start();
     walkTo(wsProbe);
     firesAndLoads();
@@ -168,10 +159,10 @@ TEST_F(LongWeldWizard, ExitFromEveryStepEndsTheModuleOnceAndReleasesTheGeometry)
         if (!context.Geometry)
             context.Geometry = std::make_shared<WeldGeometry>(context);
         const size_t mark = bus->accesses().size();
-        instrument().log.clear();
+        recordingInstrument().log.clear();
         // Kept alive past its release by the controller, to read its log.
         const com::Ref<dravik36::_Instrument> kept = back().instrument();
-        RecordingInstrument* recorded = &instrument();
+        RecordingInstrument* recorded = &recordingInstrument();
         back().notifier()->DoExitApp();
         EXPECT_TRUE(noiseZeroSince(mark));
         EXPECT_TRUE(recorded->log.contains(QStringLiteral("Fire 0")));

@@ -2,6 +2,7 @@
 // its 41 parameters in the registry (defaults in both units, what a unit
 // change drops, the noise level kept from run to run, what CloseModule
 // writes), the zeros of the probe location system and its language library.
+#include "modulefixture.h"
 #include "testsupport/buildfiles.h"
 #include "interface/pesko06.h"
 #include "frmback_pesko.h"
@@ -29,34 +30,14 @@ using namespace reg;
 
 constexpr auto kModuleKey = u"Software\\Sorvik2006\\Tofd";
 
-class TofdModule : public ::testing::Test {
+class TofdModule : public tmpl::test::ModuleFixture<Inspector> {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(sys::layOutDataRoot(testsupport::languageFolder()).isEmpty()); }
-    TofdModule()
+    TofdModule() : ModuleFixture(peskoModule())
     {
-        deleteTree(HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot);
-        Key::create(HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot);
-        peskoModule().resetContext();
         // The wizard is not part of these tests.
         peskoModule().showWizard = nullptr;
     }
-    ~TofdModule() override
-    {
-        peskoModule().resetContext();
-        peskoModule().showWizard = ShowWizard;
-    }
-    static void setCommon(const char16_t* name, const char* value)
-    {
-        Key::create(HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot).writeString(name, QString::fromLatin1(value));
-    }
-    static com::Ref<Inspector> started()
-    {
-        auto inspector = com::make<Inspector>();
-        inspector->Start();
-        return inspector;
-    }
-
-    ports::ScopedBus bus{std::make_unique<ports::ScriptedBackend>()};
+    ~TofdModule() override { peskoModule().showWizard = ShowWizard; }
 };
 
 TEST_F(TofdModule, IdentityAsTheHostReadsIt)

@@ -44,19 +44,12 @@ protected:
     TofdWizard()
     {
         thisModule().showWizard = ShowWizard;
-        events.atLoad = [this](int16_t step) { instrument().log << QStringLiteral("load %1").arg(step); };
+        events.atLoad = [this](int16_t step) { recordingInstrument().log << QStringLiteral("load %1").arg(step); };
         sink.connect(com::qobjectOf(hotKeys.get()), u"HotKeyPressed",
                      [this](std::span<const vb::Variant>) { ++hotKeysRaised; });
     }
 
-    RecordingInstrument& instrument()
-    {
-        auto* r = dynamic_cast<RecordingInstrument*>(back().instrument().get());
-        EXPECT_NE(r, nullptr);
-        return *r;
-    }
-    void answer(int16_t code) { test::notifierOf(instrument())->raise(code); }
-    void setDisplay(float mode) { instrument().param(QStringLiteral("Display")).preset(mode); }
+    void setDisplay(float mode) { recordingInstrument().param(QStringLiteral("Display")).preset(mode); }
     // From the first page to the page of the step, through the panel in RF.
     void walkTo(int16_t step)
     {
@@ -71,7 +64,7 @@ protected:
             next();
         ASSERT_EQ(back().step(), step);
     }
-    QStringList firesAndLoads() { return instrument().firesAndLoads(); }
+    QStringList firesAndLoads() { return recordingInstrument().firesAndLoads(); }
 
     std::vector<com::ClassRegistration> classes = [] {
         std::vector<com::ClassRegistration> r;
@@ -99,7 +92,7 @@ TEST_F(TofdWizard, TheModulesControllerAndPages)
 
     start();
     EXPECT_NE(qobject_cast<pesko06::frmBack*>(runningWizard()), nullptr);
-    EXPECT_FALSE(bool(instrument().DGSEnabled()));
+    EXPECT_FALSE(bool(recordingInstrument().DGSEnabled()));
 }
 
 TEST_F(TofdWizard, ThePulserFiresForTheFirstSecondAndTheBoardIsQuietedTwice)
@@ -168,7 +161,7 @@ TEST_F(TofdWizard, ThePanelLetsTheOperatorOnOnlyInTheRfDisplay)
     start();
     walkTo(wsInspData);
     next();
-    instrument().log.clear();
+    recordingInstrument().log.clear();
     setDisplay(0);
     auto pressing = std::make_shared<PressingWhileShown>(hotKeys);
     const auto previous = forms::setMessageResponder(pressing);
@@ -187,23 +180,23 @@ TEST_F(TofdWizard, ThePanelLetsTheOperatorOnOnlyInTheRfDisplay)
     EXPECT_EQ(hotKeysRaised, 1) << "the keys are back after the box";
     EXPECT_EQ(back().currentForm(), nullptr) << "the panel stays";
     EXPECT_EQ(back().step(), wsInspData);
-    EXPECT_FALSE(instrument().log.contains(QStringLiteral("HidePRWindow")));
+    EXPECT_FALSE(recordingInstrument().log.contains(QStringLiteral("HidePRWindow")));
 
     setDisplay(kDisplayRf);
     answer(101);
     EXPECT_EQ(back().step(), wsProbe);
     ASSERT_NE(qobject_cast<test::StandInPage*>(back().currentForm()), nullptr);
-    EXPECT_TRUE(instrument().log.contains(QStringLiteral("HidePRWindow")));
-    EXPECT_TRUE(instrument().log.contains(QStringLiteral("NotifyObject Nothing")));
-    EXPECT_FALSE(instrument().log.contains(QStringLiteral("Fire 0"))) << "leaving the panel keeps firing as it is";
+    EXPECT_TRUE(recordingInstrument().log.contains(QStringLiteral("HidePRWindow")));
+    EXPECT_TRUE(recordingInstrument().log.contains(QStringLiteral("NotifyObject Nothing")));
+    EXPECT_FALSE(recordingInstrument().log.contains(QStringLiteral("Fire 0"))) << "leaving the panel keeps firing as it is";
 
     backStep();
     EXPECT_EQ(back().currentForm(), nullptr);
-    instrument().log.clear();
+    recordingInstrument().log.clear();
     answer(55);
     EXPECT_EQ(back().currentForm(), nullptr) << "another notification changes nothing";
     EXPECT_EQ(back().step(), wsProbe);
-    EXPECT_TRUE(instrument().log.isEmpty());
+    EXPECT_TRUE(recordingInstrument().log.isEmpty());
 }
 
 TEST_F(TofdWizard, ExitFromEveryPageEndsTheModuleOnce)
@@ -217,7 +210,7 @@ TEST_F(TofdWizard, ExitFromEveryPageEndsTheModuleOnce)
         const size_t mark = bus->accesses().size();
         // Kept alive past its release by the controller, to read its log.
         const com::Ref<dravik36::_Instrument> kept = back().instrument();
-        RecordingInstrument* recorded = &instrument();
+        RecordingInstrument* recorded = &recordingInstrument();
         recorded->log.clear();
         const QPointer<tmpl::frmBack> controller = &back();
         back().notifier()->DoExitApp();

@@ -9,6 +9,7 @@
 #include "frmback.h"
 #include "inspector.h"
 #include "pagefactory.h"
+#include "recordinginstrument.h"
 #include "wizardpage.h"
 
 #include <com/create.h>
@@ -244,6 +245,15 @@ protected:
     // The current page's Next or Back, as its button does.
     void next() { back().notifier()->DoNextStep(); }
     void backStep() { back().notifier()->DoBackStep(); }
+    // The wizard's instrument, where the test registered the recording
+    // stand-in as the instrument's class, and that instrument answering.
+    RecordingInstrument& recordingInstrument()
+    {
+        auto* r = dynamic_cast<RecordingInstrument*>(back().instrument().get());
+        EXPECT_NE(r, nullptr);
+        return *r;
+    }
+    void answer(int16_t code) { notifierOf(recordingInstrument())->raise(code); }
 
     // The values written to a board port since the mark (an index into the log).
     std::vector<int> portWrites(uint16_t port, size_t from)

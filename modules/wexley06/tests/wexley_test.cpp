@@ -2,6 +2,7 @@
 // folder), its parameters in the registry (defaults in both units, what a
 // unit change drops, what CloseModule keeps), its palettes and its language
 // state.
+#include "modulefixture.h"
 #include "testsupport/buildfiles.h"
 #include "fakes.h"
 #include "wexley.h"
@@ -27,28 +28,9 @@ using namespace reg;
 
 constexpr auto kModuleKey = u"Software\\Sorvik2006\\Wexley";
 
-class CorrosionModule : public ::testing::Test {
+class CorrosionModule : public tmpl::test::ModuleFixture<Inspector> {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(sys::layOutDataRoot(testsupport::languageFolder()).isEmpty()); }
-    CorrosionModule()
-    {
-        deleteTree(HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot);
-        Key::create(HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot);
-        wexleyModule().resetContext();
-    }
-    ~CorrosionModule() override { wexleyModule().resetContext(); }
-    static void setCommon(const char16_t* name, const char* value)
-    {
-        Key::create(HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot).writeString(name, QString::fromLatin1(value));
-    }
-    static com::Ref<Inspector> started()
-    {
-        auto inspector = com::make<Inspector>();
-        inspector->Start();
-        return inspector;
-    }
-
-    ports::ScopedBus bus{std::make_unique<ports::ScriptedBackend>()};
+    CorrosionModule() : ModuleFixture(wexleyModule()) {}
 };
 
 TEST_F(CorrosionModule, IdentityAsTheHostReadsIt)
