@@ -15,7 +15,6 @@
 
 #include <registry/key.h>
 
-#include <functional>
 
 namespace trask06 {
 namespace {
@@ -23,23 +22,6 @@ namespace {
 using namespace tmpl;
 using tmpl::test::RecordingInstrument;
 using tmpl::test::StandInPage;
-
-// Called at every Fire of the instrument, before it is logged.
-std::function<void(bool on)> g_atFire;
-
-class ExitOrderInstrument : public RecordingInstrument {
-public:
-    void Fire(vb::Bool State) override
-    {
-        if (g_atFire)
-            g_atFire(bool(State));
-        RecordingInstrument::Fire(State);
-    }
-};
-
-const com::ClassEntry kWizardInstrument{dravik36::CLSID_Instrument, dravik36::kInstrumentProgId, "",
-                                        com::Threading::Apartment, "Instrument", &com::creator<ExitOrderInstrument>,
-                                        {}};
 
 // The module's pages for the first two steps, stand-ins from the probe step
 // to the on-line imaging window.
@@ -64,7 +46,7 @@ protected:
         thisModule().showWizard = trask06::ShowWizard;
         thisModule().makePageFactory = [this](Module& m) { return std::make_unique<StandIns>(m, events); };
     }
-    ~NozzleWizard() override { g_atFire = nullptr; }
+    ~NozzleWizard() override { RecordingInstrument::atFire = nullptr; }
 
     // From the start to the page of the step; answer opens the probe page
     // from the large window.
@@ -101,7 +83,7 @@ protected:
         return -1;
     }
 
-    std::optional<com::ClassRegistration> instrumentClass{std::in_place, kWizardInstrument};
+    std::optional<com::ClassRegistration> instrumentClass{std::in_place, test::kRecordingInstrumentClass};
     test::FakePRNotifyClass notifyClass;
 };
 
@@ -211,7 +193,7 @@ TEST_F(NozzleWizard, ExitFromEveryStepStopsNoiseAndFiringBeforeTheParametersAreS
         walkTo(step);
         const size_t mark = bus->accesses().size();
         bool noiseBeforeStop = false, savedBeforeStop = true;
-        g_atFire = [&](bool on) {
+        RecordingInstrument::atFire = [&](bool on) {
             if (on)
                 return;
             noiseBeforeStop = noiseZeroSince(mark);
@@ -230,7 +212,7 @@ TEST_F(NozzleWizard, ExitFromEveryStepStopsNoiseAndFiringBeforeTheParametersAreS
         EXPECT_TRUE(reg::Key::open(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Nozzle").isOpen());
         forms::test::advance(100);
         EXPECT_EQ(host.ended, 1);
-        g_atFire = nullptr;
+        RecordingInstrument::atFire = nullptr;
         closeWizard();
     }
 }
