@@ -1,6 +1,8 @@
 #include "trask.h"
 
+#include "frmback_trask.h"
 #include "interface/trask06.h"
+#include "pagefactory_trask.h"
 
 #include <icons.h>
 
@@ -44,6 +46,8 @@ tmpl::ModuleIdentity makeIdentity()
     id.readerIid = IID__Reader;
     id.languageAtCreation = true;
     id.startClearsWeldPosition = false;
+    // The large window's answers leave the stop of firing to HidePRWindow.
+    id.answerStopsFiring = false;
     // No value under Apps.
     id.appsValueName = QString();
     // Fenwright's LoadImageData and LoadDefectData.
@@ -88,7 +92,12 @@ const tmpl::ModuleIdentity& traskIdentity()
     return id;
 }
 
-Trask06Module::Trask06Module() : tmpl::Module(traskIdentity()) {}
+Trask06Module::Trask06Module() : tmpl::Module(traskIdentity())
+{
+    // The wizard with the module's controller and pages.
+    showWizard = ShowWizard;
+    makePageFactory = MakePageFactory;
+}
 
 void Trask06Module::resetContext()
 {
