@@ -1,8 +1,9 @@
 #include "brisel.h"
 
+#include "frmback_brisel.h"
 #include "interface/brisel06.h"
+#include "pagefactory_brisel.h"
 
-#include <frmback.h>
 #include <icons.h>
 
 #include <QPainter>
@@ -50,6 +51,11 @@ tmpl::ModuleIdentity makeIdentity()
     id.readerIid = IID__Reader;
     id.appsValueName = QStringLiteral("BRISEL06");
     id.languageAtCreation = true;
+    // The long-weld variants: the answers to the instrument's large window
+    // leave the stop of firing to its hiding, and the probe page's spinners
+    // leave the weld position alone.
+    id.answerStopsFiring = false;
+    id.probeSpinClearsWeldPosition = false;
 
     // The template's set, orders and file without the pipe radius; the weld
     // length is 20 in both unit systems.
@@ -81,18 +87,19 @@ const tmpl::ModuleIdentity& briselIdentity()
     return id;
 }
 
+Brisel06Module::Brisel06Module() : tmpl::Module(briselIdentity())
+{
+    showWizard = ShowWizard;
+    makePageFactory = MakePageFactory;
+}
+
 } // namespace brisel06
 
 namespace tmpl {
 
 Module& thisModule()
 {
-    thread_local Module module(brisel06::briselIdentity());
-    thread_local const bool windows = [] {
-        module.showWizard = ShowWizard;
-        return true;
-    }();
-    (void)windows;
+    thread_local brisel06::Brisel06Module module;
     return module;
 }
 

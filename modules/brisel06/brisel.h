@@ -8,4 +8,10 @@ namespace brisel06 {
 // The module's identity and tables: the template's without the pipe radius.
 const tmpl::ModuleIdentity& briselIdentity();
 
+// The module with its wizard: its controller and its page factory.
+class Brisel06Module : public tmpl::Module {
+public:
+    Brisel06Module();
+};
+
 } // namespace brisel06

@@ -84,8 +84,9 @@ public:
     forms::CheckBox* ChkDac = nullptr;
 
 public slots:
-    void ISpin1_ValueUp();
-    void ISpin1_ValueDown();
+    // Virtual: a module's scan index may leave the weld position alone.
+    virtual void ISpin1_ValueUp();
+    virtual void ISpin1_ValueDown();
     void ISpin2_ValueUp();
     void ISpin2_ValueDown();
     // Virtual: a module's page may step weld length, legs, thickness and
