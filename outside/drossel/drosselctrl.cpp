@@ -258,7 +258,7 @@ void DrosselCtrl::DrawAScanPoint(float& P, float& Cross, float Angle, bool& Nois
     lookToChange().swivelLimit = parameterValue(m_swivelSource);
     if (m_capture) {
         if (m_capture->columns() < kMaxColumns)
-            m_capture->addColumn(Trace);
+            m_capture->addColumn(Trace, Cross);
         InvalidateControl();
         return;
     }
@@ -342,7 +342,7 @@ void DrosselCtrl::ClearRawData()
     log(QStringLiteral("ClearRawData"));
     if (!m_capture)
         return;
-    m_capture->data.clear();
+    m_capture->clearColumns();
     InvalidateControl();
 }
 

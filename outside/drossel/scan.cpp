@@ -26,7 +26,10 @@ void writeBScan(BlockWriter& w, const BScan& b)
     volumeimaging::writeDac(w, b.dac);
     w.i16(b.points);
     w.u32(uint32_t(b.columns()));
-    w.i16s(b.data);
+    for (int32_t c = 0; c < b.columns(); ++c) {
+        w.f32(b.cross[size_t(c)]);
+        w.i16s(std::span<const int16_t>(b.data).subspan(size_t(c) * size_t(b.points), size_t(b.points)));
+    }
 }
 
 bool readBScan(BlockReader& r, BScan& b)
@@ -39,10 +42,15 @@ bool readBScan(BlockReader& r, BScan& b)
         return false;
     if (b.points == 0)
         return columns == 0;
-    if (!r.fits(columns, qsizetype(b.points) * 2))
+    if (!r.fits(columns, 4 + qsizetype(b.points) * 2))
         return false;
+    b.cross.resize(columns);
     b.data.resize(size_t(columns) * size_t(b.points));
-    return r.i16s(b.data);
+    for (uint32_t c = 0; c < columns; ++c)
+        if (!r.f32(b.cross[c]) ||
+            !r.i16s(std::span<int16_t>(b.data).subspan(size_t(c) * size_t(b.points), size_t(b.points))))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -53,8 +61,9 @@ float Geometry::crossMax() const { return weldWidth + std::max(atLeastZero(skipD
 
 float Geometry::depthMax() const { return weldThick + atLeastZero(bottomRoot); }
 
-void BScan::addColumn(std::span<const int16_t> trace)
+void BScan::addColumn(std::span<const int16_t> trace, float across)
 {
+    cross.push_back(across);
     const size_t n = std::min(trace.size(), size_t(points));
     data.insert(data.end(), trace.begin(), trace.begin() + qsizetype(n));
     data.insert(data.end(), size_t(points) - n, int16_t(0));

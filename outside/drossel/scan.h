@@ -15,7 +15,8 @@
 //     level, trace length 16-bit; the trace), then the B-scan count (32-bit)
 //     and per B-scan its position and probe front (singles), display and curve mode (16-bit),
 //     its DAC points (count and points as above), the points per column
-//     (16-bit, at most 1024), the column count (32-bit) and the columns.
+//     (16-bit, at most 1024), the column count (32-bit) and the columns (each the
+//     probe's position across the weld as a single, then its points).
 //   defect block: the indication count (32-bit), then per indication the
 //     position along the scan, across the weld, the depth (singles) and the
 //     size class (16-bit).
@@ -58,11 +59,17 @@ struct BScan {
     std::vector<int16_t> dac;  // empty or 400 points
     int16_t points = 0;        // per column
     std::vector<int16_t> data; // columns one after another
+    std::vector<float> cross;  // each column's probe position across the weld
     bool operator==(const BScan&) const = default;
 
-    int32_t columns() const { return points > 0 ? int32_t(data.size() / size_t(points)) : 0; }
-    // Takes the first `points` values of a trace (zeros where it is shorter).
-    void addColumn(std::span<const int16_t> trace);
+    int32_t columns() const { return int32_t(cross.size()); }
+    // Takes the first `points` values of a trace (zeros where it is shorter), taken at `across`.
+    void addColumn(std::span<const int16_t> trace, float across);
+    void clearColumns()
+    {
+        data.clear();
+        cross.clear();
+    }
 };
 
 inline constexpr int kMaxColumns = 4096;

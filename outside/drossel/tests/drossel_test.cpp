@@ -423,6 +423,7 @@ TEST_F(DrosselTest, FiftyTracesThenSendRawDataStoreOneBScanAtItsPosition)
     EXPECT_FLOAT_EQ(vb::CSng(com::invoke(d(), dispid::BScanPosition, com::CallKind::Method, {{vb::Variant(int16_t(0))}})),
                     142.5f);
     EXPECT_EQ(d()->scan().bscans[0].data[size_t(49 * 401 + 1)], traceOf(49)[1]);
+    EXPECT_FLOAT_EQ(d()->scan().bscans[0].cross[49], 40);
     call(d(), dispid::SendRawData);
     call(d(), dispid::StopScan);
     EXPECT_EQ(ends, 1) << "nothing to end";
@@ -502,7 +503,7 @@ TEST_F(DrosselTest, ADamagedBlockIsRefusedWholeAndLeavesItsPartEmpty)
     // check, the probe and the DAC count.
     constexpr int kTickCountAt = 4 + 2 + 2 + 20 + 4 + 20 + 2 + 48 + 2;
     // The column count of the one B-scan closes the block, before its columns.
-    const int columnsAt = int(image.size()) - 401 * 2 - 4;
+    const int columnsAt = int(image.size()) - 401 * 2 - 4 - 4;
     QByteArray ticksPast = image, columnsPast = image, defectsPast = defects;
     qToLittleEndian(uint32_t(2), ticksPast.data() + kTickCountAt);
     qToLittleEndian(uint32_t(0x7FFFFFFF), columnsPast.data() + columnsAt);
