@@ -67,38 +67,36 @@ tmpl::ModuleIdentity makeIdentity()
     // The imaging control keeps its own data after the values and their offset word.
     id.fileLayout = FileLayout::ControlAppended;
 
-    // The parameters in creation order.
+    // The parameters in creation order: the template's rows where the
+    // module has the parameter, then its own.
     constexpr int LS = pfLoad | pfSave;
     const vb::Variant none;
-    const vb::Variant empty = QString();
-    id.params.clear();
-    id.addParam("MeasUnit", ptText, QStringLiteral("mm"), none, LS);
-    id.addParam("AirBrnUS", ptSingle, 0.033f, none, pfLoad | pfCommon);
-    id.addParam("MicDia", ptSingle, 18.0f, none, pfLoad | pfCommon);
-    id.addParam("JobNo", ptText, empty, none, LS);
-    id.addParam("Date", ptText, empty, none, 0);
-    for (const QString& t : textParams().mid(1))
-        id.params.push_back({t, ptText, empty, none, LS});
-    id.addParam("ProbeDelay", ptSingle, 4.4f, none, LS);
-    id.addParam("ProbeAngle", ptInteger, int16_t(45), none, LS);
-    id.addParam("ProbeXValue", ptSingle, 13.0f, none, LS);
-    id.addParam("ScanIndex", ptSingle, 3.0f, 0.1f, LS);
-    id.addParam("RegionDepth", ptSingle, 2.0f, none, LS);
-    id.addParam("Base", ptSingle, 220.0f, 10.0f, LS);
-    id.addParam("Coloring", ptText, QStringLiteral("Pseudo"), none, LS);
-    id.addParam("RegionThick", ptSingle, 20.0f, 1.0f, LS);
-    id.addParam("RegionWidth", ptSingle, 20.0f, 1.0f, LS);
-    id.addParam("Root", ptInteger, int16_t(0), none, LS);
-    id.addParam("MultiEcho", ptInteger, int16_t(0), none, LS);
-    id.addParam("NoiseLevel", ptInteger, int16_t(0), none, pfZeroOnLoad);
-    id.addParam("AlarmStatus", ptInteger, int16_t(1), none, LS);
-    id.addParam("PipeDiameter", ptSingle, 200.0f, 8.0f, LS);
-    id.addParam("InspMethod", ptInteger, int16_t(imPulseEcho), none, LS);
-    id.addParam("ColorsNum", ptInteger, int16_t(255), none, LS);
-    id.addParam("ColInt", ptInteger, int16_t(1), none, LS);
-    id.addParam("ColStart", ptInteger, int16_t(1), none, LS);
-    // Taken from the on-line colour scale when a file is saved; never kept.
-    id.addParam("CSMode", ptInteger, int16_t(0), none, 0);
+    const std::vector<ParamRow> own = {
+        {QStringLiteral("RegionDepth"), ptSingle, 2.0f, none, LS},
+        {QStringLiteral("RegionThick"), ptSingle, 20.0f, 1.0f, LS},
+        {QStringLiteral("RegionWidth"), ptSingle, 20.0f, 1.0f, LS},
+        {QStringLiteral("PipeDiameter"), ptSingle, 200.0f, 8.0f, LS},
+        {QStringLiteral("InspMethod"), ptInteger, int16_t(imPulseEcho), none, LS},
+        {QStringLiteral("ColorsNum"), ptInteger, int16_t(255), none, LS},
+        {QStringLiteral("ColInt"), ptInteger, int16_t(1), none, LS},
+        {QStringLiteral("ColStart"), ptInteger, int16_t(1), none, LS},
+        // Taken from the on-line colour scale when a file is saved; never kept.
+        {QStringLiteral("CSMode"), ptInteger, int16_t(0), none, 0},
+    };
+    const QStringList creation = ParamNames({"MeasUnit", "AirBrnUS", "MicDia", "JobNo", "Date"}) + textParams().mid(1)
+                                 + ParamNames({"ProbeDelay", "ProbeAngle", "ProbeXValue", "ScanIndex", "RegionDepth",
+                                               "Base", "Coloring", "RegionThick", "RegionWidth", "Root", "MultiEcho",
+                                               "NoiseLevel", "AlarmStatus", "PipeDiameter", "InspMethod", "ColorsNum",
+                                               "ColInt", "ColStart", "CSMode"});
+    std::vector<ParamRow> rows;
+    for (const QString& name : creation) {
+        const ParamRow* row = id.row(name);
+        for (const ParamRow& o : own)
+            if (o.name == name)
+                row = &o;
+        rows.push_back(*row);
+    }
+    id.params = std::move(rows);
 
     id.loadOrder = textParams()
                    + ParamNames({"ProbeDelay", "ProbeAngle", "ProbeXValue", "ScanIndex", "RegionThick", "RegionWidth",

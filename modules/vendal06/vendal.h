@@ -1,8 +1,6 @@
 #pragma once
-// The combined C-scan module: the template with its identity and tables, the
-// module-wide variables its windows share, and its Inspector and Reader,
-// which add the getters of the module's own parameters (the region, the
-// curvature, the method and the on-line colour scale's counts).
+// The combined C-scan module: the template with its identity and tables and
+// the module-wide variables its windows share.
 #include <inspector.h>
 #include <module.h>
 #include <reader.h>
@@ -42,52 +40,9 @@ Vendal06Module& vendalModule();
 // The family's variables of a module of this library (or of one built on it).
 Vendal06Context& vendalContext(tmpl::Module& module);
 
-class Inspector : public tmpl::Inspector {
-    Q_OBJECT
-    Q_PROPERTY(tmpl::InspParam* RegionDepth READ RegionDepth)
-    Q_PROPERTY(tmpl::InspParam* RegionThick READ RegionThick)
-    Q_PROPERTY(tmpl::InspParam* RegionWidth READ RegionWidth)
-    Q_PROPERTY(tmpl::InspParam* PipeDiameter READ PipeDiameter)
-    Q_PROPERTY(tmpl::InspParam* InspMethod READ InspMethod)
-    Q_PROPERTY(tmpl::InspParam* ColorsNum READ ColorsNum)
-    Q_PROPERTY(tmpl::InspParam* ColInt READ ColInt)
-    Q_PROPERTY(tmpl::InspParam* ColStart READ ColStart)
-
-public:
-    explicit Inspector(tmpl::Module& module = tmpl::thisModule()) : tmpl::Inspector(module) {}
-
-    tmpl::InspParam* RegionDepth() const { return param(u"RegionDepth"); }
-    tmpl::InspParam* RegionThick() const { return param(u"RegionThick"); }
-    tmpl::InspParam* RegionWidth() const { return param(u"RegionWidth"); }
-    tmpl::InspParam* PipeDiameter() const { return param(u"PipeDiameter"); }
-    tmpl::InspParam* InspMethod() const { return param(u"InspMethod"); }
-    tmpl::InspParam* ColorsNum() const { return param(u"ColorsNum"); }
-    tmpl::InspParam* ColInt() const { return param(u"ColInt"); }
-    tmpl::InspParam* ColStart() const { return param(u"ColStart"); }
-};
-
-class Reader : public tmpl::Reader {
-    Q_OBJECT
-    Q_PROPERTY(tmpl::InspParam* RegionDepth READ RegionDepth)
-    Q_PROPERTY(tmpl::InspParam* RegionThick READ RegionThick)
-    Q_PROPERTY(tmpl::InspParam* RegionWidth READ RegionWidth)
-    Q_PROPERTY(tmpl::InspParam* PipeDiameter READ PipeDiameter)
-    Q_PROPERTY(tmpl::InspParam* InspMethod READ InspMethod)
-    Q_PROPERTY(tmpl::InspParam* ColorsNum READ ColorsNum)
-    Q_PROPERTY(tmpl::InspParam* ColInt READ ColInt)
-    Q_PROPERTY(tmpl::InspParam* ColStart READ ColStart)
-
-public:
-    explicit Reader(tmpl::Module& module = tmpl::thisModule()) : tmpl::Reader(module) {}
-
-    tmpl::InspParam* RegionDepth() const { return param(u"RegionDepth"); }
-    tmpl::InspParam* RegionThick() const { return param(u"RegionThick"); }
-    tmpl::InspParam* RegionWidth() const { return param(u"RegionWidth"); }
-    tmpl::InspParam* PipeDiameter() const { return param(u"PipeDiameter"); }
-    tmpl::InspParam* InspMethod() const { return param(u"InspMethod"); }
-    tmpl::InspParam* ColorsNum() const { return param(u"ColorsNum"); }
-    tmpl::InspParam* ColInt() const { return param(u"ColInt"); }
-    tmpl::InspParam* ColStart() const { return param(u"ColStart"); }
-};
+// The module's Inspector and Reader are the template's: the getters of the
+// family's parameters are the parameter set's.
+using Inspector = tmpl::Inspector;
+using Reader = tmpl::Reader;
 
 } // namespace vendal06
