@@ -184,9 +184,9 @@ void frmBack::LeavePage(int doEvents)
     }
 }
 
-bool frmBack::OpenPage(int16_t step)
+bool frmBack::OpenPage(int16_t step, int16_t pageStep)
 {
-    WizardPage* page = ensurePage(step);
+    WizardPage* page = ensurePage(pageStep ? pageStep : step);
     if (!page)
         return false;
     page->m_background = this;
@@ -232,7 +232,7 @@ void frmBack::OpenLargeWindow()
 void frmBack::Go(const Transition& t, int doEvents)
 {
     // A step whose page the module does not have leaves everything as it is.
-    if (t.target == Transition::Target::Page && !ensurePage(t.step))
+    if (t.target == Transition::Target::Page && !ensurePage(t.page ? t.page : t.step))
         return;
     LeavePage(doEvents);
     auto fire = [&] {
@@ -244,7 +244,7 @@ void frmBack::Go(const Transition& t, int doEvents)
     if (t.target == Transition::Target::LargeWindow)
         OpenLargeWindow();
     else
-        OpenPage(t.step);
+        OpenPage(t.step, t.page);
     if (t.fireAfterLoad)
         fire();
 }

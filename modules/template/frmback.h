@@ -55,6 +55,9 @@ public:
         std::optional<bool> fire;
         // Firing switched once the new page is open instead of before.
         bool fireAfterLoad = false;
+        // The factory's step of the page to open, where a module shows
+        // another step's page under this step number; 0: step's own.
+        int16_t page = 0;
     };
     // The NextStep and BackStep tables by the current step; none: the event
     // does nothing. A module that adds or drops steps overrides them.
@@ -111,10 +114,10 @@ protected:
     // Leaving the current page: unload, forget, let pending messages run
     // (twice where asked).
     void LeavePage(int doEvents = 1);
-    // Loads the page of the step, hands it the instrument and the notifier
-    // in its order, attaches the Inspector and shows it. False (nothing
-    // done) when the step has no page.
-    bool OpenPage(int16_t step);
+    // Loads the page of the step (or the factory's page of that number),
+    // hands it the instrument and the notifier in its order, attaches the
+    // Inspector and shows it. False (nothing done) when the step has no page.
+    bool OpenPage(int16_t step, int16_t page = 0);
     // The instrument's large window: sink and hot keys, then show.
     void OpenLargeWindow();
     // Runs a transition: leave the page, fire, open.

@@ -127,6 +127,26 @@ void setProbeFolder(const QString& windowsFolder)
     folderOverride() = f;
 }
 
+QString MadeProbeFolder()
+{
+    QString folder = ProbeFolder();
+    if (folder.endsWith(u'\\'))
+        folder.chop(1);
+    if (!FolderExists(folder)) {
+        try {
+            vb::MkDir(folder);
+        } catch (const vb::Error&) {
+            // No message: the list stays empty and a save fails later.
+        }
+    }
+    return folder + u'\\';
+}
+
+bool ProbeFileExists(const QString& path)
+{
+    return FileExists(path);
+}
+
 ProbeForm::ProbeForm(Module& module) : StepPage(module, QStringLiteral("ProbeForm")) {}
 ProbeForm::~ProbeForm() = default;
 
@@ -208,17 +228,7 @@ void ProbeForm::design()
 void ProbeForm::Form_Load()
 {
     centre();
-    QString folder = ProbeFolder();
-    if (folder.endsWith(u'\\'))
-        folder.chop(1);
-    if (!FolderExists(folder)) {
-        try {
-            vb::MkDir(folder);
-        } catch (const vb::Error&) {
-            // No message: the list stays empty and a save fails later.
-        }
-    }
-    m_probeFolder = folder + u'\\';
+    m_probeFolder = MadeProbeFolder();
     FillComboBox();
     m_setupStep = 1;
     Option2->setValue(true);

@@ -30,6 +30,11 @@ namespace tmpl {
 // module's library, or the folder tests set (an empty text goes back to it).
 QString ProbeFolder();
 void setProbeFolder(const QString& windowsFolder);
+// The probe folder, made when it is missing (one that cannot be made is
+// left to the first save, which then fails).
+QString MadeProbeFolder();
+// Whether a file of that path exists.
+bool ProbeFileExists(const QString& path);
 
 // Unloading writes no parameter: the probe reaches the parameters only
 // through SaveProbe.

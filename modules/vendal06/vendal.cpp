@@ -1,6 +1,8 @@
 #include "vendal.h"
 
+#include "frmback_vendal.h"
 #include "interface/vendal06.h"
+#include "pagefactory_vendal.h"
 
 #include <icons.h>
 
@@ -61,6 +63,10 @@ tmpl::ModuleIdentity makeIdentity()
     id.readerIid = IID__Reader;
     id.appsValueName = QString(); // the module writes no Apps value
     id.languageAtCreation = true;
+    // The large window's DGS functions stay off; its answers leave the stop
+    // of firing to HidePRWindow.
+    id.dgsEnabled = false;
+    id.answerStopsFiring = false;
     // Start knows no weld position and no active DAC.
     id.startClearsWeldPosition = false;
     id.startResetsActiveDac = false;
@@ -132,7 +138,12 @@ const tmpl::ModuleIdentity& vendalIdentity()
     return id;
 }
 
-Vendal06Module::Vendal06Module(tmpl::ModuleIdentity identity) : tmpl::Module(std::move(identity)) {}
+Vendal06Module::Vendal06Module(tmpl::ModuleIdentity identity) : tmpl::Module(std::move(identity))
+{
+    // The wizard with the module's controller and pages.
+    showWizard = ShowWizard;
+    makePageFactory = MakePageFactory;
+}
 
 void Vendal06Module::resetContext()
 {

@@ -3,6 +3,7 @@
 // data appended) and the saves that fail and keep the old file.
 #include "fakes.h"
 #include "filebuilder.h"
+#include "frmback_vendal.h"
 #include "vendal.h"
 
 #include <datafile.h>
@@ -64,6 +65,7 @@ protected:
     {
         reg::deleteTree(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot);
         vendalModule().resetContext();
+        vendalModule().showWizard = nullptr; // Start opens no wizard here
         inspector = com::make<Inspector>();
         inspector->Start();
         inspector->Date()->setValue(QStringLiteral("5-Mar-2024"));
@@ -75,7 +77,11 @@ protected:
         QDir(sys::hostPath(kFolder)).removeRecursively();
         QDir().mkpath(sys::hostPath(kFolder));
     }
-    ~CombinedScanFile() override { vendalModule().resetContext(); }
+    ~CombinedScanFile() override
+    {
+        vendalModule().showWizard = ShowWizard;
+        vendalModule().resetContext();
+    }
     QByteArray save(QObject* c)
     {
         inspector->SaveDataFile(kFile, c, pr);

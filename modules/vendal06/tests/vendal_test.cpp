@@ -3,6 +3,7 @@
 // unit change drops, what CloseModule keeps) and its language library.
 #include "modulefixture.h"
 #include "fakes.h"
+#include "frmback_vendal.h"
 #include "vendal.h"
 
 #include <modules/vendal06/interface/vendal06.h>
@@ -27,7 +28,9 @@ constexpr auto kModuleKey = u"Software\\Sorvik2006\\Vendal";
 
 class CombinedScanModule : public tmpl::test::ModuleFixture<Inspector> {
 protected:
-    CombinedScanModule() : ModuleFixture(vendalModule()) {}
+    // Start opens no wizard here.
+    CombinedScanModule() : ModuleFixture(vendalModule()) { vendalModule().showWizard = nullptr; }
+    ~CombinedScanModule() override { vendalModule().showWizard = ShowWizard; }
 };
 
 TEST_F(CombinedScanModule, IdentityAsTheHostReadsIt)
