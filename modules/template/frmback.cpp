@@ -184,9 +184,9 @@ void frmBack::LeavePage(int doEvents)
     }
 }
 
-bool frmBack::OpenPage(int16_t step, const std::function<void()>& afterLoad)
+bool frmBack::OpenPage(int16_t step, int16_t pageStep, const std::function<void()>& afterLoad)
 {
-    WizardPage* page = ensurePage(step);
+    WizardPage* page = ensurePage(pageStep ? pageStep : step);
     if (!page)
         return false;
     page->m_background = this;
@@ -234,7 +234,7 @@ void frmBack::OpenLargeWindow()
 void frmBack::Go(const Transition& t, int doEvents)
 {
     // A step whose page the module does not have leaves everything as it is.
-    if (t.target == Transition::Target::Page && !ensurePage(t.step))
+    if (t.target == Transition::Target::Page && !ensurePage(t.page ? t.page : t.step))
         return;
     LeavePage(doEvents);
     auto fire = [&] {
@@ -248,7 +248,7 @@ void frmBack::Go(const Transition& t, int doEvents)
         if (t.fireAfterLoad)
             fire();
     } else {
-        OpenPage(t.step, t.fireAfterLoad ? std::function<void()>(fire) : std::function<void()>());
+        OpenPage(t.step, t.page, t.fireAfterLoad ? std::function<void()>(fire) : std::function<void()>());
     }
 }
 

@@ -142,6 +142,78 @@ void setProbeFolder(const QString& windowsFolder)
     folderOverride() = f;
 }
 
+bool ProbeFileExists(const QString& path)
+{
+    try {
+        vb::FileLen(path);
+        return true;
+    } catch (const vb::Error&) {
+        return false;
+    }
+}
+
+static bool ProbeFolderExists(const QString& path)
+{
+    try {
+        return !vb::Dir(path, vb::vbDirectory).isEmpty();
+    } catch (const vb::Error&) {
+        return false;
+    }
+}
+
+QString MakeProbeFolder()
+{
+    QString folder = ProbeFolder();
+    if (folder.endsWith(u'\\'))
+        folder.chop(1);
+    if (!ProbeFolderExists(folder)) {
+        try {
+            vb::MkDir(folder);
+        } catch (const vb::Error&) {
+            // No message: the list stays empty and a save fails later.
+        }
+    }
+    return folder + u'\\';
+}
+
+QString ProbeFolder()
+{
+    if (!folderOverride().isEmpty())
+        return folderOverride();
+    QString folder = sys::libraryFolder(reinterpret_cast<const void*>(&ProbeFolder));
+    if (!folder.endsWith(u'\\'))
+        folder += u'\\';
+    return folder + QStringLiteral("prb\\");
+}
+
+void setProbeFolder(const QString& windowsFolder)
+{
+    QString f = windowsFolder;
+    if (!f.isEmpty() && !f.endsWith(u'\\'))
+        f += u'\\';
+    folderOverride() = f;
+}
+
+QString MadeProbeFolder()
+{
+    QString folder = ProbeFolder();
+    if (folder.endsWith(u'\\'))
+        folder.chop(1);
+    if (!FolderExists(folder)) {
+        try {
+            vb::MkDir(folder);
+        } catch (const vb::Error&) {
+            // No message: the list stays empty and a save fails later.
+        }
+    }
+    return folder + u'\\';
+}
+
+bool ProbeFileExists(const QString& path)
+{
+    return FileExists(path);
+}
+
 ProbeForm::ProbeForm(Module& module) : StepPage(module, QStringLiteral("ProbeForm")) {}
 ProbeForm::~ProbeForm() = default;
 
