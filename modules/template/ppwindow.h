@@ -104,6 +104,9 @@ public:
 
     // Friend of the Reader, once after loading (the window keeps it).
     virtual void InitReader(Reader& TheReader) { m_reader = &TheReader; }
+    // Whether the window's control took the file's data at InitReader; a
+    // window that answers no is unloaded unseen and the file refused.
+    virtual bool DataAccepted() const { return true; }
     // Gastrow1.Refresh.
     void RefreshMenuBar();
 
