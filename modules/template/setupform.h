@@ -84,11 +84,11 @@ public:
     forms::CheckBox* ChkDac = nullptr;
 
 public slots:
-    // Virtual: a module's scan index may leave the weld position alone.
+    // Virtual, as the others: a module's page may step its own values.
     virtual void ISpin1_ValueUp();
     virtual void ISpin1_ValueDown();
-    void ISpin2_ValueUp();
-    void ISpin2_ValueDown();
+    virtual void ISpin2_ValueUp();
+    virtual void ISpin2_ValueDown();
     // Virtual: a module's page may step weld length, legs, thickness and
     // width by rules of its own (slots are found from the base class up).
     virtual void ISpin3WL_ValueUp();
@@ -120,7 +120,10 @@ protected:
     ScanGeometry& scanGeometry() { return m_geometry; }
     // A 16-bit option parameter outside 0..1 becomes 0, written.
     static int16_t optionValue(InspParam* p);
+    // The three built-in colourings, then "4 - <name>" ... for the custom scales.
     void FillColoringList();
+    // The entries of the built-in colourings (texts 357 to 359).
+    virtual QStringList builtInColorings() const;
     // The colouring list on the Inspector's Coloring (the first entry for a
     // scale it does not list).
     void SelectColoring();

@@ -1,5 +1,7 @@
 #include "wexley.h"
 
+#include "ppform_wexley.h"
+
 #include <icons.h>
 #include <module1.h>
 
@@ -62,6 +64,7 @@ tmpl::ModuleIdentity makeIdentity()
     id.dgsEnabled = false;
     // The map control keeps its own data after the values and their offset word.
     id.fileLayout = FileLayout::ControlAppended;
+    id.statusBarName = QStringLiteral("StatusBar");
 
     // The parameters in creation order.
     constexpr int LS = pfLoad | pfSave;
@@ -160,6 +163,11 @@ namespace tmpl {
 Module& thisModule()
 {
     thread_local wexley06::Wexley06Module module;
+    thread_local const bool windows = [] {
+        wexley06::UseCorrosionPostProcessing(module);
+        return true;
+    }();
+    (void)windows;
     return module;
 }
 
