@@ -1,6 +1,8 @@
 #include "golith06.h"
 
+#include "frmback_golith.h"
 #include "interface/golith06.h"
+#include "pagefactory_golith.h"
 
 #include <icons.h>
 
@@ -48,6 +50,8 @@ tmpl::ModuleIdentity makeIdentity()
     // Fenwright's LoadImageData (size by reference, block) and LoadDefectData
     // (block, size by reference).
     id.imageDataDispids = {26, 55};
+    // The answers to the large window leave the stop of firing to HidePRWindow.
+    id.answerStopsFiring = false;
 
     // The parameters in creation order: the template's without the pipe, the
     // weld length and the heat-affected zone, with the above-weld option.
@@ -116,7 +120,12 @@ const tmpl::ModuleIdentity& golithIdentity()
     return id;
 }
 
-Golith06Module::Golith06Module() : tmpl::Module(golithIdentity()) {}
+Golith06Module::Golith06Module() : tmpl::Module(golithIdentity())
+{
+    // The wizard with the module's controller and pages.
+    showWizard = ShowWizard;
+    makePageFactory = MakePageFactory;
+}
 
 void Golith06Module::resetContext()
 {

@@ -49,7 +49,7 @@ frmBack::~frmBack()
     m_pages.clear();
 }
 
-QImage frmBack::SpecialPicture()
+QImage frmBack::SpecialPicture() const
 {
     // A navy "I" on light grey: a bar three pixels wide whose ends widen to
     // five and then seven pixels.

@@ -82,8 +82,8 @@ public:
     forms::Timer* exitTimer() const { return tmrExit; }
     // The hidden colour scale the on-line imaging window places and shows.
     const com::Ref<com::IUnknown>& colourScale() const { return IColScale1; }
-    // The picture of the large window's special button.
-    static QImage SpecialPicture();
+    // The picture of the large window's special button (a module may draw its own).
+    virtual QImage SpecialPicture() const;
 
 public slots:
     void m_appNotifier_NextStep();
