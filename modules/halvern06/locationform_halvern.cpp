@@ -160,6 +160,8 @@ void LocationForm::FillControls()
     m_live = true;
     m_inspector->GetX1(m_x1);
     m_inspector->GetX2(m_x2);
+    // The base the page stores when it is left (the template's WriteBack).
+    m_mics.base = basis();
     // A revisit keeps the L zero fixed before (and the length it leaves),
     // until Set Zero or New Setup replaces it.
     m_inspector->GetLZero(m_lZero);
@@ -208,28 +210,20 @@ void LocationForm::Form_Paint()
 
 void LocationForm::SetupMicrophones()
 {
-    const bool mm = metric();
-    const tmpl::MicrophoneSetup mics = tmpl::RequiredBase(basis(), mm, 0);
-    context().Basis = mics.base;
-    m_baseMode = mics.singleBase;
-    if (!m_baseMode) {
-        m_micL = m_micR = mics.position;
-        for (forms::Control* c : std::initializer_list<forms::Control*>{lblMicL, lblMicR, pctMicL, pctMicR})
-            c->setVisible(true);
-        Picture10->setVisible(false);
-        Label6->setHeight(255);
-        Label6->setCaption(QStringLiteral("Microphones Position"));
-        CmdConfirm->setCaption(QStringLiteral("Confirm L && R Positions"));
-        ShowMicL();
-        ShowMicR();
-    } else {
-        for (forms::Control* c : std::initializer_list<forms::Control*>{lblMicL, lblMicR, pctMicL, pctMicR})
-            c->setVisible(false);
-        Picture10->setVisible(true);
-        Label6->setHeight(510);
-        Label6->setCaption(QStringLiteral("Base"));
-        CmdConfirm->setCaption(QStringLiteral("Confirm Base Value"));
-    }
+    m_mics = tmpl::RequiredBase(basis(), metric(), 0);
+    context().Basis = m_mics.base;
+    m_baseMode = m_mics.singleBase;
+    if (!m_baseMode)
+        m_micL = m_micR = m_mics.position;
+    for (forms::Control* c : std::initializer_list<forms::Control*>{lblMicL, lblMicR, pctMicL, pctMicR})
+        c->setVisible(!m_baseMode);
+    Picture10->setVisible(m_baseMode);
+    Label6->setHeight(m_baseMode ? 510 : 255);
+    Label6->setCaption(m_baseMode ? QStringLiteral("Base") : QStringLiteral("Microphones Position"));
+    CmdConfirm->setCaption(m_baseMode ? QStringLiteral("Confirm Base Value")
+                                      : QStringLiteral("Confirm L && R Positions"));
+    ShowMicL();
+    ShowMicR();
 }
 
 void LocationForm::ShowBasis()
@@ -410,18 +404,6 @@ QStringList LocationForm::focusOrder() const
     return {QStringLiteral("btnNew"),     QStringLiteral("CmdConfirm"), QStringLiteral("btnSetZero"),
             QStringLiteral("btnSetX1"),   QStringLiteral("btnSetX2"),   QStringLiteral("CmdButton4"),
             QStringLiteral("CmdButton3"), QStringLiteral("CmdButton2")};
-}
-
-void LocationForm::WriteBack()
-{
-    m_inspector->SetX1(m_x1);
-    m_inspector->SetX2(m_x2);
-    // A page closed after the module released its parameters has no base to store.
-    if (m_inspector->paramsCreated())
-        m_inspector->Base()->setValue(basis());
-    m_inspector->SetLZero(m_lZero);
-    m_inspector->EnableCoordinate(vb::False);
-    Timer1->setEnabled(false);
 }
 
 } // namespace halvern06

@@ -62,7 +62,6 @@ protected:
     void Form_Paint() override;
     void SetCaptions() override;
     void FillControls() override;
-    void WriteBack() override;
     QStringList focusOrder() const override;
     QString focusFallback() const override { return QStringLiteral("CmdButton4"); }
     void SetupMicrophones() override;

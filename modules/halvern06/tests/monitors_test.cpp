@@ -97,17 +97,7 @@ TEST_F(TransverseMonitor, CouplingButtonsStandInOneRow)
 
 // ---- the probe location monitor ---------------------------------------------------
 
-// Which buttons are enabled, whether the control measures and the live timer runs.
-struct Stage {
-    bool confirm, zero, x1, x2, next, measuring, timer;
-    bool operator==(const Stage&) const = default;
-};
-
-void PrintTo(const Stage& s, std::ostream* os)
-{
-    *os << "confirm " << s.confirm << " zero " << s.zero << " x1 " << s.x1 << " x2 " << s.x2 << " next " << s.next
-        << " measuring " << s.measuring << " timer " << s.timer;
-}
+using tmpl::test::Stage;
 
 class TransverseLocation : public TransverseMonitor {
 protected:

@@ -131,14 +131,9 @@ TEST_F(Halvern06WizardHost, TheMonitorsFixTheWeldAndMeasureTheProbe)
     ASSERT_TRUE(shell.start(QStringLiteral("Halvern06")));
     forms::test::advance(100);
     QCoreApplication::processEvents();
-    forms::Form* page = shown(QStringLiteral("Describe the Object Under Test..."));
-    ASSERT_NE(page, nullptr);
+    forms::Form* page = walkToSetup();
+    ASSERT_NE(page, nullptr) << "the set-up page";
     fkey(*page, 8);
-    fkey(*shown(QStringLiteral("Inspection Data")), 8);
-    ASSERT_NE(panel(), nullptr);
-    fkey(*panel(), 8);
-    fkey(*shown(QStringLiteral("Probe")), 8);
-    fkey(*shown(QStringLiteral("Inspection Setup")), 8);
     page = shown(QStringLiteral("Coupling Monitor"));
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->ActiveControl()->Name(), QStringLiteral("CmdButton2"));
