@@ -2,11 +2,15 @@
 // registration only, on the simulated boards: the object and inspection data
 // pages, the instrument's large panel, the probe page and the set-up page,
 // whose Next refuses a skip that cannot be reached and lets the next one on to
-// the coupling monitor; Exit there ends the module.
+// the coupling monitor; Exit there ends the module. From the coupling monitor
+// on: the weld fixed on the location monitor with the simulated probe, the
+// probe's width measured, the swivel monitor, and the values they leave.
 #include "testsupport/buildfiles.h"
 #include "testsupport/libraries.h"
 #include <tests/integration/hostfixture.h>
 
+#include <com/create.h>
+#include <com/dispatch.h>
 #include <forms/controls.h>
 #include <forms/msgbox.h>
 #include <registry/key.h>
@@ -33,6 +37,15 @@ protected:
                   "");
     }
     Halvern06WizardHost() { reg::deleteTree(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Halvern"); }
+
+    static void press(forms::Form& page, const char* button)
+    {
+        forms::Control* c = page.controlNamed(QString::fromLatin1(button));
+        ASSERT_NE(c, nullptr) << button;
+        forms::test::click(*c);
+        forms::test::advance(60);
+        QCoreApplication::processEvents();
+    }
 };
 
 TEST_F(Halvern06WizardHost, FromTheObjectPageThroughTheSetUpCheckToTheCouplingMonitor)
@@ -91,6 +104,77 @@ TEST_F(Halvern06WizardHost, FromTheObjectPageThroughTheSetUpCheckToTheCouplingMo
     EXPECT_EQ(reg::Key::open(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Halvern").readString(u"SkipNo").value_or(""),
               QStringLiteral("2"))
         << "the set-up page's values are saved at the end";
+}
+
+TEST_F(Halvern06WizardHost, TheMonitorsFixTheWeldAndMeasureTheProbe)
+{
+    // A 10 mm weld in a 20 mm wall, two legs of a 45 degree probe with an
+    // X-value of 13 mm.
+    const std::pair<const char16_t*, const char*> params[] = {
+        {u"WeldThick", "20"}, {u"WeldWidth", "10"}, {u"SkipNo", "2"},      {u"ScanIndex", "3"},
+        {u"ProbeAngle", "45"}, {u"ProbeXValue", "13"}, {u"ProbeName", "HV-45"}, {u"ProbeDelay", "2"},
+        {u"RespectAngle", "0"}, {u"SviwCheck", "0"}};
+    reg::Key stored = reg::Key::create(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Halvern");
+    for (const auto& [name, value] : params)
+        stored.writeString(name, QString::fromLatin1(value));
+    QDir().mkpath(sys::hostPath(sys::moduleFolder(QStringLiteral("Halvern06")) + QStringLiteral("\\prb")));
+    auto probe = com::createInstance<com::IUnknown>(QStringLiteral("Corvex2006.Probe"));
+    ASSERT_TRUE(probe);
+    const auto moveProbe = [&](float x, float l) {
+        const vb::Variant at[] = {x, l};
+        com::invoke(probe.get(), u"MoveTo", com::CallKind::Method, at);
+        forms::test::advance(60);
+        QCoreApplication::processEvents();
+    };
+
+    sorvikhost::HostShell shell;
+    ASSERT_TRUE(shell.start(QStringLiteral("Halvern06")));
+    forms::test::advance(100);
+    QCoreApplication::processEvents();
+    forms::Form* page = walkToSetup();
+    ASSERT_NE(page, nullptr) << "the set-up page";
+    fkey(*page, 8);
+    page = shown(QStringLiteral("Coupling Monitor"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->ActiveControl()->Name(), QStringLiteral("CmdButton2"));
+
+    fkey(*page, 8);
+    page = shown(QStringLiteral("Probe Location Monitor"));
+    ASSERT_NE(page, nullptr) << "the location step";
+    EXPECT_FALSE(page->controlNamed(QStringLiteral("CmdButton2"))->Enabled());
+    press(*page, "btnNew");
+    press(*page, "CmdConfirm");
+    moveProbe(40, 100);
+    press(*page, "btnSetZero");
+    moveProbe(50, 100);
+    press(*page, "btnSetX1");
+    moveProbe(86, 100);
+    press(*page, "btnSetX2");
+    EXPECT_TRUE(harness.boxes().shown().empty()) << "a weld 10 mm wide";
+    ASSERT_TRUE(page->controlNamed(QStringLiteral("CmdButton2"))->Enabled());
+    fkey(*page, 8);
+
+    page = shown(QStringLiteral("Probe Width"));
+    ASSERT_NE(page, nullptr) << "the probe-width step";
+    press(*page, "Command4");
+    moveProbe(63 - 7, 110);
+    press(*page, "Command1");
+    moveProbe(73 + 11, 110);
+    press(*page, "Command2");
+    EXPECT_TRUE(harness.boxes().shown().empty());
+    fkey(*page, 8);
+
+    page = shown(QStringLiteral("Probe Sviweling Monitor"));
+    ASSERT_NE(page, nullptr) << "the swivel step";
+    fkey(*page, 8);
+    EXPECT_EQ(shown(QStringLiteral("Probe Sviweling Monitor")), page) << "no imaging window yet: the page stays";
+    fkey(*page, 4);
+    forms::test::advance(20);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(shell.module());
+    const reg::Key saved = reg::Key::open(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Halvern");
+    EXPECT_EQ(saved.readString(u"ProbeWidth").value_or(""), QStringLiteral("18"));
+    EXPECT_EQ(saved.readString(u"SviwCheck").value_or(""), QStringLiteral("1"));
 }
 
 } // namespace
