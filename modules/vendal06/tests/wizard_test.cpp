@@ -5,6 +5,7 @@
 #include "frmback_vendal.h"
 #include "pagefactory_vendal.h"
 #include "recordinginstrument.h"
+#include "setupform_vendal.h"
 #include "vendal.h"
 #include "wizard_fixture.h"
 
@@ -130,6 +131,7 @@ TEST_F(CombinedScanWizard, TheModulesControllerAndPages)
     EXPECT_NE(qobject_cast<ObjForm*>(made(vsObject).get()), nullptr);
     EXPECT_NE(qobject_cast<InspDataForm*>(made(vsInspData).get()), nullptr);
     EXPECT_NE(qobject_cast<cscan::ProbeForm*>(made(vsProbe).get()), nullptr);
+    EXPECT_NE(qobject_cast<vendal06::SetupForm*>(made(vsSetup).get()), nullptr);
     EXPECT_NE(qobject_cast<CouplingForm*>(made(vsCoupling).get()), nullptr);
     EXPECT_NE(qobject_cast<cscan::LocationForm*>(made(vsLocation).get()), nullptr);
 
