@@ -1,9 +1,9 @@
 #include "pagefactory_golith.h"
 
 #include "inspdataform_golith.h"
+#include "monitors_golith.h"
 #include "sviwform_golith.h"
 
-#include <couplingform.h>
 #include <objform.h>
 #include <probeform.h>
 
@@ -21,7 +21,9 @@ std::unique_ptr<tmpl::WizardPage> PageFactory::createPage(int16_t step)
     case tmpl::wsProbe:
         return std::make_unique<tmpl::ProbeForm>(module());
     case tmpl::wsCoupling:
-        return std::make_unique<tmpl::CouplingForm>(module());
+        return std::make_unique<CouplingForm>(module());
+    case tmpl::wsLocation:
+        return std::make_unique<LocationForm>(module());
     case tmpl::wsSviw:
         return std::make_unique<SviwForm>(module());
     default:
