@@ -58,7 +58,7 @@ public:
     Q_INVOKABLE virtual void ClearImage();
     Q_INVOKABLE void ResumeScan();
     Q_INVOKABLE void PauseScan();
-    Q_INVOKABLE void Redraw();
+    Q_INVOKABLE virtual void Redraw();
     Q_INVOKABLE virtual void Profile(int32_t Mode);
     Q_INVOKABLE virtual void ProfilingOff();
     Q_INVOKABLE void Measure(int32_t Kind);
@@ -167,6 +167,11 @@ protected:
     void selectRecoveryPoint(int index);
     int recoveryPointCount() const { return int(m_points.size()); }
     int selectedRecoveryPoint() const { return m_selected; }
+    // The selected point's place (L, X), if one is selected.
+    std::optional<QPointF> selectedPoint() const
+    {
+        return m_selected < 0 ? std::nullopt : std::optional<QPointF>(m_points[size_t(m_selected)]);
+    }
     // Whether the scan holds traces to recover.
     bool hasTraces() const;
     // The selected point's result: the drawn trace of the tick nearest it and two lines on it.
