@@ -9,7 +9,6 @@ PageFactory::PageFactory(tmpl::Module& module) : tmpl::PageFactory(module) {}
 std::unique_ptr<tmpl::WizardPage> PageFactory::createPage(int16_t step)
 {
     switch (step) {
-    case tmpl::wsProbe:
     case tmpl::wsSetup:
     case tmpl::wsInsp:
         return nullptr;

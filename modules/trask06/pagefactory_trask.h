@@ -1,6 +1,6 @@
 #pragma once
 // The nozzle module's pages: its location and swivel monitors; the
-// template's object, inspection data and coupling pages. The probe, scan
+// template's object, inspection data, probe and coupling pages. The scan
 // set-up and on-line imaging steps have no page yet (the wizard stays).
 #include <pagefactory.h>
 

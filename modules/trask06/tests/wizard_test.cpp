@@ -12,6 +12,7 @@
 #include <couplingform.h>
 #include <inspdataform.h>
 #include <objform.h>
+#include <probeform.h>
 
 #include <registry/key.h>
 
@@ -104,10 +105,11 @@ TEST_F(NozzleWizard, TheModulesControllerAndPages)
     auto made = [&](int16_t step) { return std::shared_ptr<WizardPage>(factory->createPage(step)); };
     EXPECT_NE(qobject_cast<ObjForm*>(made(wsObject).get()), nullptr);
     EXPECT_NE(qobject_cast<InspDataForm*>(made(wsInspData).get()), nullptr);
+    EXPECT_NE(qobject_cast<ProbeForm*>(made(wsProbe).get()), nullptr);
     EXPECT_NE(qobject_cast<CouplingForm*>(made(wsCoupling).get()), nullptr);
     EXPECT_NE(qobject_cast<trask06::LocationForm*>(made(wsLocation).get()), nullptr);
     EXPECT_NE(qobject_cast<trask06::SviwForm*>(made(wsSviw).get()), nullptr);
-    for (int16_t step : {int16_t(3), int16_t(wsProbe), int16_t(wsSetup), int16_t(wsInsp)})
+    for (int16_t step : {int16_t(3), int16_t(wsSetup), int16_t(wsInsp)})
         EXPECT_EQ(made(step), nullptr) << step;
 }
 
