@@ -93,6 +93,38 @@ TEST_F(NozzleProbePage, NextStoresTheTrimmedNameAndRefusesIllegalOnes)
     EXPECT_EQ(param("ProbeName").text(), QStringLiteral("P1"));
 }
 
+TEST_F(NozzleProbePage, AStoredProbeIsRewrittenOnlyWhenItDiffersAndInDgsModeWithoutAQuestion)
+{
+    struct Case {
+        const char* what;
+        bool dgs;
+        float fileDelay;
+        bool rewritten;
+    };
+    for (const Case& c : {Case{"DGS, the file differs", true, 1.0f, true}, Case{"DGS, the same values", true, 2.35f, false},
+                          Case{"no DGS, the same values", false, 2.35f, false}}) {
+        SCOPED_TRACE(c.what);
+        storeProbe("DGS-4", c.fileDelay, 13, 60, '\x5A');
+        const QByteArray before = testsupport::readHostFile(tmpl::test::probeHostPath(QStringLiteral("DGS-4.pr1")));
+        start();
+        param("ProbeName").setValue(vb::Variant(QStringLiteral("DGS-4")));
+        param("ProbeDelay").setValue(vb::Variant(2.35f));
+        param("ProbeAngle").setValue(vb::Variant(int16_t(60)));
+        instrument->m_dgsMode = vb::Bool(c.dgs);
+        instrument->m_dgsProbName = QStringLiteral("DGS-4  ");
+        instrument->property(u"ProbeDelay").value = 2.345f;
+        instrument->property(u"Angle").value = 60;
+        reopen();
+        const size_t boxesBefore = boxes().shown().size();
+        ASSERT_TRUE(form.SaveProbe());
+        EXPECT_EQ(boxes().shown().size(), boxesBefore) << "no question";
+        const QByteArray after = testsupport::readHostFile(tmpl::test::probeHostPath(QStringLiteral("DGS-4.pr1")));
+        EXPECT_EQ(after != before, c.rewritten);
+        EXPECT_EQ(param("ProbeDelay").single(), 2.35f) << "the parameters are set";
+        form.Unload();
+    }
+}
+
 TEST_F(NozzleProbePage, TheStepChoiceLivesUnderTheNozzleKey)
 {
     const QString key = QStringLiteral("Software\\Sorvik2006\\Nozzle\\ProbeForm");

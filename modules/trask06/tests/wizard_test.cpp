@@ -6,6 +6,7 @@
 #include "monitors_trask.h"
 #include "pagefactory_trask.h"
 #include "recordinginstrument.h"
+#include "setupform_trask.h"
 #include "trask.h"
 #include "wizard_fixture.h"
 
@@ -106,10 +107,11 @@ TEST_F(NozzleWizard, TheModulesControllerAndPages)
     EXPECT_NE(qobject_cast<ObjForm*>(made(wsObject).get()), nullptr);
     EXPECT_NE(qobject_cast<InspDataForm*>(made(wsInspData).get()), nullptr);
     EXPECT_NE(qobject_cast<ProbeForm*>(made(wsProbe).get()), nullptr);
+    EXPECT_NE(qobject_cast<trask06::SetupForm*>(made(wsSetup).get()), nullptr);
     EXPECT_NE(qobject_cast<CouplingForm*>(made(wsCoupling).get()), nullptr);
     EXPECT_NE(qobject_cast<trask06::LocationForm*>(made(wsLocation).get()), nullptr);
     EXPECT_NE(qobject_cast<trask06::SviwForm*>(made(wsSviw).get()), nullptr);
-    for (int16_t step : {int16_t(3), int16_t(wsSetup), int16_t(wsInsp)})
+    for (int16_t step : {int16_t(3), int16_t(wsInsp)})
         EXPECT_EQ(made(step), nullptr) << step;
 }
 
