@@ -84,13 +84,12 @@ public:
     forms::CheckBox* ChkDac = nullptr;
 
 public slots:
-    // Virtual, as the others: a module's page may step its own values.
+    // Virtual: a module's page may step every value by rules of its own
+    // (slots are found from the base class up).
     virtual void ISpin1_ValueUp();
     virtual void ISpin1_ValueDown();
     virtual void ISpin2_ValueUp();
     virtual void ISpin2_ValueDown();
-    // Virtual: a module's page may step weld length, legs, thickness and
-    // width by rules of its own (slots are found from the base class up).
     virtual void ISpin3WL_ValueUp();
     virtual void ISpin3WL_ValueDown();
     virtual void ISpin4_ValueUp();
@@ -158,6 +157,9 @@ protected:
                    std::function<void()> down, std::function<QString()> text);
     // Whether the value pictures have anything to show yet (default: always).
     virtual bool paintsValues() const { return true; }
+    // The root option set and shown on cmdRoot; the two pictures let go.
+    void setRoot(int16_t root);
+    void releaseRootPictures();
 
 private:
     void clearWeldPosition();
