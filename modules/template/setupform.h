@@ -84,12 +84,12 @@ public:
     forms::CheckBox* ChkDac = nullptr;
 
 public slots:
-    void ISpin1_ValueUp();
-    void ISpin1_ValueDown();
-    void ISpin2_ValueUp();
-    void ISpin2_ValueDown();
-    // Virtual: a module's page may step weld length, legs, thickness and
-    // width by rules of its own (slots are found from the base class up).
+    // Virtual: a module's page may step its values by rules of its own
+    // (slots are found from the base class up).
+    virtual void ISpin1_ValueUp();
+    virtual void ISpin1_ValueDown();
+    virtual void ISpin2_ValueUp();
+    virtual void ISpin2_ValueDown();
     virtual void ISpin3WL_ValueUp();
     virtual void ISpin3WL_ValueDown();
     virtual void ISpin4_ValueUp();
@@ -130,6 +130,8 @@ protected:
     // Coloring from the list ("Pseudo" for a name the palette does not know)
     // and, while it is shown, Norm2Dac from Normalize To Dac.
     void WriteColoringAndDac();
+    // The root flag and the root button's picture.
+    void setRoot(int16_t root);
 
     // A value picture with its caption, its spinner's steps and its text.
     template <class Page>
@@ -158,7 +160,6 @@ protected:
 private:
     void clearWeldPosition();
     QString unit() const;
-    void showRoot();
 
     ScanGeometry m_geometry;
     int16_t m_root = 0;
