@@ -1,5 +1,7 @@
 #include "monitors_golith.h"
 
+#include "drawing_golith.h"
+
 #include <com/picture.h>
 #include <forms/controls.h>
 
@@ -7,44 +9,7 @@
 
 namespace golith06 {
 
-namespace {
-
-const QColor kSteel(192, 200, 214);
-const QColor kWeld(150, 150, 150);
-const QColor kNavy(0, 0, 128);
-const QColor kBeam(255, 0, 0);
-
-// A plate seen from the side with its butt weld at weldX, the plate's top at top.
-void drawPlate(QPainter& p, const QRectF& plate, qreal weldX)
-{
-    p.fillRect(plate, kSteel);
-    p.setPen(Qt::NoPen);
-    p.setBrush(kWeld);
-    const qreal h = plate.height();
-    p.drawPolygon(QPolygonF{QPointF(weldX - h / 2, plate.top()), QPointF(weldX + h / 2, plate.top()),
-                            QPointF(weldX + 3, plate.bottom()), QPointF(weldX - 3, plate.bottom())});
-    p.setPen(QPen(kNavy, 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(plate);
-}
-
-// An angle probe standing on a surface at (x, y), its index point at x.
-void drawProbe(QPainter& p, qreal x, qreal y)
-{
-    p.setPen(QPen(QColor(0, 0, 0), 1));
-    p.setBrush(kNavy);
-    p.drawPolygon(QPolygonF{QPointF(x - 6, y), QPointF(x + 18, y), QPointF(x + 18, y - 14), QPointF(x + 2, y - 14)});
-}
-
-QFont labelFont()
-{
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setPixelSize(10);
-    f.setBold(true);
-    return f;
-}
-
-} // namespace
+using namespace drawing;
 
 LocationForm::LocationForm(tmpl::Module& module) : tmpl::XValueLocationForm(module) {}
 LocationForm::~LocationForm() = default;

@@ -2,10 +2,11 @@
 
 #include "inspdataform_golith.h"
 #include "monitors_golith.h"
+#include "probeform_golith.h"
+#include "setupform_golith.h"
 #include "sviwform_golith.h"
 
 #include <objform.h>
-#include <probeform.h>
 
 namespace golith06 {
 
@@ -19,7 +20,9 @@ std::unique_ptr<tmpl::WizardPage> PageFactory::createPage(int16_t step)
     case tmpl::wsInspData:
         return std::make_unique<InspDataForm>(module());
     case tmpl::wsProbe:
-        return std::make_unique<tmpl::ProbeForm>(module());
+        return std::make_unique<ProbeForm>(module());
+    case tmpl::wsSetup:
+        return std::make_unique<SetupForm>(module());
     case tmpl::wsCoupling:
         return std::make_unique<CouplingForm>(module());
     case tmpl::wsLocation:

@@ -318,7 +318,7 @@ void ProbeForm::AttachInspector(Inspector& TheInspector)
 
 void ProbeForm::Combo1_Click()
 {
-    const ProbeLimits lim = limits();
+    const ProbeLimits lim = fileLimits();
     if (m_selecting || Combo1->ListIndex() < 0)
         return;
     const QString entry = Combo1->List(Combo1->ListIndex());

@@ -180,8 +180,9 @@ QString SetupForm::unit() const
     return m_inspector ? m_inspector->InchFactorString() : QStringLiteral("mm");
 }
 
-void SetupForm::showRoot()
+void SetupForm::setRoot(int16_t root)
 {
+    m_root = root;
     letProperty(cmdRoot, u"Picture", vb::Variant(m_rootPictures[size_t(m_root)].get()));
 }
 
@@ -377,12 +378,6 @@ void SetupForm::ISpin2_ValueDown()
 void SetupForm::cmdRoot_Click()
 {
     setRoot(int16_t(1 - m_root));
-}
-
-void SetupForm::setRoot(int16_t root)
-{
-    m_root = root;
-    showRoot();
 }
 
 void SetupForm::releaseRootPictures()

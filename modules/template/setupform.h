@@ -133,6 +133,8 @@ protected:
     // Coloring from the list ("Pseudo" for a name the palette does not know)
     // and, while it is shown, Norm2Dac from Normalize To Dac.
     void WriteColoringAndDac();
+    // The root flag and the root button's picture.
+    void setRoot(int16_t root);
 
     // A value picture with its caption, its spinner's steps and its text.
     template <class Page>
@@ -157,14 +159,12 @@ protected:
                    std::function<void()> down, std::function<QString()> text);
     // Whether the value pictures have anything to show yet (default: always).
     virtual bool paintsValues() const { return true; }
-    // The root option set and shown on cmdRoot; the two pictures let go.
-    void setRoot(int16_t root);
+    // The two root pictures let go.
     void releaseRootPictures();
 
 private:
     void clearWeldPosition();
     QString unit() const;
-    void showRoot();
 
     ScanGeometry m_geometry;
     int16_t m_root = 0;
