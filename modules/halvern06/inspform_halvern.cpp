@@ -1,4 +1,5 @@
 #include "inspform_halvern.h"
+#include "place_halvern.h"
 
 #include <inspector.h>
 #include <inspform_geometry.h>
@@ -25,11 +26,7 @@ namespace {
 // window that the instrument's small window takes (pixels).
 constexpr double kAreaWidth = 640, kAreaHeight = 480, kAreaOffset = 206;
 
-// The controls' stored places and sizes (twips).
-struct Place {
-    const char* name;
-    double left, top, width, height;
-};
+// The controls' stored places and sizes.
 constexpr Place kPlaces[] = {
     {"CmdScanDirection", 2430, 6420, 5790, 570}, {"Ommel1", 2145, 165, 4875, 4740},
     {"CmdUnzoom", 210, 5415, 2115, 780},         {"Command1", 345, 675, 1020, 570},
@@ -256,29 +253,14 @@ int32_t InspForm::scanDirection()
     return vb::CLng(com::invoke(m_fenwright.data(), u"ScanDirection", com::CallKind::Get));
 }
 
-void InspForm::cmdBack_Click()
+void InspForm::switchOffOnLeaving(bool exiting)
 {
-    if (!ConfirmDiscard())
-        return;
-    detachNotifications();
     m_inspector->OutputNoiseLevel(0);
+    if (exiting)
+        m_inspector->EnableAngle(vb::False);
     m_inspector->EnableCoordinate(vb::False);
-    m_inspector->SetAlarmSound(0);
-    m_dravik->HidePRWindow();
-    m_dravik->Fire(vb::True); // the swivel monitor fires again
-    m_appNotifier->DoBackStep();
-}
-
-void InspForm::cmdExit_Click()
-{
-    if (!ConfirmDiscard())
-        return;
-    detachNotifications();
-    m_inspector->OutputNoiseLevel(0);
-    m_inspector->EnableAngle(vb::False);
-    m_inspector->EnableCoordinate(vb::False);
-    m_dravik->HidePRWindow();
-    m_appNotifier->DoExitApp();
+    if (!exiting)
+        m_inspector->SetAlarmSound(0);
 }
 
 void InspForm::Form_QueryUnload(int& Cancel, int UnloadMode)

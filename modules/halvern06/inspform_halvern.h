@@ -41,8 +41,6 @@ public slots:
     void Ommel1_ImageData(int32_t Size, const vb::Array<uint8_t>& Data);
     void Ommel1_ModeChanged(int32_t Mode) { Fenwright1_ModeChanged(Mode); }
     void CmdScanDirection_Click();
-    void cmdBack_Click() override;
-    void cmdExit_Click() override;
 
 protected:
     void design() override;
@@ -57,6 +55,7 @@ protected:
     // The control's block through its ImageData event, emptied first so that
     // only what it hands over now is written.
     void handOverBlocks() override;
+    void switchOffOnLeaving(bool exiting) override;
 
 private:
     void PlotEcho(float Path, int16_t LevelIndex);

@@ -414,6 +414,7 @@ void InspForm::cmdBack_Click()
     if (!ConfirmDiscard())
         return;
     detachNotifications();
+    switchOffOnLeaving(false);
     m_dravik->HidePRWindow();
     m_dravik->Fire(vb::True); // the swivel monitor fires again
     m_appNotifier->DoBackStep();
@@ -424,9 +425,15 @@ void InspForm::cmdExit_Click()
     if (!ConfirmDiscard())
         return;
     detachNotifications();
-    m_inspector->OutputNoiseLevel(0);
+    switchOffOnLeaving(true);
     m_dravik->HidePRWindow();
     m_appNotifier->DoExitApp();
+}
+
+void InspForm::switchOffOnLeaving(bool exiting)
+{
+    if (exiting)
+        m_inspector->OutputNoiseLevel(0);
 }
 
 void InspForm::m_chimet_HotKeyPressed(int16_t KeyIndex)

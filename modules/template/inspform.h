@@ -94,9 +94,8 @@ public slots:
     void m_chimet_HotKeyPressed(int16_t KeyIndex) override;
     // Escape: Unzoom while zoomed, else Back.
     void Command1_Click() override;
-    // Override points of a module's window (the template's behaviour by default).
-    virtual void cmdBack_Click();
-    virtual void cmdExit_Click();
+    void cmdBack_Click();
+    void cmdExit_Click();
     void cmdClear_Click();
     void cmdZoom_Click();
     // Override points of a module's window (the template's behaviour by default).
@@ -190,6 +189,9 @@ protected:
     virtual void handOverBlocks();
     // The instrument's notifications no longer reach the window.
     void detachNotifications();
+    // What Back or Exit switch off on the Inspector as the window is left
+    // (the noise output on Exit by default).
+    virtual void switchOffOnLeaving(bool exiting);
     // Hands an indication to the control (its scan-point member): the scan
     // then holds something that is not saved.
     void plotScanPoint(QStringView member, float L, float X, float Depth, int16_t Size);

@@ -7,7 +7,7 @@
 #include "halvern.h"
 #include "inspform_geometry_halvern.h"
 #include "inspform_halvern.h"
-#include "recordinginstrument.h"
+#include "imagingfixture.h"
 
 #include <inspector.h>
 #include <mynotifier.h>
@@ -43,6 +43,8 @@ namespace {
 
 using ommel::OmmelCtrl;
 using tmpl::Inspector;
+using tmpl::test::linesStarting;
+using tmpl::test::members;
 using tmpl::test::RecordingInstrument;
 
 bool registerLibraries()
@@ -51,15 +53,6 @@ bool registerLibraries()
                                                           {"Yarrow", "Brantle06", "Hollin", "Chimet", "Graven"})
                                .empty();
     return ok;
-}
-
-QStringList starting(const QStringList& log, const QString& prefix)
-{
-    QStringList out;
-    for (const QString& line : log)
-        if (line.startsWith(prefix))
-            out << line;
-    return out;
 }
 
 // The numbers of a log line after its member's name.
@@ -144,8 +137,8 @@ protected:
         instrument->measurements[6] = {0, amplitude};
         form.Ommel1_ScanTick();
     }
-    QStringList points() { return starting(control().callLog(), QStringLiteral("GetScanPoint")); }
-    QStringList drawn() { return starting(control().callLog(), QStringLiteral("DrawIndication")); }
+    QStringList points() { return linesStarting(control().callLog(), QStringLiteral("GetScanPoint")); }
+    QStringList drawn() { return linesStarting(control().callLog(), QStringLiteral("DrawIndication")); }
     int speakerWrites()
     {
         int n = 0;
@@ -154,19 +147,9 @@ protected:
         return n;
     }
 
-    forms::test::Harness harness;
+    tmpl::test::ImagingStage stage{ommel::kClasses[0]};
+    forms::test::Harness& harness = stage.harness;
     ports::ScopedBus bus{std::make_unique<ports::Simulation>()};
-    com::ClassRegistration imagingClass{ommel::kClasses[0]};
-    com::ClassRegistration positionClass{corvex2006::kClasses[0]};
-    com::ClassRegistration positionClass2{corvex2006::kClasses[1]};
-    com::ClassRegistration instrumentClass{tmpl::test::kRecordingInstrumentClass};
-    std::vector<com::ClassRegistration> widgetClasses = [] {
-        std::vector<com::ClassRegistration> r;
-        for (const auto& e : brantle06::kClasses)
-            r.emplace_back(e);
-        return r;
-    }();
-    tmpl::test::FakePRNotifyClass notifyClass;
     com::Ref<Inspector> inspector;
     com::Ref<chimet::_HotKeySource> hotKeys;
     com::Ref<dravik36::_Instrument> instrumentRef;
@@ -184,15 +167,12 @@ TEST_F(TransverseImaging, AttachAndPreparationInTheirOrder)
     form.m_dravik = instrumentRef;
     form.AttachInspector(*inspector);
 
-    QStringList names;
-    for (const QString& line : control().callLog())
-        names << line.section(u' ', 0, 0);
-    EXPECT_EQ(names, (QStringList{"ShowAngle", "SetupGeometry", "WorkMode", "ShowCoordinate", "SetColors",
+    EXPECT_EQ(members(control().callLog()), (QStringList{"ShowAngle", "SetupGeometry", "WorkMode", "ShowCoordinate", "SetColors",
                                   "ResumeScan"}));
     // Length, width, zone, wall, index, probe width, angle, X-value, respect angle, half the skips, unit.
-    EXPECT_EQ(starting(control().callLog(), QStringLiteral("SetupGeometry")).first(),
+    EXPECT_EQ(linesStarting(control().callLog(), QStringLiteral("SetupGeometry")).first(),
               QStringLiteral("SetupGeometry 20 20 10 20 3 14 45 13 10 1 0"));
-    EXPECT_EQ(starting(control().callLog(), QStringLiteral("ShowAngle")).first(), QStringLiteral("ShowAngle 0"))
+    EXPECT_EQ(linesStarting(control().callLog(), QStringLiteral("ShowAngle")).first(), QStringLiteral("ShowAngle 0"))
         << "no noise level";
     EXPECT_EQ(form.Veltimer->CallLog(),
               (QStringList{"AirVelocity 0.033", "ZeroOffset 18", "Base 220", "NoiseCheck 0", "AngleEnabled 1",
@@ -233,7 +213,7 @@ TEST_F(TransverseImaging, TheZoneFollowsTheWallAndInchesGoToTheControlsInTheirUn
         set(u"WeldThick", c.wall);
         open();
         EXPECT_NEAR(inspector->HeatAffectedZone()->single(), c.zone, 1e-6);
-        const std::vector<float> g = numbersOf(starting(control().callLog(), QStringLiteral("SetupGeometry")).first());
+        const std::vector<float> g = numbersOf(linesStarting(control().callLog(), QStringLiteral("SetupGeometry")).first());
         EXPECT_EQ(g[10], c.unit == std::string_view("mm") ? 0 : 1);
         if (c.unit != std::string_view("mm")) {
             EXPECT_NEAR(form.Veltimer->Base(), inspector->Base()->single() * 25.4f, 1e-3) << "millimetres";
@@ -421,7 +401,7 @@ TEST_F(TransverseImaging, TheLayoutWhenLoadedZoomedAndUnzoomed)
     EXPECT_EQ(control().callLog(), before) << "unzoom while not zoomed does nothing";
 
     form.Command1_Click(); // Escape goes back
-    EXPECT_EQ(starting(instrument->log, QStringLiteral("HidePRWindow")).size(), 1);
+    EXPECT_EQ(linesStarting(instrument->log, QStringLiteral("HidePRWindow")).size(), 1);
     EXPECT_EQ(instrument->log.last(), QStringLiteral("Fire -1"));
 }
 
@@ -438,10 +418,10 @@ TEST_F(TransverseImaging, HotKeysToggleTheViewAndRestWhileBusy)
     hotKeys->Press(tmpl::ihkView);
     hotKeys->Press(tmpl::ihkClear);
     EXPECT_EQ(control().SmallView(), 0);
-    EXPECT_TRUE(starting(control().callLog(), QStringLiteral("ClearImage")).isEmpty());
+    EXPECT_TRUE(linesStarting(control().callLog(), QStringLiteral("ClearImage")).isEmpty());
     notify->raise(1002);
     hotKeys->Press(tmpl::ihkClear);
-    EXPECT_EQ(starting(control().callLog(), QStringLiteral("ClearImage")).size(), 1);
+    EXPECT_EQ(linesStarting(control().callLog(), QStringLiteral("ClearImage")).size(), 1);
 }
 
 TEST_F(TransverseImaging, BackAndExitSwitchTheBoardOffAndTheUnloadStopsRecording)
@@ -462,7 +442,7 @@ TEST_F(TransverseImaging, BackAndExitSwitchTheBoardOffAndTheUnloadStopsRecording
     EXPECT_GE(coordinateOff, 1);
     form.Unload();
     EXPECT_EQ(veltimer->CallLog().last(), QStringLiteral("StopMeasure"));
-    EXPECT_EQ(starting(control().callLog(), QStringLiteral("PauseScan")).size() > 0, true);
+    EXPECT_EQ(linesStarting(control().callLog(), QStringLiteral("PauseScan")).size() > 0, true);
 }
 
 // ---- saving ------------------------------------------------------------------------
