@@ -2,6 +2,7 @@
 
 #include "couplingform_halvern.h"
 #include "entrypages_halvern.h"
+#include "inspform_halvern.h"
 #include "locationform_halvern.h"
 #include "probeform_halvern.h"
 #include "probewidth_halvern.h"
@@ -31,6 +32,8 @@ std::unique_ptr<tmpl::WizardPage> PageFactory::createPage(int16_t step)
         return std::make_unique<frmProbeWidth>(module());
     case hsSviw:
         return std::make_unique<SviwForm>(module());
+    case hsInsp:
+        return std::make_unique<InspForm>(module());
     default:
         return nullptr;
     }

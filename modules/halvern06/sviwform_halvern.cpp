@@ -1,4 +1,5 @@
 #include "sviwform_halvern.h"
+#include "place_halvern.h"
 
 #include <inspector.h>
 
@@ -20,10 +21,6 @@ void SviwForm::design()
         c->setVisible(false);
         c->setEnabled(false);
     }
-    struct Place {
-        const char* name;
-        double left, top, width, height;
-    };
     const Place places[] = {
         {"Picture1", 120, 75, 2760, 2400},   {"Label2", 3450, 135, 3135, 255},
         {"Picture3", 3450, 375, 3120, 375},  {"Label1", 3450, 855, 3135, 255},

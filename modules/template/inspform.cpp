@@ -413,8 +413,8 @@ void InspForm::cmdBack_Click()
 {
     if (!ConfirmDiscard())
         return;
-    m_dravik->setNotifyObject(nullptr);
-    myNotify.reset();
+    detachNotifications();
+    switchOffOnLeaving(false);
     m_dravik->HidePRWindow();
     m_dravik->Fire(vb::True); // the swivel monitor fires again
     m_appNotifier->DoBackStep();
@@ -424,11 +424,16 @@ void InspForm::cmdExit_Click()
 {
     if (!ConfirmDiscard())
         return;
-    m_dravik->setNotifyObject(nullptr);
-    myNotify.reset();
-    m_inspector->OutputNoiseLevel(0);
+    detachNotifications();
+    switchOffOnLeaving(true);
     m_dravik->HidePRWindow();
     m_appNotifier->DoExitApp();
+}
+
+void InspForm::switchOffOnLeaving(bool exiting)
+{
+    if (exiting)
+        m_inspector->OutputNoiseLevel(0);
 }
 
 void InspForm::m_chimet_HotKeyPressed(int16_t KeyIndex)
@@ -528,7 +533,7 @@ void InspForm::Form_QueryUnload(int& Cancel, int UnloadMode)
 
 void InspForm::cmdSave_Click()
 {
-    fDlg->setAutoNamePrefix(LangString(582));
+    fDlg->setAutoNamePrefix(LangString(module().identity().savePrefixText));
     fDlg->setDefaultExt(QStringLiteral("t06"));
     showActive(false);
     Screen.setMousePointer(forms::vbHourglass);
@@ -563,8 +568,7 @@ void InspForm::cmdSave_Click()
 void InspForm::writeScan(const QString& fileName)
 {
     try {
-        fenwright(u"SendImageData");
-        fenwright(u"SendDefectData");
+        handOverBlocks();
         vb::Array<float> pr(0, 50);
         m_dravik->GetPRParArray(pr);
         const double firing = vb::CDbl(m_dravik->FiringLevel());
@@ -574,6 +578,18 @@ void InspForm::writeScan(const QString& fileName)
     } catch (const vb::Error& e) {
         reportSaveFailure(fileName, e);
     }
+}
+
+void InspForm::handOverBlocks()
+{
+    fenwright(u"SendImageData");
+    fenwright(u"SendDefectData");
+}
+
+void InspForm::detachNotifications()
+{
+    m_dravik->setNotifyObject(nullptr);
+    myNotify.reset();
 }
 
 void InspForm::plotScanPoint(QStringView member, float L, float X, float Depth, int16_t Size)

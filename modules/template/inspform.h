@@ -171,7 +171,8 @@ protected:
     virtual com::Ref<brantle06::_IColScale> colourScale() const;
     void showColourScale(bool visible);
     void focusImage();
-    void setButtonsVisible(bool visible);
+    // The buttons and view options hidden while zoomed, shown again after.
+    virtual void setButtonsVisible(bool visible);
     void probeSetup();
     // The steps that give recording back after a save or a cancelled dialog.
     void endSave();
@@ -183,6 +184,14 @@ protected:
     // settings into the file; a failure is reported. The scan counts as
     // saved once the file is written.
     void writeScan(const QString& fileName);
+    // Asks the control for its blocks, which its events hand over
+    // (SendImageData, SendDefectData).
+    virtual void handOverBlocks();
+    // The instrument's notifications no longer reach the window.
+    void detachNotifications();
+    // What Back or Exit switch off on the Inspector as the window is left
+    // (the noise output on Exit by default).
+    virtual void switchOffOnLeaving(bool exiting);
     // Hands an indication to the control (its scan-point member): the scan
     // then holds something that is not saved.
     void plotScanPoint(QStringView member, float L, float X, float Depth, int16_t Size);

@@ -7,6 +7,7 @@
 #include "entrypages_halvern.h"
 #include "frmback_halvern.h"
 #include "halvern.h"
+#include "inspform_halvern.h"
 #include "locationform_halvern.h"
 #include "pagefactory_halvern.h"
 #include "probeform_halvern.h"
@@ -143,8 +144,8 @@ TEST_F(TransverseWizard, TheModulesControllerAndPages)
     EXPECT_NE(qobject_cast<halvern06::LocationForm*>(made(wsLocation).get()), nullptr);
     EXPECT_NE(qobject_cast<halvern06::frmProbeWidth*>(made(hsProbeWidth).get()), nullptr);
     EXPECT_NE(qobject_cast<halvern06::SviwForm*>(made(hsSviw).get()), nullptr);
-    for (int16_t step : {int16_t(3), int16_t(hsInsp)})
-        EXPECT_EQ(made(step), nullptr) << step;
+    EXPECT_NE(qobject_cast<halvern06::InspForm*>(made(hsInsp).get()), nullptr);
+    EXPECT_EQ(made(3), nullptr);
 
     // The instrument reaches the probe and set-up pages before the notifier,
     // the on-line imaging window after it, no other page.

@@ -16,23 +16,10 @@
 #include <registry/key.h>
 
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
 using namespace tmpl;
-
-void requireLibraries()
-{
-    const bool instrument = e2e::registerInstrumentLibraries();
-    const std::string failed =
-        testsupport::registerLibraries(e2e::buildLibraryFolder(), {"Ruddick", "Corvex2006", "Brantle06"});
-    if (!instrument || !failed.empty()) {
-        std::fprintf(stderr, "inspform_bench: the libraries could not be registered\n");
-        std::exit(1);
-    }
-}
 
 // Ticks timed at the end of a scan; those before them run untimed.
 constexpr int kTimedTicks = 20;
@@ -46,7 +33,7 @@ template <class Tick>
 void recording(benchmark::State& state, Tick tick)
 {
     const int64_t untimed = state.range(0) - int64_t(state.max_iterations);
-    requireLibraries();
+    e2e::requireImagingLibraries("Ruddick");
     forms::test::Harness harness;
     reg::deleteTree(reg::HKEY_LOCAL_MACHINE, kSettingsRoot);
     thisModule().resetContext();

@@ -4,7 +4,9 @@
 // whose Next refuses a skip that cannot be reached and lets the next one on to
 // the coupling monitor; Exit there ends the module. From the coupling monitor
 // on: the weld fixed on the location monitor with the simulated probe, the
-// probe's width measured, the swivel monitor, and the values they leave.
+// probe's width measured, the swivel monitor, and the values they leave; the
+// on-line imaging window records the probe moved across the weld and saves
+// the scan into the results folder.
 #include "testsupport/buildfiles.h"
 #include "testsupport/libraries.h"
 #include <tests/integration/hostfixture.h>
@@ -12,6 +14,7 @@
 #include <com/create.h>
 #include <com/dispatch.h>
 #include <forms/controls.h>
+#include <vb/numtext.h>
 #include <forms/msgbox.h>
 #include <registry/key.h>
 #include <system/folders.h>
@@ -20,6 +23,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cstdlib>
 
 namespace {
 
@@ -33,10 +37,15 @@ protected:
         ASSERT_TRUE(sys::layOutProgramFolder(QFileInfo(testsupport::builtLibrary(u"Halvern06.so")).absolutePath()).isEmpty());
         ASSERT_EQ(testsupport::registerInstalledLibraries({"Halvern06", "Quolan06", "Dravik36", "Pirel35", "Graven",
                                                           "Tumbrel", "Yarrow", "Kestle35", "Brantle06", "Hollin",
-                                                          "Chimet", "Corvex2006"}),
+                                                          "Chimet", "Corvex2006", "Ommel"}),
                   "");
     }
-    Halvern06WizardHost() { reg::deleteTree(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Halvern"); }
+    Halvern06WizardHost()
+    {
+        reg::deleteTree(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Halvern");
+        QDir(sys::hostPath(kFolder)).removeRecursively();
+    }
+    static inline const QString kFolder = QStringLiteral("C:\\Sorvik 2006 Results\\Halvern\\");
 
     static void press(forms::Form& page, const char* button)
     {
@@ -167,8 +176,36 @@ TEST_F(Halvern06WizardHost, TheMonitorsFixTheWeldAndMeasureTheProbe)
     page = shown(QStringLiteral("Probe Sviweling Monitor"));
     ASSERT_NE(page, nullptr) << "the swivel step";
     fkey(*page, 8);
-    EXPECT_EQ(shown(QStringLiteral("Probe Sviweling Monitor")), page) << "no imaging window yet: the page stays";
-    fkey(*page, 4);
+    forms::Form* imaging = shown(QStringLiteral("Sorvik On-Line Imaging"));
+    ASSERT_NE(imaging, nullptr) << "the imaging window";
+    forms::Control* ommel = imaging->controlNamed(QStringLiteral("Ommel1"));
+    ASSERT_NE(ommel, nullptr);
+
+    // Across the weld (X1 63, X2 73: its centre at 68), 10 mm along it from the zero line.
+    for (float x : {40.0f, 55.0f, 68.0f, 80.0f, 95.0f})
+        moveProbe(x, 110);
+    const QStringList calls =
+        vb::CStr(com::invoke(ommel, u"CallLog", com::CallKind::Get)).split(u'\n');
+    EXPECT_GE(calls.filter(QStringLiteral("DrawIndication")).size(), 5);
+    EXPECT_FALSE(calls.filter(QStringLiteral("DrawIndication 10 28 ")).isEmpty()) << "X 40: 28 before the centre";
+    EXPECT_FALSE(calls.filter(QStringLiteral("DrawIndication 10 -27 ")).isEmpty()) << "X 95";
+    EXPECT_FALSE(calls.filter(QStringLiteral("GetScanPoint")).isEmpty()) << "the block's echo in the gate";
+    if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
+        forms::test::saveGrab(*imaging, QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("halvern06-inspform.png")));
+
+    // F12: the save dialog proposes HV000001.t06 in the results folder; OK writes it.
+    harness.whenModal([](forms::Form& dialog) {
+        auto* name = qobject_cast<forms::TextBox*>(dialog.controlNamed(QStringLiteral("edt1152")));
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->Text(), QStringLiteral("HV000001.t06"));
+        forms::test::click(*dialog.controlNamed(QStringLiteral("cmdOK")));
+    });
+    fkey(*imaging, 12);
+    EXPECT_EQ(harness.modalPending(), 0u);
+    EXPECT_TRUE(QFileInfo::exists(sys::hostPath(kFolder + QStringLiteral("HV000001.t06"))));
+
+    harness.boxes().answer(forms::vbYes); // the echoes recorded since the save go
+    press(*imaging, "cmdExit");
     forms::test::advance(20);
     QCoreApplication::processEvents();
     EXPECT_FALSE(shell.module());
