@@ -156,7 +156,6 @@ void InspForm::Form_Resize()
 void InspForm::AttachInspector(Inspector& TheInspector)
 {
     Inspector& in = TheInspector;
-    const double pX = Screen.TwipsPerPixelX(), pY = Screen.TwipsPerPixelY();
     const bool metric = in.InchFactorString() == u"mm";
 
     // 1, 2
@@ -186,7 +185,7 @@ void InspForm::AttachInspector(Inspector& TheInspector)
     // 6, 7: the instrument's notifications and its small window left of this one.
     connectNotifications();
     m_dravik->setAllowSmallZoom(vb::True);
-    m_dravik->ShowSmallWindow(float(Screen.Width() - 206 * pX - Width()), float(Top()), vb::Variant::missing());
+    m_dravik->ShowSmallWindow(float(smallWindowLeft()), float(Top()), vb::Variant::missing());
 
     // 8, 9
     Preparation();
@@ -236,12 +235,21 @@ void InspForm::AttachInspector(Inspector& TheInspector)
     Veltimer->StartMeasure();
     fenwright(u"ResumeScan");
 
-    // 25: the pipe's outline just below the window's left corner.
-    {
-        vb::Variant args[] = {m_shapeCaption, m_rec.pipeRadius, insp::ToInteger(Left() / pX),
-                              insp::ToInteger((Top() + Height()) / pY), int32_t(3)};
-        com::invokeByRef(m_fenwright, u"ShowRealShape", com::CallKind::Method, args);
-    }
+    // 25
+    showRealShape();
+}
+
+double InspForm::smallWindowLeft()
+{
+    return Screen.Width() - 206 * Screen.TwipsPerPixelX() - Width();
+}
+
+void InspForm::showRealShape()
+{
+    // Just below the window's left corner.
+    vb::Variant args[] = {m_shapeCaption, m_rec.pipeRadius, insp::ToInteger(Left() / Screen.TwipsPerPixelX()),
+                          insp::ToInteger((Top() + Height()) / Screen.TwipsPerPixelY()), int32_t(3)};
+    com::invokeByRef(m_fenwright, u"ShowRealShape", com::CallKind::Method, args);
 }
 
 void InspForm::setPalette(Inspector& in, const com::Ref<brantle06::_IColScale>& strip)

@@ -106,7 +106,7 @@ public slots:
     void myNotify_Notification(int16_t NotifyMessage);
 
     virtual void Fenwright1_ScanTick();
-    void Fenwright1_ModeChanged(int32_t Mode);
+    virtual void Fenwright1_ModeChanged(int32_t Mode);
     void Fenwright1_ImageData(int32_t Size, const vb::Array<uint8_t>& Data);
     void Fenwright1_GainShift(int16_t& Value);
     void Fenwright1_DefectData(const vb::Array<uint8_t>& Data, int32_t Size);
@@ -142,6 +142,12 @@ protected:
     // What the window places beside the zoomed image, once the image is at
     // its place (the template: nothing).
     virtual void placeBesideZoomed(forms::Control& image) { (void)image; }
+    // Where the instrument's small window goes at set-up (twips; the
+    // template: left of this window, which stands at the screen's right edge).
+    virtual double smallWindowLeft();
+    // The last set-up step: the pipe's outline below the window (a window
+    // without a pipe shows nothing).
+    virtual void showRealShape();
 
     // The palette and the labels of its entries to the control and to a
     // colour-scale strip (none: the control only).
