@@ -2,10 +2,12 @@
 // only: it is listed with its title; its Inspector writes a map that a map
 // control built from readings, and the host opens the file in the module's
 // post-processing window, where image processing, a measurement and the
-// region of interest answer; a file the map control refuses opens nothing.
+// region of interest answer, a point page, the image-processing report and
+// the whole report reach the "PDF" printer; a file the map control refuses opens nothing.
 #include "testsupport/buildfiles.h"
 #include "testsupport/hostfiles.h"
 #include "testsupport/libraries.h"
+#include "testsupport/pdf.h"
 #include <tests/integration/hostfixture.h>
 
 #include <com/create.h>
@@ -184,9 +186,29 @@ TEST_F(Wexley06Host, ASavedMapOpensInTheModulesWindowAndItsToolsAnswer)
     EXPECT_TRUE(menu(*window, "mnuROIOn")->Checked());
     EXPECT_NEAR(vb::CSng(com::invoke(map, u"MapRegionDepth", com::CallKind::Get)), 12, 0.2);
 
-    // Leaving image processing turns the map's tools off; Exit ends the module.
+    // A measuring point, its page from the map's print key, the image-processing report.
+    const qsizetype printed = testsupport::pdfFiles().size();
+    menu(*window, "mnuPointAdd")->click();
+    map->SetFocus();
+    forms::test::pressKey(*window, 'T', 2 /* Ctrl */);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(testsupport::pdfFiles().size(), printed + 1) << "the point page";
+    menu(*window, "mnuPrintIP")->click();
+    EXPECT_EQ(testsupport::pdfFiles().size(), printed + 2) << "the image-processing report";
+
+    // Leaving image processing turns the map's tools off; the whole report; Exit ends the module.
     menu(*window, "mnuIP")->click();
     EXPECT_FALSE(window->controlNamed(QStringLiteral("Frame2"))->Visible());
+    const QStringList before = testsupport::pdfFiles();
+    menu(*window, "mnuPrintWhole")->click();
+    QStringList added = testsupport::pdfFiles();
+    for (const QString& f : before)
+        added.removeAll(f);
+    ASSERT_EQ(added.size(), 1) << "the whole report";
+    QFile whole(print::outputFolder() + u'/' + added[0]);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    EXPECT_EQ(testsupport::pdfPages(whole.readAll()), 3);
+    EXPECT_TRUE(harness.boxes().shown().empty());
     menu(*window, "mnuExit")->click();
     settle();
     EXPECT_EQ(postProcessing(), nullptr);
