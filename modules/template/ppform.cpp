@@ -592,7 +592,7 @@ void UsePostProcessingWindow(Module& module, std::function<std::unique_ptr<PPWin
         try {
             window.Load();
             window.InitReader(reader);
-            if (!window.DataAccepted()) {
+            if (!window.DataLoaded()) {
                 window.Unload();
                 return false;
             }

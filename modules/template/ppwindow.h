@@ -104,9 +104,9 @@ public:
 
     // Friend of the Reader, once after loading (the window keeps it).
     virtual void InitReader(Reader& TheReader) { m_reader = &TheReader; }
-    // Whether the window's control took the file's data at InitReader; a
-    // window that answers no is unloaded unseen and the file refused.
-    virtual bool DataAccepted() const { return true; }
+    // After InitReader: whether the file's data reached the window's control;
+    // a window they did not reach is unloaded and the file refused.
+    virtual bool DataLoaded() const { return true; }
     // Gastrow1.Refresh.
     void RefreshMenuBar();
 

@@ -32,7 +32,7 @@ public:
     // Attaches the Reader and sets the window up for its file; stops after
     // the map when the control refuses its data (MapLoaded false).
     void InitReader(tmpl::Reader& TheReader) override;
-    bool DataAccepted() const override { return m_mapLoaded; }
+    bool DataLoaded() const override { return m_mapLoaded; }
 
     // The Reader's palette to the strip and the map, and the tick on the
     // entry that names it.

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -111,7 +112,14 @@ public:
     vb::Bool DGSEnabled() override { return dgsEnabled; }
     void setDGSEnabled(vb::Bool& v) override { dgsEnabled = v; }
     int16_t FindAllPoints(vb::Array<int16_t>&) override { return 0; }
-    void Fire(vb::Bool State) override { log << QStringLiteral("Fire %1").arg(State.value()); }
+    void Fire(vb::Bool State) override
+    {
+        if (atFire)
+            atFire(bool(State));
+        log << QStringLiteral("Fire %1").arg(State.value());
+    }
+    // Called at every Fire, before it is logged (what else has happened by then).
+    static inline std::function<void(bool on)> atFire;
     Param PulseEnergy() override { return &param(QStringLiteral("PulseEnergy")); }
     QString GetLangString(int32_t) override { return {}; }
     void setDGSAddGain(float) override {}
