@@ -4,6 +4,7 @@
 // module's Reader in the module's window, with the outside components it
 // places registered in this process, the report composer among them, a
 // printer list of the test's own and scripted boxes.
+#include "nowizard.h"
 #include "ppfixture.h"
 #include "ppform_wexley.h"
 #include "wexley.h"
@@ -56,6 +57,8 @@ protected:
 
 class CorrosionPP : public ::testing::Test {
 protected:
+    NoWizard noWizard;
+
     static void SetUpTestSuite() { ASSERT_TRUE(sys::layOutDataRoot(testsupport::languageFolder()).isEmpty()); }
 
     CorrosionPP()
