@@ -82,9 +82,9 @@ void PPForm::design()
     mnuFile = menu("mnuFile", "File", nullptr);
     designPrintTo(mnuFile);
     mnuPrintNormal = menu("mnuPrintNormal", "Print", mnuFile);
-    mnuPrintWhole = menu("mnuPrintWhole", "Whole Report", mnuPrintNormal);
-    mnuPrintGraphics = menu("mnuPrintGraphics", "Graphics Only", mnuPrintNormal);
-    mnuPrintIP = menu("mnuPrintIP", "Print", mnuFile, nullptr, false);
+    mnuPrintWhole = menu("mnuPrintWhole", "Whole Report", mnuPrintNormal, &PPForm::mnuPrintWhole_Click);
+    mnuPrintGraphics = menu("mnuPrintGraphics", "Graphics Only", mnuPrintNormal, &PPForm::mnuPrintGraphics_Click);
+    mnuPrintIP = menu("mnuPrintIP", "Print", mnuFile, &PPForm::mnuPrintIP_Click, false);
     mnuSep = menu("mnuSep", "-", mnuFile);
     mnuExit = menu("mnuExit", "Exit", mnuFile, &PPForm::mnuExit_Click);
 
@@ -182,8 +182,12 @@ void PPForm::design()
         p->setAutoRedraw(true);
         return p;
     };
+    // Its proportions are the strip's: the point page prints the strip by them.
     MyColorScalePicture = hidden("MyColorScalePicture");
+    MyColorScalePicture->Move(0, 0, 1275, 5115);
+    // The captures: no border, so that its image is the size the map control reports.
     Picture1 = hidden("Picture1");
+    Picture1->setBorderStyle(0);
     Picture6 = hidden("Picture6");
 
     designStatusBar();

@@ -134,6 +134,10 @@ public slots:
     virtual void mnuDFNo_Click();
     virtual void mnuProfilingon_Click();
     virtual void mnuProfilingoff_Click();
+    // ---- print commands (ppprint_wexley.cpp)
+    virtual void mnuPrintWhole_Click();
+    virtual void mnuPrintGraphics_Click();
+    virtual void mnuPrintIP_Click();
 
     // ---- events of the map control
     void Kilvane1_PanelPlacement(int32_t& hWnd, int16_t& Left, int16_t& Top);
@@ -144,6 +148,16 @@ public slots:
     void Kilvane1_PolygonNotice();
     void Kilvane1_RoiChanged();
     void Kilvane1_ProfilingChanged(bool Flag);
+    // The pages the map control asks for (ppprint_wexley.cpp); nothing without a printer.
+    void Kilvane1_PrintPointPage(int16_t Index);
+    void Kilvane1_PrintZoomPage(bool ThinnestMarked);
+    void Kilvane1_PrintMapPage();
+
+public:
+    // ---- reports (ppprint_wexley.cpp)
+    void prr();
+    void prrr();
+    void PrintResults(bool PrintReportOption);
 
 protected:
     void design() override;

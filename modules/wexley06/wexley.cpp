@@ -1,5 +1,7 @@
 #include "wexley.h"
 
+#include "frmback_wexley.h"
+#include "pagefactory_wexley.h"
 #include "ppform_wexley.h"
 
 #include <icons.h>
@@ -125,7 +127,12 @@ const tmpl::ModuleIdentity& wexleyIdentity()
     return id;
 }
 
-Wexley06Module::Wexley06Module() : tmpl::Module(wexleyIdentity()) {}
+Wexley06Module::Wexley06Module() : tmpl::Module(wexleyIdentity())
+{
+    // The wizard with the module's controller and pages.
+    showWizard = ShowWizard;
+    makePageFactory = MakePageFactory;
+}
 
 void Wexley06Module::resetContext()
 {

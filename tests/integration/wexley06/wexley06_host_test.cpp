@@ -2,10 +2,12 @@
 // only: it is listed with its title; its Inspector writes a map that a map
 // control built from readings, and the host opens the file in the module's
 // post-processing window, where image processing, a measurement and the
-// region of interest answer; a file the map control refuses opens nothing.
+// region of interest answer, a point page, the image-processing report and
+// the whole report reach the "PDF" printer; a file the map control refuses opens nothing.
 #include "testsupport/buildfiles.h"
 #include "testsupport/hostfiles.h"
 #include "testsupport/libraries.h"
+#include "testsupport/pdf.h"
 #include <tests/integration/hostfixture.h>
 
 #include <com/create.h>
@@ -139,6 +141,78 @@ TEST_F(Wexley06Host, TheModuleIsListedWithItsTitle)
     EXPECT_FALSE(wexley->icon.isNull());
 }
 
+TEST_F(Wexley06Host, TheWizardRefusesAPanelWithoutGateAThenWalksToTheCouplingMonitor)
+{
+    const QString instrumentKey = QStringLiteral("Software\\Sorvik2006\\Wexley\\Korin3-5\\Digital");
+    sorvikhost::HostShell shell;
+    // Gate A off: the panel's special button is refused and the panel stays.
+    reg::Key::create(reg::HKEY_LOCAL_MACHINE, instrumentKey).writeString(u"aSwitch", QStringLiteral("0"));
+    ASSERT_TRUE(shell.start(QStringLiteral("Wexley06")));
+    settle();
+    forms::Form* page = shown(QStringLiteral("Describe the Object Under Test..."));
+    ASSERT_NE(page, nullptr) << "the object page";
+    fkey(*page, 8);
+    page = shown(QStringLiteral("Inspection Data"));
+    ASSERT_NE(page, nullptr);
+    fkey(*page, 8);
+    forms::Form* large = panel();
+    ASSERT_NE(large, nullptr) << "the instrument's large panel";
+    harness.boxes().answer(forms::vbOK);
+    fkey(*large, 8);
+    ASSERT_EQ(harness.boxes().shown().size(), 1u);
+    EXPECT_EQ(harness.boxes().shown()[0].prompt, QStringLiteral("Gate A is not set up properly"));
+    EXPECT_EQ(harness.boxes().shown()[0].title, QStringLiteral("Sorvik 2006"));
+    EXPECT_EQ(panel(), large) << "the panel stays";
+    EXPECT_EQ(shown(QStringLiteral("Probe")), nullptr);
+    // Its close button leads back to the inspection data page, whose Exit ends the module.
+    forms::test::click(*large->controlNamed(QStringLiteral("CmdExit")));
+    settle();
+    page = shown(QStringLiteral("Inspection Data"));
+    ASSERT_NE(page, nullptr);
+    fkey(*page, 4);
+    settle();
+    forms::test::advance(20);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(shell.module()) << "Exit ends the module";
+
+    // Gate A on, 10 wide from 5, over the displayed range: the probe page, the set-up page, the coupling monitor.
+    reg::Key key = reg::Key::create(reg::HKEY_LOCAL_MACHINE, instrumentKey);
+    for (const auto& [name, value] : {std::pair{u"aSwitch", "1"}, std::pair{u"aStart", "5"}, std::pair{u"aWidth", "10"},
+                                      std::pair{u"Display", "0"}, std::pair{u"Angle", "0"}})
+        key.writeString(name, QString::fromLatin1(value));
+    reg::Key::create(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Wexley")
+        .writeString(u"ProbeName", QStringLiteral("CM-1"));
+    ASSERT_TRUE(shell.start(QStringLiteral("Wexley06")));
+    settle();
+    page = shown(QStringLiteral("Describe the Object Under Test..."));
+    ASSERT_NE(page, nullptr);
+    fkey(*page, 8);
+    fkey(*shown(QStringLiteral("Inspection Data")), 8);
+    large = panel();
+    ASSERT_NE(large, nullptr);
+    fkey(*large, 8);
+    EXPECT_EQ(harness.boxes().shown().size(), 1u) << "no box this time";
+    page = shown(QStringLiteral("Probe"));
+    ASSERT_NE(page, nullptr) << "the probe page";
+    fkey(*page, 8);
+    page = shown(QStringLiteral("Inspection Setup"));
+    ASSERT_NE(page, nullptr) << "the set-up page";
+    if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
+        forms::test::saveGrab(*page, QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("wexley06-setup.png")));
+    fkey(*page, 8);
+    page = shown(QStringLiteral("Coupling Monitor"));
+    ASSERT_NE(page, nullptr) << "the coupling monitor";
+    fkey(*page, 4);
+    settle();
+    forms::test::advance(20);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(shell.module());
+    // The set-up page stored gate A as the region.
+    const reg::Key module = reg::Key::open(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Wexley");
+    EXPECT_EQ(module.readString(u"RegionDepth"), std::optional<QString>(QStringLiteral("5")));
+    EXPECT_EQ(module.readString(u"RegionThick"), std::optional<QString>(QStringLiteral("10")));
+}
+
 TEST_F(Wexley06Host, ASavedMapOpensInTheModulesWindowAndItsToolsAnswer)
 {
     const QString file = kFolder + QStringLiteral("WX000001.t06");
@@ -184,9 +258,29 @@ TEST_F(Wexley06Host, ASavedMapOpensInTheModulesWindowAndItsToolsAnswer)
     EXPECT_TRUE(menu(*window, "mnuROIOn")->Checked());
     EXPECT_NEAR(vb::CSng(com::invoke(map, u"MapRegionDepth", com::CallKind::Get)), 12, 0.2);
 
-    // Leaving image processing turns the map's tools off; Exit ends the module.
+    // A measuring point, its page from the map's print key, the image-processing report.
+    const qsizetype printed = testsupport::pdfFiles().size();
+    menu(*window, "mnuPointAdd")->click();
+    map->SetFocus();
+    forms::test::pressKey(*window, 'T', 2 /* Ctrl */);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(testsupport::pdfFiles().size(), printed + 1) << "the point page";
+    menu(*window, "mnuPrintIP")->click();
+    EXPECT_EQ(testsupport::pdfFiles().size(), printed + 2) << "the image-processing report";
+
+    // Leaving image processing turns the map's tools off; the whole report; Exit ends the module.
     menu(*window, "mnuIP")->click();
     EXPECT_FALSE(window->controlNamed(QStringLiteral("Frame2"))->Visible());
+    const QStringList before = testsupport::pdfFiles();
+    menu(*window, "mnuPrintWhole")->click();
+    QStringList added = testsupport::pdfFiles();
+    for (const QString& f : before)
+        added.removeAll(f);
+    ASSERT_EQ(added.size(), 1) << "the whole report";
+    QFile whole(print::outputFolder() + u'/' + added[0]);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    EXPECT_EQ(testsupport::pdfPages(whole.readAll()), 3);
+    EXPECT_TRUE(harness.boxes().shown().empty());
     menu(*window, "mnuExit")->click();
     settle();
     EXPECT_EQ(postProcessing(), nullptr);
