@@ -1,5 +1,7 @@
 #include "calden.h"
 
+#include "frmback_calden.h"
+#include "pagefactory_calden.h"
 #include "ppform_calden.h"
 
 #include <icons.h>
@@ -55,6 +57,13 @@ tmpl::ModuleIdentity makeIdentity()
     id.startClearsWeldPosition = false;
     id.appsValueName = QString();
     id.imageDataDispids = {32, 71};
+    // The pages' Back and Exit captions.
+    id.backText = 942;
+    id.exitText = 943;
+    // The answers to the instrument's large window leave firing to HidePRWindow.
+    id.answerStopsFiring = false;
+    // The probe page's spinners change only the page's values.
+    id.probeSpinClearsWeldPosition = false;
 
     constexpr int LS = pfLoad | pfSave;
     const vb::Variant none;
@@ -131,6 +140,8 @@ const tmpl::ModuleIdentity& caldenIdentity()
 
 Calden06Module::Calden06Module() : tmpl::Module(caldenIdentity())
 {
+    showWizard = ShowWizard;
+    makePageFactory = MakePageFactory;
     UseExpertPostProcessing(*this);
 }
 

@@ -323,7 +323,7 @@ void ProbeForm::Combo1_Click()
         return;
     const QString entry = Combo1->List(Combo1->ListIndex());
     const auto records = ReadProbeRecords(m_probeFolder + entry + QStringLiteral(".pr1"));
-    if (!records) {
+    if (!records || !takesProbeValues(records->angle, records->xValue)) {
         forms::MsgBox(QStringLiteral("The Probe File is missing or corrupted!"), forms::vbCritical | forms::vbOKOnly,
                       kSystemTitle);
         return;

@@ -5,6 +5,7 @@
 #include "modulefixture.h"
 #include "fakes.h"
 #include "calden.h"
+#include "frmback_calden.h"
 
 #include <module1.h>
 #include <palettes.h>
@@ -29,7 +30,12 @@ constexpr auto kModuleKey = u"Software\\Sorvik2006\\Expert";
 
 class ExpertModule : public tmpl::test::ModuleFixture<Inspector> {
 protected:
-    ExpertModule() : ModuleFixture(caldenModule()) {}
+    ExpertModule() : ModuleFixture(caldenModule())
+    {
+        // The wizard is not part of these tests.
+        caldenModule().showWizard = nullptr;
+    }
+    ~ExpertModule() override { caldenModule().showWizard = ShowWizard; }
     static Key moduleKey() { return Key::create(HKEY_LOCAL_MACHINE, kModuleKey); }
 };
 

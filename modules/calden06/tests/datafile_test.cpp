@@ -5,6 +5,7 @@
 #include "fakes.h"
 #include "filebuilder.h"
 #include "calden.h"
+#include "frmback_calden.h"
 #include "ppform_calden.h"
 
 #include <datafile.h>
@@ -48,6 +49,7 @@ protected:
     {
         reg::deleteTree(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot);
         caldenModule().resetContext();
+        caldenModule().showWizard = nullptr;
         caldenModule().showPostProcessing = [this](tmpl::Reader& r) {
             windows << r.fileTitle();
             return true;
@@ -63,6 +65,7 @@ protected:
     {
         forms::setMessageResponder(previousBoxes);
         UseExpertPostProcessing(caldenModule());
+        caldenModule().showWizard = ShowWizard;
         caldenModule().resetContext();
     }
     QByteArray save(const QString& name = kFile)
