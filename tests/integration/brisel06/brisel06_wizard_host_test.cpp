@@ -53,7 +53,8 @@ protected:
         ASSERT_TRUE(sys::layOutProgramFolder(QFileInfo(testsupport::builtLibrary(u"Brisel06.so")).absolutePath()).isEmpty());
         ASSERT_EQ(testsupport::registerInstalledLibraries({"Brisel06", "Quolan06", "Dravik36", "Pirel35", "Graven",
                                                           "Tumbrel", "Yarrow", "Kestle35", "Brantle06", "Hollin",
-                                                          "Chimet", "Corvex2006", "Ruddick"}),
+                                                          "Chimet", "Corvex2006", "Ruddick", "Gastrow",
+                                                          "ReportPrinter"}),
                   "");
     }
     Brisel06WizardHost()
