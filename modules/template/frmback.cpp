@@ -184,13 +184,15 @@ void frmBack::LeavePage(int doEvents)
     }
 }
 
-bool frmBack::OpenPage(int16_t step)
+bool frmBack::OpenPage(int16_t step, const std::function<void()>& afterLoad)
 {
     WizardPage* page = ensurePage(step);
     if (!page)
         return false;
     page->m_background = this;
     page->Load();
+    if (afterLoad)
+        afterLoad();
     m_step = step;
     m_currentForm = page;
     using HandOver = WizardPage::InstrumentHandOver;
@@ -241,12 +243,13 @@ void frmBack::Go(const Transition& t, int doEvents)
     };
     if (!t.fireAfterLoad)
         fire();
-    if (t.target == Transition::Target::LargeWindow)
+    if (t.target == Transition::Target::LargeWindow) {
         OpenLargeWindow();
-    else
-        OpenPage(t.step);
-    if (t.fireAfterLoad)
-        fire();
+        if (t.fireAfterLoad)
+            fire();
+    } else {
+        OpenPage(t.step, t.fireAfterLoad ? std::function<void()>(fire) : std::function<void()>());
+    }
 }
 
 std::optional<frmBack::Transition> frmBack::NextStepOf(int16_t step) const

@@ -18,6 +18,7 @@
 
 #include <QImage>
 #include <QPointer>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -53,7 +54,8 @@ public:
         int16_t step = 0;
         Target target = Target::Page;
         std::optional<bool> fire;
-        // Firing switched once the new page is open instead of before.
+        // Firing switched once the new page has loaded, before it is
+        // attached and shown, instead of before the load.
         bool fireAfterLoad = false;
     };
     // The NextStep and BackStep tables by the current step; none: the event
@@ -111,10 +113,10 @@ protected:
     // Leaving the current page: unload, forget, let pending messages run
     // (twice where asked).
     void LeavePage(int doEvents = 1);
-    // Loads the page of the step, hands it the instrument and the notifier
-    // in its order, attaches the Inspector and shows it. False (nothing
-    // done) when the step has no page.
-    bool OpenPage(int16_t step);
+    // Loads the page of the step (then runs afterLoad), hands it the
+    // instrument and the notifier in its order, attaches the Inspector and
+    // shows it. False (nothing done) when the step has no page.
+    bool OpenPage(int16_t step, const std::function<void()>& afterLoad = {});
     // The instrument's large window: sink and hot keys, then show.
     void OpenLargeWindow();
     // Runs a transition: leave the page, fire, open.

@@ -117,6 +117,9 @@ protected:
     // The L read-out red and Set Zero Line disabled while the zero line is
     // not fixed and the probe stands more than windowMm past the L zero.
     void showZeroWindow(float windowMm);
+    // How far past the L zero (mm, in both units) the live read-out allows a
+    // new zero line.
+    virtual float ZeroWindowMm() const;
     // The base and the microphone position from the weld.
     void computeBase();
     void applySingleBaseLayout();

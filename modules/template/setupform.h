@@ -84,8 +84,9 @@ public:
     forms::CheckBox* ChkDac = nullptr;
 
 public slots:
-    // Virtual: a module's page may step every value by rules of its own
-    // (slots are found from the base class up).
+    // Virtual: a module's page may step every value by rules of its own, its
+    // scan index leaving the weld position alone (slots are found from the
+    // base class up).
     virtual void ISpin1_ValueUp();
     virtual void ISpin1_ValueDown();
     virtual void ISpin2_ValueUp();

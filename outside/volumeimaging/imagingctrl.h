@@ -17,6 +17,7 @@
 
 #include <QStringList>
 #include <optional>
+#include <span>
 
 namespace volumeimaging {
 
@@ -105,6 +106,10 @@ protected:
     virtual void drawBackdrop(QPainter& p, const ViewGeometry& g) const {}
     // The trace the A-scan view shows, if any.
     virtual const std::vector<int16_t>* shownTrace() const { return nullptr; }
+    // What the control draws over the overlay (a view of its own), at every paint.
+    virtual void drawOver(QPainter& p, const ViewGeometry& g) const {}
+    // Each tick of the scan timer; the default raises ScanTick.
+    virtual void scanTick() { emit ScanTick(); }
     // Keys of the focused control, asked before the shared Ctrl+M and Ctrl+P and
     // for Escape when no profile is open; true when taken.
     virtual bool operatorKey(int keyCode, int shift) { return false; }
@@ -130,6 +135,8 @@ protected:
     void startInWorkMode(int32_t mode) { m_workMode = mode; }
     // The tick nearest a place in L and X, or nullptr when there is none.
     const Tick* tickNear(float l, float x) const;
+    // The 13 palette colours (0x00BBGGRR) from the first of `colours`; error 9 for fewer.
+    void takeColors(std::span<const int32_t> colours);
     // SetupProbe's twelve values, kept in `probe` and logged.
     void keepProbe(std::array<float, 12>& probe, float USVelocity, float ProbeDelay, float DisplayDelay, float Range,
                    int16_t AThreshold, int16_t SkipNo, int16_t ProbeAngle, float ProbeFront, int16_t RF, int16_t Mode,
@@ -141,6 +148,8 @@ protected:
     static std::vector<int16_t> dacCurve(const vb::Variant& points);
     // The Value of a parameter object (a swivel limit), or -1 when there is none.
     static float parameterValue(const vb::Variant& param);
+    // A number, or the Value of a parameter object handed in its place.
+    static float valueOf(const vb::Variant& v);
 
     // ---- recovery points: up to kMaxRecoveryPoints places (L, X), one of them selected
     static constexpr int kMaxRecoveryPoints = 10;
@@ -162,6 +171,7 @@ protected:
 
     // The first Size bytes of a caller's block, or nothing when Size does not fit it.
     static std::optional<QByteArrayView> blockOf(const vb::Array<uint8_t>& data, int32_t size);
+    static std::optional<QByteArrayView> blockOf(std::span<const uint8_t> data, int32_t size);
 
     void InitProperties() override;
     void OnDraw(QPainter& p, const QRect& bounds) override;

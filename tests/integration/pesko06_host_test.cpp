@@ -1,12 +1,19 @@
 // The TOFD module started from the host shell as the operator starts it, on
 // the simulated boards: the object page, F8 on to the instrument's panel,
 // the panel refusing the probe step with its warning until the display is
-// switched to RF, and F4 ending the module.
+// switched to RF, F4 on the probe page ending the module; and the wizard on through the two
+// probes, the set-up and the location monitor, whose zero the simulated
+// probe fixes.
 #include "testsupport/buildfiles.h"
+#include "testsupport/libraries.h"
 #include "hostfixture.h"
 
+#include <com/dispatch.h>
+#include <registry/key.h>
+#include <system/paths.h>
 #include <system/setup.h>
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -16,10 +23,55 @@ protected:
     static void SetUpTestSuite()
     {
         ASSERT_TRUE(sys::layOutDataRoot(testsupport::languageFolder()).isEmpty());
-        ASSERT_EQ(testsupport::registerLibraries(QFileInfo(testsupport::builtLibrary(u"Pesko06.so")).absolutePath(),
-                                                 {"Pesko06", "Dravik36", "Pirel35", "Graven", "Tumbrel", "Yarrow",
-                                                  "Kestle35", "Brantle06", "Hollin", "Chimet"}),
+        // Registered from the program folder as laid out, so that the probe
+        // page's files stay in this data root and not beside the build.
+        ASSERT_TRUE(
+            sys::layOutProgramFolder(QFileInfo(testsupport::builtLibrary(u"Pesko06.so")).absolutePath()).isEmpty());
+        ASSERT_EQ(testsupport::registerInstalledLibraries({"Pesko06", "Dravik36", "Pirel35", "Graven", "Tumbrel",
+                                                          "Yarrow", "Kestle35", "Brantle06", "Hollin", "Chimet",
+                                                          "Corvex2006"}),
                   "");
+    }
+    Pesko06Host() { reg::deleteTree(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Tofd"); }
+    ~Pesko06Host() override { unloadForms(); }
+
+    // From the object page to the instrument's panel, switched to RF.
+    static forms::Form* rfPanel()
+    {
+        forms::Form* page = shown(QStringLiteral("Describe the Object Under Test..."));
+        if (!page)
+            return nullptr;
+        fkey(*page, 8);
+        page = shown(QStringLiteral("Inspection Data"));
+        if (!page)
+            return nullptr;
+        fkey(*page, 8);
+        forms::Form* large = panel();
+        if (!large)
+            return nullptr;
+        // The display row (F4) of the receiver's page (F7 twice), stepped up to RF.
+        fkey(*large, 7);
+        fkey(*large, 7);
+        fkey(*large, 4);
+        for (int i = 0; i < 3; ++i)
+            key(*large, forms::vbKeyUp);
+        return large;
+    }
+    // A click on the control, which also takes the focus.
+    static void click(forms::Form& page, const char* name)
+    {
+        forms::Control* c = page.controlNamed(QString::fromLatin1(name));
+        ASSERT_NE(c, nullptr) << name;
+        c->TrySetFocus();
+        forms::test::click(*c);
+        QCoreApplication::processEvents();
+    }
+    // A float the Inspector answers by reference.
+    static float byRef(sorvikhost::HostShell& shell, const char16_t* member)
+    {
+        vb::Variant args[] = {0.0f};
+        com::invokeByRef(com::qobjectOf(shell.module().get()), member, com::CallKind::Method, args);
+        return vb::CSng(args[0]);
     }
 };
 
@@ -54,20 +106,72 @@ TEST_F(Pesko06Host, ThePanelRefusesTheProbeStepUntilTheDisplayIsRf)
         key(*large, forms::vbKeyUp);
     fkey(*large, 8);
     EXPECT_EQ(harness.boxes().shown().size(), 2u) << "no warning in RF";
-    // The module has no probe page yet: the panel stays open in RF too.
-    ASSERT_EQ(panel(), large);
-
-    auto* close = qobject_cast<forms::CommandButton*>(large->controlNamed(QStringLiteral("CmdExit")));
-    ASSERT_NE(close, nullptr);
-    close->click();
-    QCoreApplication::processEvents();
-    data = shown(QStringLiteral("Inspection Data"));
-    ASSERT_NE(data, nullptr) << "closing the panel returns to the inspection data";
-    fkey(*data, 4);
+    forms::Form* probePage = shown(QStringLiteral("Probe"));
+    ASSERT_NE(probePage, nullptr) << "in RF the panel leads on to the probe page";
+    fkey(*probePage, 4);
     forms::test::advance(20);
     QCoreApplication::processEvents();
     EXPECT_FALSE(shell.module()) << "F4 ends the module and the host releases it";
     EXPECT_TRUE(shell.window().Visible());
+}
+
+TEST_F(Pesko06Host, TwoProbesTheSetUpAndTheZeroOfTheLocationMonitor)
+{
+    QDir(sys::hostPath(sys::moduleFolder(QStringLiteral("Pesko06")) + QStringLiteral("\\prb"))).removeRecursively();
+    auto probe = com::createInstance<com::IUnknown>(QStringLiteral("Corvex2006.Probe"));
+    ASSERT_TRUE(probe);
+    const vb::Variant start[] = {0.0f, 100.0f};
+    com::invoke(probe.get(), u"MoveTo", com::CallKind::Method, start);
+
+    sorvikhost::HostShell shell;
+    ASSERT_TRUE(shell.start(QStringLiteral("Pesko06")));
+    forms::test::advance(100);
+    forms::Form* large = rfPanel();
+    ASSERT_NE(large, nullptr);
+    fkey(*large, 8);
+    forms::Form* page = shown(QStringLiteral("Probe"));
+    ASSERT_NE(page, nullptr) << "F8 in RF goes on to the probe page";
+
+    // One name only: the page asks for the second.
+    forms::test::advance(100);
+    QCoreApplication::processEvents();
+    click(*page, "EditBox1");
+    forms::test::typeText(*page, QStringLiteral("TX-1"));
+    harness.boxes().answer(forms::vbOK);
+    fkey(*page, 8);
+    ASSERT_EQ(harness.boxes().shown().size(), 1u);
+    EXPECT_EQ(harness.boxes().shown().back().prompt, QStringLiteral("Please specify Probe 2 Name!"));
+    ASSERT_EQ(shown(QStringLiteral("Probe")), page) << "the page stays";
+    click(*page, "EditBox2");
+    forms::test::typeText(*page, QStringLiteral("RX-1"));
+    fkey(*page, 8);
+    page = shown(QStringLiteral("Inspection Setup"));
+    ASSERT_NE(page, nullptr) << "both names stored: on to the set-up";
+    for (const char* name : {"TX-1.pr1", "RX-1.pr1"})
+        EXPECT_TRUE(QFileInfo::exists(sys::hostPath(sys::moduleFolder(QStringLiteral("Pesko06")) + QStringLiteral("\\prb\\")
+                                                    + QString::fromLatin1(name))))
+            << name;
+    fkey(*page, 8);
+    page = shown(QStringLiteral("Probe Location Monitor"));
+    ASSERT_NE(page, nullptr) << "F8 goes on to the location monitor";
+
+    const vb::Variant at[] = {14.0f, 160.0f};
+    com::invoke(probe.get(), u"MoveTo", com::CallKind::Method, at);
+    forms::test::advance(60);
+    click(*page, "CmdButton1");
+    fkey(*page, 8);
+    EXPECT_EQ(shown(QStringLiteral("Probe Location Monitor")), page)
+        << "the on-line view has no page yet: the monitor stays";
+    // Back to the set-up: leaving the monitor stores both zeros.
+    key(*page, forms::vbKeyEscape);
+    ASSERT_NE(shown(QStringLiteral("Inspection Setup")), nullptr);
+    EXPECT_EQ(byRef(shell, u"GetXZero"), 14.0f);
+    EXPECT_EQ(byRef(shell, u"GetCoordZero"), 160.0f);
+    EXPECT_EQ(harness.boxes().shown().size(), 1u) << "no further box";
+    fkey(*shown(QStringLiteral("Inspection Setup")), 4);
+    forms::test::advance(20);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(shell.module()) << "F4 ends the module";
 }
 
 } // namespace

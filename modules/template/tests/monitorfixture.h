@@ -66,11 +66,13 @@ protected:
         thisModule().resetContext();
     }
 
-    // A started Inspector in the unit given ("mm" or "in").
+    // A started Inspector in the unit given ("mm" or "in"); a module's own
+    // Inspector class where it gives one.
+    template <class InspectorT = Inspector>
     void start(const char* unit = "mm")
     {
         reg::Key::create(reg::HKEY_LOCAL_MACHINE, kSettingsRoot).writeString(u"Metric", QString::fromLatin1(unit));
-        inspector = com::make<Inspector>();
+        inspector = com::make<InspectorT>();
         inspector->setHKMan(hotKeys);
         inspector->Start();
     }
