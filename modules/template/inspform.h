@@ -97,13 +97,13 @@ public slots:
     void cmdBack_Click();
     void cmdExit_Click();
     void cmdClear_Click();
-    void cmdZoom_Click();
     // Override points of a module's window (the template's behaviour by default).
+    virtual void cmdZoom_Click();
     virtual void CmdUnzoom_Click();
     virtual void cmdSave_Click();
     void optSide_Click();
     void optEnd_Click();
-    void myNotify_Notification(int16_t NotifyMessage);
+    virtual void myNotify_Notification(int16_t NotifyMessage);
 
     virtual void Fenwright1_ScanTick();
     virtual void Fenwright1_ModeChanged(int32_t Mode);

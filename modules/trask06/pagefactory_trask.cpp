@@ -1,5 +1,6 @@
 #include "pagefactory_trask.h"
 
+#include "inspform_trask.h"
 #include "monitors_trask.h"
 #include "setupform_trask.h"
 
@@ -13,7 +14,7 @@ std::unique_ptr<tmpl::WizardPage> PageFactory::createPage(int16_t step)
     case tmpl::wsSetup:
         return std::make_unique<SetupForm>(module());
     case tmpl::wsInsp:
-        return nullptr;
+        return std::make_unique<InspForm>(module());
     case tmpl::wsLocation:
         return std::make_unique<LocationForm>(module());
     case tmpl::wsSviw:

@@ -1,7 +1,7 @@
 #pragma once
-// The nozzle module's pages: its scan set-up page and its location and
-// swivel monitors; the template's object, inspection data, probe and
-// coupling pages. The on-line imaging step has no page yet (the wizard stays).
+// The nozzle module's pages: its scan set-up page, its location and swivel
+// monitors and its on-line imaging window; the template's object,
+// inspection data, probe and coupling pages.
 #include <pagefactory.h>
 
 namespace trask06 {

@@ -101,6 +101,20 @@ void RecordingInstrument::GetPRParArray(vb::Array<float>& PRArray)
         PRArray(i) = prValues[size_t(i)];
 }
 
+void RecordingInstrument::SetGates(int16_t Flags, vb::Bool newASwitch, int16_t newAThreshold, float newAStart,
+                                   float newAWidth, vb::Bool newBSwitch, int16_t newBThreshold, float newBStart,
+                                   float newBWidth)
+{
+    log << QStringLiteral("SetGates %1 %2 %3 %4 %5 %6 %7 %8 %9")
+               .arg(Flags)
+               .arg(newASwitch.value())
+               .arg(newAThreshold)
+               .arg(num(newAStart), num(newAWidth))
+               .arg(newBSwitch.value())
+               .arg(newBThreshold)
+               .arg(num(newBStart), num(newBWidth));
+}
+
 void RecordingInstrument::SetGate(int16_t GateNum, float GateStart, float GateWidth)
 {
     log << QStringLiteral("SetGate %1 %2 %3").arg(GateNum).arg(num(GateStart), num(GateWidth));

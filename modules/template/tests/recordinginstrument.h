@@ -112,7 +112,8 @@ public:
     void setHotKeyManager(ObjectRef) override {}
     int16_t Initialize(const QString&, const vb::Variant&, const vb::Variant&, const vb::Variant&) override { return 0; }
     QString InstrumentName() override { return QStringLiteral("Korin3-5"); }
-    void SetGates(int16_t, vb::Bool, int16_t, float, float, vb::Bool, int16_t, float, float) override {}
+    void SetGates(int16_t Flags, vb::Bool newASwitch, int16_t newAThreshold, float newAStart, float newAWidth,
+                  vb::Bool newBSwitch, int16_t newBThreshold, float newBStart, float newBWidth) override;
     void ChangeDGS2DAC() override {}
     vb::Bool DGSEnabled() override { return dgsEnabled; }
     void setDGSEnabled(vb::Bool& v) override { dgsEnabled = v; }

@@ -6,6 +6,7 @@
 #include "monitors_trask.h"
 #include "pagefactory_trask.h"
 #include "recordinginstrument.h"
+#include "inspform_trask.h"
 #include "setupform_trask.h"
 #include "trask.h"
 #include "wizard_fixture.h"
@@ -111,8 +112,8 @@ TEST_F(NozzleWizard, TheModulesControllerAndPages)
     EXPECT_NE(qobject_cast<CouplingForm*>(made(wsCoupling).get()), nullptr);
     EXPECT_NE(qobject_cast<trask06::LocationForm*>(made(wsLocation).get()), nullptr);
     EXPECT_NE(qobject_cast<trask06::SviwForm*>(made(wsSviw).get()), nullptr);
-    for (int16_t step : {int16_t(3), int16_t(wsInsp)})
-        EXPECT_EQ(made(step), nullptr) << step;
+    EXPECT_NE(qobject_cast<trask06::InspForm*>(made(wsInsp).get()), nullptr);
+    EXPECT_EQ(made(3), nullptr);
 }
 
 TEST_F(NozzleWizard, EveryRowOfBothStepTables)

@@ -4,13 +4,17 @@
 // storing its probe, the set-up page refusing a skip too short for the scan
 // index and passing the next, the coupling monitor, the location monitor
 // whose read-out follows the probe from the zero fixed there, the swivel
-// monitor, and Exit ending the module with its values saved.
+// monitor, the on-line window recording the flaw of the simulated test block
+// as the probe moves over the zone and saving the scan with F12, Escape back
+// to the swivel monitor with firing on, and Exit ending the module with its
+// values saved.
 #include "testsupport/buildfiles.h"
 #include "testsupport/libraries.h"
 #include <tests/integration/hostfixture.h>
 
 #include <com/create.h>
 #include <com/dispatch.h>
+#include <ports/simulation.h>
 #include <forms/controls.h>
 #include <registry/key.h>
 #include <system/folders.h>
@@ -25,6 +29,7 @@
 namespace {
 
 constexpr auto kKey = u"Software\\Sorvik2006\\Nozzle";
+const QString kResults = QStringLiteral("C:\\Sorvik 2006 Results\\Nozzle\\");
 
 class Trask06WizardHost : public hosttest::HostFixture {
 protected:
@@ -36,10 +41,14 @@ protected:
         ASSERT_TRUE(sys::layOutProgramFolder(QFileInfo(testsupport::builtLibrary(u"Trask06.so")).absolutePath()).isEmpty());
         ASSERT_EQ(testsupport::registerInstalledLibraries({"Trask06", "Dravik36", "Pirel35", "Graven", "Tumbrel",
                                                           "Yarrow", "Kestle35", "Brantle06", "Hollin", "Chimet",
-                                                          "Corvex2006"}),
+                                                          "Corvex2006", "Fenwright", "Murrow"}),
                   "");
     }
-    Trask06WizardHost() { reg::deleteTree(reg::HKEY_LOCAL_MACHINE, kKey); }
+    Trask06WizardHost()
+    {
+        reg::deleteTree(reg::HKEY_LOCAL_MACHINE, kKey);
+        QDir(sys::hostPath(kResults)).removeRecursively();
+    }
 
     static void settle()
     {
@@ -129,6 +138,39 @@ TEST_F(Trask06WizardHost, ThroughTheSetUpCheckToTheMonitorsAndTheEnd)
     vb::Variant zero[] = {0.0f};
     com::invokeByRef(com::qobjectOf(shell.module().get()), u"GetCoordZero", com::CallKind::Method, zero);
     EXPECT_EQ(vb::CSng(zero[0]), 113.0f) << "L 100 and the X-value, handed to the Inspector";
+
+
+    // The on-line window: across the weld from the zero over the first leg,
+    // round the nozzle at X 100; the gate echo of the block's flaw is drawn.
+    fkey(*page, 8);
+    settle();
+    forms::Form* imaging = shown(QStringLiteral("Sorvik On-Line Imaging"));
+    ASSERT_NE(imaging, nullptr) << "the on-line window";
+    QObject* control = imaging->controlNamed(QStringLiteral("Fenwright1"));
+    ASSERT_NE(control, nullptr);
+    for (float p = 14; p <= 40; p += 2)
+        moveProbe(100, 113 - p);
+    const QStringList calls = vb::CStr(com::invoke(control, u"CallLog", com::CallKind::Get)).split(u'\n');
+    EXPECT_GE(calls.filter(QStringLiteral("DrawIndication 120 ")).size(), 10) << "X 100 of a 220 mm base";
+    EXPECT_FALSE(calls.filter(QStringLiteral("AddIndication")).isEmpty()) << calls.join(u'\n').toStdString();
+
+    // F12: the save dialog proposes NZ000001.t06 in the module's results folder.
+    harness.whenModal([](forms::Form& dialog) {
+        auto* name = qobject_cast<forms::TextBox*>(dialog.controlNamed(QStringLiteral("edt1152")));
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->Text(), QStringLiteral("NZ000001.t06"));
+        forms::test::click(*dialog.controlNamed(QStringLiteral("cmdOK")));
+    });
+    fkey(*imaging, 12);
+    EXPECT_EQ(harness.modalPending(), 0u);
+    EXPECT_TRUE(QFile::exists(sys::hostPath(kResults + QStringLiteral("NZ000001.t06"))));
+
+    // Escape: back to the swivel monitor, firing again.
+    key(*imaging, forms::vbKeyEscape);
+    settle();
+    page = shown(QStringLiteral("Probe Sviweling Monitor"));
+    ASSERT_NE(page, nullptr) << "back on the swivel monitor";
+    EXPECT_GT(bus.backend<ports::Simulation>().digitizer().repetitionHz(), 0) << "firing";
 
     fkey(*page, 4);
     settle();
