@@ -115,14 +115,21 @@ void PPSetup::SetCaptions()
     const std::pair<const char*, int> labels[] = {{"Label3", 133}, {"Label5", 136}, {"Label4", 137},
                                                   {"Label8", 135}, {"Label7", 134}, {"Label2", 571}};
     for (const auto& [name, id] : labels)
-        setLabelCaption(QString::fromLatin1(name), id);
+        if (controlNamed(QString::fromLatin1(name)))
+            setLabelCaption(QString::fromLatin1(name), id);
     const QList<forms::Control*> monitors = Controls();
     for (forms::Control* c : monitors)
         if (c->Name() == u"Label1")
-            static_cast<forms::Label*>(c)->setCaption(langText(123 + c->Index())); // 130, 131, 132
-    chkAbove->setCaption(langText(540));
+            // 130, 131, 132; a page's Label1(0) names the root option (129).
+            static_cast<forms::Label*>(c)->setCaption(langText(c->Index() == 0 ? 129 : 123 + c->Index()));
+    chkAbove->setCaption(langText(aboveCaption()));
     chkMulti->setCaption(langText(128));
     setWidgetCaption(CmdButton1, langText(101));
+}
+
+int16_t PPSetup::keptAbove(Reader& TheReader) const
+{
+    return vb::CDbl(TheReader.HeatAffectedZone()->Value()) != 0 ? 1 : 0;
 }
 
 QString PPSetup::length(float value) const
@@ -153,7 +160,7 @@ void PPSetup::AttachReader(Reader& TheReader)
     }
     // Kept before the boxes are set: setting a box raises its Click, which
     // puts the kept value back.
-    m_above = vb::CDbl(TheReader.HeatAffectedZone()->Value()) != 0 ? 1 : 0;
+    m_above = keptAbove(TheReader);
     m_dac = TheReader.HasActiveDac()->integer();
     m_multi = TheReader.MultiEcho()->integer();
     chkAbove->setValue(m_above);

@@ -3,6 +3,7 @@
 #include "frmback_trask.h"
 #include "interface/trask06.h"
 #include "pagefactory_trask.h"
+#include "ppform_trask.h"
 
 #include <icons.h>
 
@@ -131,6 +132,11 @@ namespace tmpl {
 Module& thisModule()
 {
     thread_local trask06::Trask06Module module;
+    thread_local const bool windows = [] {
+        trask06::UseNozzlePostProcessing(module);
+        return true;
+    }();
+    (void)windows;
     return module;
 }
 

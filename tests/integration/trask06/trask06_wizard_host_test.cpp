@@ -6,8 +6,9 @@
 // whose read-out follows the probe from the zero fixed there, the swivel
 // monitor, the on-line window recording the flaw of the simulated test block
 // as the probe moves over the zone and saving the scan with F12, Escape back
-// to the swivel monitor with firing on, and Exit ending the module with its
-// values saved.
+// to the swivel monitor with firing on, Exit ending the module with its
+// values saved, and the saved scan opened by the host in the module's
+// post-processing window.
 #include "testsupport/buildfiles.h"
 #include "testsupport/libraries.h"
 #include <tests/integration/hostfixture.h>
@@ -16,6 +17,7 @@
 #include <com/dispatch.h>
 #include <ports/simulation.h>
 #include <forms/controls.h>
+#include <forms/menu.h>
 #include <registry/key.h>
 #include <system/folders.h>
 #include <system/paths.h>
@@ -41,7 +43,8 @@ protected:
         ASSERT_TRUE(sys::layOutProgramFolder(QFileInfo(testsupport::builtLibrary(u"Trask06.so")).absolutePath()).isEmpty());
         ASSERT_EQ(testsupport::registerInstalledLibraries({"Trask06", "Dravik36", "Pirel35", "Graven", "Tumbrel",
                                                           "Yarrow", "Kestle35", "Brantle06", "Hollin", "Chimet",
-                                                          "Corvex2006", "Fenwright", "Murrow"}),
+                                                          "Corvex2006", "Fenwright", "Murrow", "Gastrow",
+                                                          "ReportPrinter"}),
                   "");
     }
     Trask06WizardHost()
@@ -179,6 +182,40 @@ TEST_F(Trask06WizardHost, ThroughTheSetUpCheckToTheMonitorsAndTheEnd)
     EXPECT_EQ(saved.readString(u"SkipNo").value_or(""), QStringLiteral("2"));
     EXPECT_EQ(saved.readString(u"ProbeName").value_or(""), QStringLiteral("NZ-45"));
     EXPECT_EQ(saved.readString(u"AboveWeld").value_or(""), QStringLiteral("0"));
+
+    // The host opens the saved scan: the module's window shows it, drawn.
+    ASSERT_TRUE(shell.open(kResults + QStringLiteral("NZ000001.t06")));
+    settle();
+    forms::Form* window = nullptr;
+    for (forms::Form* f : forms::Forms())
+        if (f->isLoaded() && f->window()->isVisible() && f->controlNamed(QStringLiteral("mnuPrintWhole")))
+            window = f;
+    ASSERT_NE(window, nullptr) << "the post-processing window";
+    forms::Control* viewer = window->controlNamed(QStringLiteral("Fenwright1"));
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_GE(vb::CLng(com::invoke(viewer, u"TickCount", com::CallKind::Get)), 10) << "the scan as recorded";
+    const QImage drawn = forms::test::grab(*window);
+    if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
+        drawn.save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("trask06-ppform.png")));
+    auto click = [&](const char* name) {
+        auto* m = static_cast<forms::Menu*>(window->controlNamed(QString::fromLatin1(name)));
+        ASSERT_NE(m, nullptr) << name;
+        m->click();
+        QCoreApplication::processEvents();
+    };
+    click("mnuIP");
+    forms::Control* frame = window->controlNamed(QStringLiteral("Frame2"));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->Visible());
+    click("mnuAF7");
+    EXPECT_EQ(static_cast<forms::Label*>(window->controlNamed(QStringLiteral("Label6")))->Caption(),
+              QStringLiteral("Filtration Level: >0 dB"));
+    EXPECT_EQ(vb::CInt(com::invoke(viewer, u"FiltrationLevel", com::CallKind::Get)), 6);
+    click("mnuMeasureLength");
+    const QStringList log = vb::CStr(com::invoke(viewer, u"CallLog", com::CallKind::Get)).split(u'\n');
+    EXPECT_FALSE(log.filter(QStringLiteral("Measure 0")).isEmpty());
+    click("mnuExit");
+    settle();
 }
 
 } // namespace
