@@ -22,6 +22,12 @@ struct Pesko06Context {
     float TfdSettingsProbeDelay = 0;
     float TfdSettingsBase = 0;
     int16_t TfdSettingsResult = 0;
+    // The stored scan is in inches (set when its data reached the window's map).
+    int16_t TfdInchUnits = 0;
+    // The gain dialog's start value and result in dB (12: cancelled), and the
+    // map it previews on while it is open.
+    float TfdGainValue = 0;
+    QObject* TfdGainTarget = nullptr;
 };
 
 class Pesko06Module : public tmpl::Module {
@@ -35,6 +41,12 @@ public:
     // the window loaded and given the Reader, and shown only when the TOFD
     // data reached its control (else unloaded and the file refused).
     void usePostProcessingWindow(std::function<std::unique_ptr<tmpl::PPWindow>(tmpl::Module&)> make);
+
+    // The gain dialog, modal over the window: it starts from TfdGainValue and
+    // leaves its result there (unset: every request is cancelled).
+    std::function<void(forms::Form& owner)> showGainDialog;
+    // The settings dialog the window's settings timer opens (unset: none).
+    std::function<void(forms::Form& owner)> showSettingsDialog;
 
 private:
     Pesko06Context pesko_;
