@@ -225,10 +225,27 @@ TEST_F(OnlineMap, ThicknessReadoutsAndTheAlarm)
     emit map().ModeChanged(0);
     EXPECT_EQ(w().Caption(), QStringLiteral("Sorvik On-Line Imaging"));
 
-    // Noise level 0: the speaker is never switched by the map.
-    const size_t mark = bus->accesses().size();
-    emit map().AlarmUpdate();
-    EXPECT_TRUE(portWrites(0x238, mark).empty());
+    // The speaker follows the map's noise flag (here: the coupling lost) only
+    // with a noise level and the alarm on.
+    struct Alarm {
+        int16_t noise, alarm;
+        bool switched;
+    };
+    map().setNoiseCheck(true);
+    const std::vector<int16_t> a(400), side(200);
+    for (const Alarm& c : {Alarm{0, 1, false}, Alarm{35, 0, false}, Alarm{35, 1, true}}) {
+        SCOPED_TRACE(c.noise * 10 + c.alarm);
+        inspector->NoiseLevel()->setValue(c.noise);
+        inspector->AlarmStatus()->setValue(c.alarm);
+        float x = 1, l = 1;
+        bool heard = true, lost = false;
+        map().DrawIndication(x, l, heard, a, side, side);
+        inspector->SetAlarmSound(0);
+        const size_t mark = bus->accesses().size();
+        map().DrawIndication(x, l, lost, a, side, side); // the map raises AlarmUpdate
+        EXPECT_EQ(!portWrites(0x61, mark).empty(), c.switched);
+    }
+    inspector->SetAlarmSound(0);
 }
 
 TEST_F(OnlineMap, EachTickHandsTheMapThePositionAndTheTraceUnlessF1IsDown)
@@ -359,6 +376,11 @@ TEST_F(OnlineMap, TheZoomViewAndEscape)
     newCalls();
     w().cmdZoom_Click(); // zoomed already: nothing
     EXPECT_TRUE(newCalls().isEmpty());
+    // A save from the zoom view leaves the map inactive and the strip hidden.
+    harness.whenModal([](forms::Form& dialog) { forms::test::click(*dialog.controlNamed(QStringLiteral("cmdCancel"))); });
+    hotKey(12);
+    EXPECT_FALSE(newCalls().contains(QStringLiteral("ShowActive True")));
+    EXPECT_FALSE(controller().controlNamed(QStringLiteral("IColScale1"))->Visible());
     // Escape leaves the zoom view first, then goes back.
     w().Command1_Click();
     EXPECT_FALSE(map().Zoomed());
