@@ -1,6 +1,7 @@
 #include "pagefactory_wexley.h"
 
 #include "frmback_wexley.h"
+#include "inspform_wexley.h"
 #include "setupform_wexley.h"
 
 #include <couplingform.h>
@@ -35,8 +36,9 @@ std::unique_ptr<tmpl::WizardPage> PageFactory::createPage(int16_t step)
         return std::make_unique<tmpl::CouplingForm>(module());
     case wxLocation:
         return std::make_unique<LocationForm>(module());
+    case wxInsp:
+        return std::make_unique<InspForm>(module());
     default:
-        // The on-line map window is not there yet.
         return nullptr;
     }
 }

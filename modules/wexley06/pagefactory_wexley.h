@@ -1,7 +1,8 @@
 #pragma once
 // The corrosion module's pages: the combined-scanning family's text pages,
 // probe page and location monitor (in the corrosion module's smaller page),
-// the template's coupling monitor and the module's set-up page.
+// the template's coupling monitor, the module's set-up page and its on-line
+// map window.
 #include <cscan_locationform.h>
 #include <pagefactory.h>
 

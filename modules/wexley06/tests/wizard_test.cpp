@@ -25,16 +25,16 @@ using tmpl::test::RecordingInstrument;
 // The module's text pages, stand-ins from the probe page on.
 class LaterStandIns : public tmpl::PageFactory {
 public:
-    LaterStandIns(Module& module, test::PageEvents& events) : tmpl::PageFactory(module), events_(events) {}
+    LaterStandIns(Module& module, tmpl::test::PageEvents& events) : tmpl::PageFactory(module), events_(events) {}
     std::unique_ptr<WizardPage> createPage(int16_t step) override
     {
         if (step >= wxProbe && step <= wxInsp)
-            return std::make_unique<test::StandInPage>(module(), step, events_);
+            return std::make_unique<tmpl::test::StandInPage>(module(), step, events_);
         return wexley06::PageFactory(module()).createPage(step);
     }
 
 private:
-    test::PageEvents& events_;
+    tmpl::test::PageEvents& events_;
 };
 
 // Answers every box with OK and presses F8 while the box is up.
@@ -55,11 +55,11 @@ private:
     com::Ref<chimet::_HotKeySource> keys_;
 };
 
-class CorrosionWizard : public test::WizardTest {
+class CorrosionWizard : public tmpl::test::WizardTest {
 protected:
     static void SetUpTestSuite()
     {
-        test::WizardTest::SetUpTestSuite();
+        tmpl::test::WizardTest::SetUpTestSuite();
         // The location monitor places the acoustic position control.
         ASSERT_EQ(com::registerLibrary(testsupport::libraryFolder() + QStringLiteral("/Corvex2006.so")), com::S_OK);
     }
@@ -103,7 +103,7 @@ protected:
         r.emplace_back(tmpl::test::kRecordingInstrumentClass);
         return r;
     }();
-    test::FakePRNotifyClass notifyClass;
+    tmpl::test::FakePRNotifyClass notifyClass;
     com::EventSink sink;
     int hotKeysRaised = 0;
 };
@@ -159,7 +159,7 @@ TEST_F(CorrosionWizard, TheStepTableBothWaysWithItsFiring)
     EXPECT_EQ(back().step(), wxInsp);
     EXPECT_EQ(firesAndLoads(), (QStringList{"load 5", "Fire -1", "load 6", "Fire -1", "load 7", "load 8"}))
         << "Next on the on-line window does nothing";
-    auto* online = qobject_cast<test::StandInPage*>(back().currentForm());
+    auto* online = qobject_cast<tmpl::test::StandInPage*>(back().currentForm());
     ASSERT_NE(online, nullptr);
     EXPECT_TRUE(online->hadInstrument) << "the on-line window drives the instrument";
     EXPECT_TRUE(online->hadNotifier);
@@ -188,7 +188,7 @@ TEST_F(CorrosionWizard, TheLargeWindowsAnswers)
     next();
     answer(101);
     EXPECT_EQ(back().step(), wxProbe);
-    EXPECT_NE(qobject_cast<test::StandInPage*>(back().currentForm()), nullptr);
+    EXPECT_NE(qobject_cast<tmpl::test::StandInPage*>(back().currentForm()), nullptr);
 }
 
 TEST_F(CorrosionWizard, TheSetUpChecksShowTheFirstFailureWithTheHotKeysHeldBack)

@@ -141,7 +141,7 @@ TEST_F(Wexley06Host, TheModuleIsListedWithItsTitle)
     EXPECT_FALSE(wexley->icon.isNull());
 }
 
-TEST_F(Wexley06Host, TheWizardRefusesAPanelWithoutGateAThenWalksToTheCouplingMonitor)
+TEST_F(Wexley06Host, TheWizardRefusesAPanelWithoutGateAThenWalksToTheOnlineMapAndSaves)
 {
     const QString instrumentKey = QStringLiteral("Software\\Sorvik2006\\Wexley\\Korin3-5\\Digital");
     sorvikhost::HostShell shell;
@@ -202,10 +202,42 @@ TEST_F(Wexley06Host, TheWizardRefusesAPanelWithoutGateAThenWalksToTheCouplingMon
     fkey(*page, 8);
     page = shown(QStringLiteral("Coupling Monitor"));
     ASSERT_NE(page, nullptr) << "the coupling monitor";
-    fkey(*page, 4);
-    settle();
-    forms::test::advance(20);
+    fkey(*page, 8);
+    page = shown(QStringLiteral("Probe Location Monitor"));
+    ASSERT_NE(page, nullptr) << "the location monitor";
+    fkey(*page, 8);
+    forms::Form* online = shown(QStringLiteral("Sorvik On-Line Imaging"));
+    ASSERT_NE(online, nullptr) << "the on-line map window";
+
+    // The probe moved over the block: the map takes readings.
+    auto probe = com::createInstance<com::IUnknown>(QStringLiteral("Corvex2006.Probe"));
+    ASSERT_TRUE(probe);
+    for (float l = 100; l <= 160; l += 6)
+        for (float x : {30.0f, 40.0f, 50.0f}) {
+            const vb::Variant at[] = {x, l};
+            com::invoke(probe.get(), u"MoveTo", com::CallKind::Method, at);
+            forms::test::advance(60);
+            QCoreApplication::processEvents();
+        }
+    QObject* map = online->controlNamed(QStringLiteral("Kilvane1"));
+    EXPECT_GT(vb::CLng(com::invoke(map, u"ReadingCount", com::CallKind::Get)), 0) << "the map was built";
+    if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
+        forms::test::saveGrab(*online, QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("wexley06-online.png")));
+
+    // F12: the save dialog proposes CM000001.t06; OK writes it with the map's data.
+    harness.whenModal([](forms::Form& dialog) {
+        auto* name = qobject_cast<forms::TextBox*>(dialog.controlNamed(QStringLiteral("edt1152")));
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->Text(), QStringLiteral("CM000001.t06"));
+        forms::test::click(*dialog.controlNamed(QStringLiteral("cmdOK")));
+    });
+    fkey(*online, 12);
+    EXPECT_EQ(harness.modalPending(), 0u);
+    EXPECT_TRUE(QFileInfo::exists(sys::hostPath(kFolder + QStringLiteral("CM000001.t06"))));
+    forms::test::click(*online->controlNamed(QStringLiteral("cmdExit")));
     QCoreApplication::processEvents();
+    settle();
+    settle();
     EXPECT_FALSE(shell.module());
     // The set-up page stored gate A as the region.
     const reg::Key module = reg::Key::open(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Wexley");

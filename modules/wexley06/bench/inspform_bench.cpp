@@ -1,0 +1,81 @@
+// One acquisition tick of the corrosion module's on-line map window (the
+// map control's ScanTick answered with the position, the instrument's trace
+// and DrawIndication) on the simulated instrument, with the libraries
+// registered as a module finds them. The figure: at most 2 ms of CPU.
+#include "testsupport/buildfiles.h"
+#include "frmback_wexley.h"
+#include "inspform_wexley.h"
+#include "wexley.h"
+
+#include <tests/integration/instrument/e2e.h>
+
+#include <inspector.h>
+
+#include <com/dispatch.h>
+#include <forms/testing.h>
+#include <forms/timer.h>
+#include <outside/corvex2006/interface/corvex2006.h>
+#include <registry/key.h>
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+void requireLibraries()
+{
+    const bool instrument = e2e::registerInstrumentLibraries();
+    const std::string failed = testsupport::registerLibraries(e2e::buildLibraryFolder(),
+                                                              {"Kilvane", "Corvex2006", "Brantle06", "Yarrow"});
+    if (!instrument || !failed.empty()) {
+        std::fprintf(stderr, "wexley06 inspform_bench: the libraries could not be registered\n");
+        std::exit(1);
+    }
+}
+
+// A map of state.range(0) ticks taken untimed, then the timed ticks.
+void BM_CorrosionAcquisitionTick(benchmark::State& state)
+{
+    requireLibraries();
+    forms::test::Harness harness;
+    reg::deleteTree(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot);
+    tmpl::thisModule().resetContext();
+    tmpl::thisModule().showWizard = nullptr;
+    // Gate A over the wall, so that every trace gives a reading.
+    reg::Key gate = reg::Key::create(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Wexley\\Korin3-5\\Digital");
+    for (const auto& [name, value] : {std::pair{u"aSwitch", "1"}, std::pair{u"aStart", "5"}, std::pair{u"aWidth", "30"}})
+        gate.writeString(name, QString::fromLatin1(value));
+    auto inspector = com::make<wexley06::Inspector>();
+    inspector->Start();
+    inspector->NoiseLevel()->setValue(int16_t(0));
+    auto probe = com::createInstance<corvex2006::_Probe>(QString::fromLatin1(corvex2006::kProbeProgId));
+    probe->MoveTo(40, 150);
+
+    wexley06::frmBack back;
+    back.Load();
+    back.startTimer()->setEnabled(false);
+    {
+        wexley06::InspForm form;
+        form.m_background = &back;
+        form.Load();
+        form.m_appNotifier = back.notifier();
+        form.m_dravik = back.instrument();
+        form.m_dravik->Fire(vb::True); // as the wizard left it
+        form.AttachInspector(*inspector);
+        form.Show();
+        e2e::runFor(50); // the first traces arrive; after that the ticks come from here only
+        for (int64_t i = 0; i < state.range(0); ++i)
+            form.Kilvane1_ScanTick();
+        for (auto _ : state)
+            form.Kilvane1_ScanTick();
+        const QStringList calls = vb::CStr(com::invoke(form.map(), u"CallLog", com::CallKind::Get)).split(u'\n');
+        state.counters["drawn"] = double(calls.filter(QStringLiteral("DrawIndication")).size());
+        form.Unload();
+    }
+    back.Unload();
+    tmpl::thisModule().resetContext();
+}
+BENCHMARK(BM_CorrosionAcquisitionTick)->Unit(benchmark::kMicrosecond)->Arg(200)->Arg(2000)->Iterations(20);
+
+} // namespace

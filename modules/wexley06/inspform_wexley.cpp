@@ -1,0 +1,648 @@
+#include "inspform_wexley.h"
+
+#include "frmback_wexley.h"
+
+#include <inspector.h>
+#include <inspform.h>
+#include <module1.h>
+#include <ppwindow.h>
+
+#include <outside/kilvane/interface/kilvane.h>
+
+#include <com/create.h>
+#include <com/dispatch.h>
+#include <com/events.h>
+#include <forms/controls.h>
+#include <forms/screen.h>
+#include <forms/site.h>
+#include <forms/vbconst.h>
+#include <instrument/interface/dravik36.h>
+#include <system/keyboard.h>
+#include <system/paths.h>
+#include <vb/error.h>
+#include <vb/numtext.h>
+#include <vb/rounding.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace wexley06 {
+
+namespace {
+
+using forms::Screen;
+
+const QString kCaption = QStringLiteral("Sorvik On-Line Imaging");
+const QString kSaveFilter = QStringLiteral("Sorvik 2006 Files (*.t06)|*.t06||");
+constexpr int kVirtualF1 = 0x70;
+constexpr int kColumn = 206;                  // pixels left of the window: label and small A-scan window
+constexpr int kWindowHeight = 480, kScreenRight = 640;
+constexpr uint32_t kNavyText = 0x00800000;    // RGB(0, 0, 128)
+constexpr uint32_t kPageBack = 0x00FFF0E4;    // RGB(228, 240, 255)
+
+// Hot keys of the window.
+enum HotKey : int16_t { hkClear = 2, hkZoom = 3, hkExit = 4, hkSection = 6, hkView = 7, hkSave = 12 };
+
+template <class F>
+void ignoringFailure(F&& f) noexcept
+{
+    try {
+        f();
+    } catch (...) {
+    }
+}
+
+double pX() { return Screen.TwipsPerPixelX(); }
+double pY() { return Screen.TwipsPerPixelY(); }
+
+} // namespace
+
+InspForm::InspForm(tmpl::Module& module) : tmpl::cscan::InspFormBase(module), m_labels(0, 12) {}
+InspForm::~InspForm() = default;
+
+QObject* InspForm::map() const
+{
+    return Kilvane1 ? com::qobjectOf(Kilvane1.get()) : nullptr;
+}
+
+vb::Variant InspForm::mapCall(QStringView member, std::initializer_list<vb::Variant> args)
+{
+    return com::invoke(map(), member, com::CallKind::Method, std::span<const vb::Variant>(args.begin(), args.size()));
+}
+
+vb::Variant InspForm::mapGet(QStringView member) const
+{
+    return com::invoke(map(), member, com::CallKind::Get);
+}
+
+void InspForm::mapLet(QStringView member, const vb::Variant& v)
+{
+    const vb::Variant args[] = {v};
+    com::invoke(map(), member, com::CallKind::Let, args);
+}
+
+forms::Control& InspForm::mapWindow()
+{
+    return *controlNamed(QStringLiteral("Kilvane1"));
+}
+
+forms::Control& InspForm::window(const char* name)
+{
+    return *controlNamed(QString::fromLatin1(name));
+}
+
+com::Ref<brantle06::_IColScale> InspForm::colourStrip() const
+{
+    return m_background ? m_background->colourScale().as<brantle06::_IColScale>() : com::Ref<brantle06::_IColScale>();
+}
+
+forms::Label* InspForm::readout() const
+{
+    auto* back = qobject_cast<wexley06::frmBack*>(m_background);
+    return back ? back->Command1 : nullptr;
+}
+
+void InspForm::showStrip(bool visible)
+{
+    if (auto strip = colourStrip())
+        strip->setVisible(vb::Bool(visible));
+}
+
+void InspForm::focusMap()
+{
+    mapWindow().TrySetFocus();
+}
+
+float InspForm::param(QStringView name) const
+{
+    tmpl::InspParam* p = m_inspector ? m_inspector->param(name) : nullptr;
+    return p ? vb::CSng(p->Value()) : 0.0f;
+}
+
+bool InspForm::mm() const
+{
+    return m_inspector && m_inspector->InchFactorString() == u"mm";
+}
+
+// ---- window -------------------------------------------------------------------
+
+void InspForm::design()
+{
+    designPage(kCaption, 8820, 7560);
+    setScaleMode(forms::vbPixels);
+    Kilvane1 = tmpl::placeControlAt(*this, QString::fromLatin1(kilvane::kKilvaneProgId), QStringLiteral("Kilvane1"), 3,
+                                    3, 4995 / forms::kTwipsPerPixel, 4800 / forms::kTwipsPerPixel);
+    com::connectEvents(map(), this, u"Kilvane1");
+
+    auto frame = [this](const char* name) {
+        auto* f = add<forms::Frame>(QString::fromLatin1(name));
+        f->setBorderStyle(0);
+        f->setBackColor(kPageBack);
+        f->Move(0, 0, 2475 / forms::kTwipsPerPixel, 510 / forms::kTwipsPerPixel);
+        return f;
+    };
+    auto option = [this](const char* name, const char* caption, forms::Frame* in, double left) {
+        auto* o = add<forms::OptionButton>(QString::fromLatin1(name), in);
+        o->setStyle(1);
+        o->setCaption(QString::fromLatin1(caption));
+        o->setForeColor(kNavyText);
+        o->setBackColor(kPageBack);
+        gdi::FontDesc font;
+        font.Name = QStringLiteral("MS Sans Serif");
+        font.Size = 8.25f;
+        font.Bold = true;
+        font.Weight = 700;
+        o->setFont(font);
+        o->Move(left, 0, 1155, 465); // twips, in the frame
+        return o;
+    };
+    Frame1 = frame("Frame1");
+    Option1 = option("Option1", "Global", Frame1, 60);
+    Option2 = option("Option2", "Section", Frame1, 1245);
+    Frame2 = frame("Frame2");
+    Option4 = option("Option4", "Side", Frame2, 0);
+    Option3 = option("Option3", "End", Frame2, 1215);
+    connect(Option1, &forms::Control::Click, this, &InspForm::Option1_Click);
+    connect(Option2, &forms::Control::Click, this, &InspForm::Option2_Click);
+    connect(Option3, &forms::Control::Click, this, &InspForm::Option3_Click);
+    connect(Option4, &forms::Control::Click, this, &InspForm::Option4_Click);
+
+    const std::pair<const char*, double> buttons[] = {
+        {"cmdBack", 1035}, {"cmdSave", 930}, {"cmdClear", 960}, {"cmdZoom", 1050}, {"cmdExit", 960}};
+    for (const auto& [name, width] : buttons)
+        placeCmdButton(QString::fromLatin1(name), 2, 0, width / forms::kTwipsPerPixel, 1095 / forms::kTwipsPerPixel);
+    placeCmdButton(QStringLiteral("CmdUnzoom"), 2, 0, 2115 / forms::kTwipsPerPixel, 780 / forms::kTwipsPerPixel);
+    window("CmdUnzoom").setVisible(false);
+
+    Command1 = add<forms::CommandButton>(QStringLiteral("Command1"));
+    Command1->setCaption(QStringLiteral("Command1"));
+    Command1->setCancel(true);
+    Command1->Move(-100, 0, 1020 / forms::kTwipsPerPixel, 570 / forms::kTwipsPerPixel);
+    connect(Command1, &forms::Control::Click, this, &InspForm::Command1_Click);
+
+    fDlg = forms::placeControl<yarrow::_DYarrow>(*this, QString::fromLatin1(yarrow::kProgId), QStringLiteral("fDlg"));
+    Veltimer = forms::placeControl<corvex2006::_Corvex2006>(*this, QString::fromLatin1(corvex2006::kCorvex2006ProgId),
+                                                            QStringLiteral("Veltimer"));
+    window("Veltimer").Move(-100, 0);
+}
+
+void InspForm::Form_Load()
+{
+    m_busy = false;
+    if (forms::Label* label = readout())
+        label->setVisible(true);
+    Move(Screen.Width() - kScreenRight * pX() - 2 * pX(), (Screen.Height() - kWindowHeight * pY()) / 2,
+         (kScreenRight - kColumn) * pX(), kWindowHeight * pY());
+    m_savedLeft = Left();
+    m_savedTop = Top();
+    m_savedWidth = Width();
+    m_savedHeight = Height();
+    SetCaptions();
+}
+
+void InspForm::Form_Resize()
+{
+    Layout();
+}
+
+void InspForm::Layout()
+{
+    // The busy flag stays as it is: a resize during a save must not give the keys back.
+    static thread_local bool laying = false;
+    if (laying)
+        return;
+    laying = true;
+    ignoringFailure([&] {
+        forms::Control& m = mapWindow();
+        const double w = (m.Width() + 10) * pX(), h = kWindowHeight * pY();
+        Move(Screen.Width() - w - 2 * pX(), (Screen.Height() - h) / 2, w, h);
+        Command1->Move(-Command1->Width() - 15, 0);
+        forms::Control* strip = m_background ? m_background->controlNamed(QStringLiteral("IColScale1")) : nullptr;
+        if (strip)
+            strip->Move(Screen.Width() - kColumn * pX() - strip->Width() - Width(), Top());
+        m.Move((ScaleWidth() - m.Width()) / 2, 3);
+        Frame1->Move(2, m.Top() + m.Height() + 10);
+        Frame2->Move(Frame1->Left() + Frame1->Width() + 3, Frame1->Top());
+        forms::Control* previous = nullptr;
+        for (const char* name : {"cmdBack", "cmdSave", "cmdClear", "cmdZoom", "cmdExit"}) {
+            forms::Control& b = window(name);
+            if (!previous)
+                b.Move(2, Frame2->Top() + Frame2->Height() + 10);
+            else
+                b.Move(previous->Left() + previous->Width() + 2, previous->Top());
+            previous = &b;
+        }
+        if (forms::Label* label = readout(); label && strip)
+            label->Move(strip->Left() + strip->Width(), strip->Top(), kColumn * pX(), label->Height());
+        focusMap();
+    });
+    laying = false;
+}
+
+void InspForm::showSmallWindow()
+{
+    const forms::Label* label = readout();
+    m_dravik->ShowSmallWindow(float(Screen.Width() - kColumn * pX() - (mapWindow().Width() + 10) * pX()),
+                              float(Top() + (label ? label->Height() : 0)), vb::Variant::missing());
+}
+
+// ---- set-up -------------------------------------------------------------------
+
+void InspForm::AttachInspector(tmpl::Inspector& TheInspector)
+{
+    tmpl::Inspector& in = TheInspector;
+    // 1
+    m_inspector = &in;
+    connectHotKeys();
+    fDlg->setStartFolder(in.SaveDir());
+
+    // 2, 3: the strip's labels from the region, the palette to the map and the strip.
+    const int digits = mm() ? 2 : 3;
+    const float depth = param(u"RegionDepth"), thick = param(u"RegionThick");
+    for (int i = 0; i <= 12; ++i)
+        m_labels(i) = QStringLiteral("<=") + vb::CStr(vb::Round(double(depth) + double(thick) * i / 12, digits))
+                      + in.InchFactorString();
+    vb::Array<int32_t> colors;
+    in.GetPalette(colors);
+    mapCall(u"SetColors", {colors});
+    if (auto strip = colourStrip())
+        strip->SetScale(colors, m_labels);
+
+    // 4, 5: the instrument's notifications, its small window left of this one.
+    myNotify = com::createInstance<dravik36::_PRNotify>(QString::fromLatin1(dravik36::kPRNotifyProgId));
+    com::connectEvents(com::qobjectOf(myNotify.get()), this, u"myNotify");
+    m_dravik->setNotifyObject(myNotify);
+    m_dravik->setAllowSmallZoom(vb::True);
+    showSmallWindow();
+
+    // 6: the position control on the curved object.
+    const float factor = in.InchFactor();
+    Veltimer->setPipeMode(1);
+    Veltimer->setAirVelocity(vb::Variant(static_cast<tmpl::_InspParam*>(in.AirBrnUS())));
+    Veltimer->setBase(param(u"Base") * factor);
+    Veltimer->setZeroOffset(vb::Variant(static_cast<tmpl::_InspParam*>(in.MicDia())));
+    Veltimer->setAngleEnabled(vb::False);
+    Veltimer->setCurveDiameter(param(u"PipeDiameter") * factor);
+
+    // 7: the module board, the noise checks.
+    const int16_t noise = int16_t(param(u"NoiseLevel"));
+    in.OutputNoiseLevel(noise);
+    in.EnableCoordinate(vb::True);
+    Veltimer->setNoiseCheck(vb::Bool(noise != 0));
+    mapLet(u"NoiseCheck", noise != 0);
+
+    // 8, 9: the views and the map's captions.
+    Option1->setValue(true);
+    Option4->setValue(true);
+    mapLet(u"CaptionB", LangString(330));
+    mapLet(u"CaptionC", LangString(329));
+    mapLet(u"CaptionA", LangString(515));
+    mapLet(u"CaptionD", LangString(516));
+    mapLet(u"CaptionE", LangString(517));
+    mapLet(u"RealShapeCaption", QStringLiteral("Side View - Real Shape"));
+
+    // 10 - 12
+    showStrip(true);
+    Veltimer->StartMeasure();
+    if (vb::CBool(mapGet(u"MapReady")))
+        mapCall(u"ResumeScan");
+    mapCall(u"ShowRealShape", {int32_t(vb::Round(Left() / pX())), int32_t(vb::Round((Top() + Height()) / pY())),
+                               int32_t(kilvane::ShapeBelow)});
+}
+
+// ---- the map control's requests -------------------------------------------------
+
+void InspForm::Kilvane1_GeometryRequest(int32_t& Unit, float& Base, float& RegionWidth, float& RegionDepth,
+                                        float& RegionThick, float& ScanIndex)
+{
+    if (!m_inspector)
+        return;
+    const float factor = m_inspector->InchFactor();
+    const double d = param(u"PipeDiameter");
+    const double arc = d * std::atan((param(u"Base") * 0.5) / (d * 0.5 + 80.0 / factor));
+    Unit = mm() ? 0 : 1;
+    Base = float(vb::Round(arc, mm() ? 0 : 2));
+    RegionWidth = param(u"RegionWidth");
+    RegionDepth = param(u"RegionDepth");
+    RegionThick = param(u"RegionThick");
+    ScanIndex = param(u"ScanIndex");
+}
+
+void InspForm::Kilvane1_SettingsRequest(int16_t& RF, float& DisplayDelay, float& Range, int32_t& Count,
+                                        float& Velocity, float& ProbeDelay, float& AStart, float& AWidth,
+                                        int16_t& Threshold)
+{
+    if (!m_dravik)
+        return;
+    auto value = [](const com::Ref<dravik36::_PRProperty>& p) { return p ? p->Value() : 0.0f; };
+    RF = value(m_dravik->Display()) == 3 ? int16_t(-1) : int16_t(0);
+    DisplayDelay = value(m_dravik->DisplayDelay());
+    Range = value(m_dravik->Range());
+    vb::Array<int16_t> trace(0, kilvane::kTracePoints - 1);
+    Count = m_dravik->GetValues(trace);
+    Velocity = value(m_dravik->USVelocity());
+    ProbeDelay = value(m_dravik->ProbeDelay());
+    AStart = value(m_dravik->AStart());
+    AWidth = value(m_dravik->AWidth());
+    Threshold = int16_t(vb::Round(double(value(m_dravik->AThreshold()))));
+}
+
+void InspForm::Kilvane1_DacRequest(int16_t& HasCurve, int16_t& CurveValue, std::span<int16_t> Points)
+{
+    if (!m_dravik)
+        return;
+    auto value = [](const com::Ref<dravik36::_PRProperty>& p) { return p ? p->Value() : 0.0f; };
+    const float mode = value(m_dravik->DacMode());
+    if (mode == 0 || mode == 2 || value(m_dravik->DacPoints()) < 2) {
+        HasCurve = 0;
+        return;
+    }
+    HasCurve = -1;
+    vb::Array<int16_t> dac(0, kilvane::kDacPoints - 1);
+    m_dravik->GetDacArray(dac);
+    CurveValue = int16_t(vb::Round(double(value(m_dravik->DacCurve()))));
+    const size_t n = std::min(Points.size(), size_t(kilvane::kDacPoints));
+    for (size_t i = 0; i < n; ++i)
+        Points[i] = dac(int(i));
+}
+
+void InspForm::Kilvane1_CurvatureRequest(int16_t& Curved, float& Radius, float& Thick)
+{
+    Curved = -1;
+    Radius = param(u"PipeDiameter") / 2;
+    Thick = param(u"RegionThick");
+}
+
+void InspForm::Kilvane1_AlarmUpdate()
+{
+    if (m_inspector && param(u"NoiseLevel") > 0 && param(u"AlarmStatus") > 0)
+        m_inspector->SetAlarmSound(vb::CBool(mapGet(u"NoiseDetected")) ? int16_t(0) : int16_t(-1));
+}
+
+void InspForm::Kilvane1_ModeChanged(int32_t Busy)
+{
+    if (Busy != 0)
+        NewCaption_2();
+    else
+        NewCaption_1();
+}
+
+void InspForm::NewCaption_4()
+{
+    setMousePointer(forms::vbDefault);
+    setCaption(LangString(536));
+}
+
+void InspForm::Kilvane1_ThicknessReadout(float Value)
+{
+    forms::Label* label = readout();
+    if (Value < 0) {
+        NewCaption_4();
+        if (label)
+            label->setCaption(LangString(537));
+        return;
+    }
+    m_thickness = vb::Round(Value, mm() ? 2 : 3);
+    if (label)
+        label->setCaption(LangString(534) + vb::CStr(m_thickness) + u' '
+                          + (m_inspector ? m_inspector->InchFactorString() : QString()));
+    NewCaption_1();
+}
+
+void InspForm::Kilvane1_ScanTick()
+{
+    if (!m_inspector || !m_dravik)
+        return;
+    float z = 0;
+    m_inspector->GetLZero(z);
+    const float factor = m_inspector->InchFactor();
+    float L = (Veltimer->LCoordinate() - z) / factor;
+    float X = Veltimer->XCoordinate() / factor;
+    bool valid = param(u"NoiseLevel") != 0 ? bool(Veltimer->NoiseDetected()) : true;
+    if (sys::GetKeyState(kVirtualF1) & 0x8000) {
+        vb::Variant at[] = {X, L};
+        com::invokeByRef(map(), u"GetScanPoint", com::CallKind::Method, at);
+        return;
+    }
+    vb::Array<int16_t> a(0, kilvane::kTracePoints - 1);
+    m_dravik->GetValues(a);
+    vb::Array<int16_t> b(0, kilvane::kSideTracePoints - 1), c(0, kilvane::kSideTracePoints - 1);
+    vb::Variant args[] = {X, L, valid, a, b, c};
+    com::invokeByRef(map(), u"DrawIndication", com::CallKind::Method, args);
+}
+
+// ---- commands -----------------------------------------------------------------
+
+void InspForm::cmdBack_Click()
+{
+    m_dravik->setNotifyObject(nullptr);
+    myNotify.reset();
+    m_dravik->HidePRWindow();
+    m_dravik->Fire(vb::True);
+    m_appNotifier->DoBackStep();
+}
+
+void InspForm::cmdClear_Click()
+{
+    mapCall(u"ClearImage");
+}
+
+void InspForm::Command1_Click()
+{
+    if (vb::CBool(mapGet(u"Zoomed")))
+        CmdUnzoom_Click();
+    else
+        cmdBack_Click();
+}
+
+void InspForm::Option1_Click()
+{
+    mapLet(u"SectionView", false);
+    focusMap();
+}
+
+void InspForm::Option2_Click()
+{
+    mapLet(u"SectionView", true);
+    focusMap();
+}
+
+void InspForm::Option3_Click()
+{
+    mapLet(u"SmallView", int32_t(kilvane::EndView));
+    focusMap();
+}
+
+void InspForm::Option4_Click()
+{
+    mapLet(u"SmallView", int32_t(kilvane::SideView));
+    focusMap();
+}
+
+void InspForm::cmdSave_Click()
+{
+    fDlg->setAutoNamePrefix(LangString(535));
+    fDlg->setDefaultExt(QStringLiteral("t06"));
+    fDlg->setFilter(kSaveFilter);
+    m_busy = true;
+    mapCall(u"PauseScan");
+    mapCall(u"ShowActive", {false});
+    showStrip(false);
+    QString path;
+    ignoringFailure([&] { path = fDlg->ShowSave(); });
+    if (!path.isEmpty()) {
+        Screen.setMousePointer(forms::vbHourglass);
+        try {
+            vb::Array<float> pr(0, 50);
+            m_dravik->GetPRParArray(pr);
+            const double firing = vb::CDbl(m_dravik->FiringLevel());
+            pr(35) = float(vb::Round(double(pr(35)) + (firing + 1) * 10));
+            // The writer replaces the old file only once the new one is whole.
+            m_inspector->SaveDataFile(path, map(), pr);
+            Screen.setMousePointer(forms::vbDefault);
+        } catch (const vb::Error& e) {
+            tmpl::ReportSaveFailure(*this, path, e, tmpl::kSystemTitle);
+        }
+    }
+    m_busy = false;
+    mapCall(u"ResumeScan");
+    if (!vb::CBool(mapGet(u"Zoomed"))) {
+        mapCall(u"ShowActive", {true});
+        showStrip(true);
+    }
+    focusMap();
+}
+
+void InspForm::cmdZoom_Click()
+{
+    if (vb::CBool(mapGet(u"Zoomed")))
+        return;
+    // 1, 2
+    mapCall(u"PauseScan");
+    mapCall(u"ShowActive", {false});
+    m_dravik->ShowHidePR(vb::False);
+    forms::Control& zoom = window("cmdZoom");
+    m_zoomButtonWidth = zoom.Width();
+    for (forms::Control* c : {static_cast<forms::Control*>(Frame1), static_cast<forms::Control*>(Frame2),
+                              &window("cmdSave"), &window("cmdBack"), &window("cmdExit"), &window("cmdClear"), &zoom})
+        c->setVisible(false);
+    if (forms::Label* label = readout())
+        label->setVisible(false);
+    showStrip(false);
+    // 3 - 5: the window around the enlarged map and the unzoom button.
+    forms::Control& unzoom = window("CmdUnzoom");
+    double w = Width() - ScaleWidth() * pX() + 15 * pX();
+    double h = Height() - ScaleHeight() * pY() + unzoom.Height() * pY() + 15 * pY();
+    mapLet(u"Zoomed", true);
+    forms::Control& m = mapWindow();
+    w += m.Width() * pX();
+    h += m.Height() * pY();
+    Move((Screen.Width() - w) / 2, (Screen.Height() - h) / 2, w, h);
+    // 6, 7
+    m.Move(5, 5);
+    unzoom.Move(m.Left() + (m.Width() - unzoom.Width()) / 2, 2 * m.Top() + m.Height());
+    unzoom.setVisible(true);
+    mapCall(u"ResumeScan");
+}
+
+void InspForm::CmdUnzoom_Click()
+{
+    if (!vb::CBool(mapGet(u"Zoomed")))
+        return;
+    mapCall(u"PauseScan");
+    mapLet(u"Zoomed", false);
+    window("CmdUnzoom").setVisible(false);
+    Move(m_savedLeft, m_savedTop, m_savedWidth, m_savedHeight);
+    setCaptionOf(QStringLiteral("cmdZoom"), LangString(335));
+    for (const char* name : {"cmdSave", "cmdBack", "cmdExit", "cmdClear", "cmdZoom"})
+        window(name).setVisible(true);
+    if (forms::Label* label = readout())
+        label->setVisible(true);
+    showStrip(true);
+    Move(m_savedLeft, m_savedTop, m_savedWidth, m_savedHeight);
+    setScaleMode(forms::vbPixels);
+    forms::Control& zoom = window("cmdZoom");
+    zoom.Move(zoom.Left(), zoom.Top(), m_zoomButtonWidth, zoom.Height());
+    Frame1->setVisible(true);
+    Frame2->setVisible(true);
+    m_dravik->ShowHidePR(vb::True);
+    Layout();
+    mapCall(u"ShowActive", {true});
+    showSmallWindow();
+    mapCall(u"ResumeScan");
+    focusMap();
+}
+
+void InspForm::m_chimet_HotKeyPressed(int16_t KeyIndex)
+{
+    if (m_busy)
+        return;
+    switch (KeyIndex) {
+    case hkSave:
+        cmdSave_Click();
+        break;
+    case hkClear:
+        cmdClear_Click();
+        break;
+    case hkZoom:
+        cmdZoom_Click();
+        break;
+    case hkExit:
+        cmdExit_Click();
+        break;
+    case hkSection:
+        if (Option1->Value())
+            Option2->setValue(true);
+        else if (Option2->Value())
+            Option1->setValue(true);
+        break;
+    case hkView:
+        if (Option4->Value())
+            Option3->setValue(true);
+        else if (Option3->Value())
+            Option4->setValue(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void InspForm::myNotify_Notification(int16_t NotifyMessage)
+{
+    switch (NotifyMessage) {
+    case 1000: // the small window was left
+        ignoringFailure([&] { SetFocus(); });
+        break;
+    case 1001: // it zooms in over this window
+        m_busy = true;
+        mapCall(u"ShowActive", {false});
+        Hide();
+        break;
+    case 1002:
+        m_busy = false;
+        mapCall(u"ShowActive", {true});
+        Show();
+        ignoringFailure([&] { SetFocus(); });
+        break;
+    default:
+        break;
+    }
+}
+
+void InspForm::WriteBack()
+{
+    ignoringFailure([&] { Veltimer->StopMeasure(); });
+    if (m_inspector) {
+        if (param(u"NoiseLevel") > 0)
+            m_inspector->OutputNoiseLevel(0);
+        m_inspector->EnableCoordinate(vb::False);
+        m_inspector->SetAlarmSound(0);
+    }
+    if (forms::Label* label = readout())
+        label->setVisible(false);
+    showStrip(false);
+}
+
+} // namespace wexley06
+
+#include "moc_inspform_wexley.cpp"
