@@ -30,6 +30,11 @@ namespace tmpl {
 // module's library, or the folder tests set (an empty text goes back to it).
 QString ProbeFolder();
 void setProbeFolder(const QString& windowsFolder);
+// The probe folder, made when it is missing (a failure is not told: saving a
+// probe fails later), with a trailing backslash.
+QString MakeProbeFolder();
+// Whether a file of that path exists.
+bool ProbeFileExists(const QString& path);
 
 // Unloading writes no parameter: the probe reaches the parameters only
 // through SaveProbe.

@@ -159,12 +159,16 @@ QString SetupForm::ScaleNameOf(const QString& entry)
     return entry.right(std::max<qsizetype>(0, n - p - 1));
 }
 
+QStringList SetupForm::builtInColorings() const
+{
+    return {LangString(357), LangString(358), LangString(359)};
+}
+
 void SetupForm::FillColoringList()
 {
     Combo1->Clear();
-    Combo1->AddItem(LangString(357));
-    Combo1->AddItem(LangString(358));
-    Combo1->AddItem(LangString(359));
+    for (const QString& entry : builtInColorings())
+        Combo1->AddItem(entry);
     int32_t count = 0;
     m_inspector->GetCustomScaleCount(count);
     for (int32_t i = 1; i <= count; ++i)
@@ -376,6 +380,12 @@ void SetupForm::cmdRoot_Click()
     setRoot(int16_t(1 - m_root));
 }
 
+void SetupForm::releaseRootPictures()
+{
+    m_rootPictures[0].reset();
+    m_rootPictures[1].reset();
+}
+
 void SetupForm::chHAZ_Click()
 {
     if (!m_filling)
@@ -428,8 +438,7 @@ QStringList SetupForm::enterTargets() const
 
 void SetupForm::WriteBack()
 {
-    m_rootPictures[0].reset();
-    m_rootPictures[1].reset();
+    releaseRootPictures();
     if (!m_inspector)
         return;
     m_inspector->MultiEcho()->setValue(vb::Variant(int16_t(chkMulti->Value() == forms::vbChecked ? 1 : 0)));
@@ -440,13 +449,14 @@ void SetupForm::WriteBack()
 
 void SetupForm::WriteColoringAndDac()
 {
-    // Setting Coloring rebuilds the palette; a name it does not know empties it.
+    // Setting Coloring rebuilds the palette; a name it does not know empties
+    // it. A page without Normalize To Dac writes the colouring alone.
     InspParam* coloring = m_inspector->Coloring();
     coloring->setValue(vb::Variant(Combo1->ListIndex() >= 0 ? ScaleNameOf(Combo1->List(Combo1->ListIndex()))
                                                             : QString()));
     if (coloring->text().isEmpty())
         coloring->setValue(vb::Variant(QStringLiteral("Pseudo")));
-    if (ChkDac->Visible())
+    if (ChkDac && ChkDac->Visible())
         m_inspector->Norm2Dac()->setValue(vb::Variant(int16_t(ChkDac->Value() == forms::vbChecked ? 1 : 0)));
 }
 

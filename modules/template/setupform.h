@@ -84,7 +84,7 @@ public:
     forms::CheckBox* ChkDac = nullptr;
 
 public slots:
-    // Virtual: a module's page may step its values by rules of its own
+    // Virtual: a module's page may step every value by rules of its own
     // (slots are found from the base class up).
     virtual void ISpin1_ValueUp();
     virtual void ISpin1_ValueDown();
@@ -119,7 +119,10 @@ protected:
     ScanGeometry& scanGeometry() { return m_geometry; }
     // A 16-bit option parameter outside 0..1 becomes 0, written.
     static int16_t optionValue(InspParam* p);
+    // The three built-in colourings, then "4 - <name>" ... for the custom scales.
     void FillColoringList();
+    // The entries of the built-in colourings (texts 357 to 359).
+    virtual QStringList builtInColorings() const;
     // The colouring list on the Inspector's Coloring (the first entry for a
     // scale it does not list).
     void SelectColoring();
@@ -156,6 +159,8 @@ protected:
                    std::function<void()> down, std::function<QString()> text);
     // Whether the value pictures have anything to show yet (default: always).
     virtual bool paintsValues() const { return true; }
+    // The two root pictures let go.
+    void releaseRootPictures();
 
 private:
     void clearWeldPosition();

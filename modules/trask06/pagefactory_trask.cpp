@@ -1,6 +1,7 @@
 #include "pagefactory_trask.h"
 
 #include "monitors_trask.h"
+#include "setupform_trask.h"
 
 namespace trask06 {
 
@@ -9,8 +10,8 @@ PageFactory::PageFactory(tmpl::Module& module) : tmpl::PageFactory(module) {}
 std::unique_ptr<tmpl::WizardPage> PageFactory::createPage(int16_t step)
 {
     switch (step) {
-    case tmpl::wsProbe:
     case tmpl::wsSetup:
+        return std::make_unique<SetupForm>(module());
     case tmpl::wsInsp:
         return nullptr;
     case tmpl::wsLocation:

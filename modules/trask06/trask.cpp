@@ -48,6 +48,8 @@ tmpl::ModuleIdentity makeIdentity()
     id.startClearsWeldPosition = false;
     // The large window's answers leave the stop of firing to HidePRWindow.
     id.answerStopsFiring = false;
+    // The probe's values do not touch the weld position here.
+    id.probeSpinClearsWeldPosition = false;
     // No value under Apps.
     id.appsValueName = QString();
     // Fenwright's LoadImageData and LoadDefectData.
