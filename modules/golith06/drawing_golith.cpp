@@ -46,4 +46,21 @@ QFont labelFont()
     return f;
 }
 
+QImage whiteSketch(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(QColor(255, 255, 255));
+    return image;
+}
+
+void drawMicrophoneBar(QPainter& p, const QRectF& bar, qreal inset, qreal radius)
+{
+    p.setPen(QPen(QColor(0, 0, 0), 1));
+    p.setBrush(QColor(255, 255, 0));
+    p.drawRect(bar);
+    p.setBrush(QColor(0, 0, 0));
+    p.drawEllipse(QPointF(bar.left() + inset, bar.center().y()), radius, radius);
+    p.drawEllipse(QPointF(bar.right() - inset, bar.center().y()), radius, radius);
+}
+
 } // namespace golith06::drawing

@@ -3,6 +3,7 @@
 // butt-welded plate seen from the side, an angle probe and the label font.
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QPainter>
 #include <QRectF>
 
@@ -20,5 +21,10 @@ void drawProbe(QPainter& p, qreal x, qreal y);
 // A dimension line from a to b with end ticks and its text above its middle.
 void drawDimension(QPainter& p, QPointF a, QPointF b, const QString& text);
 QFont labelFont();
+// A sketch's white ground, w x h pixels.
+QImage whiteSketch(int w, int h);
+// The microphone bar: the yellow bar with a black microphone inset from
+// each end.
+void drawMicrophoneBar(QPainter& p, const QRectF& bar, qreal inset, qreal radius);
 
 } // namespace golith06::drawing

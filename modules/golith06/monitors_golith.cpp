@@ -16,8 +16,7 @@ LocationForm::~LocationForm() = default;
 
 QImage LocationForm::PlanarLocationSketch()
 {
-    QImage image(533, 175, QImage::Format_RGB32);
-    image.fill(QColor(255, 255, 255));
+    QImage image = whiteSketch(533, 175);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setFont(labelFont());
@@ -27,12 +26,7 @@ QImage LocationForm::PlanarLocationSketch()
         const qreal weldX = left + 170;
         drawPlate(p, QRectF(left, 110, 250, 40), weldX);
         // The microphone bar above the plate, across the scan.
-        p.setPen(QPen(QColor(0, 0, 0), 1));
-        p.setBrush(QColor(255, 255, 0));
-        p.drawRect(QRectF(left + 10, 30, 230, 10));
-        p.setBrush(QColor(0, 0, 0));
-        p.drawEllipse(QPointF(left + 16, 35), 4, 4);
-        p.drawEllipse(QPointF(left + 234, 35), 4, 4);
+        drawMicrophoneBar(p, QRectF(left + 10, 30, 230, 10), 6, 4);
         const qreal probeX = view == 0 ? left + 60 : weldX - 40;
         drawProbe(p, probeX, 110);
         // The transmitter on the probe and the path to the bar.
@@ -71,8 +65,7 @@ CouplingForm::~CouplingForm() = default;
 
 QImage CouplingForm::PlanarCouplingSketch()
 {
-    QImage image(267, 188, QImage::Format_RGB32);
-    image.fill(QColor(255, 255, 255));
+    QImage image = whiteSketch(267, 188);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     drawPlate(p, QRectF(8, 100, 251, 50), 190);

@@ -42,8 +42,7 @@ QImage SetupForm::ScanSketch()
 {
     // From above: the plate with the weld across it, the scan lines beside
     // the weld a scan index apart, and the microphone bar.
-    QImage image(192, 128, QImage::Format_RGB32);
-    image.fill(QColor(255, 255, 255));
+    QImage image = whiteSketch(192, 128);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(QRectF(8, 30, 176, 90), kSteel);
@@ -53,12 +52,7 @@ QImage SetupForm::ScanSketch()
         const qreal y = 40 + line * 14;
         p.drawLine(QPointF(20, y), QPointF(120, y));
     }
-    p.setPen(QPen(QColor(0, 0, 0), 1));
-    p.setBrush(QColor(255, 255, 0));
-    p.drawRect(QRectF(8, 8, 176, 8));
-    p.setBrush(QColor(0, 0, 0));
-    p.drawEllipse(QPointF(14, 12), 3, 3);
-    p.drawEllipse(QPointF(178, 12), 3, 3);
+    drawMicrophoneBar(p, QRectF(8, 8, 176, 8), 6, 3);
     drawDimension(p, QPointF(24, 40), QPointF(24, 54), QString());
     p.setFont(labelFont());
     p.setPen(kNavy);
@@ -70,8 +64,7 @@ QImage SetupForm::ScanSketch()
 
 QImage SetupForm::WeldThickSketch()
 {
-    QImage image(132, 80, QImage::Format_RGB32);
-    image.fill(QColor(255, 255, 255));
+    QImage image = whiteSketch(132, 80);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     drawPlate(p, QRectF(20, 16, 104, 40), 72);
@@ -86,8 +79,7 @@ QImage SetupForm::WeldThickSketch()
 
 QImage SetupForm::WeldWidthSketch()
 {
-    QImage image(136, 80, QImage::Format_RGB32);
-    image.fill(QColor(255, 255, 255));
+    QImage image = whiteSketch(136, 80);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     drawPlate(p, QRectF(8, 30, 120, 36), 68);
@@ -101,16 +93,10 @@ QImage SetupForm::WeldWidthSketch()
 
 QImage SetupForm::BaseSketch()
 {
-    QImage image(188, 58, QImage::Format_RGB32);
-    image.fill(QColor(255, 255, 255));
+    QImage image = whiteSketch(188, 58);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0, 0, 0), 1));
-    p.setBrush(QColor(255, 255, 0));
-    p.drawRect(QRectF(8, 30, 172, 10));
-    p.setBrush(QColor(0, 0, 0));
-    p.drawEllipse(QPointF(18, 35), 5, 5);
-    p.drawEllipse(QPointF(170, 35), 5, 5);
+    drawMicrophoneBar(p, QRectF(8, 30, 172, 10), 10, 5);
     drawDimension(p, QPointF(18, 20), QPointF(170, 20), QStringLiteral("Base"));
     p.end();
     return image;

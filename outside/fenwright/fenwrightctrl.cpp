@@ -344,6 +344,11 @@ void FenwrightCtrl::GetScanPoint(float& X, float& L, float& Depth, int16_t& Size
     addIndication("AddIndication", X, L, Depth, Size);
 }
 
+void FenwrightCtrl::PutScanPoint(float& X, float& L, float& Depth, int16_t& Size)
+{
+    addIndication("AddIndication", X, L, Depth, Size);
+}
+
 void FenwrightCtrl::SendImageData()
 {
     log(QStringLiteral("SendImageData"));
@@ -406,7 +411,11 @@ void FenwrightCtrl::ProfilingOff()
     InvalidateControl();
 }
 
-void FenwrightCtrl::profilingEnded(int32_t) { emit ProfilingChanged(); }
+void FenwrightCtrl::profilingEnded(int32_t)
+{
+    emit ProfilingChanged();
+    emit ProfileModeChanged();
+}
 
 void FenwrightCtrl::cursorEvent(int32_t, float, float) { emit CursorReadout(); }
 
@@ -444,6 +453,7 @@ void FenwrightCtrl::ZoomView(int32_t View)
     int32_t wnd = 0;
     int16_t x = 0, y = 0;
     emit ViewResized(wnd, x, y);
+    emit PanelOpening(wnd, x, y);
     log(QStringLiteral("ViewResized answered %1 %2 %3").arg(wnd).arg(x).arg(y));
     QWidget* host = forms::windowFromHWnd(wnd);
     if (!host) {
@@ -469,8 +479,10 @@ void FenwrightCtrl::unzoom()
     m_zoom = NoZoom;
     delete m_panel.data();
     InvalidateControl();
-    if (was)
+    if (was) {
         emit ViewChanged();
+        emit PanelClosed();
+    }
 }
 
 QImage FenwrightCtrl::pictureOf(int32_t view) const

@@ -2,13 +2,16 @@
 // title, description and icon; started on the simulated boards, the object
 // page, F8 on to the inspection data and the instrument's panel, its special
 // button on to the probe page, and F4 ending the module; the probe step
-// lists the stored probes and the set-up step refuses Next with a skip that
-// cannot be inspected.
+// lists the stored probes, the set-up step refuses Next with a skip that
+// cannot be inspected and goes on with one that can, the coupling monitor
+// sounds the speaker while the couplant is lost, and the location monitor
+// follows.
 #include "testsupport/buildfiles.h"
 #include "testsupport/libraries.h"
 #include <tests/integration/hostfixture.h>
 
 #include <forms/controls.h>
+#include <ports/simulation.h>
 #include <system/folders.h>
 #include <system/paths.h>
 #include <system/setup.h>
@@ -85,7 +88,7 @@ TEST_F(Golith06Host, TheWizardRunsToTheProbePageAndF4EndsIt)
     EXPECT_TRUE(shell.window().Visible()) << "the list returns";
 }
 
-TEST_F(Golith06Host, TheProbeStepListsTheStoredProbesAndTheSetUpStepChecksTheSkip)
+TEST_F(Golith06Host, FromTheProbeStepThroughTheSetUpCheckAndTheCouplingAlarmToTheLocationMonitor)
 {
     const QString folder = sys::hostPath(sys::moduleFolder(QStringLiteral("Golith06")) + QStringLiteral("\\prb"));
     QDir(folder).removeRecursively();
@@ -138,7 +141,34 @@ TEST_F(Golith06Host, TheProbeStepListsTheStoredProbesAndTheSetUpStepChecksTheSki
     EXPECT_TRUE(harness.boxes().shown().back().prompt.startsWith(QStringLiteral("The selected skip")));
     EXPECT_EQ(shown(QStringLiteral("Inspection Setup")), setup) << "the page stays";
 
-    fkey(*setup, 4);
+    // Two legs and 20 mm pass: on to the coupling monitor, whose alarm sounds
+    // the speaker while the probe is not coupled, then to the location monitor.
+    setup->controlNamed(QStringLiteral("pctSkipVal"))->SetFocus();
+    key(*setup, forms::vbKeyUp);
+    setup->controlNamed(QStringLiteral("pctWTVal"))->SetFocus();
+    for (int i = 0; i < 3; ++i)
+        key(*setup, forms::vbKeyUp);
+    fkey(*setup, 8);
+    EXPECT_EQ(harness.boxes().shown().size(), 1u);
+    forms::Form* coupling = shown(QStringLiteral("Coupling Monitor"));
+    ASSERT_NE(coupling, nullptr) << "the coupling step";
+    auto& sim = bus.backend<ports::Simulation>();
+    coupling->controlNamed(QStringLiteral("Picture3"))->SetFocus();
+    for (int i = 0; i < 20; ++i)
+        key(*coupling, forms::vbKeyUp); // the noise level up from 0
+    forms::test::advance(200);
+    EXPECT_FALSE(sim.speaker().sounding()) << "coupled: quiet";
+    sim.moduleBoard().setCoupled(false);
+    forms::test::advance(200);
+    EXPECT_TRUE(sim.speaker().sounding()) << "the couplant lost: the alarm sounds";
+    sim.moduleBoard().setCoupled(true);
+    forms::test::advance(200);
+    EXPECT_FALSE(sim.speaker().sounding());
+
+    fkey(*coupling, 8);
+    forms::Form* location = shown(QStringLiteral("Probe Location Monitor"));
+    ASSERT_NE(location, nullptr) << "the location step";
+    fkey(*location, 4);
     forms::test::advance(20);
     QCoreApplication::processEvents();
     EXPECT_FALSE(shell.module());
