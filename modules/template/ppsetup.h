@@ -31,7 +31,6 @@ public:
     forms::CheckBox* chkAbove = nullptr;   // heat-affected zone
     forms::CheckBox* chkMulti = nullptr;   // multi-echo
     forms::CheckBox* ChkDac = nullptr;     // normalised to the DAC
-    forms::ControlArray<forms::Label>* Label1 = nullptr; // the monitors' labels, by index
     // Escape (modules whose page has it; see EscapeCloses).
     forms::CommandButton* Command2 = nullptr;
 
