@@ -309,12 +309,17 @@ void PPForm::InitReader(Reader& TheReader)
         mnuColCustom->setVisible(false);
     }
     if (ShowsDacNotice() && m_reader->HasActiveDac()->integer() == 1)
-        forms::MsgBox(QStringLiteral("The flaw images are normalized with respect to the DAC.\r"
-                                     "0 dB - color corresponds to the echo amplitudes equal to the DAC level"),
-                      forms::vbOKOnly | forms::vbSystemModal, QStringLiteral("Attention"));
+        DacNotice();
     imagingLet(u"WorkMode", int32_t(ruddick::StoredScan));
     m_reader->PutImageData(imaging());
     ApplyColoring();
+}
+
+void PPForm::DacNotice()
+{
+    forms::MsgBox(QStringLiteral("The flaw images are normalized with respect to the DAC.\r"
+                                 "0 dB - color corresponds to the echo amplitudes equal to the DAC level"),
+                  forms::vbOKOnly | forms::vbSystemModal, QStringLiteral("Attention"));
 }
 
 void PPForm::SendPalette()

@@ -232,6 +232,8 @@ protected:
     virtual ImagingCodes imagingCodes() const { return {}; }
     // InitReader shows the DAC notice for images normalised to the DAC.
     virtual bool ShowsDacNotice() const { return true; }
+    // The notice itself (the template's fixed English box by default).
+    virtual void DacNotice();
     // SaveImportedScale repaints the menu bar at its end.
     virtual bool RefreshesAfterScaleSave() const { return true; }
     // How Fenwright1_PrintPage sizes the view and ends (ppprint.cpp; the
