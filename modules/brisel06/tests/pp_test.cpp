@@ -10,6 +10,12 @@
 
 #include <palettes.h>
 
+#include <QDir>
+
+#include <outside/reportprinter/classes.h>
+#include <outside/reportprinter/interface/reportprinter.h>
+#include <print/printers.h>
+
 #include <forms/commoncontrols.h>
 #include <forms/controlarray.h>
 #include <forms/controls.h>
@@ -34,10 +40,24 @@ class PlateCrossingPP : public tmpl::test::PPFixture {
 protected:
     PlateCrossingPP()
     {
+        registrations.emplace_back(reportprinter::kClasses[0]);
         UsePlateCrossingPostProcessing(tmpl::thisModule());
         wizard = std::exchange(tmpl::thisModule().showWizard, nullptr);
+        QDir(print::outputFolder()).removeRecursively();
     }
-    ~PlateCrossingPP() override { tmpl::thisModule().showWizard = wizard; }
+    ~PlateCrossingPP() override
+    {
+        tmpl::thisModule().showWizard = wizard;
+        QDir(print::outputFolder()).removeRecursively();
+    }
+    // The operations of the last document started.
+    QStringList lastDocument()
+    {
+        const auto r = w().m_report.as<reportprinter::_ReportPrinter>();
+        const QStringList all = r ? r->OperationLog().split(u'\n') : QStringList();
+        const qsizetype start = all.lastIndexOf(QStringLiteral("NewDocument"));
+        return start < 0 ? QStringList() : all.mid(start);
+    }
 
     // A file written by the module's Inspector with the settings that set
     // gives it, opened through a new Reader.
@@ -260,6 +280,60 @@ TEST_F(PlateCrossingPP, TheSetupPage)
         EXPECT_TRUE(w().Enabled());
         w().Unload();
     }
+}
+
+// The three documents on a plate file: their page set-up on either paper, no
+// pipe-radius line on the first page or in the data table, the data table's
+// lines in the file's unit.
+TEST_F(PlateCrossingPP, TheReportsOnEitherPaperWithoutPipeLines)
+{
+    ASSERT_TRUE(openWritten([](Inspector& in) { set(in, u"SkipNo", int16_t(3)); }));
+    struct Case {
+        bool letter;
+        const char *whole, *graphics, *processing;
+    };
+    const Case cases[] = {
+        {false, "SetPage(0, 25, 15, 15, 15)", "SetPage(0, 25, 20, 20, 20)", "SetPage(0, 25, 5, 15, 15)"},
+        {true, "SetPage(1, 25, 15, 15, 15)", "SetPage(1, 25, 15, 10, 20)", "SetPage(1, 25, 5, 10, 15)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.letter ? "Letter" : "A4");
+        if (c.letter)
+            w().mnuLetter_Click();
+        w().mnuPrintWhole_Click();
+        const QStringList whole = lastDocument();
+        ASSERT_GE(whole.size(), 3);
+        EXPECT_EQ(whole[1], QString::fromLatin1(c.whole));
+        EXPECT_EQ(whole[2], QStringLiteral("PageNumbers(\"%1\")").arg(lang(242)));
+        const qsizetype thick = whole.indexOf(QStringLiteral("PrintText(\"%1%2\")").arg(lang(251), u"20mm"));
+        ASSERT_GT(thick, 0) << whole.join(u'\n').toStdString();
+        EXPECT_EQ(whole.mid(thick + 1, 2), (QStringList{"NewLine", "NewLine"})) << "no radius line after the thickness";
+
+        w().mnuPrintGraphics_Click();
+        const QStringList graphics = lastDocument();
+        ASSERT_GE(graphics.size(), 3);
+        EXPECT_EQ(graphics[1], QString::fromLatin1(c.graphics));
+        EXPECT_EQ(graphics[2], QStringLiteral("PageNumbers(\"\")"));
+        const QStringList cells = graphics.mid(graphics.lastIndexOf(QStringLiteral("AddTable(15; 80, 80; 0)")))
+                                      .filter(QStringLiteral("CellText("));
+        ASSERT_GE(cells.size(), 6);
+        EXPECT_EQ(cells.mid(0, 6),
+                  (QStringList{QStringLiteral("CellText(\"%1%2\")").arg(lang(249), u"20 mm"),
+                               QStringLiteral("CellText(\"%1%2\")").arg(lang(250), u"20 mm"),
+                               QStringLiteral("CellText(\"%1%2\")").arg(lang(260), u"1.5"),
+                               QStringLiteral("CellText(\"%1%2\")").arg(lang(251), u"20 mm"),
+                               QStringLiteral("CellText(\"%1%2\")").arg(lang(257), u"3 mm"),
+                               QStringLiteral("CellText(\"%1%2\")").arg(lang(307), u"45 deg")}));
+        EXPECT_EQ(graphics.back(), QStringLiteral("PrintOut(\"PDF\") = True"));
+
+        w().mnuPrintIP_Click();
+        const QStringList processing = lastDocument();
+        ASSERT_GE(processing.size(), 3);
+        EXPECT_EQ(processing[1], QString::fromLatin1(c.processing));
+        EXPECT_EQ(processing[2], QStringLiteral("PageNumbers(\"\")"));
+        EXPECT_TRUE(processing.filter(QStringLiteral("CellText(\"%1").arg(lang(251))).size() == 1);
+    }
+    EXPECT_TRUE(w().Enabled());
 }
 
 } // namespace
