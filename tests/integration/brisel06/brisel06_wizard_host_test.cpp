@@ -19,9 +19,13 @@
 #include <system/setup.h>
 #include <outside/ruddick/scan.h>
 #include <testsupport/hostfiles.h>
+#include <testsupport/pdf.h>
+#include <print/printers.h>
+#include <forms/menu.h>
 
 #include <QDir>
 #include <QFileInfo>
+#include <QtEndian>
 
 namespace {
 
@@ -61,6 +65,12 @@ protected:
     {
         reg::deleteTree(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Brisel");
         QDir(sys::hostPath(kResults)).removeRecursively();
+        QDir(print::outputFolder()).removeRecursively();
+    }
+    ~Brisel06WizardHost() override
+    {
+        unloadForms();
+        QDir(print::outputFolder()).removeRecursively();
     }
 
     static void press(forms::Form& page, const char* button)
@@ -195,7 +205,11 @@ TEST_F(Brisel06WizardHost, TheProbeCrossesTheBlockAndF12WritesAScanTheReaderOpen
     EXPECT_EQ(harness.modalPending(), 0u);
     const QString file = kResults + QStringLiteral("BR000001.t06");
     const QByteArray bytes = testsupport::readHostFile(sys::hostPath(file));
-    ASSERT_FALSE(bytes.isEmpty());
+    ASSERT_GE(bytes.size(), 20);
+    const int32_t length = qFromLittleEndian<int32_t>(bytes.constData() + 4);
+    const uint32_t words = uint32_t(qFromLittleEndian<int32_t>(bytes.constData() + 16) ^ length);
+    EXPECT_EQ(length, bytes.size());
+    EXPECT_EQ(words, 3u | (4u << 16)) << "layout version 3 of the module 4";
 
     // The module's Reader takes the file and hands both blocks on as the control sent them.
     auto reader = com::createInstance<com::IUnknown>(QStringLiteral("Brisel06.Reader"));
@@ -225,6 +239,32 @@ TEST_F(Brisel06WizardHost, TheProbeCrossesTheBlockAndF12WritesAScanTheReaderOpen
     forms::test::advance(20);
     QCoreApplication::processEvents();
     EXPECT_FALSE(shell.module()) << "Exit ends the module";
+    EXPECT_EQ(reg::Key::open(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Apps").readString(u"BRISEL06"),
+              std::optional<QString>(QStringLiteral("0")));
+    const QStringList saved = reg::Key::open(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Brisel").valueNames();
+    for (const char* name : {"WeldLength", "WeldThick", "HeatAffectedZone", "SkipNo", "Norm2Dac"})
+        EXPECT_TRUE(saved.contains(QString::fromLatin1(name), Qt::CaseInsensitive)) << name;
+    EXPECT_FALSE(saved.contains(QStringLiteral("PipeRadius"), Qt::CaseInsensitive));
+
+    // The host opens the file with the module's Reader: its window, both reports to the PDF printer.
+    ASSERT_TRUE(shell.open(file));
+    forms::test::advance(100);
+    QCoreApplication::processEvents();
+    forms::Form* window = nullptr;
+    for (forms::Form* f : forms::Forms())
+        if (f->isLoaded() && f->Visible() && f->controlNamed(QStringLiteral("mnuPrintWhole")))
+            window = f;
+    ASSERT_NE(window, nullptr) << "the post-processing window";
+    EXPECT_TRUE(harness.boxes().shown().size() <= 1u);
+    static_cast<forms::Menu*>(window->controlNamed(QStringLiteral("mnuPrintWhole")))->click();
+    EXPECT_EQ(testsupport::pdfFiles().size(), 1) << "the whole report";
+    static_cast<forms::Menu*>(window->controlNamed(QStringLiteral("mnuIP")))->click();
+    static_cast<forms::Menu*>(window->controlNamed(QStringLiteral("mnuPrintIP")))->click();
+    EXPECT_EQ(testsupport::pdfFiles().size(), 2) << "the post-processing page";
+    static_cast<forms::Menu*>(window->controlNamed(QStringLiteral("mnuExit")))->click();
+    forms::test::advance(100);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(shell.module());
 }
 
 } // namespace
