@@ -73,6 +73,7 @@ protected:
             auto image = vb::Array<uint8_t>::fromVector(std::vector<uint8_t>(scan.begin(), scan.end()));
             auto defect = vb::Array<uint8_t>::of({4, 5});
             vb::Array<float> pr(0, 50);
+            pr(40) = curveMode;
             inspector->SaveDataFile(kFile, image, image.count(), defect, defect.count(), pr);
         }
         if (forgetScales)
@@ -93,6 +94,7 @@ protected:
 
     ports::ScopedBus bus{std::make_unique<ports::ScriptedBackend>()};
     std::function<void(Inspector&)> wizard;
+    float curveMode = 0; // the stored DAC/TCG/DGS mode of the next file written
 };
 
 TEST_F(PlateCrossingPP, OtherAndDamagedFilesAreRefusedWithoutAWindowOrABox)
@@ -333,6 +335,70 @@ TEST_F(PlateCrossingPP, TheReportsOnEitherPaperWithoutPipeLines)
         EXPECT_EQ(processing[2], QStringLiteral("PageNumbers(\"\")"));
         EXPECT_TRUE(processing.filter(QStringLiteral("CellText(\"%1").arg(lang(251))).size() == 1);
     }
+    EXPECT_TRUE(w().Enabled());
+}
+
+// The graphics and post-processing documents by the stored curve mode, the
+// multi-echo flag and the recovery points; a printer that refuses them.
+TEST_F(PlateCrossingPP, NotesMultiEchoPointPagesAndARefusingPrinter)
+{
+    struct Case {
+        float mode;
+        int16_t multi;
+        int points;
+        std::vector<int> notes;
+        QStringList pointTables;
+    };
+    const Case cases[] = {
+        {0, 0, 0, {}, {}},
+        {1, 1, 1, {309, 310}, {"AddTable(78; 70; 2)"}},
+        {3, 0, 6, {}, {"AddTable(78, 78, 78; 70, 70; 2)"}},
+        {4, 0, 7, {311, 312}, {"AddTable(78, 78, 78; 70, 70; 2)", "AddTable(78, 78; 70, 70; 2)"}},
+        {2, 0, 0, {308}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.points);
+        curveMode = c.mode;
+        ASSERT_TRUE(openWritten([&](Inspector& in) { set(in, u"MultiEcho", c.multi); }));
+        for (int i = 0; i < c.points; ++i)
+            fen().AddPoint(true);
+        w().mnuPrintGraphics_Click();
+        const QStringList graphics = lastDocument();
+        QStringList notes;
+        for (int id : {308, 309, 310, 311, 312})
+            if (graphics.contains(QStringLiteral("PrintText(\"%1\")").arg(lang(id))))
+                notes << QString::number(id);
+        QStringList expected;
+        for (int id : c.notes)
+            expected << QString::number(id);
+        EXPECT_EQ(notes, expected);
+        EXPECT_EQ(graphics.contains(QStringLiteral("PrintText(\"%1 = %2\")").arg(lang(128), lang(126))), c.multi == 1);
+
+        w().mnuPrintIP_Click();
+        const QStringList processing = lastDocument();
+        EXPECT_EQ(processing.filter(QStringLiteral("AddTable(78")), c.pointTables);
+        EXPECT_EQ(processing.count(QStringLiteral("NewPage")), qsizetype(c.pointTables.size()));
+        if (c.points == 7) {
+            const qsizetype second = processing.lastIndexOf(QStringLiteral("AddTable(78, 78; 70, 70; 2)"));
+            EXPECT_EQ(processing.mid(second).filter(QStringLiteral("SelectCell(")).value(0),
+                      QStringLiteral("SelectCell(1, 1)"));
+            EXPECT_TRUE(processing.mid(second).contains(QStringLiteral("CellText(\"") + lang(293) + QStringLiteral("7\")")));
+        }
+        w().Unload();
+    }
+
+    // A printer that refuses the documents: one box each, titled by the page.
+    curveMode = 0;
+    ASSERT_TRUE(openWritten());
+    currentPrinter = QStringLiteral("Laser");
+    harness.boxes().answer(forms::vbOK);
+    harness.boxes().answer(forms::vbOK);
+    w().mnuPrintGraphics_Click();
+    w().mnuPrintIP_Click();
+    ASSERT_EQ(harness.boxes().shown().size(), 2u);
+    EXPECT_EQ(harness.boxes().shown()[0].title, QStringLiteral("Sorvik 2006"));
+    EXPECT_EQ(harness.boxes().shown()[1].title, QStringLiteral("Wendrith"));
+    EXPECT_EQ(harness.boxes().shown()[1].prompt, lang(294));
     EXPECT_TRUE(w().Enabled());
 }
 
