@@ -18,6 +18,7 @@
 #include <system/paths.h>
 #include <system/setup.h>
 #include <outside/ruddick/scan.h>
+#include <testsupport/filelimit.h>
 #include <testsupport/hostfiles.h>
 #include <testsupport/pdf.h>
 #include <print/printers.h>
@@ -26,6 +27,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QtEndian>
+#include <optional>
 
 namespace {
 
@@ -211,6 +213,31 @@ TEST_F(Brisel06WizardHost, TheProbeCrossesTheBlockAndF12WritesAScanTheReaderOpen
     EXPECT_EQ(length, bytes.size());
     EXPECT_EQ(words, 3u | (4u << 16)) << "layout version 3 of the module 4";
 
+    // A second save over it that cannot be written (the disk full): the old file stays, recording goes on.
+    {
+        std::optional<testsupport::SmallFileLimit> full;
+        harness.whenModal([&](forms::Form& dialog) {
+            qobject_cast<forms::TextBox*>(dialog.controlNamed(QStringLiteral("edt1152")))
+                ->setText(QStringLiteral("BR000001.t06"));
+            forms::test::click(*dialog.controlNamed(QStringLiteral("cmdOK")));
+            full.emplace();
+        });
+        harness.boxes().answer(forms::vbYes); // replace it
+        harness.boxes().answer(forms::vbOK);  // the warning
+        const size_t boxes = harness.boxes().shown().size();
+        fkey(*imaging, 12);
+        full.reset();
+        ASSERT_EQ(harness.boxes().shown().size(), boxes + 2);
+        EXPECT_EQ(harness.boxes().shown().back().title, QStringLiteral("Sorvik 2006"));
+        EXPECT_EQ(testsupport::readHostFile(sys::hostPath(file)), bytes);
+        const auto draws = [&] {
+            return vb::CStr(com::invoke(control, u"CallLog", com::CallKind::Get)).count(QStringLiteral("DrawIndication"));
+        };
+        const qsizetype before = draws();
+        moveProbe(75, 120);
+        EXPECT_GT(draws(), before) << "the window records again";
+    }
+
     // The module's Reader takes the file and hands both blocks on as the control sent them.
     auto reader = com::createInstance<com::IUnknown>(QStringLiteral("Brisel06.Reader"));
     ASSERT_TRUE(reader);
@@ -247,6 +274,7 @@ TEST_F(Brisel06WizardHost, TheProbeCrossesTheBlockAndF12WritesAScanTheReaderOpen
     EXPECT_FALSE(saved.contains(QStringLiteral("PipeRadius"), Qt::CaseInsensitive));
 
     // The host opens the file with the module's Reader: its window, both reports to the PDF printer.
+    const size_t boxesBefore = harness.boxes().shown().size();
     ASSERT_TRUE(shell.open(file));
     forms::test::advance(100);
     QCoreApplication::processEvents();
@@ -255,7 +283,7 @@ TEST_F(Brisel06WizardHost, TheProbeCrossesTheBlockAndF12WritesAScanTheReaderOpen
         if (f->isLoaded() && f->Visible() && f->controlNamed(QStringLiteral("mnuPrintWhole")))
             window = f;
     ASSERT_NE(window, nullptr) << "the post-processing window";
-    EXPECT_TRUE(harness.boxes().shown().size() <= 1u);
+    EXPECT_EQ(harness.boxes().shown().size(), boxesBefore) << "no DAC notice for this file, no error";
     static_cast<forms::Menu*>(window->controlNamed(QStringLiteral("mnuPrintWhole")))->click();
     EXPECT_EQ(testsupport::pdfFiles().size(), 1) << "the whole report";
     static_cast<forms::Menu*>(window->controlNamed(QStringLiteral("mnuIP")))->click();
@@ -265,6 +293,49 @@ TEST_F(Brisel06WizardHost, TheProbeCrossesTheBlockAndF12WritesAScanTheReaderOpen
     forms::test::advance(100);
     QCoreApplication::processEvents();
     EXPECT_FALSE(shell.module());
+}
+
+// Damaged plate files offered to the host: every Reader refuses them, the
+// host's box names the file, no window stays and nothing is half-loaded.
+TEST_F(Brisel06WizardHost, ADamagedFileIsRefusedByEveryReader)
+{
+    sorvikhost::HostShell shell;
+    const QString file = kResults + QStringLiteral("BR000009.t06");
+    ASSERT_TRUE(shell.start(QStringLiteral("Brisel06")));
+    forms::test::advance(100);
+    QCoreApplication::processEvents();
+    vb::Array<float> pr(0, 50);
+    const vb::Variant args[] = {file, vb::Array<uint8_t>::fromVector({1, 2, 3, 4}), int32_t(4),
+                                vb::Array<uint8_t>::fromVector({9, 8}), int32_t(2), pr};
+    com::invoke(shell.module().get(), u"SaveDataFile", com::CallKind::Method, args);
+    forms::Form* first = shown(QStringLiteral("Describe the Object Under Test..."));
+    ASSERT_NE(first, nullptr);
+    fkey(*first, 4);
+    forms::test::advance(20);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(shell.module());
+    const QByteArray whole = testsupport::readHostFile(sys::hostPath(file));
+    ASSERT_GT(whole.size(), 230);
+
+    ASSERT_EQ(qFromLittleEndian<int32_t>(whole.constData() + whole.size() - 218), 4) << "the image block's count";
+    QByteArray pastItsEnd = whole;
+    qToLittleEndian<int32_t>(1 << 20, pastItsEnd.data() + pastItsEnd.size() - 218); // the image block's count
+    const std::pair<const char*, QByteArray> damaged[] = {{"cut short", whole.left(whole.size() - 100)},
+                                                          {"a count past its end", pastItsEnd}};
+    for (const auto& [what, bytes] : damaged) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(testsupport::writeHostFile(sys::hostPath(file), bytes));
+        const size_t boxes = harness.boxes().shown().size();
+        harness.boxes().answer(forms::vbOK);
+        EXPECT_FALSE(shell.open(file));
+        ASSERT_EQ(harness.boxes().shown().size(), boxes + 1);
+        EXPECT_EQ(harness.boxes().shown().back().title, QStringLiteral("Sorvik 2006"));
+        EXPECT_TRUE(harness.boxes().shown().back().prompt.contains(file));
+        for (forms::Form* f : forms::Forms())
+            EXPECT_FALSE(f->isLoaded() && f->Visible() && f->controlNamed(QStringLiteral("Fenwright1")))
+                << "no window stays";
+        EXPECT_FALSE(shell.module());
+    }
 }
 
 } // namespace
