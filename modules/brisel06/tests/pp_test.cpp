@@ -11,6 +11,7 @@
 #include <palettes.h>
 
 #include <QDir>
+#include <QRegularExpression>
 
 #include <outside/reportprinter/classes.h>
 #include <outside/reportprinter/interface/reportprinter.h>
@@ -400,6 +401,51 @@ TEST_F(PlateCrossingPP, NotesMultiEchoPointPagesAndARefusingPrinter)
     EXPECT_EQ(harness.boxes().shown()[1].title, QStringLiteral("Wendrith"));
     EXPECT_EQ(harness.boxes().shown()[1].prompt, lang(294));
     EXPECT_TRUE(w().Enabled());
+}
+
+TEST_F(PlateCrossingPP, AnInchFileReportsInInches)
+{
+    reg::Key::create(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot).writeString(u"Metric", QStringLiteral("in"));
+    ASSERT_TRUE(openWritten([](Inspector& in) { set(in, u"SkipNo", int16_t(2)); }));
+    w().mnuPrintGraphics_Click();
+    const QStringList graphics = lastDocument();
+    const QStringList cells = graphics.mid(graphics.lastIndexOf(QStringLiteral("AddTable(15; 80, 80; 0)")))
+                                  .filter(QStringLiteral("CellText("));
+    ASSERT_GE(cells.size(), 6);
+    for (int i : {0, 1, 3, 4})
+        EXPECT_TRUE(cells[i].endsWith(QStringLiteral(" in\")"))) << cells[i].toStdString();
+    EXPECT_EQ(cells[2], QStringLiteral("CellText(\"%1%2\")").arg(lang(260), u"1"));
+    EXPECT_TRUE(cells[5].endsWith(QStringLiteral(" deg\")")));
+}
+
+// The view commands are the template's; on the module's window, a file in inches.
+TEST_F(PlateCrossingPP, ImageProcessingProfilingAndZoomOnAnInchFile)
+{
+    reg::Key::create(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot).writeString(u"Metric", QStringLiteral("in"));
+    ASSERT_TRUE(openWritten());
+    for (int i = 0; i < 3; ++i)
+        fen().AddPoint(true);
+    const QString cleared = lang(291) + QStringLiteral("in");
+    w().mnuIP->click();
+    EXPECT_TRUE(w().mnuRecoverAScan->Visible());
+    EXPECT_TRUE(w().mnuAddPoint->Enabled() && w().mnuClearAll->Enabled() && w().mnuClearLast->Enabled());
+    EXPECT_TRUE(w().mnuPrintIP->Visible() && w().mnuPrintIP->Enabled());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(text1(i) == cleared && text2(i) == cleared) << i;
+
+    w().mnuLW_Click();
+    PPForm::setBoxText(w().Text1[0], QStringLiteral("5 in"));
+    newCalls();
+    w().mnuZoomEnd_Click();
+    QStringList calls = newCalls();
+    calls.removeIf([](const QString& l) { return l.startsWith(u"ViewResized"); });
+    EXPECT_EQ(calls, (QStringList{"Redraw", "ZoomView 3"}));
+    EXPECT_EQ(text1(0), cleared) << "reset before the view changes";
+
+    w().mnuIP->click();
+    EXPECT_EQ(newCalls().filter(QRegularExpression(QStringLiteral("^(Redraw|ProfilingOff)$"))),
+              (QStringList{"Redraw", "ProfilingOff"}));
+    EXPECT_TRUE(w().mnuLW->Checked()) << "the profiling tick stays";
 }
 
 } // namespace

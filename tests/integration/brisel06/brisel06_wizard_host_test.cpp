@@ -142,6 +142,24 @@ protected:
     com::Ref<com::IUnknown> probe;
 };
 
+TEST_F(Brisel06WizardHost, TheModuleIsListedWithItsTitleAndIcon)
+{
+    sorvikhost::HostShell shell;
+    const sorvikhost::ModuleEntry* brisel = nullptr;
+    for (const sorvikhost::ModuleEntry& m : shell.modules())
+        if (m.name == u"Brisel06")
+            brisel = &m;
+    ASSERT_NE(brisel, nullptr);
+    EXPECT_EQ(brisel->readerProgId, QStringLiteral("Brisel06.Reader"));
+    EXPECT_EQ(brisel->title, QStringLiteral("Brisel"));
+    EXPECT_FALSE(brisel->icon.isNull());
+    shell.showList();
+    QCoreApplication::processEvents();
+    forms::CommandButton* start = shell.window().startButton(QStringLiteral("Brisel06"));
+    ASSERT_NE(start, nullptr);
+    EXPECT_TRUE(start->Visible());
+}
+
 TEST_F(Brisel06WizardHost, TheWizardRunsToTheSwivelMonitorAndBackAgain)
 {
     sorvikhost::HostShell shell;
@@ -283,6 +301,9 @@ TEST_F(Brisel06WizardHost, TheProbeCrossesTheBlockAndF12WritesAScanTheReaderOpen
         if (f->isLoaded() && f->Visible() && f->controlNamed(QStringLiteral("mnuPrintWhole")))
             window = f;
     ASSERT_NE(window, nullptr) << "the post-processing window";
+    EXPECT_TRUE(vb::CStr(com::invoke(window->controlNamed(QStringLiteral("Fenwright1")), u"CallLog", com::CallKind::Get))
+                    .contains(QStringLiteral("LoadImageData %1").arg(receiver->image.size())))
+        << "the scan drawn";
     EXPECT_EQ(harness.boxes().shown().size(), boxesBefore) << "no DAC notice for this file, no error";
     static_cast<forms::Menu*>(window->controlNamed(QStringLiteral("mnuPrintWhole")))->click();
     EXPECT_EQ(testsupport::pdfFiles().size(), 1) << "the whole report";

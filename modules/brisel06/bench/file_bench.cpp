@@ -112,4 +112,4 @@ BENCHMARK(BM_PlateScanSavedAndOpened)
 
 } // namespace
 
-#include "brisel06_file_bench.moc"
+#include "file_bench.moc"
