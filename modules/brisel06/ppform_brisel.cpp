@@ -2,7 +2,11 @@
 
 #include "ppsetup_brisel.h"
 
+#include <reportpages.h>
+
 #include <forms/menu.h>
+
+#include <algorithm>
 
 namespace brisel06 {
 
@@ -20,6 +24,23 @@ std::unique_ptr<tmpl::PPInfoPage> PPForm::newPage(tmpl::PPPage page)
     if (page == tmpl::PPPage::Setup)
         return std::make_unique<PPSetup>(module());
     return tmpl::PPForm::newPage(page);
+}
+
+tmpl::ReportStyle PPForm::reportStyle() const
+{
+    tmpl::ReportStyle style;
+    style.radiusLine = false;
+    style.letterAsTrue = false;
+    std::erase_if(style.dataRight, [](const tmpl::ReportStyle::DataLine& l) { return l.param == u"PipeRadius"; });
+    return style;
+}
+
+tmpl::ViewPageStyle PPForm::viewPageStyle() const
+{
+    tmpl::ViewPageStyle style;
+    style.roundSizes = true;
+    style.refreshesMenuBar = false;
+    return style;
 }
 
 void UsePlateCrossingPostProcessing(tmpl::Module& module)

@@ -1,4 +1,5 @@
 #include "halvern.h"
+#include "ppform_halvern.h"
 
 #include "frmback_halvern.h"
 #include "interface/halvern06.h"
@@ -134,6 +135,11 @@ namespace tmpl {
 Module& thisModule()
 {
     thread_local halvern06::Halvern06Module module;
+    thread_local const bool windows = [] {
+        halvern06::UseTransversePostProcessing(module);
+        return true;
+    }();
+    (void)windows;
     return module;
 }
 

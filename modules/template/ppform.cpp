@@ -289,9 +289,7 @@ void PPForm::InitReader(Reader& TheReader)
     m_reader = &TheReader;
     InitCustomScaleMenus();
     if (ShowsDacNotice() && m_reader->HasActiveDac()->integer() == 1)
-        forms::MsgBox(QStringLiteral("The flaw images are normalized with respect to the DAC.\r"
-                                     "0 dB - color corresponds to the echo amplitudes equal to the DAC level"),
-                      forms::vbOKOnly | forms::vbSystemModal, QStringLiteral("Attention"));
+        DacNotice();
     imagingLet(u"WorkMode", int32_t(ruddick::StoredScan));
     m_reader->PutImageData(imaging());
     ApplyColoring();
@@ -324,6 +322,13 @@ void PPForm::InitCustomScaleMenus()
     } else {
         mnuColCustom->setVisible(false);
     }
+}
+
+void PPForm::DacNotice()
+{
+    forms::MsgBox(QStringLiteral("The flaw images are normalized with respect to the DAC.\r"
+                                 "0 dB - color corresponds to the echo amplitudes equal to the DAC level"),
+                  forms::vbOKOnly | forms::vbSystemModal, QStringLiteral("Attention"));
 }
 
 void PPForm::SendPalette()

@@ -243,6 +243,8 @@ protected:
     // The custom scale entries of InitReader, from the Reader's scales and
     // whether its palette was imported.
     void InitCustomScaleMenus();
+    // The notice itself (the template's fixed English box by default).
+    virtual void DacNotice();
     // SaveImportedScale repaints the menu bar at its end.
     virtual bool RefreshesAfterScaleSave() const { return true; }
     // How Fenwright1_PrintPage sizes the view and ends (ppprint.cpp; the

@@ -140,14 +140,27 @@ QString PPSetup::length(float value) const
 
 void PPSetup::AttachReader(Reader& TheReader)
 {
+    fillScanBoxes(TheReader);
+    if (EditBox9)
+        PPWindow::setBoxText(EditBox9, length(TheReader.PipeRadius()->single()));
+    // Kept before the boxes are set: setting a box raises its Click, which
+    // puts the kept value back.
+    m_above = keptAbove(TheReader);
+    m_dac = TheReader.HasActiveDac()->integer();
+    m_multi = TheReader.MultiEcho()->integer();
+    chkAbove->setValue(m_above);
+    ChkDac->setValue(m_dac);
+    chkMulti->setValue(m_multi);
+}
+
+void PPSetup::fillScanBoxes(Reader& TheReader)
+{
     m_unit = TheReader.InchFactorString();
     PPWindow::setBoxText(EditBox1, length(TheReader.ScanIndex()->single()));
     PPWindow::setBoxText(EditBox2, vb::CStr(vb::Round(TheReader.SkipNo()->integer() / 2.0, 1)));
     PPWindow::setBoxText(EditBox3, length(TheReader.WeldThick()->single()));
     PPWindow::setBoxText(EditBox4, length(TheReader.WeldWidth()->single()));
     PPWindow::setBoxText(EditBox5, length(TheReader.Base()->single()));
-    if (EditBox9)
-        PPWindow::setBoxText(EditBox9, length(TheReader.PipeRadius()->single()));
     const int16_t noise = TheReader.NoiseLevel()->integer();
     PPWindow::setBoxText(EditBox6, noise == 0 ? langText(125) : vb::Format(noise, u"0") + QStringLiteral(" %"));
     if (TheReader.SviwCheck()->integer() == 0) {
@@ -158,14 +171,6 @@ void PPSetup::AttachReader(Reader& TheReader)
         PPWindow::setBoxText(EditBox8, QStringLiteral("± ") + vb::Format(TheReader.SviwThreshold()->integer(), u"0")
                                          + QStringLiteral(" deg"));
     }
-    // Kept before the boxes are set: setting a box raises its Click, which
-    // puts the kept value back.
-    m_above = keptAbove(TheReader);
-    m_dac = TheReader.HasActiveDac()->integer();
-    m_multi = TheReader.MultiEcho()->integer();
-    chkAbove->setValue(m_above);
-    ChkDac->setValue(m_dac);
-    chkMulti->setValue(m_multi);
 }
 
 void PPSetup::chkAbove_Click()

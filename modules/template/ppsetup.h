@@ -31,7 +31,6 @@ public:
     forms::CheckBox* chkAbove = nullptr;   // heat-affected zone
     forms::CheckBox* chkMulti = nullptr;   // multi-echo
     forms::CheckBox* ChkDac = nullptr;     // normalised to the DAC
-    forms::ControlArray<forms::Label>* Label1 = nullptr; // the monitors' labels, by index
     // Escape (modules whose page has it; see EscapeCloses).
     forms::CommandButton* Command2 = nullptr;
 
@@ -61,6 +60,9 @@ protected:
     // The lengths in the file's unit; AttachReader shows each rounded to d
     // decimals (0 in millimetres, 2 in inches) with a blank and the unit.
     QString length(float value) const;
+    // Scan index, skip, weld thickness and width, base and the coupling and
+    // swivel monitors' boxes (EditBox1 to EditBox8).
+    void fillScanBoxes(Reader& TheReader);
 
     QString m_unit;
     int16_t m_above = 0, m_multi = 0, m_dac = 0;

@@ -110,6 +110,9 @@ void InspForm::showStrip(bool visible)
 
 void InspForm::focusMap()
 {
+    // The focus on the map brings its window to the front, as a control's focus does.
+    if (isLoaded() && Visible())
+        ignoringFailure([&] { SetFocus(); });
     mapWindow().TrySetFocus();
 }
 

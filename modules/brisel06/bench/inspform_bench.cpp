@@ -3,27 +3,42 @@
 // imaging control's repaint, at the end of scans of 2000 and 20000 ticks.
 #include "inspform_brisel.h"
 
-#include <bench/inspformbench.h>
+#include <bench/recording.h>
+#include <frmback.h>
 
 namespace {
 
 using brisel06::InspForm;
-using tmpl::bench::kTimedTicks;
-using tmpl::bench::recording;
+
+template <class Tick>
+void plateScan(benchmark::State& state, Tick tick)
+{
+    tmpl::bench::recording<tmpl::frmBack, InspForm>(
+        state, tmpl::thisModule(), "Ruddick", &InspForm::Fenwright1_ScanTick, tick,
+        [](InspForm& form, benchmark::State& s) { s.counters["level"] = form.tickState().level; });
+}
 
 void BM_PlateTick(benchmark::State& state)
 {
-    recording<InspForm>(state, [](InspForm& form) { form.Fenwright1_ScanTick(); });
+    plateScan(state, [](InspForm& form) { form.Fenwright1_ScanTick(); });
 }
-BENCHMARK(BM_PlateTick)->Unit(benchmark::kMicrosecond)->Arg(2000)->Arg(20000)->Iterations(kTimedTicks);
+BENCHMARK(BM_PlateTick)
+    ->Unit(benchmark::kMicrosecond)
+    ->Arg(2000)
+    ->Arg(20000)
+    ->Iterations(tmpl::bench::kTimedTicks);
 
 void BM_PlateTickDrawn(benchmark::State& state)
 {
-    recording<InspForm>(state, [](InspForm& form) {
+    plateScan(state, [](InspForm& form) {
         form.Fenwright1_ScanTick();
         form.controlNamed(QStringLiteral("Fenwright1"))->widget()->repaint();
     });
 }
-BENCHMARK(BM_PlateTickDrawn)->Unit(benchmark::kMicrosecond)->Arg(2000)->Arg(20000)->Iterations(kTimedTicks);
+BENCHMARK(BM_PlateTickDrawn)
+    ->Unit(benchmark::kMicrosecond)
+    ->Arg(2000)
+    ->Arg(20000)
+    ->Iterations(tmpl::bench::kTimedTicks);
 
 } // namespace

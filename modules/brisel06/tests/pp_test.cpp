@@ -10,6 +10,13 @@
 
 #include <palettes.h>
 
+#include <QDir>
+#include <QRegularExpression>
+
+#include <outside/reportprinter/classes.h>
+#include <outside/reportprinter/interface/reportprinter.h>
+#include <print/printers.h>
+
 #include <forms/commoncontrols.h>
 #include <forms/controlarray.h>
 #include <forms/controls.h>
@@ -34,10 +41,24 @@ class PlateCrossingPP : public tmpl::test::PPFixture {
 protected:
     PlateCrossingPP()
     {
+        registrations.emplace_back(reportprinter::kClasses[0]);
         UsePlateCrossingPostProcessing(tmpl::thisModule());
         wizard = std::exchange(tmpl::thisModule().showWizard, nullptr);
+        QDir(print::outputFolder()).removeRecursively();
     }
-    ~PlateCrossingPP() override { tmpl::thisModule().showWizard = wizard; }
+    ~PlateCrossingPP() override
+    {
+        tmpl::thisModule().showWizard = wizard;
+        QDir(print::outputFolder()).removeRecursively();
+    }
+    // The operations of the last document started.
+    QStringList lastDocument()
+    {
+        const auto r = w().m_report.as<reportprinter::_ReportPrinter>();
+        const QStringList all = r ? r->OperationLog().split(u'\n') : QStringList();
+        const qsizetype start = all.lastIndexOf(QStringLiteral("NewDocument"));
+        return start < 0 ? QStringList() : all.mid(start);
+    }
 
     // A file written by the module's Inspector with the settings that set
     // gives it, opened through a new Reader.
@@ -53,6 +74,7 @@ protected:
             auto image = vb::Array<uint8_t>::fromVector(std::vector<uint8_t>(scan.begin(), scan.end()));
             auto defect = vb::Array<uint8_t>::of({4, 5});
             vb::Array<float> pr(0, 50);
+            pr(40) = curveMode;
             inspector->SaveDataFile(kFile, image, image.count(), defect, defect.count(), pr);
         }
         if (forgetScales)
@@ -73,6 +95,7 @@ protected:
 
     ports::ScopedBus bus{std::make_unique<ports::ScriptedBackend>()};
     std::function<void(Inspector&)> wizard;
+    float curveMode = 0; // the stored DAC/TCG/DGS mode of the next file written
 };
 
 TEST_F(PlateCrossingPP, OtherAndDamagedFilesAreRefusedWithoutAWindowOrABox)
@@ -260,6 +283,169 @@ TEST_F(PlateCrossingPP, TheSetupPage)
         EXPECT_TRUE(w().Enabled());
         w().Unload();
     }
+}
+
+// The three documents on a plate file: their page set-up on either paper, no
+// pipe-radius line on the first page or in the data table, the data table's
+// lines in the file's unit.
+TEST_F(PlateCrossingPP, TheReportsOnEitherPaperWithoutPipeLines)
+{
+    ASSERT_TRUE(openWritten([](Inspector& in) { set(in, u"SkipNo", int16_t(3)); }));
+    struct Case {
+        bool letter;
+        const char *whole, *graphics, *processing;
+    };
+    const Case cases[] = {
+        {false, "SetPage(0, 25, 15, 15, 15)", "SetPage(0, 25, 20, 20, 20)", "SetPage(0, 25, 5, 15, 15)"},
+        {true, "SetPage(1, 25, 15, 15, 15)", "SetPage(1, 25, 15, 10, 20)", "SetPage(1, 25, 5, 10, 15)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.letter ? "Letter" : "A4");
+        if (c.letter)
+            w().mnuLetter_Click();
+        w().mnuPrintWhole_Click();
+        const QStringList whole = lastDocument();
+        ASSERT_GE(whole.size(), 3);
+        EXPECT_EQ(whole[1], QString::fromLatin1(c.whole));
+        EXPECT_EQ(whole[2], QStringLiteral("PageNumbers(\"%1\")").arg(lang(242)));
+        const qsizetype thick = whole.indexOf(QStringLiteral("PrintText(\"%1%2\")").arg(lang(251), u"20mm"));
+        ASSERT_GT(thick, 0) << whole.join(u'\n').toStdString();
+        EXPECT_EQ(whole.mid(thick + 1, 2), (QStringList{"NewLine", "NewLine"})) << "no radius line after the thickness";
+
+        w().mnuPrintGraphics_Click();
+        const QStringList graphics = lastDocument();
+        ASSERT_GE(graphics.size(), 3);
+        EXPECT_EQ(graphics[1], QString::fromLatin1(c.graphics));
+        EXPECT_EQ(graphics[2], QStringLiteral("PageNumbers(\"\")"));
+        const QStringList cells = graphics.mid(graphics.lastIndexOf(QStringLiteral("AddTable(15; 80, 80; 0)")))
+                                      .filter(QStringLiteral("CellText("));
+        ASSERT_GE(cells.size(), 6);
+        EXPECT_EQ(cells.mid(0, 6),
+                  (QStringList{QStringLiteral("CellText(\"%1%2\")").arg(lang(249), u"20 mm"),
+                               QStringLiteral("CellText(\"%1%2\")").arg(lang(250), u"20 mm"),
+                               QStringLiteral("CellText(\"%1%2\")").arg(lang(260), u"1.5"),
+                               QStringLiteral("CellText(\"%1%2\")").arg(lang(251), u"20 mm"),
+                               QStringLiteral("CellText(\"%1%2\")").arg(lang(257), u"3 mm"),
+                               QStringLiteral("CellText(\"%1%2\")").arg(lang(307), u"45 deg")}));
+        EXPECT_EQ(graphics.back(), QStringLiteral("PrintOut(\"PDF\") = True"));
+
+        w().mnuPrintIP_Click();
+        const QStringList processing = lastDocument();
+        ASSERT_GE(processing.size(), 3);
+        EXPECT_EQ(processing[1], QString::fromLatin1(c.processing));
+        EXPECT_EQ(processing[2], QStringLiteral("PageNumbers(\"\")"));
+        EXPECT_TRUE(processing.filter(QStringLiteral("CellText(\"%1").arg(lang(251))).size() == 1);
+    }
+    EXPECT_TRUE(w().Enabled());
+}
+
+// The graphics and post-processing documents by the stored curve mode, the
+// multi-echo flag and the recovery points; a printer that refuses them.
+TEST_F(PlateCrossingPP, NotesMultiEchoPointPagesAndARefusingPrinter)
+{
+    struct Case {
+        float mode;
+        int16_t multi;
+        int points;
+        std::vector<int> notes;
+        QStringList pointTables;
+    };
+    const Case cases[] = {
+        {0, 0, 0, {}, {}},
+        {1, 1, 1, {309, 310}, {"AddTable(78; 70; 2)"}},
+        {3, 0, 6, {}, {"AddTable(78, 78, 78; 70, 70; 2)"}},
+        {4, 0, 7, {311, 312}, {"AddTable(78, 78, 78; 70, 70; 2)", "AddTable(78, 78; 70, 70; 2)"}},
+        {2, 0, 0, {308}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.points);
+        curveMode = c.mode;
+        ASSERT_TRUE(openWritten([&](Inspector& in) { set(in, u"MultiEcho", c.multi); }));
+        for (int i = 0; i < c.points; ++i)
+            fen().AddPoint(true);
+        w().mnuPrintGraphics_Click();
+        const QStringList graphics = lastDocument();
+        QStringList notes;
+        for (int id : {308, 309, 310, 311, 312})
+            if (graphics.contains(QStringLiteral("PrintText(\"%1\")").arg(lang(id))))
+                notes << QString::number(id);
+        QStringList expected;
+        for (int id : c.notes)
+            expected << QString::number(id);
+        EXPECT_EQ(notes, expected);
+        EXPECT_EQ(graphics.contains(QStringLiteral("PrintText(\"%1 = %2\")").arg(lang(128), lang(126))), c.multi == 1);
+
+        w().mnuPrintIP_Click();
+        const QStringList processing = lastDocument();
+        EXPECT_EQ(processing.filter(QStringLiteral("AddTable(78")), c.pointTables);
+        EXPECT_EQ(processing.count(QStringLiteral("NewPage")), qsizetype(c.pointTables.size()));
+        if (c.points == 7) {
+            const qsizetype second = processing.lastIndexOf(QStringLiteral("AddTable(78, 78; 70, 70; 2)"));
+            EXPECT_EQ(processing.mid(second).filter(QStringLiteral("SelectCell(")).value(0),
+                      QStringLiteral("SelectCell(1, 1)"));
+            EXPECT_TRUE(processing.mid(second).contains(QStringLiteral("CellText(\"") + lang(293) + QStringLiteral("7\")")));
+        }
+        w().Unload();
+    }
+
+    // A printer that refuses the documents: one box each, titled by the page.
+    curveMode = 0;
+    ASSERT_TRUE(openWritten());
+    currentPrinter = QStringLiteral("Laser");
+    harness.boxes().answer(forms::vbOK);
+    harness.boxes().answer(forms::vbOK);
+    w().mnuPrintGraphics_Click();
+    w().mnuPrintIP_Click();
+    ASSERT_EQ(harness.boxes().shown().size(), 2u);
+    EXPECT_EQ(harness.boxes().shown()[0].title, QStringLiteral("Sorvik 2006"));
+    EXPECT_EQ(harness.boxes().shown()[1].title, QStringLiteral("Wendrith"));
+    EXPECT_EQ(harness.boxes().shown()[1].prompt, lang(294));
+    EXPECT_TRUE(w().Enabled());
+}
+
+TEST_F(PlateCrossingPP, AnInchFileReportsInInches)
+{
+    reg::Key::create(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot).writeString(u"Metric", QStringLiteral("in"));
+    ASSERT_TRUE(openWritten([](Inspector& in) { set(in, u"SkipNo", int16_t(2)); }));
+    w().mnuPrintGraphics_Click();
+    const QStringList graphics = lastDocument();
+    const QStringList cells = graphics.mid(graphics.lastIndexOf(QStringLiteral("AddTable(15; 80, 80; 0)")))
+                                  .filter(QStringLiteral("CellText("));
+    ASSERT_GE(cells.size(), 6);
+    for (int i : {0, 1, 3, 4})
+        EXPECT_TRUE(cells[i].endsWith(QStringLiteral(" in\")"))) << cells[i].toStdString();
+    EXPECT_EQ(cells[2], QStringLiteral("CellText(\"%1%2\")").arg(lang(260), u"1"));
+    EXPECT_TRUE(cells[5].endsWith(QStringLiteral(" deg\")")));
+}
+
+// The view commands are the template's; on the module's window, a file in inches.
+TEST_F(PlateCrossingPP, ImageProcessingProfilingAndZoomOnAnInchFile)
+{
+    reg::Key::create(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot).writeString(u"Metric", QStringLiteral("in"));
+    ASSERT_TRUE(openWritten());
+    for (int i = 0; i < 3; ++i)
+        fen().AddPoint(true);
+    const QString cleared = lang(291) + QStringLiteral("in");
+    w().mnuIP->click();
+    EXPECT_TRUE(w().mnuRecoverAScan->Visible());
+    EXPECT_TRUE(w().mnuAddPoint->Enabled() && w().mnuClearAll->Enabled() && w().mnuClearLast->Enabled());
+    EXPECT_TRUE(w().mnuPrintIP->Visible() && w().mnuPrintIP->Enabled());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(text1(i) == cleared && text2(i) == cleared) << i;
+
+    w().mnuLW_Click();
+    PPForm::setBoxText(w().Text1[0], QStringLiteral("5 in"));
+    newCalls();
+    w().mnuZoomEnd_Click();
+    QStringList calls = newCalls();
+    calls.removeIf([](const QString& l) { return l.startsWith(u"ViewResized"); });
+    EXPECT_EQ(calls, (QStringList{"Redraw", "ZoomView 3"}));
+    EXPECT_EQ(text1(0), cleared) << "reset before the view changes";
+
+    w().mnuIP->click();
+    EXPECT_EQ(newCalls().filter(QRegularExpression(QStringLiteral("^(Redraw|ProfilingOff)$"))),
+              (QStringList{"Redraw", "ProfilingOff"}));
+    EXPECT_TRUE(w().mnuLW->Checked()) << "the profiling tick stays";
 }
 
 } // namespace

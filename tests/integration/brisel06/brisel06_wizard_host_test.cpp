@@ -18,10 +18,16 @@
 #include <system/paths.h>
 #include <system/setup.h>
 #include <outside/ruddick/scan.h>
+#include <testsupport/filelimit.h>
 #include <testsupport/hostfiles.h>
+#include <testsupport/pdf.h>
+#include <print/printers.h>
+#include <forms/menu.h>
 
 #include <QDir>
 #include <QFileInfo>
+#include <QtEndian>
+#include <optional>
 
 namespace {
 
@@ -61,6 +67,12 @@ protected:
     {
         reg::deleteTree(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Brisel");
         QDir(sys::hostPath(kResults)).removeRecursively();
+        QDir(print::outputFolder()).removeRecursively();
+    }
+    ~Brisel06WizardHost() override
+    {
+        unloadForms();
+        QDir(print::outputFolder()).removeRecursively();
     }
 
     static void press(forms::Form& page, const char* button)
@@ -130,6 +142,24 @@ protected:
     com::Ref<com::IUnknown> probe;
 };
 
+TEST_F(Brisel06WizardHost, TheModuleIsListedWithItsTitleAndIcon)
+{
+    sorvikhost::HostShell shell;
+    const sorvikhost::ModuleEntry* brisel = nullptr;
+    for (const sorvikhost::ModuleEntry& m : shell.modules())
+        if (m.name == u"Brisel06")
+            brisel = &m;
+    ASSERT_NE(brisel, nullptr);
+    EXPECT_EQ(brisel->readerProgId, QStringLiteral("Brisel06.Reader"));
+    EXPECT_EQ(brisel->title, QStringLiteral("Brisel"));
+    EXPECT_FALSE(brisel->icon.isNull());
+    shell.showList();
+    QCoreApplication::processEvents();
+    forms::CommandButton* start = shell.window().startButton(QStringLiteral("Brisel06"));
+    ASSERT_NE(start, nullptr);
+    EXPECT_TRUE(start->Visible());
+}
+
 TEST_F(Brisel06WizardHost, TheWizardRunsToTheSwivelMonitorAndBackAgain)
 {
     sorvikhost::HostShell shell;
@@ -195,7 +225,36 @@ TEST_F(Brisel06WizardHost, TheProbeCrossesTheBlockAndF12WritesAScanTheReaderOpen
     EXPECT_EQ(harness.modalPending(), 0u);
     const QString file = kResults + QStringLiteral("BR000001.t06");
     const QByteArray bytes = testsupport::readHostFile(sys::hostPath(file));
-    ASSERT_FALSE(bytes.isEmpty());
+    ASSERT_GE(bytes.size(), 20);
+    const int32_t length = qFromLittleEndian<int32_t>(bytes.constData() + 4);
+    const uint32_t words = uint32_t(qFromLittleEndian<int32_t>(bytes.constData() + 16) ^ length);
+    EXPECT_EQ(length, bytes.size());
+    EXPECT_EQ(words, 3u | (4u << 16)) << "layout version 3 of the module 4";
+
+    // A second save over it that cannot be written (the disk full): the old file stays, recording goes on.
+    {
+        std::optional<testsupport::SmallFileLimit> full;
+        harness.whenModal([&](forms::Form& dialog) {
+            qobject_cast<forms::TextBox*>(dialog.controlNamed(QStringLiteral("edt1152")))
+                ->setText(QStringLiteral("BR000001.t06"));
+            forms::test::click(*dialog.controlNamed(QStringLiteral("cmdOK")));
+            full.emplace();
+        });
+        harness.boxes().answer(forms::vbYes); // replace it
+        harness.boxes().answer(forms::vbOK);  // the warning
+        const size_t boxes = harness.boxes().shown().size();
+        fkey(*imaging, 12);
+        full.reset();
+        ASSERT_EQ(harness.boxes().shown().size(), boxes + 2);
+        EXPECT_EQ(harness.boxes().shown().back().title, QStringLiteral("Sorvik 2006"));
+        EXPECT_EQ(testsupport::readHostFile(sys::hostPath(file)), bytes);
+        const auto draws = [&] {
+            return vb::CStr(com::invoke(control, u"CallLog", com::CallKind::Get)).count(QStringLiteral("DrawIndication"));
+        };
+        const qsizetype before = draws();
+        moveProbe(75, 120);
+        EXPECT_GT(draws(), before) << "the window records again";
+    }
 
     // The module's Reader takes the file and hands both blocks on as the control sent them.
     auto reader = com::createInstance<com::IUnknown>(QStringLiteral("Brisel06.Reader"));
@@ -225,6 +284,79 @@ TEST_F(Brisel06WizardHost, TheProbeCrossesTheBlockAndF12WritesAScanTheReaderOpen
     forms::test::advance(20);
     QCoreApplication::processEvents();
     EXPECT_FALSE(shell.module()) << "Exit ends the module";
+    EXPECT_EQ(reg::Key::open(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Apps").readString(u"BRISEL06"),
+              std::optional<QString>(QStringLiteral("0")));
+    const QStringList saved = reg::Key::open(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Brisel").valueNames();
+    for (const char* name : {"WeldLength", "WeldThick", "HeatAffectedZone", "SkipNo", "Norm2Dac"})
+        EXPECT_TRUE(saved.contains(QString::fromLatin1(name), Qt::CaseInsensitive)) << name;
+    EXPECT_FALSE(saved.contains(QStringLiteral("PipeRadius"), Qt::CaseInsensitive));
+
+    // The host opens the file with the module's Reader: its window, both reports to the PDF printer.
+    const size_t boxesBefore = harness.boxes().shown().size();
+    ASSERT_TRUE(shell.open(file));
+    forms::test::advance(100);
+    QCoreApplication::processEvents();
+    forms::Form* window = nullptr;
+    for (forms::Form* f : forms::Forms())
+        if (f->isLoaded() && f->Visible() && f->controlNamed(QStringLiteral("mnuPrintWhole")))
+            window = f;
+    ASSERT_NE(window, nullptr) << "the post-processing window";
+    EXPECT_TRUE(vb::CStr(com::invoke(window->controlNamed(QStringLiteral("Fenwright1")), u"CallLog", com::CallKind::Get))
+                    .contains(QStringLiteral("LoadImageData %1").arg(receiver->image.size())))
+        << "the scan drawn";
+    EXPECT_EQ(harness.boxes().shown().size(), boxesBefore) << "no DAC notice for this file, no error";
+    static_cast<forms::Menu*>(window->controlNamed(QStringLiteral("mnuPrintWhole")))->click();
+    EXPECT_EQ(testsupport::pdfFiles().size(), 1) << "the whole report";
+    static_cast<forms::Menu*>(window->controlNamed(QStringLiteral("mnuIP")))->click();
+    static_cast<forms::Menu*>(window->controlNamed(QStringLiteral("mnuPrintIP")))->click();
+    EXPECT_EQ(testsupport::pdfFiles().size(), 2) << "the post-processing page";
+    static_cast<forms::Menu*>(window->controlNamed(QStringLiteral("mnuExit")))->click();
+    forms::test::advance(100);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(shell.module());
+}
+
+// Damaged plate files offered to the host: every Reader refuses them, the
+// host's box names the file, no window stays and nothing is half-loaded.
+TEST_F(Brisel06WizardHost, ADamagedFileIsRefusedByEveryReader)
+{
+    sorvikhost::HostShell shell;
+    const QString file = kResults + QStringLiteral("BR000009.t06");
+    ASSERT_TRUE(shell.start(QStringLiteral("Brisel06")));
+    forms::test::advance(100);
+    QCoreApplication::processEvents();
+    vb::Array<float> pr(0, 50);
+    const vb::Variant args[] = {file, vb::Array<uint8_t>::fromVector({1, 2, 3, 4}), int32_t(4),
+                                vb::Array<uint8_t>::fromVector({9, 8}), int32_t(2), pr};
+    com::invoke(shell.module().get(), u"SaveDataFile", com::CallKind::Method, args);
+    forms::Form* first = shown(QStringLiteral("Describe the Object Under Test..."));
+    ASSERT_NE(first, nullptr);
+    fkey(*first, 4);
+    forms::test::advance(20);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(shell.module());
+    const QByteArray whole = testsupport::readHostFile(sys::hostPath(file));
+    ASSERT_GT(whole.size(), 230);
+
+    ASSERT_EQ(qFromLittleEndian<int32_t>(whole.constData() + whole.size() - 218), 4) << "the image block's count";
+    QByteArray pastItsEnd = whole;
+    qToLittleEndian<int32_t>(1 << 20, pastItsEnd.data() + pastItsEnd.size() - 218); // the image block's count
+    const std::pair<const char*, QByteArray> damaged[] = {{"cut short", whole.left(whole.size() - 100)},
+                                                          {"a count past its end", pastItsEnd}};
+    for (const auto& [what, bytes] : damaged) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(testsupport::writeHostFile(sys::hostPath(file), bytes));
+        const size_t boxes = harness.boxes().shown().size();
+        harness.boxes().answer(forms::vbOK);
+        EXPECT_FALSE(shell.open(file));
+        ASSERT_EQ(harness.boxes().shown().size(), boxes + 1);
+        EXPECT_EQ(harness.boxes().shown().back().title, QStringLiteral("Sorvik 2006"));
+        EXPECT_TRUE(harness.boxes().shown().back().prompt.contains(file));
+        for (forms::Form* f : forms::Forms())
+            EXPECT_FALSE(f->isLoaded() && f->Visible() && f->controlNamed(QStringLiteral("Fenwright1")))
+                << "no window stays";
+        EXPECT_FALSE(shell.module());
+    }
 }
 
 } // namespace

@@ -13,7 +13,9 @@
 
 #include <com/create.h>
 #include <com/dispatch.h>
+#include <forms/commoncontrols.h>
 #include <forms/controls.h>
+#include <forms/menu.h>
 #include <vb/numtext.h>
 #include <forms/msgbox.h>
 #include <registry/key.h>
@@ -37,7 +39,7 @@ protected:
         ASSERT_TRUE(sys::layOutProgramFolder(QFileInfo(testsupport::builtLibrary(u"Halvern06.so")).absolutePath()).isEmpty());
         ASSERT_EQ(testsupport::registerInstalledLibraries({"Halvern06", "Quolan06", "Dravik36", "Pirel35", "Graven",
                                                           "Tumbrel", "Yarrow", "Kestle35", "Brantle06", "Hollin",
-                                                          "Chimet", "Corvex2006", "Ommel"}),
+                                                          "Chimet", "Corvex2006", "Ommel", "Gastrow", "ReportPrinter"}),
                   "");
     }
     Halvern06WizardHost()
@@ -212,6 +214,32 @@ TEST_F(Halvern06WizardHost, TheMonitorsFixTheWeldAndMeasureTheProbe)
     const reg::Key saved = reg::Key::open(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Halvern");
     EXPECT_EQ(saved.readString(u"ProbeWidth").value_or(""), QStringLiteral("18"));
     EXPECT_EQ(saved.readString(u"SviwCheck").value_or(""), QStringLiteral("1"));
+
+    // The host offers the saved scan to its Readers: the module's opens it in
+    // its post-processing window, the scan drawn by Ommel.
+    ASSERT_TRUE(shell.open(kFolder + QStringLiteral("HV000001.t06")));
+    forms::test::advance(100);
+    QCoreApplication::processEvents();
+    forms::Form* window = nullptr;
+    for (forms::Form* f : forms::Forms())
+        if (f->isLoaded() && f->window()->isVisible() && f->controlNamed(QStringLiteral("mnuPrintWhole")))
+            window = f;
+    ASSERT_NE(window, nullptr);
+    auto* bar = qobject_cast<forms::StatusBar*>(window->controlNamed(QStringLiteral("StatusBar")));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->SimpleText(), QStringLiteral("HV000001.t06"));
+    forms::Control* viewer = window->controlNamed(QStringLiteral("Ommel1"));
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(vb::CInt(com::invoke(viewer, u"WorkMode", com::CallKind::Get)), 1);
+    EXPECT_FALSE(vb::CStr(com::invoke(viewer, u"CallLog", com::CallKind::Get))
+                     .split(u'\n')
+                     .filter(QStringLiteral("LoadImageData"))
+                     .isEmpty());
+    if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
+        forms::test::saveGrab(*window, QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("halvern06-ppform.png")));
+    static_cast<forms::Menu*>(window->controlNamed(QStringLiteral("mnuExit")))->click();
+    forms::test::advance(20);
+    QCoreApplication::processEvents();
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 namespace {
@@ -54,7 +55,7 @@ protected:
         ASSERT_EQ(testsupport::registerInstalledLibraries({"Wexley06", "Quolan06", "Dravik36", "Pirel35", "Graven",
                                                           "Tumbrel", "Yarrow", "Kestle35", "Brantle06", "Hollin",
                                                           "Chimet", "Corvex2006", "Kilvane", "Gastrow",
-                                                          "ReportPrinter"}),
+                                                          "ReportPrinter", "Marnix06", "Ruddick"}),
                   "");
     }
     Wexley06Host()
@@ -79,6 +80,15 @@ protected:
     static forms::Menu* menu(forms::Form& w, const char* name)
     {
         return static_cast<forms::Menu*>(w.controlNamed(QString::fromLatin1(name)));
+    }
+    // The two version words of a data file's head, unmasked with its length.
+    static std::pair<int, int> versionWords(const QByteArray& file)
+    {
+        if (file.size() < 20)
+            return {-1, -1};
+        const int32_t length = qFromLittleEndian<int32_t>(file.constData() + 4);
+        const uint32_t words = uint32_t(qFromLittleEndian<int32_t>(file.constData() + 16) ^ length);
+        return {int(words & 0xFFFF), int(words >> 16)};
     }
     static QString text(forms::Form& w, const char* box)
     {
@@ -233,12 +243,49 @@ TEST_F(Wexley06Host, TheWizardRefusesAPanelWithoutGateAThenWalksToTheOnlineMapAn
     });
     fkey(*online, 12);
     EXPECT_EQ(harness.modalPending(), 0u);
-    EXPECT_TRUE(QFileInfo::exists(sys::hostPath(kFolder + QStringLiteral("CM000001.t06"))));
-    forms::test::click(*online->controlNamed(QStringLiteral("cmdExit")));
-    QCoreApplication::processEvents();
+    const QString file = kFolder + QStringLiteral("CM000001.t06");
+    const QByteArray bytes = testsupport::readHostFile(sys::hostPath(file));
+    ASSERT_FALSE(bytes.isEmpty());
+    EXPECT_EQ(versionWords(bytes), std::make_pair(2, 12));
+    // The word before the map control's data holds its own offset.
+    const qsizetype block = bytes.lastIndexOf("KLV1");
+    ASSERT_GT(block, 4);
+    EXPECT_EQ(qFromLittleEndian<int32_t>(bytes.constData() + block - 4), int32_t(block - 4));
+
+    // F4 ends the module; its key holds the 33 parameters it keeps.
+    fkey(*online, 4);
     settle();
     settle();
     EXPECT_FALSE(shell.module());
+    QStringList names = reg::Key::open(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Wexley").valueNames();
+    names.removeIf([](const QString& n) { return n.endsWith(u"_CS"); });
+    EXPECT_EQ(names.size(), 33) << names.join(u' ').toStdString();
+
+    // The host opens the map in the module's window; Whole Report reaches the PDF printer.
+    const qsizetype printed = testsupport::pdfFiles().size();
+    ASSERT_TRUE(shell.open(file));
+    settle();
+    forms::Form* window = postProcessing();
+    ASSERT_NE(window, nullptr);
+    QObject* opened = window->controlNamed(QStringLiteral("Kilvane1"));
+    EXPECT_GT(vb::CLng(com::invoke(opened, u"ReadingCount", com::CallKind::Get)), 0) << "the map came back";
+    menu(*window, "mnuPrintWhole")->click();
+    EXPECT_EQ(testsupport::pdfFiles().size(), printed + 1);
+    menu(*window, "mnuExit")->click();
+    settle();
+    EXPECT_EQ(postProcessing(), nullptr);
+
+    // The other modules' Readers refuse the map, without a window or a box.
+    for (const char* other : {"Quolan06.Reader", "Marnix06.Reader"}) {
+        auto reader = com::createInstance<com::IUnknown>(QString::fromLatin1(other));
+        ASSERT_TRUE(reader) << other;
+        vb::Variant name[] = {file};
+        EXPECT_FALSE(bool(vb::CBool(com::invokeByRef(com::qobjectOf(reader.get()), u"LoadFromFile",
+                                                     com::CallKind::Method, name))))
+            << other;
+        EXPECT_EQ(postProcessing(), nullptr);
+    }
+    EXPECT_EQ(harness.boxes().shown().size(), 1u) << "no box but the panel's refusal";
     // The set-up page stored gate A as the region.
     const reg::Key module = reg::Key::open(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Wexley");
     EXPECT_EQ(module.readString(u"RegionDepth"), std::optional<QString>(QStringLiteral("5")));
@@ -330,6 +377,68 @@ TEST_F(Wexley06Host, AMapTheControlRefusesOpensNoWindow)
     EXPECT_FALSE(bool(vb::CBool(com::invokeByRef(com::qobjectOf(wexley.get()), u"LoadFromFile", com::CallKind::Method, name))));
     EXPECT_EQ(postProcessing(), nullptr);
     EXPECT_TRUE(harness.boxes().shown().empty());
+}
+
+TEST_F(Wexley06Host, ADamagedMapIsRefusedByEveryReaderAndTheHostSaysSo)
+{
+    const QString whole = kFolder + QStringLiteral("WX000003.t06");
+    sorvikhost::HostShell shell;
+    writeMap(shell, whole);
+    const QByteArray bytes = testsupport::readHostFile(sys::hostPath(whole));
+    const qsizetype block = bytes.lastIndexOf("KLV1");
+    ASSERT_GT(block, 4);
+    QByteArray pastItsEnd = bytes;
+    qToLittleEndian<int32_t>(int32_t(bytes.size() + 100), pastItsEnd.data() + block - 4); // the offset word
+    const std::pair<const char*, QByteArray> damaged[] = {
+        {"cut short", bytes.left(block + 10)},
+        {"an offset past its end", pastItsEnd},
+    };
+    for (const auto& [what, content] : damaged) {
+        SCOPED_TRACE(what);
+        const QString file = kFolder + QStringLiteral("WX000004.t06");
+        ASSERT_TRUE(testsupport::writeHostFile(sys::hostPath(file), content));
+        const size_t boxes = harness.boxes().shown().size();
+        harness.boxes().answer(forms::vbOK);
+        EXPECT_FALSE(shell.open(file));
+        ASSERT_EQ(harness.boxes().shown().size(), boxes + 1);
+        EXPECT_EQ(harness.boxes().shown().back().title, QStringLiteral("Sorvik 2006"));
+        EXPECT_TRUE(harness.boxes().shown().back().prompt.contains(file));
+        settle();
+        EXPECT_EQ(postProcessing(), nullptr) << "no window stays open";
+        EXPECT_FALSE(shell.module());
+    }
+}
+
+TEST_F(Wexley06Host, TheModulesReaderRefusesTheOtherModulesFiles)
+{
+    sorvikhost::HostShell shell;
+    for (const auto& [module, file] : {std::pair{u"Quolan06", u"C:\\Sorvik 2006 Results\\Quolan\\QL000078.t06"},
+                                       std::pair{u"Marnix06", u"C:\\Sorvik 2006 Results\\Marnix\\MX000078.t06"}}) {
+        SCOPED_TRACE(QStringView(module).toString().toStdString());
+        // Their Inspector writes a file (small blocks, 51 values) and the module ends.
+        ASSERT_TRUE(shell.start(QStringView(module).toString()));
+        settle();
+        vb::Array<float> pr(0, 50);
+        const vb::Variant args[] = {QStringView(file).toString(), vb::Array<uint8_t>::fromVector({1, 2, 3, 4}),
+                                    int32_t(4),                  vb::Array<uint8_t>::fromVector({9, 8}),
+                                    int32_t(2),                  pr};
+        com::invoke(shell.module().get(), u"SaveDataFile", com::CallKind::Method, args);
+        if (forms::Form* first = shown(QStringLiteral("Describe the Object Under Test..."))) {
+            fkey(*first, 4);
+            settle();
+        }
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(shell.module());
+        ASSERT_TRUE(QFileInfo::exists(sys::hostPath(QStringView(file).toString())));
+
+        auto wexley = com::createInstance<com::IUnknown>(QStringLiteral("Wexley06.Reader"));
+        const size_t boxes = harness.boxes().shown().size();
+        vb::Variant name[] = {QStringView(file).toString()};
+        EXPECT_FALSE(bool(vb::CBool(com::invokeByRef(com::qobjectOf(wexley.get()), u"LoadFromFile",
+                                                     com::CallKind::Method, name))));
+        EXPECT_EQ(postProcessing(), nullptr);
+        EXPECT_EQ(harness.boxes().shown().size(), boxes) << "no box";
+    }
 }
 
 } // namespace

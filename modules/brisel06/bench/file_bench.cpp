@@ -1,10 +1,10 @@
 // A full plate-crossing scan stored and opened again as the operator waits
 // for it: the module's Inspector's SaveDataFile with the imaging control's two
-// blocks (2 000 to 15 000 ticks with 400-point traces, 500 indications), then
+// blocks (200 to 15 000 ticks with 400-point traces, 500 indications), then
 // its Reader's LoadFromFile up to the post-processing window on the screen
 // with both blocks handed to the imaging control. Both classes are created by
-// class id through the registered libraries. The figure: at most 200 ms for
-// the 15 000-tick scan.
+// class id through the registered libraries. The figure: at most 200 ms, for
+// the 200-tick scan and still for the 15 000-tick one.
 #include "testsupport/buildfiles.h"
 #include "testsupport/libraries.h"
 #include <tests/integration/module/fullscan.h>
@@ -106,9 +106,10 @@ BENCHMARK(BM_PlateScanSavedAndOpened)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(5)
+    ->Arg(200)
     ->Arg(2000)
     ->Arg(15000);
 
 } // namespace
 
-#include "brisel06_file_bench.moc"
+#include "file_bench.moc"

@@ -1,12 +1,11 @@
 #pragma once
-// A scan recorded by a module's on-line imaging window on the simulated
-// instrument, its libraries and the outside stand-ins found registered as a
-// module finds them; the benchmarks of the template's window and of a
-// module's window time its last ticks.
-#include "testsupport/buildfiles.h"
-#include "frmback.h"
+// What the benchmarks of the on-line imaging windows share: the window opened
+// on a wizard background over the simulated instrument, recording with the
+// simulated probe at (75, 150) mm between X1 100 and X2 120, the ticks given
+// by the benchmark alone.
 #include "inspector.h"
-#include "inspform.h"
+#include "module.h"
+#include "testsupport/buildfiles.h"
 
 #include <tests/integration/instrument/e2e.h>
 
@@ -17,34 +16,36 @@
 #include <registry/key.h>
 
 #include <benchmark/benchmark.h>
+#include <functional>
 
 namespace tmpl::bench {
 
 // Ticks timed at the end of a scan; those before them run untimed.
-constexpr int kTimedTicks = 20;
+inline constexpr int kTimedTicks = 20;
 
-// The window on the simulated instrument, recording with the probe on the
-// X1 side: a scan of state.range(0) ticks, of which the last kTimedTicks are
-// the benchmark's iterations, each running `tick` once. What a tick costs
-// grows with the scan, so the figure is that of a scan of that length, not
-// an average over one growing from empty.
-template <class Form, class Tick>
-void recording(benchmark::State& state, Tick tick)
+// A scan of state.range(0) ticks of the window's scanTick, of which the last
+// kTimedTicks are the benchmark's iterations, each running `tick` once. What
+// a tick costs grows with the scan, so the figure is that of a scan of that
+// length, not an average over one growing from empty. `counters` adds the
+// window's own figures before it closes.
+template <class Back, class Form, class Tick>
+void recording(benchmark::State& state, Module& module, const char* imaging, void (Form::*scanTick)(), Tick tick,
+    const std::function<void(Form&, benchmark::State&)>& counters = {})
 {
     const int64_t untimed = state.range(0) - int64_t(state.max_iterations);
-    e2e::requireImagingLibraries("Ruddick");
+    e2e::requireImagingLibraries(imaging);
     forms::test::Harness harness;
     reg::deleteTree(reg::HKEY_LOCAL_MACHINE, kSettingsRoot);
-    thisModule().resetContext();
-    thisModule().showWizard = nullptr;
+    module.resetContext();
+    module.showWizard = nullptr;
     auto inspector = com::make<Inspector>();
     inspector->Start();
     inspector->SetX1(100);
     inspector->SetX2(120);
     auto probe = com::createInstance<corvex2006::_Probe>(QString::fromLatin1(corvex2006::kProbeProgId));
-    probe->MoveTo(75, 150); // on the X1 side, the gate over the weld
+    probe->MoveTo(75, 150);
 
-    frmBack back;
+    Back back;
     back.Load();
     back.startTimer()->setEnabled(false);
     {
@@ -59,15 +60,16 @@ void recording(benchmark::State& state, Tick tick)
         com::invoke(com::qobjectOf(form.Fenwright1.get()), u"PauseScan", com::CallKind::Method);
         e2e::runFor(50); // the first traces arrive
         for (int64_t i = 0; i < untimed; ++i)
-            form.Fenwright1_ScanTick();
+            (form.*scanTick)();
         for (auto _ : state)
             tick(form);
-        state.counters["level"] = form.tickState().level;
+        if (counters)
+            counters(form, state);
         state.counters["scan_ticks"] = double(untimed + int64_t(state.iterations()));
         form.Unload();
     }
     back.Unload();
-    thisModule().resetContext();
+    module.resetContext();
 }
 
 } // namespace tmpl::bench
