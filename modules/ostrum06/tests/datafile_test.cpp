@@ -3,7 +3,10 @@
 // the map control's data appended) and a failed append keeping the old file.
 #include "fakes.h"
 #include "filebuilder.h"
+#include "frmback_vendal.h"
 #include "ostrum.h"
+
+#include <modules/vendal06/interface/vendal06.h>
 
 #include <datafile.h>
 #include <palettes.h>
@@ -44,6 +47,7 @@ protected:
         inspector->Start();
         inspector->Date()->setValue(QStringLiteral("5-Mar-2024"));
         inspector->RegionWidth()->setValue(60.0f);
+        control.data.clear(); // appends nothing
         pr.redim(0, 50);
         pr(1) = 1;
         pr(35) = 10;

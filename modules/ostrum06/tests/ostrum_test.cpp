@@ -4,7 +4,10 @@
 // language library.
 #include "modulefixture.h"
 #include "fakes.h"
+#include "frmback_vendal.h"
 #include "ostrum.h"
+
+#include <modules/vendal06/interface/vendal06.h>
 
 #include <modules/ostrum06/interface/ostrum06.h>
 #include <module1.h>

@@ -5,6 +5,7 @@
 // and its two answers.
 #include "frmback_vendal.h"
 #include "ostrum.h"
+#include <modules/vendal06/interface/vendal06.h>
 #include "pagefactory_vendal.h"
 #include "recordinginstrument.h"
 #include "wizard_fixture.h"
@@ -67,7 +68,7 @@ protected:
     }
     FlatScanWizard()
     {
-        thisModule().showWizard = ShowWizard;
+        thisModule().showWizard = vendal06::ShowWizard;
         thisModule().makePageFactory = [this](Module& m) { return std::make_unique<StandIns>(m, events); };
         events.atLoad = [this](int16_t step) { instrument().log << QStringLiteral("load %1").arg(step); };
         sink.connect(com::qobjectOf(hotKeys.get()), u"HotKeyPressed",
