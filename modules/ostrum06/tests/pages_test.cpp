@@ -1,6 +1,7 @@
 // The flat module's pages: its factory's set-up page and location monitor,
 // the name-only probe page with this module's probe folder, and the
-// location monitor handing the position control no curvature.
+// location monitor handing the position control no curvature, and the
+// coupling monitor's noise output at every step and its focus ring.
 #include "monitorfixture.h"
 #include "ostrum.h"
 #include "pagefactory_ostrum.h"
@@ -8,6 +9,7 @@
 #include "setupform_ostrum.h"
 
 #include <cscan_probeform.h>
+#include <probeform.h>
 #include <frmback_vendal.h>
 
 #include <testsupport/hostfiles.h>
@@ -70,6 +72,28 @@ TEST_F(FlatProbe, NamesIntoThirteenRecordFilesAndTheRefusedOnes)
     EXPECT_EQ(testsupport::readHostFile(test::probeHostPath(QStringLiteral("A-1.pr1"))), QByteArray("kept"));
 }
 
+// The flat page's 13-record file offered to the template's probe page,
+// which reads 16 records.
+class FlatFileInTheFullProbePage : public test::ProbeFixture<tmpl::ProbeForm> {};
+
+TEST_F(FlatFileInTheFullProbePage, IsRefusedAsCorruptedAndChangesNothing)
+{
+    QByteArray flat;
+    for (int r = 0; r < 13; ++r)
+        flat += test::probeBytes(9999.0f, 0, 0).mid(0, 16);
+    storeProbe("B", 3, 4, 40);
+    ASSERT_TRUE(testsupport::writeHostFile(test::probeHostPath(QStringLiteral("A-1.pr1")), flat));
+    start();
+    set("ProbeName", QStringLiteral("B"));
+    open(form);
+    ASSERT_EQ(form.Combo1->List(0), QStringLiteral("A-1"));
+    harness.boxes().answer(forms::vbOK);
+    form.Combo1->setListIndex(0);
+    EXPECT_EQ(lastBox(), QStringLiteral("The Probe File is missing or corrupted!"));
+    EXPECT_EQ(form.delay(), 4.4f) << "nothing read";
+    EXPECT_EQ(testsupport::readHostFile(test::probeHostPath(QStringLiteral("A-1.pr1"))), flat);
+}
+
 class FlatLocation : public test::MonitorFixture {
 protected:
     QString shown() { return text(*form.Picture1); }
@@ -110,6 +134,43 @@ TEST_F(FlatLocation, TheZeroStaysAcrossVisitsAndThePositionControlGetsNoCurvatur
     float zero = 0;
     inspector->GetLZero(zero);
     EXPECT_EQ(zero, 12.0f);
+}
+
+class FlatCoupling : public test::MonitorFixture {
+protected:
+    FlatCoupling()
+    {
+        start();
+        page_ = ostrum06::PageFactory(thisModule()).createPage(vendal06::vsCoupling);
+    }
+    std::unique_ptr<WizardPage> page_;
+};
+
+TEST_F(FlatCoupling, EveryStepPutsTheNoiseOutputToZeroFirst)
+{
+    ASSERT_NE(page_, nullptr);
+    for (const auto& [button, step] : {std::pair{"CmdButton2", "Next"}, {"CmdButton3", "Back"}, {"CmdButton4", "Exit"}}) {
+        SCOPED_TRACE(button);
+        steps.clear();
+        inspector->NoiseLevel()->setValue(int16_t(50));
+        open(*page_);
+        press(button);
+        ASSERT_EQ(steps.size(), 1u);
+        EXPECT_EQ(steps[0].what, QString::fromLatin1(step));
+        EXPECT_EQ(steps[0].noiseOutput, 0) << "0x234 written 0 before the step";
+    }
+}
+
+TEST_F(FlatCoupling, KeySevenGoesRoundTheRing)
+{
+    open(*page_);
+    control("Picture3").SetFocus();
+    for (const char* next : {"CmdAlarm", "CmdButton1", "CmdButton4", "CmdButton3", "CmdButton2", "Picture3"}) {
+        hotKey(7);
+        ASSERT_NE(page_->ActiveControl(), nullptr);
+        EXPECT_EQ(page_->ActiveControl()->Name(), QString::fromLatin1(next));
+    }
+    page_->Unload();
 }
 
 } // namespace
