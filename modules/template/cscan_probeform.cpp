@@ -49,7 +49,7 @@ void ProbeForm::design()
 
 void ProbeForm::Form_Load()
 {
-    m_probeFolder = MadeProbeFolder();
+    m_probeFolder = MakeProbeFolder();
     WizardPage::Form_Load();
 }
 

@@ -18,6 +18,7 @@
 
 #include <QImage>
 #include <QPointer>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -53,7 +54,8 @@ public:
         int16_t step = 0;
         Target target = Target::Page;
         std::optional<bool> fire;
-        // Firing switched once the new page is open instead of before.
+        // Firing switched once the new page has loaded, before it is
+        // attached and shown, instead of before the load.
         bool fireAfterLoad = false;
         // The factory's step of the page to open, where a module shows
         // another step's page under this step number; 0: step's own.
@@ -83,8 +85,8 @@ public:
     forms::Timer* exitTimer() const { return tmrExit; }
     // The hidden colour scale the on-line imaging window places and shows.
     const com::Ref<com::IUnknown>& colourScale() const { return IColScale1; }
-    // The picture of the large window's special button.
-    static QImage SpecialPicture();
+    // The picture of the large window's special button (a module may draw its own).
+    virtual QImage SpecialPicture() const;
 
 public slots:
     void m_appNotifier_NextStep();
@@ -117,10 +119,11 @@ protected:
     // Leaving the current page: unload, forget, let pending messages run
     // (twice where asked).
     void LeavePage(int doEvents = 1);
-    // Loads the page of the step (or the factory's page of that number),
-    // hands it the instrument and the notifier in its order, attaches the
-    // Inspector and shows it. False (nothing done) when the step has no page.
-    bool OpenPage(int16_t step, int16_t page = 0);
+    // Loads the page of the step (or the factory's page of that number; 0:
+    // the step's own), then runs afterLoad, hands it the instrument and the
+    // notifier in its order, attaches the Inspector and shows it. False
+    // (nothing done) when the step has no page.
+    bool OpenPage(int16_t step, int16_t pageStep = 0, const std::function<void()>& afterLoad = {});
     // The instrument's large window: sink and hot keys, then show.
     void OpenLargeWindow();
     // Runs a transition: leave the page, fire, open.

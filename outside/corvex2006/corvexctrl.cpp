@@ -7,6 +7,7 @@
 
 #include <QPainter>
 #include <QWidget>
+#include <numbers>
 
 namespace corvex2006 {
 
@@ -23,9 +24,11 @@ void CCorvex2006::setAngleEnabled(vb::Bool on) try { control().setAngleEnabled(b
 vb::Bool CCorvex2006::NoiseDetected() const try { return control().NoiseDetected(); } COM_CATCH
 float CCorvex2006::XCoordinate() const try { return control().XCoordinate(); } COM_CATCH
 float CCorvex2006::LCoordinate() const try { return control().LCoordinate(); } COM_CATCH
+float CCorvex2006::AngleRad() const try { return control().AngleRad(); } COM_CATCH
 int16_t CCorvex2006::Angle() const try { return control().Angle(); } COM_CATCH
 void CCorvex2006::StartMeasure() try { control().StartMeasure(); } COM_CATCH
 void CCorvex2006::StopMeasure() try { control().StopMeasure(); } COM_CATCH
+int32_t CCorvex2006::TimeCount() const try { return control().TimeCount(); } COM_CATCH
 int16_t CCorvex2006::PipeMode() const try { return control().PipeMode(); } COM_CATCH
 void CCorvex2006::setPipeMode(int16_t mode) try { control().setPipeMode(mode); } COM_CATCH
 float CCorvex2006::CurveDiameter() const try { return control().CurveDiameter(); } COM_CATCH
@@ -153,6 +156,7 @@ void Corvex2006Ctrl::follow() const
     if (coordinateInput()) {
         m_x = p.x;
         m_l = p.l;
+        m_timeCount = ProbeState::instance().timeCount();
     }
     // The angle is measured whenever the board passes it; AngleEnabled only
     // tells the on-line window whether to read it.
@@ -176,6 +180,14 @@ int16_t Corvex2006Ctrl::Angle() const
 {
     follow();
     return m_angle;
+}
+
+float Corvex2006Ctrl::AngleRad() const { return float(Angle() * std::numbers::pi / 180); }
+
+int32_t Corvex2006Ctrl::TimeCount() const
+{
+    follow();
+    return m_timeCount;
 }
 
 bool Corvex2006Ctrl::NoiseDetected() const

@@ -26,9 +26,11 @@ public:
     vb::Bool NoiseDetected() const override;
     float XCoordinate() const override;
     float LCoordinate() const override;
+    float AngleRad() const override;
     int16_t Angle() const override;
     void StartMeasure() override;
     void StopMeasure() override;
+    int32_t TimeCount() const override;
     int16_t PipeMode() const override;
     void setPipeMode(int16_t mode) override;
     float CurveDiameter() const override;
@@ -50,7 +52,9 @@ class Corvex2006Ctrl : public forms::ControlBase, public forms::ControlWithObjec
     Q_PROPERTY(bool NoiseCheckPassed READ NoiseDetected)
     Q_PROPERTY(float XCoordinate READ XCoordinate)
     Q_PROPERTY(float LCoordinate READ LCoordinate)
+    Q_PROPERTY(float AngleRad READ AngleRad)
     Q_PROPERTY(int16_t Angle READ Angle)
+    Q_PROPERTY(int32_t TimeCount READ TimeCount)
     Q_PROPERTY(int16_t PipeMode READ PipeMode WRITE setPipeMode)
     Q_PROPERTY(float CurveDiameter READ CurveDiameter WRITE setCurveDiameter)
     Q_PROPERTY(int16_t MicHeight READ MicHeight WRITE setMicHeight)
@@ -64,9 +68,11 @@ class Corvex2006Ctrl : public forms::ControlBase, public forms::ControlWithObjec
     Q_CLASSINFO("dispid:NoiseDetected", "6")
     Q_CLASSINFO("dispid:XCoordinate", "7")
     Q_CLASSINFO("dispid:LCoordinate", "8")
+    Q_CLASSINFO("dispid:AngleRad", "9")
     Q_CLASSINFO("dispid:Angle", "10")
     Q_CLASSINFO("dispid:StartMeasure", "11")
     Q_CLASSINFO("dispid:StopMeasure", "12")
+    Q_CLASSINFO("dispid:TimeCount", "13")
     Q_CLASSINFO("dispid:PipeMode", "14")
     Q_CLASSINFO("dispid:CurveDiameter", "15")
     Q_CLASSINFO("dispid:MicHeight", "16")
@@ -91,9 +97,11 @@ public:
     bool NoiseDetected() const;
     float XCoordinate() const;
     float LCoordinate() const;
+    float AngleRad() const;
     int16_t Angle() const;
     Q_INVOKABLE void StartMeasure();
     Q_INVOKABLE void StopMeasure();
+    int32_t TimeCount() const;
     int16_t PipeMode() const { return m_pipeMode; }
     void setPipeMode(int16_t mode);
     float CurveDiameter() const { return m_curveDiameter; }
@@ -120,6 +128,7 @@ private:
     // The last readings: they stay while measuring is off or the board holds the input.
     mutable float m_x = 0, m_l = 0;
     mutable int16_t m_angle = 0;
+    mutable int32_t m_timeCount = 0;
     mutable QStringList m_calls;
 };
 

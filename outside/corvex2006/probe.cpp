@@ -36,6 +36,39 @@ void ProbeState::setNoiseHeard(bool heard)
     emit moved();
 }
 
+void ProbeState::setDistance(float mm)
+{
+    position_.distance = mm;
+    emit moved();
+}
+
+void ProbeState::setAir(const Air& air)
+{
+    air_ = air;
+    emit moved();
+}
+
+int32_t Air::timeCount(float distance) const
+{
+    if (!(velocity > 0))
+        return 0;
+    return int32_t(std::lround((double(distance) - zero) / velocity));
+}
+
+void Probe::setTrueVelocity(float mmPerCount)
+{
+    Air air = ProbeState::instance().air();
+    air.velocity = mmPerCount;
+    ProbeState::instance().setAir(air);
+}
+
+void Probe::setTrueZero(float mm)
+{
+    Air air = ProbeState::instance().air();
+    air.zero = mm;
+    ProbeState::instance().setAir(air);
+}
+
 void ProbeState::setArm(const Arm& arm)
 {
     arm_ = arm;
@@ -59,6 +92,7 @@ int16_t ProbeState::measuredAngle() const
 void ProbeState::reset()
 {
     position_ = {};
+    air_ = {};
     arm_ = {};
     emit moved();
 }
@@ -180,12 +214,61 @@ void ProbeWindow::design()
     setScaleMode(forms::vbPixels);
     Field = add<ProbeField>(QStringLiteral("Field"));
     Field->Move(0, 0, kFieldWidth, kFieldHeight);
+    // The time of flight: the distance to the reference and the air it crosses.
+    const char* const captions[] = {"Distance, mm", "Air, mm/count", "Zero, mm"};
+    forms::TextBox** boxes[] = {&txtDistance, &txtVelocity, &txtZero};
+    const char* const names[] = {"txtDistance", "txtVelocity", "txtZero"};
+    constexpr int kColumn = kFieldWidth / 3;
+    for (int i = 0; i < 3; ++i) {
+        auto* caption = add<forms::Label>(QStringLiteral("lbl%1").arg(i));
+        caption->setCaption(QString::fromLatin1(captions[i]));
+        caption->Move(i * kColumn + 2, kFieldHeight + 2, kColumn - 4, 16);
+        forms::TextBox* box = add<forms::TextBox>(QString::fromLatin1(names[i]));
+        box->Move(i * kColumn + 2, kFieldHeight + 18, kColumn - 4, 20);
+        connect(box, &forms::TextBox::Change, this, [this, box] { takeValue(box); });
+        *boxes[i] = box;
+    }
+    showValues();
+    connect(&ProbeState::instance(), &ProbeState::moved, this, &ProbeWindow::showValues, Qt::UniqueConnection);
     setWidth((kFieldWidth + 8) * 15);
-    setHeight((kFieldHeight + 30) * 15);
+    setHeight((kFieldHeight + 70) * 15);
     // In the screen's lower right corner, clear of the host's list and the pages.
     setLeft(std::max(0.0, forms::Screen.Width() - Width()));
     setTop(std::max(0.0, forms::Screen.Height() - Height() - 600));
     setTopMost(true);
+}
+
+void ProbeWindow::showValues()
+{
+    if (showing_ || !isLoaded())
+        return;
+    showing_ = true;
+    const ProbeState& s = ProbeState::instance();
+    const auto show = [](forms::TextBox* box, double v) { box->setText(QString::number(v, 'g', 7)); };
+    show(txtDistance, s.position().distance);
+    show(txtVelocity, s.air().velocity);
+    show(txtZero, s.air().zero);
+    showing_ = false;
+}
+
+void ProbeWindow::takeValue(forms::TextBox* box)
+{
+    if (showing_)
+        return;
+    bool ok = false;
+    const float v = box->Text().trimmed().toFloat(&ok);
+    if (!ok)
+        return;
+    ProbeState& s = ProbeState::instance();
+    showing_ = true;
+    if (box == txtDistance) {
+        s.setDistance(v);
+    } else {
+        Air air = s.air();
+        (box == txtVelocity ? air.velocity : air.zero) = v;
+        s.setAir(air);
+    }
+    showing_ = false;
 }
 
 } // namespace corvex2006

@@ -4,6 +4,7 @@
 #include <outside/corvex2006/interface/corvex2006.h>
 
 #include <forms/controlbase.h>
+#include <forms/controls.h>
 #include <forms/form.h>
 
 #include <QObject>
@@ -18,6 +19,18 @@ struct ProbePosition {
     float x = 0, l = 100;
     int16_t angle = 0;
     bool noiseHeard = true;
+    // The probe's distance to the microphone reference (mm), which the time
+    // of flight is measured over.
+    float distance = 60;
+};
+
+// The air the sound really travels through, which a calibration finds:
+// velocity in mm per timer count (0.1 us) and the zero offset (mm).
+struct Air {
+    float velocity = 0.0343f, zero = 5;
+    // Timer counts over `distance`: round((distance - zero) / velocity); 0
+    // for air without a velocity.
+    int32_t timeCount(float distance) const;
 };
 
 // The microphone arm as the last control set it up: the base (mm), and on a
@@ -44,6 +57,11 @@ public:
     void moveTo(float x, float l);
     void setAngle(int16_t degrees);
     void setNoiseHeard(bool heard);
+    void setDistance(float mm);
+    const Air& air() const { return air_; }
+    void setAir(const Air& air);
+    // What a measurement reads now: the time of flight over the distance.
+    int32_t timeCount() const { return air_.timeCount(position_.distance); }
     const Arm& arm() const { return arm_; }
     void setArm(const Arm& arm);
     // The Angle a control reads: the swivel turned by 45 degrees towards the
@@ -62,6 +80,7 @@ signals:
 
 private:
     ProbePosition position_;
+    Air air_;
     Arm arm_;
     std::unique_ptr<forms::Form> window_;
 };
@@ -81,6 +100,12 @@ class Probe : public QObject, public com::Object<_Probe> {
     Q_CLASSINFO("dispid:HideWindow", "7")
     Q_PROPERTY(float WeldMiddle READ WeldMiddle)
     Q_CLASSINFO("dispid:WeldMiddle", "8")
+    Q_PROPERTY(float Distance READ Distance WRITE setDistance)
+    Q_PROPERTY(float TrueVelocity READ TrueVelocity WRITE setTrueVelocity)
+    Q_PROPERTY(float TrueZero READ TrueZero WRITE setTrueZero)
+    Q_CLASSINFO("dispid:Distance", "9")
+    Q_CLASSINFO("dispid:TrueVelocity", "10")
+    Q_CLASSINFO("dispid:TrueZero", "11")
 
 public:
     Q_INVOKABLE void MoveTo(float x, float l) override { ProbeState::instance().moveTo(x, l); }
@@ -93,6 +118,12 @@ public:
     Q_INVOKABLE void ShowWindow() override { ProbeState::instance().showWindow(); }
     Q_INVOKABLE void HideWindow() override { ProbeState::instance().hideWindow(); }
     float WeldMiddle() const override { return ProbeState::instance().arm().weldMiddle(); }
+    float Distance() const override { return ProbeState::instance().position().distance; }
+    void setDistance(float mm) override { ProbeState::instance().setDistance(mm); }
+    float TrueVelocity() const override { return ProbeState::instance().air().velocity; }
+    void setTrueVelocity(float mmPerCount) override;
+    float TrueZero() const override { return ProbeState::instance().air().zero; }
+    void setTrueZero(float mm) override;
 };
 
 // The field of the probe window: the arm along the top with its two
@@ -119,13 +150,23 @@ private:
     bool dragging_ = false;
 };
 
+// The field, and under it the boxes for the distance to the reference and
+// the true air (velocity, zero offset); a box takes a number as it is typed.
 class ProbeWindow : public forms::Form {
     Q_OBJECT
 public:
     ProbeField* Field = nullptr;
+    forms::TextBox *txtDistance = nullptr, *txtVelocity = nullptr, *txtZero = nullptr;
 
 protected:
     void design() override;
+
+private slots:
+    void showValues();
+
+private:
+    void takeValue(forms::TextBox* box);
+    bool showing_ = false;
 };
 
 } // namespace corvex2006

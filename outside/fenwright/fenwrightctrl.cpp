@@ -70,22 +70,6 @@ protected:
     }
 };
 
-// A hidden picture that holds what PrintView and PrintPage hand out by its hDC.
-class PrintSurface : public forms::Form {
-public:
-    forms::PictureBox* Picture1 = nullptr;
-
-protected:
-    void design() override
-    {
-        setScaleMode(forms::vbPixels);
-        Picture1 = add<forms::PictureBox>(QStringLiteral("Picture1"));
-        Picture1->setBorderStyle(0);
-        Picture1->setScaleMode(forms::vbPixels);
-        Picture1->setAutoRedraw(true);
-    }
-};
-
 FenwrightCtrl::FenwrightCtrl(forms::Form& form, const QString& name, forms::Control* container)
     : ImagingCtrl(form, name, container), ControlWithObject(*this)
 {
@@ -98,9 +82,8 @@ FenwrightCtrl::FenwrightCtrl(forms::Form& form, const QString& name, forms::Cont
 FenwrightCtrl::~FenwrightCtrl()
 {
     delete m_panel.data();
-    for (forms::Form* f : {static_cast<forms::Form*>(m_sketch.get()), static_cast<forms::Form*>(m_surface.get())})
-        if (f)
-            f->Unload();
+    if (m_sketch)
+        m_sketch->Unload();
 }
 
 // ---- geometry --------------------------------------------------------------------
@@ -500,17 +483,7 @@ QImage FenwrightCtrl::pictureOf(int32_t view) const
     return r.isEmpty() ? QImage() : whole.copy(r);
 }
 
-int32_t FenwrightCtrl::onPrintSurface(const QImage& picture)
-{
-    if (!m_surface)
-        m_surface = std::make_unique<PrintSurface>();
-    m_surface->Load();
-    forms::PictureBox* box = m_surface->Picture1;
-    box->Move(0, 0, picture.width(), picture.height());
-    const int32_t dc = forms::hDCOf(*box);
-    forms::drawOnDC(dc, [&](QPainter& p, const QSize&) { p.drawImage(0, 0, picture); });
-    return dc;
-}
+int32_t FenwrightCtrl::onPrintSurface(const QImage& picture) { return m_surface.hold(picture); }
 
 void FenwrightCtrl::PrintView(int32_t& Width, int32_t& Height, int32_t& hDC)
 {

@@ -10,6 +10,7 @@
 #include "scan.h"
 
 #include <outside/volumeimaging/imagingctrl.h>
+#include <outside/volumeimaging/printsurface.h>
 
 #include <com/picture.h>
 #include <forms/activex.h>
@@ -27,7 +28,6 @@ namespace fenwright {
 
 class FenwrightCtrl;
 class NozzleSketch;
-class PrintSurface;
 
 using volumeimaging::View;
 using volumeimaging::ViewGeometry;
@@ -219,7 +219,7 @@ private:
     float m_sketchX = 0;
     QString m_sketchCaption;
     std::unique_ptr<NozzleSketch> m_sketch;
-    std::unique_ptr<PrintSurface> m_surface;
+    volumeimaging::PrintSurface m_surface;
     QPointer<QLabel> m_panel;
 };
 

@@ -88,10 +88,16 @@ void ImagingCtrl::SetColors(int16_t Count, vb::Array<int32_t>& Colors)
 {
     if (Count != kLevels || Colors.count() < kLevels)
         throw com::Error(5);
-    const int32_t first = Colors.lbound();
-    for (int i = 0; i < kLevels; ++i)
-        m_look.colors[size_t(i)] = uint32_t(Colors(first + i)) & 0x00FFFFFF;
+    takeColors(Colors.span());
     log(QStringLiteral("SetColors 13"));
+}
+
+void ImagingCtrl::takeColors(std::span<const int32_t> colours)
+{
+    if (colours.size() < size_t(kLevels))
+        throw com::Error(9);
+    for (int i = 0; i < kLevels; ++i)
+        m_look.colors[size_t(i)] = uint32_t(colours[size_t(i)]) & 0x00FFFFFF;
     InvalidateControl();
 }
 
@@ -108,7 +114,7 @@ void ImagingCtrl::updateTimer()
 void ImagingCtrl::OnTimer(int id)
 {
     if (id == kScanTimer && m_scanning)
-        emit ScanTick();
+        scanTick();
 }
 
 void ImagingCtrl::ResumeScan()
@@ -193,6 +199,13 @@ std::vector<int16_t> ImagingCtrl::dacCurve(const vb::Variant& points)
         throw com::Error(9);
     const auto span = a.span();
     return {span.begin(), span.begin() + kDacPoints};
+}
+
+float ImagingCtrl::valueOf(const vb::Variant& v)
+{
+    if (v.isObject())
+        return vb::CSng(com::invoke(v, u"Value", com::CallKind::Get));
+    return vb::CSng(v);
 }
 
 float ImagingCtrl::parameterValue(const vb::Variant& param)
@@ -280,7 +293,14 @@ QString ImagingCtrl::selectedText() const
 
 std::optional<QByteArrayView> ImagingCtrl::blockOf(const vb::Array<uint8_t>& data, int32_t size)
 {
-    if (size <= 0 || !data.isAllocated() || size > data.count())
+    if (!data.isAllocated())
+        return std::nullopt;
+    return blockOf(data.span(), size);
+}
+
+std::optional<QByteArrayView> ImagingCtrl::blockOf(std::span<const uint8_t> data, int32_t size)
+{
+    if (size <= 0 || size_t(size) > data.size())
         return std::nullopt;
     return QByteArrayView(reinterpret_cast<const char*>(data.data()), size);
 }
@@ -335,15 +355,15 @@ void ImagingCtrl::ZoomView(int32_t View)
     InvalidateControl();
 }
 
-void ImagingCtrl::paint(QPainter& p) const
+void ImagingCtrl::paint(QPainter& p, const ViewGeometry& g, ScanPainter& painter) const
 {
-    const ViewGeometry g = geometry();
     p.drawImage(0, 0,
-                m_painter.picture(g, m_look, recording(),
+                painter.picture(g, m_look, recording(),
                                   [this](QPainter& q, const ViewGeometry& at) { drawBackdrop(q, at); }));
     Overlay o = m_overlay;
     o.trace = shownTrace();
     drawOverlay(p, g, recording(), o);
+    drawOver(p, g);
 }
 
 QImage ImagingCtrl::viewImage() const
@@ -352,14 +372,24 @@ QImage ImagingCtrl::viewImage() const
     QImage img(size, QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);
-    paint(p);
+    paint(p, geometry(), m_painter);
+    return img;
+}
+
+QImage ImagingCtrl::imageAt(QSize size) const
+{
+    QImage img(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    ScanPainter painter;
+    QPainter p(&img);
+    paint(p, layout(size), painter);
     return img;
 }
 
 void ImagingCtrl::OnDraw(QPainter& p, const QRect& bounds)
 {
     p.fillRect(bounds, Qt::white);
-    paint(p);
+    paint(p, geometry(), m_painter);
 }
 
 QSize ImagingCtrl::printView(int32_t hDC)
@@ -461,6 +491,10 @@ void ImagingCtrl::keyDown(int& keyCode, int shift)
 {
     if (!m_active)
         return;
+    if (viewKey(keyCode, shift)) {
+        keyCode = 0;
+        return;
+    }
     const ViewGeometry g = geometry();
     const float stepL = g.lMax() / 200, stepX = (g.xMax() - g.xMin()) / 100, stepD = g.thickness() / 50;
     const bool ctrl = shift & forms::vbCtrlMask;

@@ -17,6 +17,7 @@
 
 #include <QStringList>
 #include <optional>
+#include <span>
 
 namespace volumeimaging {
 
@@ -57,7 +58,7 @@ public:
     Q_INVOKABLE virtual void ClearImage();
     Q_INVOKABLE void ResumeScan();
     Q_INVOKABLE void PauseScan();
-    Q_INVOKABLE void Redraw();
+    Q_INVOKABLE virtual void Redraw();
     Q_INVOKABLE virtual void Profile(int32_t Mode);
     Q_INVOKABLE virtual void ProfilingOff();
     Q_INVOKABLE void Measure(int32_t Kind);
@@ -71,6 +72,8 @@ public:
     const Look& look() const { return m_look; }
     // The control's picture as it paints it, at its size.
     QImage viewImage() const;
+    // The same picture laid out and drawn at another size (a print), the kept picture left as it is.
+    QImage imageAt(QSize size) const;
     // How often the kept picture was drawn whole.
     int wholeDraws() const { return m_painter.wholeDraws(); }
     // The events whose trigger is the operator's (keys, see NOTES.md).
@@ -105,9 +108,16 @@ protected:
     virtual void drawBackdrop(QPainter& p, const ViewGeometry& g) const {}
     // The trace the A-scan view shows, if any.
     virtual const std::vector<int16_t>* shownTrace() const { return nullptr; }
+    // What the control draws over the overlay (a view of its own), at every paint.
+    virtual void drawOver(QPainter& p, const ViewGeometry& g) const {}
+    // Each tick of the scan timer; the default raises ScanTick.
+    virtual void scanTick() { emit ScanTick(); }
     // Keys of the focused control, asked before the shared Ctrl+M and Ctrl+P and
     // for Escape when no profile is open; true when taken.
     virtual bool operatorKey(int keyCode, int shift) { return false; }
+    // Every key of the focused control, asked before anything else (a view of the control's own that
+    // takes the arrows); true when taken.
+    virtual bool viewKey(int keyCode, int shift) { return false; }
     // The shared events as the core raises them; a control whose events take
     // other arguments raises its own instead. Each default emits the signal.
     virtual void measureEvent(int32_t kind, int32_t second, float value) { emit MeasureReadout(kind, second, value); }
@@ -130,6 +140,8 @@ protected:
     void startInWorkMode(int32_t mode) { m_workMode = mode; }
     // The tick nearest a place in L and X, or nullptr when there is none.
     const Tick* tickNear(float l, float x) const;
+    // The 13 palette colours (0x00BBGGRR) from the first of `colours`; error 9 for fewer.
+    void takeColors(std::span<const int32_t> colours);
     // SetupProbe's twelve values, kept in `probe` and logged.
     void keepProbe(std::array<float, 12>& probe, float USVelocity, float ProbeDelay, float DisplayDelay, float Range,
                    int16_t AThreshold, int16_t SkipNo, int16_t ProbeAngle, float ProbeFront, int16_t RF, int16_t Mode,
@@ -141,6 +153,8 @@ protected:
     static std::vector<int16_t> dacCurve(const vb::Variant& points);
     // The Value of a parameter object (a swivel limit), or -1 when there is none.
     static float parameterValue(const vb::Variant& param);
+    // A number, or the Value of a parameter object handed in its place.
+    static float valueOf(const vb::Variant& v);
 
     // ---- recovery points: up to kMaxRecoveryPoints places (L, X), one of them selected
     static constexpr int kMaxRecoveryPoints = 10;
@@ -153,6 +167,11 @@ protected:
     void selectRecoveryPoint(int index);
     int recoveryPointCount() const { return int(m_points.size()); }
     int selectedRecoveryPoint() const { return m_selected; }
+    // The selected point's place (L, X), if one is selected.
+    std::optional<QPointF> selectedPoint() const
+    {
+        return m_selected < 0 ? std::nullopt : std::optional<QPointF>(m_points[size_t(m_selected)]);
+    }
     // Whether the scan holds traces to recover.
     bool hasTraces() const;
     // The selected point's result: the drawn trace of the tick nearest it and two lines on it.
@@ -162,6 +181,7 @@ protected:
 
     // The first Size bytes of a caller's block, or nothing when Size does not fit it.
     static std::optional<QByteArrayView> blockOf(const vb::Array<uint8_t>& data, int32_t size);
+    static std::optional<QByteArrayView> blockOf(std::span<const uint8_t> data, int32_t size);
 
     void InitProperties() override;
     void OnDraw(QPainter& p, const QRect& bounds) override;
@@ -177,7 +197,7 @@ private:
     void updateTimer();
     void cursorMoved();
     void endProfiling();
-    void paint(QPainter& p) const;
+    void paint(QPainter& p, const ViewGeometry& g, ScanPainter& painter) const;
 
     mutable ScanPainter m_painter;
     Look m_look;

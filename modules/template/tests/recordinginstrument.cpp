@@ -78,6 +78,14 @@ int16_t RecordingInstrument::GetValues(vb::Array<int16_t>& ValArray)
     return traceCount >= 0 ? traceCount : int16_t(trace.size());
 }
 
+int16_t RecordingInstrument::GetAveragedAScan(vb::Array<int16_t>& ValArray)
+{
+    log << QStringLiteral("GetAveragedAScan %1").arg(ValArray.count());
+    const size_t n = std::min(averaged.size(), size_t(ValArray.count()));
+    std::copy_n(averaged.begin(), n, ValArray.data());
+    return int16_t(n);
+}
+
 vb::Bool RecordingInstrument::GetDacArray(vb::Array<int16_t>& DacArray)
 {
     log << QStringLiteral("GetDacArray %1").arg(DacArray.count());

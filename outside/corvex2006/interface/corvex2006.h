@@ -7,7 +7,8 @@
 // Every instance of the process reads one simulated probe, the Probe object
 // (ProgID Corvex2006.Probe): scripts and tests move it, and so does the
 // "Probe position (simulated)" window it shows (drag; arrows 1 mm, Shift
-// 10 mm; Page Up/Down the swivel angle).
+// 10 mm; Page Up/Down the swivel angle; the distance to the reference and the
+// true air in its boxes).
 #include <com/unknown.h>
 #include <vb/bool.h>
 #include <vb/variant.h>
@@ -28,12 +29,12 @@ inline constexpr const char* kProbeProgId = "Corvex2006.Probe";
 
 namespace dispid {
 inline constexpr int AirVelocity = 1, ZeroOffset = 2, Base = 3, NoiseCheck = 4, AngleEnabled = 5,
-                     NoiseDetected = 6, XCoordinate = 7, LCoordinate = 8, Angle = 10, StartMeasure = 11,
-                     StopMeasure = 12, PipeMode = 14, CurveDiameter = 15, MicHeight = 16, Measuring = 17,
+                     NoiseDetected = 6, XCoordinate = 7, LCoordinate = 8, AngleRad = 9, Angle = 10,
+                     StartMeasure = 11, StopMeasure = 12, TimeCount = 13, PipeMode = 14, CurveDiameter = 15, MicHeight = 16, Measuring = 17,
                      CallLog = 18;
 // Probe
 inline constexpr int MoveTo = 1, X = 2, L = 3, ProbeAngle = 4, ProbeNoise = 5, ShowWindow = 6, HideWindow = 7,
-                     WeldMiddle = 8;
+                     WeldMiddle = 8, Distance = 9, TrueVelocity = 10, TrueZero = 11;
 } // namespace dispid
 
 // Lengths in millimetres; AirVelocity and ZeroOffset take a number or an
@@ -56,9 +57,14 @@ public:
     virtual vb::Bool NoiseDetected() const = 0;
     virtual float XCoordinate() const = 0;
     virtual float LCoordinate() const = 0;
+    // Angle in radians.
+    virtual float AngleRad() const = 0;
     virtual int16_t Angle() const = 0;
     virtual void StartMeasure() = 0;
     virtual void StopMeasure() = 0;
+    // Time of flight to the reference in timer counts (0.1 us), as the last
+    // measurement read it.
+    virtual int32_t TimeCount() const = 0;
     virtual int16_t PipeMode() const = 0;
     virtual void setPipeMode(int16_t mode) = 0;
     virtual float CurveDiameter() const = 0;
@@ -92,6 +98,14 @@ public:
     // X of the weld middle the arm is set up for (the middle of the
     // microphone base, measured from the left microphone as X is).
     virtual float WeldMiddle() const = 0;
+    // The probe's distance to the microphone reference (mm), and the air it
+    // travels through: velocity in mm per timer count and the zero offset (mm).
+    virtual float Distance() const = 0;
+    virtual void setDistance(float mm) = 0;
+    virtual float TrueVelocity() const = 0;
+    virtual void setTrueVelocity(float mmPerCount) = 0;
+    virtual float TrueZero() const = 0;
+    virtual void setTrueZero(float mm) = 0;
 
 protected:
     ~_Probe() = default;

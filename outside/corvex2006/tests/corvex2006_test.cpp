@@ -1,5 +1,6 @@
 // The position controls on a page, reading the one simulated probe: when readings follow it, the module
-// board holding the inputs, set-up values by object, both names of a member, and the Probe window's keys.
+// board holding the inputs, the time of flight, set-up values by object, both names of a member, and the
+// Probe window's keys and boxes.
 #include "classes.h"
 #include "corvexctrl.h"
 #include "probe.h"
@@ -138,13 +139,51 @@ TEST_F(Corvex2006Test, TheArmGivesTheWeldMiddleAndTheAngleIsTurnedTowardsIt)
     }
 }
 
+// The time of flight over the probe's distance to the reference in the true
+// air (0.0343 mm per count, 5 mm zero), frozen while no measurement runs.
+TEST_F(Corvex2006Test, TimeCountIsTheTimeOfFlightOfTheLastMeasurement)
+{
+    auto probeObject = com::createInstance<_Probe>(QString::fromLatin1(kProbeProgId));
+    probeObject->setDistance(60);
+    EXPECT_EQ(page.Veltimer->TimeCount(), 0);
+    page.Veltimer->StartMeasure();
+    EXPECT_EQ(page.Veltimer->TimeCount(), 1603);
+    com::invoke(com::qobjectOf(probeObject.get()), dispid::Distance, com::CallKind::Let, {{vb::Variant(int16_t(120))}});
+    EXPECT_EQ(vb::CLng(com::invoke(q(page.Veltimer), dispid::TimeCount, com::CallKind::Get)), 3353);
+    page.Veltimer->StopMeasure();
+    probeObject->setDistance(60);
+    EXPECT_EQ(page.Veltimer->TimeCount(), 3353);
+
+    // Another air: the calibration's relation distance = zero + velocity x count holds for it.
+    probeObject->setTrueVelocity(0.034f);
+    probeObject->setTrueZero(8);
+    page.Veltimer->StartMeasure();
+    EXPECT_EQ(page.Veltimer->TimeCount(), 1529); // (60 - 8) / 0.034 = 1529.4
+    moduleControl(4); // coordinate input off: the reading holds
+    probeObject->setDistance(120);
+    EXPECT_EQ(page.Veltimer->TimeCount(), 1529);
+}
+
+TEST_F(Corvex2006Test, AngleRadIsTheAngleInRadians)
+{
+    page.Veltimer->setBase(300);
+    page.Veltimer->StartMeasure();
+    for (int16_t swivel : {0, -20, 17, 90}) {
+        ProbeState::instance().setAngle(swivel);
+        const int16_t angle = page.Veltimer->Angle();
+        EXPECT_FLOAT_EQ(vb::CSng(com::invoke(q(page.Veltimer), dispid::AngleRad, com::CallKind::Get)),
+                        float(angle * M_PI / 180))
+            << swivel;
+    }
+}
+
 TEST_F(Corvex2006Test, SetUpValuesAreTakenFromObjectsAndReadBack)
 {
     Parameter airBrnUS(0.033f), micDia(18);
     com::invoke(q(page.Veltimer), dispid::AirVelocity, com::CallKind::Let,
                 {{vb::Variant(com::objectHandle(&airBrnUS).get())}});
     com::invoke(q(page.Veltimer), dispid::ZeroOffset, com::CallKind::Let, {{vb::Variant(com::objectHandle(&micDia).get())}});
-    com::invoke(q(page.Veltimer), dispid::Base, com::CallKind::Let, {{vb::Variant(220.0f)}});
+    com::invoke(q(page.Veltimer), dispid::Base, com::CallKind::Let, {{vb::Variant(int16_t(220))}});
     com::invoke(q(page.Veltimer), dispid::PipeMode, com::CallKind::Let, {{vb::Variant(int16_t(1))}});
     com::invoke(q(page.Veltimer), dispid::CurveDiameter, com::CallKind::Let, {{vb::Variant(406.4f)}});
     com::invoke(q(page.Veltimer), dispid::MicHeight, com::CallKind::Let, {{vb::Variant(int16_t(80))}});
@@ -205,6 +244,16 @@ TEST_F(Corvex2006Test, TheProbeWindowsKeysMoveTheProbeAndAMeasuringControlFollow
     test::mouseUp(*window->Field, at);
     EXPECT_NEAR(page.Veltimer->XCoordinate(), -40.0f, 2.0f);
     EXPECT_NEAR(page.Veltimer->LCoordinate(), 200.0f, 2.0f);
+
+    // The boxes show the distance and the air, and take what is typed.
+    EXPECT_EQ(window->txtDistance->Text(), QStringLiteral("60"));
+    EXPECT_EQ(window->txtVelocity->Text(), QStringLiteral("0.0343"));
+    window->txtDistance->setText(QStringLiteral("120"));
+    EXPECT_EQ(page.Veltimer->TimeCount(), 3353);
+    window->txtZero->setText(QStringLiteral("nonsense"));
+    EXPECT_EQ(probe.air().zero, 5.0f);
+    ProbeState::instance().setDistance(75);
+    EXPECT_EQ(window->txtDistance->Text(), QStringLiteral("75"));
     probe.hideWindow();
 }
 
