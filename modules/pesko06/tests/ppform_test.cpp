@@ -48,8 +48,55 @@ class MenuStateMap : public QObject {
     Q_PROPERTY(int16_t ScanStep MEMBER scanStep)
     Q_PROPERTY(com::Ref<com::IPicture> ViewMapPicture READ ViewMapPicture)
     Q_PROPERTY(com::Ref<com::IPicture> AScanPicture READ AScanPicture)
+    Q_PROPERTY(int16_t ReportValueF READ reportLogic WRITE setReportLogic)
+    Q_PROPERTY(int16_t ReportValueG READ reportContrast WRITE setReportContrast)
+    Q_PROPERTY(float Velocity MEMBER velocity)
+    Q_PROPERTY(float ProbeDelay MEMBER probeDelay)
+    Q_PROPERTY(float ProbeBase MEMBER base)
 
 public:
+    // ---- the commands, logged
+    Q_INVOKABLE void SnapshotAdd() { log << "SnapshotAdd"; }
+    Q_INVOKABLE void SnapshotRestore(int16_t n) { log << QStringLiteral("SnapshotRestore %1").arg(n); }
+    Q_INVOKABLE void SnapshotDelete(int16_t n) { log << QStringLiteral("SnapshotDelete %1").arg(n); }
+    Q_INVOKABLE void Refresh(int16_t n) { log << QStringLiteral("Refresh %1").arg(n); }
+    Q_INVOKABLE void LinearizeOn() { log << "LinearizeOn"; }
+    Q_INVOKABLE void LinearizeOff() { log << "LinearizeOff"; }
+    Q_INVOKABLE void LateralWaveOn(int32_t h, int16_t x, int16_t y) { panel("LateralWaveOn", h, x, y); }
+    Q_INVOKABLE void LateralWaveOff() { log << "LateralWaveOff"; }
+    Q_INVOKABLE void StraightenOn(int32_t h, int16_t x, int16_t y) { panel("StraightenOn", h, x, y); }
+    Q_INVOKABLE void StraightenOff() { log << "StraightenOff"; }
+    Q_INVOKABLE void GainChangeOn(int32_t h, int16_t x, int16_t y) { panel("GainChangeOn", h, x, y); }
+    Q_INVOKABLE void GainChangeOff() { log << "GainChangeOff"; }
+    Q_INVOKABLE void RecoveryOn(int32_t h, int16_t x, int16_t y) { panel("RecoveryOn", h, x, y); }
+    Q_INVOKABLE void RecoveryOff() { log << "RecoveryOff"; }
+    Q_INVOKABLE void MarkOn(int32_t h, int16_t x, int16_t y) { panel("MarkOn", h, x, y); }
+    Q_INVOKABLE void FlipHorizontal() { log << "FlipHorizontal"; }
+    Q_INVOKABLE void MeasureStart(int32_t kind, int32_t h, int16_t& x, int16_t& y)
+    {
+        panel(kind == 0 ? "MeasureStart 0" : "MeasureStart 1", h, x, y);
+    }
+    Q_INVOKABLE void ClearLastMark() { log << "ClearLastMark"; }
+    Q_INVOKABLE void ClearAllMarks() { log << "ClearAllMarks"; }
+    Q_INVOKABLE bool ApplySettings(float& b, float& v, float& d)
+    {
+        log << QStringLiteral("ApplySettings %1 %2 %3").arg(b).arg(v).arg(d);
+        return applies;
+    }
+    void panel(const char* what, int32_t h, int16_t x, int16_t y)
+    {
+        log << QStringLiteral("%1 %2 %3 %4").arg(QString::fromLatin1(what)).arg(h == hWnd ? "hWnd" : "?").arg(x).arg(y);
+    }
+    int16_t reportLogic() const { return logic; }
+    void setReportLogic(int16_t v) { logic = v; }
+    int16_t reportContrast() const { return contrast; }
+    // A contrast the map does not know is refused.
+    void setReportContrast(int16_t v)
+    {
+        if (v != refusedContrast)
+            contrast = v;
+    }
+
     Q_INVOKABLE int16_t ZoomPercent(int16_t Option) const { return int16_t(100 << Option); }
     Q_INVOKABLE void InitDisplay(int16_t) {}
     com::Ref<com::IPicture> ViewMapPicture() const { return com::makePicture(QImage(150, 100, QImage::Format_RGB32)); }
@@ -58,7 +105,11 @@ public:
     int16_t zoomMax = 2, zoomIndex = 0, palette = 0, measures = 0, snapshots = 0, contrast = 1, logic = 0,
             scanStep = 0;
     bool rectified = false, recoverActive = false, lateral = false, straightening = false, linearized = false;
-    float gain = 0;
+    float gain = 0, velocity = 5920, probeDelay = 2, base = 60;
+    int16_t refusedContrast = -1;
+    bool applies = true;
+    int32_t hWnd = 0;
+    QStringList log;
 };
 
 // The window with the stored scan's unit set by the test.
@@ -82,6 +133,7 @@ protected:
     }
     ~TofdPPWindow() override
     {
+        peskoModule().showSettingsDialog = nullptr;
         if (window.isLoaded())
             window.Unload();
         tmpl::PPWindow::printerSource() = saved;
@@ -444,6 +496,178 @@ TEST_F(TofdPPWindow, ThePointPage)
 
     printers.clear();
     EXPECT_TRUE(printed(QStringLiteral("x"), 1).isEmpty());
+}
+
+// ---- commands --------------------------------------------------------------------------
+
+TEST_F(TofdPPWindow, CommandsCallTheMapAndSetTheirMenus)
+{
+    open();
+    window.Show(); // laid out
+    map.hWnd = window.hWnd();
+    forms::Control& mapWindow = *window.controlNamed(QStringLiteral("ctrlTOFD"));
+    EXPECT_EQ(mapWindow.Left(), window.ScaleWidth() - 1 - mapWindow.Width());
+    EXPECT_EQ(window.Label1->Width(), mapWindow.Left());
+    EXPECT_EQ(window.lblLength->Width(), mapWindow.Left() - 2);
+    EXPECT_EQ(window.lblDLMeas->Left(), window.lblLMeas->Left() + window.lblLMeas->Width());
+    EXPECT_EQ(window.lblHMeasT->Top(), window.lblHMeas->Top() + window.lblHMeas->Height());
+    const QString anchor = QStringLiteral("hWnd %1").arg(int(vb::Round((window.lblLength->Width() - 202) / 2
+                                                                      + window.lblLength->Left())));
+    const int below = int(vb::Round(window.lblLength->Top() + window.lblLength->Height()));
+    const int lengthY = int(vb::Round(window.lblLMeas->Top() + window.lblLMeas->Height()));
+    map.linearized = true;
+    const int heightY = int(vb::Round(window.lblHMeas->Top() + window.lblHMeas->Height()));
+    struct {
+        const char* item;
+        int index; // -1: not an array item
+        QString call;
+    } cases[] = {
+        {"mnuSnapAdd", -1, "SnapshotAdd"},
+        {"mnuSnapRestore", 0, "SnapshotRestore 1"},
+        {"mnuSnapDelete", 0, "SnapshotDelete 1"},
+        {"mnuMark", -1, "MarkOn " + anchor + " 1"},
+        {"mnuLatOn", -1, "LateralWaveOn " + anchor + " 1"},
+        {"mnuStraightOn", -1, "StraightenOn " + anchor + " 1"},
+        {"mnuCGOn", -1, "GainChangeOn " + anchor + QStringLiteral(" %1").arg(below)},
+        {"mnuCGOff", -1, "GainChangeOff"},
+        {"mnuRecOn", -1, "RecoveryOn " + anchor + QStringLiteral(" %1").arg(below)},
+        {"mnuRecOff", -1, "RecoveryOff"},
+        {"mnuMeasL", -1, QStringLiteral("MeasureStart 0 hWnd %1 %2").arg(int(window.lblLMeas->Left())).arg(lengthY)},
+        {"mnuMeasH", -1, "MeasureStart 1 " + anchor + QStringLiteral(" %1").arg(heightY)},
+        {"mnuClearLast", -1, "ClearLastMark"},
+        {"mnuClearAll", -1, "ClearAllMarks"},
+        {"mnuLinOn", -1, "LinearizeOn"},
+        {"mnuLinOff", -1, "LinearizeOff"},
+        {"mnuFlip", -1, "FlipHorizontal"},
+        {"mnuLatOff", -1, ""},      // not on: nothing
+        {"mnuStraightOff", -1, ""}, // not on: nothing
+    };
+    for (const auto& c : cases) {
+        map.log.clear();
+        forms::Menu* m = c.index < 0 ? menu(c.item) : item(c.item, c.index);
+        m->click();
+        EXPECT_EQ(map.log, c.call.isEmpty() ? QStringList{} : QStringList{c.call}) << c.item;
+    }
+    EXPECT_TRUE(window.lblLength->Visible());
+    EXPECT_TRUE(window.lblHMeas->Visible());
+    EXPECT_FALSE(window.lblHMeasT->Visible()) << "linearised: no time labels";
+
+    map.lateral = map.straightening = true;
+    map.log.clear();
+    menu("mnuLatOn")->click();
+    menu("mnuStraightOn")->click();
+    EXPECT_TRUE(map.log.isEmpty()) << "already on";
+    menu("mnuLatOff")->click();
+    menu("mnuStraightOff")->click();
+    EXPECT_EQ(map.log, (QStringList{"LateralWaveOff", "StraightenOff"}));
+
+    menu("mnuThermal")->click();
+    EXPECT_EQ(map.palette, 1);
+    EXPECT_TRUE(menu("mnuThermal")->Checked());
+    menu("mnuGray")->click();
+    EXPECT_EQ(map.palette, 0);
+    EXPECT_FALSE(menu("mnuThermal")->Checked());
+    menu("mnuRectify")->click();
+    EXPECT_TRUE(map.rectified);
+    EXPECT_TRUE(menu("mnuRectify")->Checked());
+    item("mnuZoomOption", 2)->click();
+    EXPECT_EQ(map.zoomIndex, 2);
+    EXPECT_TRUE(item("mnuZoomOption", 2)->Checked());
+    EXPECT_FALSE(item("mnuZoomOption", 0)->Checked());
+}
+
+TEST_F(TofdPPWindow, ContrastLogicLinearisationAndFlip)
+{
+    open();
+    map.refusedContrast = 2;
+    map.contrast = 1;
+    item("mnuTOFDRangeSet", 2)->click();
+    EXPECT_TRUE(item("mnuTOFDRangeSet", 1)->Checked()) << "the map's own contrast";
+    EXPECT_FALSE(item("mnuTOFDRangeSet", 2)->Checked());
+    item("mnuTOFDRangeSet", 0)->click();
+    EXPECT_TRUE(item("mnuTOFDRangeSet", 0)->Checked());
+    EXPECT_EQ(map.log.last(), QStringLiteral("Refresh 1"));
+
+    for (int i : {1, 0, 0}) {
+        item("mnuTOFDLogicSet", i)->click();
+        EXPECT_TRUE(item("mnuTOFDLogicSet", i)->Checked());
+        EXPECT_FALSE(item("mnuTOFDLogicSet", 1 - i)->Checked());
+        EXPECT_EQ(map.logic, i);
+    }
+
+    menu("mnuLinOn")->click();
+    for (const char* m : {"mnuLat", "mnuStraight", "mnuRecover", "mnuGain", "mnuMark", "mnuZoom"})
+        EXPECT_FALSE(menu(m)->Enabled()) << m;
+    EXPECT_TRUE(menu("mnuLinOn")->Checked());
+    menu("mnuFlip")->click();
+    for (const char* m : {"mnuLat", "mnuStraight", "mnuRecover", "mnuGain", "mnuMark", "mnuZoom"})
+        EXPECT_TRUE(menu(m)->Enabled()) << m;
+    EXPECT_TRUE(menu("mnuLinOff")->Checked());
+    EXPECT_TRUE(menu("mnuLatOff")->Checked());
+    EXPECT_TRUE(item("mnuZoomOption", 0)->Checked());
+
+    // With Zoom hidden neither touches it.
+    menu("mnuZoom")->setVisible(false);
+    menu("mnuZoom")->setEnabled(true);
+    menu("mnuLinOn")->click();
+    EXPECT_TRUE(menu("mnuZoom")->Enabled());
+    menu("mnuZoom")->setEnabled(false);
+    menu("mnuFlip")->click();
+    EXPECT_FALSE(menu("mnuZoom")->Enabled());
+}
+
+TEST_F(TofdPPWindow, TheSettingsTimerHandsChangedValuesToTheMap)
+{
+    open();
+    int opened = 0;
+    std::function<void()> answer;
+    peskoModule().showSettingsDialog = [&](forms::Form&) {
+        ++opened;
+        auto& ctx = peskoModule().pesko();
+        EXPECT_EQ(ctx.TfdSettingsVelocity, 5920.0f);
+        EXPECT_EQ(ctx.TfdSettingsBase, 60.0f);
+        EXPECT_EQ(ctx.TfdSettingsResult, 2);
+        if (answer)
+            answer();
+    };
+    menu("mnuChangeParams")->click();
+    forms::test::advance(60);
+    EXPECT_EQ(opened, 1) << "cancelled";
+    EXPECT_TRUE(map.log.filter(QStringLiteral("ApplySettings")).isEmpty());
+
+    answer = [] { peskoModule().pesko().TfdSettingsResult = 0; };
+    menu("mnuChangeParams")->click();
+    forms::test::advance(60);
+    EXPECT_EQ(opened, 2);
+    EXPECT_TRUE(map.log.filter(QStringLiteral("ApplySettings")).isEmpty()) << "OK unchanged";
+    EXPECT_TRUE(harness.boxes().shown().empty());
+
+    answer = [] {
+        peskoModule().pesko().TfdSettingsResult = 0;
+        peskoModule().pesko().TfdSettingsVelocity = 3000;
+    };
+    map.applies = true;
+    menu("mnuMeas")->setEnabled(false);
+    menu("mnuChangeParams")->click();
+    forms::test::advance(60);
+    EXPECT_EQ(map.log.filter(QStringLiteral("ApplySettings")), QStringList{"ApplySettings 60 3000 2"});
+    EXPECT_TRUE(menu("mnuMeas")->Enabled());
+
+    map.applies = false;
+    harness.boxes().answer(forms::vbYes);
+    menu("mnuChangeParams")->click();
+    forms::test::advance(60);
+    EXPECT_EQ(opened, 4);
+    EXPECT_FALSE(menu("mnuMeas")->Enabled());
+    EXPECT_FALSE(menu("mnuLin")->Enabled());
+    EXPECT_TRUE(menu("mnuLinOff")->Checked());
+    for (const char* m : {"mnuLat", "mnuStraight", "mnuRecover", "mnuGain", "mnuMark"})
+        EXPECT_TRUE(menu(m)->Enabled()) << m;
+    ASSERT_EQ(prompts(), std::vector<QString>{lang(706)});
+    answer = nullptr;
+    forms::test::advance(60);
+    EXPECT_EQ(opened, 5) << "Yes opens the dialog again 50 ms later";
+    peskoModule().showSettingsDialog = nullptr;
 }
 
 // ---- a recorded scan opened -------------------------------------------------------------
