@@ -237,6 +237,7 @@ void PPForm::design()
         {mnuMeasL, &PPForm::mnuMeasL_Click},           {mnuMeasH, &PPForm::mnuMeasH_Click},
         {mnuClearLast, &PPForm::mnuClearLast_Click},   {mnuClearAll, &PPForm::mnuClearAll_Click},
         {mnuRecOn, &PPForm::mnuRecOn_Click},           {mnuRecOff, &PPForm::mnuRecOff_Click},
+        {mnuExit, &PPForm::mnuExit_Click},
     };
     for (const auto& [item, handler] : commands)
         connect(item, &forms::Control::Click, this, handler);
@@ -624,6 +625,12 @@ void PPForm::mnuRecOn_Click()
 }
 
 void PPForm::mnuRecOff_Click() { call(u"RecoveryOff"); }
+
+void PPForm::mnuExit_Click()
+{
+    if (m_reader)
+        m_reader->CloseModule();
+}
 
 // ---------------------------------------------------------------- the map's events
 

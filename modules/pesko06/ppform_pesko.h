@@ -108,6 +108,7 @@ public slots:
     void mnuClearAll_Click();
     void mnuRecOn_Click();
     void mnuRecOff_Click();
+    void mnuExit_Click();
 
 protected:
     // The unit text of the stored scan ("mm" or "in"): the Reader's.

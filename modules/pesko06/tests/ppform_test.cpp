@@ -5,9 +5,13 @@
 // the Reader in the window.
 #include "pesko.h"
 #include "ppform_pesko.h"
+#include "ppinfo_pesko.h"
+#include "settings_pesko.h"
+#include "tfdgain_pesko.h"
 
 #include "modulefixture.h"
 #include "ppfixture.h"
+#include "wizard_fixture.h"
 
 #include <module1.h>
 
@@ -22,6 +26,7 @@
 #include <outside/tofd/tests/windows.h>
 #include <print/printer.h>
 #include <registry/key.h>
+#include <vb/beep.h>
 
 #include <QSet>
 #include <testsupport/hostfiles.h>
@@ -53,6 +58,7 @@ class MenuStateMap : public QObject {
     Q_PROPERTY(float Velocity MEMBER velocity)
     Q_PROPERTY(float ProbeDelay MEMBER probeDelay)
     Q_PROPERTY(float ProbeBase MEMBER base)
+    Q_PROPERTY(float TmpGainChange READ gain_ WRITE preview)
 
 public:
     // ---- the commands, logged
@@ -87,6 +93,8 @@ public:
     {
         log << QStringLiteral("%1 %2 %3 %4").arg(QString::fromLatin1(what)).arg(h == hWnd ? "hWnd" : "?").arg(x).arg(y);
     }
+    float gain_() const { return gain; }
+    void preview(float db) { log << QStringLiteral("TmpGainChange %1").arg(db); }
     int16_t reportLogic() const { return logic; }
     void setReportLogic(int16_t v) { logic = v; }
     int16_t reportContrast() const { return contrast; }
@@ -127,17 +135,18 @@ protected:
     TofdPPWindow() : ModuleFixture(peskoModule())
     {
         tmpl::LoadLanguage(peskoModule());
+        EXPECT_TRUE(tmpl::test::registerComponentLibraries()); // the dialogs' spinners and buttons
         EXPECT_EQ(lang(694), QStringLiteral("|"));
         saved = tmpl::PPWindow::printerSource();
         tmpl::PPWindow::printerSource() = {[this] { return printers; }, [this] { return current; }};
     }
     ~TofdPPWindow() override
     {
-        peskoModule().showSettingsDialog = nullptr;
         if (window.isLoaded())
             window.Unload();
         tmpl::PPWindow::printerSource() = saved;
-        peskoModule().showGainDialog = nullptr;
+        peskoModule().showGainDialog = gainDialog;
+        peskoModule().showSettingsDialog = settingsDialog;
         peskoModule().resetContext();
     }
     void open()
@@ -172,6 +181,8 @@ protected:
         gastrowClass{gastrow::kClasses[0]}, reportClass{tmpl::test::kFakeReportEntry};
 
     tmpl::PPWindow::PrinterSource saved;
+    std::function<void(forms::Form&)> gainDialog = peskoModule().showGainDialog,
+                                      settingsDialog = peskoModule().showSettingsDialog;
     QList<print::PrinterInfo> printers{{QStringLiteral("Laser"), {}, {}}};
     QString current = QStringLiteral("Laser");
     MenuStateMap map;
@@ -381,6 +392,7 @@ TEST_F(TofdPPWindow, GainSettingsAndProcessing)
     EXPECT_TRUE(menu("mnuCGOn")->Checked());
 
     float newGain = 0;
+    peskoModule().showGainDialog = nullptr;
     window.ctrlTOFD_GainChangeRequest(newGain);
     EXPECT_EQ(newGain, tofd::kGainCancelled) << "no dialog: cancelled";
     QObject* target = nullptr;
@@ -667,7 +679,176 @@ TEST_F(TofdPPWindow, TheSettingsTimerHandsChangedValuesToTheMap)
     answer = nullptr;
     forms::test::advance(60);
     EXPECT_EQ(opened, 5) << "Yes opens the dialog again 50 ms later";
-    peskoModule().showSettingsDialog = nullptr;
+}
+
+// ---- the gain dialog ------------------------------------------------------------------
+
+TEST_F(TofdPPWindow, TheGainDialogStepsShowsAndPreviews)
+{
+    open();
+    struct Case {
+        float start;
+        std::vector<int> steps; // +1 up, -1 down
+        bool ok;                // Enter, else Escape
+        float result;
+        QString shown; // after the steps
+        int previews;
+    };
+    const Case cases[] = {
+        {0, {}, true, 0, "0.0 dB", 0},
+        {0, {1}, true, 0.1f, "+0.1 dB", 1},
+        {5.9f, {1}, true, 6, "+6.0 dB", 1},
+        {5.9f, {1, 1}, true, 6, "+6.0 dB", 2},
+        {-6, {-1}, true, -6, "-6.0 dB", 1},
+        {-6, {-1, 1}, true, -5.9f, "-5.9 dB", 2},
+        {7.3f, {1}, true, 7.3f, "+7.3 dB", 1},
+        {7.3f, {1, -1}, true, 7.2f, "+7.2 dB", 2},
+        {0, {1, 1, 1}, true, 0.3f, "+0.3 dB", 3},
+        {0, {1, 1}, false, 12, "+0.2 dB", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.start).arg(c.steps.size()).toStdString());
+        map.gain = c.start;
+        map.log.clear();
+        QString shown;
+        harness.whenModal([&](forms::Form& f) {
+            auto& d = static_cast<frmTfdGain&>(f);
+            for (int st : c.steps)
+                st > 0 ? d.ISpin1_ValueUp() : d.ISpin1_ValueDown();
+            shown = d.shownText();
+            forms::test::click(c.ok ? *d.Command3 : *d.Command4);
+        });
+        float result = 0;
+        window.ctrlTOFD_GainChangeRequest(result);
+        EXPECT_EQ(harness.modalPending(), 0u);
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(shown, lang(656).isEmpty() ? shown : c.shown);
+        EXPECT_EQ(map.log.filter(QStringLiteral("TmpGainChange")).size(), c.previews);
+    }
+
+    // No target: the value steps, nothing is previewed.
+    peskoModule().pesko().TfdGainValue = 1;
+    map.log.clear();
+    frmTfdGain dialog;
+    dialog.Load();
+    dialog.ISpin1_ValueUp();
+    EXPECT_FLOAT_EQ(peskoModule().pesko().TfdGainValue, 1.1f);
+    EXPECT_TRUE(map.log.isEmpty());
+    dialog.Unload();
+}
+
+// ---- the settings dialog -----------------------------------------------------------------
+
+TEST_F(TofdPPWindow, TheSettingsDialogStepsWithinTheLimits)
+{
+    using R = frmSettings::Row;
+    Pesko06Context& ctx = peskoModule().pesko();
+    struct Case {
+        const char* what;
+        bool inches;
+        R row;
+        float start;
+        int16_t index; // -1: as left by the case before
+        bool up;
+        float after;
+        bool beeps;
+    };
+    const Case cases[] = {
+        {"velocity at the maximum", false, R::Velocity, 20000, 0, true, 20000, true},
+        {"velocity capped", false, R::Velocity, 19990, 5, true, 20000, false},
+        {"delay at 0", false, R::Delay, 0, 0, false, 0, true},
+        {"delay to 0", false, R::Delay, 0.005f, 0, false, 0, false},
+        {"delay at 70", false, R::Delay, 70, 0, true, 70, true},
+        {"below the minimum, down", false, R::Velocity, 250, 3, false, 300, false},
+        {"below the minimum, up", false, R::Velocity, 250, 3, true, 260, false},
+        {"base above the maximum", false, R::Base, 600, 0, true, 500, false},
+        {"inch velocity", true, R::Velocity, 100, 0, true, 100.1f, false},
+        {"inch base", true, R::Base, 2, 0, false, 1.99f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ctx.TfdInchUnits = c.inches ? -1 : 0;
+        ctx.TfdSettingsVelocity = c.row == R::Velocity ? c.start : 5000;
+        ctx.TfdSettingsBase = c.row == R::Base ? c.start : 60;
+        ctx.TfdSettingsProbeDelay = c.row == R::Delay ? c.start : 2;
+        ctx.TfdVelocityStepIndex = ctx.TfdBaseStepIndex = ctx.TfdDelayStepIndex = c.index;
+        frmSettings d;
+        d.Load();
+        const int64_t beeps = vb::BeepCount();
+        d.stepValue(c.row, c.up);
+        EXPECT_FLOAT_EQ(d.value(c.row), c.after);
+        EXPECT_EQ(vb::BeepCount() - beeps, c.beeps ? 1 : 0);
+        d.Unload();
+    }
+
+    // Steps: the first opening, the cycle, the reset for the unit.
+    ctx.TfdVelocityStepIndex = ctx.TfdBaseStepIndex = ctx.TfdDelayStepIndex = 0;
+    for (bool inches : {false, true}) {
+        ctx.TfdInchUnits = inches ? -1 : 0;
+        frmSettings d;
+        d.Load();
+        EXPECT_FLOAT_EQ(d.stepOf(R::Velocity), inches ? 0.1f : 1);
+        EXPECT_FLOAT_EQ(d.stepOf(R::Base), inches ? 0.01f : 1);
+        EXPECT_FLOAT_EQ(d.stepOf(R::Delay), 0.01f);
+        EXPECT_EQ(d.rows[R::Velocity].caption->Caption(), lang(inches ? 804 : 802));
+        d.Unload();
+    }
+    ctx.TfdInchUnits = 0;
+    ctx.TfdVelocityStepIndex = 9;
+    {
+        frmSettings d;
+        d.Load();
+        EXPECT_FLOAT_EQ(d.stepOf(R::Velocity), 1000);
+        EXPECT_EQ(d.rows[R::Velocity].stepLabel->Caption(), QStringLiteral("1000"));
+        forms::test::click(*d.rows[R::Velocity].stepButton);
+        EXPECT_FLOAT_EQ(d.stepOf(R::Velocity), 1);
+        d.Unload();
+    }
+    ctx.TfdVelocityStepIndex = 9;
+    ctx.TfdInchUnits = -1;
+    {
+        frmSettings d;
+        d.Load();
+        EXPECT_EQ(ctx.TfdVelocityStepIndex, 3);
+        EXPECT_FLOAT_EQ(d.stepOf(R::Velocity), 1);
+        d.Unload();
+    }
+}
+
+TEST_F(TofdPPWindow, TheSettingsDialogOkAndCancel)
+{
+    Pesko06Context& ctx = peskoModule().pesko();
+    ctx.TfdSettingsVelocity = 5920;
+    ctx.TfdSettingsBase = 60;
+    ctx.TfdSettingsProbeDelay = 2;
+    ctx.TfdSettingsResult = 2;
+    harness.whenModal([](forms::Form& f) {
+        auto& d = static_cast<frmSettings&>(f);
+        d.stepValue(frmSettings::Velocity, true);
+        d.stepValue(frmSettings::Base, false);
+        forms::test::click(*d.Command14); // Escape
+    });
+    ShowSettingsDialog(window);
+    EXPECT_EQ(ctx.TfdSettingsResult, 2);
+    EXPECT_EQ(ctx.TfdSettingsVelocity, 5920.0f);
+    EXPECT_EQ(ctx.TfdSettingsBase, 60.0f);
+
+    harness.whenModal([](forms::Form& f) { static_cast<frmSettings&>(f).Command3_Click(); });
+    ShowSettingsDialog(window);
+    EXPECT_EQ(ctx.TfdSettingsResult, 0);
+    EXPECT_EQ(ctx.TfdSettingsVelocity, 5920.0f);
+    EXPECT_EQ(ctx.TfdSettingsProbeDelay, 2.0f);
+
+    harness.whenModal([](forms::Form& f) {
+        auto& d = static_cast<frmSettings&>(f);
+        d.stepValue(frmSettings::Delay, true);
+        EXPECT_EQ(d.valueText(frmSettings::Delay), QStringLiteral("2.01"));
+        d.Command3_Click();
+    });
+    ShowSettingsDialog(window);
+    EXPECT_EQ(ctx.TfdSettingsResult, 0);
+    EXPECT_FLOAT_EQ(ctx.TfdSettingsProbeDelay, 2.01f);
+    EXPECT_EQ(harness.modalPending(), 0u);
 }
 
 // ---- a recorded scan opened -------------------------------------------------------------
@@ -744,6 +925,17 @@ TEST_F(TofdPPOpen, ARecordedScanOpensInTheWindowAndClosingReleasesIt)
         for (int x = 0; x < grab.width(); x += 3)
             colours.insert(grab.pixel(x, y));
     EXPECT_GT(colours.size(), 8) << "the map is drawn";
+
+    // The set-up view over the disabled window, the window enabled again when it closes.
+    window->mnuInspSetup->click();
+    EXPECT_FALSE(window->Enabled());
+    PPSetup* setup = nullptr;
+    for (forms::Form* f : forms::Forms())
+        if (auto* p = qobject_cast<PPSetup*>(f); p && p->isLoaded())
+            setup = p;
+    ASSERT_NE(setup, nullptr);
+    setup->ClosePage();
+    EXPECT_TRUE(window->Enabled());
 
     reader->CloseModule();
     EXPECT_EQ(shownWindow(), nullptr);
