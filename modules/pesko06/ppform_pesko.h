@@ -76,12 +76,48 @@ public slots:
     void ctrlTOFD_LengthMeasureAllowed(bool Allowed);
     void tmrSettings_Tick();
 
+    // ---- menu commands
+    void mnuSnapAdd_Click();
+    void mnuSnapRestore_Click(int Index);
+    void mnuSnapDelete_Click(int Index);
+    void mnuGray_Click();
+    void mnuThermal_Click();
+    void mnuRectify_Click();
+    void mnuObject_Click();
+    void mnuData_Click();
+    void mnuInstr_Click();
+    void mnuProbe_Click();
+    void mnuInspSetup_Click();
+    void mnuZoomOption_Click(int Index);
+    void mnuTOFDLogicSet_Click(int Index);
+    void mnuTOFDRangeSet_Click(int Index);
+    void mnuChangeParams_Click();
+    void mnuMark_Click();
+    void mnuLinOn_Click();
+    void mnuLinOff_Click();
+    void mnuLatOn_Click();
+    void mnuLatOff_Click();
+    void mnuStraightOn_Click();
+    void mnuStraightOff_Click();
+    void mnuCGOn_Click();
+    void mnuCGOff_Click();
+    void mnuFlip_Click();
+    void mnuMeasL_Click();
+    void mnuMeasH_Click();
+    void mnuClearLast_Click();
+    void mnuClearAll_Click();
+    void mnuRecOn_Click();
+    void mnuRecOff_Click();
+    void mnuExit_Click();
+
 protected:
     // The unit text of the stored scan ("mm" or "in"): the Reader's.
     virtual QString fileUnit() const;
     void design() override;
     void Form_Load() override;
     QStringList printMenuItems() const override;
+    void Form_Resize() override;
+    std::unique_ptr<tmpl::PPInfoPage> newPage(tmpl::PPPage page) override;
 
 private:
     void SetCaptions();
@@ -98,8 +134,17 @@ private:
     void askSettings();
     void tick(forms::Menu* on, forms::Menu* off, bool state);
     void enableProcessingMenus(bool on);
-    // The small windows' anchor below lblLength.
+    // The small windows' anchor over lblLength, and the row just below it.
     int16_t anchorX() const;
+    int16_t belowLength() const;
+    void let(QStringView member, const vb::Variant& value);
+    vb::Variant call(QStringView member, std::initializer_list<vb::Variant> args = {});
+    // The map opens its small panel at (anchor, y).
+    void openPanel(QStringView member, int16_t y);
+    void showEmpty(std::initializer_list<forms::Label*> labels);
+    // Linearisation's enable list (the three processing menus, gain, mark, zoom while shown).
+    void enableForLinearized(bool linearized);
+    void tickZoomOption(int16_t index);
 
     QObject* m_map = nullptr;
 };
