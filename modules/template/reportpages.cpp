@@ -438,7 +438,7 @@ void ReportPages::multiEchoLine()
     m_report.NewLine();
 }
 
-void ReportPages::siteLines()
+void ReportPages::siteLines(bool closingGap)
 {
     auto& r = m_report;
     r.PrintText(text(106) + value(u"InspSite"));
@@ -447,7 +447,8 @@ void ReportPages::siteLines()
     r.NewLine();
     r.PrintText(text(253) + value(u"Inspector"));
     r.NewLine();
-    r.NewLine();
+    if (closingGap)
+        r.NewLine();
     r.PrintText(text(254));
     r.NewLine();
 }
@@ -482,7 +483,7 @@ void ReportPages::PrintResults(bool WholeReport)
     if (!WholeReport) {
         r.NewDocument();
         // The truth values as paper flags: Letter is -1 here.
-        setPage(a4 ? vb::False.value() : vb::True.value(), a4 ? m_style.graphicsA4 : m_style.graphicsLetter);
+        setPage(a4 ? vb::False.value() : m_style.letterFlag, a4 ? m_style.graphicsA4 : m_style.graphicsLetter);
         r.PageNumbers(QString());
     }
     const com::Ref<com::IPicture> view = captureView();
@@ -516,7 +517,7 @@ void ReportPages::PrintResults(bool WholeReport)
     printOut(m_style.graphicsPrintOutTitle);
 }
 
-void ReportPages::PrintViewPage(int32_t View, bool Flag, const ViewPageStyle& style)
+void ReportPages::PrintViewPage(int32_t View, bool Flag, const ViewPageStyle& style, const ViewSource* source)
 {
     if (!m_window.printersPresent())
         return;
@@ -536,7 +537,12 @@ void ReportPages::PrintViewPage(int32_t View, bool Flag, const ViewPageStyle& st
 
     QObject* control = m_window.imagingControl();
     vb::Variant size[] = {int32_t(0), int32_t(0), int32_t(0)};
-    com::invokeByRef(control, u"PrintView", com::CallKind::Method, size);
+    if (source) {
+        size[0] = source->width;
+        size[1] = source->height;
+    } else {
+        com::invokeByRef(control, u"PrintView", com::CallKind::Method, size);
+    }
     const int32_t W = size[0].toLong(), H = size[1].toLong();
     const com::Ref<com::IPicture> scale = m_window.colourScalePicture();
     // A page without a view to hold is not started: an unknown view, the end
@@ -551,8 +557,12 @@ void ReportPages::PrintViewPage(int32_t View, bool Flag, const ViewPageStyle& st
     pic->setBorderStyle(0);
     pic->Move(pic->Left(), pic->Top(), W, H);
     pic->setAutoRedraw(true);
-    vb::Variant draw[] = {W, H, pic->hDC()};
-    com::invokeByRef(control, u"PrintView", com::CallKind::Method, draw);
+    if (source) {
+        forms::BitBlt(pic->hDC(), 0, 0, W, H, source->dc, 0, 0, forms::SRCCOPY);
+    } else {
+        vb::Variant draw[] = {W, H, pic->hDC()};
+        com::invokeByRef(control, u"PrintView", com::CallKind::Method, draw);
+    }
 
     r.NewDocument();
     r.SetPage(paperFlag(), 25, 20, 20, 20);
@@ -623,7 +633,7 @@ void ReportPages::PrintProcessingPage()
     const com::Ref<com::IPicture> view = captureView();
 
     r.NewDocument();
-    setPage(a4 ? vb::False.value() : vb::True.value(), a4 ? m_style.processingA4 : m_style.processingLetter);
+    setPage(a4 ? vb::False.value() : m_style.letterFlag, a4 ? m_style.processingA4 : m_style.processingLetter);
     r.PageNumbers(QString());
 
     titleFont(m_style.processingTitleSize);
@@ -676,14 +686,14 @@ void ReportPages::PrintProcessingPage()
     r.NewLine();
     dacNotes();
     multiEchoLine();
-    siteLines();
+    siteLines(m_style.processingClosingGap);
 
     QObject* control = m_window.imagingControl();
     const int n = std::clamp(int(get(control, u"PointCount").toLong()), 0, 10);
     if (n > 0) {
         const auto t = r.TableFont();
         const auto pointTitle = [&] {
-            f->setSize(18);
+            f->setSize(m_style.processingTitleSize);
             f->setName(kReportFont);
             f->setUnderline(vb::True);
             r.setAlign(AlignCentre);
@@ -729,6 +739,8 @@ void ReportPages::PrintProcessingPage()
         }
     }
     fileLine();
+    if (n > 0 && m_style.cellAlignAfterPoints)
+        r.CellAlign(0);
     printOut(m_style.processingPrintOutTitle);
 }
 

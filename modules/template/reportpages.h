@@ -117,6 +117,19 @@ struct ReportStyle {
     bool captureByCopy = false;
     // The first page's pipe radius line.
     bool radiusLine = true;
+    // The paper flag of Letter on the graphics-only and the post-processing
+    // page (the template's: the truth value -1; A4 is 0 either way).
+    int16_t letterFlag = -1;
+    // The post-processing page: an empty line before the closing line of the
+    // signature block, and CellAlign(0) after the footer of point pages.
+    bool processingClosingGap = true;
+    bool cellAlignAfterPoints = false;
+};
+
+// The view a module's imaging control hands with its print event: its size
+// in pixels and the device context that holds it.
+struct ViewSource {
+    int32_t width = 0, height = 0, dc = 0;
 };
 
 // The report pages; a module's report class derives from it and uses its
@@ -133,7 +146,9 @@ public:
     void PrintInstrumentPage(Reader& TheReader);
     virtual void PrintResults(bool WholeReport);
     // The imaging control's print-page event: one page with the view, printed at once.
-    void PrintViewPage(int32_t View, bool Flag, const ViewPageStyle& style = {});
+    // View 0 … 3 (pattern, top, side, end). With a source the page takes the
+    // view from its device context; without, the control is asked for it.
+    void PrintViewPage(int32_t View, bool Flag, const ViewPageStyle& style = {}, const ViewSource* source = nullptr);
     // The post-processing page and, when points were added, their pages.
     virtual void PrintProcessingPage();
 
@@ -159,7 +174,7 @@ protected:
     void dataTable(float tableFontSize);
     void dacNotes();
     void multiEchoLine();
-    void siteLines();
+    void siteLines(bool closingGap = true);
     void fileLine();
     QString radiusCaption() const;
     void cellLines(const QStringList& lines);
