@@ -446,7 +446,7 @@ void ReportPages::multiEchoLine()
     m_report.NewLine();
 }
 
-void ReportPages::siteLines()
+void ReportPages::siteLines(bool closingGap)
 {
     auto& r = m_report;
     r.PrintText(text(106) + value(u"InspSite"));
@@ -455,7 +455,8 @@ void ReportPages::siteLines()
     r.NewLine();
     r.PrintText(text(253) + value(u"Inspector"));
     r.NewLine();
-    r.NewLine();
+    if (closingGap)
+        r.NewLine();
     r.PrintText(text(254));
     r.NewLine();
 }
@@ -523,7 +524,7 @@ void ReportPages::PrintResults(bool WholeReport)
     printOut(m_style.graphicsPrintOutTitle);
 }
 
-void ReportPages::PrintViewPage(int32_t View, bool Flag, const ViewPageStyle& style)
+void ReportPages::PrintViewPage(int32_t View, bool Flag, const ViewPageStyle& style, const ViewSource* source)
 {
     if (!m_window.printersPresent())
         return;
@@ -543,7 +544,12 @@ void ReportPages::PrintViewPage(int32_t View, bool Flag, const ViewPageStyle& st
 
     QObject* control = m_window.imagingControl();
     vb::Variant size[] = {int32_t(0), int32_t(0), int32_t(0)};
-    com::invokeByRef(control, u"PrintView", com::CallKind::Method, size);
+    if (source) {
+        size[0] = source->width;
+        size[1] = source->height;
+    } else {
+        com::invokeByRef(control, u"PrintView", com::CallKind::Method, size);
+    }
     const int32_t W = size[0].toLong(), H = size[1].toLong();
     const com::Ref<com::IPicture> scale = m_window.colourScalePicture();
     // A page without a view to hold is not started: an unknown view, the end
@@ -558,8 +564,12 @@ void ReportPages::PrintViewPage(int32_t View, bool Flag, const ViewPageStyle& st
     pic->setBorderStyle(0);
     pic->Move(pic->Left(), pic->Top(), W, H);
     pic->setAutoRedraw(true);
-    vb::Variant draw[] = {W, H, pic->hDC()};
-    com::invokeByRef(control, u"PrintView", com::CallKind::Method, draw);
+    if (source) {
+        forms::BitBlt(pic->hDC(), 0, 0, W, H, source->dc, 0, 0, forms::SRCCOPY);
+    } else {
+        vb::Variant draw[] = {W, H, pic->hDC()};
+        com::invokeByRef(control, u"PrintView", com::CallKind::Method, draw);
+    }
 
     r.NewDocument();
     r.SetPage(paperFlag(), 25, 20, 20, 20);
@@ -683,14 +693,14 @@ void ReportPages::PrintProcessingPage()
     r.NewLine();
     dacNotes();
     multiEchoLine();
-    siteLines();
+    siteLines(m_style.processingClosingGap);
 
     QObject* control = m_window.imagingControl();
     const int n = std::clamp(int(get(control, u"PointCount").toLong()), 0, 10);
     if (n > 0) {
         const auto t = r.TableFont();
         const auto pointTitle = [&] {
-            f->setSize(18);
+            f->setSize(m_style.processingTitleSize);
             f->setName(kReportFont);
             f->setUnderline(vb::True);
             r.setAlign(AlignCentre);
@@ -736,6 +746,8 @@ void ReportPages::PrintProcessingPage()
         }
     }
     fileLine();
+    if (n > 0 && m_style.cellAlignAfterPoints)
+        r.CellAlign(0);
     printOut(m_style.processingPrintOutTitle);
 }
 

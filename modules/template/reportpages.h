@@ -120,6 +120,16 @@ struct ReportStyle {
     // Letter paper on the graphics and post-processing pages as the truth
     // value True (-1); false: as the paper number 1.
     bool letterAsTrue = true;
+    // The post-processing page: an empty line before the closing line of the
+    // signature block, and CellAlign(0) after the footer of point pages.
+    bool processingClosingGap = true;
+    bool cellAlignAfterPoints = false;
+};
+
+// The view a module's imaging control hands with its print event: its size
+// in pixels and the device context that holds it.
+struct ViewSource {
+    int32_t width = 0, height = 0, dc = 0;
 };
 
 // The report pages; a module's report class derives from it and uses its
@@ -136,7 +146,9 @@ public:
     void PrintInstrumentPage(Reader& TheReader);
     virtual void PrintResults(bool WholeReport);
     // The imaging control's print-page event: one page with the view, printed at once.
-    void PrintViewPage(int32_t View, bool Flag, const ViewPageStyle& style = {});
+    // View 0 … 3 (pattern, top, side, end). With a source the page takes the
+    // view from its device context; without, the control is asked for it.
+    void PrintViewPage(int32_t View, bool Flag, const ViewPageStyle& style = {}, const ViewSource* source = nullptr);
     // The post-processing page and, when points were added, their pages.
     virtual void PrintProcessingPage();
 
@@ -164,7 +176,7 @@ protected:
     void dataTable(float tableFontSize);
     void dacNotes();
     void multiEchoLine();
-    void siteLines();
+    void siteLines(bool closingGap = true);
     void fileLine();
     QString radiusCaption() const;
     void cellLines(const QStringList& lines);

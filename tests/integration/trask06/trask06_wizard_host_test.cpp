@@ -11,6 +11,8 @@
 // post-processing window.
 #include "testsupport/buildfiles.h"
 #include "testsupport/libraries.h"
+#include "testsupport/hostfiles.h"
+#include "testsupport/pdf.h"
 #include <tests/integration/hostfixture.h>
 
 #include <com/create.h>
@@ -51,6 +53,7 @@ protected:
     {
         reg::deleteTree(reg::HKEY_LOCAL_MACHINE, kKey);
         QDir(sys::hostPath(kResults)).removeRecursively();
+        QDir(print::outputFolder()).removeRecursively();
     }
 
     static void settle()
@@ -214,6 +217,10 @@ TEST_F(Trask06WizardHost, ThroughTheSetUpCheckToTheMonitorsAndTheEnd)
     click("mnuMeasureLength");
     const QStringList log = vb::CStr(com::invoke(viewer, u"CallLog", com::CallKind::Get)).split(u'\n');
     EXPECT_FALSE(log.filter(QStringLiteral("Measure 0")).isEmpty());
+    click("mnuIP");
+    click("mnuPrintWhole");
+    ASSERT_EQ(testsupport::pdfFiles().size(), 1) << "the whole report on the PDF printer";
+    EXPECT_GT(testsupport::pdfPages(testsupport::onlyPdf()), 0);
     click("mnuExit");
     settle();
 }
