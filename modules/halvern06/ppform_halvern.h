@@ -3,7 +3,8 @@
 // module's volume control (Ommel1), without the real-shape view, the
 // imported-scale entries, the scanning-pattern colour and the A-scan recovery
 // points; the colouring separator on the Coloring menu itself; the DAC notice
-// from the language library; the module's scan set-up page.
+// from the language library; the module's scan set-up page and report
+// (ppprint_halvern.cpp).
 #include <ppform.h>
 
 namespace halvern06 {
@@ -32,6 +33,7 @@ protected:
     void SetCaptions() override;
     void DacNotice() override;
     std::unique_ptr<tmpl::PPInfoPage> newPage(tmpl::PPPage page) override;
+    tmpl::ReportStyle reportStyle() const override;
 };
 
 // Makes the module open its stored inspections in this window.

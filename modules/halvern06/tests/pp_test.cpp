@@ -11,10 +11,15 @@
 
 #include <forms/commoncontrols.h>
 #include <outside/ommel/classes.h>
+#include <outside/reportprinter/classes.h>
+#include <outside/reportprinter/interface/reportprinter.h>
+#include <print/printers.h>
+#include <testsupport/pdf.h>
 #include <outside/ommel/ommelctrl.h>
 #include <ports/scripted.h>
 
 #include <QAction>
+#include <QDir>
 #include <QMenu>
 
 namespace halvern06 {
@@ -47,6 +52,8 @@ protected:
     TransversePP()
     {
         registrations.emplace_back(ommel::kClasses[0]);
+        registrations.emplace_back(reportprinter::kClasses[0]);
+        QDir(print::outputFolder()).removeRecursively();
         UseTransversePostProcessing(tmpl::thisModule());
         halvernModule().showWizard = nullptr;
         start("mm");
@@ -110,6 +117,13 @@ protected:
             tmpl::PPForm::setBoxText(w().Text2[i], QStringLiteral("2"));
         }
     }
+
+    QStringList report()
+    {
+        const auto r = w().m_report.as<reportprinter::_ReportPrinter>();
+        return r ? r->OperationLog().split(u'\n') : QStringList();
+    }
+    bool printed(const QString& operation, const QString& text) { return report().contains(operation + "(\"" + text + "\")"); }
 
     ports::ScopedBus bus{std::make_unique<ports::ScriptedBackend>()};
     com::Ref<Inspector> inspector;
@@ -298,6 +312,44 @@ TEST_F(TransversePP, ReadoutsByUnit)
     ASSERT_TRUE(openSaved());
     hw().Ommel1_MeasureReadout(1, 0, 0.0625f);
     EXPECT_EQ(text1(1), QStringLiteral("0.062 in"));
+}
+
+// ---- the report -----------------------------------------------------------------
+
+TEST_F(TransversePP, TheReportHasNoPipeRadiusAndTheProbeWidthOnTheGraphicsPageOnly)
+{
+    set(u"WeldLength", 7.125f);
+    set(u"WeldWidth", 20.0f);
+    set(u"WeldThick", 16.0f);
+    set(u"ScanIndex", 10.0f);
+    set(u"ProbeWidth", 12.25f);
+    ASSERT_TRUE(openSaved());
+    w().mnuPrintWhole_Click();
+    EXPECT_EQ(testsupport::pdfPages(testsupport::onlyPdf()), 3);
+    EXPECT_TRUE(printed("PrintText", lang(249) + "7.125 mm")) << "the head page as stored";
+    EXPECT_TRUE(printed("PrintText", lang(250) + "20mm"));
+    EXPECT_TRUE(printed("CellText", lang(249) + "7.12 mm")) << "the graphics page rounded half to even";
+    EXPECT_TRUE(printed("CellText", lang(988) + "12.2"));
+    // No pipe radius: the weld thickness ends the weld lines of the head
+    // page, and the scan index follows it in the graphics page's table.
+    const QStringList ops = report();
+    const qsizetype thick = ops.indexOf("PrintText(\"" + lang(251) + "16mm\")");
+    ASSERT_GE(thick, 0);
+    EXPECT_EQ(ops.mid(thick + 1, 2), (QStringList{"NewLine", "NewLine"}));
+    const qsizetype cell = ops.indexOf("CellText(\"" + lang(251) + "16 mm\")");
+    ASSERT_GE(cell, 0);
+    EXPECT_EQ(ops.mid(cell + 1, 2), (QStringList{"CellNewLine", "CellText(\"" + lang(257) + "10 mm\")"}));
+    EXPECT_EQ(report().back(), "PrintOut(\"PDF\") = True");
+
+    // The post-processing page: no probe width, no point pages, one page.
+    QDir(print::outputFolder()).removeRecursively();
+    w().mnuIP->click();
+    w().mnuPrintIP->click();
+    EXPECT_EQ(testsupport::pdfPages(testsupport::onlyPdf()), 1);
+    const QStringList page = report().mid(report().lastIndexOf(QStringLiteral("NewDocument")));
+    EXPECT_TRUE(page.contains("PrintText(\"Sorvik 2006 Inspection Report - Postprocessing Page\")"));
+    EXPECT_FALSE(page.join(u'\n').contains(lang(988)));
+    EXPECT_TRUE(w().Enabled());
 }
 
 // ---- the stored scan set-up page ------------------------------------------------
