@@ -13,6 +13,7 @@
 #include <outside/ommel/classes.h>
 #include <outside/reportprinter/classes.h>
 #include <outside/reportprinter/interface/reportprinter.h>
+#include <print/printer.h>
 #include <print/printers.h>
 #include <testsupport/pdf.h>
 #include <outside/ommel/ommelctrl.h>
@@ -350,6 +351,56 @@ TEST_F(TransversePP, TheReportHasNoPipeRadiusAndTheProbeWidthOnTheGraphicsPageOn
     EXPECT_TRUE(page.contains("PrintText(\"Sorvik 2006 Inspection Report - Postprocessing Page\")"));
     EXPECT_FALSE(page.join(u'\n').contains(lang(988)));
     EXPECT_TRUE(w().Enabled());
+}
+
+TEST(TransverseViewPage, PrintedSizeAndScale)
+{
+    struct Case {
+        int W, H;
+        double base, width, height;
+        const char* percent;
+    };
+    const Case cases[] = {
+        {300, 100, 40, 120, 40, "152"}, // top view
+        {600, 100, 40, 170, 28, "106"}, // wider than 170 mm: the height follows
+        {200, 200, 60, 60, 60, "114"},  // scanning pattern
+    };
+    for (const Case& c : cases) {
+        const PrintedView v = printedView(c.W, c.H, c.base);
+        EXPECT_EQ(v.width, c.width) << c.W;
+        EXPECT_EQ(v.height, c.height) << c.W;
+        EXPECT_EQ(vb::CStr(v.percent), QString::fromLatin1(c.percent)) << c.W;
+    }
+}
+
+TEST_F(TransversePP, TheViewPageIsDrawnOnThePrinter)
+{
+    ASSERT_TRUE(openSaved());
+    w().mnuIP->click();
+    vb::Variant size[] = {int16_t(0), int16_t(0), int32_t(0)};
+    w().imagingCallByRef(u"PrintView", size);
+    const int W = size[0].toLong(), H = size[1].toLong();
+    ASSERT_GT(W * H, 0);
+    const PrintedView v = printedView(W, H, 40);
+    {
+        print::RecordingScope rec;
+        hw().Ommel1_PrintPage(1, 0);
+        const QString lines = rec.lines().join(u'\n');
+        EXPECT_TRUE(lines.contains("\"" + lang(297) + "\" Times New Roman 24 underline")) << lines.toStdString();
+        EXPECT_TRUE(lines.contains("\"" + lang(301) + vb::CStr(v.percent) + " %)\" Times New Roman 10"));
+        EXPECT_TRUE(lines.contains("\"" + lang(298) + "\""));
+        EXPECT_TRUE(lines.contains(QStringLiteral("Text 30,250 \"") + kFile + "\" Times New Roman 8 italic")) << lines.toStdString();
+        EXPECT_TRUE(lines.endsWith(QStringLiteral("EndDoc")));
+        EXPECT_EQ(w().controlNamed(QStringLiteral("prnPic")), nullptr);
+    }
+    {
+        // The end view while End View is disabled: the title and the file name only.
+        print::RecordingScope rec;
+        w().mnuZoomEnd->setEnabled(false);
+        hw().Ommel1_PrintPage(3, 0);
+        EXPECT_FALSE(rec.lines().join(u'\n').contains(lang(302)));
+        EXPECT_EQ(rec.lines().filter(QStringLiteral("Text ")).size(), 2);
+    }
 }
 
 // ---- the stored scan set-up page ------------------------------------------------
