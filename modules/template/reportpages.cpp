@@ -380,7 +380,7 @@ bool ReportPages::printOut(const QString& title)
     return bool(ok);
 }
 
-void ReportPages::dataTable(float tableFontSize)
+void ReportPages::dataTable(float tableFontSize, bool graphicsPage)
 {
     auto& r = m_report;
     r.AddTable(mm({15}), mm({80, 80}), AlignLeft);
@@ -393,6 +393,7 @@ void ReportPages::dataTable(float tableFontSize)
         case D::Stored: return label + value(l.param) + unit();
         case D::Half: return label + rounded(number(l.param) / 2.0, 1);
         case D::Degrees: return label + value(l.param) + QStringLiteral(" deg");
+        case D::Tenths: return label + rounded(number(l.param), 1);
         }
         return label;
     };
@@ -403,7 +404,10 @@ void ReportPages::dataTable(float tableFontSize)
             texts << line(l);
         cellLines(texts);
     };
-    cell(1, m_style.dataLeft);
+    std::vector<ReportStyle::DataLine> left = m_style.dataLeft;
+    if (graphicsPage)
+        left.insert(left.end(), m_style.graphicsLeftExtra.begin(), m_style.graphicsLeftExtra.end());
+    cell(1, left);
     cell(2, m_style.dataRight);
 }
 
@@ -513,7 +517,7 @@ void ReportPages::PrintResults(bool WholeReport)
     r.PrintText(text(103) + value(u"Date"));
     r.NewLine();
     r.PrintText(text(244) + value(u"JobNo"));
-    dataTable(m_style.graphicsTableSize);
+    dataTable(m_style.graphicsTableSize, true);
     r.NewLine();
     r.NewLine();
     dacNotes();
@@ -696,7 +700,7 @@ void ReportPages::PrintProcessingPage()
     siteLines(m_style.processingClosingGap);
 
     QObject* control = m_window.imagingControl();
-    const int n = std::clamp(int(get(control, u"PointCount").toLong()), 0, 10);
+    const int n = m_style.pointPages ? std::clamp(int(get(control, u"PointCount").toLong()), 0, 10) : 0;
     if (n > 0) {
         const auto t = r.TableFont();
         const auto pointTitle = [&] {

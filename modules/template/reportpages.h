@@ -80,6 +80,7 @@ struct ReportStyle {
             Stored,  // as stored, the unit directly after it
             Half,    // half the value rounded to 1 decimal (the skip number)
             Degrees, // as stored and " deg"
+            Tenths,  // rounded to 1 decimal, no unit
         };
         int text = 0;
         QString param;
@@ -107,6 +108,8 @@ struct ReportStyle {
         {257, QStringLiteral("ScanIndex"), DataLine::Rounded},
         {307, QStringLiteral("ProbeAngle"), DataLine::Degrees},
     };
+    // Lines the graphics page adds to the left cell (none in the template's).
+    std::vector<DataLine> graphicsLeftExtra;
     float graphicsTableSize = 10, processingTableSize = 8;
     // The multi-echo line as text 126 " = " text 128 (the template's: 128 = 126).
     bool multiEchoValueFirst = false;
@@ -124,6 +127,9 @@ struct ReportStyle {
     // signature block, and CellAlign(0) after the footer of point pages.
     bool processingClosingGap = true;
     bool cellAlignAfterPoints = false;
+    // The post-processing page followed by the pages of the imaging
+    // control's A-scan points.
+    bool pointPages = true;
 };
 
 // The view a module's imaging control hands with its print event: its size
@@ -173,7 +179,7 @@ protected:
     // control, captureByCopy), through a hidden picture on the window.
     com::Ref<com::IPicture> captureView();
     // The weld and scan data table of the graphics and post-processing pages.
-    void dataTable(float tableFontSize);
+    void dataTable(float tableFontSize, bool graphicsPage = false);
     void dacNotes();
     void multiEchoLine();
     void siteLines(bool closingGap = true);
