@@ -237,7 +237,8 @@ void PPForm::design()
         {mnuMeasL, &PPForm::mnuMeasL_Click},           {mnuMeasH, &PPForm::mnuMeasH_Click},
         {mnuClearLast, &PPForm::mnuClearLast_Click},   {mnuClearAll, &PPForm::mnuClearAll_Click},
         {mnuRecOn, &PPForm::mnuRecOn_Click},           {mnuRecOff, &PPForm::mnuRecOff_Click},
-        {mnuExit, &PPForm::mnuExit_Click},
+        {mnuExit, &PPForm::mnuExit_Click},           {mnuPrintGraphics, &PPForm::mnuPrintGraphics_Click},
+        {mnuPrintAll, &PPForm::mnuPrintAll_Click},
     };
     for (const auto& [item, handler] : commands)
         connect(item, &forms::Control::Click, this, handler);

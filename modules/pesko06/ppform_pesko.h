@@ -7,11 +7,19 @@
 
 #include <forms/controlarray.h>
 
+#include <com/picture.h>
+
+#include <functional>
+
 namespace forms {
 class Label;
 class Menu;
 class Timer;
 } // namespace forms
+
+namespace reportprinter {
+class _ReportPrinter;
+}
 
 namespace pesko06 {
 
@@ -109,6 +117,20 @@ public slots:
     void mnuRecOn_Click();
     void mnuRecOff_Click();
     void mnuExit_Click();
+    void mnuPrintGraphics_Click();
+    void mnuPrintAll_Click();
+
+public:
+    // ---- the report pages, appended to the document m_report composes
+    void PrintInspectionDataPage();
+    void PrintMapPage();
+    void PrintPageFooter();
+    void PrintPageHeader();
+    void PrintSnapshotPage(int16_t Snapshot);
+    // The map picture's size on the page (mm) and whether its page is landscape.
+    float m_printWidth = 0, m_printHeight = 0;
+    bool m_landscape = false;
+    int16_t m_pageCount = 0;
 
 protected:
     // The unit text of the stored scan ("mm" or "in"): the Reader's.
@@ -145,6 +167,13 @@ private:
     // Linearisation's enable list (the three processing menus, gain, mark, zoom while shown).
     void enableForLinearized(bool linearized);
     void tickZoomOption(int16_t index);
+
+    // The map size rule for picture p; with landscape, the page may turn (min: the least height).
+    void sizeMap(const com::Ref<com::IPicture>& p, bool landscape, float minHeight);
+    com::Ref<com::IPicture> picture(QStringView member) const;
+    // Both print commands: the document composed by compose, printed, the window restored.
+    void printReport(const std::function<void(reportprinter::_ReportPrinter&)>& compose);
+    void pointLines(reportprinter::_ReportPrinter& r, int16_t index);
 
     QObject* m_map = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "testsupport/buildfiles.h"
 #include "testsupport/libraries.h"
 #include "hostfixture.h"
+#include "testsupport/pdf.h"
 
 #include <com/dispatch.h>
 #include <forms/controls.h>
@@ -253,6 +254,25 @@ TEST_F(Pesko06Host, TwoProbesTheSetUpTheZeroAndARecordedScanSaved)
     const QString log = vb::CStr(com::invoke(ppMap, u"CallLog", com::CallKind::Get));
     EXPECT_TRUE(log.contains(QStringLiteral("ApplySettings"))) << log.toStdString();
     EXPECT_TRUE(meas->Enabled()) << "the map took the settings";
+
+    // A snapshot added, then "All" on the "PDF" printer: the data, map and snapshot pages.
+    const size_t boxes = harness.boxes().shown().size();
+    static_cast<forms::Menu*>(window->controlNamed(QStringLiteral("mnuSnapAdd")))->click();
+    auto* all = static_cast<forms::Menu*>(window->controlNamed(QStringLiteral("mnuPrintAll")));
+    EXPECT_TRUE(all->Visible()) << "All offered once a snapshot exists";
+    const QStringList before = testsupport::pdfFiles();
+    all->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(harness.boxes().shown().size(), boxes) << "printed without a warning";
+    const QStringList after = testsupport::pdfFiles();
+    ASSERT_EQ(after.size(), before.size() + 1) << "one document";
+    QString added;
+    for (const QString& f : after)
+        if (!before.contains(f))
+            added = f;
+    QFile pdf(print::outputFolder() + u'/' + added);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_GE(testsupport::pdfPages(pdf.readAll()), 3);
     static_cast<forms::Menu*>(window->controlNamed(QStringLiteral("mnuExit")))->click();
     forms::test::advance(20);
     QCoreApplication::processEvents();

@@ -21,6 +21,8 @@
 #include <forms/timer.h>
 #include <vb/rounding.h>
 #include <outside/gastrow/classes.h>
+#include <outside/reportprinter/classes.h>
+#include <outside/reportprinter/interface/reportprinter.h>
 #include <outside/tofd/classes.h>
 #include <outside/tofd/tests/scans.h>
 #include <outside/tofd/tests/windows.h>
@@ -59,6 +61,24 @@ class MenuStateMap : public QObject {
     Q_PROPERTY(float ProbeDelay MEMBER probeDelay)
     Q_PROPERTY(float ProbeBase MEMBER base)
     Q_PROPERTY(float TmpGainChange READ gain_ WRITE preview)
+    // ---- what the report pages read
+    Q_PROPERTY(int16_t ReportLength MEMBER reportLength)
+    Q_PROPERTY(QString ScanLength MEMBER scanLength)
+    Q_PROPERTY(int32_t InchUnits MEMBER inchUnits)
+    Q_PROPERTY(QString Comments MEMBER comments)
+    Q_PROPERTY(int32_t CommentCharset MEMBER commentCharset)
+    Q_PROPERTY(com::Ref<com::IPicture> MapPicture READ MapPicture)
+    Q_PROPERTY(com::Ref<com::IPicture> ReportValueB READ MapPicture)
+    Q_PROPERTY(bool ViewStraighteningOn MEMBER viewStraightened)
+    Q_PROPERTY(bool ViewLateralOn MEMBER viewLateral)
+    Q_PROPERTY(float ViewVelocity MEMBER viewVelocity)
+    Q_PROPERTY(float ViewBase MEMBER viewBase)
+    Q_PROPERTY(float ViewProbeDelay MEMBER viewDelay)
+    Q_PROPERTY(float ViewGainChange MEMBER viewGain)
+    Q_PROPERTY(float AScanPosition MEMBER aScanPosition)
+    Q_PROPERTY(int16_t PointCount MEMBER points)
+    Q_PROPERTY(int16_t ReportValueA MEMBER snapshots)
+    Q_PROPERTY(com::Ref<com::IPicture> SnapshotValueI READ ViewMapPicture)
 
 public:
     // ---- the commands, logged
@@ -107,6 +127,9 @@ public:
 
     Q_INVOKABLE int16_t ZoomPercent(int16_t Option) const { return int16_t(100 << Option); }
     Q_INVOKABLE void InitDisplay(int16_t) {}
+    Q_INVOKABLE QString PointText(int16_t i) const { return QStringLiteral("p%1a|p%1b").arg(i + 1); }
+    Q_INVOKABLE void SelectSnapshot(int16_t& n) { log << QStringLiteral("SelectSnapshot %1").arg(n); }
+    com::Ref<com::IPicture> MapPicture() const { return com::makePicture(QImage(mapWidth, 100, QImage::Format_RGB32)); }
     com::Ref<com::IPicture> ViewMapPicture() const { return com::makePicture(QImage(150, 100, QImage::Format_RGB32)); }
     com::Ref<com::IPicture> AScanPicture() const { return com::makePicture(QImage(100, 50, QImage::Format_RGB32)); }
 
@@ -114,6 +137,12 @@ public:
             scanStep = 0;
     bool rectified = false, recoverActive = false, lateral = false, straightening = false, linearized = false;
     float gain = 0, velocity = 5920, probeDelay = 2, base = 60;
+    int16_t reportLength = 250, points = 0;
+    QString scanLength = QStringLiteral("250 mm"), comments;
+    int32_t inchUnits = 0, commentCharset = 0;
+    int mapWidth = 100;
+    bool viewStraightened = false, viewLateral = false;
+    float viewVelocity = 5920, viewBase = 60, viewDelay = 2.5f, viewGain = 0, aScanPosition = -1;
     int16_t refusedContrast = -1;
     bool applies = true;
     int32_t hWnd = 0;
@@ -849,6 +878,159 @@ TEST_F(TofdPPWindow, TheSettingsDialogOkAndCancel)
     EXPECT_EQ(ctx.TfdSettingsResult, 0);
     EXPECT_FLOAT_EQ(ctx.TfdSettingsProbeDelay, 2.01f);
     EXPECT_EQ(harness.modalPending(), 0u);
+}
+
+// ---- the report pages --------------------------------------------------------------------
+
+// The window on the recording map with the report composer's stand-in, whose
+// operation log the tests read.
+class TofdReport : public TofdPPWindow {
+protected:
+    TofdReport()
+    {
+        open();
+        report().ClearLog();
+    }
+    reportprinter::_ReportPrinter& report() { return *window.composer(); }
+    QStringList ops() { return report().OperationLog().split(u'\n'); }
+    bool has(const QString& op) { return ops().contains(op); }
+    QString quoted(const QString& s) { return QStringLiteral("PrintText(\"%1\")").arg(s); }
+    QString cell(const QString& s) { return QStringLiteral("CellText(\"%1\")").arg(s); }
+    void mapPage(bool landscape)
+    {
+        report().ClearLog();
+        window.m_printWidth = 120;
+        window.m_printHeight = 120;
+        window.m_landscape = landscape;
+        window.PrintMapPage();
+    }
+
+    com::ClassRegistration documentClass{reportprinter::kClasses[0]};
+};
+
+TEST_F(TofdReport, TheInspectionDataPage)
+{
+    struct {
+        QString comments;
+        int16_t step;
+        int32_t inches;
+        bool block;
+        QString lengthCell, scanCell;
+    } cases[] = {
+        {"   ", 0, 0, false, lang(667) + "250 mm", lang(671) + "250 mm"},
+        {"  a note ", 12, 1, true, lang(667) + "250 in", lang(669) + "12 sec"},
+    };
+    for (const auto& c : cases) {
+        map.comments = c.comments;
+        map.scanStep = c.step;
+        map.inchUnits = c.inches;
+        peskoModule().pesko().TfdInchUnits = 0;
+        report().ClearLog();
+        window.PrintInspectionDataPage();
+        const QStringList o = ops();
+        EXPECT_TRUE(o.contains(cell(c.lengthCell))) << o.join(u'\n').toStdString();
+        EXPECT_TRUE(o.contains(cell(c.scanCell)));
+        EXPECT_EQ(o.contains(quoted(QStringLiteral("Inspector's comments:"))), c.block);
+        if (c.block) {
+            const qsizetype at = o.indexOf(quoted(c.comments));
+            ASSERT_GT(at, 0);
+            EXPECT_EQ(o[at - 1], QStringLiteral("Align = 3"));
+        }
+        EXPECT_TRUE(o.contains(QStringLiteral("AddTable(6; 50, 50; 0)")));
+    }
+}
+
+TEST_F(TofdReport, ThePortraitMapPage)
+{
+    mapPage(false);
+    EXPECT_TRUE(has(QStringLiteral("AddTable(40; 150; 2)"))) << ops().join(u'\n').toStdString();
+    for (const QString& op : ops())
+        EXPECT_FALSE(op.startsWith(QStringLiteral("CellPicture"))) << "no A-scan";
+    EXPECT_FALSE(report().OperationLog().contains(lang(304)));
+    EXPECT_EQ(map.log.filter(QStringLiteral("SelectSnapshot")), QStringList{"SelectSnapshot 0"});
+
+    map.points = 5;
+    mapPage(false);
+    EXPECT_TRUE(has(QStringLiteral("AddTable(20, 20; 35, 35, 35, 35, 35; 2)")));
+    EXPECT_FALSE(has(QStringLiteral("SelectCell(2, 1)")));
+    map.points = 7;
+    map.aScanPosition = 12.5f;
+    mapPage(false);
+    EXPECT_TRUE(has(QStringLiteral("SelectCell(2, 2)")));
+    EXPECT_FALSE(has(QStringLiteral("SelectCell(2, 3)")));
+    EXPECT_TRUE(has(cell(QStringLiteral("p7a"))));
+    EXPECT_TRUE(has(cell(QStringLiteral("p7b"))));
+    EXPECT_TRUE(has(QStringLiteral("AddTable(40; 100, 51; 2)")));
+    EXPECT_TRUE(has(cell(lang(304) + "12.5 mm")));
+}
+
+TEST_F(TofdReport, TheLandscapeMapPage)
+{
+    mapPage(true);
+    EXPECT_FALSE(has(QStringLiteral("NewPage"))) << "no points, no A-scan: one page";
+    map.points = 7;
+    map.aScanPosition = 3;
+    mapPage(true);
+    const QStringList o = ops();
+    EXPECT_TRUE(o.contains(QStringLiteral("NewPage")));
+    EXPECT_TRUE(o.contains(quoted(lang(955))));
+    EXPECT_TRUE(o.contains(QStringLiteral("AddTable(35; 35, 35, 35, 35, 35, 51; 2)"))) << o.join(u'\n').toStdString();
+    const qsizetype first = o.indexOf(QStringLiteral("SelectCell(1, 1)"));
+    ASSERT_GE(first, 0);
+    const qsizetype p1 = o.indexOf(cell(QStringLiteral("Point 1")), first), p6 = o.indexOf(cell(QStringLiteral("Point 6")), first);
+    const qsizetype next = o.indexOf(QStringLiteral("SelectCell(1, 2)"), first);
+    EXPECT_TRUE(first < p1 && p1 < p6 && p6 < next) << "points 1 and 6 in column 1";
+}
+
+TEST_F(TofdReport, SettingsTextsByGainAndUnit)
+{
+    struct {
+        float gain;
+        QString text;
+    } gains[] = {{0.04f, lang(693) + "0 dB"}, {1.25f, lang(692) + "1.2 dB"}, {-0.3f, lang(693) + "-0.3 dB"}};
+    for (const auto& g : gains) {
+        map.viewGain = g.gain;
+        mapPage(false);
+        EXPECT_TRUE(has(cell(g.text))) << g.gain;
+    }
+    peskoModule().pesko().TfdInchUnits = -1;
+    map.viewVelocity = 233.04f;
+    map.viewBase = 2.36f;
+    map.aScanPosition = 1.234f;
+    mapPage(false);
+    EXPECT_TRUE(has(cell(lang(726) + "233.0 m/s"))) << ops().join(u'\n').toStdString();
+    EXPECT_TRUE(has(cell(lang(668) + "2.4 in")));
+    EXPECT_TRUE(has(cell(lang(304) + "1.23 in")));
+}
+
+TEST_F(TofdReport, MapSizeAndThePrintCommands)
+{
+    printers = {{QStringLiteral("Laser"), {}, {}}};
+    const float page = report().PageWidth();
+    // Fits portrait: no landscape.
+    map.mapWidth = 100;
+    map.log.clear();
+    harness.boxes().answer(forms::vbOK); // a print that fails is told
+    window.mnuPrintGraphics->click();
+    EXPECT_FALSE(window.m_landscape);
+    EXPECT_FLOAT_EQ(window.m_printHeight, 120);
+    EXPECT_FALSE(has(QStringLiteral("Landscape = True")));
+    EXPECT_TRUE(window.Enabled());
+    for (const auto& b : harness.boxes().shown())
+        EXPECT_EQ(b.title, QStringLiteral("Wendrith"));
+
+    // Wider than any page: the landscape width, at least 100 (Current Map) / 60 (All).
+    map.mapWidth = 2000;
+    harness.boxes().answer(forms::vbOK);
+    window.mnuPrintGraphics->click();
+    EXPECT_TRUE(window.m_landscape);
+    EXPECT_GT(window.m_printWidth, page);
+    EXPECT_FLOAT_EQ(window.m_printHeight, 100);
+    harness.boxes().answer(forms::vbOK);
+    window.mnuPrintAll->click();
+    EXPECT_FLOAT_EQ(window.m_printHeight, 120) << "the snapshots' size, taken once";
+    EXPECT_FALSE(window.m_landscape);
+    EXPECT_TRUE(has(QStringLiteral("Landscape = False")));
 }
 
 // ---- a recorded scan opened -------------------------------------------------------------
