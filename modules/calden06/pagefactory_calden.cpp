@@ -1,6 +1,7 @@
 #include "pagefactory_calden.h"
 
 #include "frmback_calden.h"
+#include "frmroot_calden.h"
 #include "probeform_calden.h"
 #include "textpages_calden.h"
 
@@ -20,6 +21,7 @@ std::unique_ptr<tmpl::WizardPage> PageFactory::createPage(int16_t step)
     case tmpl::wsProbe:
         return std::make_unique<ProbeForm>(module());
     case esRoot:
+        return std::make_unique<frmRoot>(module());
     case esInsp:
         return nullptr;
     default:

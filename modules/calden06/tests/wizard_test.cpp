@@ -4,6 +4,7 @@
 // every step.
 #include "calden.h"
 #include "frmback_calden.h"
+#include "frmroot_calden.h"
 #include "pagefactory_calden.h"
 #include "probeform_calden.h"
 #include "recordinginstrument.h"
@@ -113,7 +114,8 @@ TEST_F(ExpertWizard, TheModulesControllerAndPages)
     EXPECT_NE(qobject_cast<CouplingForm*>(made(wsCoupling).get()), nullptr);
     EXPECT_NE(qobject_cast<LocationForm*>(made(wsLocation).get()), nullptr);
     EXPECT_NE(qobject_cast<SviwForm*>(made(wsSviw).get()), nullptr);
-    for (int16_t none : {int16_t(3), int16_t(esRoot), int16_t(esInsp)})
+    EXPECT_NE(qobject_cast<calden06::frmRoot*>(made(esRoot).get()), nullptr);
+    for (int16_t none : {int16_t(3), int16_t(esInsp)})
         EXPECT_EQ(made(none), nullptr) << none;
 }
 
