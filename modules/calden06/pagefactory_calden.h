@@ -1,7 +1,7 @@
 #pragma once
 // The expert module's pages: its own object, inspection-data and probe
-// pages and its raw-data B-scan pre-set-up page (9), the template's for steps
-// 5 to 8; the on-line imaging window (10) has no page yet.
+// pages, swivel monitor and raw-data B-scan pre-set-up page (9), the
+// template's for steps 5 to 7; the on-line imaging window (10) has no page yet.
 #include <pagefactory.h>
 
 namespace calden06 {

@@ -7,6 +7,7 @@
 #include "frmroot_calden.h"
 #include "pagefactory_calden.h"
 #include "probeform_calden.h"
+#include "sviwform_calden.h"
 #include "recordinginstrument.h"
 #include "textpages_calden.h"
 #include "wizard_fixture.h"
@@ -113,7 +114,7 @@ TEST_F(ExpertWizard, TheModulesControllerAndPages)
     EXPECT_NE(qobject_cast<SetupForm*>(made(wsSetup).get()), nullptr);
     EXPECT_NE(qobject_cast<CouplingForm*>(made(wsCoupling).get()), nullptr);
     EXPECT_NE(qobject_cast<LocationForm*>(made(wsLocation).get()), nullptr);
-    EXPECT_NE(qobject_cast<SviwForm*>(made(wsSviw).get()), nullptr);
+    EXPECT_NE(qobject_cast<calden06::SviwForm*>(made(wsSviw).get()), nullptr);
     EXPECT_NE(qobject_cast<calden06::frmRoot*>(made(esRoot).get()), nullptr);
     for (int16_t none : {int16_t(3), int16_t(esInsp)})
         EXPECT_EQ(made(none), nullptr) << none;
