@@ -3,6 +3,7 @@
 #include "frmback_calden.h"
 #include "frmroot_calden.h"
 #include "probeform_calden.h"
+#include "setupform_calden.h"
 #include "sviwform_calden.h"
 #include "textpages_calden.h"
 
@@ -21,6 +22,8 @@ std::unique_ptr<tmpl::WizardPage> PageFactory::createPage(int16_t step)
         return std::make_unique<InspDataForm>(module());
     case tmpl::wsProbe:
         return std::make_unique<ProbeForm>(module());
+    case tmpl::wsSetup:
+        return std::make_unique<SetupForm>(module());
     case tmpl::wsSviw:
         return std::make_unique<SviwForm>(module());
     case esRoot:

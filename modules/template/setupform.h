@@ -155,14 +155,17 @@ protected:
     // Whether the value pictures have anything to show yet (default: always).
     virtual bool paintsValues() const { return true; }
 
+    // The root option and its two pictures (102 off, 103 on) on cmdRoot, for
+    // a module's page with a geometry of its own.
+    void showRoot();
+    int16_t m_root = 0;
+    std::array<com::Ref<com::IPicture>, 2> m_rootPictures;
+
 private:
     void clearWeldPosition();
     QString unit() const;
-    void showRoot();
 
     ScanGeometry m_geometry;
-    int16_t m_root = 0;
-    std::array<com::Ref<com::IPicture>, 2> m_rootPictures;
     bool m_filling = false;
 };
 

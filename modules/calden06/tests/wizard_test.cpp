@@ -7,6 +7,7 @@
 #include "frmroot_calden.h"
 #include "pagefactory_calden.h"
 #include "probeform_calden.h"
+#include "setupform_calden.h"
 #include "sviwform_calden.h"
 #include "recordinginstrument.h"
 #include "textpages_calden.h"
@@ -111,7 +112,7 @@ TEST_F(ExpertWizard, TheModulesControllerAndPages)
     EXPECT_NE(qobject_cast<calden06::ObjForm*>(made(wsObject).get()), nullptr);
     EXPECT_NE(qobject_cast<calden06::InspDataForm*>(made(wsInspData).get()), nullptr);
     EXPECT_NE(qobject_cast<calden06::ProbeForm*>(made(wsProbe).get()), nullptr);
-    EXPECT_NE(qobject_cast<SetupForm*>(made(wsSetup).get()), nullptr);
+    EXPECT_NE(qobject_cast<calden06::SetupForm*>(made(wsSetup).get()), nullptr);
     EXPECT_NE(qobject_cast<CouplingForm*>(made(wsCoupling).get()), nullptr);
     EXPECT_NE(qobject_cast<LocationForm*>(made(wsLocation).get()), nullptr);
     EXPECT_NE(qobject_cast<calden06::SviwForm*>(made(wsSviw).get()), nullptr);
