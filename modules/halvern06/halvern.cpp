@@ -48,6 +48,7 @@ tmpl::ModuleIdentity makeIdentity()
     id.inspectorIid = IID__Inspector;
     id.readerIid = IID__Reader;
     id.statusBarName = QStringLiteral("StatusBar");
+    id.savePrefixText = 986;
     id.languageAtCreation = true;
     id.startClearsWeldPosition = false;
     // Ommel's LoadImageData; the file holds no second block to hand over.

@@ -1,5 +1,10 @@
 #include "frmback_pesko.h"
 
+#include "inspform_tofd.h"
+#include "locationform_pesko.h"
+#include "probeform_pesko.h"
+#include "setupform_pesko.h"
+
 #include <inspector.h>
 #include <module1.h>
 
@@ -16,9 +21,21 @@ using tmpl::wsSetup;
 
 std::unique_ptr<tmpl::WizardPage> PageFactory::createPage(int16_t step)
 {
-    if (step == wsObject || step == wsInspData)
+    switch (step) {
+    case wsObject:
+    case wsInspData:
         return tmpl::PageFactory::createPage(step);
-    return nullptr;
+    case wsProbe:
+        return std::make_unique<ProbeForm>(module());
+    case wsSetup:
+        return std::make_unique<SetupForm>(module());
+    case tsLocation:
+        return std::make_unique<LocationForm>(module());
+    case tsInsp:
+        return std::make_unique<InspForm>(module());
+    default:
+        return nullptr;
+    }
 }
 
 frmBack::frmBack(tmpl::Module& module, std::unique_ptr<tmpl::PageFactory> factory)

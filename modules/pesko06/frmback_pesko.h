@@ -21,8 +21,8 @@ enum TofdStep : int16_t {
 // The receiver display's RF mode (Instrument.Display).
 inline constexpr float kDisplayRf = 3;
 
-// The module's pages: the template's object and inspection-data pages; the
-// later steps have no page yet.
+// The module's pages: the template's object and inspection-data pages, the
+// module's probe, set-up and location pages; the on-line view has no page yet.
 class PageFactory : public tmpl::PageFactory {
 public:
     using tmpl::PageFactory::PageFactory;

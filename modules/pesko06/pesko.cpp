@@ -4,6 +4,7 @@
 #include "interface/pesko06.h"
 
 #include <icons.h>
+#include <ppform.h>
 
 #include <QPainter>
 
@@ -133,6 +134,17 @@ Pesko06Module::Pesko06Module() : tmpl::Module(peskoIdentity())
 {
     showWizard = ShowWizard;
     makePageFactory = [](tmpl::Module& m) { return std::make_unique<PageFactory>(m); };
+    // Without a window nothing can take a file's TOFD data: every file is refused.
+    showPostProcessing = [](tmpl::Reader&) { return false; };
+}
+
+void Pesko06Module::usePostProcessingWindow(std::function<std::unique_ptr<tmpl::PPWindow>(tmpl::Module&)> make)
+{
+    tmpl::UsePostProcessingWindow(*this, std::move(make));
+    showPostProcessing = [this, open = std::move(showPostProcessing)](tmpl::Reader& reader) {
+        pesko_.TfdMapLoaded = 0;
+        return open(reader);
+    };
 }
 
 void Pesko06Module::resetContext()

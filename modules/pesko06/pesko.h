@@ -5,6 +5,7 @@
 // location system).
 #include <inspector.h>
 #include <module.h>
+#include <ppwindow.h>
 #include <reader.h>
 
 namespace pesko06 {
@@ -13,14 +14,14 @@ namespace pesko06 {
 // dialog hand each other; 0 whenever the module loads.
 struct Pesko06Context {
     // The post-processing control accepted the file's TOFD data.
-    int16_t FileLoaded = 0;
+    int16_t TfdMapLoaded = 0;
     // The control's last answer to loading that data.
-    int16_t TofdLoadResult = 0;
+    int16_t TfdLoadResult = 0;
     // The settings dialog's values and its result (0 accepted, 2 cancelled).
-    float SettingsVelocity = 0;
-    float SettingsProbeDelay = 0;
-    float SettingsBase = 0;
-    int16_t SettingsResult = 0;
+    float TfdSettingsVelocity = 0;
+    float TfdSettingsProbeDelay = 0;
+    float TfdSettingsBase = 0;
+    int16_t TfdSettingsResult = 0;
 };
 
 class Pesko06Module : public tmpl::Module {
@@ -29,6 +30,11 @@ public:
 
     Pesko06Context& pesko() { return pesko_; }
     void resetContext() override;
+
+    // Stored scans open in the window make gives: TfdMapLoaded is cleared,
+    // the window loaded and given the Reader, and shown only when the TOFD
+    // data reached its control (else unloaded and the file refused).
+    void usePostProcessingWindow(std::function<std::unique_ptr<tmpl::PPWindow>(tmpl::Module&)> make);
 
 private:
     Pesko06Context pesko_;
@@ -39,6 +45,9 @@ const tmpl::ModuleIdentity& peskoIdentity();
 
 // This library's module (tmpl::thisModule()) with its own variables.
 Pesko06Module& peskoModule();
+
+// The whole content of a file, read only (a missing one raises 53 and is not made).
+vb::Array<uint8_t> ReadWholeFile(const QString& path);
 
 // The getters of the parameters the template does not have.
 #define PESKO06_OWN_PARAMS                                                                                       \
@@ -75,16 +84,48 @@ public:
     Q_INVOKABLE void SetXZero(float v) { m_xZero = v; }
     Q_INVOKABLE void GetXZero(float& v) const { v = m_xZero; }
 
+    // The data file with the on-line map's scan as its one block: the bytes
+    // of ImageData when ImageDataLength > 0 (read from the map's file
+    // already), else the whole file the map wrote at FileName, read before
+    // the data file replaces it. No such file raises 53, an empty one 5, and
+    // nothing is written.
+    using tmpl::Inspector::SaveDataFile;
+    void SaveDataFile(const QString& FileName, const vb::Array<uint8_t>& ImageData, int32_t ImageDataLength,
+                      const vb::Array<uint8_t>& DefectData, int32_t DefectDataLength,
+                      const vb::Array<float>& PRParams) override;
+
 private:
     float m_xZero = 0;
 };
 
 class Reader : public tmpl::Reader {
     Q_OBJECT
+    Q_PROPERTY(com::Ref<com::IUnknown> HKMan READ HKMan WRITE setHKMan)
     PESKO06_OWN_PARAMS
 
 public:
     explicit Reader(tmpl::Module& module = tmpl::thisModule()) : tmpl::Reader(module) {}
+
+    // The host's hot-key manager, kept.
+    com::Ref<com::IUnknown> HKMan() const { return m_hkMan; }
+    void setHKMan(com::Ref<com::IUnknown> NewKeyMan) { m_hkMan = std::move(NewKeyMan); }
+
+    // Hands the file's TOFD data to the post-processing control: they go
+    // into a temporary file of their own, which the control loads
+    // (LoadFromFile, dispid 33, the path by reference) and which is deleted
+    // whatever it answers; its answer is TfdLoadResult. True when the answer
+    // is 0 or more; False, TfdLoadResult as it was, once the data are handed
+    // over (or when no file was read).
+    vb::Bool PutImageData(QObject* Control) override;
+    // The same routine under its other name.
+    Q_INVOKABLE vb::Bool LoadMapData(QObject* Control) { return PutImageData(Control); }
+
+private:
+    // A new empty file in the temporary folder, its Windows path ("" when
+    // none can be made).
+    static QString MakeTempFileName();
+
+    com::Ref<com::IUnknown> m_hkMan;
 };
 
 } // namespace pesko06

@@ -49,7 +49,7 @@ frmBack::~frmBack()
     m_pages.clear();
 }
 
-QImage frmBack::SpecialPicture()
+QImage frmBack::SpecialPicture() const
 {
     // A navy "I" on light grey: a bar three pixels wide whose ends widen to
     // five and then seven pixels.
@@ -184,13 +184,15 @@ void frmBack::LeavePage(int doEvents)
     }
 }
 
-bool frmBack::OpenPage(int16_t step)
+bool frmBack::OpenPage(int16_t step, int16_t pageStep, const std::function<void()>& afterLoad)
 {
-    WizardPage* page = ensurePage(step);
+    WizardPage* page = ensurePage(pageStep ? pageStep : step);
     if (!page)
         return false;
     page->m_background = this;
     page->Load();
+    if (afterLoad)
+        afterLoad();
     m_step = step;
     m_currentForm = page;
     using HandOver = WizardPage::InstrumentHandOver;
@@ -232,7 +234,7 @@ void frmBack::OpenLargeWindow()
 void frmBack::Go(const Transition& t, int doEvents)
 {
     // A step whose page the module does not have leaves everything as it is.
-    if (t.target == Transition::Target::Page && !ensurePage(t.step))
+    if (t.target == Transition::Target::Page && !ensurePage(t.page ? t.page : t.step))
         return;
     LeavePage(doEvents);
     auto fire = [&] {
@@ -241,12 +243,13 @@ void frmBack::Go(const Transition& t, int doEvents)
     };
     if (!t.fireAfterLoad)
         fire();
-    if (t.target == Transition::Target::LargeWindow)
+    if (t.target == Transition::Target::LargeWindow) {
         OpenLargeWindow();
-    else
-        OpenPage(t.step);
-    if (t.fireAfterLoad)
-        fire();
+        if (t.fireAfterLoad)
+            fire();
+    } else {
+        OpenPage(t.step, t.page, t.fireAfterLoad ? std::function<void()>(fire) : std::function<void()>());
+    }
 }
 
 std::optional<frmBack::Transition> frmBack::NextStepOf(int16_t step) const
@@ -297,6 +300,8 @@ std::optional<frmBack::Transition> frmBack::BackStepOf(int16_t step) const
 
 void frmBack::m_appNotifier_NextStep()
 {
+    if (leavesPageBeforeNextStep(m_step))
+        LeavePage();
     if (const auto t = NextStepOf(m_step))
         Go(*t);
 }

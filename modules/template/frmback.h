@@ -18,6 +18,7 @@
 
 #include <QImage>
 #include <QPointer>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -53,13 +54,20 @@ public:
         int16_t step = 0;
         Target target = Target::Page;
         std::optional<bool> fire;
-        // Firing switched once the new page is open instead of before.
+        // Firing switched once the new page has loaded, before it is
+        // attached and shown, instead of before the load.
         bool fireAfterLoad = false;
+        // The factory's step of the page to open, where a module shows
+        // another step's page under this step number; 0: step's own.
+        int16_t page = 0;
     };
     // The NextStep and BackStep tables by the current step; none: the event
     // does nothing. A module that adds or drops steps overrides them.
     virtual std::optional<Transition> NextStepOf(int16_t step) const;
     virtual std::optional<Transition> BackStepOf(int16_t step) const;
+    // Whether NextStep unloads the step's page before NextStepOf is asked, for
+    // a table that reads what the page commits (default: asked first).
+    virtual bool leavesPageBeforeNextStep(int16_t) const { return false; }
 
     // When a step's page receives the instrument, for pages that leave it to
     // the controller: before m_appNotifier on the probe and set-up pages,
@@ -77,8 +85,8 @@ public:
     forms::Timer* exitTimer() const { return tmrExit; }
     // The hidden colour scale the on-line imaging window places and shows.
     const com::Ref<com::IUnknown>& colourScale() const { return IColScale1; }
-    // The picture of the large window's special button.
-    static QImage SpecialPicture();
+    // The picture of the large window's special button (a module may draw its own).
+    virtual QImage SpecialPicture() const;
 
 public slots:
     void m_appNotifier_NextStep();
@@ -111,10 +119,11 @@ protected:
     // Leaving the current page: unload, forget, let pending messages run
     // (twice where asked).
     void LeavePage(int doEvents = 1);
-    // Loads the page of the step, hands it the instrument and the notifier
-    // in its order, attaches the Inspector and shows it. False (nothing
-    // done) when the step has no page.
-    bool OpenPage(int16_t step);
+    // Loads the page of the step (or the factory's page of that number; 0:
+    // the step's own), then runs afterLoad, hands it the instrument and the
+    // notifier in its order, attaches the Inspector and shows it. False
+    // (nothing done) when the step has no page.
+    bool OpenPage(int16_t step, int16_t pageStep = 0, const std::function<void()>& afterLoad = {});
     // The instrument's large window: sink and hot keys, then show.
     void OpenLargeWindow();
     // Runs a transition: leave the page, fire, open.

@@ -28,18 +28,23 @@ InspDataForm::~InspDataForm() = default;
 
 void InspDataForm::design()
 {
-    designPage(QStringLiteral("Inspection Data"), 9450, 5940, true);
+    designPage(QStringLiteral("Inspection Data"), 9450, 5940, movable());
     setStandardButtons(QStringLiteral("CmdButton2"), QStringLiteral("CmdButton1"), QStringLiteral("CmdButton3"));
     placeBoxes();
-    placeCmdButton(QStringLiteral("CmdButton1"), 195, 4320, 1440, 525);
+    placeButtons();
     setCaptionOf(QStringLiteral("CmdButton1"), QStringLiteral("< Back [esc]"));
-    placeCmdButton(QStringLiteral("CmdButton2"), 7905, 4320, 1440, 525);
     setCaptionOf(QStringLiteral("CmdButton2"), QStringLiteral("Next >"));
-    placeCmdButton(QStringLiteral("CmdButton3"), 195, 5325, 1440, 525);
     setCaptionOf(QStringLiteral("CmdButton3"), QStringLiteral("Exit [4]"));
     placeKeyboard(1725, 3465, 6015, 2370);
     addKeyButtons(4800, 6120);
     addDeferralTimer(QStringLiteral("Timer1"));
+}
+
+void InspDataForm::placeButtons()
+{
+    placeCmdButton(QStringLiteral("CmdButton1"), 195, 4320, 1440, 525);
+    placeCmdButton(QStringLiteral("CmdButton2"), 7905, 4320, 1440, 525);
+    placeCmdButton(QStringLiteral("CmdButton3"), 195, 5325, 1440, 525);
 }
 
 void InspDataForm::SetCaptions()

@@ -24,6 +24,10 @@ protected:
     void design() override;
     void SetCaptions() override;
     QStringList focusOrder() const override;
+    // Back, Next and Exit at their places, and whether the page can be
+    // moved (a module's page has its own).
+    virtual void placeButtons();
+    virtual bool movable() const { return true; }
 };
 
 } // namespace tmpl

@@ -79,8 +79,8 @@ public:
     Q_INVOKABLE QString CustomScaleName(int32_t Index) const;
     Q_INVOKABLE void GetCustomScaleCount(int32_t& Count) const { Count = m_customScaleCount; }
     // Writes the whole inspection data file; a failed save keeps the old file
-    // and raises its error.
-    Q_INVOKABLE void SaveDataFile(const QString& FileName, const vb::Array<uint8_t>& ImageData,
+    // and raises its error. A module whose blocks come another way gives its own.
+    Q_INVOKABLE virtual void SaveDataFile(const QString& FileName, const vb::Array<uint8_t>& ImageData,
                                   int32_t ImageDataLength, const vb::Array<uint8_t>& DefectData,
                                   int32_t DefectDataLength, const vb::Array<float>& PRParams);
     // The writer of a module whose imaging control appends its own data

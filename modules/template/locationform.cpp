@@ -452,9 +452,14 @@ void LocationForm::Timer1_Timer()
         m_shownX = x - m_x1;
     else
         m_shownX = x - m_x2;
-    showZeroWindow(kLWindowMm);
+    showZeroWindow(ZeroWindowMm());
     pctLCoor->Refresh();
     pctXCoor1->Refresh();
+}
+
+float LocationForm::ZeroWindowMm() const
+{
+    return kLWindowMm;
 }
 
 void LocationForm::showZeroWindow(float windowMm)

@@ -73,7 +73,7 @@ public slots:
     virtual void btnSetX2_Click();
     void CmdButton2_Click();
     void CmdButton3_Click();
-    void CmdButton4_Click();
+    virtual void CmdButton4_Click();
     virtual void Timer1_Timer();
     virtual void pctMicL_Paint();
     virtual void pctMicR_Paint();
@@ -117,6 +117,9 @@ protected:
     // The L read-out red and Set Zero Line disabled while the zero line is
     // not fixed and the probe stands more than windowMm past the L zero.
     void showZeroWindow(float windowMm);
+    // How far past the L zero (mm, in both units) the live read-out allows a
+    // new zero line.
+    virtual float ZeroWindowMm() const;
     // The base and the microphone position from the weld.
     void computeBase();
     void applySingleBaseLayout();

@@ -51,13 +51,18 @@ void ObjForm::design()
     setFont(font);
     setStandardButtons(QStringLiteral("CmdButton2"), QString(), QStringLiteral("CmdButton1"));
     placeBoxes();
-    placeCmdButton(QStringLiteral("CmdButton1"), 180, 5340, 1230, 525);
+    placeButtons();
     setCaptionOf(QStringLiteral("CmdButton1"), QStringLiteral("Exit [4]"));
-    placeCmdButton(QStringLiteral("CmdButton2"), 8010, 4320, 1230, 525);
     setCaptionOf(QStringLiteral("CmdButton2"), QStringLiteral("Next >"));
     placeKeyboard(1725, 3465, 6015, 2370);
     addKeyButtons(4800, 6120);
     addDeferralTimer(QStringLiteral("Timer1"));
+}
+
+void ObjForm::placeButtons()
+{
+    placeCmdButton(QStringLiteral("CmdButton1"), 180, 5340, 1230, 525);
+    placeCmdButton(QStringLiteral("CmdButton2"), 8010, 4320, 1230, 525);
 }
 
 void ObjForm::Form_Load()

@@ -27,6 +27,8 @@ protected:
     void Form_Load() override;
     void SetCaptions() override;
     QStringList focusOrder() const override;
+    // Exit and Next at their places (a module's page places them its way).
+    virtual void placeButtons();
 };
 
 } // namespace tmpl

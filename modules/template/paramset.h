@@ -58,6 +58,16 @@ class ParamSet : public QObject {
     Q_PROPERTY(tmpl::InspParam* WeldLength READ WeldLength)
     Q_PROPERTY(tmpl::InspParam* HasActiveDac READ HasActiveDac)
     Q_PROPERTY(tmpl::InspParam* Norm2Dac READ Norm2Dac)
+    // The region and curvature of the mapping modules, the method and the
+    // on-line colour scale's counts of the combined-scanning family.
+    Q_PROPERTY(tmpl::InspParam* RegionDepth READ RegionDepth)
+    Q_PROPERTY(tmpl::InspParam* RegionThick READ RegionThick)
+    Q_PROPERTY(tmpl::InspParam* RegionWidth READ RegionWidth)
+    Q_PROPERTY(tmpl::InspParam* PipeDiameter READ PipeDiameter)
+    Q_PROPERTY(tmpl::InspParam* InspMethod READ InspMethod)
+    Q_PROPERTY(tmpl::InspParam* ColorsNum READ ColorsNum)
+    Q_PROPERTY(tmpl::InspParam* ColInt READ ColInt)
+    Q_PROPERTY(tmpl::InspParam* ColStart READ ColStart)
 
 public:
     explicit ParamSet(Module& module) : m_module(module) {}
@@ -109,6 +119,14 @@ public:
     InspParam* WeldLength() const { return param(u"WeldLength"); }
     InspParam* HasActiveDac() const { return param(u"HasActiveDac"); }
     InspParam* Norm2Dac() const { return param(u"Norm2Dac"); }
+    InspParam* RegionDepth() const { return param(u"RegionDepth"); }
+    InspParam* RegionThick() const { return param(u"RegionThick"); }
+    InspParam* RegionWidth() const { return param(u"RegionWidth"); }
+    InspParam* PipeDiameter() const { return param(u"PipeDiameter"); }
+    InspParam* InspMethod() const { return param(u"InspMethod"); }
+    InspParam* ColorsNum() const { return param(u"ColorsNum"); }
+    InspParam* ColInt() const { return param(u"ColInt"); }
+    InspParam* ColStart() const { return param(u"ColStart"); }
 
 protected:
     // Creates one parameter: type, then name.

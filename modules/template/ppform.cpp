@@ -592,6 +592,10 @@ void UsePostProcessingWindow(Module& module, std::function<std::unique_ptr<PPWin
         try {
             window.Load();
             window.InitReader(reader);
+            if (!window.DataLoaded()) {
+                window.Unload();
+                return false;
+            }
             if (window.StatusBar1)
                 window.StatusBar1->setSimpleText(reader.fileTitle());
             window.Show();

@@ -265,8 +265,8 @@ private:
 
 // Makes the module open its stored inspections in the window that make
 // gives (the template's by default): Reader.LoadFromFile loads it, attaches
-// the Reader, shows the file name in the status bar and shows it;
-// Reader.CloseModule unloads it.
+// the Reader, shows the file name in the status bar and shows it (unloads it
+// again when the data did not reach it); Reader.CloseModule unloads it.
 // The window stays with the module (Module::postProcessingWindow) until the
 // next file opens in a new one.
 void UsePostProcessingWindow(Module& module, std::function<std::unique_ptr<PPWindow>(Module&)> make = {});

@@ -45,6 +45,7 @@ void PPSetup::design()
     EditBox5 = placeWidget(box, QStringLiteral("EditBox5"), 5625, 1110, 2925, 315);
 
     auto& label1 = addArray<forms::Label>(QStringLiteral("Label1"));
+    Label1 = &label1;
     const std::tuple<int, const char*, double, const char*, double> monitors[] = {
         {7, "Coupling Monitor Intensity", 1485, "EditBox6", 1710},
         {8, "Monitoring Probe Swiveling", 2070, "EditBox7", 2280},
@@ -85,13 +86,15 @@ void PPSetup::design()
     TTPic3 = placeWidget(pic, QStringLiteral("TTPic3"), 2340, 3660, 2040, 1200);
     artwork::SetTTPicture(TTPic3, artwork::WeldWidth());
     EditBox4 = placeWidget(box, QStringLiteral("EditBox4"), 2295, 4860, 2145, 315);
-    addLabel(QStringLiteral("Label2"), QStringLiteral("Pipe Radius (D/2)"), 4545, 3465, 2040, 255, true);
-    TTPic4 = placeWidget(pic, QStringLiteral("TTPic4"), 4515, 3720, 2070, 1140);
-    artwork::SetTTPicture(TTPic4, artwork::PipeRadius());
-    EditBox9 = placeWidget(box, QStringLiteral("EditBox9"), 4500, 4860, 2145, 315);
+    if (ShowsPipeRadius()) {
+        addLabel(QStringLiteral("Label2"), QStringLiteral("Pipe Radius (D/2)"), 4545, 3465, 2040, 255, true);
+        TTPic4 = placeWidget(pic, QStringLiteral("TTPic4"), 4515, 3720, 2070, 1140);
+        artwork::SetTTPicture(TTPic4, artwork::PipeRadius());
+        EditBox9 = placeWidget(box, QStringLiteral("EditBox9"), 4500, 4860, 2145, 315);
+    }
     addCloseButton(3375, 5235);
     if (EscapeCloses())
-        Command2 = addEscapeButton(QStringLiteral("Command2"), QStringLiteral("Command1"), 7215, 3945, 1050, 495);
+        Command2 = addEscapeButton(escapeButtonName(), QStringLiteral("Command1"), 7215, 3945, 1050, 495);
 }
 
 void PPSetup::Form_Load()
@@ -136,7 +139,8 @@ void PPSetup::AttachReader(Reader& TheReader)
     PPWindow::setBoxText(EditBox3, length(TheReader.WeldThick()->single()));
     PPWindow::setBoxText(EditBox4, length(TheReader.WeldWidth()->single()));
     PPWindow::setBoxText(EditBox5, length(TheReader.Base()->single()));
-    PPWindow::setBoxText(EditBox9, length(TheReader.PipeRadius()->single()));
+    if (EditBox9)
+        PPWindow::setBoxText(EditBox9, length(TheReader.PipeRadius()->single()));
     const int16_t noise = TheReader.NoiseLevel()->integer();
     PPWindow::setBoxText(EditBox6, noise == 0 ? langText(125) : vb::Format(noise, u"0") + QStringLiteral(" %"));
     if (TheReader.SviwCheck()->integer() == 0) {

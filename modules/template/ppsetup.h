@@ -6,7 +6,10 @@
 
 namespace forms {
 class CheckBox;
+class Label;
 class PictureBox;
+template <class T>
+class ControlArray;
 } // namespace forms
 
 namespace tmpl {
@@ -27,6 +30,7 @@ public:
     forms::CheckBox* chkAbove = nullptr;   // heat-affected zone
     forms::CheckBox* chkMulti = nullptr;   // multi-echo
     forms::CheckBox* ChkDac = nullptr;     // normalised to the DAC
+    forms::ControlArray<forms::Label>* Label1 = nullptr; // the monitors' labels, by index
     // Escape (modules whose page has it; see EscapeCloses).
     forms::CommandButton* Command2 = nullptr;
 
@@ -39,12 +43,16 @@ protected:
     void design() override;
     void Form_Load() override;
     void Form_Resize() override;
-    void SetCaptions();
+    virtual void SetCaptions();
 
     // ---- override points
     // A hidden button with the Cancel role (Command2) closes the page on
     // Escape; the template's page has none.
     virtual bool EscapeCloses() const { return false; }
+    // The hidden Escape button's name (its caption is "Command1").
+    virtual QString escapeButtonName() const { return QStringLiteral("Command2"); }
+    // The pipe-radius box with its label and sketch (a flat part has none).
+    virtual bool ShowsPipeRadius() const { return true; }
     // The lengths in the file's unit; AttachReader shows each rounded to d
     // decimals (0 in millimetres, 2 in inches) with a blank and the unit.
     QString length(float value) const;

@@ -104,6 +104,9 @@ public:
 
     // Friend of the Reader, once after loading (the window keeps it).
     virtual void InitReader(Reader& TheReader) { m_reader = &TheReader; }
+    // After InitReader: whether the file's data reached the window's control;
+    // a window they did not reach is unloaded and the file refused.
+    virtual bool DataLoaded() const { return true; }
     // Gastrow1.Refresh.
     void RefreshMenuBar();
 

@@ -83,7 +83,14 @@ std::optional<ProbeRecords> ReadProbeRecords(const QString& path)
     return r;
 }
 
-bool FileExists(const QString& path)
+float bounded(float v, float lowest, float highest)
+{
+    return v < lowest ? lowest : v > highest ? highest : v;
+}
+
+} // namespace
+
+bool ProbeFileExists(const QString& path)
 {
     try {
         vb::FileLen(path);
@@ -93,7 +100,7 @@ bool FileExists(const QString& path)
     }
 }
 
-bool FolderExists(const QString& path)
+static bool ProbeFolderExists(const QString& path)
 {
     try {
         return !vb::Dir(path, vb::vbDirectory).isEmpty();
@@ -102,12 +109,20 @@ bool FolderExists(const QString& path)
     }
 }
 
-float bounded(float v, float lowest, float highest)
+QString MakeProbeFolder()
 {
-    return v < lowest ? lowest : v > highest ? highest : v;
+    QString folder = ProbeFolder();
+    if (folder.endsWith(u'\\'))
+        folder.chop(1);
+    if (!ProbeFolderExists(folder)) {
+        try {
+            vb::MkDir(folder);
+        } catch (const vb::Error&) {
+            // No message: the list stays empty and a save fails later.
+        }
+    }
+    return folder + u'\\';
 }
-
-} // namespace
 
 QString ProbeFolder()
 {
@@ -208,17 +223,7 @@ void ProbeForm::design()
 void ProbeForm::Form_Load()
 {
     centre();
-    QString folder = ProbeFolder();
-    if (folder.endsWith(u'\\'))
-        folder.chop(1);
-    if (!FolderExists(folder)) {
-        try {
-            vb::MkDir(folder);
-        } catch (const vb::Error&) {
-            // No message: the list stays empty and a save fails later.
-        }
-    }
-    m_probeFolder = folder + u'\\';
+    m_probeFolder = MakeProbeFolder();
     FillComboBox();
     m_setupStep = 1;
     Option2->setValue(true);
@@ -313,7 +318,7 @@ void ProbeForm::AttachInspector(Inspector& TheInspector)
 
 void ProbeForm::Combo1_Click()
 {
-    const ProbeLimits lim = limits();
+    const ProbeLimits lim = fileLimits();
     if (m_selecting || Combo1->ListIndex() < 0)
         return;
     const QString entry = Combo1->List(Combo1->ListIndex());
@@ -467,7 +472,7 @@ bool ProbeForm::SaveProbe()
     }
     const QString path = m_probeFolder + name + QStringLiteral(".pr1");
     bool write = true;
-    if (FileExists(path)) {
+    if (ProbeFileExists(path)) {
         if (ProbeFileValid(path)) {
             write = false;
         } else if (!editLocked()) {

@@ -30,6 +30,11 @@ namespace tmpl {
 // module's library, or the folder tests set (an empty text goes back to it).
 QString ProbeFolder();
 void setProbeFolder(const QString& windowsFolder);
+// The probe folder, made when it is missing (a failure is not told: saving a
+// probe fails later), with a trailing backslash.
+QString MakeProbeFolder();
+// Whether a file of that path exists.
+bool ProbeFileExists(const QString& path);
 
 // Unloading writes no parameter: the probe reaches the parameters only
 // through SaveProbe.
@@ -109,6 +114,8 @@ protected:
     virtual void Spin_Change();
     // The bounds of the values, at attach, from a probe file and stepped.
     virtual ProbeLimits limits() const { return {}; }
+    // The bounds of the values loaded from a probe file (default: limits()).
+    virtual ProbeLimits fileLimits() const { return limits(); }
     // In DGS mode a probe that is not listed gives way to the first one listed.
     virtual bool selectsFirstInDgs() const { return false; }
     // Whether a probe file's stored angle and X-value are taken (false: the

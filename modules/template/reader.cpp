@@ -257,8 +257,11 @@ vb::Bool Reader::LoadFromFile(QString& FileName) try {
         m_inchFactor = 1.0f;
         m_inchFactorString = QStringLiteral("mm");
     }
-    if (m_module.showPostProcessing && !m_module.showPostProcessing(*this))
+    if (m_module.showPostProcessing && !m_module.showPostProcessing(*this)) {
+        // No window took the file: the language library goes as for a refused file.
+        FreeLanguage(m_module.context());
         return vb::False;
+    }
     return vb::True;
 } COM_CATCH
 

@@ -84,6 +84,8 @@ signals:
 protected:
     // The module's own id of _Reader.
     void* queryOther(const com::Guid& iid) override;
+    // The first block of the file read last, for a module's own hand-over.
+    vb::Array<uint8_t>& imageBlock() { return m_imageData; }
 
 private slots:
     void m_coloring_ValueChanged();

@@ -159,12 +159,16 @@ QString SetupForm::ScaleNameOf(const QString& entry)
     return entry.right(std::max<qsizetype>(0, n - p - 1));
 }
 
+QStringList SetupForm::builtInColorings() const
+{
+    return {LangString(357), LangString(358), LangString(359)};
+}
+
 void SetupForm::FillColoringList()
 {
     Combo1->Clear();
-    Combo1->AddItem(LangString(357));
-    Combo1->AddItem(LangString(358));
-    Combo1->AddItem(LangString(359));
+    for (const QString& entry : builtInColorings())
+        Combo1->AddItem(entry);
     int32_t count = 0;
     m_inspector->GetCustomScaleCount(count);
     for (int32_t i = 1; i <= count; ++i)
@@ -176,8 +180,9 @@ QString SetupForm::unit() const
     return m_inspector ? m_inspector->InchFactorString() : QStringLiteral("mm");
 }
 
-void SetupForm::showRoot()
+void SetupForm::setRoot(int16_t root)
 {
+    m_root = root;
     letProperty(cmdRoot, u"Picture", vb::Variant(m_rootPictures[size_t(m_root)].get()));
 }
 
@@ -188,9 +193,9 @@ void SetupForm::AttachInspector(Inspector& TheInspector)
     m_geometry.TakeOver(TheInspector, TheInspector.InchFactorString() != u"mm");
     SelectColoring();
 
-    m_root = optionValue(TheInspector.Root());
+    const int16_t root = optionValue(TheInspector.Root());
     const int16_t multi = optionValue(TheInspector.MultiEcho());
-    showRoot();
+    setRoot(root);
     chkMulti->setValue(multi == 1 ? forms::vbChecked : forms::vbUnchecked);
     m_filling = true;
     chHAZ->setValue(TheInspector.HeatAffectedZone()->single() != 0 ? forms::vbChecked : forms::vbUnchecked);
@@ -372,8 +377,13 @@ void SetupForm::ISpin2_ValueDown()
 
 void SetupForm::cmdRoot_Click()
 {
-    m_root = int16_t(1 - m_root);
-    showRoot();
+    setRoot(int16_t(1 - m_root));
+}
+
+void SetupForm::releaseRootPictures()
+{
+    m_rootPictures[0].reset();
+    m_rootPictures[1].reset();
 }
 
 void SetupForm::chHAZ_Click()
@@ -428,8 +438,7 @@ QStringList SetupForm::enterTargets() const
 
 void SetupForm::WriteBack()
 {
-    m_rootPictures[0].reset();
-    m_rootPictures[1].reset();
+    releaseRootPictures();
     if (!m_inspector)
         return;
     m_inspector->MultiEcho()->setValue(vb::Variant(int16_t(chkMulti->Value() == forms::vbChecked ? 1 : 0)));
@@ -440,13 +449,14 @@ void SetupForm::WriteBack()
 
 void SetupForm::WriteColoringAndDac()
 {
-    // Setting Coloring rebuilds the palette; a name it does not know empties it.
+    // Setting Coloring rebuilds the palette; a name it does not know empties
+    // it. A page without Normalize To Dac writes the colouring alone.
     InspParam* coloring = m_inspector->Coloring();
     coloring->setValue(vb::Variant(Combo1->ListIndex() >= 0 ? ScaleNameOf(Combo1->List(Combo1->ListIndex()))
                                                             : QString()));
     if (coloring->text().isEmpty())
         coloring->setValue(vb::Variant(QStringLiteral("Pseudo")));
-    if (ChkDac->Visible())
+    if (ChkDac && ChkDac->Visible())
         m_inspector->Norm2Dac()->setValue(vb::Variant(int16_t(ChkDac->Value() == forms::vbChecked ? 1 : 0)));
 }
 

@@ -84,12 +84,12 @@ public:
     forms::CheckBox* ChkDac = nullptr;
 
 public slots:
-    void ISpin1_ValueUp();
-    void ISpin1_ValueDown();
-    void ISpin2_ValueUp();
-    void ISpin2_ValueDown();
-    // Virtual: a module's page may step weld length, legs, thickness and
-    // width by rules of its own (slots are found from the base class up).
+    // Virtual: a module's page may step every value by rules of its own
+    // (slots are found from the base class up).
+    virtual void ISpin1_ValueUp();
+    virtual void ISpin1_ValueDown();
+    virtual void ISpin2_ValueUp();
+    virtual void ISpin2_ValueDown();
     virtual void ISpin3WL_ValueUp();
     virtual void ISpin3WL_ValueDown();
     virtual void ISpin4_ValueUp();
@@ -119,7 +119,10 @@ protected:
     ScanGeometry& scanGeometry() { return m_geometry; }
     // A 16-bit option parameter outside 0..1 becomes 0, written.
     static int16_t optionValue(InspParam* p);
+    // The three built-in colourings, then "4 - <name>" ... for the custom scales.
     void FillColoringList();
+    // The entries of the built-in colourings (texts 357 to 359).
+    virtual QStringList builtInColorings() const;
     // The colouring list on the Inspector's Coloring (the first entry for a
     // scale it does not list).
     void SelectColoring();
@@ -130,6 +133,8 @@ protected:
     // Coloring from the list ("Pseudo" for a name the palette does not know)
     // and, while it is shown, Norm2Dac from Normalize To Dac.
     void WriteColoringAndDac();
+    // The root flag and the root button's picture.
+    void setRoot(int16_t root);
 
     // A value picture with its caption, its spinner's steps and its text.
     template <class Page>
@@ -154,6 +159,8 @@ protected:
                    std::function<void()> down, std::function<QString()> text);
     // Whether the value pictures have anything to show yet (default: always).
     virtual bool paintsValues() const { return true; }
+    // The two root pictures let go.
+    void releaseRootPictures();
 
     // The root option and its two pictures (102 off, 103 on) on cmdRoot, for
     // a module's page with a geometry of its own.

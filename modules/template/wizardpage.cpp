@@ -667,11 +667,15 @@ forms::Label* StepPage::placeSteps(const QString& captionName, double left, doub
 
 void StepPage::LoadSteps()
 {
+    if (!Option1)
+        return; // a page without a step group
     LoadStepOptions(module().identity().word, m_stepKey, {Option1, Option2, Option3});
 }
 
 void StepPage::SaveSteps()
 {
+    if (!Option1)
+        return;
     SaveStepOptions(module().identity().word, m_stepKey, {Option1, Option2, Option3});
 }
 

@@ -1,5 +1,9 @@
 #include "wexley.h"
 
+#include "frmback_wexley.h"
+#include "pagefactory_wexley.h"
+#include "ppform_wexley.h"
+
 #include <icons.h>
 #include <module1.h>
 
@@ -62,6 +66,7 @@ tmpl::ModuleIdentity makeIdentity()
     id.dgsEnabled = false;
     // The map control keeps its own data after the values and their offset word.
     id.fileLayout = FileLayout::ControlAppended;
+    id.statusBarName = QStringLiteral("StatusBar");
 
     // The parameters in creation order.
     constexpr int LS = pfLoad | pfSave;
@@ -122,7 +127,12 @@ const tmpl::ModuleIdentity& wexleyIdentity()
     return id;
 }
 
-Wexley06Module::Wexley06Module() : tmpl::Module(wexleyIdentity()) {}
+Wexley06Module::Wexley06Module() : tmpl::Module(wexleyIdentity())
+{
+    // The wizard with the module's controller and pages.
+    showWizard = ShowWizard;
+    makePageFactory = MakePageFactory;
+}
 
 void Wexley06Module::resetContext()
 {
@@ -160,6 +170,11 @@ namespace tmpl {
 Module& thisModule()
 {
     thread_local wexley06::Wexley06Module module;
+    thread_local const bool windows = [] {
+        wexley06::UseCorrosionPostProcessing(module);
+        return true;
+    }();
+    (void)windows;
     return module;
 }
 

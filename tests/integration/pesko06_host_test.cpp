@@ -1,12 +1,20 @@
 // The TOFD module started from the host shell as the operator starts it, on
 // the simulated boards: the object page, F8 on to the instrument's panel,
 // the panel refusing the probe step with its warning until the display is
-// switched to RF, and F4 ending the module.
+// switched to RF, F4 on the probe page ending the module; and the wizard on through the two
+// probes, the set-up and the location monitor, whose zero the simulated
+// probe fixes, on to the on-line view, where the simulated probe moved along
+// the weld builds a map and F12 saves it.
 #include "testsupport/buildfiles.h"
+#include "testsupport/libraries.h"
 #include "hostfixture.h"
 
+#include <com/dispatch.h>
+#include <registry/key.h>
+#include <system/paths.h>
 #include <system/setup.h>
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -16,10 +24,70 @@ protected:
     static void SetUpTestSuite()
     {
         ASSERT_TRUE(sys::layOutDataRoot(testsupport::languageFolder()).isEmpty());
-        ASSERT_EQ(testsupport::registerLibraries(QFileInfo(testsupport::builtLibrary(u"Pesko06.so")).absolutePath(),
-                                                 {"Pesko06", "Dravik36", "Pirel35", "Graven", "Tumbrel", "Yarrow",
-                                                  "Kestle35", "Brantle06", "Hollin", "Chimet"}),
+        // Registered from the program folder as laid out, so that the probe
+        // page's files stay in this data root and not beside the build.
+        ASSERT_TRUE(
+            sys::layOutProgramFolder(QFileInfo(testsupport::builtLibrary(u"Pesko06.so")).absolutePath()).isEmpty());
+        ASSERT_EQ(testsupport::registerInstalledLibraries({"Pesko06", "Dravik36", "Pirel35", "Graven", "Tumbrel",
+                                                          "Yarrow", "Kestle35", "Brantle06", "Hollin", "Chimet",
+                                                          "Corvex2006", "Baskel2005", "Orwen", "Quillon"}),
                   "");
+    }
+    Pesko06Host() { reg::deleteTree(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Tofd"); }
+    ~Pesko06Host() override { unloadForms(); }
+
+    // From the object page to the instrument's panel, switched to RF.
+    static forms::Form* rfPanel()
+    {
+        forms::Form* page = shown(QStringLiteral("Describe the Object Under Test..."));
+        if (!page)
+            return nullptr;
+        fkey(*page, 8);
+        page = shown(QStringLiteral("Inspection Data"));
+        if (!page)
+            return nullptr;
+        fkey(*page, 8);
+        forms::Form* large = panel();
+        if (!large)
+            return nullptr;
+        // The display row (F4) of the receiver's page (F7 twice), stepped up to RF.
+        fkey(*large, 7);
+        fkey(*large, 7);
+        fkey(*large, 4);
+        for (int i = 0; i < 3; ++i)
+            key(*large, forms::vbKeyUp);
+        return large;
+    }
+    // A click on the control, which also takes the focus.
+    static void click(forms::Form& page, const char* name)
+    {
+        forms::Control* c = page.controlNamed(QString::fromLatin1(name));
+        ASSERT_NE(c, nullptr) << name;
+        c->TrySetFocus();
+        forms::test::click(*c);
+        QCoreApplication::processEvents();
+    }
+    // The on-line view while it is shown.
+    static forms::Form* onLineView()
+    {
+        for (forms::Form* f : forms::Forms())
+            if (f->isLoaded() && f->window()->isVisible() && f->controlNamed(QStringLiteral("Tofd1"))
+                && f->controlNamed(QStringLiteral("cmdStart")))
+                return f;
+        return nullptr;
+    }
+    static void moveProbe(com::IUnknown& probe, float x, float l)
+    {
+        const vb::Variant at[] = {x, l};
+        com::invoke(&probe, u"MoveTo", com::CallKind::Method, at);
+    }
+    static inline const QString kResults = QStringLiteral("C:\\Sorvik 2006 Results\\Tofd");
+    // A float the Inspector answers by reference.
+    static float byRef(sorvikhost::HostShell& shell, const char16_t* member)
+    {
+        vb::Variant args[] = {0.0f};
+        com::invokeByRef(com::qobjectOf(shell.module().get()), member, com::CallKind::Method, args);
+        return vb::CSng(args[0]);
     }
 };
 
@@ -54,20 +122,99 @@ TEST_F(Pesko06Host, ThePanelRefusesTheProbeStepUntilTheDisplayIsRf)
         key(*large, forms::vbKeyUp);
     fkey(*large, 8);
     EXPECT_EQ(harness.boxes().shown().size(), 2u) << "no warning in RF";
-    // The module has no probe page yet: the panel stays open in RF too.
-    ASSERT_EQ(panel(), large);
-
-    auto* close = qobject_cast<forms::CommandButton*>(large->controlNamed(QStringLiteral("CmdExit")));
-    ASSERT_NE(close, nullptr);
-    close->click();
-    QCoreApplication::processEvents();
-    data = shown(QStringLiteral("Inspection Data"));
-    ASSERT_NE(data, nullptr) << "closing the panel returns to the inspection data";
-    fkey(*data, 4);
+    forms::Form* probePage = shown(QStringLiteral("Probe"));
+    ASSERT_NE(probePage, nullptr) << "in RF the panel leads on to the probe page";
+    fkey(*probePage, 4);
     forms::test::advance(20);
     QCoreApplication::processEvents();
     EXPECT_FALSE(shell.module()) << "F4 ends the module and the host releases it";
     EXPECT_TRUE(shell.window().Visible());
+}
+
+TEST_F(Pesko06Host, TwoProbesTheSetUpTheZeroAndARecordedScanSaved)
+{
+    QDir(sys::hostPath(sys::moduleFolder(QStringLiteral("Pesko06")) + QStringLiteral("\\prb"))).removeRecursively();
+    QDir(sys::hostPath(kResults)).removeRecursively();
+    auto probe = com::createInstance<com::IUnknown>(QStringLiteral("Corvex2006.Probe"));
+    ASSERT_TRUE(probe);
+    moveProbe(*probe, 0, 100);
+
+    sorvikhost::HostShell shell;
+    ASSERT_TRUE(shell.start(QStringLiteral("Pesko06")));
+    forms::test::advance(100);
+    forms::Form* large = rfPanel();
+    ASSERT_NE(large, nullptr);
+    fkey(*large, 8);
+    forms::Form* page = shown(QStringLiteral("Probe"));
+    ASSERT_NE(page, nullptr) << "F8 in RF goes on to the probe page";
+
+    // One name only: the page asks for the second.
+    forms::test::advance(100);
+    QCoreApplication::processEvents();
+    click(*page, "EditBox1");
+    forms::test::typeText(*page, QStringLiteral("TX-1"));
+    harness.boxes().answer(forms::vbOK);
+    fkey(*page, 8);
+    ASSERT_EQ(harness.boxes().shown().size(), 1u);
+    EXPECT_EQ(harness.boxes().shown().back().prompt, QStringLiteral("Please specify Probe 2 Name!"));
+    ASSERT_EQ(shown(QStringLiteral("Probe")), page) << "the page stays";
+    click(*page, "EditBox2");
+    forms::test::typeText(*page, QStringLiteral("RX-1"));
+    fkey(*page, 8);
+    page = shown(QStringLiteral("Inspection Setup"));
+    ASSERT_NE(page, nullptr) << "both names stored: on to the set-up";
+    for (const char* name : {"TX-1.pr1", "RX-1.pr1"})
+        EXPECT_TRUE(QFileInfo::exists(sys::hostPath(sys::moduleFolder(QStringLiteral("Pesko06")) + QStringLiteral("\\prb\\")
+                                                    + QString::fromLatin1(name))))
+            << name;
+    fkey(*page, 8);
+    page = shown(QStringLiteral("Probe Location Monitor"));
+    ASSERT_NE(page, nullptr) << "F8 goes on to the location monitor";
+
+    moveProbe(*probe, 14, 160);
+    forms::test::advance(60);
+    click(*page, "CmdButton1");
+    fkey(*page, 8);
+    forms::Form* view = onLineView();
+    ASSERT_NE(view, nullptr) << "F8 goes on to the on-line view";
+    EXPECT_EQ(harness.boxes().shown().size(), 1u) << "no further box";
+    EXPECT_EQ(byRef(shell, u"GetXZero"), 14.0f);
+    EXPECT_EQ(byRef(shell, u"GetCoordZero"), 160.0f);
+
+    // The simulated probe moved along the weld builds a map; F12 saves it.
+    forms::Control* map = view->controlNamed(QStringLiteral("Tofd1"));
+    const QImage empty = map->widget()->grab().toImage();
+
+    // F12 before anything is recorded: the warning, no dialog.
+    harness.boxes().answer(forms::vbOK);
+    fkey(*view, 12);
+    ASSERT_EQ(harness.boxes().shown().size(), 2u);
+    EXPECT_EQ(harness.boxes().shown().back().title, QStringLiteral("Sorvik 2005"));
+
+    fkey(*view, 8); // Start
+    for (float l = 160; l <= 260; l += 5) {
+        moveProbe(*probe, 14, l);
+        forms::test::advance(40);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_GE(vb::CLng(com::invoke(static_cast<QObject*>(map), u"TraceCount", com::CallKind::Get)), 20);
+    key(*view, forms::vbKeyEscape); // Stop
+    EXPECT_EQ(onLineView(), view) << "Escape stops a recording and the view stays";
+    const QImage drawn = map->widget()->grab().toImage();
+    EXPECT_NE(drawn, empty) << "the map shows the scan";
+
+    harness.whenModal([](forms::Form& dialog) { forms::test::click(*dialog.controlNamed(QStringLiteral("cmdOK"))); });
+    fkey(*view, 12);
+    EXPECT_EQ(harness.modalPending(), 0u) << "F12 showed the save dialog";
+    const QStringList files = QDir(sys::hostPath(kResults)).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1) << files.join(u' ').toStdString();
+    EXPECT_TRUE(files[0].endsWith(u".t06"));
+    EXPECT_GT(QFileInfo(sys::hostPath(kResults) + u'/' + files[0]).size(), 20 * 1600 * 2);
+
+    fkey(*view, 4);
+    forms::test::advance(20);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(shell.module()) << "F4 ends the module";
 }
 
 } // namespace

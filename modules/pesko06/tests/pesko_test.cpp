@@ -201,10 +201,10 @@ TEST_F(TofdModule, ResettingTheModuleClearsItsVariables)
 {
     peskoModule().pesko() = Pesko06Context{1, 2, 3, 4, 5, 6};
     peskoModule().resetContext();
-    EXPECT_EQ(peskoModule().pesko().FileLoaded, 0);
-    EXPECT_EQ(peskoModule().pesko().TofdLoadResult, 0);
-    EXPECT_EQ(peskoModule().pesko().SettingsBase, 0.0f);
-    EXPECT_EQ(peskoModule().pesko().SettingsResult, 0);
+    EXPECT_EQ(peskoModule().pesko().TfdMapLoaded, 0);
+    EXPECT_EQ(peskoModule().pesko().TfdLoadResult, 0);
+    EXPECT_EQ(peskoModule().pesko().TfdSettingsBase, 0.0f);
+    EXPECT_EQ(peskoModule().pesko().TfdSettingsResult, 0);
 }
 
 class TofdLanguage : public TofdModule {

@@ -4,6 +4,10 @@
 // the instrument panel's RF gate with the hot keys held back behind its box,
 // and Exit from every page.
 #include "frmback_pesko.h"
+#include "inspform_tofd.h"
+#include "locationform_pesko.h"
+#include "probeform_pesko.h"
+#include "setupform_pesko.h"
 #include "pesko.h"
 #include "recordinginstrument.h"
 #include "wizard_fixture.h"
@@ -87,8 +91,12 @@ TEST_F(TofdWizard, TheModulesControllerAndPages)
     auto made = [&](int16_t step) { return std::shared_ptr<WizardPage>(factory->createPage(step)); };
     EXPECT_NE(qobject_cast<ObjForm*>(made(wsObject).get()), nullptr);
     EXPECT_NE(qobject_cast<InspDataForm*>(made(wsInspData).get()), nullptr);
-    for (int16_t later : {3, 4, 5, 6, 7, 8, 9})
-        EXPECT_EQ(made(later), nullptr) << later;
+    EXPECT_NE(qobject_cast<pesko06::ProbeForm*>(made(wsProbe).get()), nullptr);
+    EXPECT_NE(qobject_cast<pesko06::SetupForm*>(made(wsSetup).get()), nullptr);
+    EXPECT_NE(qobject_cast<pesko06::LocationForm*>(made(tsLocation).get()), nullptr);
+    EXPECT_NE(qobject_cast<pesko06::InspForm*>(made(tsInsp).get()), nullptr);
+    for (int16_t other : {3, 8, 9})
+        EXPECT_EQ(made(other), nullptr) << other;
 
     start();
     EXPECT_NE(qobject_cast<pesko06::frmBack*>(runningWizard()), nullptr);

@@ -28,9 +28,23 @@
 #include <QObject>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <vector>
 
 namespace tmpl::test {
+
+// A location monitor's stage: which buttons are enabled, whether the
+// position control measures and the live timer runs.
+struct Stage {
+    bool confirm, zero, x1, x2, next, measuring, timer;
+    bool operator==(const Stage&) const = default;
+};
+
+inline void PrintTo(const Stage& s, std::ostream* os)
+{
+    *os << "confirm " << s.confirm << " zero " << s.zero << " x1 " << s.x1 << " x2 " << s.x2 << " next " << s.next
+        << " measuring " << s.measuring << " timer " << s.timer;
+}
 
 class MonitorFixture : public ::testing::Test {
 protected:
@@ -66,11 +80,13 @@ protected:
         thisModule().resetContext();
     }
 
-    // A started Inspector in the unit given ("mm" or "in").
+    // A started Inspector in the unit given ("mm" or "in"); a module's own
+    // Inspector class where it gives one.
+    template <class InspectorT = Inspector>
     void start(const char* unit = "mm")
     {
         reg::Key::create(reg::HKEY_LOCAL_MACHINE, kSettingsRoot).writeString(u"Metric", QString::fromLatin1(unit));
-        inspector = com::make<Inspector>();
+        inspector = com::make<InspectorT>();
         inspector->setHKMan(hotKeys);
         inspector->Start();
     }

@@ -55,11 +55,13 @@ protected:
         thisModule().resetContext();
     }
 
-    // The module started in that unit ("mm" or "in"), its parameters loaded.
+    // The module started in that unit ("mm" or "in"), its parameters loaded;
+    // a module's own Inspector class where it gives one.
+    template <class InspectorT = Inspector>
     void start(const char* metric = "mm")
     {
         reg::Key::create(reg::HKEY_LOCAL_MACHINE, kSettingsRoot).writeString(u"Metric", QString::fromLatin1(metric));
-        inspector = com::make<Inspector>();
+        inspector = com::make<InspectorT>();
         inspector->setHKMan(keys);
         inspector->Start();
     }

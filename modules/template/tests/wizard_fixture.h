@@ -50,6 +50,7 @@ inline bool registerComponentLibraries()
 struct PageEvents {
     QStringList log; // "load 4", "attach 4", "unload 4", ...
     std::function<void(int16_t step)> atLoad;
+    std::function<void(int16_t step)> atAttach;
     std::function<void(int16_t step)> atUnload;
     int made = 0;
     // The inspection-data step gets a stand-in too (to watch its load).
@@ -71,6 +72,8 @@ public:
         hadInstrument = bool(m_dravik);
         hadNotifier = bool(m_appNotifier);
         events.log << QStringLiteral("attach %1").arg(step);
+        if (events.atAttach)
+            events.atAttach(step);
         WizardPage::AttachInspector(TheInspector);
     }
 

@@ -4,6 +4,7 @@
 // layout, the palettes it recognises and the saves that fail.
 #include "fakes.h"
 #include "filebuilder.h"
+#include "nowizard.h"
 #include "wexley.h"
 
 #include <datafile.h>
@@ -49,6 +50,8 @@ constexpr int kAirBrnUS = 26, kProbeAngle = 120, kPalette = 150, kTail = 202, kV
 
 class CorrosionFile : public ::testing::Test {
 protected:
+    test::NoWizard noWizard;
+
     CorrosionFile()
     {
         reg::deleteTree(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot);

@@ -5,6 +5,7 @@
 #include "modulefixture.h"
 #include "testsupport/buildfiles.h"
 #include "fakes.h"
+#include "nowizard.h"
 #include "wexley.h"
 
 #include <module1.h>
@@ -31,6 +32,7 @@ constexpr auto kModuleKey = u"Software\\Sorvik2006\\Wexley";
 class CorrosionModule : public tmpl::test::ModuleFixture<Inspector> {
 protected:
     CorrosionModule() : ModuleFixture(wexleyModule()) {}
+    test::NoWizard noWizard;
 };
 
 TEST_F(CorrosionModule, IdentityAsTheHostReadsIt)

@@ -41,6 +41,8 @@
 
 namespace tofd {
 
+using namespace com::literals;
+
 inline constexpr com::Guid CLSID_TofdPP = "f9545e94-9d13-4faa-ae6f-93080c6be425"_guid;
 inline constexpr const char* kTofdPPProgId = "Baskel2005.TofdPP";
 

@@ -1,6 +1,7 @@
 // The corrosion module from a script, as a host reaches it: both classes made
 // by ProgID, their identity read, a data file saved with a map control's own
-// data appended and opened again, the map data handed to a second control.
+// data appended and opened again in the module's post-processing window, the map
+// data handed to a second control.
 function check(condition, what) {
     if (!condition)
         throw new Error("failed: " + what);
@@ -31,4 +32,7 @@ check(Number(reader.LoadFromFile(file)) !== 0, "the Reader takes the file");
 check(reader.PipeDiameter.Value === 200, "the curvature read back");
 check(Number(reader.PutImageData(again)) !== 0, "the second control takes the map data");
 check(Number(CreateObject("Quolan06.Reader").LoadFromFile(file)) === 0, "the template's Reader refuses it");
+// The module's Reader opened its post-processing window on the map; closing the module unloads it.
+check(waitFor(function () { return activeWindow() !== null; }, 3000), "the post-processing window is active");
+reader.CloseModule();
 print("ok");

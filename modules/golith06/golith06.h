@@ -1,0 +1,59 @@
+#pragma once
+// The planar module: the template with its identity and tables, its
+// module-wide scan-stopper state, and its Inspector and Reader, which add the
+// getter of the above-weld option.
+#include <inspector.h>
+#include <module.h>
+#include <reader.h>
+
+namespace golith06 {
+
+// The arrow-key scan stopper of the on-line imaging window: set when an
+// Inspector is made, changed by the arrow keys, read by every tick.
+struct Golith06Context {
+    int16_t StopperThreshold = 0;
+    float StopperPos = 0;
+};
+
+class Golith06Module : public tmpl::Module {
+public:
+    Golith06Module();
+
+    Golith06Context& golith() { return golith_; }
+    void resetContext() override;
+    void inspectorCreated(tmpl::Inspector& inspector) override;
+
+private:
+    Golith06Context golith_;
+};
+
+// The module's identity and tables: the template's with the planar values.
+const tmpl::ModuleIdentity& golithIdentity();
+
+// This library's module (tmpl::thisModule()) with its own variables.
+Golith06Module& golithModule();
+
+// The planar variables of a window's module (the planar module).
+Golith06Context& golithContext(tmpl::Module& module);
+
+class Inspector : public tmpl::Inspector {
+    Q_OBJECT
+    Q_PROPERTY(tmpl::InspParam* AboveWeld READ AboveWeld)
+
+public:
+    explicit Inspector(tmpl::Module& module = tmpl::thisModule()) : tmpl::Inspector(module) {}
+
+    tmpl::InspParam* AboveWeld() const { return param(u"AboveWeld"); }
+};
+
+class Reader : public tmpl::Reader {
+    Q_OBJECT
+    Q_PROPERTY(tmpl::InspParam* AboveWeld READ AboveWeld)
+
+public:
+    explicit Reader(tmpl::Module& module = tmpl::thisModule()) : tmpl::Reader(module) {}
+
+    tmpl::InspParam* AboveWeld() const { return param(u"AboveWeld"); }
+};
+
+} // namespace golith06

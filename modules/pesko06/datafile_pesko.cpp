@@ -1,0 +1,93 @@
+// The TOFD data file: the template's head, records and values, then the scan
+// the on-line map wrote as one opaque block; and the Reader's hand-over of
+// that block to the post-processing map through a temporary file.
+#include "pesko.h"
+
+#include <com/dispatch.h>
+#include <outside/tofd/interface/tofdpp.h>
+#include <system/folders.h>
+#include <vb/files.h>
+#include <vb/filesystem.h>
+
+namespace pesko06 {
+
+vb::Array<uint8_t> ReadWholeFile(const QString& path)
+{
+    const int16_t f = vb::FreeFile();
+    vb::Open(path, vb::OpenMode::Binary, f, 0, vb::Access::Read);
+    vb::Array<uint8_t> bytes;
+    try {
+        const int64_t n = vb::LOF(f);
+        if (n > INT32_MAX)
+            throw com::Error(vb::errBadRecordLength);
+        if (n > 0) {
+            bytes.redim(0, int32_t(n - 1));
+            vb::Get(f, 1, bytes);
+        }
+    } catch (...) {
+        vb::Close(f);
+        throw;
+    }
+    vb::Close(f);
+    return bytes;
+}
+
+void Inspector::SaveDataFile(const QString& FileName, const vb::Array<uint8_t>& ImageData, int32_t ImageDataLength,
+                             const vb::Array<uint8_t>&, int32_t, const vb::Array<float>& PRParams) try {
+    const vb::Array<uint8_t> none;
+    if (ImageDataLength > 0) {
+        tmpl::Inspector::SaveDataFile(FileName, ImageData, ImageDataLength, none, 0, PRParams);
+        return;
+    }
+    // The map's file is the only copy of the scan: read whole before the data
+    // file takes its place.
+    const vb::Array<uint8_t> scan = ReadWholeFile(FileName);
+    if (scan.count() == 0)
+        throw com::Error(vb::errInvalidProcedureCall);
+    tmpl::Inspector::SaveDataFile(FileName, scan, int32_t(scan.count()), none, 0, PRParams);
+} COM_CATCH
+
+QString Reader::MakeTempFileName()
+{
+    // The name is made with its file and never deleted and made again, so no
+    // other writer can take it in between.
+    return sys::tempFileName(sys::tempFolder(), QStringLiteral("fmp"));
+}
+
+vb::Bool Reader::PutImageData(QObject* Control) try {
+    vb::Array<uint8_t>& block = imageBlock();
+    if (!block.isAllocated())
+        return vb::False;
+    const QString path = MakeTempFileName();
+    if (path.isEmpty())
+        return vb::False;
+    // Deleted however the control answers, or when it raises.
+    struct Removed {
+        const QString& path;
+        ~Removed()
+        {
+            try {
+                vb::Kill(path);
+            } catch (const vb::Error&) {
+            }
+        }
+    } removed{path};
+    const int16_t f = vb::FreeFile();
+    vb::Open(path, vb::OpenMode::Binary, f);
+    try {
+        vb::Put(f, 1, block);
+    } catch (...) {
+        vb::Close(f);
+        throw;
+    }
+    vb::Close(f);
+    block = {};
+
+    vb::Variant args[] = {path};
+    const int16_t result =
+        vb::CInt(com::invokeByRef(Control, tofd::dispid::tofdpp::LoadFromFile, com::CallKind::Method, args));
+    static_cast<Pesko06Module&>(module()).pesko().TfdLoadResult = result;
+    return result >= 0 ? vb::True : vb::False;
+} COM_CATCH
+
+} // namespace pesko06

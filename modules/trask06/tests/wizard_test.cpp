@@ -1,0 +1,250 @@
+// The nozzle wizard on the simulated boards: the module's controller and
+// pages, both step tables with the firing they switch (on once on the way,
+// from the set-up page to the coupling monitor), the large window's answers,
+// Exit from every step, and the firing the real instrument writes.
+#include "frmback_trask.h"
+#include "monitors_trask.h"
+#include "pagefactory_trask.h"
+#include "recordinginstrument.h"
+#include "inspform_trask.h"
+#include "setupform_trask.h"
+#include "trask.h"
+#include "wizard_fixture.h"
+
+#include <couplingform.h>
+#include <inspdataform.h>
+#include <objform.h>
+#include <probeform.h>
+
+#include <registry/key.h>
+
+
+namespace trask06 {
+namespace {
+
+using namespace tmpl;
+using tmpl::test::RecordingInstrument;
+using tmpl::test::StandInPage;
+
+// The module's pages for the first two steps, stand-ins from the probe step
+// to the on-line imaging window.
+class StandIns : public tmpl::PageFactory {
+public:
+    StandIns(Module& module, test::PageEvents& events) : tmpl::PageFactory(module), events_(events) {}
+    std::unique_ptr<WizardPage> createPage(int16_t step) override
+    {
+        if (step >= wsProbe && step <= wsInsp)
+            return std::make_unique<StandInPage>(module(), step, events_);
+        return trask06::PageFactory(module()).createPage(step);
+    }
+
+private:
+    test::PageEvents& events_;
+};
+
+class NozzleWizard : public test::WizardTest {
+protected:
+    NozzleWizard()
+    {
+        thisModule().showWizard = trask06::ShowWizard;
+        thisModule().makePageFactory = [this](Module& m) { return std::make_unique<StandIns>(m, events); };
+    }
+    ~NozzleWizard() override { RecordingInstrument::atFire = nullptr; }
+
+    // From the start to the page of the step; answer opens the probe page
+    // from the large window.
+    void walkTo(int16_t step, const std::function<void()>& special)
+    {
+        if (step >= wsInspData)
+            next();
+        if (step >= wsProbe) {
+            next();
+            special();
+        }
+        for (int16_t s = wsProbe; s < step; ++s)
+            next();
+        ASSERT_EQ(back().step(), step);
+    }
+    void walkTo(int16_t step)
+    {
+        walkTo(step, [this] { answer(101); });
+    }
+    QStringList fires() { return recordingInstrument().log.filter(u"Fire"); }
+    // The step of the page loaded now (0: none).
+    int16_t loadedStep()
+    {
+        const QList<WizardPage*> pages = loadedPages();
+        EXPECT_LE(pages.size(), 1) << "never two pages";
+        if (pages.isEmpty())
+            return 0;
+        if (auto* s = qobject_cast<StandInPage*>(pages[0]))
+            return s->step;
+        if (qobject_cast<ObjForm*>(pages[0]))
+            return wsObject;
+        if (qobject_cast<InspDataForm*>(pages[0]))
+            return wsInspData;
+        return -1;
+    }
+
+    std::optional<com::ClassRegistration> instrumentClass{std::in_place, test::kRecordingInstrumentClass};
+    test::FakePRNotifyClass notifyClass;
+};
+
+TEST_F(NozzleWizard, TheModulesControllerAndPages)
+{
+    Trask06Module fresh;
+    using Show = void (*)(tmpl::Inspector&);
+    ASSERT_NE(fresh.showWizard.target<Show>(), nullptr);
+    EXPECT_EQ(*fresh.showWizard.target<Show>(), &trask06::ShowWizard);
+    ASSERT_TRUE(fresh.makePageFactory);
+    EXPECT_NE(dynamic_cast<trask06::PageFactory*>(fresh.makePageFactory(fresh).get()), nullptr);
+    EXPECT_TRUE(fresh.identity().dgsEnabled);
+
+    start();
+    EXPECT_NE(qobject_cast<trask06::frmBack*>(runningWizard()), nullptr);
+
+    const std::unique_ptr<tmpl::PageFactory> factory = MakePageFactory(thisModule());
+    auto made = [&](int16_t step) { return std::shared_ptr<WizardPage>(factory->createPage(step)); };
+    EXPECT_NE(qobject_cast<ObjForm*>(made(wsObject).get()), nullptr);
+    EXPECT_NE(qobject_cast<InspDataForm*>(made(wsInspData).get()), nullptr);
+    EXPECT_NE(qobject_cast<ProbeForm*>(made(wsProbe).get()), nullptr);
+    EXPECT_NE(qobject_cast<trask06::SetupForm*>(made(wsSetup).get()), nullptr);
+    EXPECT_NE(qobject_cast<CouplingForm*>(made(wsCoupling).get()), nullptr);
+    EXPECT_NE(qobject_cast<trask06::LocationForm*>(made(wsLocation).get()), nullptr);
+    EXPECT_NE(qobject_cast<trask06::SviwForm*>(made(wsSviw).get()), nullptr);
+    EXPECT_NE(qobject_cast<trask06::InspForm*>(made(wsInsp).get()), nullptr);
+    EXPECT_EQ(made(3), nullptr);
+}
+
+TEST_F(NozzleWizard, EveryRowOfBothStepTables)
+{
+    enum Event { Next, Back };
+    struct Row {
+        int16_t from;
+        Event event;
+        int16_t step;   // the step number after it
+        int16_t loaded; // the page loaded after it (0: the large window)
+        QStringList fires;
+    };
+    const Row rows[] = {
+        {wsObject, Next, wsInspData, wsInspData, {}},
+        {wsInspData, Next, wsInspData, 0, {}},
+        {wsProbe, Next, wsSetup, wsSetup, {}},
+        {wsSetup, Next, wsCoupling, wsCoupling, {"Fire -1"}},
+        {wsCoupling, Next, wsLocation, wsLocation, {}},
+        {wsLocation, Next, wsSviw, wsSviw, {}},
+        {wsSviw, Next, wsInsp, wsInsp, {}},
+        {wsInsp, Next, wsInsp, wsInsp, {}},
+        {wsObject, Back, wsObject, wsObject, {}},
+        {wsInspData, Back, wsObject, wsObject, {}},
+        {wsProbe, Back, wsProbe, 0, {}},
+        {wsSetup, Back, wsProbe, wsProbe, {}},
+        {wsCoupling, Back, wsSetup, wsSetup, {"Fire 0"}},
+        {wsLocation, Back, wsCoupling, wsCoupling, {}},
+        {wsSviw, Back, wsLocation, wsLocation, {}},
+        {wsInsp, Back, wsSviw, wsSviw, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(QStringLiteral("%1 from %2").arg(row.event == Next ? "Next" : "Back").arg(row.from).toStdString());
+        start();
+        walkTo(row.from);
+        WizardPage* before = back().currentForm();
+        recordingInstrument().log.clear();
+        if (row.event == Next)
+            next();
+        else
+            backStep();
+        EXPECT_EQ(back().step(), row.step);
+        EXPECT_EQ(loadedStep(), row.loaded);
+        EXPECT_EQ(fires(), row.fires);
+        if (row.step == row.from && row.loaded == row.from) {
+            EXPECT_EQ(back().currentForm(), before) << "nothing happens";
+        }
+        closeWizard();
+    }
+}
+
+TEST_F(NozzleWizard, TheLargeWindowsAnswersCallNoFire)
+{
+    for (int16_t opener : {int16_t(wsInspData), int16_t(wsProbe)}) {
+        for (int16_t code : {int16_t(100), int16_t(101)}) {
+            SCOPED_TRACE(QStringLiteral("%1 after step %2").arg(code).arg(opener).toStdString());
+            start();
+            walkTo(opener);
+            if (opener == wsInspData)
+                next();
+            else
+                backStep();
+            ASSERT_EQ(loadedStep(), 0);
+            recordingInstrument().log.clear();
+            answer(code);
+            const int16_t expected = code == 100 ? wsInspData : wsProbe;
+            EXPECT_EQ(back().step(), expected);
+            EXPECT_EQ(loadedStep(), expected);
+            EXPECT_TRUE(recordingInstrument().log.contains(QStringLiteral("HidePRWindow")));
+            EXPECT_TRUE(fires().isEmpty()) << fires().join(u", ").toStdString();
+            closeWizard();
+        }
+    }
+}
+
+TEST_F(NozzleWizard, ExitFromEveryStepStopsNoiseAndFiringBeforeTheParametersAreSaved)
+{
+    for (int16_t step : {wsObject, wsInspData, wsProbe, wsSetup, wsCoupling, wsLocation, wsSviw, wsInsp}) {
+        SCOPED_TRACE(step);
+        reg::deleteTree(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Nozzle");
+        host.ended = 0;
+        start();
+        walkTo(step);
+        const size_t mark = bus->accesses().size();
+        bool noiseBeforeStop = false, savedBeforeStop = true;
+        RecordingInstrument::atFire = [&](bool on) {
+            if (on)
+                return;
+            noiseBeforeStop = noiseZeroSince(mark);
+            savedBeforeStop = reg::Key::open(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Nozzle").isOpen();
+        };
+        const com::Ref<dravik36::_Instrument> kept = back().instrument();
+        auto* recorded = dynamic_cast<RecordingInstrument*>(kept.get());
+        recorded->log.clear();
+        back().notifier()->DoExitApp();
+        EXPECT_TRUE(noiseBeforeStop);
+        EXPECT_FALSE(savedBeforeStop);
+        EXPECT_EQ(recorded->log.filter(u"Fire"), QStringList{"Fire 0"});
+        EXPECT_TRUE(loadedPages().isEmpty());
+        forms::test::advance(20);
+        EXPECT_EQ(host.ended, 1);
+        EXPECT_TRUE(reg::Key::open(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Nozzle").isOpen());
+        forms::test::advance(100);
+        EXPECT_EQ(host.ended, 1);
+        RecordingInstrument::atFire = nullptr;
+        closeWizard();
+    }
+}
+
+TEST_F(NozzleWizard, TheRealInstrumentFiresOnceOnTheWayAndStopsOnlyBackToTheSetUpPage)
+{
+    instrumentClass.reset();
+    start();
+    walkTo(wsProbe, [] { pressLargeWindowButton("CmdTbs"); });
+    size_t mark = bus->accesses().size();
+    auto firing = [&] {
+        const std::vector<ports::Access> log = bus->accesses();
+        const QStringList out = test::firingSwitches({log.begin() + qsizetype(mark), log.end()});
+        mark = log.size();
+        return out;
+    };
+    next();
+    EXPECT_EQ(firing(), QStringList{});
+    next();
+    EXPECT_EQ(firing(), QStringList{"on"}) << "set-up page to coupling monitor";
+    next();
+    EXPECT_EQ(firing(), QStringList{}) << "coupling to location monitor";
+    backStep();
+    EXPECT_EQ(firing(), QStringList{}) << "location back to the coupling monitor";
+    backStep();
+    EXPECT_EQ(firing(), QStringList{"off"}) << "coupling monitor back to the set-up page";
+}
+
+} // namespace
+} // namespace trask06

@@ -1,0 +1,12 @@
+// Vendal06's own module: the combined C-scan library with its identity.
+#include "vendal.h"
+
+namespace tmpl {
+
+Module& thisModule()
+{
+    thread_local vendal06::Vendal06Module module(vendal06::vendalIdentity());
+    return module;
+}
+
+} // namespace tmpl

@@ -1,0 +1,131 @@
+#pragma once
+// What the operator waits for when a module starts: the host's Start of a
+// module's Inspector (created by class id through the registered libraries)
+// up to the first wizard page on the screen, on the real clock as the
+// operator waits: the boards' holds, the start timer and the page's window
+// shown and mapped. The goal: at most 300 ms.
+#include "testsupport/buildfiles.h"
+#include "testsupport/libraries.h"
+#include <com/create.h>
+#include <com/dispatch.h>
+#include <forms/form.h>
+#include <forms/testing.h>
+#include <outside/chimet/interface/chimet.h>
+#include <ports/bus.h>
+#include <ports/simulation.h>
+#include <system/setup.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
+
+namespace startbench {
+
+// The host's notifier.
+class Host : public QObject {
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE void ModuleEnded() { ++ended; }
+    int ended = 0;
+};
+
+inline void requireLibraries(std::initializer_list<const char*> libraries)
+{
+    static const bool ok = [&] {
+        if (!sys::layOutDataRoot(testsupport::languageFolder()).isEmpty())
+            return false;
+        return testsupport::registerLibraries(testsupport::libraryFolder(), libraries).empty();
+    }();
+    if (!ok) {
+        std::fprintf(stderr, "start bench: the module's libraries could not be registered\n");
+        std::exit(1);
+    }
+}
+
+// The page's window is on the screen once the platform has exposed it.
+inline bool objectPageShown()
+{
+    for (forms::Form* f : forms::Forms()) {
+        if (!f->isLoaded() || f->Caption() != u"Describe the Object Under Test...")
+            continue;
+        const QWindow* window = f->window()->windowHandle();
+        if (f->window()->isVisible() && window && window->isExposed())
+            return true;
+    }
+    return false;
+}
+
+// Lets events run as they come until the page is shown or ms have passed.
+inline bool waitForObjectPage(int ms)
+{
+    QElapsedTimer waited;
+    waited.start();
+    QTimer deadline; // wakes the wait when nothing else does
+    deadline.setSingleShot(true);
+    deadline.start(ms);
+    while (!objectPageShown()) {
+        if (waited.elapsed() >= ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+inline void set(const com::Ref<com::IUnknown>& object, QStringView member, const vb::Variant& value)
+{
+    const vb::Variant args[] = {value};
+    com::invoke(vb::Variant(object.get()), member, com::CallKind::Set, args);
+}
+
+// Start of the module's Inspector to its first page, each iteration ending
+// the module as Exit does.
+inline void StartToFirstWizardPage(benchmark::State& state, const com::Guid& inspectorClass)
+{
+    ports::ScopedBus bus(std::make_unique<ports::Simulation>());
+    bus->stopMemoryLog();
+    // Boxes are recorded and answered with their default; none is expected.
+    const auto boxes = std::make_shared<forms::test::MessageBoxes>();
+    const auto previous = forms::setMessageResponder(boxes);
+    Host host;
+    auto hotKeys = com::createInstance(chimet::CLSID_HotKeySource);
+    double slowest = 0;
+    for (auto _ : state) {
+        QElapsedTimer waited;
+        waited.start();
+        auto inspector = com::createInstance(inspectorClass);
+        set(inspector, u"ExNotifier", vb::Variant(com::objectHandle(&host).get()));
+        set(inspector, u"HKMan", vb::Variant(hotKeys.get()));
+        com::invoke(vb::Variant(inspector.get()), u"Start", com::CallKind::Method);
+        if (!waitForObjectPage(5000)) {
+            state.SkipWithError("no wizard page within 5 s of Start");
+            break;
+        }
+        slowest = std::max(slowest, double(waited.nsecsElapsed()) * 1e-6);
+        state.PauseTiming();
+        // The module ends as it does on Exit: its windows close, the host is told.
+        for (forms::Form* f : forms::Forms())
+            if (f->isLoaded())
+                f->Unload();
+        QCoreApplication::processEvents();
+        inspector.reset();
+        state.ResumeTiming();
+    }
+    constexpr double kGoalMs = 300;
+    state.counters["slowest_ms"] = slowest;
+    state.counters["goal_ms"] = kGoalMs;
+    state.counters["within_goal"] = slowest > 0 && slowest <= kGoalMs ? 1 : 0;
+    state.counters["modules_ended"] = host.ended;
+    state.counters["message_boxes"] = double(boxes->shown().size());
+    forms::setMessageResponder(previous);
+}
+
+} // namespace startbench
