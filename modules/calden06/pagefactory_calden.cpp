@@ -2,6 +2,7 @@
 
 #include "frmback_calden.h"
 #include "frmroot_calden.h"
+#include "locationform_calden.h"
 #include "probeform_calden.h"
 #include "setupform_calden.h"
 #include "sviwform_calden.h"
@@ -24,6 +25,8 @@ std::unique_ptr<tmpl::WizardPage> PageFactory::createPage(int16_t step)
         return std::make_unique<ProbeForm>(module());
     case tmpl::wsSetup:
         return std::make_unique<SetupForm>(module());
+    case tmpl::wsLocation:
+        return std::make_unique<LocationForm>(module());
     case tmpl::wsSviw:
         return std::make_unique<SviwForm>(module());
     case esRoot:

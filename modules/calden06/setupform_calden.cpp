@@ -139,10 +139,7 @@ void SetupForm::SetCaptions()
 void SetupForm::AttachInspector(tmpl::Inspector& TheInspector)
 {
     m_inspector = &TheInspector;
-    // The list as the template fills it, its first entry with the Part's "1" behind it.
     FillColoringList();
-    Combo1->RemoveItem(0);
-    Combo1->AddItem(LangString(357) + u'1', 0);
 
     const bool in = TheInspector.InchFactorString() != u"mm";
     const AttachRanges& r = in ? kAttachIn : kAttachMm;
@@ -171,14 +168,19 @@ void SetupForm::AttachInspector(tmpl::Inspector& TheInspector)
     // "Pseudo" (and a name no entry bears) selects the first entry.
     SelectColoring();
 
-    m_root = optionValue(TheInspector.Root());
+    setRoot(optionValue(TheInspector.Root()));
     const int16_t above = optionValue(TheInspector.param(u"AboveWeld"));
     const int16_t multi = optionValue(TheInspector.MultiEcho());
-    showRoot();
     chkAbove->setValue(above == 1 ? forms::vbChecked : forms::vbUnchecked);
     chkMulti->setValue(multi == 1 ? forms::vbChecked : forms::vbUnchecked);
     ShowNormalizeToDac();
     connectHotKeys();
+}
+
+QStringList SetupForm::builtInColorings() const
+{
+    // The first entry's text has a "1" behind it; the entry stands for the Pseudo scale.
+    return {LangString(357) + u'1', LangString(358), LangString(359)};
 }
 
 QString SetupForm::lengthText(float v) const
@@ -308,14 +310,13 @@ QStringList SetupForm::enterTargets() const
 
 void SetupForm::WriteBack()
 {
-    m_rootPictures[0].reset();
-    m_rootPictures[1].reset();
+    releaseRootPictures();
     if (!m_inspector)
         return;
     auto tick = [](forms::CheckBox* c) { return vb::Variant(int16_t(c->Value() == forms::vbChecked ? 1 : 0)); };
     m_inspector->param(u"AboveWeld")->setValue(tick(chkAbove));
     m_inspector->MultiEcho()->setValue(tick(chkMulti));
-    m_inspector->Root()->setValue(vb::Variant(m_root));
+    m_inspector->Root()->setValue(vb::Variant(root()));
     m_inspector->ScanIndex()->setValue(vb::Variant(m_scanIndex));
     m_inspector->SkipNo()->setValue(vb::Variant(m_skip));
     m_inspector->WeldThick()->setValue(vb::Variant(m_thick));

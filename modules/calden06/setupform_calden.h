@@ -62,6 +62,7 @@ protected:
     void WriteBack() override;
     QStringList focusOrder() const override;
     QStringList enterTargets() const override;
+    QStringList builtInColorings() const override;
 
 private:
     struct Range {

@@ -162,17 +162,13 @@ protected:
     // The two root pictures let go.
     void releaseRootPictures();
 
-    // The root option and its two pictures (102 off, 103 on) on cmdRoot, for
-    // a module's page with a geometry of its own.
-    void showRoot();
-    int16_t m_root = 0;
-    std::array<com::Ref<com::IPicture>, 2> m_rootPictures;
-
 private:
     void clearWeldPosition();
     QString unit() const;
 
     ScanGeometry m_geometry;
+    int16_t m_root = 0;
+    std::array<com::Ref<com::IPicture>, 2> m_rootPictures;
     bool m_filling = false;
 };
 

@@ -6,6 +6,7 @@
 #include "frmback_calden.h"
 #include "frmroot_calden.h"
 #include "pagefactory_calden.h"
+#include "locationform_calden.h"
 #include "probeform_calden.h"
 #include "setupform_calden.h"
 #include "sviwform_calden.h"
@@ -114,7 +115,7 @@ TEST_F(ExpertWizard, TheModulesControllerAndPages)
     EXPECT_NE(qobject_cast<calden06::ProbeForm*>(made(wsProbe).get()), nullptr);
     EXPECT_NE(qobject_cast<calden06::SetupForm*>(made(wsSetup).get()), nullptr);
     EXPECT_NE(qobject_cast<CouplingForm*>(made(wsCoupling).get()), nullptr);
-    EXPECT_NE(qobject_cast<LocationForm*>(made(wsLocation).get()), nullptr);
+    EXPECT_NE(qobject_cast<calden06::LocationForm*>(made(wsLocation).get()), nullptr);
     EXPECT_NE(qobject_cast<calden06::SviwForm*>(made(wsSviw).get()), nullptr);
     EXPECT_NE(qobject_cast<calden06::frmRoot*>(made(esRoot).get()), nullptr);
     for (int16_t none : {int16_t(3), int16_t(esInsp)})
