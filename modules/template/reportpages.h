@@ -117,6 +117,8 @@ struct ReportStyle {
     bool captureByCopy = false;
     // The first page's pipe radius line.
     bool radiusLine = true;
+    // The parameter of the first page's first geometry line (text 249).
+    QString firstGeometryValue = QStringLiteral("WeldLength");
     // The paper flag of Letter on the graphics-only and the post-processing
     // page (the template's: the truth value -1; A4 is 0 either way).
     int16_t letterFlag = -1;

@@ -144,6 +144,7 @@ tmpl::ReportStyle PPForm::reportStyle() const
     style.multiEchoValueFirst = false; // caption, then state
     style.captureByCopy = true;
     style.radiusLine = false;
+    style.firstGeometryValue = QStringLiteral("Base"); // the first page's 249 line
     style.letterFlag = 1;
     style.processingClosingGap = false;
     style.cellAlignAfterPoints = true;
