@@ -1,12 +1,17 @@
 // A nozzle scan stored and opened again as the operator waits for it: the
 // Inspector's SaveDataFile with the imaging control's two blocks (200 ticks
 // of 400-point traces and 50 indications), then the Reader's LoadFromFile up
-// to the post-processing window. The figure: at most 200 ms.
+// to the post-processing window. The figure: at most 200 ms. And the start
+// as the host makes it: Inspector.Start up to the object page shown, on the
+// simulated instrument; at most 300 ms.
 #include "testsupport/buildfiles.h"
+#include "frmback_trask.h"
 #include "ppform_trask.h"
 #include "trask.h"
 
 #include <tests/integration/instrument/e2e.h>
+
+#include <objform.h>
 
 #include <forms/form.h>
 #include <forms/testing.h>
@@ -88,5 +93,42 @@ void BM_SaveAndOpenANozzleScan(benchmark::State& state)
     traskModule().resetContext();
 }
 BENCHMARK(BM_SaveAndOpenANozzleScan)->Unit(benchmark::kMillisecond)->Arg(200);
+
+void BM_StartToTheObjectPage(benchmark::State& state)
+{
+    if (!e2e::registerInstrumentLibraries()) {
+        std::fprintf(stderr, "trask06 file_bench: the instrument libraries could not be registered\n");
+        std::exit(1);
+    }
+    forms::test::Harness harness;
+    for (auto _ : state) {
+        state.PauseTiming();
+        reg::deleteTree(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot);
+        traskModule().resetContext();
+        traskModule().showWizard = ShowWizard;
+        auto inspector = com::make<Inspector>();
+        state.ResumeTiming();
+        inspector->Start();
+        // The wizard's start timer on the virtual clock, then the page.
+        bool shown = false;
+        for (int ms = 0; ms < 300 && !shown; ms += 20) {
+            forms::test::advance(20);
+            QCoreApplication::processEvents();
+            for (forms::Form* f : forms::Forms())
+                shown = shown || (qobject_cast<tmpl::ObjForm*>(f) && f->isLoaded() && f->Visible());
+        }
+        state.PauseTiming();
+        if (!shown) {
+            state.SkipWithError("Start did not show the object page");
+            break;
+        }
+        for (forms::Form* f : forms::Forms())
+            f->Unload();
+        QCoreApplication::processEvents();
+        traskModule().resetContext();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartToTheObjectPage)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
