@@ -277,4 +277,24 @@ TEST_F(Trask06WizardHost, ADamagedNozzleFileIsRefusedAndTheHostSaysSo)
     }
 }
 
+TEST_F(Trask06WizardHost, TheModuleIsListedWithItsTitleAndIcon)
+{
+    sorvikhost::HostShell shell;
+    const sorvikhost::ModuleEntry* nozzle = nullptr;
+    for (const sorvikhost::ModuleEntry& m : shell.modules())
+        if (m.name == u"Trask06")
+            nozzle = &m;
+    ASSERT_NE(nozzle, nullptr);
+    EXPECT_EQ(nozzle->readerProgId, QStringLiteral("Trask06.Reader"));
+    EXPECT_EQ(nozzle->title, QStringLiteral("Nozzle"));
+    EXPECT_FALSE(nozzle->icon.isNull());
+    shell.showList();
+    QCoreApplication::processEvents();
+    forms::CommandButton* start = shell.window().startButton(QStringLiteral("Trask06"));
+    ASSERT_NE(start, nullptr);
+    EXPECT_TRUE(start->Visible());
+    if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
+        forms::test::saveGrab(shell.window(), QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("trask06-host-list.png")));
+}
+
 } // namespace
