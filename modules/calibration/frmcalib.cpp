@@ -338,6 +338,9 @@ void frmCalib::Form_QueryUnload(int& Cancel, int)
     Timer1->setEnabled(false);
     if (m_dravik)
         m_dravik->Fire(vb::False);
+    // Set m_chimet = Nothing: the closed window hears no more hot keys.
+    if (m_chimet)
+        QObject::disconnect(m_chimet, nullptr, this, nullptr);
     m_chimet = nullptr;
     if (m_valid) {
         m_inspector.MicDia()->setValue(m_z);

@@ -191,6 +191,24 @@ TEST_F(CalibrationWindow, RepeatAndTheHotKeys)
     EXPECT_EQ(host.ended, 1);
 }
 
+TEST_F(CalibrationWindow, AClosedWindowHearsNoMoreHotKeys)
+{
+    // Closed with Short on offer, its Inspector still held (as a script holds it).
+    start();
+    air(1000, 2750);
+    frmCalib* old = window();
+    close();
+    ASSERT_TRUE(bool(old->Command2->Enabled()));
+    hotKeys->Press(1);
+    EXPECT_TRUE(bool(old->Command2->Enabled())) << "the closed window took no reading";
+    // Started again on the same hot keys: the new window hears them.
+    start();
+    hotKeys->Press(1);
+    EXPECT_TRUE(window()->Picture2->Visible()) << "the new window took the short reading";
+    close();
+    EXPECT_EQ(host.ended, 2);
+}
+
 TEST_F(CalibrationWindow, InchUnitsAndTheCurrentResult)
 {
     start("IN");
