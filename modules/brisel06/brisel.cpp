@@ -3,6 +3,7 @@
 #include "frmback_brisel.h"
 #include "interface/brisel06.h"
 #include "pagefactory_brisel.h"
+#include "ppform_brisel.h"
 
 #include <icons.h>
 
@@ -40,6 +41,7 @@ tmpl::ModuleIdentity makeIdentity()
     id.appId = 4;
     id.library = QStringLiteral("Brisel06");
     id.title = QStringLiteral("Brisel");
+    id.statusBarName = QStringLiteral("StatusBar");
     id.description = QStringLiteral("Sorvik Inspection of Planar Butt Joints from Both Sides");
     id.readerDescription = QStringLiteral("Sorvik 2006 Inspection of Planar Butt Joints from Both Sides");
     id.languageNumber = QStringLiteral("04");
@@ -100,6 +102,11 @@ namespace tmpl {
 Module& thisModule()
 {
     thread_local brisel06::Brisel06Module module;
+    thread_local const bool windows = [] {
+        brisel06::UsePlateCrossingPostProcessing(module);
+        return true;
+    }();
+    (void)windows;
     return module;
 }
 

@@ -1,5 +1,6 @@
 #include "pagefactory_brisel.h"
 
+#include "inspform_brisel.h"
 #include "locationform_brisel.h"
 #include "objform_brisel.h"
 #include "setupform_brisel.h"
@@ -18,7 +19,7 @@ std::unique_ptr<tmpl::WizardPage> PageFactory::createPage(int16_t step)
     case tmpl::wsLocation:
         return std::make_unique<LocationForm>(module());
     case tmpl::wsInsp:
-        return nullptr; // the on-line imaging window is not there yet
+        return std::make_unique<InspForm>(module());
     default:
         return tmpl::PageFactory::createPage(step);
     }

@@ -1,11 +1,12 @@
 #include "pagefactory_golith.h"
 
 #include "inspdataform_golith.h"
+#include "monitors_golith.h"
+#include "probeform_golith.h"
+#include "setupform_golith.h"
 #include "sviwform_golith.h"
 
-#include <couplingform.h>
 #include <objform.h>
-#include <probeform.h>
 
 namespace golith06 {
 
@@ -19,9 +20,13 @@ std::unique_ptr<tmpl::WizardPage> PageFactory::createPage(int16_t step)
     case tmpl::wsInspData:
         return std::make_unique<InspDataForm>(module());
     case tmpl::wsProbe:
-        return std::make_unique<tmpl::ProbeForm>(module());
+        return std::make_unique<ProbeForm>(module());
+    case tmpl::wsSetup:
+        return std::make_unique<SetupForm>(module());
     case tmpl::wsCoupling:
-        return std::make_unique<tmpl::CouplingForm>(module());
+        return std::make_unique<CouplingForm>(module());
+    case tmpl::wsLocation:
+        return std::make_unique<LocationForm>(module());
     case tmpl::wsSviw:
         return std::make_unique<SviwForm>(module());
     default:

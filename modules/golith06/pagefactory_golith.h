@@ -1,7 +1,7 @@
 #pragma once
-// The planar module's pages: the template's object page, probe page and
-// coupling monitor, the module's inspection data page and swivel monitor;
-// the set-up, location and imaging steps have no page yet.
+// The planar module's pages: the template's object and probe pages, the
+// module's inspection data page and its coupling, location and swivel
+// monitors; the set-up and imaging steps have no page yet.
 #include <pagefactory.h>
 
 namespace golith06 {

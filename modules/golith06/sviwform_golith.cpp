@@ -1,5 +1,7 @@
 #include "sviwform_golith.h"
 
+#include "drawing_golith.h"
+
 #include <forms/controls.h>
 #include <forms/picturebox.h>
 
@@ -30,8 +32,7 @@ SviwForm::~SviwForm() = default;
 
 QImage SviwForm::SwivelSignSketch()
 {
-    QImage image(112, 137, QImage::Format_RGB32);
-    image.fill(QColor(255, 255, 255));
+    QImage image = drawing::whiteSketch(112, 137);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     // The weld across the top of the picture.

@@ -1,4 +1,5 @@
 #include "halvern.h"
+#include "ppform_halvern.h"
 
 #include "frmback_halvern.h"
 #include "interface/halvern06.h"
@@ -48,6 +49,7 @@ tmpl::ModuleIdentity makeIdentity()
     id.inspectorIid = IID__Inspector;
     id.readerIid = IID__Reader;
     id.statusBarName = QStringLiteral("StatusBar");
+    id.savePrefixText = 986;
     id.languageAtCreation = true;
     id.startClearsWeldPosition = false;
     // Ommel's LoadImageData; the file holds no second block to hand over.
@@ -133,6 +135,11 @@ namespace tmpl {
 Module& thisModule()
 {
     thread_local halvern06::Halvern06Module module;
+    thread_local const bool windows = [] {
+        halvern06::UseTransversePostProcessing(module);
+        return true;
+    }();
+    (void)windows;
     return module;
 }
 

@@ -1,10 +1,13 @@
 #include "pagefactory_halvern.h"
 
+#include "couplingform_halvern.h"
 #include "entrypages_halvern.h"
+#include "inspform_halvern.h"
+#include "locationform_halvern.h"
 #include "probeform_halvern.h"
+#include "probewidth_halvern.h"
 #include "setupform_halvern.h"
-
-#include <couplingform.h>
+#include "sviwform_halvern.h"
 
 namespace halvern06 {
 
@@ -22,7 +25,15 @@ std::unique_ptr<tmpl::WizardPage> PageFactory::createPage(int16_t step)
     case tmpl::wsSetup:
         return std::make_unique<SetupForm>(module());
     case tmpl::wsCoupling:
-        return std::make_unique<tmpl::CouplingForm>(module());
+        return std::make_unique<CouplingForm>(module());
+    case tmpl::wsLocation:
+        return std::make_unique<LocationForm>(module());
+    case hsProbeWidth:
+        return std::make_unique<frmProbeWidth>(module());
+    case hsSviw:
+        return std::make_unique<SviwForm>(module());
+    case hsInsp:
+        return std::make_unique<InspForm>(module());
     default:
         return nullptr;
     }

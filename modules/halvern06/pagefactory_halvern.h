@@ -12,8 +12,7 @@ enum HalvernStep : int16_t {
     hsInsp = 10,      // InspForm
 };
 
-// The module's object, inspection data, probe and set-up pages, the
-// template's coupling monitor; the later steps have no page yet.
+// The module's pages from the object page to the on-line imaging window.
 class PageFactory : public tmpl::PageFactory {
 public:
     explicit PageFactory(tmpl::Module& module = tmpl::thisModule());

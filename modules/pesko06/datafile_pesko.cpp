@@ -11,10 +11,7 @@
 
 namespace pesko06 {
 
-namespace {
-
-// The whole content of a file, read only: a missing file is not made.
-vb::Array<uint8_t> readWhole(const QString& path)
+vb::Array<uint8_t> ReadWholeFile(const QString& path)
 {
     const int16_t f = vb::FreeFile();
     vb::Open(path, vb::OpenMode::Binary, f, 0, vb::Access::Read);
@@ -35,8 +32,6 @@ vb::Array<uint8_t> readWhole(const QString& path)
     return bytes;
 }
 
-} // namespace
-
 void Inspector::SaveDataFile(const QString& FileName, const vb::Array<uint8_t>& ImageData, int32_t ImageDataLength,
                              const vb::Array<uint8_t>&, int32_t, const vb::Array<float>& PRParams) try {
     const vb::Array<uint8_t> none;
@@ -46,7 +41,7 @@ void Inspector::SaveDataFile(const QString& FileName, const vb::Array<uint8_t>& 
     }
     // The map's file is the only copy of the scan: read whole before the data
     // file takes its place.
-    const vb::Array<uint8_t> scan = readWhole(FileName);
+    const vb::Array<uint8_t> scan = ReadWholeFile(FileName);
     if (scan.count() == 0)
         throw com::Error(vb::errInvalidProcedureCall);
     tmpl::Inspector::SaveDataFile(FileName, scan, int32_t(scan.count()), none, 0, PRParams);

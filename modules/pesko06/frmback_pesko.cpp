@@ -1,5 +1,6 @@
 #include "frmback_pesko.h"
 
+#include "inspform_tofd.h"
 #include "locationform_pesko.h"
 #include "probeform_pesko.h"
 #include "setupform_pesko.h"
@@ -30,6 +31,8 @@ std::unique_ptr<tmpl::WizardPage> PageFactory::createPage(int16_t step)
         return std::make_unique<SetupForm>(module());
     case tsLocation:
         return std::make_unique<LocationForm>(module());
+    case tsInsp:
+        return std::make_unique<InspForm>(module());
     default:
         return nullptr;
     }

@@ -1,4 +1,5 @@
 #include "pesko.h"
+#include "ppform_pesko.h"
 
 #include "frmback_pesko.h"
 #include "interface/pesko06.h"
@@ -134,8 +135,9 @@ Pesko06Module::Pesko06Module() : tmpl::Module(peskoIdentity())
 {
     showWizard = ShowWizard;
     makePageFactory = [](tmpl::Module& m) { return std::make_unique<PageFactory>(m); };
-    // Without a window nothing can take a file's TOFD data: every file is refused.
+    // usePostProcessingWindow wraps what is set before it.
     showPostProcessing = [](tmpl::Reader&) { return false; };
+    usePostProcessingWindow([](tmpl::Module& m) { return std::make_unique<PPForm>(m); });
 }
 
 void Pesko06Module::usePostProcessingWindow(std::function<std::unique_ptr<tmpl::PPWindow>(tmpl::Module&)> make)

@@ -22,6 +22,12 @@ struct Pesko06Context {
     float TfdSettingsProbeDelay = 0;
     float TfdSettingsBase = 0;
     int16_t TfdSettingsResult = 0;
+    // The stored scan is in inches (set when its data reached the window's map).
+    int16_t TfdInchUnits = 0;
+    // The gain dialog's start value and result in dB (12: cancelled), and the
+    // map it previews on while it is open.
+    float TfdGainValue = 0;
+    QObject* TfdGainTarget = nullptr;
 };
 
 class Pesko06Module : public tmpl::Module {
@@ -36,6 +42,12 @@ public:
     // data reached its control (else unloaded and the file refused).
     void usePostProcessingWindow(std::function<std::unique_ptr<tmpl::PPWindow>(tmpl::Module&)> make);
 
+    // The gain dialog, modal over the window: it starts from TfdGainValue and
+    // leaves its result there (unset: every request is cancelled).
+    std::function<void(forms::Form& owner)> showGainDialog;
+    // The settings dialog the window's settings timer opens (unset: none).
+    std::function<void(forms::Form& owner)> showSettingsDialog;
+
 private:
     Pesko06Context pesko_;
 };
@@ -45,6 +57,9 @@ const tmpl::ModuleIdentity& peskoIdentity();
 
 // This library's module (tmpl::thisModule()) with its own variables.
 Pesko06Module& peskoModule();
+
+// The whole content of a file, read only (a missing one raises 53 and is not made).
+vb::Array<uint8_t> ReadWholeFile(const QString& path);
 
 // The getters of the parameters the template does not have.
 #define PESKO06_OWN_PARAMS                                                                                       \

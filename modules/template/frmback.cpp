@@ -300,6 +300,8 @@ std::optional<frmBack::Transition> frmBack::BackStepOf(int16_t step) const
 
 void frmBack::m_appNotifier_NextStep()
 {
+    if (leavesPageBeforeNextStep(m_step))
+        LeavePage();
     if (const auto t = NextStepOf(m_step))
         Go(*t);
 }

@@ -65,6 +65,9 @@ public:
     // does nothing. A module that adds or drops steps overrides them.
     virtual std::optional<Transition> NextStepOf(int16_t step) const;
     virtual std::optional<Transition> BackStepOf(int16_t step) const;
+    // Whether NextStep unloads the step's page before NextStepOf is asked, for
+    // a table that reads what the page commits (default: asked first).
+    virtual bool leavesPageBeforeNextStep(int16_t) const { return false; }
 
     // When a step's page receives the instrument, for pages that leave it to
     // the controller: before m_appNotifier on the probe and set-up pages,

@@ -156,7 +156,6 @@ void InspForm::Form_Resize()
 void InspForm::AttachInspector(Inspector& TheInspector)
 {
     Inspector& in = TheInspector;
-    const double pX = Screen.TwipsPerPixelX(), pY = Screen.TwipsPerPixelY();
     const bool metric = in.InchFactorString() == u"mm";
 
     // 1, 2
@@ -186,7 +185,7 @@ void InspForm::AttachInspector(Inspector& TheInspector)
     // 6, 7: the instrument's notifications and its small window left of this one.
     connectNotifications();
     m_dravik->setAllowSmallZoom(vb::True);
-    m_dravik->ShowSmallWindow(float(Screen.Width() - 206 * pX - Width()), float(Top()), vb::Variant::missing());
+    m_dravik->ShowSmallWindow(float(smallWindowLeft()), float(Top()), vb::Variant::missing());
 
     // 8, 9
     Preparation();
@@ -236,12 +235,21 @@ void InspForm::AttachInspector(Inspector& TheInspector)
     Veltimer->StartMeasure();
     fenwright(u"ResumeScan");
 
-    // 25: the pipe's outline just below the window's left corner.
-    {
-        vb::Variant args[] = {m_shapeCaption, m_rec.pipeRadius, insp::ToInteger(Left() / pX),
-                              insp::ToInteger((Top() + Height()) / pY), int32_t(3)};
-        com::invokeByRef(m_fenwright, u"ShowRealShape", com::CallKind::Method, args);
-    }
+    // 25
+    showRealShape();
+}
+
+double InspForm::smallWindowLeft()
+{
+    return Screen.Width() - 206 * Screen.TwipsPerPixelX() - Width();
+}
+
+void InspForm::showRealShape()
+{
+    // Just below the window's left corner.
+    vb::Variant args[] = {m_shapeCaption, m_rec.pipeRadius, insp::ToInteger(Left() / Screen.TwipsPerPixelX()),
+                          insp::ToInteger((Top() + Height()) / Screen.TwipsPerPixelY()), int32_t(3)};
+    com::invokeByRef(m_fenwright, u"ShowRealShape", com::CallKind::Method, args);
 }
 
 void InspForm::setPalette(Inspector& in, const com::Ref<brantle06::_IColScale>& strip)
@@ -413,8 +421,8 @@ void InspForm::cmdBack_Click()
 {
     if (!ConfirmDiscard())
         return;
-    m_dravik->setNotifyObject(nullptr);
-    myNotify.reset();
+    detachNotifications();
+    switchOffOnLeaving(false);
     m_dravik->HidePRWindow();
     m_dravik->Fire(vb::True); // the swivel monitor fires again
     m_appNotifier->DoBackStep();
@@ -424,11 +432,16 @@ void InspForm::cmdExit_Click()
 {
     if (!ConfirmDiscard())
         return;
-    m_dravik->setNotifyObject(nullptr);
-    myNotify.reset();
-    m_inspector->OutputNoiseLevel(0);
+    detachNotifications();
+    switchOffOnLeaving(true);
     m_dravik->HidePRWindow();
     m_appNotifier->DoExitApp();
+}
+
+void InspForm::switchOffOnLeaving(bool exiting)
+{
+    if (exiting)
+        m_inspector->OutputNoiseLevel(0);
 }
 
 void InspForm::m_chimet_HotKeyPressed(int16_t KeyIndex)
@@ -528,7 +541,7 @@ void InspForm::Form_QueryUnload(int& Cancel, int UnloadMode)
 
 void InspForm::cmdSave_Click()
 {
-    fDlg->setAutoNamePrefix(LangString(582));
+    fDlg->setAutoNamePrefix(LangString(module().identity().savePrefixText));
     fDlg->setDefaultExt(QStringLiteral("t06"));
     showActive(false);
     Screen.setMousePointer(forms::vbHourglass);
@@ -563,8 +576,7 @@ void InspForm::cmdSave_Click()
 void InspForm::writeScan(const QString& fileName)
 {
     try {
-        fenwright(u"SendImageData");
-        fenwright(u"SendDefectData");
+        handOverBlocks();
         vb::Array<float> pr(0, 50);
         m_dravik->GetPRParArray(pr);
         const double firing = vb::CDbl(m_dravik->FiringLevel());
@@ -574,6 +586,18 @@ void InspForm::writeScan(const QString& fileName)
     } catch (const vb::Error& e) {
         reportSaveFailure(fileName, e);
     }
+}
+
+void InspForm::handOverBlocks()
+{
+    fenwright(u"SendImageData");
+    fenwright(u"SendDefectData");
+}
+
+void InspForm::detachNotifications()
+{
+    m_dravik->setNotifyObject(nullptr);
+    myNotify.reset();
 }
 
 void InspForm::plotScanPoint(QStringView member, float L, float X, float Depth, int16_t Size)

@@ -97,16 +97,16 @@ public slots:
     void cmdBack_Click();
     void cmdExit_Click();
     void cmdClear_Click();
-    void cmdZoom_Click();
     // Override points of a module's window (the template's behaviour by default).
+    virtual void cmdZoom_Click();
     virtual void CmdUnzoom_Click();
     virtual void cmdSave_Click();
     void optSide_Click();
     void optEnd_Click();
-    void myNotify_Notification(int16_t NotifyMessage);
+    virtual void myNotify_Notification(int16_t NotifyMessage);
 
     virtual void Fenwright1_ScanTick();
-    void Fenwright1_ModeChanged(int32_t Mode);
+    virtual void Fenwright1_ModeChanged(int32_t Mode);
     void Fenwright1_ImageData(int32_t Size, const vb::Array<uint8_t>& Data);
     void Fenwright1_GainShift(int16_t& Value);
     void Fenwright1_DefectData(const vb::Array<uint8_t>& Data, int32_t Size);
@@ -142,6 +142,12 @@ protected:
     // What the window places beside the zoomed image, once the image is at
     // its place (the template: nothing).
     virtual void placeBesideZoomed(forms::Control& image) { (void)image; }
+    // Where the instrument's small window goes at set-up (twips; the
+    // template: left of this window, which stands at the screen's right edge).
+    virtual double smallWindowLeft();
+    // The last set-up step: the pipe's outline below the window (a window
+    // without a pipe shows nothing).
+    virtual void showRealShape();
 
     // The palette and the labels of its entries to the control and to a
     // colour-scale strip (none: the control only).
@@ -171,7 +177,8 @@ protected:
     virtual com::Ref<brantle06::_IColScale> colourScale() const;
     void showColourScale(bool visible);
     void focusImage();
-    void setButtonsVisible(bool visible);
+    // The buttons and view options hidden while zoomed, shown again after.
+    virtual void setButtonsVisible(bool visible);
     void probeSetup();
     // The steps that give recording back after a save or a cancelled dialog.
     void endSave();
@@ -183,6 +190,14 @@ protected:
     // settings into the file; a failure is reported. The scan counts as
     // saved once the file is written.
     void writeScan(const QString& fileName);
+    // Asks the control for its blocks, which its events hand over
+    // (SendImageData, SendDefectData).
+    virtual void handOverBlocks();
+    // The instrument's notifications no longer reach the window.
+    void detachNotifications();
+    // What Back or Exit switch off on the Inspector as the window is left
+    // (the noise output on Exit by default).
+    virtual void switchOffOnLeaving(bool exiting);
     // Hands an indication to the control (its scan-point member): the scan
     // then holds something that is not saved.
     void plotScanPoint(QStringView member, float L, float X, float Depth, int16_t Size);

@@ -73,7 +73,7 @@ public slots:
     virtual void btnSetX2_Click();
     void CmdButton2_Click();
     void CmdButton3_Click();
-    void CmdButton4_Click();
+    virtual void CmdButton4_Click();
     virtual void Timer1_Timer();
     virtual void pctMicL_Paint();
     virtual void pctMicR_Paint();

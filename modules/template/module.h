@@ -137,6 +137,8 @@ struct ModuleIdentity {
     // The texts of the pages' Back and Exit captions.
     int backText = 331;
     int exitText = 333;
+    // The text of the on-line window's save prefix (the proposed file name).
+    int savePrefixText = 582;
     // Variants several modules share with the long-weld module: a probe value
     // stepped clears the weld position; a click on the probe list's caption
     // focuses the list; the answers to the large window stop firing.

@@ -223,7 +223,7 @@ void PPForm::AddPointTo(bool area2)
         imagingCall(u"AddPoint", {area2});
         return;
     }
-    for (forms::Menu* m : {mnuAddPointTop, mnuAddPointBottom, mnuAddPoint})
+    for (forms::Menu* m : addPointItems())
         m->setEnabled(false);
 }
 
@@ -238,7 +238,7 @@ void PPForm::mnuClearLast_Click()
         mnuClearLast->setEnabled(false);
         mnuClearAll->setEnabled(false);
     }
-    for (forms::Menu* m : {mnuAddPointTop, mnuAddPointBottom, mnuAddPoint})
+    for (forms::Menu* m : addPointItems())
         m->setEnabled(true);
 }
 
@@ -248,7 +248,7 @@ void PPForm::mnuClearAll_Click()
         imagingCall(u"ClearAllPoints");
     mnuClearLast->setEnabled(false);
     mnuClearAll->setEnabled(false);
-    for (forms::Menu* m : {mnuAddPointTop, mnuAddPointBottom, mnuAddPoint})
+    for (forms::Menu* m : addPointItems())
         m->setEnabled(true);
 }
 

@@ -111,7 +111,8 @@ void PPForm::design()
     mnuProbe = menu("mnuProbe", "Probe", mnuPrimary, &PPForm::mnuProbe_Click);
     mnuSorvikData = menu("mnuSorvikData", "Sorvik Setup", mnuPrimary, &PPForm::mnuSorvikData_Click);
     mnuIP = menu("mnuIP", "Sorvik Image Processing", mnuView, &PPForm::mnuIP_Click);
-    mnuRealShape = menu("mnuRealShape", "Side View - Real Shape", mnuView, &PPForm::mnuRealShape_Click);
+    if (offersRealShape())
+        mnuRealShape = menu("mnuRealShape", "Side View - Real Shape", mnuView, &PPForm::mnuRealShape_Click);
     mnuZoom = menu("mnuZoom", "Zoom", mnuView);
     mnuZoom->setVisible(false);
     mnuZoomTrajectory = menu("mnuZoomTrajectory", "Scanning Pattern", mnuZoom, &PPForm::mnuZoomTrajectory_Click);
@@ -171,8 +172,10 @@ void PPForm::design()
     mnuRecoverAScan = menu("mnuRecoverAScan", "Recover A-Scan", nullptr);
     mnuRecoverAScan->setVisible(false);
     mnuAddPoint = menu("mnuAddPoint", "Add Point", mnuRecoverAScan, &PPForm::mnuAddPoint_Click);
-    mnuAddPointBottom = menu("mnuAddPointBottom", "Scanning Area 1", mnuAddPoint, &PPForm::mnuAddPointBottom_Click);
-    mnuAddPointTop = menu("mnuAddPointTop", "Scanning Area 2", mnuAddPoint, &PPForm::mnuAddPointTop_Click);
+    if (pointAreas()) {
+        mnuAddPointBottom = menu("mnuAddPointBottom", "Scanning Area 1", mnuAddPoint, &PPForm::mnuAddPointBottom_Click);
+        mnuAddPointTop = menu("mnuAddPointTop", "Scanning Area 2", mnuAddPoint, &PPForm::mnuAddPointTop_Click);
+    }
     mnuClearLast = menu("mnuClearLast", "Clear Last", mnuRecoverAScan, &PPForm::mnuClearLast_Click);
     mnuClearAll = menu("mnuClearAll", "Clear All", mnuRecoverAScan, &PPForm::mnuClearAll_Click);
 
@@ -275,7 +278,8 @@ void PPForm::SetCaptions()
         {mnuClearLast, 240},     {mnuClearAll, 241},
     };
     for (const auto& [m, id] : captions)
-        m->setCaption(s(id));
+        if (m)
+            m->setCaption(s(id));
     for (int i = 0; i < 12; ++i)
         mnuAFLevel[size_t(i)]->setCaption(s(418 + i));
 }
@@ -283,6 +287,16 @@ void PPForm::SetCaptions()
 void PPForm::InitReader(Reader& TheReader)
 {
     m_reader = &TheReader;
+    InitCustomScaleMenus();
+    if (ShowsDacNotice() && m_reader->HasActiveDac()->integer() == 1)
+        DacNotice();
+    imagingLet(u"WorkMode", int32_t(ruddick::StoredScan));
+    m_reader->PutImageData(imaging());
+    ApplyColoring();
+}
+
+void PPForm::InitCustomScaleMenus()
+{
     vb::Bool imported = vb::False;
     int32_t count = 0;
     m_reader->GetImportedScale(imported);
@@ -308,13 +322,13 @@ void PPForm::InitReader(Reader& TheReader)
     } else {
         mnuColCustom->setVisible(false);
     }
-    if (ShowsDacNotice() && m_reader->HasActiveDac()->integer() == 1)
-        forms::MsgBox(QStringLiteral("The flaw images are normalized with respect to the DAC.\r"
-                                     "0 dB - color corresponds to the echo amplitudes equal to the DAC level"),
-                      forms::vbOKOnly | forms::vbSystemModal, QStringLiteral("Attention"));
-    imagingLet(u"WorkMode", int32_t(ruddick::StoredScan));
-    m_reader->PutImageData(imaging());
-    ApplyColoring();
+}
+
+void PPForm::DacNotice()
+{
+    forms::MsgBox(QStringLiteral("The flaw images are normalized with respect to the DAC.\r"
+                                 "0 dB - color corresponds to the echo amplitudes equal to the DAC level"),
+                  forms::vbOKOnly | forms::vbSystemModal, QStringLiteral("Attention"));
 }
 
 void PPForm::SendPalette()
@@ -493,8 +507,17 @@ void PPForm::Fenwright1_PointsChanged(int32_t)
     const int16_t points = int16_t(vb::CInt(imagingGet(u"PointCount")));
     mnuClearAll->setEnabled(points > 0);
     mnuClearLast->setEnabled(points > 0);
-    for (forms::Menu* m : {mnuAddPoint, mnuAddPointBottom, mnuAddPointTop})
+    for (forms::Menu* m : addPointItems())
         m->setEnabled(points != ruddick::kMaxPoints);
+}
+
+std::vector<forms::Menu*> PPForm::addPointItems() const
+{
+    std::vector<forms::Menu*> items;
+    for (forms::Menu* m : {mnuAddPointTop, mnuAddPointBottom, mnuAddPoint})
+        if (m)
+            items.push_back(m);
+    return items;
 }
 
 void PPForm::Fenwright1_ProcessingDone(int32_t)

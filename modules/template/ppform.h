@@ -21,6 +21,7 @@
 #include <vb/variant.h>
 
 #include <array>
+#include <vector>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -232,6 +233,18 @@ protected:
     virtual ImagingCodes imagingCodes() const { return {}; }
     // InitReader shows the DAC notice for images normalised to the DAC.
     virtual bool ShowsDacNotice() const { return true; }
+    // Whether the window has the real-shape side view item, and Add Point a
+    // submenu of the two scanning areas (else it is one plain item; both
+    // pointers stay null).
+    virtual bool offersRealShape() const { return true; }
+    virtual bool pointAreas() const { return true; }
+    // The Add Point items there are.
+    std::vector<forms::Menu*> addPointItems() const;
+    // The custom scale entries of InitReader, from the Reader's scales and
+    // whether its palette was imported.
+    void InitCustomScaleMenus();
+    // The notice itself (the template's fixed English box by default).
+    virtual void DacNotice();
     // SaveImportedScale repaints the menu bar at its end.
     virtual bool RefreshesAfterScaleSave() const { return true; }
     // How Fenwright1_PrintPage sizes the view and ends (ppprint.cpp; the

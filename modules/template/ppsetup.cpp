@@ -45,6 +45,7 @@ void PPSetup::design()
     EditBox5 = placeWidget(box, QStringLiteral("EditBox5"), 5625, 1110, 2925, 315);
 
     auto& label1 = addArray<forms::Label>(QStringLiteral("Label1"));
+    Label1 = &label1;
     const std::tuple<int, const char*, double, const char*, double> monitors[] = {
         {7, "Coupling Monitor Intensity", 1485, "EditBox6", 1710},
         {8, "Monitoring Probe Swiveling", 2070, "EditBox7", 2280},
@@ -85,13 +86,15 @@ void PPSetup::design()
     TTPic3 = placeWidget(pic, QStringLiteral("TTPic3"), 2340, 3660, 2040, 1200);
     artwork::SetTTPicture(TTPic3, artwork::WeldWidth());
     EditBox4 = placeWidget(box, QStringLiteral("EditBox4"), 2295, 4860, 2145, 315);
-    addLabel(QStringLiteral("Label2"), QStringLiteral("Pipe Radius (D/2)"), 4545, 3465, 2040, 255, true);
-    TTPic4 = placeWidget(pic, QStringLiteral("TTPic4"), 4515, 3720, 2070, 1140);
-    artwork::SetTTPicture(TTPic4, artwork::PipeRadius());
-    EditBox9 = placeWidget(box, QStringLiteral("EditBox9"), 4500, 4860, 2145, 315);
+    if (ShowsPipeRadius()) {
+        addLabel(QStringLiteral("Label2"), QStringLiteral("Pipe Radius (D/2)"), 4545, 3465, 2040, 255, true);
+        TTPic4 = placeWidget(pic, QStringLiteral("TTPic4"), 4515, 3720, 2070, 1140);
+        artwork::SetTTPicture(TTPic4, artwork::PipeRadius());
+        EditBox9 = placeWidget(box, QStringLiteral("EditBox9"), 4500, 4860, 2145, 315);
+    }
     addCloseButton(3375, 5235);
     if (EscapeCloses())
-        Command2 = addEscapeButton(QStringLiteral("Command2"), QStringLiteral("Command1"), 7215, 3945, 1050, 495);
+        Command2 = addEscapeButton(escapeButtonName(), QStringLiteral("Command1"), 7215, 3945, 1050, 495);
 }
 
 void PPSetup::Form_Load()
@@ -112,14 +115,21 @@ void PPSetup::SetCaptions()
     const std::pair<const char*, int> labels[] = {{"Label3", 133}, {"Label5", 136}, {"Label4", 137},
                                                   {"Label8", 135}, {"Label7", 134}, {"Label2", 571}};
     for (const auto& [name, id] : labels)
-        setLabelCaption(QString::fromLatin1(name), id);
+        if (controlNamed(QString::fromLatin1(name)))
+            setLabelCaption(QString::fromLatin1(name), id);
     const QList<forms::Control*> monitors = Controls();
     for (forms::Control* c : monitors)
         if (c->Name() == u"Label1")
-            static_cast<forms::Label*>(c)->setCaption(langText(123 + c->Index())); // 130, 131, 132
-    chkAbove->setCaption(langText(540));
+            // 130, 131, 132; a page's Label1(0) names the root option (129).
+            static_cast<forms::Label*>(c)->setCaption(langText(c->Index() == 0 ? 129 : 123 + c->Index()));
+    chkAbove->setCaption(langText(aboveCaption()));
     chkMulti->setCaption(langText(128));
     setWidgetCaption(CmdButton1, langText(101));
+}
+
+int16_t PPSetup::keptAbove(Reader& TheReader) const
+{
+    return vb::CDbl(TheReader.HeatAffectedZone()->Value()) != 0 ? 1 : 0;
 }
 
 QString PPSetup::length(float value) const
@@ -130,13 +140,27 @@ QString PPSetup::length(float value) const
 
 void PPSetup::AttachReader(Reader& TheReader)
 {
+    fillScanBoxes(TheReader);
+    if (EditBox9)
+        PPWindow::setBoxText(EditBox9, length(TheReader.PipeRadius()->single()));
+    // Kept before the boxes are set: setting a box raises its Click, which
+    // puts the kept value back.
+    m_above = keptAbove(TheReader);
+    m_dac = TheReader.HasActiveDac()->integer();
+    m_multi = TheReader.MultiEcho()->integer();
+    chkAbove->setValue(m_above);
+    ChkDac->setValue(m_dac);
+    chkMulti->setValue(m_multi);
+}
+
+void PPSetup::fillScanBoxes(Reader& TheReader)
+{
     m_unit = TheReader.InchFactorString();
     PPWindow::setBoxText(EditBox1, length(TheReader.ScanIndex()->single()));
     PPWindow::setBoxText(EditBox2, vb::CStr(vb::Round(TheReader.SkipNo()->integer() / 2.0, 1)));
     PPWindow::setBoxText(EditBox3, length(TheReader.WeldThick()->single()));
     PPWindow::setBoxText(EditBox4, length(TheReader.WeldWidth()->single()));
     PPWindow::setBoxText(EditBox5, length(TheReader.Base()->single()));
-    PPWindow::setBoxText(EditBox9, length(TheReader.PipeRadius()->single()));
     const int16_t noise = TheReader.NoiseLevel()->integer();
     PPWindow::setBoxText(EditBox6, noise == 0 ? langText(125) : vb::Format(noise, u"0") + QStringLiteral(" %"));
     if (TheReader.SviwCheck()->integer() == 0) {
@@ -147,14 +171,6 @@ void PPSetup::AttachReader(Reader& TheReader)
         PPWindow::setBoxText(EditBox8, QStringLiteral("± ") + vb::Format(TheReader.SviwThreshold()->integer(), u"0")
                                          + QStringLiteral(" deg"));
     }
-    // Kept before the boxes are set: setting a box raises its Click, which
-    // puts the kept value back.
-    m_above = vb::CDbl(TheReader.HeatAffectedZone()->Value()) != 0 ? 1 : 0;
-    m_dac = TheReader.HasActiveDac()->integer();
-    m_multi = TheReader.MultiEcho()->integer();
-    chkAbove->setValue(m_above);
-    ChkDac->setValue(m_dac);
-    chkMulti->setValue(m_multi);
 }
 
 void PPSetup::chkAbove_Click()

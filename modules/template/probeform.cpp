@@ -318,12 +318,12 @@ void ProbeForm::AttachInspector(Inspector& TheInspector)
 
 void ProbeForm::Combo1_Click()
 {
-    const ProbeLimits lim = limits();
+    const ProbeLimits lim = fileLimits();
     if (m_selecting || Combo1->ListIndex() < 0)
         return;
     const QString entry = Combo1->List(Combo1->ListIndex());
     const auto records = ReadProbeRecords(m_probeFolder + entry + QStringLiteral(".pr1"));
-    if (!records) {
+    if (!records || !takesProbeValues(records->angle, records->xValue)) {
         forms::MsgBox(QStringLiteral("The Probe File is missing or corrupted!"), forms::vbCritical | forms::vbOKOnly,
                       kSystemTitle);
         return;

@@ -114,8 +114,13 @@ protected:
     virtual void Spin_Change();
     // The bounds of the values, at attach, from a probe file and stepped.
     virtual ProbeLimits limits() const { return {}; }
+    // The bounds of the values loaded from a probe file (default: limits()).
+    virtual ProbeLimits fileLimits() const { return limits(); }
     // In DGS mode a probe that is not listed gives way to the first one listed.
     virtual bool selectsFirstInDgs() const { return false; }
+    // Whether a probe file's stored angle and X-value are taken (false: the
+    // file counts as missing or corrupted and the page keeps its values).
+    virtual bool takesProbeValues(float angle, float xValue) const { return true; }
 
 private:
     void FillComboBox();

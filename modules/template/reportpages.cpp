@@ -61,6 +61,14 @@ ReportPages::ReportPages(reportprinter::_ReportPrinter& report, Reader& reader, 
 
 ReportPages::~ReportPages() = default;
 
+int16_t ReportPages::documentPaper() const
+{
+    // The truth values as paper flags unless the style numbers the papers: Letter is -1 or 1.
+    if (m_window.a4Ticked())
+        return 0;
+    return m_style.letterAsTrue ? vb::True.value() : int16_t(1);
+}
+
 void ReportPages::setPage(int16_t paper, const ReportStyle::Margins& m)
 {
     m_report.SetPage(paper, m.left, m.top, m.right, m.bottom);
@@ -481,8 +489,7 @@ void ReportPages::PrintResults(bool WholeReport)
     const QString title = WholeReport ? kReportTitle : kReportTitle + QStringLiteral(" - Graphics");
     if (!WholeReport) {
         r.NewDocument();
-        // The truth values as paper flags: Letter is -1 here.
-        setPage(a4 ? vb::False.value() : vb::True.value(), a4 ? m_style.graphicsA4 : m_style.graphicsLetter);
+        setPage(documentPaper(), a4 ? m_style.graphicsA4 : m_style.graphicsLetter);
         r.PageNumbers(QString());
     }
     const com::Ref<com::IPicture> view = captureView();
@@ -623,7 +630,7 @@ void ReportPages::PrintProcessingPage()
     const com::Ref<com::IPicture> view = captureView();
 
     r.NewDocument();
-    setPage(a4 ? vb::False.value() : vb::True.value(), a4 ? m_style.processingA4 : m_style.processingLetter);
+    setPage(documentPaper(), a4 ? m_style.processingA4 : m_style.processingLetter);
     r.PageNumbers(QString());
 
     titleFont(m_style.processingTitleSize);

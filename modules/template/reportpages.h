@@ -117,6 +117,9 @@ struct ReportStyle {
     bool captureByCopy = false;
     // The first page's pipe radius line.
     bool radiusLine = true;
+    // Letter paper on the graphics and post-processing pages as the truth
+    // value True (-1); false: as the paper number 1.
+    bool letterAsTrue = true;
 };
 
 // The report pages; a module's report class derives from it and uses its
@@ -152,6 +155,8 @@ protected:
     int16_t paperFlag() const { return m_window.a4Ticked() ? 0 : 1; }
     QString unit() const;
     void setPage(int16_t paper, const ReportStyle::Margins& m);
+    // The paper of the graphics and post-processing documents (letterAsTrue).
+    int16_t documentPaper() const;
     // The view as the imaging control draws it (or as it is copied from the
     // control, captureByCopy), through a hidden picture on the window.
     com::Ref<com::IPicture> captureView();

@@ -181,7 +181,7 @@ void ScanGeometry::Recap()
         m_weldLength = m_wlMin;
 }
 
-bool ScanGeometry::CheckSkip(int16_t angle, float xValue, float inchFactor, float velocity) const
+bool ScanGeometry::CheckSkip(int16_t angle, float xValue, float inchFactor, float velocity, bool aboveWeld) const
 {
     // In singles, as the page computes it.
     const float a = float(angle) * 3.1415926f / 180.0f;
@@ -190,7 +190,8 @@ bool ScanGeometry::CheckSkip(int16_t angle, float xValue, float inchFactor, floa
     const float F = inchFactor;
     if (F <= 0 || velocity <= 0)
         return false; // no distance and no time can be told
-    const float D = F * (n * T * std::tan(a) - xValue / F);
+    const float reach = n * T * std::tan(a);
+    const float D = F * (aboveWeld ? reach + m_weldWidth : reach - xValue / F);
     const float t = n * 1.1f * T * (2000.0f / velocity) / std::cos(a);
     return D > 10 && t < 3100 && D >= 2 * m_scanIndex * F;
 }

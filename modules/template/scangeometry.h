@@ -51,8 +51,10 @@ public:
 
     // The skip reaches beyond the probe far enough, and its echo comes back
     // in time: angle in degrees, X-value in mm, velocity as the instrument
-    // gives it (m/s in millimetres, in/ms in inches).
-    bool CheckSkip(int16_t angle, float xValue, float inchFactor, float velocity) const;
+    // gives it (m/s in millimetres, in/ms in inches). Scanning above the
+    // weld, the skip reaches beyond the far edge of the weld (the weld width
+    // added) instead of beyond the probe's front (the X-value taken off).
+    bool CheckSkip(int16_t angle, float xValue, float inchFactor, float velocity, bool aboveWeld = false) const;
 
     // Writes the values back, and the width of the heat-affected zone (0
     // when the zone is not checked).

@@ -180,8 +180,9 @@ QString SetupForm::unit() const
     return m_inspector ? m_inspector->InchFactorString() : QStringLiteral("mm");
 }
 
-void SetupForm::showRoot()
+void SetupForm::setRoot(int16_t root)
 {
+    m_root = root;
     letProperty(cmdRoot, u"Picture", vb::Variant(m_rootPictures[size_t(m_root)].get()));
 }
 
@@ -192,9 +193,9 @@ void SetupForm::AttachInspector(Inspector& TheInspector)
     m_geometry.TakeOver(TheInspector, TheInspector.InchFactorString() != u"mm");
     SelectColoring();
 
-    m_root = optionValue(TheInspector.Root());
+    const int16_t root = optionValue(TheInspector.Root());
     const int16_t multi = optionValue(TheInspector.MultiEcho());
-    showRoot();
+    setRoot(root);
     chkMulti->setValue(multi == 1 ? forms::vbChecked : forms::vbUnchecked);
     m_filling = true;
     chHAZ->setValue(TheInspector.HeatAffectedZone()->single() != 0 ? forms::vbChecked : forms::vbUnchecked);
@@ -376,8 +377,13 @@ void SetupForm::ISpin2_ValueDown()
 
 void SetupForm::cmdRoot_Click()
 {
-    m_root = int16_t(1 - m_root);
-    showRoot();
+    setRoot(int16_t(1 - m_root));
+}
+
+void SetupForm::releaseRootPictures()
+{
+    m_rootPictures[0].reset();
+    m_rootPictures[1].reset();
 }
 
 void SetupForm::chHAZ_Click()
@@ -432,8 +438,7 @@ QStringList SetupForm::enterTargets() const
 
 void SetupForm::WriteBack()
 {
-    m_rootPictures[0].reset();
-    m_rootPictures[1].reset();
+    releaseRootPictures();
     if (!m_inspector)
         return;
     m_inspector->MultiEcho()->setValue(vb::Variant(int16_t(chkMulti->Value() == forms::vbChecked ? 1 : 0)));

@@ -84,13 +84,12 @@ public:
     forms::CheckBox* ChkDac = nullptr;
 
 public slots:
-    // Virtual, as the others: a module's page may step its own values.
+    // Virtual: a module's page may step every value by rules of its own
+    // (slots are found from the base class up).
     virtual void ISpin1_ValueUp();
     virtual void ISpin1_ValueDown();
     virtual void ISpin2_ValueUp();
     virtual void ISpin2_ValueDown();
-    // Virtual: a module's page may step weld length, legs, thickness and
-    // width by rules of its own (slots are found from the base class up).
     virtual void ISpin3WL_ValueUp();
     virtual void ISpin3WL_ValueDown();
     virtual void ISpin4_ValueUp();
@@ -134,6 +133,8 @@ protected:
     // Coloring from the list ("Pseudo" for a name the palette does not know)
     // and, while it is shown, Norm2Dac from Normalize To Dac.
     void WriteColoringAndDac();
+    // The root flag and the root button's picture.
+    void setRoot(int16_t root);
 
     // A value picture with its caption, its spinner's steps and its text.
     template <class Page>
@@ -158,11 +159,12 @@ protected:
                    std::function<void()> down, std::function<QString()> text);
     // Whether the value pictures have anything to show yet (default: always).
     virtual bool paintsValues() const { return true; }
+    // The two root pictures let go.
+    void releaseRootPictures();
 
 private:
     void clearWeldPosition();
     QString unit() const;
-    void showRoot();
 
     ScanGeometry m_geometry;
     int16_t m_root = 0;

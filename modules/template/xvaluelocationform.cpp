@@ -93,7 +93,8 @@ void XValueLocationForm::Picture1_Paint()
 
 void XValueLocationForm::CmdButton1_Click()
 {
-    m_zero = float(double(Veltimer->LCoordinate()) + double(singleOf(*m_inspector->ProbeXValue())));
+    // The zero that makes the read-out show the X-value here, whichever its sign.
+    m_zero = float(double(Veltimer->LCoordinate()) + ReadoutSign() * double(singleOf(*m_inspector->ProbeXValue())));
     focus("CmdButton2");
 }
 

@@ -53,7 +53,8 @@ protected:
     void WriteBack() override;
     QStringList focusOrder() const override;
 
-    // The read-out: +1 shows (zero - L) / factor, -1 the opposite.
+    // The read-out: +1 shows (zero - L) / factor, -1 the opposite; the
+    // zero is fixed at L + sign * X-value, so that it shows the X-value there.
     virtual float ReadoutSign() const { return 1; }
     // The position control's pipe mode on this page.
     virtual int16_t PipeMode() const { return 0; }

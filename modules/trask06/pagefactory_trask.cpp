@@ -1,6 +1,8 @@
 #include "pagefactory_trask.h"
 
+#include "inspform_trask.h"
 #include "monitors_trask.h"
+#include "setupform_trask.h"
 
 namespace trask06 {
 
@@ -9,10 +11,10 @@ PageFactory::PageFactory(tmpl::Module& module) : tmpl::PageFactory(module) {}
 std::unique_ptr<tmpl::WizardPage> PageFactory::createPage(int16_t step)
 {
     switch (step) {
-    case tmpl::wsProbe:
     case tmpl::wsSetup:
+        return std::make_unique<SetupForm>(module());
     case tmpl::wsInsp:
-        return nullptr;
+        return std::make_unique<InspForm>(module());
     case tmpl::wsLocation:
         return std::make_unique<LocationForm>(module());
     case tmpl::wsSviw:

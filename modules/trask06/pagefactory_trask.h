@@ -1,7 +1,7 @@
 #pragma once
-// The nozzle module's pages: its location and swivel monitors; the
-// template's object, inspection data and coupling pages. The probe, scan
-// set-up and on-line imaging steps have no page yet (the wizard stays).
+// The nozzle module's pages: its scan set-up page, its location and swivel
+// monitors and its on-line imaging window; the template's object,
+// inspection data, probe and coupling pages.
 #include <pagefactory.h>
 
 namespace trask06 {

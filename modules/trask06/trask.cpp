@@ -3,6 +3,7 @@
 #include "frmback_trask.h"
 #include "interface/trask06.h"
 #include "pagefactory_trask.h"
+#include "ppform_trask.h"
 
 #include <icons.h>
 
@@ -48,6 +49,8 @@ tmpl::ModuleIdentity makeIdentity()
     id.startClearsWeldPosition = false;
     // The large window's answers leave the stop of firing to HidePRWindow.
     id.answerStopsFiring = false;
+    // The probe's values do not touch the weld position here.
+    id.probeSpinClearsWeldPosition = false;
     // No value under Apps.
     id.appsValueName = QString();
     // Fenwright's LoadImageData and LoadDefectData.
@@ -129,6 +132,11 @@ namespace tmpl {
 Module& thisModule()
 {
     thread_local trask06::Trask06Module module;
+    thread_local const bool windows = [] {
+        trask06::UseNozzlePostProcessing(module);
+        return true;
+    }();
+    (void)windows;
     return module;
 }
 

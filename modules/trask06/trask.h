@@ -14,6 +14,10 @@ struct Trask06Context {
     // the stopper keys.
     int16_t ArrowThreshold = 12;
     float GateStartLimit = 0;
+    // Set by each on-line window at attach: the stopper key's step is
+    // GateStartStep / 200, and GateStartLimit stays at or below GateStartMax.
+    float GateStartStep = 0;
+    float GateStartMax = 0;
 };
 
 class Trask06Module : public tmpl::Module {

@@ -37,6 +37,8 @@ public:
 
     std::optional<Transition> NextStepOf(int16_t step) const override;
     std::optional<Transition> BackStepOf(int16_t step) const override;
+    // The set-up page commits the method its Next follows.
+    bool leavesPageBeforeNextStep(int16_t step) const override { return step == vsSetup; }
     tmpl::WizardPage::InstrumentHandOver InstrumentHandOverOf(int16_t step) const override;
 
     com::Ref<lornet::_DLornet> Lornet1;

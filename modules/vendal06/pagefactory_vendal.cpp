@@ -2,12 +2,27 @@
 
 #include "entrypages_vendal.h"
 #include "frmback_vendal.h"
+#include "setupform_vendal.h"
 
 #include <couplingform.h>
 #include <cscan_locationform.h>
 #include <cscan_probeform.h>
 
 namespace vendal06 {
+
+namespace {
+
+// The coupling monitor: from a control outside its cycle (the level spinner,
+// the hidden keyboard buttons) key 7 leaves the focus where it is.
+class CouplingForm : public tmpl::CouplingForm {
+public:
+    using tmpl::CouplingForm::CouplingForm;
+
+protected:
+    QString focusFallback() const override { return {}; }
+};
+
+} // namespace
 
 PageFactory::PageFactory(tmpl::Module& module) : tmpl::PageFactory(module) {}
 
@@ -20,12 +35,14 @@ std::unique_ptr<tmpl::WizardPage> PageFactory::createPage(int16_t step)
         return std::make_unique<InspDataForm>(module());
     case vsProbe:
         return std::make_unique<tmpl::cscan::ProbeForm>(module());
+    case vsSetup:
+        return std::make_unique<SetupForm>(module());
     case vsCoupling:
-        return std::make_unique<tmpl::CouplingForm>(module());
+        return std::make_unique<CouplingForm>(module());
     case vsLocation:
         return std::make_unique<tmpl::cscan::LocationForm>(module());
     default:
-        // The set-up page and the on-line windows are not there yet.
+        // The on-line windows are not there yet.
         return nullptr;
     }
 }

@@ -5,9 +5,12 @@
 #include <com/dispatch.h>
 #include <com/error.h>
 #include <forms/form.h>
+#include <forms/handles.h>
 #include <forms/vbconst.h>
 
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -15,6 +18,10 @@
 namespace drossel {
 
 namespace {
+
+// The recovered A-scan's window, and the picture PrintView draws.
+constexpr QSize kAScanWindow{202, 150};
+constexpr QSize kPrintSize{325, 400};
 
 QString flag(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
 
@@ -26,7 +33,7 @@ DrosselCtrl::DrosselCtrl(forms::Form& form, const QString& name, forms::Control*
     overlay().probeMark = true;
 }
 
-DrosselCtrl::~DrosselCtrl() = default;
+DrosselCtrl::~DrosselCtrl() { delete m_ascanWindow.data(); }
 
 // ---- geometry ------------------------------------------------------------------------
 
@@ -48,6 +55,17 @@ ViewGeometry DrosselCtrl::layout(QSize size) const
         e.thickness = w.depthMax();
     }
     ViewGeometry g(size, e);
+    // A shown B-scan takes the control (drawOver); a zoomed view takes it whole.
+    if (shown())
+        return g;
+    if (m_zoom) {
+        static constexpr View zoomed[] = {View::Pattern, View::Top, View::Side, View::End};
+        const View v = zoomed[*m_zoom];
+        g.place(v, g.whole());
+        if (v == View::Pattern)
+            g.setTrackView(View::Pattern);
+        return g;
+    }
     // Left: the top view over the side or end view (a running raw capture shows its B-scan there);
     // right: the A-scan.
     const int m = volumeimaging::kMargin, right = size.width() * 68 / 100, middle = size.height() / 2;
@@ -103,8 +121,27 @@ void DrosselCtrl::drawBackdrop(QPainter& p, const ViewGeometry& g) const
 
 void DrosselCtrl::drawOver(QPainter& p, const ViewGeometry& g) const
 {
+    if (const BScan* b = shown()) {
+        // The B-scan over the width of the control, with its cursor and measuring marks.
+        const QRect r = bscanRect();
+        p.drawImage(r.topLeft(), bscanImage(*b, r.size(), m_bscanLook));
+        p.save();
+        p.setClipRect(r);
+        p.setPen(QColor(255, 255, 255));
+        const int x = r.left() + xOfColumn(*b, m_bColumn, r.width()), y = r.top() + m_bRow;
+        p.drawLine(x, r.top(), x, r.bottom());
+        p.drawLine(r.left(), y, r.right(), y);
+        p.setPen(QColor(255, 0, 255));
+        for (const QPoint& m : m_bMarks) {
+            const QPoint c(r.left() + xOfColumn(*b, m.x(), r.width()), r.top() + m.y());
+            p.drawLine(c + QPoint(-4, 0), c + QPoint(4, 0));
+            p.drawLine(c + QPoint(0, -4), c + QPoint(0, 4));
+        }
+        p.restore();
+        return;
+    }
     if (m_capture)
-        p.drawImage(smallRect(g.size()).topLeft(), bscanImage(*m_capture, smallRect(g.size()).size()));
+        p.drawImage(smallRect(g.size()).topLeft(), bscanImage(*m_capture, smallRect(g.size()).size(), BScanLook{GrayScale}));
     if (m_tracked && g.extent().drawable && g.shows(View::Top)) {
         const QPoint c = g.topPixel(float(m_tracked->x()), float(m_tracked->y()));
         p.save();
@@ -393,6 +430,9 @@ void DrosselCtrl::LoadImageData(int32_t& Size, std::span<const uint8_t> Data)
     // The A-scan view shows the last trace recorded, as it did when the scan was sent.
     m_trace = m_scan.ticks.empty() ? std::vector<int16_t>{} : m_scan.ticks.back().trace;
     m_capture.reset();
+    closeAScanWindow();
+    m_shownBScan.reset();
+    m_zoom.reset();
     startInWorkMode(kStoredScan);
     redrawAll();
 }
@@ -423,54 +463,255 @@ float DrosselCtrl::BScanPosition(int16_t Index)
 
 void DrosselCtrl::setNormalizeToDac(bool on)
 {
-    m_normalizeToDac = on;
+    m_bscanLook.normalized = on;
     log(QStringLiteral("NormalizeToDac ") + flag(on));
+    InvalidateControl();
 }
 
-void DrosselCtrl::SelectBScan(int16_t Index) { log(QStringLiteral("SelectBScan %1").arg(Index)); }
+void DrosselCtrl::Redraw()
+{
+    overlay().measureKind.reset();
+    overlay().measurePoints.clear();
+    m_bMeasure.reset();
+    m_bMarks.clear();
+    ImagingCtrl::Redraw();
+}
+
+void DrosselCtrl::ZoomView(int32_t View)
+{
+    log(QStringLiteral("ZoomView ") + num(View));
+    m_zoom = std::clamp<int32_t>(View, 0, 3);
+    InvalidateControl();
+}
+
+const BScan* DrosselCtrl::shown() const
+{
+    return m_shownBScan && *m_shownBScan < StoredBScanCount() ? &m_scan.bscans[size_t(*m_shownBScan)] : nullptr;
+}
+
+QRect DrosselCtrl::bscanRect() const
+{
+    const QSize size = widget() ? widget()->size() : normalSize();
+    const int m = volumeimaging::kMargin;
+    return {m, m, std::max(1, size.width() - 2 * m), std::clamp(size.height() - 2 * m, 1, 256)};
+}
+
+void DrosselCtrl::SelectBScan(int16_t Index)
+{
+    log(QStringLiteral("SelectBScan %1").arg(Index));
+    checkedBScan(Index);
+    if (m_shownBScan != Index)
+        closeAScanWindow();
+    m_shownBScan = Index;
+    m_bColumn = m_bRow = 0;
+    m_bMeasure.reset();
+    m_bMarks.clear();
+    redrawAll();
+}
+
+void DrosselCtrl::CloseView()
+{
+    log(QStringLiteral("CloseView"));
+    closeAScanWindow();
+    if (m_shownBScan)
+        m_shownBScan.reset();
+    else
+        m_zoom.reset();
+    m_bMeasure.reset();
+    m_bMarks.clear();
+    redrawAll();
+}
 
 float DrosselCtrl::GetPointValue(int32_t Axis, int32_t Second)
 {
     log(QStringLiteral("GetPointValue %1 %2").arg(Axis).arg(Second));
-    return 0;
+    if (Axis < 0 || Axis > 2)
+        throw com::Error(5);
+    return m_measured[size_t(Axis)][Second ? 1 : 0];
 }
 
-void DrosselCtrl::CloseView() { log(QStringLiteral("CloseView")); }
+void DrosselCtrl::BScanColors(int16_t Palette)
+{
+    log(QStringLiteral("BScanColors %1").arg(Palette));
+    m_bscanLook.palette = std::clamp<int16_t>(Palette, Pseudo1, GrayScale);
+    InvalidateControl();
+}
 
-void DrosselCtrl::BScanColors(int16_t Palette) { log(QStringLiteral("BScanColors %1").arg(Palette)); }
+void DrosselCtrl::BScanMeasure(int16_t Axis)
+{
+    log(QStringLiteral("BScanMeasure %1").arg(Axis));
+    m_bMarks.clear();
+    if (Axis == 1 || Axis == 2)
+        m_bMeasure = Axis;
+    else
+        m_bMeasure.reset();
+    InvalidateControl();
+}
 
-void DrosselCtrl::BScanMeasure(int16_t Axis) { log(QStringLiteral("BScanMeasure %1").arg(Axis)); }
+void DrosselCtrl::bscanPointAt(QPoint px)
+{
+    const BScan* b = shown();
+    const QRect r = bscanRect();
+    if (!b)
+        return;
+    m_bColumn = columnAt(*b, px.x() - r.left(), r.width());
+    m_bRow = std::clamp(px.y() - r.top(), 0, r.height() - 1);
+    InvalidateControl();
+    updateAScanWindow();
+    if (b->columns() > 0)
+        emit ProbePositionReadout(fromMiddle(b->cross[size_t(m_bColumn)]));
+}
 
-void DrosselCtrl::ShowAScan() { log(QStringLiteral("ShowAScan")); }
+void DrosselCtrl::takeBScanPoint()
+{
+    const BScan* b = shown();
+    if (!b || !m_bMeasure || b->columns() == 0)
+        return;
+    const int16_t axis = *m_bMeasure;
+    const bool second = m_bMarks.size() == 1;
+    if (!second)
+        m_bMarks.clear();
+    m_bMarks.emplace_back(m_bColumn, m_bRow);
+    const float value = axis == 1 ? fromMiddle(b->cross[size_t(m_bColumn)])
+                                  : depthAt(m_scan.geometry, m_bRow, bscanRect().height());
+    m_bMeasured[size_t(axis)][second ? 1 : 0] = value;
+    if (second)
+        m_bMeasure.reset(); // two points make a measurement
+    InvalidateControl();
+    emit BScanMeasureReadout(axis, second, value);
+}
 
-int32_t DrosselCtrl::BScanPixelHeight() const { return 0; }
+int32_t DrosselCtrl::BScanPixelHeight() const { return shown() ? bscanRect().height() : 0; }
 
 float DrosselCtrl::GetBScanValue(int32_t Axis, int32_t Second)
 {
     log(QStringLiteral("GetBScanValue %1 %2").arg(Axis).arg(Second));
-    return 0;
+    if (Axis < 1 || Axis > 2)
+        throw com::Error(5);
+    return m_bMeasured[size_t(Axis)][Second ? 1 : 0];
 }
 
-void DrosselCtrl::BScanFilterOn() { log(QStringLiteral("BScanFilterOn")); }
+void DrosselCtrl::BScanFilterOn()
+{
+    log(QStringLiteral("BScanFilterOn"));
+    m_bscanLook.filtered = true;
+    InvalidateControl();
+    emit BScanFilterLevel(kFilterOnLevel);
+}
 
-void DrosselCtrl::BScanFilterOff() { log(QStringLiteral("BScanFilterOff")); }
+void DrosselCtrl::BScanFilterOff()
+{
+    log(QStringLiteral("BScanFilterOff"));
+    m_bscanLook.filtered = false;
+    InvalidateControl();
+    emit BScanFilterLevel(kFilterOffLevel);
+}
 
-void DrosselCtrl::PrintView(int32_t hDC) { log(QStringLiteral("PrintView %1").arg(hDC)); }
+std::vector<int16_t> DrosselCtrl::cursorTrace() const
+{
+    const BScan* b = shown();
+    if (!b || b->columns() == 0)
+        return {};
+    const auto from = b->data.begin() + qsizetype(size_t(m_bColumn) * size_t(b->points));
+    return {from, from + b->points};
+}
+
+void DrosselCtrl::ShowAScan()
+{
+    log(QStringLiteral("ShowAScan"));
+    if (!shown())
+        return;
+    if (!m_ascanWindow) {
+        // The window names where the A-scan goes: its window and a place in it.
+        int32_t wnd = 0, x = 0, y = 0;
+        emit AScanWindowOpening(wnd, x, y);
+        log(QStringLiteral("AScanWindowOpening answered %1 %2 %3").arg(wnd).arg(x).arg(y));
+        QWidget* host = forms::windowFromHWnd(wnd);
+        if (!host)
+            return;
+        m_ascanWindow = new QLabel(host);
+        m_ascanWindow->setFixedSize(kAScanWindow);
+        m_ascanWindow->move(x, y);
+        m_ascanWindow->show();
+    }
+    updateAScanWindow();
+}
+
+void DrosselCtrl::updateAScanWindow()
+{
+    if (m_ascanWindow)
+        m_ascanWindow->setPixmap(QPixmap::fromImage(volumeimaging::traceImage(cursorTrace(), kAScanWindow)));
+}
+
+void DrosselCtrl::closeAScanWindow()
+{
+    if (!m_ascanWindow)
+        return;
+    delete m_ascanWindow.data();
+    emit AScanWindowClosed();
+}
+
+void DrosselCtrl::drawInto(int32_t hDC, const QImage& picture)
+{
+    if (hDC == 0)
+        return;
+    if (!forms::drawOnDC(hDC, [&](QPainter& p, const QSize&) { p.drawImage(0, 0, picture); }))
+        throw com::Error(5);
+}
+
+void DrosselCtrl::PrintView(int32_t hDC)
+{
+    log(QStringLiteral("PrintView %1").arg(hDC));
+    drawInto(hDC, imageAt(kPrintSize));
+}
 
 void DrosselCtrl::GetBScanSize(int32_t& Width, int32_t& Height)
 {
     log(QStringLiteral("GetBScanSize"));
-    Width = Height = 0;
+    const QRect r = shown() ? bscanRect() : QRect();
+    Width = r.width();
+    Height = r.height();
 }
 
-void DrosselCtrl::DrawBScan(int32_t hDC) { log(QStringLiteral("DrawBScan %1").arg(hDC)); }
+void DrosselCtrl::DrawBScan(int32_t hDC)
+{
+    log(QStringLiteral("DrawBScan %1").arg(hDC));
+    if (const BScan* b = shown())
+        drawInto(hDC, bscanImage(*b, bscanRect().size(), m_bscanLook));
+}
 
-void DrosselCtrl::DrawAScan(int32_t hDC) { log(QStringLiteral("DrawAScan %1").arg(hDC)); }
+void DrosselCtrl::DrawAScan(int32_t hDC)
+{
+    log(QStringLiteral("DrawAScan %1").arg(hDC));
+    drawInto(hDC, volumeimaging::traceImage(cursorTrace(), kAScanWindow));
+}
 
 void DrosselCtrl::SelectPoint(int16_t Index)
 {
     log(QStringLiteral("SelectPoint %1").arg(Index));
+    if (Index < 0 || Index >= PointCount())
+        throw com::Error(9);
     selectRecoveryPoint(Index);
+}
+
+QString DrosselCtrl::PointText() const
+{
+    const auto p = selectedPoint();
+    if (!p)
+        return {};
+    return QStringLiteral("P = %1, X = %2").arg(p->x(), 0, 'f', 1).arg(fromMiddle(float(p->y())), 0, 'f', 1);
+}
+
+QString DrosselCtrl::PointText2() const
+{
+    const auto p = selectedPoint();
+    if (!p)
+        return {};
+    const volumeimaging::Tick* t = tickNear(float(p->x()), float(p->y()));
+    if (!t || t->trace.empty())
+        return QStringLiteral("No A-scan recorded");
+    const int peak = *std::max_element(t->trace.begin(), t->trace.end());
+    return QStringLiteral("Amplitude %1 %").arg(std::lround(std::clamp(peak, 0, 255) * 100.0 / 255));
 }
 
 void DrosselCtrl::setPatternBlack(bool on)
@@ -503,24 +744,112 @@ void DrosselCtrl::AddPoint()
 
 void DrosselCtrl::measureEvent(int32_t kind, int32_t second, float value)
 {
-    if (kind < 3)
-        emit MeasureReadout(kind, second != 0, value);
+    if (kind >= 3)
+        return; // a measurement starts: nothing to read out yet
+    if (kind == 1)
+        value = fromMiddle(value);
+    m_measured[size_t(kind)][second ? 1 : 0] = value;
+    emit MeasureReadout(kind, second != 0, value);
 }
 
 void DrosselCtrl::cursorEvent(int32_t kind, float value1, float value2)
 {
-    emit ProfileReadout(kind, true, value1, value2);
+    if (kind == 0)
+        emit ProfileReadout(0, true, value1, fromMiddle(value2));
+    else
+        emit ProfileReadout(kind, true, value1, value2);
 }
 
 void DrosselCtrl::profilingEnded(int32_t mode) { emit ProfileReadout(mode, false, 0, 0); }
 
+void DrosselCtrl::raisePrintPage(int32_t view)
+{
+    static constexpr View views[] = {View::Pattern, View::Top, View::Side, View::End};
+    view = std::clamp<int32_t>(view, 0, 3);
+    const QRect r = geometry().rect(views[view]);
+    const QImage picture = r.isEmpty() ? QImage() : viewImage().copy(r);
+    const int32_t dc = picture.isNull() ? 0 : m_surface.hold(picture);
+    emit PrintPage(view, FiltrationLevel() < volumeimaging::kNoFiltration, picture.width(), picture.height(), dc);
+}
+
+void DrosselCtrl::raisePrintPoint()
+{
+    if (selectedRecoveryPoint() >= 0)
+        emit PrintPoint();
+}
+
+void DrosselCtrl::OnMousePress(QMouseEvent* e)
+{
+    if (!shown()) {
+        ImagingCtrl::OnMousePress(e);
+        return;
+    }
+    if (!m_active || e->button() != Qt::LeftButton || !bscanRect().contains(e->position().toPoint()))
+        return;
+    m_bDragging = true;
+    bscanPointAt(e->position().toPoint());
+}
+
+void DrosselCtrl::OnMouseMove(QMouseEvent* e)
+{
+    if (!shown()) {
+        ImagingCtrl::OnMouseMove(e);
+        return;
+    }
+    if (m_bDragging)
+        bscanPointAt(e->position().toPoint());
+}
+
+void DrosselCtrl::OnMouseRelease(QMouseEvent* e)
+{
+    if (!shown() || !m_bDragging) {
+        ImagingCtrl::OnMouseRelease(e);
+        return;
+    }
+    m_bDragging = false;
+    takeBScanPoint();
+}
+
 // ---- the operator's keys ----------------------------------------------------------------------------
+
+bool DrosselCtrl::viewKey(int keyCode, int shift)
+{
+    const BScan* b = shown();
+    if (!b)
+        return false;
+    // The arrows step the B-scan cursor by a column, or by a fiftieth of the height; Enter takes a point.
+    const QRect r = bscanRect();
+    const int rowStep = std::max(1, r.height() / 50);
+    const auto moveTo = [&](int column, int row) {
+        column = std::clamp(column, 0, std::max(0, b->columns() - 1));
+        bscanPointAt(r.topLeft() + QPoint(xOfColumn(*b, column, r.width()), row));
+    };
+    switch (keyCode) {
+    case forms::vbKeyLeft: moveTo(m_bColumn - 1, m_bRow); return true;
+    case forms::vbKeyRight: moveTo(m_bColumn + 1, m_bRow); return true;
+    case forms::vbKeyUp: moveTo(m_bColumn, m_bRow - rowStep); return true;
+    case forms::vbKeyDown: moveTo(m_bColumn, m_bRow + rowStep); return true;
+    case forms::vbKeyReturn: takeBScanPoint(); return true;
+    case forms::vbKeyEscape:
+        if (!m_ascanWindow)
+            return false;
+        closeAScanWindow();
+        return true;
+    default: return false;
+    }
+}
 
 bool DrosselCtrl::operatorKey(int keyCode, int shift)
 {
     if (!(shift & forms::vbCtrlMask))
         return false;
     switch (keyCode) {
+    case 'P':
+        if (shift & forms::vbShiftMask)
+            raisePrintPoint();
+        else
+            raisePrintPage(m_zoom.value_or(1));
+        return true;
     case 'T': setAScanTracking(!m_tracking); return true;
     case 'M': return true; // the modes are the control's own (noise, tracking), not a key's
     default: return false;

@@ -9,14 +9,19 @@
 // own members and events.
 #include <outside/drossel/interface/drossel.h>
 
+#include "bscanview.h"
 #include "scan.h"
 
 #include <outside/volumeimaging/imagingctrl.h>
+#include <outside/volumeimaging/printsurface.h>
 
 #include <com/picture.h>
 #include <forms/activex.h>
 #include <vb/variant.h>
 
+#include <QLabel>
+#include <QPointer>
+#include <array>
 #include <optional>
 #include <span>
 
@@ -178,29 +183,39 @@ public:
     float BaseValue() const { return m_scan.geometry.base; }
     float WeldWidthValue() const { return m_scan.geometry.weldWidth; }
     float ThickValue() const { return m_scan.geometry.weldThick; }
-    bool NormalizeToDac() const { return m_normalizeToDac; }
+    bool NormalizeToDac() const { return m_bscanLook.normalized; }
     void setNormalizeToDac(bool on);
+    // Ends a measurement in progress as well.
+    void Redraw() override;
+    // 0 the scanning pattern, 1 the top, 2 the side, 3 the end view, the whole control each.
+    void ZoomView(int32_t View) override;
+    // Shows stored B-scan Index over the whole width (error 9 outside the count).
     Q_INVOKABLE void SelectBScan(int16_t Index);
-    Q_INVOKABLE float GetPointValue(int32_t Axis, int32_t Second);
+    // Leaves the B-scan (and its A-scan window), else the zoomed view.
     Q_INVOKABLE void CloseView();
+    // The first (0) or second point of the last measurement of Axis (0 L, 1 X, 2 depth; else error 5).
+    Q_INVOKABLE float GetPointValue(int32_t Axis, int32_t Second);
     Q_INVOKABLE void BScanColors(int16_t Palette);
+    // Axis 1 across the weld, 2 the depth.
     Q_INVOKABLE void BScanMeasure(int16_t Axis);
     Q_INVOKABLE void ShowAScan();
     int32_t BScanPixelHeight() const;
     Q_INVOKABLE float GetBScanValue(int32_t Axis, int32_t Second);
     Q_INVOKABLE void BScanFilterOn();
     Q_INVOKABLE void BScanFilterOff();
+    // Each draws into the device context at its own size, clipped to it; hDC 0 draws nothing.
     Q_INVOKABLE void PrintView(int32_t hDC);
     Q_INVOKABLE void GetBScanSize(int32_t& Width, int32_t& Height);
     Q_INVOKABLE void DrawBScan(int32_t hDC);
-    bool AScanShown() const { return false; }
+    bool AScanShown() const { return !m_ascanWindow.isNull(); }
     Q_INVOKABLE void DrawAScan(int32_t hDC);
+    // Error 9 outside 0 ... PointCount - 1.
     Q_INVOKABLE void SelectPoint(int16_t Index);
     bool PatternBlack() const { return look().patternBlack; }
     void setPatternBlack(bool on);
     com::Ref<com::IPicture> PointPicture() const { return selectedTrace(); }
-    QString PointText() const { return selectedCaption(); }
-    QString PointText2() const { return selectedText(); }
+    QString PointText() const;
+    QString PointText2() const;
     int16_t PointNumber() const { return int16_t(selectedRecoveryPoint() + 1); }
     int16_t PointCount() const { return int16_t(recoveryPointCount()); }
     Q_INVOKABLE void ClearLastPoint();
@@ -212,6 +227,16 @@ public:
     const Scan& scan() const { return m_scan; }
     const std::optional<BScan>& capture() const { return m_capture; }
     int32_t mode() const { return m_mode; }
+    std::optional<int16_t> shownBScan() const { return m_shownBScan; }
+    // Where the shown B-scan is drawn at the control's size.
+    QRect bscanRect() const;
+    // Moves the B-scan cursor to a pixel of the control, as the mouse does; Enter takes it as a point.
+    void bscanPointAt(QPoint px);
+    void takeBScanPoint();
+    QLabel* ascanWindow() const { return m_ascanWindow; }
+    // The events whose trigger is the operator's (keys, see NOTES.md).
+    void raisePrintPage(int32_t view);
+    void raisePrintPoint();
 
 signals:
     // ScanTick and ModeChanged are the core's.
@@ -243,6 +268,10 @@ protected:
     const std::vector<int16_t>* shownTrace() const override;
     void scanTick() override;
     bool operatorKey(int keyCode, int shift) override;
+    bool viewKey(int keyCode, int shift) override;
+    void OnMousePress(QMouseEvent* e) override;
+    void OnMouseMove(QMouseEvent* e) override;
+    void OnMouseRelease(QMouseEvent* e) override;
     void measureEvent(int32_t kind, int32_t second, float value) override;
     void cursorEvent(int32_t kind, float value1, float value2) override;
     void profilingEnded(int32_t mode) override;
@@ -256,6 +285,14 @@ private:
     void keep(std::span<const int16_t> trace, size_t points);
     void endCapture();
     int16_t checkedBScan(int16_t index) const;
+    const BScan* shown() const;
+    std::vector<int16_t> cursorTrace() const;
+    void updateAScanWindow();
+    void closeAScanWindow();
+    // Draws `picture` into the surface an hDC names (clipped to it); 0 names none, another unknown one is error 5.
+    static void drawInto(int32_t hDC, const QImage& picture);
+    // X across the weld as the post-processing reads it: from its middle.
+    float fromMiddle(float cross) const { return cross - m_scan.geometry.weldWidth / 2; }
 
     Scan m_scan;
     vb::Variant m_swivelSource;
@@ -265,8 +302,20 @@ private:
     std::vector<int16_t> m_rawDac = std::vector<int16_t>(size_t(kDacPoints), 0);
     int16_t m_rawCurveMode = 0;
     std::optional<QPointF> m_tracked; // the tracking's probe position
-    bool m_tracking = false, m_noisy = false, m_normalizeToDac = false;
+    bool m_tracking = false, m_noisy = false;
     int32_t m_mode = ModeScanning;
+    // post-processing
+    std::optional<int32_t> m_zoom;
+    std::array<std::array<float, 2>, 3> m_measured{};
+    std::optional<int16_t> m_shownBScan;
+    BScanLook m_bscanLook;
+    int m_bColumn = 0, m_bRow = 0;
+    bool m_bDragging = false;
+    std::optional<int16_t> m_bMeasure;
+    std::vector<QPoint> m_bMarks; // column and row of the points taken
+    std::array<std::array<float, 2>, 3> m_bMeasured{};
+    QPointer<QLabel> m_ascanWindow;
+    volumeimaging::PrintSurface m_surface;
 };
 
 } // namespace drossel

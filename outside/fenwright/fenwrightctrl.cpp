@@ -70,22 +70,6 @@ protected:
     }
 };
 
-// A hidden picture that holds what PrintView and PrintPage hand out by its hDC.
-class PrintSurface : public forms::Form {
-public:
-    forms::PictureBox* Picture1 = nullptr;
-
-protected:
-    void design() override
-    {
-        setScaleMode(forms::vbPixels);
-        Picture1 = add<forms::PictureBox>(QStringLiteral("Picture1"));
-        Picture1->setBorderStyle(0);
-        Picture1->setScaleMode(forms::vbPixels);
-        Picture1->setAutoRedraw(true);
-    }
-};
-
 FenwrightCtrl::FenwrightCtrl(forms::Form& form, const QString& name, forms::Control* container)
     : ImagingCtrl(form, name, container), ControlWithObject(*this)
 {
@@ -98,9 +82,8 @@ FenwrightCtrl::FenwrightCtrl(forms::Form& form, const QString& name, forms::Cont
 FenwrightCtrl::~FenwrightCtrl()
 {
     delete m_panel.data();
-    for (forms::Form* f : {static_cast<forms::Form*>(m_sketch.get()), static_cast<forms::Form*>(m_surface.get())})
-        if (f)
-            f->Unload();
+    if (m_sketch)
+        m_sketch->Unload();
 }
 
 // ---- geometry --------------------------------------------------------------------
@@ -361,6 +344,11 @@ void FenwrightCtrl::GetScanPoint(float& X, float& L, float& Depth, int16_t& Size
     addIndication("AddIndication", X, L, Depth, Size);
 }
 
+void FenwrightCtrl::PutScanPoint(float& X, float& L, float& Depth, int16_t& Size)
+{
+    addIndication("AddIndication", X, L, Depth, Size);
+}
+
 void FenwrightCtrl::SendImageData()
 {
     log(QStringLiteral("SendImageData"));
@@ -423,7 +411,11 @@ void FenwrightCtrl::ProfilingOff()
     InvalidateControl();
 }
 
-void FenwrightCtrl::profilingEnded(int32_t) { emit ProfilingChanged(); }
+void FenwrightCtrl::profilingEnded(int32_t)
+{
+    emit ProfilingChanged();
+    emit ProfileModeChanged();
+}
 
 void FenwrightCtrl::cursorEvent(int32_t, float, float) { emit CursorReadout(); }
 
@@ -461,6 +453,7 @@ void FenwrightCtrl::ZoomView(int32_t View)
     int32_t wnd = 0;
     int16_t x = 0, y = 0;
     emit ViewResized(wnd, x, y);
+    emit PanelOpening(wnd, x, y);
     log(QStringLiteral("ViewResized answered %1 %2 %3").arg(wnd).arg(x).arg(y));
     QWidget* host = forms::windowFromHWnd(wnd);
     if (!host) {
@@ -486,8 +479,10 @@ void FenwrightCtrl::unzoom()
     m_zoom = NoZoom;
     delete m_panel.data();
     InvalidateControl();
-    if (was)
+    if (was) {
         emit ViewChanged();
+        emit PanelClosed();
+    }
 }
 
 QImage FenwrightCtrl::pictureOf(int32_t view) const
@@ -500,17 +495,7 @@ QImage FenwrightCtrl::pictureOf(int32_t view) const
     return r.isEmpty() ? QImage() : whole.copy(r);
 }
 
-int32_t FenwrightCtrl::onPrintSurface(const QImage& picture)
-{
-    if (!m_surface)
-        m_surface = std::make_unique<PrintSurface>();
-    m_surface->Load();
-    forms::PictureBox* box = m_surface->Picture1;
-    box->Move(0, 0, picture.width(), picture.height());
-    const int32_t dc = forms::hDCOf(*box);
-    forms::drawOnDC(dc, [&](QPainter& p, const QSize&) { p.drawImage(0, 0, picture); });
-    return dc;
-}
+int32_t FenwrightCtrl::onPrintSurface(const QImage& picture) { return m_surface.hold(picture); }
 
 void FenwrightCtrl::PrintView(int32_t& Width, int32_t& Height, int32_t& hDC)
 {

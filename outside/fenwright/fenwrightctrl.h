@@ -10,6 +10,7 @@
 #include "scan.h"
 
 #include <outside/volumeimaging/imagingctrl.h>
+#include <outside/volumeimaging/printsurface.h>
 
 #include <com/picture.h>
 #include <forms/activex.h>
@@ -27,7 +28,6 @@ namespace fenwright {
 
 class FenwrightCtrl;
 class NozzleSketch;
-class PrintSurface;
 
 using volumeimaging::View;
 using volumeimaging::ViewGeometry;
@@ -42,6 +42,7 @@ class FenwrightCtrl : public volumeimaging::ImagingCtrl, public forms::ControlWi
     Q_PROPERTY(float CursorX READ CursorX)
     Q_PROPERTY(float CursorY READ CursorY)
     Q_PROPERTY(float CursorLCoordinate READ CursorLCoordinate)
+    Q_PROPERTY(float ProfileL READ CursorLCoordinate)
     Q_PROPERTY(bool ProcessingOn READ ProcessingOn)
     Q_PROPERTY(int16_t PointCount READ PointCount)
     Q_PROPERTY(com::Ref<com::IPicture> ProcessingPicture READ ProcessingPicture)
@@ -127,6 +128,7 @@ public:
                                     float& Level, float Swivel);
     Q_INVOKABLE void AddIndication(float& X, float& L, float& Depth, int16_t& Size);
     Q_INVOKABLE void GetScanPoint(float& X, float& L, float& Depth, int16_t& Size);
+    Q_INVOKABLE void PutScanPoint(float& X, float& L, float& Depth, int16_t& Size);
     Q_INVOKABLE void SendImageData();
     Q_INVOKABLE void SendDefectData();
     Q_INVOKABLE void LoadImageData(int32_t& Size, vb::Array<uint8_t>& Data);
@@ -183,6 +185,11 @@ signals:
     void ViewChanged();
     void PointsChanged();
     void ProcessingDone(int32_t Point);
+    // The planar module's names of three of them, raised after them with the
+    // same arguments (what a handler of the first writes, the second sees).
+    void ProfileModeChanged();
+    void PanelOpening(int32_t& hWnd, int16_t& X, int16_t& Y);
+    void PanelClosed();
 
 protected:
     volumeimaging::Recording& recording() override { return m_scan; }
@@ -219,7 +226,7 @@ private:
     float m_sketchX = 0;
     QString m_sketchCaption;
     std::unique_ptr<NozzleSketch> m_sketch;
-    std::unique_ptr<PrintSurface> m_surface;
+    volumeimaging::PrintSurface m_surface;
     QPointer<QLabel> m_panel;
 };
 

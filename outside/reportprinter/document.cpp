@@ -10,6 +10,7 @@
 #include <QMetaProperty>
 #include <QPainter>
 #include <QTransform>
+#include <algorithm>
 
 namespace reportprinter {
 
@@ -66,7 +67,7 @@ com::Ref<com::Font> startFont()
 
 QString logNumber(double v) { return vb::CStr(float(v)); }
 
-Document::Document() : m_font(startFont()), m_tableFont(startFont())
+Document::Document() : m_font(startFont()), m_tableFont(startFont()), m_drawFont(startFont())
 {
     // Every change of a font object is an operation of the document.
     auto watch = [this](com::Font* font, const QString& name) {
@@ -84,12 +85,14 @@ Document::Document() : m_font(startFont()), m_tableFont(startFont())
     };
     watch(m_font.get(), QStringLiteral("Font"));
     watch(m_tableFont.get(), QStringLiteral("TableFont"));
+    watch(m_drawFont.get(), QStringLiteral("DrawFont"));
 }
 
 Document::~Document() = default;
 
 gdi::FontDesc Document::flowFont() const { return describe(*m_font); }
 gdi::FontDesc Document::cellFont() const { return describe(*m_tableFont); }
+gdi::FontDesc Document::drawFont() const { return describe(*m_drawFont); }
 
 void Document::NewPage()
 {
@@ -101,7 +104,45 @@ void Document::DrawPicture(const com::Ref<com::IPicture>& Picture, float X, floa
 {
     record(QStringLiteral("DrawPicture(%1, %2, %3, %4, %5)")
                .arg(pictureText(Picture), logNumber(X), logNumber(Y), logNumber(Width), logNumber(Height)));
-    m_layout.drawPicture(Picture ? Picture->image() : QImage(), X, Y, Width, Height);
+    if (!m_layout.drawPicture(Picture ? Picture->image() : QImage(), X, Y, Width, Height))
+        throw com::Error(5); // no drawing area open
+}
+
+com::Ref<com::IFont> Document::DrawFont() const { return m_drawFont; }
+
+float Document::TextHeight(const QString& Text) const { return float(Layout::textSize(Text, drawFont()).height()); }
+
+void Document::DrawBox(float X1, float Y1, float X2, float Y2, vb::Bool Filled, vb::Variant& Color)
+{
+    const int32_t colour = vb::CLng(Color);
+    record(QStringLiteral("DrawBox(%1, %2, %3, %4, %5, %6)")
+               .arg(logNumber(X1), logNumber(Y1), logNumber(X2), logNumber(Y2),
+                    bool(Filled) ? QStringLiteral("True") : QStringLiteral("False"))
+               .arg(colour));
+    if (!m_layout.drawBox(QRectF(QPointF(X1, Y1), QPointF(X2, Y2)).normalized(), bool(Filled), uint32_t(colour),
+                          m_drawWidth))
+        throw com::Error(5);
+}
+
+void Document::DrawText(float X, float Y, const QString& Text)
+{
+    record(QStringLiteral("DrawText(%1, %2, %3)").arg(logNumber(X), logNumber(Y), quoted(Text)));
+    if (!m_layout.drawText(Text, X, Y, drawFont(), uint32_t(m_drawColor)))
+        throw com::Error(5);
+}
+
+void Document::setDrawWidth(int16_t Width)
+{
+    record(QStringLiteral("DrawWidth = %1").arg(Width));
+    if (Width < 1)
+        throw com::Error(380);
+    m_drawWidth = Width;
+}
+
+void Document::setDrawColor(int32_t Color)
+{
+    record(QStringLiteral("DrawColor = %1").arg(Color));
+    m_drawColor = Color;
 }
 
 void Document::EndDrawing()
@@ -264,9 +305,19 @@ void paintPage(QPainter& p, const Page& page, double dpi)
         if (item.kind == Placed::Text) {
             QFont f = gdi::toQFont(item.font, dpi);
             p.setFont(f);
+            p.setPen(QColor(qRgb(int(item.colour & 0xFF), int((item.colour >> 8) & 0xFF), int((item.colour >> 16) & 0xFF))));
             const QFontMetricsF m(f, p.device());
             p.drawText(QPointF(item.rect.left(), item.rect.top() + m.ascent() * 25.4 / dpi),
                        gdi::displayText(item.font, item.text));
+        } else if (item.kind == Placed::Box) {
+            const QColor c(qRgb(int(item.colour & 0xFF), int((item.colour >> 8) & 0xFF), int((item.colour >> 16) & 0xFF)));
+            if (item.filled)
+                p.fillRect(item.rect, c);
+            else {
+                p.setPen(QPen(c, item.lineWidth * 25.4 / 96));
+                p.setBrush(Qt::NoBrush);
+                p.drawRect(item.rect);
+            }
         } else if (!item.image.isNull() && item.rect.width() > 0 && item.rect.height() > 0) {
             p.drawImage(item.rect, item.image);
         }
@@ -312,9 +363,14 @@ void render(const std::vector<Page>& pages, const Paper& paper, print::Printer& 
         for (const Placed& item : pages[i].items) {
             if (item.kind == Placed::Text) {
                 printer.setFont(item.font);
+                printer.setForeColor(item.colour);
                 printer.setCurrentX(item.rect.left());
                 printer.setCurrentY(item.rect.top());
                 printer.Print(item.text, gdi::PrintEnd::Semicolon);
+            } else if (item.kind == Placed::Box) {
+                printer.setDrawWidth(std::max(1, item.lineWidth));
+                printer.Line(gdi::Pt{item.rect.left(), item.rect.top()}, gdi::Pt{item.rect.right(), item.rect.bottom()},
+                             item.colour, item.filled ? gdi::LineShape::FilledBox : gdi::LineShape::Box);
             } else if (!item.image.isNull() && item.rect.width() > 0 && item.rect.height() > 0) {
                 printer.PaintPicture(item.image, item.rect.left(), item.rect.top(), item.rect.width(),
                                      item.rect.height());

@@ -16,6 +16,9 @@ namespace reportprinter {
 
 class Document : public QObject, public com::Object<_ReportPrinter> {
     Q_OBJECT
+    Q_PROPERTY(com::Ref<com::IFont> DrawFont READ DrawFont)
+    Q_PROPERTY(int16_t DrawWidth READ drawWidth WRITE setDrawWidth)
+    Q_PROPERTY(int32_t DrawColor READ drawColor WRITE setDrawColor)
     Q_PROPERTY(com::Ref<com::IFont> TableFont READ TableFont)
     Q_PROPERTY(int16_t Align READ Align WRITE setAlign)
     Q_PROPERTY(com::Ref<com::IFont> Font READ Font)
@@ -24,7 +27,13 @@ class Document : public QObject, public com::Object<_ReportPrinter> {
     Q_PROPERTY(float PageWidth READ PageWidth)
     Q_PROPERTY(vb::Bool Landscape READ Landscape WRITE setLandscape)
     Q_CLASSINFO("dispid:NewPage", "7")
+    Q_CLASSINFO("dispid:DrawFont", "8")
     Q_CLASSINFO("dispid:DrawPicture", "9")
+    Q_CLASSINFO("dispid:TextHeight", "10")
+    Q_CLASSINFO("dispid:DrawBox", "11")
+    Q_CLASSINFO("dispid:DrawText", "12")
+    Q_CLASSINFO("dispid:DrawWidth", "13")
+    Q_CLASSINFO("dispid:DrawColor", "14")
     Q_CLASSINFO("dispid:EndDrawing", "29")
     Q_CLASSINFO("dispid:BeginDrawing", "30")
     Q_CLASSINFO("dispid:AddTable", "31")
@@ -54,8 +63,16 @@ public:
     ~Document() override;
 
     Q_INVOKABLE void NewPage() override;
+    com::Ref<com::IFont> DrawFont() const override;
     Q_INVOKABLE void DrawPicture(const com::Ref<com::IPicture>& Picture, float X, float Y, float Width,
                                  float Height) override;
+    Q_INVOKABLE float TextHeight(const QString& Text) const override;
+    Q_INVOKABLE void DrawBox(float X1, float Y1, float X2, float Y2, vb::Bool Filled, vb::Variant& Color) override;
+    Q_INVOKABLE void DrawText(float X, float Y, const QString& Text) override;
+    int16_t drawWidth() const { return m_drawWidth; }
+    void setDrawWidth(int16_t Width) override;
+    int32_t drawColor() const { return m_drawColor; }
+    void setDrawColor(int32_t Color) override;
     Q_INVOKABLE void EndDrawing() override;
     Q_INVOKABLE void BeginDrawing(float Width, float Height, int16_t Align) override;
     Q_INVOKABLE void AddTable(const vb::Array<float>& RowHeights, const vb::Array<float>& ColWidths,
@@ -96,10 +113,14 @@ private:
     void record(const QString& line) { m_log << line; }
     gdi::FontDesc flowFont() const;
     gdi::FontDesc cellFont() const;
+    gdi::FontDesc drawFont() const;
 
     Layout m_layout;
     com::Ref<com::Font> m_font;
     com::Ref<com::Font> m_tableFont;
+    com::Ref<com::Font> m_drawFont;
+    int16_t m_drawWidth = 1;
+    int32_t m_drawColor = 0;
     int16_t m_align = AlignLeft;
     int32_t m_cellAlign = AlignLeft;
     QStringList m_log;

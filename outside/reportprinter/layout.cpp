@@ -294,6 +294,40 @@ bool Layout::drawPicture(const QImage& image, double x, double y, double width, 
     return true;
 }
 
+bool Layout::drawBox(const QRectF& rect, bool filled, uint32_t colour, int lineWidth)
+{
+    if (!drawing_)
+        return false;
+    Placed p;
+    p.kind = Placed::Box;
+    p.rect = rect.translated(drawing_->corner);
+    p.filled = filled;
+    p.colour = colour;
+    p.lineWidth = lineWidth;
+    pages_[size_t(drawing_->page)].items.push_back(std::move(p));
+    return true;
+}
+
+bool Layout::drawText(const QString& text, double x, double y, const gdi::FontDesc& font, uint32_t colour)
+{
+    if (!drawing_)
+        return false;
+    Placed p;
+    p.kind = Placed::Text;
+    p.rect = QRectF(drawing_->corner + QPointF(x, y), textSize(text, font));
+    p.text = text;
+    p.font = font;
+    p.colour = colour;
+    pages_[size_t(drawing_->page)].items.push_back(std::move(p));
+    return true;
+}
+
+QSizeF Layout::textSize(const QString& text, const gdi::FontDesc& font)
+{
+    const QFontMetricsF m = metrics(font);
+    return {toMm(m.horizontalAdvance(gdi::displayText(font, text))), toMm(m.height())};
+}
+
 void Layout::addTable(const std::vector<double>& rows, const std::vector<double>& cols, int align)
 {
     flow_.flush();

@@ -72,11 +72,14 @@ private:
 
 // Something drawn, at its place on its page.
 struct Placed {
-    enum Kind { Text, Picture } kind = Text;
+    enum Kind { Text, Picture, Box } kind = Text;
     QRectF rect; // text: top-left and its measured size
     QString text;
     gdi::FontDesc font;
     QImage image;
+    uint32_t colour = 0;  // text and box: an RGB number
+    bool filled = false;  // box
+    int lineWidth = 1;    // an outlined box's line, pixels at 96 to the inch
 };
 
 struct Page {
@@ -118,6 +121,10 @@ public:
     void beginDrawing(double width, double height, int align);
     // At x, y from the area's corner; false (nothing drawn) when no area is open.
     bool drawPicture(const QImage& image, double x, double y, double width, double height);
+    bool drawBox(const QRectF& rect, bool filled, uint32_t colour, int lineWidth);
+    bool drawText(const QString& text, double x, double y, const gdi::FontDesc& font, uint32_t colour);
+    // The measured size of a text in a font, mm.
+    static QSizeF textSize(const QString& text, const gdi::FontDesc& font);
     void endDrawing() { drawing_.reset(); }
     bool drawingOpen() const { return drawing_.has_value(); }
 

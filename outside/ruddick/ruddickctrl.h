@@ -134,6 +134,8 @@ public:
     Q_INVOKABLE void ClearLastPoint();
     Q_INVOKABLE void ClearAllPoints();
     Q_INVOKABLE void SelectProcessing(int16_t& Index);
+    // The plate-crossing module's name for the same member.
+    Q_INVOKABLE void PrintProcessing(int16_t& Index) { SelectProcessing(Index); }
     bool ProcessingOn() const { return hasTraces(); }
     int16_t PointCount() const { return int16_t(recoveryPointCount()); }
     com::Ref<com::IPicture> ProcessingPicture() const { return selectedTrace(); }

@@ -355,11 +355,10 @@ void ImagingCtrl::ZoomView(int32_t View)
     InvalidateControl();
 }
 
-void ImagingCtrl::paint(QPainter& p) const
+void ImagingCtrl::paint(QPainter& p, const ViewGeometry& g, ScanPainter& painter) const
 {
-    const ViewGeometry g = geometry();
     p.drawImage(0, 0,
-                m_painter.picture(g, m_look, recording(),
+                painter.picture(g, m_look, recording(),
                                   [this](QPainter& q, const ViewGeometry& at) { drawBackdrop(q, at); }));
     Overlay o = m_overlay;
     o.trace = shownTrace();
@@ -373,14 +372,24 @@ QImage ImagingCtrl::viewImage() const
     QImage img(size, QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);
-    paint(p);
+    paint(p, geometry(), m_painter);
+    return img;
+}
+
+QImage ImagingCtrl::imageAt(QSize size) const
+{
+    QImage img(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    ScanPainter painter;
+    QPainter p(&img);
+    paint(p, layout(size), painter);
     return img;
 }
 
 void ImagingCtrl::OnDraw(QPainter& p, const QRect& bounds)
 {
     p.fillRect(bounds, Qt::white);
-    paint(p);
+    paint(p, geometry(), m_painter);
 }
 
 QSize ImagingCtrl::printView(int32_t hDC)
@@ -482,6 +491,10 @@ void ImagingCtrl::keyDown(int& keyCode, int shift)
 {
     if (!m_active)
         return;
+    if (viewKey(keyCode, shift)) {
+        keyCode = 0;
+        return;
+    }
     const ViewGeometry g = geometry();
     const float stepL = g.lMax() / 200, stepX = (g.xMax() - g.xMin()) / 100, stepD = g.thickness() / 50;
     const bool ctrl = shift & forms::vbCtrlMask;

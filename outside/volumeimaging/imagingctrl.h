@@ -58,7 +58,7 @@ public:
     Q_INVOKABLE virtual void ClearImage();
     Q_INVOKABLE void ResumeScan();
     Q_INVOKABLE void PauseScan();
-    Q_INVOKABLE void Redraw();
+    Q_INVOKABLE virtual void Redraw();
     Q_INVOKABLE virtual void Profile(int32_t Mode);
     Q_INVOKABLE virtual void ProfilingOff();
     Q_INVOKABLE void Measure(int32_t Kind);
@@ -72,6 +72,8 @@ public:
     const Look& look() const { return m_look; }
     // The control's picture as it paints it, at its size.
     QImage viewImage() const;
+    // The same picture laid out and drawn at another size (a print), the kept picture left as it is.
+    QImage imageAt(QSize size) const;
     // How often the kept picture was drawn whole.
     int wholeDraws() const { return m_painter.wholeDraws(); }
     // The events whose trigger is the operator's (keys, see NOTES.md).
@@ -113,6 +115,9 @@ protected:
     // Keys of the focused control, asked before the shared Ctrl+M and Ctrl+P and
     // for Escape when no profile is open; true when taken.
     virtual bool operatorKey(int keyCode, int shift) { return false; }
+    // Every key of the focused control, asked before anything else (a view of the control's own that
+    // takes the arrows); true when taken.
+    virtual bool viewKey(int keyCode, int shift) { return false; }
     // The shared events as the core raises them; a control whose events take
     // other arguments raises its own instead. Each default emits the signal.
     virtual void measureEvent(int32_t kind, int32_t second, float value) { emit MeasureReadout(kind, second, value); }
@@ -162,6 +167,11 @@ protected:
     void selectRecoveryPoint(int index);
     int recoveryPointCount() const { return int(m_points.size()); }
     int selectedRecoveryPoint() const { return m_selected; }
+    // The selected point's place (L, X), if one is selected.
+    std::optional<QPointF> selectedPoint() const
+    {
+        return m_selected < 0 ? std::nullopt : std::optional<QPointF>(m_points[size_t(m_selected)]);
+    }
     // Whether the scan holds traces to recover.
     bool hasTraces() const;
     // The selected point's result: the drawn trace of the tick nearest it and two lines on it.
@@ -187,7 +197,7 @@ private:
     void updateTimer();
     void cursorMoved();
     void endProfiling();
-    void paint(QPainter& p) const;
+    void paint(QPainter& p, const ViewGeometry& g, ScanPainter& painter) const;
 
     mutable ScanPainter m_painter;
     Look m_look;

@@ -411,6 +411,19 @@ OptionButton::OptionButton(Form& form, const QString& name, Control* container)
     r->resize(1215 / kTwipsPerPixel, 495 / kTwipsPerPixel);
     r->setText(name);
     QObject::connect(r, &QRadioButton::clicked, this, [this] { emit Click(); });
+    // Options form one group per container. Qt's own exclusivity looks at every
+    // option below the parent, so an option of a frame inside the same parent,
+    // checked first, would keep a sibling checked: clear the siblings here.
+    QObject::connect(r, &QRadioButton::toggled, this, [r](bool checked) {
+        if (!checked || !r->parentWidget())
+            return;
+        for (auto* other : r->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+            if (other != r && other->isChecked() && other->autoExclusive()) {
+                other->setAutoExclusive(false);
+                other->setChecked(false);
+                other->setAutoExclusive(true);
+            }
+    });
 }
 
 QString OptionButton::Caption() const { return static_cast<QRadioButton*>(widget())->text(); }

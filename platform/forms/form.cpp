@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
@@ -147,7 +148,7 @@ FormClient::FormClient(Form& form, QWidget* parent) : QWidget(parent), form_(for
 
 Form* FormClient::form() const { return form_.loaded_ && form_.loaded_->client == this ? &form_ : nullptr; }
 
-void FormClient::paintEvent(QPaintEvent*)
+void FormClient::paintEvent(QPaintEvent* event)
 {
     Form* f = form();
     if (!f)
@@ -156,7 +157,11 @@ void FormClient::paintEvent(QPaintEvent*)
         QPainter p(this);
         p.fillRect(rect(), toQColor(f->loaded_->backColor));
     }
-    f->painted();
+    QRegion own = event->region();
+    for (QObject* o : children())
+        if (auto* w = qobject_cast<QWidget*>(o); w && w->isVisible())
+            own -= w->geometry();
+    f->painted(!own.isEmpty());
 }
 
 // ---- form -----------------------------------------------------------------
@@ -353,10 +358,13 @@ void Form::resized()
         Form_Resize();
 }
 
-void Form::painted()
+void Form::painted(bool reachesForm)
 {
-    if (loaded_ && !loading_)
-        Form_Paint();
+    if (!loaded_ || loading_)
+        return;
+    paintReachesForm_ = reachesForm;
+    Form_Paint();
+    paintReachesForm_ = true;
 }
 
 QWidget* Form::window()
@@ -725,7 +733,12 @@ void Form::SetFocus()
     w->activateWindow();
 }
 
-void Form::Refresh() { window()->repaint(); }
+void Form::Refresh()
+{
+    // The whole form, its own surface too, at once.
+    client()->update();
+    window()->repaint();
+}
 
 void Form::ZOrder(int position)
 {

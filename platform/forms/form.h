@@ -170,6 +170,11 @@ protected:
     virtual void Form_Deactivate() {}
     virtual void Form_Resize() {}
     virtual void Form_Paint() {}
+    // Inside Form_Paint: whether this paint reaches the form's own surface.
+    // False when it covers only the area of controls, as when a control
+    // repaints itself (a focus or state change): a form window of the
+    // original system was not painted then.
+    bool paintReachesForm() const { return paintReachesForm_; }
     virtual void Form_KeyDown(int& KeyCode, int Shift) {}
     virtual void Form_KeyUp(int& KeyCode, int Shift) {}
     virtual void Form_KeyPress(int& KeyAscii) {}
@@ -204,13 +209,14 @@ private:
     void windowClosing();
     void activationChanged(bool active);
     void resized();
-    void painted();
+    void painted(bool reachesForm = true);
     QMenuBar* menuBar();
 
     std::unique_ptr<Loaded> loaded_;
     std::map<QString, PropertyBag> savedProperties_; // by lower-case key
     bool loading_ = false;
     bool designMode_ = false;
+    bool paintReachesForm_ = true;
     QEventLoop* modalLoop_ = nullptr;
 };
 

@@ -17,11 +17,12 @@ class Halvern06Script : public ScriptFixture {
 protected:
     static void SetUpTestSuite()
     {
-        // The other modules, whose wizards place the instrument and the widget libraries.
+        // The other modules, whose wizards place the instrument and the widget
+        // libraries; the controls of the post-processing window a file opens in.
         ASSERT_EQ(testsupport::registerLibraries(testsupport::libraryFolder(),
                                                  {"Halvern06", "Quolan06", "Marnix06", "Dravik36", "Pirel35",
                                                   "Graven", "Tumbrel", "Yarrow", "Kestle35", "Brantle06", "Hollin",
-                                                  "Chimet", "Corvex2006"}),
+                                                  "Chimet", "Corvex2006", "Ommel", "Gastrow", "ReportPrinter"}),
                   "");
     }
 };

@@ -68,6 +68,19 @@ protected:
     }
     // Function key f.
     static void fkey(forms::Form& on, int f) { key(on, forms::vbKeyF1 + f - 1); }
+    // F8 from the object page on through the inspection data page, the
+    // instrument's large panel and the probe page: the scan set-up page, or
+    // nullptr where one of them did not come.
+    static forms::Form* walkToSetup()
+    {
+        for (const char* caption : {"Describe the Object Under Test...", "Inspection Data", "", "Probe"}) {
+            forms::Form* page = *caption ? shown(QString::fromLatin1(caption)) : panel();
+            if (!page)
+                return nullptr;
+            fkey(*page, 8);
+        }
+        return shown(QStringLiteral("Inspection Setup"));
+    }
 
     forms::test::Harness harness;
     ports::ScopedBus bus{std::make_unique<ports::Simulation>()};

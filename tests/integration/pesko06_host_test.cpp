@@ -3,7 +3,8 @@
 // the panel refusing the probe step with its warning until the display is
 // switched to RF, F4 on the probe page ending the module; and the wizard on through the two
 // probes, the set-up and the location monitor, whose zero the simulated
-// probe fixes.
+// probe fixes, on to the on-line view, where the simulated probe moved along
+// the weld builds a map and F12 saves it.
 #include "testsupport/buildfiles.h"
 #include "testsupport/libraries.h"
 #include "hostfixture.h"
@@ -29,7 +30,7 @@ protected:
             sys::layOutProgramFolder(QFileInfo(testsupport::builtLibrary(u"Pesko06.so")).absolutePath()).isEmpty());
         ASSERT_EQ(testsupport::registerInstalledLibraries({"Pesko06", "Dravik36", "Pirel35", "Graven", "Tumbrel",
                                                           "Yarrow", "Kestle35", "Brantle06", "Hollin", "Chimet",
-                                                          "Corvex2006"}),
+                                                          "Corvex2006", "Baskel2005", "Orwen", "Quillon"}),
                   "");
     }
     Pesko06Host() { reg::deleteTree(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Tofd"); }
@@ -66,6 +67,21 @@ protected:
         forms::test::click(*c);
         QCoreApplication::processEvents();
     }
+    // The on-line view while it is shown.
+    static forms::Form* onLineView()
+    {
+        for (forms::Form* f : forms::Forms())
+            if (f->isLoaded() && f->window()->isVisible() && f->controlNamed(QStringLiteral("Tofd1"))
+                && f->controlNamed(QStringLiteral("cmdStart")))
+                return f;
+        return nullptr;
+    }
+    static void moveProbe(com::IUnknown& probe, float x, float l)
+    {
+        const vb::Variant at[] = {x, l};
+        com::invoke(&probe, u"MoveTo", com::CallKind::Method, at);
+    }
+    static inline const QString kResults = QStringLiteral("C:\\Sorvik 2006 Results\\Tofd");
     // A float the Inspector answers by reference.
     static float byRef(sorvikhost::HostShell& shell, const char16_t* member)
     {
@@ -115,13 +131,13 @@ TEST_F(Pesko06Host, ThePanelRefusesTheProbeStepUntilTheDisplayIsRf)
     EXPECT_TRUE(shell.window().Visible());
 }
 
-TEST_F(Pesko06Host, TwoProbesTheSetUpAndTheZeroOfTheLocationMonitor)
+TEST_F(Pesko06Host, TwoProbesTheSetUpTheZeroAndARecordedScanSaved)
 {
     QDir(sys::hostPath(sys::moduleFolder(QStringLiteral("Pesko06")) + QStringLiteral("\\prb"))).removeRecursively();
+    QDir(sys::hostPath(kResults)).removeRecursively();
     auto probe = com::createInstance<com::IUnknown>(QStringLiteral("Corvex2006.Probe"));
     ASSERT_TRUE(probe);
-    const vb::Variant start[] = {0.0f, 100.0f};
-    com::invoke(probe.get(), u"MoveTo", com::CallKind::Method, start);
+    moveProbe(*probe, 0, 100);
 
     sorvikhost::HostShell shell;
     ASSERT_TRUE(shell.start(QStringLiteral("Pesko06")));
@@ -155,20 +171,47 @@ TEST_F(Pesko06Host, TwoProbesTheSetUpAndTheZeroOfTheLocationMonitor)
     page = shown(QStringLiteral("Probe Location Monitor"));
     ASSERT_NE(page, nullptr) << "F8 goes on to the location monitor";
 
-    const vb::Variant at[] = {14.0f, 160.0f};
-    com::invoke(probe.get(), u"MoveTo", com::CallKind::Method, at);
+    moveProbe(*probe, 14, 160);
     forms::test::advance(60);
     click(*page, "CmdButton1");
     fkey(*page, 8);
-    EXPECT_EQ(shown(QStringLiteral("Probe Location Monitor")), page)
-        << "the on-line view has no page yet: the monitor stays";
-    // Back to the set-up: leaving the monitor stores both zeros.
-    key(*page, forms::vbKeyEscape);
-    ASSERT_NE(shown(QStringLiteral("Inspection Setup")), nullptr);
+    forms::Form* view = onLineView();
+    ASSERT_NE(view, nullptr) << "F8 goes on to the on-line view";
+    EXPECT_EQ(harness.boxes().shown().size(), 1u) << "no further box";
     EXPECT_EQ(byRef(shell, u"GetXZero"), 14.0f);
     EXPECT_EQ(byRef(shell, u"GetCoordZero"), 160.0f);
-    EXPECT_EQ(harness.boxes().shown().size(), 1u) << "no further box";
-    fkey(*shown(QStringLiteral("Inspection Setup")), 4);
+
+    // The simulated probe moved along the weld builds a map; F12 saves it.
+    forms::Control* map = view->controlNamed(QStringLiteral("Tofd1"));
+    const QImage empty = map->widget()->grab().toImage();
+
+    // F12 before anything is recorded: the warning, no dialog.
+    harness.boxes().answer(forms::vbOK);
+    fkey(*view, 12);
+    ASSERT_EQ(harness.boxes().shown().size(), 2u);
+    EXPECT_EQ(harness.boxes().shown().back().title, QStringLiteral("Sorvik 2005"));
+
+    fkey(*view, 8); // Start
+    for (float l = 160; l <= 260; l += 5) {
+        moveProbe(*probe, 14, l);
+        forms::test::advance(40);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_GE(vb::CLng(com::invoke(static_cast<QObject*>(map), u"TraceCount", com::CallKind::Get)), 20);
+    key(*view, forms::vbKeyEscape); // Stop
+    EXPECT_EQ(onLineView(), view) << "Escape stops a recording and the view stays";
+    const QImage drawn = map->widget()->grab().toImage();
+    EXPECT_NE(drawn, empty) << "the map shows the scan";
+
+    harness.whenModal([](forms::Form& dialog) { forms::test::click(*dialog.controlNamed(QStringLiteral("cmdOK"))); });
+    fkey(*view, 12);
+    EXPECT_EQ(harness.modalPending(), 0u) << "F12 showed the save dialog";
+    const QStringList files = QDir(sys::hostPath(kResults)).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1) << files.join(u' ').toStdString();
+    EXPECT_TRUE(files[0].endsWith(u".t06"));
+    EXPECT_GT(QFileInfo(sys::hostPath(kResults) + u'/' + files[0]).size(), 20 * 1600 * 2);
+
+    fkey(*view, 4);
     forms::test::advance(20);
     QCoreApplication::processEvents();
     EXPECT_FALSE(shell.module()) << "F4 ends the module";

@@ -2,7 +2,7 @@
 // created by ProgID through the registered library, their identity, and its
 // data file written around an on-line map's scan, the damaged files its Reader
 // refuses (leaving no temporary file) and the refusals between it and the
-// other modules.
+// other modules; a stored scan opened in the TOFD window and closed again.
 #include "testsupport/buildfiles.h"
 #include "testsupport/libraries.h"
 #include "scriptfixture.h"
@@ -16,6 +16,23 @@
 
 namespace {
 
+// A script function: a scan of the on-line map (`traces` traces) saved as a
+// data file by the Inspector; answers what the map's write answered.
+const QString kSaveScan = QStringLiteral(R"(
+    function saveScan(inspector, file, traces, pr) {
+        var window = CreateWindow("TOFD On-Line");
+        var tofd = window.PlaceControl("Baskel2005.Tofd", "Tofd1");
+        tofd.SetupScan(0, 60, 8, 20, ref(300), 2, 5920, 100);
+        tofd.StartScan();
+        for (var t = 0; t < traces; ++t)
+            tofd.AddAScan(ref(2 * t), 0, [0, 100, -100, 50, t]);
+        tofd.StopScan();
+        var written = tofd.AppendDataToFile(ref(file));
+        inspector.SaveDataFile(file, [], 0, [], 0, pr);
+        return written;
+    }
+)");
+
 class Pesko06Script : public ScriptFixture {
 protected:
     static void SetUpTestSuite()
@@ -23,7 +40,7 @@ protected:
         ASSERT_EQ(testsupport::registerLibraries(testsupport::libraryFolder(),
                                                  {"Pesko06", "Quolan06", "Marnix06", "Halvern06", "Baskel2005",
                                                   "Dravik36", "Pirel35", "Graven", "Tumbrel", "Yarrow", "Kestle35",
-                                                  "Brantle06", "Hollin", "Chimet"}),
+                                                  "Brantle06", "Hollin", "Chimet", "Gastrow", "ReportPrinter"}),
                   "");
     }
 };
@@ -50,22 +67,14 @@ TEST_F(Pesko06Script, DamagedAndForeignFilesAreRefusedAndLeaveNoTemporaryFile)
 {
     const QString temp = sys::hostPath(QStringLiteral("C:\\Windows\\Temp"));
     QDir(temp).removeRecursively();
-    bool ok = host.run(QStringLiteral(R"(
+    bool ok = host.run(kSaveScan + QStringLiteral(R"(
         var pr = [];
         for (var i = 0; i <= 50; ++i)
             pr.push(i);
         var inspector = CreateObject("Pesko06.Inspector");
         inspector.Start();
-        var window = CreateWindow("TOFD On-Line");
-        var tofd = window.PlaceControl("Baskel2005.Tofd", "Tofd1");
-        tofd.SetupScan(0, 60, 8, 20, ref(300), 2, 5920, 100);
-        tofd.StartScan();
-        for (var t = 0; t < 5; ++t)
-            tofd.AddAScan(ref(2 * t), 0, [0, 100, -100, 50]);
-        tofd.StopScan();
         var file = inspector.SaveDir + "scan.t06";
-        print(tofd.AppendDataToFile(ref(file)));
-        inspector.SaveDataFile(file, [], 0, [], 0, pr);
+        print(saveScan(inspector, file, 5, pr));
         var foreign = CreateObject("Halvern06.Inspector");
         foreign.Start();
         foreign.SaveDataFile(foreign.SaveDir + "scan.t06", [1, 2, 3], 3, [], 0, pr);
@@ -89,6 +98,27 @@ TEST_F(Pesko06Script, DamagedAndForeignFilesAreRefusedAndLeaveNoTemporaryFile)
     EXPECT_TRUE(err.isEmpty()) << err.join(u'\n').toStdString();
     EXPECT_EQ(out, (QStringList{"true", "0", "0", "0", "0", "0"}));
     EXPECT_TRUE(QDir(temp).entryList(QDir::Files).isEmpty()) << "no file in the temporary folder";
+}
+
+TEST_F(Pesko06Script, AStoredScanOpensInTheTofdWindowAndClosesWithTheModule)
+{
+    const bool ok = host.run(kSaveScan + QStringLiteral(R"(
+        var pr = [];
+        for (var i = 0; i <= 50; ++i)
+            pr.push(0);
+        var inspector = CreateObject("Pesko06.Inspector");
+        inspector.Start();
+        var file = inspector.SaveDir + "opened.t06";
+        saveScan(inspector, file, 20, pr);
+        var reader = CreateObject("Pesko06.Reader");
+        print(reader.LoadFromFile(file));
+        print(reader.FileName());
+        reader.CloseModule();
+        print("closed");
+    )"));
+    ASSERT_TRUE(ok) << host.errorText().toStdString();
+    EXPECT_TRUE(err.isEmpty()) << err.join(u'\n').toStdString();
+    EXPECT_EQ(out, (QStringList{"true", "C:\\Sorvik 2006 Results\\Tofd\\opened.t06", "closed"}));
 }
 
 } // namespace

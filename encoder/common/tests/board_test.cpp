@@ -147,10 +147,12 @@ TEST(EncoderPolling, AStopEndsTheThreadWithinACycle)
 {
     encoder::PollingThread thread(encoder::PollingThread::Rule::Control);
     std::atomic<int> cycles{0};
-    thread.start([&] { ++cycles; return true; });
-    EXPECT_TRUE(thread.running());
+    // Timed from the start itself: a test thread held up after it would see
+    // the cycles come faster than they do.
     QElapsedTimer t;
     t.start();
+    thread.start([&] { ++cycles; return true; });
+    EXPECT_TRUE(thread.running());
     while (cycles < 3 && t.elapsed() < 2000)
         sys::Sleep(5);
     EXPECT_GE(cycles.load(), 3);

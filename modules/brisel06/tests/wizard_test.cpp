@@ -3,6 +3,7 @@
 // the firing of the other steps, the large window's answers without an extra
 // Fire(0) and the ends of the step table.
 #include "frmback_brisel.h"
+#include "inspform_brisel.h"
 #include "locationform_brisel.h"
 #include "brisel.h"
 #include "objform_brisel.h"
@@ -89,6 +90,7 @@ TEST_F(PlateCrossingWizard, TheModulesControllerAndPages)
     EXPECT_NE(qobject_cast<CouplingForm*>(made(wsCoupling).get()), nullptr);
     EXPECT_NE(qobject_cast<brisel06::LocationForm*>(made(wsLocation).get()), nullptr);
     EXPECT_NE(qobject_cast<tmpl::SviwForm*>(made(wsSviw).get()), nullptr);
+    EXPECT_NE(qobject_cast<brisel06::InspForm*>(made(wsInsp).get()), nullptr);
     EXPECT_EQ(made(3), nullptr);
 }
 

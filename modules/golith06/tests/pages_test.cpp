@@ -1,5 +1,6 @@
-// The planar inspection data page in a running wizard (places, texts kept
-// across Back, Next and Exit, Enter, Escape, the hot keys, the focus ring)
+// The planar object and inspection data pages in a running wizard (places,
+// texts kept across Back, Next and Exit, the date not stored, Enter, Escape,
+// the hot keys, the focus ring)
 // and the planar swivel monitor on the simulated probe (the stored values
 // brought into range, the raw angle against the limit, the two buttons, the
 // limit's bounds and what reaches the Inspector at unload).
@@ -9,6 +10,8 @@
 #include "pagefactory_golith.h"
 #include "sviwform_golith.h"
 #include "wizard_fixture.h"
+
+#include <objform.h>
 
 #include <forms/timer.h>
 
@@ -20,9 +23,9 @@ namespace {
 
 using namespace tmpl;
 
-class PlanarInspData : public test::WizardTest {
+class PlanarEntryPages : public test::WizardTest {
 protected:
-    PlanarInspData()
+    PlanarEntryPages()
     {
         thisModule().showWizard = golith06::ShowWizard;
         thisModule().makePageFactory = MakePageFactory;
@@ -60,7 +63,7 @@ struct Place {
     double left, top, width, height;
 };
 
-TEST_F(PlanarInspData, ThePagesPlaces)
+TEST_F(PlanarEntryPages, ThePagesPlaces)
 {
     start();
     toInspData();
@@ -87,7 +90,7 @@ TEST_F(PlanarInspData, ThePagesPlaces)
     EXPECT_EQ(vb::CSng(com::invoke(font, u"Size", com::CallKind::Get)), 9.0f);
 }
 
-TEST_F(PlanarInspData, TextsLeftEveryWayAreKeptAndShownAgain)
+TEST_F(PlanarEntryPages, TextsLeftEveryWayAreKeptAndShownAgain)
 {
     struct Case {
         const char* how;
@@ -119,7 +122,7 @@ TEST_F(PlanarInspData, TextsLeftEveryWayAreKeptAndShownAgain)
     }
 }
 
-TEST_F(PlanarInspData, KeysOfThePage)
+TEST_F(PlanarEntryPages, KeysOfThePage)
 {
     start();
     toInspData();
@@ -162,6 +165,48 @@ TEST_F(PlanarInspData, KeysOfThePage)
     host.ended = 0;
     hotKeys->Press(4);
     forms::test::advance(100);
+    forms::test::advance(20);
+    EXPECT_EQ(host.ended, 1);
+}
+
+TEST_F(PlanarEntryPages, TheObjectPage)
+{
+    start();
+    ASSERT_NE(qobject_cast<ObjForm*>(back().currentForm()), nullptr);
+    control("EditBox13").SetFocus();
+    hotKeys->Press(7);
+    EXPECT_EQ(focused(), QStringLiteral("CmdButton1"));
+    control("CmdButton2").SetFocus();
+    hotKeys->Press(7);
+    EXPECT_EQ(focused(), QStringLiteral("EditBox1"));
+
+    // Enter in a box does nothing; texts survive Next and Back; a typed date is not stored.
+    type("EditBox3", QStringLiteral("Plate P-7"));
+    type("EditBox2", QStringLiteral("1-Jan-2001"));
+    forms::test::pressKey(page(), forms::vbKeyReturn);
+    ASSERT_NE(qobject_cast<ObjForm*>(back().currentForm()), nullptr);
+    toInspData();
+    backStep();
+    EXPECT_EQ(shown("EditBox3"), QStringLiteral("Plate P-7"));
+    EXPECT_EQ(inspector->Date()->text(), QStringLiteral("1-Jan-2001")) << "for this run's files";
+
+    // 8 then 4 before the tick: Exit; and the date never reaches the registry.
+    host.ended = 0;
+    hotKeys->Press(8);
+    hotKeys->Press(4);
+    forms::test::advance(100);
+    forms::test::advance(20);
+    EXPECT_EQ(host.ended, 1);
+    const reg::Key key = reg::Key::open(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Planar");
+    EXPECT_EQ(key.readString(u"Object"), QStringLiteral("Plate P-7"));
+    EXPECT_FALSE(key.valueNames().contains(QStringLiteral("Date")));
+
+    // Escape leaves the module from the first page.
+    closeWizard();
+    host.ended = 0;
+    start();
+    control("EditBox1").SetFocus();
+    forms::test::pressKey(page(), forms::vbKeyEscape);
     forms::test::advance(20);
     EXPECT_EQ(host.ended, 1);
 }

@@ -5,14 +5,15 @@
 #include "frmback_golith.h"
 #include "golith06.h"
 #include "inspdataform_golith.h"
+#include "monitors_golith.h"
 #include "pagefactory_golith.h"
+#include "probeform_golith.h"
 #include "recordinginstrument.h"
+#include "setupform_golith.h"
 #include "sviwform_golith.h"
 #include "wizard_fixture.h"
 
-#include <couplingform.h>
 #include <objform.h>
-#include <probeform.h>
 
 #include <forms/screen.h>
 
@@ -85,10 +86,12 @@ TEST_F(PlanarWizard, TheModulesControllerAndPages)
     auto made = [&](int16_t step) { return std::shared_ptr<WizardPage>(factory->createPage(step)); };
     EXPECT_NE(qobject_cast<ObjForm*>(made(wsObject).get()), nullptr);
     EXPECT_NE(qobject_cast<golith06::InspDataForm*>(made(wsInspData).get()), nullptr);
-    EXPECT_NE(qobject_cast<ProbeForm*>(made(wsProbe).get()), nullptr);
-    EXPECT_NE(qobject_cast<CouplingForm*>(made(wsCoupling).get()), nullptr);
+    EXPECT_NE(qobject_cast<golith06::ProbeForm*>(made(wsProbe).get()), nullptr);
+    EXPECT_NE(qobject_cast<golith06::SetupForm*>(made(wsSetup).get()), nullptr);
+    EXPECT_NE(qobject_cast<golith06::CouplingForm*>(made(wsCoupling).get()), nullptr);
+    EXPECT_NE(qobject_cast<golith06::LocationForm*>(made(wsLocation).get()), nullptr);
     EXPECT_NE(qobject_cast<golith06::SviwForm*>(made(wsSviw).get()), nullptr);
-    for (int16_t step : {int16_t(3), int16_t(wsSetup), int16_t(wsLocation), int16_t(wsInsp)})
+    for (int16_t step : {int16_t(3), int16_t(wsInsp)})
         EXPECT_EQ(made(step), nullptr) << step;
 
     start();

@@ -3,6 +3,7 @@
 // position, captions without a click, the step choice under the module's key,
 // and where the three pages' buttons stand.
 #include "entrypages_halvern.h"
+#include "place_halvern.h"
 #include "probefixture.h"
 #include "probeform_halvern.h"
 
@@ -10,11 +11,6 @@
 
 namespace halvern06 {
 namespace {
-
-struct Place {
-    const char* name;
-    double left, top, width, height;
-};
 
 void expectPlaces(forms::Form& page, std::initializer_list<Place> places)
 {

@@ -3,16 +3,19 @@
 // firing they switch, the instrument handed to the probe, set-up and imaging
 // steps, the large window's answers without an extra Fire, and Exit from
 // every step.
+#include "couplingform_halvern.h"
 #include "entrypages_halvern.h"
 #include "frmback_halvern.h"
 #include "halvern.h"
+#include "inspform_halvern.h"
+#include "locationform_halvern.h"
 #include "pagefactory_halvern.h"
 #include "probeform_halvern.h"
+#include "probewidth_halvern.h"
 #include "recordinginstrument.h"
 #include "setupform_halvern.h"
+#include "sviwform_halvern.h"
 #include "wizard_fixture.h"
-
-#include <couplingform.h>
 
 #include <functional>
 
@@ -137,9 +140,12 @@ TEST_F(TransverseWizard, TheModulesControllerAndPages)
     EXPECT_NE(qobject_cast<halvern06::InspDataForm*>(made(wsInspData).get()), nullptr);
     EXPECT_NE(qobject_cast<halvern06::ProbeForm*>(made(wsProbe).get()), nullptr);
     EXPECT_NE(qobject_cast<halvern06::SetupForm*>(made(wsSetup).get()), nullptr);
-    EXPECT_NE(qobject_cast<CouplingForm*>(made(wsCoupling).get()), nullptr);
-    for (int16_t step : {int16_t(3), int16_t(wsLocation), int16_t(hsProbeWidth), int16_t(hsSviw), int16_t(hsInsp)})
-        EXPECT_EQ(made(step), nullptr) << step;
+    EXPECT_NE(qobject_cast<halvern06::CouplingForm*>(made(wsCoupling).get()), nullptr);
+    EXPECT_NE(qobject_cast<halvern06::LocationForm*>(made(wsLocation).get()), nullptr);
+    EXPECT_NE(qobject_cast<halvern06::frmProbeWidth*>(made(hsProbeWidth).get()), nullptr);
+    EXPECT_NE(qobject_cast<halvern06::SviwForm*>(made(hsSviw).get()), nullptr);
+    EXPECT_NE(qobject_cast<halvern06::InspForm*>(made(hsInsp).get()), nullptr);
+    EXPECT_EQ(made(3), nullptr);
 
     // The instrument reaches the probe and set-up pages before the notifier,
     // the on-line imaging window after it, no other page.

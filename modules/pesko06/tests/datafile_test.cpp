@@ -349,14 +349,7 @@ TEST_F(TofdFile, ARecordedScanComesBackAsTheMapShowedIt)
         pr(i) = float(i) * 0.5f - 3;
 
     const tofd::Scan s = tofd::testing::sampleScan(50);
-    int32_t points = s.setup.points;
-    online.Tofd1->SetupScan(0, 60, 8, 20, points, 2, 5920, 100);
-    online.Tofd1->StartScan();
-    for (const tofd::Trace& tr : s.traces) {
-        float position = tr.position;
-        online.Tofd1->AddAScan(position, tr.direction, tr.samples);
-    }
-    online.Tofd1->StopScan();
+    tofd::testing::record(*online.Tofd1, s);
     QString file = kFile;
     ASSERT_TRUE(online.Tofd1->AppendDataToFile(file));
     QString copy = kOther;

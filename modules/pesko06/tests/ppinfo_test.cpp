@@ -13,6 +13,7 @@
 #include <ppwindow.h>
 
 #include <com/create.h>
+#include <com/dispatch.h>
 #include <forms/controls.h>
 #include <forms/testing.h>
 #include <system/paths.h>

@@ -4,6 +4,7 @@
 // the instrument panel's RF gate with the hot keys held back behind its box,
 // and Exit from every page.
 #include "frmback_pesko.h"
+#include "inspform_tofd.h"
 #include "locationform_pesko.h"
 #include "probeform_pesko.h"
 #include "setupform_pesko.h"
@@ -93,7 +94,8 @@ TEST_F(TofdWizard, TheModulesControllerAndPages)
     EXPECT_NE(qobject_cast<pesko06::ProbeForm*>(made(wsProbe).get()), nullptr);
     EXPECT_NE(qobject_cast<pesko06::SetupForm*>(made(wsSetup).get()), nullptr);
     EXPECT_NE(qobject_cast<pesko06::LocationForm*>(made(tsLocation).get()), nullptr);
-    for (int16_t other : {3, 7, 8, 9})
+    EXPECT_NE(qobject_cast<pesko06::InspForm*>(made(tsInsp).get()), nullptr);
+    for (int16_t other : {3, 8, 9})
         EXPECT_EQ(made(other), nullptr) << other;
 
     start();

@@ -2,104 +2,55 @@
 // measurement, plot, the drawing imaging control) on the simulated
 // instrument, its libraries and the outside stand-ins found registered as a
 // module finds them.
-#include "testsupport/buildfiles.h"
 #include "frmback.h"
 #include "inspector.h"
 #include "inspform.h"
+#include "testsupport/buildfiles.h"
 
-#include <tests/integration/instrument/e2e.h>
-
-#include <com/dispatch.h>
-#include <forms/testing.h>
-#include <forms/timer.h>
-#include <outside/corvex2006/interface/corvex2006.h>
-#include <registry/key.h>
+#include "bench/recording.h"
 
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
 using namespace tmpl;
 
-void requireLibraries()
+// The window's echo level after the last tick.
+void levelCounter(InspForm& form, benchmark::State& state)
 {
-    const bool instrument = e2e::registerInstrumentLibraries();
-    const std::string failed =
-        testsupport::registerLibraries(e2e::buildLibraryFolder(), {"Ruddick", "Corvex2006", "Brantle06"});
-    if (!instrument || !failed.empty()) {
-        std::fprintf(stderr, "inspform_bench: the libraries could not be registered\n");
-        std::exit(1);
-    }
+    state.counters["level"] = form.tickState().level;
 }
 
-// Ticks timed at the end of a scan; those before them run untimed.
-constexpr int kTimedTicks = 20;
-
-// The window on the simulated instrument, recording with the probe on the
-// X1 side: a scan of state.range(0) ticks, of which the last kTimedTicks are
-// the benchmark's iterations, each running `tick` once. What a tick costs
-// grows with the scan, so the figure is that of a scan of that length, not
-// an average over one growing from empty.
-template <class Tick>
-void recording(benchmark::State& state, Tick tick)
-{
-    const int64_t untimed = state.range(0) - int64_t(state.max_iterations);
-    requireLibraries();
-    forms::test::Harness harness;
-    reg::deleteTree(reg::HKEY_LOCAL_MACHINE, kSettingsRoot);
-    thisModule().resetContext();
-    thisModule().showWizard = nullptr;
-    auto inspector = com::make<Inspector>();
-    inspector->Start();
-    inspector->SetX1(100);
-    inspector->SetX2(120);
-    auto probe = com::createInstance<corvex2006::_Probe>(QString::fromLatin1(corvex2006::kProbeProgId));
-    probe->MoveTo(75, 150); // on the X1 side, the gate over the weld
-
-    frmBack back;
-    back.Load();
-    back.startTimer()->setEnabled(false);
-    {
-        InspForm form;
-        form.m_background = &back;
-        form.Load();
-        form.m_appNotifier = back.notifier();
-        form.m_dravik = back.instrument();
-        form.AttachInspector(*inspector);
-        form.Show();
-        // The ticks come from here only.
-        com::invoke(com::qobjectOf(form.Fenwright1.get()), u"PauseScan", com::CallKind::Method);
-        e2e::runFor(50); // the first traces arrive
-        for (int64_t i = 0; i < untimed; ++i)
-            form.Fenwright1_ScanTick();
-        for (auto _ : state)
-            tick(form);
-        state.counters["level"] = form.tickState().level;
-        state.counters["scan_ticks"] = double(untimed + int64_t(state.iterations()));
-        form.Unload();
-    }
-    back.Unload();
-    thisModule().resetContext();
-}
-
-// The tick alone: position, gate, measurement, plot. The figure: at most 2 ms of CPU.
+// The tick alone: position, gate, measurement, plot. The figure: at most 2 ms
+// of CPU.
 void BM_AcquisitionTick(benchmark::State& state)
 {
-    recording(state, [](InspForm& form) { form.Fenwright1_ScanTick(); });
+    tmpl::bench::recording<frmBack, InspForm>(
+        state, thisModule(), "Ruddick", &InspForm::Fenwright1_ScanTick,
+        [](InspForm& form) { form.Fenwright1_ScanTick(); }, levelCounter);
 }
-BENCHMARK(BM_AcquisitionTick)->Unit(benchmark::kMicrosecond)->Arg(2000)->Arg(20000)->Iterations(kTimedTicks);
+BENCHMARK(BM_AcquisitionTick)
+    ->Unit(benchmark::kMicrosecond)
+    ->Arg(2000)
+    ->Arg(20000)
+    ->Iterations(tmpl::bench::kTimedTicks);
 
 // The tick and the imaging control's repaint it causes at the end of a scan:
 // the control draws the whole scan afresh at every paint.
 void BM_AcquisitionTickDrawn(benchmark::State& state)
 {
-    recording(state, [](InspForm& form) {
-        form.Fenwright1_ScanTick();
-        form.controlNamed(QStringLiteral("Fenwright1"))->widget()->repaint();
-    });
+    tmpl::bench::recording<frmBack, InspForm>(
+        state, thisModule(), "Ruddick", &InspForm::Fenwright1_ScanTick,
+        [](InspForm& form) {
+            form.Fenwright1_ScanTick();
+            form.controlNamed(QStringLiteral("Fenwright1"))->widget()->repaint();
+        },
+        levelCounter);
 }
-BENCHMARK(BM_AcquisitionTickDrawn)->Unit(benchmark::kMicrosecond)->Arg(2000)->Arg(20000)->Iterations(kTimedTicks);
+BENCHMARK(BM_AcquisitionTickDrawn)
+    ->Unit(benchmark::kMicrosecond)
+    ->Arg(2000)
+    ->Arg(20000)
+    ->Iterations(tmpl::bench::kTimedTicks);
 
 } // namespace

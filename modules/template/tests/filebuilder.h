@@ -25,6 +25,7 @@ struct FileSpec {
     int16_t probeAngle = 60;
     float probeDelay = 3.25f;
     std::array<float, 5> lengths{13.5f, 2.5f, 15.0f, 18.0f, 150.0f}; // ProbeXValue … PipeRadius
+    bool pipeRadius = true; // false: a module without it, whose files skip lengths[4]
     float base = 180;
     int16_t skipNo = 3;
     float weldLength = 25;
@@ -69,8 +70,9 @@ inline QByteArray compose(const FileSpec& s)
     for (const QByteArray& t : s.texts)
         body.text(t);
     body.i16(s.probeAngle).f32(s.probeDelay);
-    for (float v : s.lengths)
-        body.f32(v);
+    for (size_t i = 0; i < s.lengths.size(); ++i)
+        if (i < 4 || s.pipeRadius)
+            body.f32(s.lengths[i]);
     body.f32(s.base).i16(s.skipNo).f32(s.weldLength);
     if (s.version >= 3)
         body.f32(s.heatAffectedZone);

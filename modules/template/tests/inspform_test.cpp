@@ -7,6 +7,7 @@
 #include "frmback.h"
 #include "inspector.h"
 #include "inspform.h"
+#include "imagingfixture.h"
 #include "recordinginstrument.h"
 #include "wizard_fixture.h"
 
@@ -52,24 +53,6 @@ std::vector<com::ClassRegistration> registerControls()
     r.emplace_back(ruddick::kClasses[0]);
     r.emplace_back(kRecordingInstrumentClass);
     return r;
-}
-
-// The member names of a call log, without their arguments.
-QStringList members(const QStringList& log)
-{
-    QStringList names;
-    for (const QString& line : log)
-        names << line.section(u' ', 0, 0);
-    return names;
-}
-
-QStringList linesStarting(const QStringList& log, const QString& prefix)
-{
-    QStringList out;
-    for (const QString& line : log)
-        if (line.startsWith(prefix))
-            out << line;
-    return out;
 }
 
 // Opens the window on a wizard background as the wizard opens its last step.

@@ -14,18 +14,6 @@
 namespace tmpl::test {
 namespace {
 
-// Which buttons are enabled, whether the control measures and the live timer runs.
-struct Stage {
-    bool confirm, zero, x1, x2, next, measuring, timer;
-    bool operator==(const Stage&) const = default;
-};
-
-void PrintTo(const Stage& s, std::ostream* os)
-{
-    *os << "confirm " << s.confirm << " zero " << s.zero << " x1 " << s.x1 << " x2 " << s.x2 << " next " << s.next
-        << " measuring " << s.measuring << " timer " << s.timer;
-}
-
 constexpr Stage kFresh{false, false, false, false, false, false, false};
 constexpr Stage kBaseShown{true, false, false, false, false, false, false};
 constexpr Stage kZeroAwaited{false, true, false, false, false, true, true};

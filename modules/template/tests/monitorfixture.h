@@ -28,9 +28,23 @@
 #include <QObject>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <vector>
 
 namespace tmpl::test {
+
+// A location monitor's stage: which buttons are enabled, whether the
+// position control measures and the live timer runs.
+struct Stage {
+    bool confirm, zero, x1, x2, next, measuring, timer;
+    bool operator==(const Stage&) const = default;
+};
+
+inline void PrintTo(const Stage& s, std::ostream* os)
+{
+    *os << "confirm " << s.confirm << " zero " << s.zero << " x1 " << s.x1 << " x2 " << s.x2 << " next " << s.next
+        << " measuring " << s.measuring << " timer " << s.timer;
+}
 
 class MonitorFixture : public ::testing::Test {
 protected:

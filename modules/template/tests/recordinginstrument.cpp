@@ -78,6 +78,14 @@ int16_t RecordingInstrument::GetValues(vb::Array<int16_t>& ValArray)
     return traceCount >= 0 ? traceCount : int16_t(trace.size());
 }
 
+int16_t RecordingInstrument::GetAveragedAScan(vb::Array<int16_t>& ValArray)
+{
+    log << QStringLiteral("GetAveragedAScan %1").arg(ValArray.count());
+    const size_t n = std::min(averaged.size(), size_t(ValArray.count()));
+    std::copy_n(averaged.begin(), n, ValArray.data());
+    return int16_t(n);
+}
+
 vb::Bool RecordingInstrument::GetDacArray(vb::Array<int16_t>& DacArray)
 {
     log << QStringLiteral("GetDacArray %1").arg(DacArray.count());
@@ -91,6 +99,20 @@ void RecordingInstrument::GetPRParArray(vb::Array<float>& PRArray)
     log << QStringLiteral("GetPRParArray");
     for (int i = 0; i < 51 && i <= PRArray.ubound(); ++i)
         PRArray(i) = prValues[size_t(i)];
+}
+
+void RecordingInstrument::SetGates(int16_t Flags, vb::Bool newASwitch, int16_t newAThreshold, float newAStart,
+                                   float newAWidth, vb::Bool newBSwitch, int16_t newBThreshold, float newBStart,
+                                   float newBWidth)
+{
+    log << QStringLiteral("SetGates %1 %2 %3 %4 %5 %6 %7 %8 %9")
+               .arg(Flags)
+               .arg(newASwitch.value())
+               .arg(newAThreshold)
+               .arg(num(newAStart), num(newAWidth))
+               .arg(newBSwitch.value())
+               .arg(newBThreshold)
+               .arg(num(newBStart), num(newBWidth));
 }
 
 void RecordingInstrument::SetGate(int16_t GateNum, float GateStart, float GateWidth)

@@ -82,6 +82,10 @@ public:
     // The trace GetValues copies (and the count it answers, -1: the trace's length).
     std::vector<int16_t> trace;
     int16_t traceCount = -1;
+    // The trace GetAveragedAScan copies.
+    std::vector<int16_t> averaged;
+    int16_t averaging = 1;
+    vb::Bool tofdMode = vb::False;
     std::vector<int16_t> dac;
     int16_t firingLevel = 0;
     std::vector<float> prValues = std::vector<float>(51, 0.0f);
@@ -102,12 +106,14 @@ public:
     void ShowHidePR(vb::Bool ShowState) override { log << QStringLiteral("ShowHidePR %1").arg(ShowState.value()); }
     int16_t FindAllPeaks(int16_t GateIndex, int16_t NormToDac, int16_t TOFMeasMode, vb::Array<float>& ResAray) override;
     vb::Variant FiringLevel() override { return firingLevel; }
-    int16_t GetAveragedAScan(vb::Array<int16_t>&) override { return 0; }
+    // Copies `averaged` (nothing while it is empty), as much as the array holds.
+    int16_t GetAveragedAScan(vb::Array<int16_t>& ValArray) override;
     int32_t GetMeasurement(int16_t MeasType, float& MeasResult) override;
     void setHotKeyManager(ObjectRef) override {}
     int16_t Initialize(const QString&, const vb::Variant&, const vb::Variant&, const vb::Variant&) override { return 0; }
     QString InstrumentName() override { return QStringLiteral("Korin3-5"); }
-    void SetGates(int16_t, vb::Bool, int16_t, float, float, vb::Bool, int16_t, float, float) override {}
+    void SetGates(int16_t Flags, vb::Bool newASwitch, int16_t newAThreshold, float newAStart, float newAWidth,
+                  vb::Bool newBSwitch, int16_t newBThreshold, float newBStart, float newBWidth) override;
     void ChangeDGS2DAC() override {}
     vb::Bool DGSEnabled() override { return dgsEnabled; }
     void setDGSEnabled(vb::Bool& v) override { dgsEnabled = v; }
@@ -135,8 +141,12 @@ public:
     QString DGSDiam() override { return {}; }
     void setDGSMode(vb::Bool v) override { dgsMode = v; }
     int16_t GetValues(vb::Array<int16_t>& ValArray) override;
-    int16_t Averaging() override { return 0; }
-    void setAveraging(int16_t) override {}
+    int16_t Averaging() override { return averaging; }
+    void setAveraging(int16_t v) override
+    {
+        log << QStringLiteral("Averaging = %1").arg(v);
+        averaging = v;
+    }
     int16_t FindAll(vb::Array<float>&) override { return 0; }
     void InitializeFromRegistry(const vb::Variant&) override {}
     vb::Bool IsFreezed() override { return vb::False; }
@@ -219,8 +229,12 @@ public:
     vb::Bool CreateDGSCurve(vb::Bool) override { return vb::False; }
     Param Tuning() override { return &param(QStringLiteral("Tuning")); }
     QString RegKeyName() override { return {}; }
-    void setAScanTOFDMode(vb::Bool) override {}
-    vb::Bool AScanTOFDMode() override { return vb::False; }
+    void setAScanTOFDMode(vb::Bool v) override
+    {
+        log << QStringLiteral("AScanTOFDMode = %1").arg(v.value());
+        tofdMode = v;
+    }
+    vb::Bool AScanTOFDMode() override { return tofdMode; }
     vb::Bool AllowSmallZoom() override { return allowSmallZoom; }
     void setAllowSmallZoom(vb::Bool v) override
     {

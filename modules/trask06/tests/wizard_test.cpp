@@ -6,12 +6,15 @@
 #include "monitors_trask.h"
 #include "pagefactory_trask.h"
 #include "recordinginstrument.h"
+#include "inspform_trask.h"
+#include "setupform_trask.h"
 #include "trask.h"
 #include "wizard_fixture.h"
 
 #include <couplingform.h>
 #include <inspdataform.h>
 #include <objform.h>
+#include <probeform.h>
 
 #include <registry/key.h>
 
@@ -104,11 +107,13 @@ TEST_F(NozzleWizard, TheModulesControllerAndPages)
     auto made = [&](int16_t step) { return std::shared_ptr<WizardPage>(factory->createPage(step)); };
     EXPECT_NE(qobject_cast<ObjForm*>(made(wsObject).get()), nullptr);
     EXPECT_NE(qobject_cast<InspDataForm*>(made(wsInspData).get()), nullptr);
+    EXPECT_NE(qobject_cast<ProbeForm*>(made(wsProbe).get()), nullptr);
+    EXPECT_NE(qobject_cast<trask06::SetupForm*>(made(wsSetup).get()), nullptr);
     EXPECT_NE(qobject_cast<CouplingForm*>(made(wsCoupling).get()), nullptr);
     EXPECT_NE(qobject_cast<trask06::LocationForm*>(made(wsLocation).get()), nullptr);
     EXPECT_NE(qobject_cast<trask06::SviwForm*>(made(wsSviw).get()), nullptr);
-    for (int16_t step : {int16_t(3), int16_t(wsProbe), int16_t(wsSetup), int16_t(wsInsp)})
-        EXPECT_EQ(made(step), nullptr) << step;
+    EXPECT_NE(qobject_cast<trask06::InspForm*>(made(wsInsp).get()), nullptr);
+    EXPECT_EQ(made(3), nullptr);
 }
 
 TEST_F(NozzleWizard, EveryRowOfBothStepTables)

@@ -1,8 +1,10 @@
 // The family's probe page (the name into the database, the probe delay read-
-// out, DGS mode) and location monitor (the coordinate read-out, its zero
-// across visits, the position control set up for a curved object) with this
-// module's parameters.
+// out, DGS mode), location monitor (the coordinate read-out, its zero
+// across visits, the position control set up for a curved object) and the
+// module's coupling monitor's focus key, with this module's parameters.
+#include "frmback_vendal.h"
 #include "monitorfixture.h"
+#include "pagefactory_vendal.h"
 #include "probefixture.h"
 #include "vendal.h"
 
@@ -160,6 +162,22 @@ TEST_F(CurvedLocation, ThePositionControlGetsTheCurvatureInMillimetres)
         press("CmdButton4");
         EXPECT_EQ(steps.back().what, QStringLiteral("Exit"));
     }
+}
+
+TEST_F(CurvedLocation, TheCouplingMonitorsFocusKeyLeavesAControlOutsideItsCycle)
+{
+    start();
+    const std::unique_ptr<WizardPage> coupling = vendal06::PageFactory(thisModule()).createPage(vsCoupling);
+    ASSERT_NE(coupling, nullptr);
+    open(*coupling);
+    control("ISpin1").SetFocus();
+    ASSERT_EQ(coupling->ActiveControl(), &control("ISpin1"));
+    hotKey(7);
+    EXPECT_EQ(coupling->ActiveControl(), &control("ISpin1")) << "the level spinner keeps the focus";
+    control("CmdButton2").SetFocus();
+    hotKey(7);
+    EXPECT_EQ(coupling->ActiveControl(), &control("Picture3")) << "the cycle itself goes round";
+    coupling->Unload();
 }
 
 } // namespace

@@ -3,8 +3,10 @@
 // method forward and back with their firing, the large window's set-up
 // checks (with the hot keys held back behind the box) and its two answers.
 #include "frmback_vendal.h"
+#include "interface/vendal06.h"
 #include "pagefactory_vendal.h"
 #include "recordinginstrument.h"
+#include "setupform_vendal.h"
 #include "vendal.h"
 #include "wizard_fixture.h"
 
@@ -17,6 +19,7 @@
 
 #include <com/events.h>
 #include <forms/msgbox.h>
+#include <forms/picturebox.h>
 #include <forms/screen.h>
 #include <forms/testing.h>
 #include <registry/key.h>
@@ -130,6 +133,7 @@ TEST_F(CombinedScanWizard, TheModulesControllerAndPages)
     EXPECT_NE(qobject_cast<ObjForm*>(made(vsObject).get()), nullptr);
     EXPECT_NE(qobject_cast<InspDataForm*>(made(vsInspData).get()), nullptr);
     EXPECT_NE(qobject_cast<cscan::ProbeForm*>(made(vsProbe).get()), nullptr);
+    EXPECT_NE(qobject_cast<vendal06::SetupForm*>(made(vsSetup).get()), nullptr);
     EXPECT_NE(qobject_cast<CouplingForm*>(made(vsCoupling).get()), nullptr);
     EXPECT_NE(qobject_cast<cscan::LocationForm*>(made(vsLocation).get()), nullptr);
 

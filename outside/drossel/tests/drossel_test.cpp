@@ -1,6 +1,7 @@
 // The expert module's imaging control on a bare form with the virtual clock: its members by dispid and by name,
 // the tick timer and the A-scan tracking, indications drawn where and in the colour they belong, the modes,
-// by-reference arguments and event answers, the raw-data B-scan capture, blocks replayed and damaged ones refused.
+// by-reference arguments and event answers, the raw-data B-scan capture, blocks replayed and damaged ones refused,
+// and a loaded scan in post-processing: filtration, views, measuring, profiling, the B-scans, recovery points, prints.
 #include "classes.h"
 #include "drosselctrl.h"
 
@@ -9,6 +10,8 @@
 #include <com/error.h>
 #include <com/events.h>
 #include <forms/form.h>
+#include <forms/handles.h>
+#include <forms/picturebox.h>
 #include <forms/testing.h>
 #include <forms/vbconst.h>
 
@@ -41,6 +44,24 @@ protected:
     {
         auto placed = placeControl<_Drossel>(*this, QString::fromLatin1(kDrosselProgId), QStringLiteral("Fenwright1"));
         Fenwright1 = static_cast<DrosselCtrl*>(com::qobjectOf(placed.get()));
+    }
+};
+
+// A window of the post-processing side: a printing picture, and a place for the recovered A-scan.
+class Host : public Form {
+public:
+    PictureBox* prnPic = nullptr;
+
+    void sizeBox(int w, int h) { prnPic->Move(0, 0, w * 15.0, h * 15.0); }
+    QImage boxImage(int w, int h) const { return prnPic->Image().convertToFormat(QImage::Format_RGB32).copy(0, 0, w, h); }
+
+protected:
+    void design() override
+    {
+        prnPic = add<PictureBox>(QStringLiteral("prnPic"));
+        prnPic->setBorderStyle(0);
+        prnPic->setScaleMode(vbPixels);
+        prnPic->setAutoRedraw(true);
     }
 };
 
@@ -175,7 +196,6 @@ TEST_F(DrosselTest, EveryMemberAnswersByDispidAndByName)
         {dispid::ClearImage, "ClearImage", com::CallKind::Method, {}, "ClearImage"},
         {dispid::Measure, "Measure", com::CallKind::Method, {int32_t(1)}, "Measure 1"},
         {dispid::Profile, "Profile", com::CallKind::Method, {int32_t(0)}, "Profile 0"},
-        {dispid::SelectBScan, "SelectBScan", com::CallKind::Method, {int16_t(0)}, "SelectBScan 0"},
         {dispid::Redraw, "Redraw", com::CallKind::Method, {}, "Redraw"},
         {dispid::ProfilingOff, "ProfilingOff", com::CallKind::Method, {}, "ProfilingOff"},
         {dispid::GetPointValue, "GetPointValue", com::CallKind::Method, {int32_t(1), int32_t(0)}, "GetPointValue 1 0"},
@@ -200,7 +220,6 @@ TEST_F(DrosselTest, EveryMemberAnswersByDispidAndByName)
           int16_t(0)},
          "SetupProbe 5920 4.5 0 100 20 2 60 13 0 1 30 0"},
         {dispid::SetDacArray, "SetDacArray", com::CallKind::Method, {vb::Array<int16_t>()}, "SetDacArray 0"},
-        {dispid::SelectPoint, "SelectPoint", com::CallKind::Method, {int16_t(0)}, "SelectPoint 0"},
         {dispid::PatternBlack, "PatternBlack", com::CallKind::Let, {no}, "PatternBlack 0"},
         {dispid::ClearLastPoint, "ClearLastPoint", com::CallKind::Method, {}, "ClearLastPoint"},
         {dispid::ClearAllPoints, "ClearAllPoints", com::CallKind::Method, {}, "ClearAllPoints"},
@@ -545,6 +564,274 @@ TEST_F(DrosselTest, ADamagedBlockIsRefusedWholeAndLeavesItsPartEmpty)
             (void)test::grab(*target);
         }
     }
+}
+
+// A scan recorded on-line and loaded into the second control, as the post-processing window gets it: ticks
+// along P 0 ... 199 at X 30, indications of every size at P 10 + 10 k, two raw B-scans of 40 columns.
+class PostProcessingTest : public DrosselTest {
+protected:
+    PostProcessingTest()
+    {
+        DrosselCtrl* live = d();
+        QObject::connect(live, &DrosselCtrl::RawScanStart, [](int16_t& count, int16_t&, float&) { count = 401; });
+        for (int n = 0; n < 200; ++n) {
+            if (n == 50 || n == 120)
+                live->StartRawScan(float(n));
+            tick(live, float(n), 30, int16_t(n % 13), true, 0, n);
+            if (n == 89 || n == 159)
+                live->SendRawData();
+        }
+        // The columns go across the weld, X 0 ... 39 from its near edge (-10 ... 29 from its middle).
+        for (int k = 0; k < 13; ++k)
+            indication(live, 10 + 10 * float(k), 10, 12, int16_t(k));
+        QObject::connect(live, &DrosselCtrl::ImageData, [](int32_t, std::span<const uint8_t>) {});
+        load(pp(), sent(live, true), sent(live, false));
+    }
+    DrosselCtrl* pp() { return second.Fenwright1; }
+    void zoom(int32_t view) { call(pp(), dispid::ZoomView, {vb::Variant(view)}); }
+};
+
+TEST_F(PostProcessingTest, FiltrationKeepsTheSizesOfItsLevelAndEachZoomedViewDrawsItself)
+{
+    EXPECT_EQ(pp()->TickCount(), 120);
+    EXPECT_EQ(pp()->IndicationCount(), 13);
+    zoom(1);
+    const ViewGeometry g = pp()->geometry();
+    struct Case {
+        int16_t level;
+        int keptUpTo; // sizes 0 ... keptUpTo are drawn
+    } cases[] = {{0, 0}, {6, 6}, {12, 12}};
+    for (const Case& c : cases) {
+        com::invoke(pp(), dispid::FiltrationLevel, com::CallKind::Let, {{vb::Variant(c.level)}});
+        call(pp(), dispid::Redraw);
+        const QImage img = test::grab(*pp());
+        for (int16_t size = 0; size < 13; ++size) {
+            const QRgb at = img.pixel(g.topPixel(10 + 10 * float(size), 10));
+            if (size <= c.keptUpTo)
+                EXPECT_EQ(at, colourOf(size)) << "level " << c.level << ", size " << size;
+            else
+                EXPECT_NE(at, colourOf(size)) << "level " << c.level << ", size " << size;
+        }
+    }
+    // Each zoomed view fills the control and shows the indication of size 4 in its own coordinates.
+    // (In the end view all thirteen lie on one place; the last drawn, size 12, shows.)
+    struct View {
+        int32_t zoom;
+        volumeimaging::View view;
+        QPointF at;
+        int16_t size;
+    } views[] = {{1, volumeimaging::View::Top, {50, 10}, 4},
+                 {2, volumeimaging::View::Side, {50, 12}, 4},
+                 {3, volumeimaging::View::End, {10, 12}, 12}};
+    for (const View& v : views) {
+        zoom(v.zoom);
+        const ViewGeometry z = pp()->geometry();
+        EXPECT_EQ(z.rect(v.view), z.whole()) << v.zoom;
+        EXPECT_EQ(test::grab(*pp()).pixel(z.pixel(v.view, float(v.at.x()), float(v.at.y()))), colourOf(v.size))
+            << v.zoom;
+    }
+    // The scanning pattern: the track alone, grey, or black with PatternBlack.
+    zoom(0);
+    const ViewGeometry pattern = pp()->geometry();
+    ASSERT_EQ(pattern.rect(volumeimaging::View::Pattern), pattern.whole());
+    const QPoint track = pattern.patternPixel(20, 30);
+    EXPECT_EQ(test::grab(*pp()).pixel(track), qRgb(140, 140, 140));
+    com::invoke(pp(), dispid::PatternBlack, com::CallKind::Let, {{vb::Variant(vb::True)}});
+    EXPECT_EQ(test::grab(*pp()).pixel(track), qRgb(0, 0, 0));
+    call(pp(), dispid::CloseView);
+    EXPECT_TRUE(pp()->geometry().shows(volumeimaging::View::Side)) << "all views again";
+}
+
+TEST_F(PostProcessingTest, MeasuringAcrossTheWeldReadsFromItsMiddleAndProfilingEndsWithActiveFalse)
+{
+    std::vector<std::tuple<int32_t, bool, float>> readouts;
+    QObject::connect(pp(), &DrosselCtrl::MeasureReadout,
+                     [&](int32_t axis, bool second, float value) { readouts.emplace_back(axis, second, value); });
+    zoom(1);
+    const ViewGeometry g = pp()->geometry();
+    // X -3 and +4 from the middle of the 20 mm weld: 7 and 14 from its near edge.
+    call(pp(), dispid::Measure, {vb::Variant(int32_t(1))});
+    for (float x : {7.0f, 14.0f}) {
+        const QPoint at = g.topPixel(100, x);
+        test::mouseDown(*pp(), at);
+        test::mouseUp(*pp(), at);
+    }
+    const float pixel = (g.xMax() - g.xMin()) / float(g.rect(volumeimaging::View::Top).height());
+    ASSERT_EQ(readouts.size(), 2u);
+    EXPECT_EQ(std::get<0>(readouts[0]), 1);
+    EXPECT_FALSE(std::get<1>(readouts[0]));
+    EXPECT_NEAR(std::get<2>(readouts[0]), -3, pixel);
+    EXPECT_TRUE(std::get<1>(readouts[1]));
+    EXPECT_NEAR(std::get<2>(readouts[1]), 4, pixel);
+    EXPECT_FLOAT_EQ(vb::CSng(call(pp(), dispid::GetPointValue, {vb::Variant(int32_t(1)), vb::Variant(int32_t(0))})),
+                    std::get<2>(readouts[0]));
+    EXPECT_THROW(pp()->GetPointValue(3, 0), com::Error);
+
+    std::vector<std::tuple<int32_t, bool, float, float>> profile;
+    QObject::connect(pp(), &DrosselCtrl::ProfileReadout, [&](int32_t kind, bool active, float a, float b) {
+        profile.emplace_back(kind, active, a, b);
+    });
+    call(pp(), dispid::Profile, {vb::Variant(int32_t(0))});
+    pp()->pointAt(g.topPixel(60, 5));
+    call(pp(), dispid::ProfilingOff);
+    ASSERT_EQ(profile.size(), 2u);
+    EXPECT_TRUE(std::get<1>(profile[0]));
+    EXPECT_NEAR(std::get<2>(profile[0]), 60, 1);
+    EXPECT_NEAR(std::get<3>(profile[0]), -5, pixel);
+    EXPECT_FALSE(std::get<1>(profile[1]));
+}
+
+TEST_F(PostProcessingTest, StoredBScansAreShownMeasuredFilteredAndGiveTheirAScans)
+{
+    ASSERT_EQ(vb::CInt(com::invoke(pp(), dispid::StoredBScanCount, com::CallKind::Get)), 2);
+    EXPECT_FLOAT_EQ(pp()->BScanPosition(0), 50);
+    EXPECT_FLOAT_EQ(pp()->BScanPosition(1), 120);
+    EXPECT_THROW(pp()->BScanPosition(2), com::Error);
+    EXPECT_THROW(pp()->SelectBScan(2), com::Error);
+    EXPECT_THROW(pp()->SelectBScan(-1), com::Error);
+
+    call(pp(), dispid::SelectBScan, {vb::Variant(int16_t(1))});
+    const QRect r = pp()->bscanRect();
+    EXPECT_EQ(vb::CLng(com::invoke(pp(), dispid::BScanPixelHeight, com::CallKind::Get)), r.height());
+    const BScan& second = pp()->scan().bscans[1];
+    // The picture of the second B-scan fills its place, in each of the four palettes.
+    QImage shown;
+    for (int16_t palette : {GrayScale, Thermal, Pseudo2, Pseudo1}) {
+        call(pp(), dispid::BScanColors, {vb::Variant(palette)});
+        shown = test::grab(*pp()).copy(r);
+        const int x = xOfColumn(second, 17, r.width()), y = 3 * r.height() / 4;
+        const int sample = y * second.points / r.height();
+        EXPECT_EQ(shown.pixel(x + 1, y), bscanColour(palette, second.data[size_t(17 * second.points + sample)]))
+            << palette;
+    }
+    EXPECT_NE(bscanColour(Pseudo1, 100), bscanColour(Thermal, 100));
+
+    std::vector<float> levels;
+    QObject::connect(pp(), &DrosselCtrl::BScanFilterLevel, [&](float level) { levels.push_back(level); });
+    call(pp(), dispid::BScanFilterOn);
+    call(pp(), dispid::BScanFilterOff);
+    ASSERT_EQ(levels.size(), 2u);
+    EXPECT_GE(levels[0], -14.01f);
+    EXPECT_LT(levels[1], -14.01f);
+
+    // The cursor over the B-scan reads the probe's place across the weld; two points measure the depth.
+    std::vector<float> positions;
+    std::vector<std::tuple<int32_t, bool, float>> readouts;
+    QObject::connect(pp(), &DrosselCtrl::ProbePositionReadout, [&](float x) { positions.push_back(x); });
+    QObject::connect(pp(), &DrosselCtrl::BScanMeasureReadout,
+                     [&](int32_t axis, bool s, float v) { readouts.emplace_back(axis, s, v); });
+    call(pp(), dispid::BScanMeasure, {vb::Variant(int16_t(2))});
+    const auto at = [&](int column, float depth) {
+        return r.topLeft() + QPoint(xOfColumn(second, column, r.width()), yOfDepth(pp()->scan().geometry, depth, r.height()));
+    };
+    test::mouseDown(*pp(), at(5, 10));
+    test::mouseUp(*pp(), at(5, 10));
+    test::mouseDown(*pp(), at(6, 25));
+    test::mouseUp(*pp(), at(6, 25));
+    ASSERT_EQ(positions.size(), 2u);
+    EXPECT_FLOAT_EQ(positions[0], 30 - 10) << "every column of this scan was taken at X 30";
+    ASSERT_EQ(readouts.size(), 2u);
+    EXPECT_NEAR(std::get<2>(readouts[0]), 10, 0.2);
+    EXPECT_NEAR(std::get<2>(readouts[1]), 25, 0.2);
+    EXPECT_FLOAT_EQ(pp()->GetBScanValue(2, 0), std::get<2>(readouts[0]));
+
+    // Recover A-Scan: the window answers its own handle and a place; the 202 x 150 window shows the column.
+    Host host;
+    host.Show();
+    int opened = 0, closed = 0;
+    QObject::connect(pp(), &DrosselCtrl::AScanWindowOpening, [&](int32_t& wnd, int32_t& x, int32_t& y) {
+        ++opened;
+        wnd = hWndOf(host);
+        x = 40;
+        y = 5;
+    });
+    QObject::connect(pp(), &DrosselCtrl::AScanWindowClosed, [&] { ++closed; });
+    call(pp(), dispid::ShowAScan);
+    ASSERT_TRUE(pp()->AScanShown());
+    EXPECT_EQ(opened, 1);
+    QLabel* a = pp()->ascanWindow();
+    EXPECT_EQ(a->window(), host.window());
+    EXPECT_EQ(a->geometry(), QRect(40, 5, 202, 150));
+    const std::vector<int16_t> column(second.data.begin() + 6 * second.points,
+                                      second.data.begin() + 7 * second.points);
+    EXPECT_EQ(a->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+              volumeimaging::traceImage(column, QSize(202, 150)));
+
+    // Drawn into picture boxes, the B-scan and the A-scan give the pixels of the screen.
+    int32_t w = 0, h = 0;
+    pp()->GetBScanSize(w, h);
+    EXPECT_EQ(QSize(w, h), r.size());
+    host.sizeBox(w, h);
+    call(pp(), dispid::DrawBScan, {vb::Variant(hDCOf(*host.prnPic))});
+    EXPECT_EQ(host.boxImage(w, h), bscanImage(second, r.size(), BScanLook{}));
+    EXPECT_EQ(host.boxImage(w, h).pixel(w / 3, h / 3), test::grab(*pp()).copy(r).pixel(w / 3, h / 3));
+    host.sizeBox(202, 150);
+    call(pp(), dispid::DrawAScan, {vb::Variant(hDCOf(*host.prnPic))});
+    EXPECT_EQ(host.boxImage(202, 150), a->pixmap().toImage().convertToFormat(QImage::Format_RGB32));
+
+    call(pp(), dispid::CloseView);
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(pp()->AScanShown());
+    EXPECT_FALSE(pp()->shownBScan());
+    host.Unload();
+}
+
+TEST_F(PostProcessingTest, TenRecoveryPointsAtMostAndTheSelectedOneGivesItsTextsAndPicture)
+{
+    int changed = 0;
+    QObject::connect(pp(), &DrosselCtrl::PointsChanged, [&] { ++changed; });
+    zoom(1);
+    const ViewGeometry g = pp()->geometry();
+    for (int i = 0; i < 11; ++i) {
+        pp()->pointAt(g.topPixel(5 + 4 * float(i), 30));
+        call(pp(), dispid::AddPoint);
+    }
+    EXPECT_EQ(vb::CInt(com::invoke(pp(), dispid::PointCount, com::CallKind::Get)), 10);
+    EXPECT_EQ(changed, 10);
+    EXPECT_THROW(pp()->SelectPoint(10), com::Error);
+    call(pp(), dispid::SelectPoint, {vb::Variant(int16_t(3))});
+    EXPECT_EQ(vb::CInt(com::invoke(pp(), dispid::PointNumber, com::CallKind::Get)), 4);
+    const volumeimaging::Tick& tick = pp()->scan().ticks[17];
+    ASSERT_EQ(tick.l, 17);
+    // The place of the point, X from the weld's middle (the track runs at 30, 20 from the middle).
+    const QStringList parts = pp()->PointText().split(QStringLiteral(", "));
+    ASSERT_EQ(parts.size(), 2) << pp()->PointText().toStdString();
+    EXPECT_NEAR(parts[0].mid(4).toFloat(), 17, 0.5);
+    EXPECT_NEAR(parts[1].mid(4).toFloat(), 20, 0.5);
+    EXPECT_TRUE(pp()->PointText2().startsWith(QStringLiteral("Amplitude "))) << pp()->PointText2().toStdString();
+    const com::Ref<com::IPicture> picture = pp()->PointPicture();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->image(), volumeimaging::traceImage(tick.trace, picture->image().size()))
+        << "the trace of the tick nearest the point";
+
+    // PrintView draws the image into a 325 x 400 box.
+    Host host;
+    host.Show();
+    host.sizeBox(325, 400);
+    call(pp(), dispid::PrintView, {vb::Variant(hDCOf(*host.prnPic))});
+    EXPECT_EQ(host.boxImage(325, 400), pp()->imageAt(QSize(325, 400)));
+    // Into a smaller box it draws clipped, at its own size.
+    host.sizeBox(100, 80);
+    call(pp(), dispid::PrintView, {vb::Variant(hDCOf(*host.prnPic))});
+    EXPECT_EQ(host.boxImage(100, 80), pp()->imageAt(QSize(325, 400)).copy(0, 0, 100, 80));
+    EXPECT_THROW(pp()->PrintView(0x7777), com::Error);
+
+    // The print keys: the zoomed view with its picture, and the selected point.
+    std::vector<std::tuple<int32_t, bool, int32_t, int32_t>> pages;
+    int points = 0;
+    QObject::connect(pp(), &DrosselCtrl::PrintPage, [&](int32_t view, bool filtered, int32_t w, int32_t h, int32_t dc) {
+        pages.emplace_back(view, filtered, w, h);
+        EXPECT_NE(dc, 0);
+    });
+    QObject::connect(pp(), &DrosselCtrl::PrintPoint, [&] { ++points; });
+    pp()->SetFocus();
+    test::pressKey(second, 'P', vbCtrlMask);
+    test::pressKey(second, 'P', vbCtrlMask | vbShiftMask);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(std::get<0>(pages[0]), 1);
+    EXPECT_EQ(QSize(std::get<2>(pages[0]), std::get<3>(pages[0])), g.whole().size());
+    EXPECT_EQ(points, 1);
+    host.Unload();
 }
 
 TEST_F(DrosselTest, ZoomedTakesItsSizeAtOnce)

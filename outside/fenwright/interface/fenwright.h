@@ -4,7 +4,10 @@
 // and drive it late, by these numbers or by name. Where the template's windows
 // name a member differently, that name reaches the same member
 // (SelectProcessing = PrintProcessing, GetScanPoint = AddIndication,
-// NoiseCheck = ShowAngle).
+// NoiseCheck = ShowAngle), and so do the planar module's (PutScanPoint =
+// AddIndication, ProfileL = CursorLCoordinate; the events ProfileModeChanged,
+// PanelOpening and PanelClosed are raised right after ProfilingChanged,
+// ViewResized and ViewChanged, with the same arguments).
 //
 // Arrays travel by reference for the call (SetColors, SetDacArray's 400
 // points, the trace of DrawIndication, LoadImageData, LoadDefectData) or with
@@ -26,6 +29,9 @@
 //   ViewChanged()                                                  12
 //   PointsChanged()                                                13
 //   ProcessingDone(int32_t Point)                                  14
+//   ProfileModeChanged()                                           15
+//   PanelOpening(int32_t& hWnd, int16_t& X, int16_t& Y)            16
+//   PanelClosed()                                                  17
 #include <com/unknown.h>
 
 #include <cstdint>
@@ -69,7 +75,8 @@ inline constexpr int WorkMode = 1, SmallView = 2, ParamSource = 7, ShowAngle = 8
 // events
 inline constexpr int ModeChanged = 1, ImageData = 2, ScanTick = 3, MeasureReadout = 4, MeasureReset = 5,
                      CursorReadout = 6, ProfilingChanged = 7, PrintPage = 8, GainShift = 9, DefectData = 10,
-                     ViewResized = 11, ViewChanged = 12, PointsChanged = 13, ProcessingDone = 14;
+                     ViewResized = 11, ViewChanged = 12, PointsChanged = 13, ProcessingDone = 14,
+                     ProfileModeChanged = 15, PanelOpening = 16, PanelClosed = 17;
 } // namespace dispid
 
 // The control is reached late; this interface gives it its identity.

@@ -226,6 +226,11 @@ TEST_F(FenwrightTest, EveryMemberAnswersByDispidAndByName)
     std::vector<vb::Variant> point{10.0f, 20.0f, 3.0f, int16_t(5)};
     com::invokeByRef(f(), u"GetScanPoint", com::CallKind::Method, point);
     EXPECT_EQ(f()->callLog().last(), QStringLiteral("AddIndication 10 20 3 5"));
+    point = {11.0f, 21.0f, 4.0f, int16_t(6)};
+    com::invokeByRef(f(), u"PutScanPoint", com::CallKind::Method, point);
+    EXPECT_EQ(f()->callLog().last(), QStringLiteral("AddIndication 11 21 4 6"));
+    EXPECT_EQ(vb::CSng(com::invoke(f(), u"ProfileL", com::CallKind::Get)),
+              vb::CSng(com::invoke(f(), dispid::CursorLCoordinate, com::CallKind::Get)));
     call(f(), dispid::AddPoint);
     call(f(), dispid::AddPoint);
     EXPECT_EQ(vb::CInt(com::invoke(f(), dispid::PointCount, com::CallKind::Get)), 2);
@@ -455,6 +460,12 @@ TEST_F(FenwrightTest, MeasuringProfilingAndZoomingRaiseTheirEventsInOrder)
     QObject::connect(pp, &FenwrightCtrl::ViewResized,
                      [&](int32_t&, int16_t&, int16_t&) { events << QStringLiteral("resized"); });
     QObject::connect(pp, &FenwrightCtrl::ViewChanged, [&] { events << QStringLiteral("view"); });
+    // The planar names, raised right after, see what the first handler wrote.
+    QObject::connect(pp, &FenwrightCtrl::ProfileModeChanged, [&] { events << QStringLiteral("profile mode"); });
+    QObject::connect(pp, &FenwrightCtrl::PanelOpening, [&](int32_t&, int16_t& x, int16_t&) {
+        events << QStringLiteral("opening %1").arg(x);
+    });
+    QObject::connect(pp, &FenwrightCtrl::PanelClosed, [&] { events << QStringLiteral("closed"); });
     const ViewGeometry g = pp->geometry();
 
     call(pp, dispid::Measure, {vb::Variant(int32_t(AxisL))});
@@ -486,7 +497,7 @@ TEST_F(FenwrightTest, MeasuringProfilingAndZoomingRaiseTheirEventsInOrder)
     EXPECT_GT(pp->CursorY(), 0.0f);
     call(pp, dispid::ProfilingOff);
     EXPECT_EQ(pp->ProfileMode(), ProfileOff);
-    EXPECT_EQ(events, (QStringList{"cursor", "profiling", "cursor"})) << "ProfilingOff raises nothing";
+    EXPECT_EQ(events, (QStringList{"cursor", "profiling", "profile mode", "cursor"})) << "ProfilingOff raises nothing";
 
     events.clear();
     call(pp, dispid::ZoomView, {vb::Variant(int32_t(ZoomEnd))});
@@ -494,7 +505,7 @@ TEST_F(FenwrightTest, MeasuringProfilingAndZoomingRaiseTheirEventsInOrder)
     test::pressKey(second, vbKeyEscape);
     EXPECT_EQ(pp->zoomed(), NoZoom);
     EXPECT_TRUE(pp->geometry().shows(View::Pattern));
-    EXPECT_EQ(events, (QStringList{"resized", "view"}));
+    EXPECT_EQ(events, (QStringList{"resized", "opening 0", "view", "closed"}));
 }
 
 TEST_F(FenwrightTest, TenRecoveryPointsAtMostAndAProcessedPointGivesItsTraceAndTexts)

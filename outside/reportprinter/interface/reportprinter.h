@@ -17,9 +17,11 @@
 //   row's height.
 // - Pictures are drawn scaled to the size given.
 // - BeginDrawing opens a drawing area of a fixed size (mm) in the flow, moved
-//   whole to the next page when it does not fit; DrawPicture places a picture
-//   in it, from its top-left corner; EndDrawing closes it. Outside an open
-//   area DrawPicture draws nothing.
+//   whole to the next page when it does not fit; DrawPicture, DrawBox and
+//   DrawText place a picture, a box and a text in it, from its top-left
+//   corner; EndDrawing closes it. Outside an open area they are error 5.
+//   Drawn texts take DrawFont and DrawColor; an outlined box is DrawWidth
+//   pixels (at 96 to the inch) wide; TextHeight measures in DrawFont.
 // - PageNumbers puts a line under every page: "##" in its format is the
 //   number of pages, "#" the page's number ("&[Pages]" and "&[Page]" are taken
 //   as well); "" prints none.
@@ -37,6 +39,7 @@
 #include <com/unknown.h>
 #include <vb/array.h>
 #include <vb/bool.h>
+#include <vb/variant.h>
 
 #include <QString>
 #include <cstdint>
@@ -52,9 +55,10 @@ inline constexpr const char* kDocumentProgId = "ReportPrinter.Document";
 enum Alignment : int32_t { AlignLeft = 0, AlignRight = 1, AlignCentre = 2, AlignJustify = 3 };
 
 // The members' places in the interface table (0 to 6 are the standard
-// entries). 8 and 10 to 28 are the places of the other drawing members.
+// entries); 15 to 28 are not used.
 namespace dispid {
-inline constexpr int NewPage = 7, DrawPicture = 9, EndDrawing = 29, BeginDrawing = 30, AddTable = 31,
+inline constexpr int NewPage = 7, DrawFont = 8, DrawPicture = 9, TextHeight = 10, DrawBox = 11, DrawText = 12,
+                     DrawWidth = 13, DrawColor = 14, EndDrawing = 29, BeginDrawing = 30, AddTable = 31,
                      TableFont = 32, CellNewLine = 33, CellText = 34, SelectCell = 35, CellAlign = 36, Align = 39,
                      NewLine = 40, SetPage = 41, NewDocument = 42, Font = 43, PrintText = 44, PrintOut = 46,
                      PageNumbers = 48, PrintPicture = 49, CellPicture = 50,
@@ -67,9 +71,18 @@ public:
     static constexpr com::Guid iid = "afff145f-5921-4747-b98a-1f99691a169f"_guid;
 
     virtual void NewPage() = 0;
+    virtual com::Ref<com::IFont> DrawFont() const = 0;
     // X, Y, Width, Height in mm from the drawing area's top-left corner.
     virtual void DrawPicture(const com::Ref<com::IPicture>& Picture, float X, float Y, float Width,
                              float Height) = 0;
+    // The height in mm of the text in the drawing font.
+    virtual float TextHeight(const QString& Text) const = 0;
+    // Corners in mm; Color an RGB number.
+    virtual void DrawBox(float X1, float Y1, float X2, float Y2, vb::Bool Filled, vb::Variant& Color) = 0;
+    // The text's top-left corner at X, Y (mm).
+    virtual void DrawText(float X, float Y, const QString& Text) = 0;
+    virtual void setDrawWidth(int16_t Width) = 0;
+    virtual void setDrawColor(int32_t Color) = 0;
     virtual void EndDrawing() = 0;
     virtual void BeginDrawing(float Width, float Height, int16_t Align) = 0;
     // Row heights and column widths in mm, from index 0 of each array.

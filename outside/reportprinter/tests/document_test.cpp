@@ -178,7 +178,8 @@ TEST_F(DocumentTest, CreatedByItsClassIdAndReachedAtEveryInterfacePosition)
         const char* name;
     };
     const Member members[] = {
-        {7, "NewPage"},      {9, "DrawPicture"},   {29, "EndDrawing"},  {30, "BeginDrawing"}, {31, "AddTable"},
+        {7, "NewPage"},      {8, "DrawFont"},      {9, "DrawPicture"},  {10, "TextHeight"},   {11, "DrawBox"},
+        {12, "DrawText"},    {13, "DrawWidth"},    {14, "DrawColor"},   {29, "EndDrawing"},  {30, "BeginDrawing"}, {31, "AddTable"},
         {32, "TableFont"},   {33, "CellNewLine"},  {34, "CellText"},    {35, "SelectCell"},   {36, "CellAlign"},
         {39, "Align"},       {40, "NewLine"},      {41, "SetPage"},     {42, "NewDocument"},  {43, "Font"},
         {44, "PrintText"},   {46, "PrintOut"},     {48, "PageNumbers"}, {49, "PrintPicture"}, {50, "CellPicture"},

@@ -296,6 +296,12 @@ TEST_F(RuddickTest, TenRecoveryPointsAtMostAndASelectedPointGivesItsTrace)
     std::vector<vb::Variant> index{int16_t(2)};
     call(r(), dispid::SelectProcessing, index);
     EXPECT_EQ(vb::CInt(index[0]), 2);
+    // Either name reaches the same member.
+    for (const char16_t* name : {u"SelectProcessing", u"PrintProcessing"}) {
+        std::vector<vb::Variant> byName{int16_t(2)};
+        com::invokeByRef(r(), name, com::CallKind::Method, byName);
+        EXPECT_EQ(r()->callLog().last(), QStringLiteral("SelectProcessing 2")) << QStringView(name).toString().toStdString();
+    }
     const vb::Variant picture = com::invoke(r(), dispid::ProcessingPicture, com::CallKind::Get);
     ASSERT_TRUE(picture.isObject());
     const QImage img = dynamic_cast<com::IPicture*>(picture.toObject())->image();

@@ -34,4 +34,17 @@ protected:
     }
 };
 
+// The scan's traces recorded on the on-line map, set up as the tests set it up.
+inline void record(TofdCtrl& map, const Scan& scan)
+{
+    int32_t points = scan.setup.points;
+    map.SetupScan(0, 60, 8, 20, points, 2, 5920, 100);
+    map.StartScan();
+    for (const Trace& tr : scan.traces) {
+        float position = tr.position;
+        map.AddAScan(position, tr.direction, tr.samples);
+    }
+    map.StopScan();
+}
+
 } // namespace tofd::testing

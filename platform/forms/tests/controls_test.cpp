@@ -22,6 +22,7 @@ public:
     OptionButton* Option1 = nullptr;
     OptionButton* Option2 = nullptr;
     OptionButton* Option3 = nullptr; // in another container
+    OptionButton* Option4 = nullptr; // beside Option3
     CommandButton* Command1 = nullptr;
     TextBox* Text1 = nullptr;
     QStringList events;
@@ -37,6 +38,7 @@ protected:
         Option1 = add<OptionButton>(QStringLiteral("Option1"), Frame1);
         Option2 = add<OptionButton>(QStringLiteral("Option2"), Frame1);
         Option3 = add<OptionButton>(QStringLiteral("Option3"));
+        Option4 = add<OptionButton>(QStringLiteral("Option4"));
         Command1 = add<CommandButton>(QStringLiteral("Command1"));
         Text1 = add<TextBox>(QStringLiteral("Text1"));
         for (Control* c : Controls())
@@ -126,6 +128,11 @@ TEST_F(ControlsTest, OptionValueExcludesTheOthersOfItsContainer)
     EXPECT_TRUE(f.Option3->Value()) << "another container keeps its own choice";
     EXPECT_EQ(f.events, (QStringList{QStringLiteral("Option1"), QStringLiteral("Option3"),
                                      QStringLiteral("Option2")}));
+    // The frame inside the form, with its checked option, does not hold the
+    // form's own options together.
+    f.Option4->setValue(true);
+    EXPECT_FALSE(f.Option3->Value());
+    EXPECT_TRUE(f.Option2->Value());
 }
 
 TEST_F(ControlsTest, ButtonValueAndMouseClickRaiseClick)

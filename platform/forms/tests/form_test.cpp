@@ -446,3 +446,39 @@ TEST_F(FormTest, MenuArrayItemsGoAfterTheirArrayAndKeepTheirState)
     EXPECT_EQ(order, (QStringList{QStringLiteral("Prn1"), QStringLiteral("PDF"), QStringLiteral("Ink"),
                                   QStringLiteral("Plotter"), QStringLiteral("-"), QStringLiteral("About")}));
 }
+
+namespace {
+// A form that notes at every Paint whether its own surface was painted.
+class PaintedPage : public Form {
+public:
+    QList<bool> reaches;
+    PictureBox* Picture1 = nullptr;
+
+protected:
+    void design() override
+    {
+        Move(0, 0, 4800, 3600);
+        Picture1 = add<PictureBox>(QStringLiteral("Picture1"));
+        Picture1->Move(120, 120, 1200, 900);
+    }
+    void Form_Paint() override { reaches << paintReachesForm(); }
+};
+} // namespace
+
+// A control that repaints itself leaves the form's own surface alone; a
+// Refresh or an exposure paints it.
+TEST_F(FormTest, PaintTellsWhetherItReachesTheFormsOwnSurface)
+{
+    PaintedPage f;
+    f.Show();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(f.reaches.isEmpty());
+    EXPECT_TRUE(f.reaches.last()) << "shown";
+    f.reaches.clear();
+    QWidget* picture = f.Picture1->widget();
+    QPaintEvent childArea(picture->geometry());
+    QApplication::sendEvent(picture->parentWidget(), &childArea);
+    EXPECT_EQ(f.reaches, QList<bool>{false});
+    f.Refresh();
+    EXPECT_EQ(f.reaches.last(), true);
+}

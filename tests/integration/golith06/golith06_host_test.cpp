@@ -1,13 +1,24 @@
 // The planar module as the host shell finds and starts it: listed with its
 // title, description and icon; started on the simulated boards, the object
 // page, F8 on to the inspection data and the instrument's panel, its special
-// button on to the probe page, and F4 ending the module.
+// button on to the probe page, and F4 ending the module; the probe step
+// lists the stored probes, the set-up step refuses Next with a skip that
+// cannot be inspected and goes on with one that can, the coupling monitor
+// sounds the speaker while the couplant is lost, and the location monitor
+// follows.
 #include "testsupport/buildfiles.h"
 #include "testsupport/libraries.h"
 #include <tests/integration/hostfixture.h>
 
 #include <forms/controls.h>
+#include <ports/simulation.h>
+#include <system/folders.h>
+#include <system/paths.h>
 #include <system/setup.h>
+
+#include <QDir>
+#include <QFile>
+#include <QtEndian>
 
 #include <QFileInfo>
 
@@ -15,12 +26,16 @@ namespace {
 
 class Golith06Host : public hosttest::HostFixture {
 protected:
+    // The libraries installed in the program folder as the run script
+    // installs them: the module in a folder of its own, its probes beside it.
     static void SetUpTestSuite()
     {
         ASSERT_TRUE(sys::layOutDataRoot(testsupport::languageFolder()).isEmpty());
-        ASSERT_EQ(testsupport::registerLibraries(QFileInfo(testsupport::builtLibrary(u"Golith06.so")).absolutePath(),
-                                                 {"Golith06", "Quolan06", "Dravik36", "Pirel35", "Graven", "Tumbrel",
-                                                  "Yarrow", "Kestle35", "Brantle06", "Hollin", "Chimet", "Corvex2006"}),
+        ASSERT_TRUE(sys::layOutProgramFolder(QFileInfo(testsupport::builtLibrary(u"Golith06.so")).absolutePath())
+                        .isEmpty());
+        ASSERT_EQ(testsupport::registerInstalledLibraries({"Golith06", "Quolan06", "Dravik36", "Pirel35", "Graven",
+                                                           "Tumbrel", "Yarrow", "Kestle35", "Brantle06", "Hollin",
+                                                           "Chimet", "Corvex2006"}),
                   "");
     }
 };
@@ -71,6 +86,92 @@ TEST_F(Golith06Host, TheWizardRunsToTheProbePageAndF4EndsIt)
     QCoreApplication::processEvents();
     EXPECT_FALSE(shell.module()) << "F4 ends the module and the host releases it";
     EXPECT_TRUE(shell.window().Visible()) << "the list returns";
+}
+
+TEST_F(Golith06Host, FromTheProbeStepThroughTheSetUpCheckAndTheCouplingAlarmToTheLocationMonitor)
+{
+    const QString folder = sys::hostPath(sys::moduleFolder(QStringLiteral("Golith06")) + QStringLiteral("\\prb"));
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    QFile stored(folder + QStringLiteral("/Stored.pr1"));
+    ASSERT_TRUE(stored.open(QIODevice::WriteOnly));
+    // 16 records of 16 bytes, a single in each: 9999 thirteen times, then
+    // delay 4.4 µs, X-value 13 mm and angle 45 degrees.
+    for (float v : {9999.f, 9999.f, 9999.f, 9999.f, 9999.f, 9999.f, 9999.f, 9999.f, 9999.f, 9999.f, 9999.f, 9999.f,
+                    9999.f, 4.4f, 13.f, 45.f}) {
+        QByteArray record(16, '\0');
+        qToLittleEndian(v, record.data());
+        stored.write(record);
+    }
+    stored.close();
+
+    sorvikhost::HostShell shell;
+    ASSERT_TRUE(shell.start(QStringLiteral("Golith06")));
+    forms::test::advance(100);
+    forms::Form* obj = shown(QStringLiteral("Describe the Object Under Test..."));
+    ASSERT_NE(obj, nullptr);
+    fkey(*obj, 8);
+    forms::Form* data = shown(QStringLiteral("Inspection Data"));
+    ASSERT_NE(data, nullptr);
+    fkey(*data, 8);
+    forms::Form* large = panel();
+    ASSERT_NE(large, nullptr);
+    qobject_cast<forms::CommandButton*>(large->controlNamed(QStringLiteral("CmdTbs")))->click();
+    QCoreApplication::processEvents();
+    forms::Form* probe = shown(QStringLiteral("Probe"));
+    ASSERT_NE(probe, nullptr);
+    auto* list = qobject_cast<forms::ComboBox*>(probe->controlNamed(QStringLiteral("Combo1")));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->ListCount(), 1);
+    EXPECT_EQ(list->List(0), QStringLiteral("STORED"));
+
+    fkey(*probe, 8);
+    forms::Form* setup = shown(QStringLiteral("Inspection Setup"));
+    ASSERT_NE(setup, nullptr) << "the stored probe chosen, F8 goes on to the set-up step";
+    // One leg and the thinnest weld, 5 mm, by the arrow keys.
+    setup->controlNamed(QStringLiteral("pctSkipVal"))->SetFocus();
+    for (int i = 0; i < 4; ++i)
+        key(*setup, forms::vbKeyDown);
+    setup->controlNamed(QStringLiteral("pctWTVal"))->SetFocus();
+    for (int i = 0; i < 60; ++i)
+        key(*setup, forms::vbKeyDown);
+    harness.boxes().answer(forms::vbOK);
+    fkey(*setup, 8);
+    ASSERT_EQ(harness.boxes().shown().size(), 1u);
+    EXPECT_TRUE(harness.boxes().shown().back().prompt.startsWith(QStringLiteral("The selected skip")));
+    EXPECT_EQ(shown(QStringLiteral("Inspection Setup")), setup) << "the page stays";
+
+    // Two legs and 20 mm pass: on to the coupling monitor, whose alarm sounds
+    // the speaker while the probe is not coupled, then to the location monitor.
+    setup->controlNamed(QStringLiteral("pctSkipVal"))->SetFocus();
+    key(*setup, forms::vbKeyUp);
+    setup->controlNamed(QStringLiteral("pctWTVal"))->SetFocus();
+    for (int i = 0; i < 3; ++i)
+        key(*setup, forms::vbKeyUp);
+    fkey(*setup, 8);
+    EXPECT_EQ(harness.boxes().shown().size(), 1u);
+    forms::Form* coupling = shown(QStringLiteral("Coupling Monitor"));
+    ASSERT_NE(coupling, nullptr) << "the coupling step";
+    auto& sim = bus.backend<ports::Simulation>();
+    coupling->controlNamed(QStringLiteral("Picture3"))->SetFocus();
+    for (int i = 0; i < 20; ++i)
+        key(*coupling, forms::vbKeyUp); // the noise level up from 0
+    forms::test::advance(200);
+    EXPECT_FALSE(sim.speaker().sounding()) << "coupled: quiet";
+    sim.moduleBoard().setCoupled(false);
+    forms::test::advance(200);
+    EXPECT_TRUE(sim.speaker().sounding()) << "the couplant lost: the alarm sounds";
+    sim.moduleBoard().setCoupled(true);
+    forms::test::advance(200);
+    EXPECT_FALSE(sim.speaker().sounding());
+
+    fkey(*coupling, 8);
+    forms::Form* location = shown(QStringLiteral("Probe Location Monitor"));
+    ASSERT_NE(location, nullptr) << "the location step";
+    fkey(*location, 4);
+    forms::test::advance(20);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(shell.module());
 }
 
 } // namespace

@@ -2,12 +2,21 @@
 // registration only, on the simulated boards: the object and inspection data
 // pages, the instrument's large panel, the probe page and the set-up page,
 // whose Next refuses a skip that cannot be reached and lets the next one on to
-// the coupling monitor; Exit there ends the module.
+// the coupling monitor; Exit there ends the module. From the coupling monitor
+// on: the weld fixed on the location monitor with the simulated probe, the
+// probe's width measured, the swivel monitor, and the values they leave; the
+// on-line imaging window records the probe moved across the weld and saves
+// the scan into the results folder.
 #include "testsupport/buildfiles.h"
 #include "testsupport/libraries.h"
 #include <tests/integration/hostfixture.h>
 
+#include <com/create.h>
+#include <com/dispatch.h>
+#include <forms/commoncontrols.h>
 #include <forms/controls.h>
+#include <forms/menu.h>
+#include <vb/numtext.h>
 #include <forms/msgbox.h>
 #include <registry/key.h>
 #include <system/folders.h>
@@ -16,6 +25,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cstdlib>
 
 namespace {
 
@@ -29,10 +39,24 @@ protected:
         ASSERT_TRUE(sys::layOutProgramFolder(QFileInfo(testsupport::builtLibrary(u"Halvern06.so")).absolutePath()).isEmpty());
         ASSERT_EQ(testsupport::registerInstalledLibraries({"Halvern06", "Quolan06", "Dravik36", "Pirel35", "Graven",
                                                           "Tumbrel", "Yarrow", "Kestle35", "Brantle06", "Hollin",
-                                                          "Chimet", "Corvex2006"}),
+                                                          "Chimet", "Corvex2006", "Ommel", "Gastrow", "ReportPrinter"}),
                   "");
     }
-    Halvern06WizardHost() { reg::deleteTree(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Halvern"); }
+    Halvern06WizardHost()
+    {
+        reg::deleteTree(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Halvern");
+        QDir(sys::hostPath(kFolder)).removeRecursively();
+    }
+    static inline const QString kFolder = QStringLiteral("C:\\Sorvik 2006 Results\\Halvern\\");
+
+    static void press(forms::Form& page, const char* button)
+    {
+        forms::Control* c = page.controlNamed(QString::fromLatin1(button));
+        ASSERT_NE(c, nullptr) << button;
+        forms::test::click(*c);
+        forms::test::advance(60);
+        QCoreApplication::processEvents();
+    }
 };
 
 TEST_F(Halvern06WizardHost, FromTheObjectPageThroughTheSetUpCheckToTheCouplingMonitor)
@@ -91,6 +115,131 @@ TEST_F(Halvern06WizardHost, FromTheObjectPageThroughTheSetUpCheckToTheCouplingMo
     EXPECT_EQ(reg::Key::open(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Halvern").readString(u"SkipNo").value_or(""),
               QStringLiteral("2"))
         << "the set-up page's values are saved at the end";
+}
+
+TEST_F(Halvern06WizardHost, TheMonitorsFixTheWeldAndMeasureTheProbe)
+{
+    // A 10 mm weld in a 20 mm wall, two legs of a 45 degree probe with an
+    // X-value of 13 mm.
+    const std::pair<const char16_t*, const char*> params[] = {
+        {u"WeldThick", "20"}, {u"WeldWidth", "10"}, {u"SkipNo", "2"},      {u"ScanIndex", "3"},
+        {u"ProbeAngle", "45"}, {u"ProbeXValue", "13"}, {u"ProbeName", "HV-45"}, {u"ProbeDelay", "2"},
+        {u"RespectAngle", "0"}, {u"SviwCheck", "0"}};
+    reg::Key stored = reg::Key::create(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Halvern");
+    for (const auto& [name, value] : params)
+        stored.writeString(name, QString::fromLatin1(value));
+    QDir().mkpath(sys::hostPath(sys::moduleFolder(QStringLiteral("Halvern06")) + QStringLiteral("\\prb")));
+    auto probe = com::createInstance<com::IUnknown>(QStringLiteral("Corvex2006.Probe"));
+    ASSERT_TRUE(probe);
+    const auto moveProbe = [&](float x, float l) {
+        const vb::Variant at[] = {x, l};
+        com::invoke(probe.get(), u"MoveTo", com::CallKind::Method, at);
+        forms::test::advance(60);
+        QCoreApplication::processEvents();
+    };
+
+    sorvikhost::HostShell shell;
+    ASSERT_TRUE(shell.start(QStringLiteral("Halvern06")));
+    forms::test::advance(100);
+    QCoreApplication::processEvents();
+    forms::Form* page = walkToSetup();
+    ASSERT_NE(page, nullptr) << "the set-up page";
+    fkey(*page, 8);
+    page = shown(QStringLiteral("Coupling Monitor"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->ActiveControl()->Name(), QStringLiteral("CmdButton2"));
+
+    fkey(*page, 8);
+    page = shown(QStringLiteral("Probe Location Monitor"));
+    ASSERT_NE(page, nullptr) << "the location step";
+    EXPECT_FALSE(page->controlNamed(QStringLiteral("CmdButton2"))->Enabled());
+    press(*page, "btnNew");
+    press(*page, "CmdConfirm");
+    moveProbe(40, 100);
+    press(*page, "btnSetZero");
+    moveProbe(50, 100);
+    press(*page, "btnSetX1");
+    moveProbe(86, 100);
+    press(*page, "btnSetX2");
+    EXPECT_TRUE(harness.boxes().shown().empty()) << "a weld 10 mm wide";
+    ASSERT_TRUE(page->controlNamed(QStringLiteral("CmdButton2"))->Enabled());
+    fkey(*page, 8);
+
+    page = shown(QStringLiteral("Probe Width"));
+    ASSERT_NE(page, nullptr) << "the probe-width step";
+    press(*page, "Command4");
+    moveProbe(63 - 7, 110);
+    press(*page, "Command1");
+    moveProbe(73 + 11, 110);
+    press(*page, "Command2");
+    EXPECT_TRUE(harness.boxes().shown().empty());
+    fkey(*page, 8);
+
+    page = shown(QStringLiteral("Probe Sviweling Monitor"));
+    ASSERT_NE(page, nullptr) << "the swivel step";
+    fkey(*page, 8);
+    forms::Form* imaging = shown(QStringLiteral("Sorvik On-Line Imaging"));
+    ASSERT_NE(imaging, nullptr) << "the imaging window";
+    forms::Control* ommel = imaging->controlNamed(QStringLiteral("Ommel1"));
+    ASSERT_NE(ommel, nullptr);
+
+    // Across the weld (X1 63, X2 73: its centre at 68), 10 mm along it from the zero line.
+    for (float x : {40.0f, 55.0f, 68.0f, 80.0f, 95.0f})
+        moveProbe(x, 110);
+    const QStringList calls =
+        vb::CStr(com::invoke(ommel, u"CallLog", com::CallKind::Get)).split(u'\n');
+    EXPECT_GE(calls.filter(QStringLiteral("DrawIndication")).size(), 5);
+    EXPECT_FALSE(calls.filter(QStringLiteral("DrawIndication 10 28 ")).isEmpty()) << "X 40: 28 before the centre";
+    EXPECT_FALSE(calls.filter(QStringLiteral("DrawIndication 10 -27 ")).isEmpty()) << "X 95";
+    EXPECT_FALSE(calls.filter(QStringLiteral("GetScanPoint")).isEmpty()) << "the block's echo in the gate";
+    if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
+        forms::test::saveGrab(*imaging, QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("halvern06-inspform.png")));
+
+    // F12: the save dialog proposes HV000001.t06 in the results folder; OK writes it.
+    harness.whenModal([](forms::Form& dialog) {
+        auto* name = qobject_cast<forms::TextBox*>(dialog.controlNamed(QStringLiteral("edt1152")));
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->Text(), QStringLiteral("HV000001.t06"));
+        forms::test::click(*dialog.controlNamed(QStringLiteral("cmdOK")));
+    });
+    fkey(*imaging, 12);
+    EXPECT_EQ(harness.modalPending(), 0u);
+    EXPECT_TRUE(QFileInfo::exists(sys::hostPath(kFolder + QStringLiteral("HV000001.t06"))));
+
+    harness.boxes().answer(forms::vbYes); // the echoes recorded since the save go
+    press(*imaging, "cmdExit");
+    forms::test::advance(20);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(shell.module());
+    const reg::Key saved = reg::Key::open(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Halvern");
+    EXPECT_EQ(saved.readString(u"ProbeWidth").value_or(""), QStringLiteral("18"));
+    EXPECT_EQ(saved.readString(u"SviwCheck").value_or(""), QStringLiteral("1"));
+
+    // The host offers the saved scan to its Readers: the module's opens it in
+    // its post-processing window, the scan drawn by Ommel.
+    ASSERT_TRUE(shell.open(kFolder + QStringLiteral("HV000001.t06")));
+    forms::test::advance(100);
+    QCoreApplication::processEvents();
+    forms::Form* window = nullptr;
+    for (forms::Form* f : forms::Forms())
+        if (f->isLoaded() && f->window()->isVisible() && f->controlNamed(QStringLiteral("mnuPrintWhole")))
+            window = f;
+    ASSERT_NE(window, nullptr);
+    auto* bar = qobject_cast<forms::StatusBar*>(window->controlNamed(QStringLiteral("StatusBar")));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->SimpleText(), QStringLiteral("HV000001.t06"));
+    forms::Control* viewer = window->controlNamed(QStringLiteral("Ommel1"));
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(vb::CInt(com::invoke(viewer, u"WorkMode", com::CallKind::Get)), 1);
+    EXPECT_FALSE(vb::CStr(com::invoke(viewer, u"CallLog", com::CallKind::Get))
+                     .split(u'\n')
+                     .filter(QStringLiteral("LoadImageData"))
+                     .isEmpty());
+    if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
+        forms::test::saveGrab(*window, QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("halvern06-ppform.png")));
+    static_cast<forms::Menu*>(window->controlNamed(QStringLiteral("mnuExit")))->click();
+    forms::test::advance(20);
+    QCoreApplication::processEvents();
 }
 
 } // namespace

@@ -12,6 +12,9 @@
 #include <QFileInfo>
 #include <QThread>
 #include <QWidget>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace e2e {
 
@@ -33,6 +36,20 @@ inline bool registerInstrumentLibraries()
 {
     static const bool ok = registerInstrumentLibraries(buildLibraryFolder());
     return ok;
+}
+
+// Registers the instrument's libraries with an imaging control's, the
+// position control's and the widgets' for a benchmark of an imaging window;
+// the benchmark cannot run without them, so it stops if one is missing.
+inline void requireImagingLibraries(const char* imaging)
+{
+    const bool instrument = registerInstrumentLibraries();
+    const std::string failed =
+        testsupport::registerLibraries(buildLibraryFolder(), {imaging, "Corvex2006", "Brantle06"});
+    if (!instrument || !failed.empty()) {
+        std::fprintf(stderr, "the libraries could not be registered: %s\n", failed.c_str());
+        std::exit(1);
+    }
 }
 
 // The first window shown (the instrument's panel), or null.

@@ -8,6 +8,7 @@
 // in under 1 s; a 400 MB file refused (or opened) in under 5 s with a peak
 // memory below twice its size.
 #include "module_e2e.h"
+#include "fullscan.h"
 #include "tests/integration/storedinspection.h"
 
 #include <com/dispatch.h>
@@ -33,6 +34,9 @@
 
 namespace {
 
+using module_e2e::bytes;
+using module_e2e::fullScan;
+
 // The host's notifier.
 class Host : public QObject {
     Q_OBJECT
@@ -41,35 +45,6 @@ public:
     Q_INVOKABLE void ModuleEnded() { ++ended; }
     int ended = 0;
 };
-
-// The blocks of a full scan in the control's format: the probe along 500 mm
-// of weld on both sides, a 400-point trace at every tick, and 500 indications.
-ruddick::Scan fullScan(int ticks)
-{
-    ruddick::Scan scan;
-    scan.weld = {500, 20, 0, 20, 27, 1, 0};
-    for (int i = 0; i < ticks; ++i) {
-        ruddick::Tick t;
-        t.l = float(i % 1000) / 2;
-        t.x = i < 1000 ? 12 : -12;
-        t.swivelAbs = float(i % 7);
-        t.swivel = t.swivelAbs;
-        t.noise = -1;
-        t.level = int16_t(i % 13);
-        t.trace.resize(400);
-        for (int k = 0; k < 400; ++k)
-            t.trace[size_t(k)] = int16_t(200 * std::exp(-std::pow((k - 150 - i % 40) / 6.0, 2)));
-        scan.ticks.push_back(std::move(t));
-    }
-    for (int i = 0; i < 500; ++i)
-        scan.indications.push_back({float(i), float(i % 2 ? 5 : 15), float(5 + i % 10), int16_t(i % 13)});
-    return scan;
-}
-
-vb::Array<uint8_t> bytes(const QByteArray& block)
-{
-    return vb::Array<uint8_t>::fromVector(std::vector<uint8_t>(block.begin(), block.end()));
-}
 
 bool postProcessingShown() { return module_e2e::shownWith({"Fenwright1", "mnuIP"}) != nullptr; }
 

@@ -1,7 +1,8 @@
 // The expert module's imaging control and arrow-key stopper from a script:
 // placed on a window by their ProgIDs, the control set up as the on-line
 // window sets it up, fed ticks from its own timer, a raw-data B-scan captured
-// and sent, the blocks handed over; the stopper's arrows heard while enabled.
+// and sent, the blocks handed over and loaded into a second control as the
+// post-processing window loads them; the stopper's arrows heard while enabled.
 function check(condition, what) {
     if (!condition)
         throw new Error("failed: " + what);
@@ -50,13 +51,34 @@ check(drossel.TickCount === 20 && drossel.StoredBScanCount === 1,
       "twenty ticks and one B-scan: " + drossel.TickCount + ", " + drossel.StoredBScanCount);
 check(drossel.BScanPosition(0) === 100, "the B-scan at its position: " + drossel.BScanPosition(0));
 
-var sizes = [];
-drossel.ImageData.connect(function (size, data) { sizes.push(size, data.length); });
-drossel.DefectData.connect(function (data, size) { sizes.push(size, data.length); });
+var sizes = [], blocks = [];
+drossel.ImageData.connect(function (size, data) { sizes.push(size, data.length); blocks.push(data); });
+drossel.DefectData.connect(function (data, size) { sizes.push(size, data.length); blocks.push(data); });
 drossel.SendImageData();
 drossel.SendDefectData();
 check(sizes.length === 4 && sizes[0] === sizes[1] && sizes[2] === sizes[3] && sizes[2] === 4 + 2 + 4 + 10 * 14,
       "both blocks handed over whole: " + sizes.join());
+
+// The post-processing side: the pair loaded, the B-scan chosen, points taken.
+var pp = window.PlaceControl("DROSSEL.DrosselCtrl.1", "Fenwright2");
+pp.LoadImageData(ref(sizes[0]), blocks[0]);
+pp.LoadDefectData(blocks[1], ref(sizes[2]));
+check(pp.TickCount === 20 && pp.IndicationCount === 10, "the pair loaded: " + pp.TickCount + ", " + pp.IndicationCount);
+check(pp.StoredBScanCount === 1 && pp.BScanPosition(0) === 100, "its B-scan at 100: " + pp.BScanPosition(0));
+check(pp.PointCount === 0, "no recovery point yet");
+pp.AddPoint();
+pp.AddPoint();
+check(pp.PointCount === 2, "two recovery points: " + pp.PointCount);
+pp.SelectBScan(0);
+check(pp.BScanPixelHeight > 0, "the B-scan shown, " + pp.BScanPixelHeight + " pixels high");
+var size = [ref(0), ref(0)];
+pp.GetBScanSize(size[0], size[1]);
+check(size[1].value === pp.BScanPixelHeight, "its size: " + size[0].value + " x " + size[1].value);
+var levels = [];
+pp.BScanFilterLevel.connect(function (level) { levels.push(level); });
+pp.BScanFilterOff();
+check(levels.length === 1 && levels[0] < -14.01, "filter off reads below -14.01: " + levels.join());
+pp.CloseView();
 
 var codes = [];
 murrow.ArrowKey.connect(function (code) { codes.push(code); });
@@ -65,4 +87,4 @@ murrow.Enable(true);
 murrow.Press(3);
 murrow.Press(1);
 check(codes.join() === "3,1", "the arrows heard only while enabled: " + codes.join());
-print("ok", ticks, "ticks,", sizes[0], "bytes of image");
+print("ok", ticks, "ticks,", sizes[0], "bytes of image, loaded again with", pp.StoredBScanCount, "B-scan");

@@ -20,7 +20,7 @@ protected:
         ASSERT_EQ(testsupport::registerLibraries(testsupport::libraryFolder(),
                                                  {"Trask06", "Quolan06", "Marnix06", "Dravik36", "Pirel35", "Graven",
                                                   "Tumbrel", "Yarrow", "Kestle35", "Brantle06", "Hollin", "Chimet",
-                                                  "Corvex2006", "Fenwright"}),
+                                                  "Corvex2006", "Fenwright", "Gastrow", "ReportPrinter"}),
                   "");
     }
 };

@@ -1,40 +1,98 @@
 // The nozzle wizard as the host shell starts it, through registration only,
-// on the simulated boards: the object page with the date of the day, the
-// inspection data page, the instrument's large panel and its way back, and
-// Exit ending the module with its parameters saved.
+// on the simulated boards with the simulated probe: the object and
+// inspection data pages, the instrument's large panel, the probe page
+// storing its probe, the set-up page refusing a skip too short for the scan
+// index and passing the next, the coupling monitor, the location monitor
+// whose read-out follows the probe from the zero fixed there, the swivel
+// monitor, the on-line window recording the flaw of the simulated test block
+// as the probe moves over the zone and saving the scan with F12, Escape back
+// to the swivel monitor with firing on, Exit ending the module with its
+// values saved, and the saved scan opened by the host in the module's
+// post-processing window.
 #include "testsupport/buildfiles.h"
 #include "testsupport/libraries.h"
 #include <tests/integration/hostfixture.h>
 
+#include <com/create.h>
+#include <com/dispatch.h>
+#include <ports/simulation.h>
 #include <forms/controls.h>
+#include <forms/menu.h>
 #include <registry/key.h>
+#include <system/folders.h>
 #include <system/paths.h>
 #include <system/setup.h>
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QImage>
 
 namespace {
+
+constexpr auto kKey = u"Software\\Sorvik2006\\Nozzle";
+const QString kResults = QStringLiteral("C:\\Sorvik 2006 Results\\Nozzle\\");
 
 class Trask06WizardHost : public hosttest::HostFixture {
 protected:
     static void SetUpTestSuite()
     {
         ASSERT_TRUE(sys::layOutDataRoot(testsupport::languageFolder()).isEmpty());
+        // Registered from the program folder as laid out, so that the probe
+        // page's files stay in this data root and not beside the build.
         ASSERT_TRUE(sys::layOutProgramFolder(QFileInfo(testsupport::builtLibrary(u"Trask06.so")).absolutePath()).isEmpty());
         ASSERT_EQ(testsupport::registerInstalledLibraries({"Trask06", "Dravik36", "Pirel35", "Graven", "Tumbrel",
                                                           "Yarrow", "Kestle35", "Brantle06", "Hollin", "Chimet",
-                                                          "Corvex2006"}),
+                                                          "Corvex2006", "Fenwright", "Murrow", "Gastrow",
+                                                          "ReportPrinter"}),
                   "");
     }
-    Trask06WizardHost() { reg::deleteTree(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Nozzle"); }
+    Trask06WizardHost()
+    {
+        reg::deleteTree(reg::HKEY_LOCAL_MACHINE, kKey);
+        QDir(sys::hostPath(kResults)).removeRecursively();
+    }
+
+    static void settle()
+    {
+        forms::test::advance(120);
+        QCoreApplication::processEvents();
+    }
+    static void press(forms::Form& page, const char* button)
+    {
+        forms::Control* c = page.controlNamed(QString::fromLatin1(button));
+        ASSERT_NE(c, nullptr) << button;
+        forms::test::click(*c);
+        QCoreApplication::processEvents();
+    }
 };
 
-TEST_F(Trask06WizardHost, FromTheObjectPageToTheLargePanelAndBackToTheEnd)
+TEST_F(Trask06WizardHost, ThroughTheSetUpCheckToTheMonitorsAndTheEnd)
 {
+    // A 45 degree probe of X-value 13 on a 20 mm weld: one skip reaches 7 mm
+    // beyond the probe, too short; two skips reach 27 mm, enough for SI 3.
+    const std::pair<const char16_t*, const char*> params[] = {
+        {u"WeldThick", "20"}, {u"WeldWidth", "20"}, {u"SkipNo", "1"}, {u"ScanIndex", "3"},
+        {u"ProbeAngle", "45"}, {u"ProbeXValue", "13"}, {u"ProbeName", "NZ-45"}, {u"ProbeDelay", "2"}};
+    reg::Key stored = reg::Key::create(reg::HKEY_LOCAL_MACHINE, kKey);
+    for (const auto& [name, value] : params)
+        stored.writeString(name, QString::fromLatin1(value));
+    const QString probes = sys::moduleFolder(QStringLiteral("Trask06")) + QStringLiteral("\\prb");
+    QDir(sys::hostPath(probes)).removeRecursively();
+    QDir().mkpath(sys::hostPath(probes));
+    auto probe = com::createInstance<com::IUnknown>(QStringLiteral("Corvex2006.Probe"));
+    ASSERT_TRUE(probe);
+    const auto moveProbe = [&](float x, float l) {
+        const vb::Variant at[] = {x, l};
+        com::invoke(probe.get(), u"MoveTo", com::CallKind::Method, at);
+        forms::test::advance(60);
+        QCoreApplication::processEvents();
+    };
+    moveProbe(50, 100);
+
     sorvikhost::HostShell shell;
     ASSERT_TRUE(shell.start(QStringLiteral("Trask06")));
-    forms::test::advance(100);
-    QCoreApplication::processEvents();
+    settle();
     forms::Form* page = shown(QStringLiteral("Describe the Object Under Test..."));
     ASSERT_NE(page, nullptr) << "the object page";
     fkey(*page, 8);
@@ -43,23 +101,121 @@ TEST_F(Trask06WizardHost, FromTheObjectPageToTheLargePanelAndBackToTheEnd)
     fkey(*page, 8);
     forms::Form* large = panel();
     ASSERT_NE(large, nullptr) << "the instrument's large panel";
-    EXPECT_EQ(shown(QStringLiteral("Inspection Data")), nullptr) << "no page under the panel";
+    fkey(*large, 8);
+    page = shown(QStringLiteral("Probe"));
+    ASSERT_NE(page, nullptr) << "the probe page";
+    fkey(*page, 8);
+    EXPECT_TRUE(QFile::exists(sys::hostPath(probes + QStringLiteral("\\NZ-45.pr1")))) << "the probe stored";
 
-    // Its close button goes back to the inspection data, whose Exit ends the module.
-    auto* close = qobject_cast<forms::CommandButton*>(large->controlNamed(QStringLiteral("CmdExit")));
-    ASSERT_NE(close, nullptr);
-    close->click();
-    QCoreApplication::processEvents();
-    page = shown(QStringLiteral("Inspection Data"));
-    ASSERT_NE(page, nullptr);
-    EXPECT_EQ(panel(), nullptr);
+    page = shown(QStringLiteral("Inspection Setup"));
+    ASSERT_NE(page, nullptr) << "the set-up page";
+    harness.boxes().answer(forms::vbOK);
+    fkey(*page, 8);
+    ASSERT_EQ(harness.boxes().shown().size(), 1u);
+    EXPECT_EQ(harness.boxes().shown().back().title, QStringLiteral("Sorvik 2006"));
+    ASSERT_EQ(shown(QStringLiteral("Inspection Setup")), page) << "one skip: the page stays";
+    forms::Control* skips = page->controlNamed(QStringLiteral("pctSkipVal"));
+    ASSERT_NE(skips, nullptr);
+    skips->SetFocus();
+    key(*page, forms::vbKeyUp);
+    fkey(*page, 8);
+    EXPECT_EQ(harness.boxes().shown().size(), 1u);
+    page = shown(QStringLiteral("Coupling Monitor"));
+    ASSERT_NE(page, nullptr) << "the coupling step";
+    fkey(*page, 8);
+
+    page = shown(QStringLiteral("Probe Location Monitor"));
+    ASSERT_NE(page, nullptr) << "the location monitor";
+    // The read-out follows the probe; the zero is fixed where it stands.
+    moveProbe(50, 100);
+    press(*page, "CmdButton1");
+    moveProbe(50, 100);
+    const QImage atZero = forms::test::grab(*page);
+    moveProbe(50, 90);
+    EXPECT_NE(forms::test::grab(*page), atZero) << "the read-out moved with the probe";
+    fkey(*page, 8);
+    settle();
+    page = shown(QStringLiteral("Probe Sviweling Monitor"));
+    ASSERT_NE(page, nullptr) << "the swivel monitor";
+
+    vb::Variant zero[] = {0.0f};
+    com::invokeByRef(com::qobjectOf(shell.module().get()), u"GetCoordZero", com::CallKind::Method, zero);
+    EXPECT_EQ(vb::CSng(zero[0]), 113.0f) << "L 100 and the X-value, handed to the Inspector";
+
+
+    // The on-line window: across the weld from the zero over the first leg,
+    // round the nozzle at X 100; the gate echo of the block's flaw is drawn.
+    fkey(*page, 8);
+    settle();
+    forms::Form* imaging = shown(QStringLiteral("Sorvik On-Line Imaging"));
+    ASSERT_NE(imaging, nullptr) << "the on-line window";
+    QObject* control = imaging->controlNamed(QStringLiteral("Fenwright1"));
+    ASSERT_NE(control, nullptr);
+    for (float p = 14; p <= 40; p += 2)
+        moveProbe(100, 113 - p);
+    const QStringList calls = vb::CStr(com::invoke(control, u"CallLog", com::CallKind::Get)).split(u'\n');
+    EXPECT_GE(calls.filter(QStringLiteral("DrawIndication 120 ")).size(), 10) << "X 100 of a 220 mm base";
+    EXPECT_FALSE(calls.filter(QStringLiteral("AddIndication")).isEmpty()) << calls.join(u'\n').toStdString();
+
+    // F12: the save dialog proposes NZ000001.t06 in the module's results folder.
+    harness.whenModal([](forms::Form& dialog) {
+        auto* name = qobject_cast<forms::TextBox*>(dialog.controlNamed(QStringLiteral("edt1152")));
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->Text(), QStringLiteral("NZ000001.t06"));
+        forms::test::click(*dialog.controlNamed(QStringLiteral("cmdOK")));
+    });
+    fkey(*imaging, 12);
+    EXPECT_EQ(harness.modalPending(), 0u);
+    EXPECT_TRUE(QFile::exists(sys::hostPath(kResults + QStringLiteral("NZ000001.t06"))));
+
+    // Escape: back to the swivel monitor, firing again.
+    key(*imaging, forms::vbKeyEscape);
+    settle();
+    page = shown(QStringLiteral("Probe Sviweling Monitor"));
+    ASSERT_NE(page, nullptr) << "back on the swivel monitor";
+    EXPECT_GT(bus.backend<ports::Simulation>().digitizer().repetitionHz(), 0) << "firing";
+
     fkey(*page, 4);
-    forms::test::advance(120);
-    QCoreApplication::processEvents();
+    settle();
     EXPECT_FALSE(shell.module()) << "Exit ended the module";
-    const reg::Key saved = reg::Key::open(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Nozzle");
-    EXPECT_EQ(saved.readString(u"MeasUnit").value_or(""), QStringLiteral("mm"));
+    const reg::Key saved = reg::Key::open(reg::HKEY_LOCAL_MACHINE, kKey);
+    EXPECT_EQ(saved.readString(u"SkipNo").value_or(""), QStringLiteral("2"));
+    EXPECT_EQ(saved.readString(u"ProbeName").value_or(""), QStringLiteral("NZ-45"));
     EXPECT_EQ(saved.readString(u"AboveWeld").value_or(""), QStringLiteral("0"));
+
+    // The host opens the saved scan: the module's window shows it, drawn.
+    ASSERT_TRUE(shell.open(kResults + QStringLiteral("NZ000001.t06")));
+    settle();
+    forms::Form* window = nullptr;
+    for (forms::Form* f : forms::Forms())
+        if (f->isLoaded() && f->window()->isVisible() && f->controlNamed(QStringLiteral("mnuPrintWhole")))
+            window = f;
+    ASSERT_NE(window, nullptr) << "the post-processing window";
+    forms::Control* viewer = window->controlNamed(QStringLiteral("Fenwright1"));
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_GE(vb::CLng(com::invoke(viewer, u"TickCount", com::CallKind::Get)), 10) << "the scan as recorded";
+    const QImage drawn = forms::test::grab(*window);
+    if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
+        drawn.save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("trask06-ppform.png")));
+    auto click = [&](const char* name) {
+        auto* m = static_cast<forms::Menu*>(window->controlNamed(QString::fromLatin1(name)));
+        ASSERT_NE(m, nullptr) << name;
+        m->click();
+        QCoreApplication::processEvents();
+    };
+    click("mnuIP");
+    forms::Control* frame = window->controlNamed(QStringLiteral("Frame2"));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->Visible());
+    click("mnuAF7");
+    EXPECT_EQ(static_cast<forms::Label*>(window->controlNamed(QStringLiteral("Label6")))->Caption(),
+              QStringLiteral("Filtration Level: >0 dB"));
+    EXPECT_EQ(vb::CInt(com::invoke(viewer, u"FiltrationLevel", com::CallKind::Get)), 6);
+    click("mnuMeasureLength");
+    const QStringList log = vb::CStr(com::invoke(viewer, u"CallLog", com::CallKind::Get)).split(u'\n');
+    EXPECT_FALSE(log.filter(QStringLiteral("Measure 0")).isEmpty());
+    click("mnuExit");
+    settle();
 }
 
 } // namespace

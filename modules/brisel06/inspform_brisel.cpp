@@ -1,0 +1,142 @@
+#include "inspform_brisel.h"
+
+
+#include <forms/controls.h>
+#include <forms/screen.h>
+#include <forms/site.h>
+#include <outside/brantle06/interface/brantle06.h>
+#include <vb/rounding.h>
+
+namespace brisel06 {
+
+using forms::Screen;
+
+namespace {
+
+const QString kModeZeroCaption = QStringLiteral("Sorvik 2006 Imaging");
+const QString kSaveFilter = QStringLiteral("Sorvik 2006 Files (*.t06)|*.t06||");
+
+// The centred area (pixels) whose right part the window takes, and the window.
+constexpr double kAreaWidth = 640, kAreaOffset = 206;
+constexpr double kWidth = kAreaWidth - kAreaOffset, kHeight = 444;
+// Design sizes in pixels: the imaging control, the strip, the buttons.
+constexpr double kImageWidth = 330, kImageHeight = 350;
+constexpr double kStripWidth = 85;
+constexpr double kButtonWidth = 80;
+
+} // namespace
+
+InspForm::InspForm(tmpl::Module& module) : tmpl::InspForm(module) {}
+InspForm::~InspForm() = default;
+
+forms::Control& InspForm::strip()
+{
+    return window(QStringLiteral("IColScale1"));
+}
+
+com::Ref<brantle06::_IColScale> InspForm::colourScale() const
+{
+    return IColScale1.as<brantle06::_IColScale>();
+}
+
+// ---- window -------------------------------------------------------------------
+
+void InspForm::design()
+{
+    tmpl::InspForm::design();
+    setWidth(kWidth * forms::kTwipsPerPixel);
+    setHeight(kHeight * forms::kTwipsPerPixel);
+    fenwrightWindow().Move(5, 5, kImageWidth, kImageHeight);
+    for (const char* name : {"cmdBack", "cmdSave", "cmdClear", "cmdZoom", "cmdExit", "CmdUnzoom"})
+        window(QString::fromLatin1(name)).setWidth(kButtonWidth);
+    IColScale1 = forms::placeControl<com::IUnknown>(*this, QString::fromLatin1(brantle06::kIColScaleProgId),
+                                                    QStringLiteral("IColScale1"));
+    strip().Move(kWidth - 5 - kStripWidth, 5, kStripWidth, kImageHeight);
+}
+
+void InspForm::Form_Load()
+{
+    m_busy = false;
+    const double pX = Screen.TwipsPerPixelX(), pY = Screen.TwipsPerPixelY();
+    Move((Screen.Width() - kAreaWidth * pX) / 2 + kAreaOffset * pX, (Screen.Height() - kHeight * pY) / 2,
+         kWidth * pX, kHeight * pY);
+    SetCaptions();
+}
+
+void InspForm::Form_Resize()
+{
+    Command1->Move(-Command1->Width() - 15, 0);
+    forms::Control& scale = strip();
+    scale.Move(ScaleWidth() - 5 - scale.Width(), 5);
+    forms::Control& image = fenwrightWindow();
+    image.Move((scale.Left() - image.Width()) / 2, 5);
+    const double a = vb::Round(image.Width() / 2 - 5);
+    optSide->Move(image.Left(), image.Top() + image.Height() + 3, a);
+    optEnd->Move(image.Left() + image.Width() - a, optSide->Top(), a);
+    forms::Control& back = window(QStringLiteral("cmdBack"));
+    back.Move(5, optSide->Top() + optSide->Height() + 5);
+    forms::Control& exit = window(QStringLiteral("cmdExit"));
+    exit.Move(ScaleWidth() - 5 - exit.Width(), back.Top());
+    forms::Control& save = window(QStringLiteral("cmdSave"));
+    save.Move(back.Left() + back.Width() + 4, back.Top());
+    forms::Control& clear = window(QStringLiteral("cmdClear"));
+    clear.Move(save.Left() + save.Width() + 4, back.Top());
+    const double clearRight = clear.Left() + clear.Width();
+    window(QStringLiteral("cmdZoom"))
+        .Move(clearRight + 4, back.Top(), vb::Round(exit.Left() - clearRight - 8) + 2);
+}
+
+void InspForm::Fenwright1_ModeChanged(int32_t Mode)
+{
+    if (Mode == 0)
+        setCaption(kModeZeroCaption);
+    else
+        tmpl::InspForm::Fenwright1_ModeChanged(Mode);
+}
+
+// ---- set-up and zoom --------------------------------------------------------------
+
+double InspForm::smallWindowLeft()
+{
+    return (Screen.Width() - kAreaWidth * Screen.TwipsPerPixelX()) / 2;
+}
+
+void InspForm::placeBesideZoomed(forms::Control& image)
+{
+    strip().Move(2 * image.Left() + image.Width(), image.Top());
+}
+
+// ---- saving a scan ------------------------------------------------------------
+
+void InspForm::cmdSave_Click()
+{
+    fDlg->setAutoNamePrefix(LangString(542));
+    Screen.setMousePointer(forms::vbHourglass);
+    fDlg->setDefaultExt(QStringLiteral("t06"));
+    fDlg->setFilter(kSaveFilter);
+    m_busy = true;
+    QString fileName;
+    try {
+        fenwright(u"PauseScan");
+        fileName = fDlg->ShowSave();
+    } catch (...) {
+        // A dialog that could not be shown must not leave recording stopped and the keys dead.
+        resumeAfterSave();
+        throw;
+    }
+    if (!fileName.isEmpty())
+        writeScan(fileName);
+    resumeAfterSave();
+}
+
+void InspForm::resumeAfterSave()
+{
+    quietly([&] { m_busy = false; });
+    quietly([&] { fenwright(u"ResumeScan"); });
+    quietly([&] { focusImage(); });
+    quietly([&] { Screen.setMousePointer(forms::vbDefault); });
+}
+
+} // namespace brisel06
+
+#include "moc_inspform_brisel.cpp"

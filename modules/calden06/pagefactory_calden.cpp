@@ -1,0 +1,35 @@
+#include "pagefactory_calden.h"
+
+#include "frmback_calden.h"
+#include "probeform_calden.h"
+#include "textpages_calden.h"
+
+#include <wizardpage.h>
+
+namespace calden06 {
+
+PageFactory::PageFactory(tmpl::Module& module) : tmpl::PageFactory(module) {}
+
+std::unique_ptr<tmpl::WizardPage> PageFactory::createPage(int16_t step)
+{
+    switch (step) {
+    case tmpl::wsObject:
+        return std::make_unique<ObjForm>(module());
+    case tmpl::wsInspData:
+        return std::make_unique<InspDataForm>(module());
+    case tmpl::wsProbe:
+        return std::make_unique<ProbeForm>(module());
+    case esRoot:
+    case esInsp:
+        return nullptr;
+    default:
+        return tmpl::PageFactory::createPage(step);
+    }
+}
+
+std::unique_ptr<tmpl::PageFactory> MakePageFactory(tmpl::Module& module)
+{
+    return std::make_unique<PageFactory>(module);
+}
+
+} // namespace calden06

@@ -1,0 +1,247 @@
+// The expert wizard on the simulated boards with a recording instrument: the
+// module's controller and pages, both step tables with the firing they
+// switch, the large window's answers without an extra Fire, and Exit from
+// every step.
+#include "calden.h"
+#include "frmback_calden.h"
+#include "pagefactory_calden.h"
+#include "probeform_calden.h"
+#include "recordinginstrument.h"
+#include "textpages_calden.h"
+#include "wizard_fixture.h"
+
+#include <couplingform.h>
+#include <locationform.h>
+#include <setupform.h>
+#include <sviwform.h>
+
+namespace calden06 {
+namespace {
+
+using namespace tmpl;
+using tmpl::test::RecordingInstrument;
+using tmpl::test::StandInPage;
+
+// The module's object and inspection-data pages, stand-ins from the probe
+// step to the on-line imaging window.
+class StandIns : public tmpl::PageFactory {
+public:
+    StandIns(Module& module, test::PageEvents& events) : tmpl::PageFactory(module), events_(events) {}
+    std::unique_ptr<WizardPage> createPage(int16_t step) override
+    {
+        if (step >= wsProbe && step <= esInsp)
+            return std::make_unique<StandInPage>(module(), step, events_);
+        return calden06::PageFactory(module()).createPage(step);
+    }
+
+private:
+    test::PageEvents& events_;
+};
+
+class ExpertWizard : public test::WizardTest {
+protected:
+    ExpertWizard()
+    {
+        thisModule().showWizard = calden06::ShowWizard;
+        thisModule().makePageFactory = [this](Module& m) { return std::make_unique<StandIns>(m, events); };
+    }
+
+    // From the start to the page of the step; the first two pages act on their timer's tick.
+    void walkTo(int16_t step)
+    {
+        if (step >= wsInspData)
+            next();
+        if (step >= wsProbe) {
+            next();
+            answer(101);
+        }
+        for (int16_t s = wsProbe; s < step; ++s)
+            if (s != 3)
+                next();
+        ASSERT_EQ(back().step(), step);
+    }
+    QStringList fires()
+    {
+        QStringList out;
+        for (const QString& line : recordingInstrument().log)
+            if (line.startsWith(u"Fire"))
+                out << line;
+        return out;
+    }
+    // The step of the page loaded now (0: none).
+    int16_t loadedStep()
+    {
+        const QList<WizardPage*> pages = loadedPages();
+        EXPECT_LE(pages.size(), 1) << "never two pages";
+        if (pages.isEmpty())
+            return 0;
+        if (auto* s = qobject_cast<StandInPage*>(pages[0]))
+            return s->step;
+        if (qobject_cast<calden06::ObjForm*>(pages[0]))
+            return wsObject;
+        if (qobject_cast<calden06::InspDataForm*>(pages[0]))
+            return wsInspData;
+        return -1;
+    }
+
+    std::vector<com::ClassRegistration> classes = [] {
+        std::vector<com::ClassRegistration> r;
+        r.emplace_back(tmpl::test::kRecordingInstrumentClass);
+        return r;
+    }();
+    test::FakePRNotifyClass notifyClass;
+};
+
+TEST_F(ExpertWizard, TheModulesControllerAndPages)
+{
+    Calden06Module fresh;
+    using Show = void (*)(tmpl::Inspector&);
+    ASSERT_NE(fresh.showWizard.target<Show>(), nullptr);
+    EXPECT_EQ(*fresh.showWizard.target<Show>(), &calden06::ShowWizard);
+    ASSERT_TRUE(fresh.makePageFactory);
+
+    start();
+    EXPECT_NE(qobject_cast<calden06::frmBack*>(runningWizard()), nullptr);
+    EXPECT_NE(qobject_cast<calden06::ObjForm*>(back().currentForm()), nullptr);
+
+    const std::unique_ptr<tmpl::PageFactory> factory = calden06::MakePageFactory(thisModule());
+    auto made = [&](int16_t step) { return std::shared_ptr<WizardPage>(factory->createPage(step)); };
+    EXPECT_NE(qobject_cast<calden06::ObjForm*>(made(wsObject).get()), nullptr);
+    EXPECT_NE(qobject_cast<calden06::InspDataForm*>(made(wsInspData).get()), nullptr);
+    EXPECT_NE(qobject_cast<calden06::ProbeForm*>(made(wsProbe).get()), nullptr);
+    EXPECT_NE(qobject_cast<SetupForm*>(made(wsSetup).get()), nullptr);
+    EXPECT_NE(qobject_cast<CouplingForm*>(made(wsCoupling).get()), nullptr);
+    EXPECT_NE(qobject_cast<LocationForm*>(made(wsLocation).get()), nullptr);
+    EXPECT_NE(qobject_cast<SviwForm*>(made(wsSviw).get()), nullptr);
+    for (int16_t none : {int16_t(3), int16_t(esRoot), int16_t(esInsp)})
+        EXPECT_EQ(made(none), nullptr) << none;
+}
+
+TEST_F(ExpertWizard, EveryRowOfBothStepTables)
+{
+    enum Event { Next, Back };
+    struct Row {
+        int16_t from;
+        Event event;
+        int16_t step;   // the step number after it
+        int16_t loaded; // the page loaded after it (0: the large window)
+        QStringList fires;
+    };
+    const Row rows[] = {
+        {wsObject, Next, wsInspData, wsInspData, {}},
+        {wsInspData, Next, wsInspData, 0, {}},
+        {wsProbe, Next, wsSetup, wsSetup, {}},
+        {wsSetup, Next, wsCoupling, wsCoupling, {"Fire -1"}},
+        {wsCoupling, Next, wsLocation, wsLocation, {}},
+        {wsLocation, Next, wsSviw, wsSviw, {}},
+        {wsSviw, Next, esRoot, esRoot, {}},
+        {esRoot, Next, esInsp, esInsp, {}},
+        {esInsp, Next, esInsp, esInsp, {}},
+        {wsObject, Back, wsObject, wsObject, {}},
+        {wsInspData, Back, wsObject, wsObject, {}},
+        {wsProbe, Back, wsProbe, 0, {}},
+        {wsSetup, Back, wsProbe, wsProbe, {}},
+        {wsCoupling, Back, wsSetup, wsSetup, {"Fire 0"}},
+        {wsLocation, Back, wsCoupling, wsCoupling, {}},
+        {wsSviw, Back, wsLocation, wsLocation, {}},
+        {esRoot, Back, wsSviw, wsSviw, {}},
+        {esInsp, Back, esRoot, esRoot, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(QStringLiteral("%1 from %2").arg(row.event == Next ? "Next" : "Back").arg(row.from).toStdString());
+        start();
+        walkTo(row.from);
+        WizardPage* before = back().currentForm();
+        recordingInstrument().log.clear();
+        if (row.event == Next)
+            next();
+        else
+            backStep();
+        EXPECT_EQ(back().step(), row.step);
+        EXPECT_EQ(loadedStep(), row.loaded);
+        EXPECT_EQ(fires(), row.fires);
+        EXPECT_EQ(recordingInstrument().log.contains(QStringLiteral("NotifyObject set")), row.loaded == 0)
+            << "the large window";
+        if (row.step == row.from && row.loaded == row.from) {
+            EXPECT_EQ(back().currentForm(), before) << "nothing happens";
+        }
+        if (auto* page = qobject_cast<StandInPage*>(back().currentForm())) {
+            const bool drives = page->step == wsProbe || page->step == wsSetup || page->step == esInsp;
+            EXPECT_EQ(page->hadInstrument, drives);
+            EXPECT_TRUE(page->hadNotifier);
+        }
+        closeWizard();
+    }
+}
+
+TEST_F(ExpertWizard, TheLargeWindowsAnswersCallNoFire)
+{
+    for (int16_t opener : {int16_t(wsInspData), int16_t(wsProbe)}) {
+        for (int16_t code : {int16_t(100), int16_t(101), int16_t(7)}) {
+            SCOPED_TRACE(QStringLiteral("%1 after step %2").arg(code).arg(opener).toStdString());
+            start();
+            walkTo(opener);
+            if (opener == wsInspData)
+                next();
+            else
+                backStep();
+            ASSERT_EQ(loadedStep(), 0);
+            recordingInstrument().log.clear();
+            answer(code);
+            if (code == 7) {
+                EXPECT_EQ(loadedStep(), 0) << "another message does nothing";
+                EXPECT_TRUE(recordingInstrument().log.isEmpty());
+            } else {
+                const int16_t expected = code == 100 ? wsInspData : wsProbe;
+                EXPECT_EQ(back().step(), expected);
+                EXPECT_EQ(loadedStep(), expected);
+                EXPECT_TRUE(recordingInstrument().log.contains(QStringLiteral("HidePRWindow")));
+                EXPECT_TRUE(recordingInstrument().log.contains(QStringLiteral("NotifyObject Nothing")));
+                EXPECT_TRUE(fires().isEmpty()) << fires().join(u", ").toStdString();
+            }
+            closeWizard();
+        }
+    }
+}
+
+TEST_F(ExpertWizard, ExitFromEveryStepWritesNoiseZeroStopsFiringAndEndsTheModuleOnce)
+{
+    for (int16_t step : std::initializer_list<int16_t>{wsObject, wsInspData, wsProbe, wsSetup, wsCoupling, wsLocation,
+                                                       wsSviw, esRoot, esInsp}) {
+        SCOPED_TRACE(step);
+        host.ended = 0;
+        start();
+        walkTo(step);
+        const size_t mark = bus->accesses().size();
+        const com::Ref<dravik36::_Instrument> kept = back().instrument();
+        auto* recorded = dynamic_cast<RecordingInstrument*>(kept.get());
+        recorded->log.clear();
+        back().notifier()->DoExitApp();
+        EXPECT_TRUE(noiseZeroSince(mark));
+        EXPECT_EQ(recorded->log.filter(u"Fire"), QStringList{"Fire 0"});
+        EXPECT_FALSE(back().instrument()) << "released";
+        EXPECT_TRUE(loadedPages().isEmpty());
+        EXPECT_EQ(host.ended, 0) << "the module ends with the window";
+        forms::test::advance(20);
+        EXPECT_EQ(host.ended, 1);
+        forms::test::advance(100);
+        EXPECT_EQ(host.ended, 1);
+        closeWizard();
+    }
+}
+
+TEST_F(ExpertWizard, NextOnTheObjectPageOpensTheInspectionDataOnlyAfterTheTick)
+{
+    start();
+    ASSERT_TRUE(page().runClick(QStringLiteral("CmdButton2")));
+    EXPECT_EQ(loadedStep(), wsObject);
+    forms::test::advance(100);
+    EXPECT_EQ(loadedStep(), wsInspData);
+    EXPECT_EQ(back().step(), wsInspData);
+    ASSERT_TRUE(page().runClick(QStringLiteral("CmdButton2")));
+    forms::test::advance(100);
+    EXPECT_EQ(loadedStep(), 0) << "the large panel and no page";
+}
+
+} // namespace
+} // namespace calden06

@@ -1,0 +1,42 @@
+#pragma once
+// The arrow overlay of an on-line window with an arrow-key scan stopper: a
+// small disabled window under the instrument's small A-scan window showing
+// which arrows tune the gate while the stopper is on. It has no code but its
+// place, taken from the on-line window's top when it is loaded.
+#include <forms/form.h>
+
+namespace forms {
+class PictureBox;
+}
+
+namespace tmpl {
+
+class ArrowsForm : public forms::Form {
+    Q_OBJECT
+
+public:
+    ArrowsForm();
+    ~ArrowsForm() override;
+
+    // Where the overlay stands: under the small A-scan window, a fixed
+    // distance below the top of the on-line window (twips). Read at load.
+    void setWindowTop(double top) { m_windowTop = top; }
+
+    // Shown and hidden, loaded first when it is not.
+    void showOverlay();
+    void hideOverlay();
+
+    forms::PictureBox* Picture1 = nullptr;
+
+    // The stored picture: the four arrows and what they tune.
+    static QImage storedPicture();
+
+protected:
+    void design() override;
+    void Form_Load() override;
+
+private:
+    double m_windowTop = 0;
+};
+
+} // namespace tmpl

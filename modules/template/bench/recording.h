@@ -1,0 +1,75 @@
+#pragma once
+// What the benchmarks of the on-line imaging windows share: the window opened
+// on a wizard background over the simulated instrument, recording with the
+// simulated probe at (75, 150) mm between X1 100 and X2 120, the ticks given
+// by the benchmark alone.
+#include "inspector.h"
+#include "module.h"
+#include "testsupport/buildfiles.h"
+
+#include <tests/integration/instrument/e2e.h>
+
+#include <com/dispatch.h>
+#include <forms/testing.h>
+#include <forms/timer.h>
+#include <outside/corvex2006/interface/corvex2006.h>
+#include <registry/key.h>
+
+#include <benchmark/benchmark.h>
+#include <functional>
+
+namespace tmpl::bench {
+
+// Ticks timed at the end of a scan; those before them run untimed.
+inline constexpr int kTimedTicks = 20;
+
+// A scan of state.range(0) ticks of the window's scanTick, of which the last
+// kTimedTicks are the benchmark's iterations, each running `tick` once. What
+// a tick costs grows with the scan, so the figure is that of a scan of that
+// length, not an average over one growing from empty. `counters` adds the
+// window's own figures before it closes.
+template <class Back, class Form, class Tick>
+void recording(benchmark::State& state, Module& module, const char* imaging, void (Form::*scanTick)(), Tick tick,
+    const std::function<void(Form&, benchmark::State&)>& counters = {})
+{
+    const int64_t untimed = state.range(0) - int64_t(state.max_iterations);
+    e2e::requireImagingLibraries(imaging);
+    forms::test::Harness harness;
+    reg::deleteTree(reg::HKEY_LOCAL_MACHINE, kSettingsRoot);
+    module.resetContext();
+    module.showWizard = nullptr;
+    auto inspector = com::make<Inspector>();
+    inspector->Start();
+    inspector->SetX1(100);
+    inspector->SetX2(120);
+    auto probe = com::createInstance<corvex2006::_Probe>(QString::fromLatin1(corvex2006::kProbeProgId));
+    probe->MoveTo(75, 150);
+
+    Back back;
+    back.Load();
+    back.startTimer()->setEnabled(false);
+    {
+        Form form;
+        form.m_background = &back;
+        form.Load();
+        form.m_appNotifier = back.notifier();
+        form.m_dravik = back.instrument();
+        form.AttachInspector(*inspector);
+        form.Show();
+        // The ticks come from here only.
+        com::invoke(com::qobjectOf(form.Fenwright1.get()), u"PauseScan", com::CallKind::Method);
+        e2e::runFor(50); // the first traces arrive
+        for (int64_t i = 0; i < untimed; ++i)
+            (form.*scanTick)();
+        for (auto _ : state)
+            tick(form);
+        if (counters)
+            counters(form, state);
+        state.counters["scan_ticks"] = double(untimed + int64_t(state.iterations()));
+        form.Unload();
+    }
+    back.Unload();
+    module.resetContext();
+}
+
+} // namespace tmpl::bench

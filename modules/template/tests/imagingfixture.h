@@ -1,0 +1,54 @@
+#pragma once
+// What the tests of a module's on-line imaging window share: the helpers that
+// read a control's call log, and the stage the window is opened on — the
+// position control, the widgets, the recording instrument and its notifier
+// made in-process, with the imaging stand-in the module places.
+#include "recordinginstrument.h"
+
+#include <com/create.h>
+#include <forms/testing.h>
+#include <outside/brantle06/classes.h>
+#include <outside/corvex2006/classes.h>
+
+#include <QStringList>
+#include <vector>
+
+namespace tmpl::test {
+
+// The member names of a call log, without their arguments.
+inline QStringList members(const QStringList& log)
+{
+    QStringList names;
+    for (const QString& line : log)
+        names << line.section(u' ', 0, 0);
+    return names;
+}
+
+inline QStringList linesStarting(const QStringList& log, const QString& prefix)
+{
+    QStringList out;
+    for (const QString& line : log)
+        if (line.startsWith(prefix))
+            out << line;
+    return out;
+}
+
+struct ImagingStage {
+    explicit ImagingStage(const com::ClassEntry& imaging) : imagingClass(imaging) {}
+
+    forms::test::Harness harness;
+    com::ClassRegistration imagingClass;
+    com::ClassRegistration positionClass{corvex2006::kClasses[0]};
+    com::ClassRegistration positionClass2{corvex2006::kClasses[1]};
+    com::ClassRegistration instrumentClass{kRecordingInstrumentClass};
+    // The widgets in-process, so that the strip can be looked at.
+    std::vector<com::ClassRegistration> widgetClasses = [] {
+        std::vector<com::ClassRegistration> r;
+        for (const auto& e : brantle06::kClasses)
+            r.emplace_back(e);
+        return r;
+    }();
+    FakePRNotifyClass notifyClass;
+};
+
+} // namespace tmpl::test

@@ -1,0 +1,84 @@
+// One acquisition tick of the nozzle on-line window (position, gates, every
+// peak, their places, the drawing imaging control) on the simulated
+// instrument, its libraries and the outside stand-ins found registered as
+// the module finds them.
+#include "testsupport/buildfiles.h"
+#include "frmback_trask.h"
+#include "inspform_trask.h"
+#include "trask.h"
+
+#include <tests/integration/instrument/e2e.h>
+
+#include <com/dispatch.h>
+#include <forms/testing.h>
+#include <forms/timer.h>
+#include <outside/corvex2006/interface/corvex2006.h>
+#include <registry/key.h>
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+using namespace trask06;
+
+void requireLibraries()
+{
+    const bool instrument = e2e::registerInstrumentLibraries();
+    const std::string failed = testsupport::registerLibraries(e2e::buildLibraryFolder(),
+                                                              {"Fenwright", "Murrow", "Corvex2006", "Brantle06"});
+    if (!instrument || !failed.empty()) {
+        std::fprintf(stderr, "trask06 inspform_bench: the libraries could not be registered\n");
+        std::exit(1);
+    }
+}
+
+constexpr int kTimedTicks = 20;
+
+// The window recording with the probe in the zone above the weld and every
+// peak searched: a scan of state.range(0) ticks, the last kTimedTicks timed.
+// The figure: at most 2 ms of CPU a tick.
+void BM_NozzleAcquisitionTick(benchmark::State& state)
+{
+    const int64_t untimed = state.range(0) - int64_t(state.max_iterations);
+    requireLibraries();
+    forms::test::Harness harness;
+    reg::deleteTree(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot);
+    traskModule().resetContext();
+    traskModule().showWizard = nullptr;
+    auto inspector = com::make<Inspector>();
+    inspector->Start();
+    inspector->param(u"MultiEcho")->setValue(int16_t(1));
+    inspector->param(u"AboveWeld")->setValue(int16_t(1));
+    inspector->SetCoordZero(113);
+    auto probe = com::createInstance<corvex2006::_Probe>(QString::fromLatin1(corvex2006::kProbeProgId));
+    probe->MoveTo(100, 118); // 5 mm over the weld from the zero
+
+    frmBack back;
+    back.Load();
+    back.startTimer()->setEnabled(false);
+    {
+        InspForm form;
+        form.m_background = &back;
+        form.Load();
+        form.m_appNotifier = back.notifier();
+        form.m_dravik = back.instrument();
+        form.AttachInspector(*inspector);
+        form.Show();
+        com::invoke(com::qobjectOf(form.Fenwright1.get()), u"PauseScan", com::CallKind::Method);
+        e2e::runFor(50); // the first traces arrive
+        for (int64_t i = 0; i < untimed; ++i)
+            form.Fenwright1_ScanTick();
+        for (auto _ : state)
+            form.Fenwright1_ScanTick();
+        state.counters["level"] = form.nozzle().level;
+        state.counters["stopper"] = form.nozzle().arrowsActive ? 1 : 0;
+        form.Unload();
+    }
+    back.Unload();
+    traskModule().resetContext();
+}
+BENCHMARK(BM_NozzleAcquisitionTick)->Unit(benchmark::kMicrosecond)->Arg(2000)->Arg(20000)->Iterations(kTimedTicks);
+
+} // namespace
