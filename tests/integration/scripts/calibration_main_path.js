@@ -2,7 +2,8 @@
 // Inspector started with the host's notifier and hot keys, the simulated probe
 // placed at the short and the long base with hot keys 1 and 2 (F1, F2), Esc
 // closing the window and ending the module; then again with Repeat (F3) before
-// closing, which ends the module the same way.
+// closing, which ends the module the same way; the expert module's Inspector
+// then loads the stored air velocity and offset at its Start.
 function check(condition, what) {
     if (!condition)
         throw new Error("failed: " + what);
@@ -44,5 +45,17 @@ function calibrate(repeat, ended) {
     check(waitFor(function () { return title() !== caption; }, 3000), "the window is gone");
 }
 calibrate(false, 1);
-calibrate(true, 2);
-print("ok");
+calibrate(true, 2); // Repeat: nothing stored, the first calibration stays
+
+var expert = CreateObject("Calden06.Inspector");
+expert.ExNotifier = notifier;
+expert.HKMan = hotKeys;
+expert.Start();
+check(waitFor(function () { return title() === "Describe the Object Under Test..."; }, 5000),
+      "the expert module's object page (" + title() + ")");
+var air = expert.AirBrnUS.Value, offset = expert.MicDia.Value;
+check(Math.abs(air - 0.0343) < 0.0002, "the stored air velocity: " + air);
+check(Math.abs(offset - 20) < 0.5, "the stored offset: " + offset);
+press("F4");
+check(waitFor(function () { return notifier.EndedCount === 3; }, 3000), "F4 ends the expert module");
+print("ok", air, offset);
