@@ -1,7 +1,8 @@
 // The calibration module as the host shell reaches it, through registration
 // only: listed under "Calibration" with no description or icon, started, the
 // simulated probe placed at the two bases with the operator's hot keys, Esc,
-// and the new air velocity and offset in the registry.
+// the new air velocity and offset in the registry, and the expert module
+// handing them to its position control.
 #include "testsupport/buildfiles.h"
 #include "testsupport/libraries.h"
 #include <tests/integration/hostfixture.h>
@@ -28,7 +29,8 @@ protected:
     {
         ASSERT_TRUE(sys::layOutDataRoot(testsupport::languageFolder()).isEmpty());
         ASSERT_EQ(testsupport::registerLibraries(QFileInfo(testsupport::builtLibrary(u"Calibration.so")).absolutePath(),
-                                                 {"Calibration", "Dravik36", "Pirel35", "Tumbrel", "Chimet", "Corvex2006"}),
+                                                 {"Calibration", "Calden06", "Dravik36", "Pirel35", "Graven", "Tumbrel",
+                                                  "Yarrow", "Kestle35", "Brantle06", "Hollin", "Chimet", "Corvex2006"}),
                   "");
     }
     CalibrationHost() { reg::deleteTree(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006"); }
@@ -85,6 +87,36 @@ TEST_F(CalibrationHost, ListedUnderItsWordStartedAndTheCalibrationStored)
     ASSERT_TRUE(stored(u"MicDia"));
     EXPECT_NEAR(stored(u"AirBrnUS")->toDouble(), 0.0343, 0.0002);
     EXPECT_NEAR(stored(u"MicDia")->toDouble(), 20, 0.5);
+
+    // The expert module started next gives its position control the new
+    // values on the location monitor.
+    reg::Key::create(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Expert")
+        .writeString(u"ProbeName", QStringLiteral("MWB45"));
+    ASSERT_TRUE(shell.start(QStringLiteral("Calden06")));
+    forms::test::advance(100);
+    forms::Form* page = walkToSetup();
+    ASSERT_NE(page, nullptr) << "the expert wizard reaches its set-up page";
+    for (const char* caption : {"Coupling Monitor", "Probe Location Monitor"}) {
+        SCOPED_TRACE(caption);
+        fkey(*page, 8);
+        page = shown(QString::fromLatin1(caption));
+        ASSERT_NE(page, nullptr);
+    }
+    forms::Control* veltimer = page->controlNamed(QStringLiteral("Veltimer"));
+    ASSERT_NE(veltimer, nullptr);
+    const QString calls = com::invoke(veltimer, u"CallLog", com::CallKind::Get).toString();
+    const auto given = [&](const QString& member) {
+        for (const QString& line : calls.split(u'\n'))
+            if (line.startsWith(member + u' '))
+                return line.mid(member.size() + 1).toDouble();
+        return -1.0;
+    };
+    EXPECT_NEAR(given(QStringLiteral("AirVelocity")), 0.0343, 0.0002) << calls.toStdString();
+    EXPECT_NEAR(given(QStringLiteral("ZeroOffset")), 20, 0.5) << calls.toStdString();
+    fkey(*page, 4);
+    forms::test::advance(20);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(shell.module()) << "F4 ends the expert module";
 }
 
 } // namespace
