@@ -1,7 +1,11 @@
 #include "pagefactory_calden.h"
 
 #include "frmback_calden.h"
+#include "frmroot_calden.h"
+#include "locationform_calden.h"
 #include "probeform_calden.h"
+#include "setupform_calden.h"
+#include "sviwform_calden.h"
 #include "textpages_calden.h"
 
 #include <wizardpage.h>
@@ -19,7 +23,14 @@ std::unique_ptr<tmpl::WizardPage> PageFactory::createPage(int16_t step)
         return std::make_unique<InspDataForm>(module());
     case tmpl::wsProbe:
         return std::make_unique<ProbeForm>(module());
+    case tmpl::wsSetup:
+        return std::make_unique<SetupForm>(module());
+    case tmpl::wsLocation:
+        return std::make_unique<LocationForm>(module());
+    case tmpl::wsSviw:
+        return std::make_unique<SviwForm>(module());
     case esRoot:
+        return std::make_unique<frmRoot>(module());
     case esInsp:
         return nullptr;
     default:

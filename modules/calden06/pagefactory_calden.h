@@ -1,7 +1,8 @@
 #pragma once
-// The expert module's pages: its own object, inspection-data and probe
-// pages, the template's for steps 5 to 8; the pre-set-up page (9) and the
-// on-line imaging window (10) have no page yet.
+// The expert module's pages: its own object, inspection-data, probe and
+// set-up pages, location and swivel monitors and raw-data B-scan pre-set-up
+// page (9), the template's coupling monitor (6); the on-line imaging window
+// (10) has no page yet.
 #include <pagefactory.h>
 
 namespace calden06 {

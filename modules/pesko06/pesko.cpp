@@ -1,5 +1,7 @@
 #include "pesko.h"
 #include "ppform_pesko.h"
+#include "settings_pesko.h"
+#include "tfdgain_pesko.h"
 
 #include "frmback_pesko.h"
 #include "interface/pesko06.h"
@@ -138,6 +140,8 @@ Pesko06Module::Pesko06Module() : tmpl::Module(peskoIdentity())
     // usePostProcessingWindow wraps what is set before it.
     showPostProcessing = [](tmpl::Reader&) { return false; };
     usePostProcessingWindow([](tmpl::Module& m) { return std::make_unique<PPForm>(m); });
+    showGainDialog = ShowGainDialog;
+    showSettingsDialog = ShowSettingsDialog;
 }
 
 void Pesko06Module::usePostProcessingWindow(std::function<std::unique_ptr<tmpl::PPWindow>(tmpl::Module&)> make)

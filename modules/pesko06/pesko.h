@@ -22,6 +22,10 @@ struct Pesko06Context {
     float TfdSettingsProbeDelay = 0;
     float TfdSettingsBase = 0;
     int16_t TfdSettingsResult = 0;
+    // The settings dialog's chosen steps (indices into its step tables), kept between openings.
+    int16_t TfdVelocityStepIndex = 0;
+    int16_t TfdBaseStepIndex = 0;
+    int16_t TfdDelayStepIndex = 0;
     // The stored scan is in inches (set when its data reached the window's map).
     int16_t TfdInchUnits = 0;
     // The gain dialog's start value and result in dB (12: cancelled), and the

@@ -1,6 +1,7 @@
 #include "ppform_pesko.h"
 
 #include "pesko.h"
+#include "ppinfo_pesko.h"
 
 #include <module1.h>
 #include <pagelook.h>
@@ -14,6 +15,7 @@
 #include <forms/msgbox.h>
 #include <forms/screen.h>
 #include <forms/timer.h>
+#include <gdi/color.h>
 #include <outside/tofd/interface/tofdpp.h>
 #include <print/printer.h>
 #include <vb/format.h>
@@ -107,6 +109,7 @@ void PPForm::design()
 {
     setCaption(QString());
     setBorderStyle(forms::vbFixedDialog);
+    setBackColor(gdi::RGB(192, 192, 192));
     setScaleMode(forms::vbPixels);
     Move(Left(), Top(), 640 * forms::kTwipsPerPixel, 480 * forms::kTwipsPerPixel);
 
@@ -121,15 +124,7 @@ void PPForm::design()
         return a;
     };
     mnuFile = menu("mnuFile", "File", nullptr);
-    designPrintTo(mnuFile);
-    mnuPrint = menu("mnuPrint", "Print", mnuFile);
-    mnuPrintGraphics = menu("mnuPrintGraphics", "Current Map", mnuPrint);
-    mnuPrintAll = menu("mnuPrintAll", "All", mnuPrint);
-    mnuPrintAll->setVisible(false);
-    mnuSep2 = menu("mnuSep2", "-", mnuFile);
-    mnuExit = menu("mnuExit", "Exit", mnuFile);
-
-    mnuSnap = menu("mnuSnap", "Snapshots", nullptr);
+    mnuSnap = menu("mnuSnap", "Snapshots", mnuFile);
     mnuSnapAdd = menu("mnuSnapAdd", "Add Snapshot", mnuSnap);
     mnuRestoreSnap = menu("mnuRestoreSnap", "Restore Snapshot", mnuSnap);
     mnuSnapRestore = array("mnuSnapRestore", mnuRestoreSnap, {"Snapshot 1"});
@@ -137,6 +132,13 @@ void PPForm::design()
     mnuSnapDelete = array("mnuSnapDelete", mnuDelSnap, {"Snapshot 1"});
     mnuRestoreSnap->setVisible(false);
     mnuDelSnap->setVisible(false);
+    designPrintTo(mnuFile);
+    mnuPrint = menu("mnuPrint", "Print", mnuFile);
+    mnuPrintGraphics = menu("mnuPrintGraphics", "Current Map", mnuPrint);
+    mnuPrintAll = menu("mnuPrintAll", "All", mnuPrint);
+    mnuPrintAll->setVisible(false);
+    mnuSep2 = menu("mnuSep2", "-", mnuFile);
+    mnuExit = menu("mnuExit", "Exit", mnuFile);
 
     mnuView = menu("mnuView", "View", nullptr);
     mnuIData = menu("mnuIData", "Inspection Data", mnuView);
@@ -149,7 +151,7 @@ void PPForm::design()
     mnuCS = menu("mnuCS", "ColorScale", mnuView);
     mnuGray = menu("mnuGray", "Grayscale", mnuCS);
     mnuThermal = menu("mnuThermal", "Thermal", mnuCS);
-    mnuRectify = menu("mnuRectify", "Rectified", mnuView);
+    mnuRectify = menu("mnuRectify", "Rectified", mnuCS);
     mnuZoom = menu("mnuZoom", "Zoom", mnuView);
     mnuZoomOption = array("mnuZoomOption", mnuZoom, {"100%", "200%", "400%"});
     mnuTOFDDisplay = menu("mnuTOFDDisplay", "TOFD Display", mnuView);
@@ -157,7 +159,6 @@ void PPForm::design()
     mnuTOFDLogicSet = array("mnuTOFDLogicSet", mnuTOFDLogic, {"Negative", "Positive"});
     mnuTOFDRange = menu("mnuTOFDRange", "Contrast", mnuTOFDDisplay);
     mnuTOFDRangeSet = array("mnuTOFDRangeSet", mnuTOFDRange, {"Natural", "Soft", "Sharp"});
-    mnuFlip = menu("mnuFlip", "Flip Horizontal", mnuView);
 
     mnuParams = menu("mnuParams", "Parameters", nullptr);
     mnuChangeParams = menu("mnuChangeParams", "Change...", mnuParams);
@@ -175,7 +176,7 @@ void PPForm::design()
     onOff("mnuStraight", "Straightening", "mnuStraightOn", "mnuStraightOff", mnuStraight, mnuStraightOn,
           mnuStraightOff);
     onOff("mnuGain", "Change Gain", "mnuCGOn", "mnuCGOff", mnuGain, mnuCGOn, mnuCGOff);
-    onOff("mnuRecover", "Recover A-Scan", "mnuRecOn", "mnuRecOff", mnuRecover, mnuRecOn, mnuRecOff);
+    mnuFlip = menu("mnuFlip", "Flip Horizontal", mnuEdit);
 
     mnuMeas = menu("mnuMeas", "Measurements", nullptr);
     mnuMeasAdd = menu("mnuMeasAdd", "Add Measure", mnuMeas);
@@ -183,14 +184,21 @@ void PPForm::design()
     mnuMeasH = menu("mnuMeasH", "Height", mnuMeasAdd);
     mnuClearLast = menu("mnuClearLast", "Clear Last", mnuMeas);
     mnuClearAll = menu("mnuClearAll", "Clear All", mnuMeas);
+    mnuRecover = menu("mnuRecover", "Recover A-Scan", nullptr);
+    mnuRecOn = menu("mnuRecOn", "ON", mnuRecover);
+    mnuRecOff = menu("mnuRecOff", "OFF", mnuRecover);
 
     // ---- the map, the read-outs, the file name
-    ctrlTOFD = tmpl::placeControlAt(*this, QString::fromLatin1(tofd::kTofdPPProgId), QStringLiteral("ctrlTOFD"), 0,
-                                    24, 640, 420);
+    ctrlTOFD = tmpl::placeControlAt(*this, QString::fromLatin1(tofd::kTofdPPProgId), QStringLiteral("ctrlTOFD"), 203,
+                                    1, 436, 440);
     com::connectEvents(com::qobjectOf(ctrlTOFD.get()), this, u"ctrlTOFD");
-    auto label = [this](const char* name, double left, double top, double width) {
+    forms::FontDesc readout = tmpl::boldFont(QStringLiteral("MS Sans Serif"), 9.75f);
+    readout.Charset = 204;
+    auto label = [&](const char* name, double left, double top, double width) {
         auto* l = add<forms::Label>(QString::fromLatin1(name));
         l->Move(left, top, width, 16);
+        l->setAlignment(forms::vbCenter);
+        l->setFont(readout);
         l->setVisible(false);
         return l;
     };
@@ -207,13 +215,38 @@ void PPForm::design()
     forms::FontDesc font = tmpl::boldFont(QStringLiteral("MS Sans Serif"), 8.25f);
     font.Charset = 204;
     Label1->setFont(font);
-    Label1->Move(0, 446, 640, 18);
+    Label1->Move(0, 423, 202, 18);
 
     tmrSettings = add<forms::Timer>(QStringLiteral("tmrSettings"));
     tmrSettings->setInterval(50);
     tmrSettings->setEnabled(false);
     connect(tmrSettings, &forms::Timer::Tick, this, &PPForm::tmrSettings_Tick);
     placeMenuPainter();
+
+    const std::pair<forms::Menu*, void (PPForm::*)()> commands[] = {
+        {mnuSnapAdd, &PPForm::mnuSnapAdd_Click},       {mnuGray, &PPForm::mnuGray_Click},
+        {mnuThermal, &PPForm::mnuThermal_Click},       {mnuRectify, &PPForm::mnuRectify_Click},
+        {mnuObject, &PPForm::mnuObject_Click},         {mnuData, &PPForm::mnuData_Click},
+        {mnuInstr, &PPForm::mnuInstr_Click},           {mnuProbe, &PPForm::mnuProbe_Click},
+        {mnuInspSetup, &PPForm::mnuInspSetup_Click},   {mnuChangeParams, &PPForm::mnuChangeParams_Click},
+        {mnuMark, &PPForm::mnuMark_Click},             {mnuLinOn, &PPForm::mnuLinOn_Click},
+        {mnuLinOff, &PPForm::mnuLinOff_Click},         {mnuLatOn, &PPForm::mnuLatOn_Click},
+        {mnuLatOff, &PPForm::mnuLatOff_Click},         {mnuStraightOn, &PPForm::mnuStraightOn_Click},
+        {mnuStraightOff, &PPForm::mnuStraightOff_Click}, {mnuCGOn, &PPForm::mnuCGOn_Click},
+        {mnuCGOff, &PPForm::mnuCGOff_Click},           {mnuFlip, &PPForm::mnuFlip_Click},
+        {mnuMeasL, &PPForm::mnuMeasL_Click},           {mnuMeasH, &PPForm::mnuMeasH_Click},
+        {mnuClearLast, &PPForm::mnuClearLast_Click},   {mnuClearAll, &PPForm::mnuClearAll_Click},
+        {mnuRecOn, &PPForm::mnuRecOn_Click},           {mnuRecOff, &PPForm::mnuRecOff_Click},
+        {mnuExit, &PPForm::mnuExit_Click},           {mnuPrintGraphics, &PPForm::mnuPrintGraphics_Click},
+        {mnuPrintAll, &PPForm::mnuPrintAll_Click},
+    };
+    for (const auto& [item, handler] : commands)
+        connect(item, &forms::Control::Click, this, handler);
+    mnuSnapRestore->connectAll(&forms::Control::Click, [this](int i) { mnuSnapRestore_Click(i); });
+    mnuSnapDelete->connectAll(&forms::Control::Click, [this](int i) { mnuSnapDelete_Click(i); });
+    mnuZoomOption->connectAll(&forms::Control::Click, [this](int i) { mnuZoomOption_Click(i); });
+    mnuTOFDLogicSet->connectAll(&forms::Control::Click, [this](int i) { mnuTOFDLogicSet_Click(i); });
+    mnuTOFDRangeSet->connectAll(&forms::Control::Click, [this](int i) { mnuTOFDRangeSet_Click(i); });
 }
 
 QStringList PPForm::printMenuItems() const
@@ -351,10 +384,253 @@ void PPForm::askSettings()
 
 void PPForm::tmrSettings_Tick()
 {
-    // The settings dialog opens from here once the module has it.
+    if (!tmrSettings->Enabled())
+        return;
     tmrSettings->setEnabled(false);
+    Pesko06Context& ctx = peskoModule().pesko();
+    ctx.TfdSettingsVelocity = getSingle(u"Velocity");
+    ctx.TfdSettingsProbeDelay = getSingle(u"ProbeDelay");
+    ctx.TfdSettingsBase = getSingle(u"ProbeBase");
+    const float velocity = ctx.TfdSettingsVelocity, delay = ctx.TfdSettingsProbeDelay, base = ctx.TfdSettingsBase;
+    ctx.TfdSettingsResult = 2;
     if (auto& open = peskoModule().showSettingsDialog)
         open(*this);
+    if (ctx.TfdSettingsResult == 2
+        || (ctx.TfdSettingsVelocity == velocity && ctx.TfdSettingsProbeDelay == delay && ctx.TfdSettingsBase == base))
+        return;
+    vb::Variant args[] = {ctx.TfdSettingsBase, ctx.TfdSettingsVelocity, ctx.TfdSettingsProbeDelay};
+    if (vb::CBool(com::invokeByRef(map(), u"ApplySettings", com::CallKind::Method, args))) {
+        mnuMeas->setEnabled(true);
+        mnuLin->setEnabled(true);
+        return;
+    }
+    for (forms::Menu* m : {mnuLat, mnuStraight, mnuRecover, mnuGain, mnuMark})
+        m->setEnabled(true);
+    tick(mnuLinOn, mnuLinOff, false);
+    mnuMeas->setEnabled(false);
+    mnuLin->setEnabled(false);
+    askSettings();
+}
+
+// ---------------------------------------------------------------- layout and commands
+
+void PPForm::Form_Resize()
+{
+    forms::Control& map = *controlNamed(QStringLiteral("ctrlTOFD"));
+    map.Move(ScaleWidth() - 1 - map.Width(), 1);
+    Label1->Move(0, map.Top() + map.Height() - Label1->Height(), map.Left());
+    lblLength->Move(1, 1, map.Left() - 2);
+    lblLMeas->Move(1, 1, lblLength->Width() / 2);
+    lblDLMeas->Move(lblLMeas->Left() + lblLMeas->Width(), 1, lblLength->Width() - lblLMeas->Width());
+    lblHMeas->Move(1, lblLength->Top() + lblLength->Height(), lblLength->Width() / 2);
+    lblDHMeas->Move(lblDLMeas->Left(), lblHMeas->Top(), lblDLMeas->Width());
+    lblHMeasT->Move(1, lblHMeas->Top() + lblHMeas->Height(), lblLength->Width() / 2);
+    lblDHMeasT->Move(lblDLMeas->Left(), lblHMeasT->Top(), lblDLMeas->Width());
+    RefreshMenuBar();
+}
+
+std::unique_ptr<tmpl::PPInfoPage> PPForm::newPage(tmpl::PPPage page)
+{
+    switch (page) {
+    case tmpl::PPPage::Probe: return std::make_unique<PPProbe>(m_module);
+    case tmpl::PPPage::Setup: return std::make_unique<PPSetup>(m_module);
+    default: return PPWindow::newPage(page);
+    }
+}
+
+void PPForm::let(QStringView member, const vb::Variant& value)
+{
+    const vb::Variant args[] = {value};
+    com::invoke(map(), member, com::CallKind::Let, args);
+}
+
+vb::Variant PPForm::call(QStringView member, std::initializer_list<vb::Variant> args)
+{
+    return com::invoke(map(), member, com::CallKind::Method, std::span<const vb::Variant>(args.begin(), args.size()));
+}
+
+int16_t PPForm::belowLength() const
+{
+    return int16_t(vb::Round(lblLength->Top() + lblLength->Height()));
+}
+
+void PPForm::openPanel(QStringView member, int16_t y)
+{
+    call(member, {int32_t(hWnd()), anchorX(), y});
+}
+
+void PPForm::showEmpty(std::initializer_list<forms::Label*> labels)
+{
+    for (forms::Label* l : labels) {
+        l->setCaption(QString());
+        l->setVisible(true);
+    }
+}
+
+void PPForm::tickZoomOption(int16_t index)
+{
+    const int16_t last = std::min<int16_t>(getInt(u"ZoomMaxIndex"), 2);
+    for (int16_t i = 0; i <= last; ++i)
+        (*mnuZoomOption)(i)->setChecked(false);
+    if (mnuZoomOption->exists(index))
+        (*mnuZoomOption)(index)->setChecked(true);
+}
+
+void PPForm::enableForLinearized(bool linearized)
+{
+    for (forms::Menu* m : {mnuLat, mnuStraight, mnuRecover, mnuGain, mnuMark})
+        m->setEnabled(!linearized);
+    tick(mnuLinOn, mnuLinOff, linearized);
+    if (mnuZoom->Visible())
+        mnuZoom->setEnabled(!linearized);
+}
+
+void PPForm::mnuSnapAdd_Click() { call(u"SnapshotAdd"); }
+void PPForm::mnuSnapRestore_Click(int Index) { call(u"SnapshotRestore", {int16_t(Index + 1)}); }
+void PPForm::mnuSnapDelete_Click(int Index) { call(u"SnapshotDelete", {int16_t(Index + 1)}); }
+
+void PPForm::mnuGray_Click()
+{
+    let(u"Palette", int16_t(0));
+    mnuGray->setChecked(true);
+    mnuThermal->setChecked(false);
+}
+
+void PPForm::mnuThermal_Click()
+{
+    let(u"Palette", int16_t(1));
+    mnuGray->setChecked(false);
+    mnuThermal->setChecked(true);
+}
+
+void PPForm::mnuRectify_Click()
+{
+    let(u"Rectified", vb::Bool(!getBool(u"Rectified")));
+    mnuRectify->setChecked(getBool(u"Rectified"));
+}
+
+void PPForm::mnuObject_Click() { ShowInfoPage(tmpl::PPPage::Object); }
+void PPForm::mnuData_Click() { ShowInfoPage(tmpl::PPPage::InspData); }
+void PPForm::mnuInstr_Click() { ShowInfoPage(tmpl::PPPage::Instrument); }
+void PPForm::mnuProbe_Click() { ShowInfoPage(tmpl::PPPage::Probe); }
+void PPForm::mnuInspSetup_Click() { ShowInfoPage(tmpl::PPPage::Setup); }
+
+void PPForm::mnuZoomOption_Click(int Index)
+{
+    let(u"ZoomIndex", int16_t(Index));
+    tickZoomOption(int16_t(Index));
+}
+
+void PPForm::mnuTOFDLogicSet_Click(int Index)
+{
+    (*mnuTOFDLogicSet)(Index)->setChecked(true);
+    (*mnuTOFDLogicSet)(1 - Index)->setChecked(false);
+    let(u"ReportValueF", int16_t(Index));
+    call(u"Refresh", {int16_t(1)});
+    RefreshMenuBar();
+}
+
+void PPForm::mnuTOFDRangeSet_Click(int Index)
+{
+    let(u"ReportValueG", int16_t(Index));
+    const int16_t contrast = getInt(u"ReportValueG");
+    for (int i = 0; i <= 2; ++i)
+        (*mnuTOFDRangeSet)(i)->setChecked(i == contrast);
+    call(u"Refresh", {int16_t(1)});
+}
+
+void PPForm::mnuChangeParams_Click() { tmrSettings->setEnabled(true); }
+void PPForm::mnuMark_Click() { openPanel(u"MarkOn", 1); }
+
+void PPForm::mnuLinOn_Click()
+{
+    enableForLinearized(true);
+    call(u"LinearizeOn");
+}
+
+void PPForm::mnuLinOff_Click()
+{
+    enableForLinearized(false);
+    call(u"LinearizeOff");
+}
+
+void PPForm::mnuLatOn_Click()
+{
+    if (!getBool(u"LateralOn"))
+        openPanel(u"LateralWaveOn", 1);
+}
+
+void PPForm::mnuLatOff_Click()
+{
+    if (getBool(u"LateralOn"))
+        call(u"LateralWaveOff");
+}
+
+void PPForm::mnuStraightOn_Click()
+{
+    if (!getBool(u"StraighteningOn"))
+        openPanel(u"StraightenOn", 1);
+}
+
+void PPForm::mnuStraightOff_Click()
+{
+    if (getBool(u"StraighteningOn"))
+        call(u"StraightenOff");
+}
+
+void PPForm::mnuCGOn_Click()
+{
+    showEmpty({lblLength});
+    openPanel(u"GainChangeOn", belowLength());
+}
+
+void PPForm::mnuCGOff_Click() { call(u"GainChangeOff"); }
+
+void PPForm::mnuFlip_Click()
+{
+    tick(mnuStraightOn, mnuStraightOff, false);
+    tick(mnuLatOn, mnuLatOff, false);
+    enableForLinearized(false);
+    if (mnuZoom->Visible())
+        tickZoomOption(0);
+    call(u"FlipHorizontal");
+}
+
+void PPForm::mnuMeasL_Click()
+{
+    showEmpty({lblLMeas, lblDLMeas});
+    forms::DoEvents();
+    call(u"MeasureStart", {int32_t(tofd::LengthMeasure), int32_t(hWnd()), int16_t(vb::Round(lblLMeas->Left())),
+                           int16_t(vb::Round(lblLMeas->Top() + lblLMeas->Height()))});
+}
+
+void PPForm::mnuMeasH_Click()
+{
+    const bool linearized = getBool(u"Linearized");
+    showEmpty({lblLength, lblHMeas, lblDHMeas});
+    if (!linearized)
+        showEmpty({lblHMeasT, lblDHMeasT});
+    forms::Label* below = linearized ? lblHMeas : lblHMeasT;
+    vb::Variant args[] = {int32_t(tofd::HeightMeasure), int32_t(hWnd()), anchorX(),
+                          int16_t(vb::Round(below->Top() + below->Height()))};
+    com::invokeByRef(map(), u"MeasureStart", com::CallKind::Method, args);
+}
+
+void PPForm::mnuClearLast_Click() { call(u"ClearLastMark"); }
+void PPForm::mnuClearAll_Click() { call(u"ClearAllMarks"); }
+
+void PPForm::mnuRecOn_Click()
+{
+    showEmpty({lblLength});
+    openPanel(u"RecoveryOn", belowLength());
+}
+
+void PPForm::mnuRecOff_Click() { call(u"RecoveryOff"); }
+
+void PPForm::mnuExit_Click()
+{
+    if (m_reader)
+        m_reader->CloseModule();
 }
 
 // ---------------------------------------------------------------- the map's events
@@ -366,12 +642,11 @@ int16_t PPForm::anchorX() const
 
 void PPForm::ctrlTOFD_RecoverWindowPlace(int32_t& hWnd, int16_t& X, int16_t& Y)
 {
-    lblLength->setCaption(QString());
-    lblLength->setVisible(true);
+    showEmpty({lblLength});
     tick(mnuRecOn, mnuRecOff, true);
     hWnd = this->hWnd();
     X = anchorX();
-    Y = int16_t(vb::Round(lblLength->Top() + lblLength->Height()));
+    Y = belowLength();
 }
 
 void PPForm::ctrlTOFD_ToolWindowPlace(int32_t& hWnd, int16_t& X, int16_t& Y)

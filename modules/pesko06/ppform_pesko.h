@@ -7,11 +7,19 @@
 
 #include <forms/controlarray.h>
 
+#include <com/picture.h>
+
+#include <functional>
+
 namespace forms {
 class Label;
 class Menu;
 class Timer;
 } // namespace forms
+
+namespace reportprinter {
+class _ReportPrinter;
+}
 
 namespace pesko06 {
 
@@ -76,12 +84,62 @@ public slots:
     void ctrlTOFD_LengthMeasureAllowed(bool Allowed);
     void tmrSettings_Tick();
 
+    // ---- menu commands
+    void mnuSnapAdd_Click();
+    void mnuSnapRestore_Click(int Index);
+    void mnuSnapDelete_Click(int Index);
+    void mnuGray_Click();
+    void mnuThermal_Click();
+    void mnuRectify_Click();
+    void mnuObject_Click();
+    void mnuData_Click();
+    void mnuInstr_Click();
+    void mnuProbe_Click();
+    void mnuInspSetup_Click();
+    void mnuZoomOption_Click(int Index);
+    void mnuTOFDLogicSet_Click(int Index);
+    void mnuTOFDRangeSet_Click(int Index);
+    void mnuChangeParams_Click();
+    void mnuMark_Click();
+    void mnuLinOn_Click();
+    void mnuLinOff_Click();
+    void mnuLatOn_Click();
+    void mnuLatOff_Click();
+    void mnuStraightOn_Click();
+    void mnuStraightOff_Click();
+    void mnuCGOn_Click();
+    void mnuCGOff_Click();
+    void mnuFlip_Click();
+    void mnuMeasL_Click();
+    void mnuMeasH_Click();
+    void mnuClearLast_Click();
+    void mnuClearAll_Click();
+    void mnuRecOn_Click();
+    void mnuRecOff_Click();
+    void mnuExit_Click();
+    void mnuPrintGraphics_Click();
+    void mnuPrintAll_Click();
+
+public:
+    // ---- the report pages, appended to the document m_report composes
+    void PrintInspectionDataPage();
+    void PrintMapPage();
+    void PrintPageFooter();
+    void PrintPageHeader();
+    void PrintSnapshotPage(int16_t Snapshot);
+    // The map picture's size on the page (mm) and whether its page is landscape.
+    float m_printWidth = 0, m_printHeight = 0;
+    bool m_landscape = false;
+    int16_t m_pageCount = 0;
+
 protected:
     // The unit text of the stored scan ("mm" or "in"): the Reader's.
     virtual QString fileUnit() const;
     void design() override;
     void Form_Load() override;
     QStringList printMenuItems() const override;
+    void Form_Resize() override;
+    std::unique_ptr<tmpl::PPInfoPage> newPage(tmpl::PPPage page) override;
 
 private:
     void SetCaptions();
@@ -98,8 +156,24 @@ private:
     void askSettings();
     void tick(forms::Menu* on, forms::Menu* off, bool state);
     void enableProcessingMenus(bool on);
-    // The small windows' anchor below lblLength.
+    // The small windows' anchor over lblLength, and the row just below it.
     int16_t anchorX() const;
+    int16_t belowLength() const;
+    void let(QStringView member, const vb::Variant& value);
+    vb::Variant call(QStringView member, std::initializer_list<vb::Variant> args = {});
+    // The map opens its small panel at (anchor, y).
+    void openPanel(QStringView member, int16_t y);
+    void showEmpty(std::initializer_list<forms::Label*> labels);
+    // Linearisation's enable list (the three processing menus, gain, mark, zoom while shown).
+    void enableForLinearized(bool linearized);
+    void tickZoomOption(int16_t index);
+
+    // The map size rule for picture p; with landscape, the page may turn (min: the least height).
+    void sizeMap(const com::Ref<com::IPicture>& p, bool landscape, float minHeight);
+    com::Ref<com::IPicture> picture(QStringView member) const;
+    // Both print commands: the document composed by compose, printed, the window restored.
+    void printReport(const std::function<void(reportprinter::_ReportPrinter&)>& compose);
+    void pointLines(reportprinter::_ReportPrinter& r, int16_t index);
 
     QObject* m_map = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "module1.h"
 #include "pagelook.h"
 #include "reader.h"
+#include "reportpages.h"
 
 #include <com/dispatch.h>
 #include <com/events.h>
@@ -541,7 +542,7 @@ void PPForm::Fenwright1_ProcessingDone(int32_t)
         };
         op(u"NewDocument");
         letAlign(2);
-        setFont(u"Size", 18.0f);
+        setFont(u"Size", reportStyle().processingTitleSize);
         setFont(u"Underline", vb::True);
         setFont(u"Name", QStringLiteral("Times New Roman"));
         op(u"PrintText", {QStringLiteral("Sorvik 2006 Inspection Report - Postprocessing Page")});

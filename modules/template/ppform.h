@@ -37,6 +37,7 @@ namespace tmpl {
 
 class Reader;
 struct ViewPageStyle;
+struct ViewSource;
 
 // What the image commands call on the imaging control, by name, and the codes
 // they pass (the volume imaging control's by default).
@@ -250,6 +251,9 @@ protected:
     // How Fenwright1_PrintPage sizes the view and ends (ppprint.cpp; the
     // template's: sizes cut down to whole millimetres, the menu bar repainted).
     virtual ViewPageStyle viewPageStyle() const;
+    // The view page of a view (0 pattern … 3 end) that the control handed
+    // with its print event.
+    void PrintViewPageFrom(int32_t View, bool Flag, const ViewSource& source);
 
     // The print items shown for the normal mode, then the printers and paper.
     void InitPrinters() override;

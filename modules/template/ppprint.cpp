@@ -112,6 +112,11 @@ void PPForm::Fenwright1_PrintPage(int32_t View, int32_t Flag)
     withPages(*this, [&](ReportPages& p) { p.PrintViewPage(View, Flag != 0, viewPageStyle()); });
 }
 
+void PPForm::PrintViewPageFrom(int32_t View, bool Flag, const ViewSource& source)
+{
+    withPages(*this, [&](ReportPages& p) { p.PrintViewPage(View, Flag, viewPageStyle(), &source); });
+}
+
 ViewPageStyle PPForm::viewPageStyle() const
 {
     return {};

@@ -185,7 +185,7 @@ void ReportPages::prr()
     r.NewLine();
     r.NewLine();
 
-    r.PrintText(text(249) + value(u"WeldLength") + u' ' + unit());
+    r.PrintText(text(249) + value(m_style.firstGeometryValue) + u' ' + unit());
     r.NewLine();
     r.PrintText(text(250) + value(u"WeldWidth") + unit());
     r.NewLine();
@@ -380,7 +380,7 @@ bool ReportPages::printOut(const QString& title)
     return bool(ok);
 }
 
-void ReportPages::dataTable(float tableFontSize)
+void ReportPages::dataTable(float tableFontSize, bool graphicsPage)
 {
     auto& r = m_report;
     r.AddTable(mm({15}), mm({80, 80}), AlignLeft);
@@ -393,6 +393,7 @@ void ReportPages::dataTable(float tableFontSize)
         case D::Stored: return label + value(l.param) + unit();
         case D::Half: return label + rounded(number(l.param) / 2.0, 1);
         case D::Degrees: return label + value(l.param) + QStringLiteral(" deg");
+        case D::Tenths: return label + rounded(number(l.param), 1);
         }
         return label;
     };
@@ -403,7 +404,10 @@ void ReportPages::dataTable(float tableFontSize)
             texts << line(l);
         cellLines(texts);
     };
-    cell(1, m_style.dataLeft);
+    std::vector<ReportStyle::DataLine> left = m_style.dataLeft;
+    if (graphicsPage)
+        left.insert(left.end(), m_style.graphicsLeftExtra.begin(), m_style.graphicsLeftExtra.end());
+    cell(1, left);
     cell(2, m_style.dataRight);
 }
 
@@ -446,7 +450,7 @@ void ReportPages::multiEchoLine()
     m_report.NewLine();
 }
 
-void ReportPages::siteLines()
+void ReportPages::siteLines(bool closingGap)
 {
     auto& r = m_report;
     r.PrintText(text(106) + value(u"InspSite"));
@@ -455,7 +459,8 @@ void ReportPages::siteLines()
     r.NewLine();
     r.PrintText(text(253) + value(u"Inspector"));
     r.NewLine();
-    r.NewLine();
+    if (closingGap)
+        r.NewLine();
     r.PrintText(text(254));
     r.NewLine();
 }
@@ -512,7 +517,7 @@ void ReportPages::PrintResults(bool WholeReport)
     r.PrintText(text(103) + value(u"Date"));
     r.NewLine();
     r.PrintText(text(244) + value(u"JobNo"));
-    dataTable(m_style.graphicsTableSize);
+    dataTable(m_style.graphicsTableSize, true);
     r.NewLine();
     r.NewLine();
     dacNotes();
@@ -523,7 +528,7 @@ void ReportPages::PrintResults(bool WholeReport)
     printOut(m_style.graphicsPrintOutTitle);
 }
 
-void ReportPages::PrintViewPage(int32_t View, bool Flag, const ViewPageStyle& style)
+void ReportPages::PrintViewPage(int32_t View, bool Flag, const ViewPageStyle& style, const ViewSource* source)
 {
     if (!m_window.printersPresent())
         return;
@@ -543,7 +548,12 @@ void ReportPages::PrintViewPage(int32_t View, bool Flag, const ViewPageStyle& st
 
     QObject* control = m_window.imagingControl();
     vb::Variant size[] = {int32_t(0), int32_t(0), int32_t(0)};
-    com::invokeByRef(control, u"PrintView", com::CallKind::Method, size);
+    if (source) {
+        size[0] = source->width;
+        size[1] = source->height;
+    } else {
+        com::invokeByRef(control, u"PrintView", com::CallKind::Method, size);
+    }
     const int32_t W = size[0].toLong(), H = size[1].toLong();
     const com::Ref<com::IPicture> scale = m_window.colourScalePicture();
     // A page without a view to hold is not started: an unknown view, the end
@@ -558,8 +568,12 @@ void ReportPages::PrintViewPage(int32_t View, bool Flag, const ViewPageStyle& st
     pic->setBorderStyle(0);
     pic->Move(pic->Left(), pic->Top(), W, H);
     pic->setAutoRedraw(true);
-    vb::Variant draw[] = {W, H, pic->hDC()};
-    com::invokeByRef(control, u"PrintView", com::CallKind::Method, draw);
+    if (source) {
+        forms::BitBlt(pic->hDC(), 0, 0, W, H, source->dc, 0, 0, forms::SRCCOPY);
+    } else {
+        vb::Variant draw[] = {W, H, pic->hDC()};
+        com::invokeByRef(control, u"PrintView", com::CallKind::Method, draw);
+    }
 
     r.NewDocument();
     r.SetPage(paperFlag(), 25, 20, 20, 20);
@@ -683,14 +697,14 @@ void ReportPages::PrintProcessingPage()
     r.NewLine();
     dacNotes();
     multiEchoLine();
-    siteLines();
+    siteLines(m_style.processingClosingGap);
 
     QObject* control = m_window.imagingControl();
-    const int n = std::clamp(int(get(control, u"PointCount").toLong()), 0, 10);
+    const int n = m_style.pointPages ? std::clamp(int(get(control, u"PointCount").toLong()), 0, 10) : 0;
     if (n > 0) {
         const auto t = r.TableFont();
         const auto pointTitle = [&] {
-            f->setSize(18);
+            f->setSize(m_style.processingTitleSize);
             f->setName(kReportFont);
             f->setUnderline(vb::True);
             r.setAlign(AlignCentre);
@@ -736,6 +750,8 @@ void ReportPages::PrintProcessingPage()
         }
     }
     fileLine();
+    if (n > 0 && m_style.cellAlignAfterPoints)
+        r.CellAlign(0);
     printOut(m_style.processingPrintOutTitle);
 }
 

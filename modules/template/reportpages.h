@@ -80,6 +80,7 @@ struct ReportStyle {
             Stored,  // as stored, the unit directly after it
             Half,    // half the value rounded to 1 decimal (the skip number)
             Degrees, // as stored and " deg"
+            Tenths,  // rounded to 1 decimal, no unit
         };
         int text = 0;
         QString param;
@@ -107,6 +108,8 @@ struct ReportStyle {
         {257, QStringLiteral("ScanIndex"), DataLine::Rounded},
         {307, QStringLiteral("ProbeAngle"), DataLine::Degrees},
     };
+    // Lines the graphics page adds to the left cell (none in the template's).
+    std::vector<DataLine> graphicsLeftExtra;
     float graphicsTableSize = 10, processingTableSize = 8;
     // The multi-echo line as text 126 " = " text 128 (the template's: 128 = 126).
     bool multiEchoValueFirst = false;
@@ -120,6 +123,21 @@ struct ReportStyle {
     // Letter paper on the graphics and post-processing pages as the truth
     // value True (-1); false: as the paper number 1.
     bool letterAsTrue = true;
+    // The parameter of the first page's first geometry line (text 249).
+    QString firstGeometryValue = QStringLiteral("WeldLength");
+    // The post-processing page: an empty line before the closing line of the
+    // signature block, and CellAlign(0) after the footer of point pages.
+    bool processingClosingGap = true;
+    bool cellAlignAfterPoints = false;
+    // The post-processing page followed by the pages of the imaging
+    // control's A-scan points.
+    bool pointPages = true;
+};
+
+// The view a module's imaging control hands with its print event: its size
+// in pixels and the device context that holds it.
+struct ViewSource {
+    int32_t width = 0, height = 0, dc = 0;
 };
 
 // The report pages; a module's report class derives from it and uses its
@@ -136,7 +154,9 @@ public:
     void PrintInstrumentPage(Reader& TheReader);
     virtual void PrintResults(bool WholeReport);
     // The imaging control's print-page event: one page with the view, printed at once.
-    void PrintViewPage(int32_t View, bool Flag, const ViewPageStyle& style = {});
+    // View 0 … 3 (pattern, top, side, end). With a source the page takes the
+    // view from its device context; without, the control is asked for it.
+    void PrintViewPage(int32_t View, bool Flag, const ViewPageStyle& style = {}, const ViewSource* source = nullptr);
     // The post-processing page and, when points were added, their pages.
     virtual void PrintProcessingPage();
 
@@ -161,10 +181,10 @@ protected:
     // control, captureByCopy), through a hidden picture on the window.
     com::Ref<com::IPicture> captureView();
     // The weld and scan data table of the graphics and post-processing pages.
-    void dataTable(float tableFontSize);
+    void dataTable(float tableFontSize, bool graphicsPage = false);
     void dacNotes();
     void multiEchoLine();
-    void siteLines();
+    void siteLines(bool closingGap = true);
     void fileLine();
     QString radiusCaption() const;
     void cellLines(const QStringList& lines);

@@ -7,6 +7,8 @@
 // scan set-up page (closed by Escape as well).
 #include <ppform.h>
 
+#include <array>
+
 namespace trask06 {
 
 class PPForm : public tmpl::PPForm {
@@ -24,6 +26,13 @@ public slots:
     void Fenwright1_ViewChanged();
     void Fenwright1_PointsChanged();
     void Fenwright1_ProfilingChanged();
+    // The read-outs of Frame2: a measured point (X from the weld centre),
+    // a cleared measurement, the profile cursor.
+    void Fenwright1_MeasureReadout(int32_t Axis, int32_t Second);
+    void Fenwright1_MeasureReset(int32_t Axis, int16_t Keep);
+    void Fenwright1_CursorReadout();
+    // One view (1 pattern … 4 end) on a page of its own, as the control hands it.
+    void Fenwright1_PrintPage(int32_t View, int16_t Note, int32_t Width, int32_t Height, int32_t hDC);
 
 protected:
     QString imagingProgId() const override;
@@ -32,6 +41,13 @@ protected:
     bool offersRealShape() const override { return false; }
     bool pointAreas() const override { return false; }
     std::unique_ptr<tmpl::PPInfoPage> newPage(tmpl::PPPage page) override;
+    tmpl::ReportStyle reportStyle() const override;
+    tmpl::ViewPageStyle viewPageStyle() const override;
+
+private:
+    float halfWeldWidth() const;
+    // The first point's value per axis as its box shows it, rounded.
+    std::array<double, 3> m_firstPoint{};
 };
 
 // Makes the module open its stored inspections in this window.

@@ -5,6 +5,7 @@
 #include "pagefactory_vendal.h"
 
 #include <icons.h>
+#include <ppform.h>
 
 #include <QPainter>
 #include <QPainterPath>
@@ -127,6 +128,12 @@ tmpl::ModuleIdentity makeIdentity()
     for (const QString& n : id.fileRecords + id.fileTailRecords)
         id.readerParams.push_back({n, id.row(n)->type});
     id.readerParams.push_back({QStringLiteral("Coloring"), ptText});
+    // Files of layout 1 and 2 end their tail records with PipeDiameter.
+    for (const auto& [name, before] : {std::pair{"InspMethod", 1}, std::pair{"ColorsNum", 255},
+                                       std::pair{"ColStart", 1}, std::pair{"ColInt", 1}, std::pair{"CSMode", 0}})
+        id.recordsSince.push_back({QString::fromLatin1(name), 3, vb::Variant(int16_t(before))});
+    // An imported colour scale is stored for every user alike.
+    id.userScaleCopy = false;
     return id;
 }
 
@@ -143,6 +150,37 @@ Vendal06Module::Vendal06Module(tmpl::ModuleIdentity identity) : tmpl::Module(std
     // The wizard with the module's controller and pages.
     showWizard = ShowWizard;
     makePageFactory = MakePageFactory;
+    // The window of the stored method: the template's opening, the window
+    // made for the method that the Reader read.
+    tmpl::UsePostProcessingWindow(*this, [this](tmpl::Module& m) { return makeWindow(m, openingMethod_); });
+    const auto open = showPostProcessing;
+    showPostProcessing = [this, open](tmpl::Reader& r) {
+        vendal_.ImageDataLoaded = vb::False;
+        if (!makeWindow)
+            return true; // no window: nothing opens
+        const tmpl::InspParam* method = r.InspMethod();
+        openingMethod_ = method ? method->integer() : int16_t(imPulseEcho);
+        const bool shown = open(r);
+        // The window the stored-data views enable again when they close.
+        vendal_.ActivePPForm = shown ? qobject_cast<forms::Form*>(postProcessingWindow.get()) : nullptr;
+        return shown;
+    };
+}
+
+int16_t PRModeOf(float dacMode, float dacPoints)
+{
+    if (vb::CInt(dacPoints) < 2)
+        return 0;
+    const int16_t mode = vb::CInt(dacMode);
+    return mode == 3 ? int16_t(1) : mode;
+}
+
+void Reader::GetPRMode(int16_t& Mode) const
+{
+    float mode = 0, points = 0;
+    GetPRParam(40, mode);
+    GetPRParam(41, points);
+    Mode = PRModeOf(mode, points);
 }
 
 void Vendal06Module::resetContext()

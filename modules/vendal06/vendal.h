@@ -7,6 +7,18 @@
 
 #include <controls/input/lornet/interface/lornet.h>
 
+#include <QPointer>
+#include <array>
+#include <functional>
+#include <memory>
+
+namespace forms {
+class Form;
+}
+namespace tmpl {
+class PPWindow;
+}
+
 namespace vendal06 {
 
 // The module-wide variables of the combined-scanning family.
@@ -16,6 +28,15 @@ struct Vendal06Context {
     // The on-line colour scale of the wizard, alive from the wizard's load
     // to the module's end; the data file stores its colour mode.
     com::Ref<lornet::_DLornet> Lornet1;
+    // -1 when the post-processing window's map control took the file's data.
+    vb::Bool ImageDataLoaded = vb::False;
+    // The post-processing window that the information pages enable again.
+    QPointer<forms::Form> ActivePPForm;
+    // The colour scale the colouring dialog works on.
+    com::Ref<lornet::_DLornet> CurrentColorScale;
+    // The table whose first entry the on-line windows hand to the maps'
+    // colourings; nothing of the module fills or reads it.
+    std::array<int32_t, 256> ColorTable{};
 };
 
 class Vendal06Module : public tmpl::Module {
@@ -28,8 +49,13 @@ public:
     // CSMode is the on-line colour scale's mode at the moment of saving.
     void writingTailRecords(tmpl::Inspector& inspector) override;
 
+    // The post-processing window of a method (1 pulse echo, else attenuation),
+    // made when a Reader opens a file; none: nothing opens.
+    std::function<std::unique_ptr<tmpl::PPWindow>(tmpl::Module&, int16_t method)> makeWindow;
+
 private:
     Vendal06Context vendal_;
+    int16_t openingMethod_ = 1;
 };
 
 // The module's identity and tables: the template's with the combined C-scan values.
@@ -40,9 +66,23 @@ Vendal06Module& vendalModule();
 // The family's variables of a module of this library (or of one built on it).
 Vendal06Context& vendalContext(tmpl::Module& module);
 
-// The module's Inspector and Reader are the template's: the getters of the
-// family's parameters are the parameter set's.
+// The module's Inspector is the template's: the getters of the family's
+// parameters are the parameter set's.
 using Inspector = tmpl::Inspector;
-using Reader = tmpl::Reader;
+
+// The module's Reader: the template's with the pulser-receiver mode the
+// stored DAC set-up gives.
+class Reader : public tmpl::Reader {
+    Q_OBJECT
+
+public:
+    explicit Reader(tmpl::Module& module = tmpl::thisModule()) : tmpl::Reader(module) {}
+
+    // 0 with fewer than two DAC points; else the DAC mode, 3 taken as 1.
+    Q_INVOKABLE void GetPRMode(int16_t& Mode) const;
+};
+
+// The mode of stored values P40 (DAC mode) and P41 (DAC points).
+int16_t PRModeOf(float dacMode, float dacPoints);
 
 } // namespace vendal06

@@ -4,12 +4,16 @@
 // switched to RF, F4 on the probe page ending the module; and the wizard on through the two
 // probes, the set-up and the location monitor, whose zero the simulated
 // probe fixes, on to the on-line view, where the simulated probe moved along
-// the weld builds a map and F12 saves it.
+// the weld builds a map and F12 saves it; the saved scan opened from the host
+// in the post-processing window, its settings changed through the dialog.
 #include "testsupport/buildfiles.h"
 #include "testsupport/libraries.h"
 #include "hostfixture.h"
+#include "testsupport/pdf.h"
 
 #include <com/dispatch.h>
+#include <forms/controls.h>
+#include <forms/menu.h>
 #include <registry/key.h>
 #include <system/paths.h>
 #include <system/setup.h>
@@ -30,7 +34,8 @@ protected:
             sys::layOutProgramFolder(QFileInfo(testsupport::builtLibrary(u"Pesko06.so")).absolutePath()).isEmpty());
         ASSERT_EQ(testsupport::registerInstalledLibraries({"Pesko06", "Dravik36", "Pirel35", "Graven", "Tumbrel",
                                                           "Yarrow", "Kestle35", "Brantle06", "Hollin", "Chimet",
-                                                          "Corvex2006", "Baskel2005", "Orwen", "Quillon"}),
+                                                          "Corvex2006", "Baskel2005", "Orwen", "Quillon", "Gastrow",
+                                                          "ReportPrinter"}),
                   "");
     }
     Pesko06Host() { reg::deleteTree(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Tofd"); }
@@ -66,6 +71,14 @@ protected:
         c->TrySetFocus();
         forms::test::click(*c);
         QCoreApplication::processEvents();
+    }
+    // The TOFD post-processing window while it is shown.
+    static forms::Form* postProcessing()
+    {
+        for (forms::Form* f : forms::Forms())
+            if (f->isLoaded() && f->window()->isVisible() && f->controlNamed(QStringLiteral("ctrlTOFD")))
+                return f;
+        return nullptr;
     }
     // The on-line view while it is shown.
     static forms::Form* onLineView()
@@ -215,6 +228,55 @@ TEST_F(Pesko06Host, TwoProbesTheSetUpTheZeroAndARecordedScanSaved)
     forms::test::advance(20);
     QCoreApplication::processEvents();
     EXPECT_FALSE(shell.module()) << "F4 ends the module";
+
+    // The saved scan opened from the host: Parameters > Change... opens the
+    // settings dialog; a changed velocity reaches the map, the menus follow.
+    ASSERT_TRUE(shell.open(kResults + u'\\' + files[0]));
+    forms::test::advance(100);
+    QCoreApplication::processEvents();
+    forms::Form* window = postProcessing();
+    ASSERT_NE(window, nullptr) << "the TOFD window";
+    EXPECT_EQ(static_cast<forms::Label*>(window->controlNamed(QStringLiteral("Label1")))->Caption(), files[0]);
+    auto* meas = static_cast<forms::Menu*>(window->controlNamed(QStringLiteral("mnuMeas")));
+    meas->setEnabled(false);
+    harness.whenModal([&](forms::Form& dialog) {
+        EXPECT_EQ(dialog.Caption(), QStringLiteral("Settings"));
+        forms::Control* box = dialog.controlNamed(QStringLiteral("Picture1"));
+        box->SetFocus();
+        key(dialog, forms::vbKeyUp);
+        forms::test::click(*dialog.controlNamed(QStringLiteral("Command3")));
+    });
+    static_cast<forms::Menu*>(window->controlNamed(QStringLiteral("mnuChangeParams")))->click();
+    forms::test::advance(100);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(harness.modalPending(), 0u) << "the dialog opened";
+    QObject* ppMap = window->controlNamed(QStringLiteral("ctrlTOFD"));
+    const QString log = vb::CStr(com::invoke(ppMap, u"CallLog", com::CallKind::Get));
+    EXPECT_TRUE(log.contains(QStringLiteral("ApplySettings"))) << log.toStdString();
+    EXPECT_TRUE(meas->Enabled()) << "the map took the settings";
+
+    // A snapshot added, then "All" on the "PDF" printer: the data, map and snapshot pages.
+    const size_t boxes = harness.boxes().shown().size();
+    static_cast<forms::Menu*>(window->controlNamed(QStringLiteral("mnuSnapAdd")))->click();
+    auto* all = static_cast<forms::Menu*>(window->controlNamed(QStringLiteral("mnuPrintAll")));
+    EXPECT_TRUE(all->Visible()) << "All offered once a snapshot exists";
+    const QStringList before = testsupport::pdfFiles();
+    all->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(harness.boxes().shown().size(), boxes) << "printed without a warning";
+    const QStringList after = testsupport::pdfFiles();
+    ASSERT_EQ(after.size(), before.size() + 1) << "one document";
+    QString added;
+    for (const QString& f : after)
+        if (!before.contains(f))
+            added = f;
+    QFile pdf(print::outputFolder() + u'/' + added);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_GE(testsupport::pdfPages(pdf.readAll()), 3);
+    static_cast<forms::Menu*>(window->controlNamed(QStringLiteral("mnuExit")))->click();
+    forms::test::advance(20);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(postProcessing(), nullptr);
 }
 
 } // namespace

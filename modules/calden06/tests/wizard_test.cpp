@@ -4,8 +4,12 @@
 // every step.
 #include "calden.h"
 #include "frmback_calden.h"
+#include "frmroot_calden.h"
 #include "pagefactory_calden.h"
+#include "locationform_calden.h"
 #include "probeform_calden.h"
+#include "setupform_calden.h"
+#include "sviwform_calden.h"
 #include "recordinginstrument.h"
 #include "textpages_calden.h"
 #include "wizard_fixture.h"
@@ -109,11 +113,12 @@ TEST_F(ExpertWizard, TheModulesControllerAndPages)
     EXPECT_NE(qobject_cast<calden06::ObjForm*>(made(wsObject).get()), nullptr);
     EXPECT_NE(qobject_cast<calden06::InspDataForm*>(made(wsInspData).get()), nullptr);
     EXPECT_NE(qobject_cast<calden06::ProbeForm*>(made(wsProbe).get()), nullptr);
-    EXPECT_NE(qobject_cast<SetupForm*>(made(wsSetup).get()), nullptr);
+    EXPECT_NE(qobject_cast<calden06::SetupForm*>(made(wsSetup).get()), nullptr);
     EXPECT_NE(qobject_cast<CouplingForm*>(made(wsCoupling).get()), nullptr);
-    EXPECT_NE(qobject_cast<LocationForm*>(made(wsLocation).get()), nullptr);
-    EXPECT_NE(qobject_cast<SviwForm*>(made(wsSviw).get()), nullptr);
-    for (int16_t none : {int16_t(3), int16_t(esRoot), int16_t(esInsp)})
+    EXPECT_NE(qobject_cast<calden06::LocationForm*>(made(wsLocation).get()), nullptr);
+    EXPECT_NE(qobject_cast<calden06::SviwForm*>(made(wsSviw).get()), nullptr);
+    EXPECT_NE(qobject_cast<calden06::frmRoot*>(made(esRoot).get()), nullptr);
+    for (int16_t none : {int16_t(3), int16_t(esInsp)})
         EXPECT_EQ(made(none), nullptr) << none;
 }
 

@@ -11,10 +11,16 @@
 
 #include <forms/commoncontrols.h>
 #include <outside/ommel/classes.h>
+#include <outside/reportprinter/classes.h>
+#include <outside/reportprinter/interface/reportprinter.h>
+#include <print/printer.h>
+#include <print/printers.h>
+#include <testsupport/pdf.h>
 #include <outside/ommel/ommelctrl.h>
 #include <ports/scripted.h>
 
 #include <QAction>
+#include <QDir>
 #include <QMenu>
 
 namespace halvern06 {
@@ -47,6 +53,8 @@ protected:
     TransversePP()
     {
         registrations.emplace_back(ommel::kClasses[0]);
+        registrations.emplace_back(reportprinter::kClasses[0]);
+        QDir(print::outputFolder()).removeRecursively();
         UseTransversePostProcessing(tmpl::thisModule());
         halvernModule().showWizard = nullptr;
         start("mm");
@@ -110,6 +118,13 @@ protected:
             tmpl::PPForm::setBoxText(w().Text2[i], QStringLiteral("2"));
         }
     }
+
+    QStringList report()
+    {
+        const auto r = w().m_report.as<reportprinter::_ReportPrinter>();
+        return r ? r->OperationLog().split(u'\n') : QStringList();
+    }
+    bool printed(const QString& operation, const QString& text) { return report().contains(operation + "(\"" + text + "\")"); }
 
     ports::ScopedBus bus{std::make_unique<ports::ScriptedBackend>()};
     com::Ref<Inspector> inspector;
@@ -298,6 +313,94 @@ TEST_F(TransversePP, ReadoutsByUnit)
     ASSERT_TRUE(openSaved());
     hw().Ommel1_MeasureReadout(1, 0, 0.0625f);
     EXPECT_EQ(text1(1), QStringLiteral("0.062 in"));
+}
+
+// ---- the report -----------------------------------------------------------------
+
+TEST_F(TransversePP, TheReportHasNoPipeRadiusAndTheProbeWidthOnTheGraphicsPageOnly)
+{
+    set(u"WeldLength", 7.125f);
+    set(u"WeldWidth", 20.0f);
+    set(u"WeldThick", 16.0f);
+    set(u"ScanIndex", 10.0f);
+    set(u"ProbeWidth", 12.25f);
+    ASSERT_TRUE(openSaved());
+    w().mnuPrintWhole_Click();
+    EXPECT_EQ(testsupport::pdfPages(testsupport::onlyPdf()), 3);
+    EXPECT_TRUE(printed("PrintText", lang(249) + "7.125 mm")) << "the head page as stored";
+    EXPECT_TRUE(printed("PrintText", lang(250) + "20mm"));
+    EXPECT_TRUE(printed("CellText", lang(249) + "7.12 mm")) << "the graphics page rounded half to even";
+    EXPECT_TRUE(printed("CellText", lang(988) + "12.2"));
+    // No pipe radius: the weld thickness ends the weld lines of the head
+    // page, and the scan index follows it in the graphics page's table.
+    const QStringList ops = report();
+    const qsizetype thick = ops.indexOf("PrintText(\"" + lang(251) + "16mm\")");
+    ASSERT_GE(thick, 0);
+    EXPECT_EQ(ops.mid(thick + 1, 2), (QStringList{"NewLine", "NewLine"}));
+    const qsizetype cell = ops.indexOf("CellText(\"" + lang(251) + "16 mm\")");
+    ASSERT_GE(cell, 0);
+    EXPECT_EQ(ops.mid(cell + 1, 2), (QStringList{"CellNewLine", "CellText(\"" + lang(257) + "10 mm\")"}));
+    EXPECT_EQ(report().back(), "PrintOut(\"PDF\") = True");
+
+    // The post-processing page: no probe width, no point pages, one page.
+    QDir(print::outputFolder()).removeRecursively();
+    w().mnuIP->click();
+    w().mnuPrintIP->click();
+    EXPECT_EQ(testsupport::pdfPages(testsupport::onlyPdf()), 1);
+    const QStringList page = report().mid(report().lastIndexOf(QStringLiteral("NewDocument")));
+    EXPECT_TRUE(page.contains("PrintText(\"Sorvik 2006 Inspection Report - Postprocessing Page\")"));
+    EXPECT_FALSE(page.join(u'\n').contains(lang(988)));
+    EXPECT_TRUE(w().Enabled());
+}
+
+TEST(TransverseViewPage, PrintedSizeAndScale)
+{
+    struct Case {
+        int W, H;
+        double base, width, height;
+        const char* percent;
+    };
+    const Case cases[] = {
+        {300, 100, 40, 120, 40, "152"}, // top view
+        {600, 100, 40, 170, 28, "106"}, // wider than 170 mm: the height follows
+        {200, 200, 60, 60, 60, "114"},  // scanning pattern
+    };
+    for (const Case& c : cases) {
+        const PrintedView v = printedView(c.W, c.H, c.base);
+        EXPECT_EQ(v.width, c.width) << c.W;
+        EXPECT_EQ(v.height, c.height) << c.W;
+        EXPECT_EQ(vb::CStr(v.percent), QString::fromLatin1(c.percent)) << c.W;
+    }
+}
+
+TEST_F(TransversePP, TheViewPageIsDrawnOnThePrinter)
+{
+    ASSERT_TRUE(openSaved());
+    w().mnuIP->click();
+    vb::Variant size[] = {int16_t(0), int16_t(0), int32_t(0)};
+    w().imagingCallByRef(u"PrintView", size);
+    const int W = size[0].toLong(), H = size[1].toLong();
+    ASSERT_GT(W * H, 0);
+    const PrintedView v = printedView(W, H, 40);
+    {
+        print::RecordingScope rec;
+        hw().Ommel1_PrintPage(1, 0);
+        const QString lines = rec.lines().join(u'\n');
+        EXPECT_TRUE(lines.contains("\"" + lang(297) + "\" Times New Roman 24 underline")) << lines.toStdString();
+        EXPECT_TRUE(lines.contains("\"" + lang(301) + vb::CStr(v.percent) + " %)\" Times New Roman 10"));
+        EXPECT_TRUE(lines.contains("\"" + lang(298) + "\""));
+        EXPECT_TRUE(lines.contains(QStringLiteral("Text 30,250 \"") + kFile + "\" Times New Roman 8 italic")) << lines.toStdString();
+        EXPECT_TRUE(lines.endsWith(QStringLiteral("EndDoc")));
+        EXPECT_EQ(w().controlNamed(QStringLiteral("prnPic")), nullptr);
+    }
+    {
+        // The end view while End View is disabled: the title and the file name only.
+        print::RecordingScope rec;
+        w().mnuZoomEnd->setEnabled(false);
+        hw().Ommel1_PrintPage(3, 0);
+        EXPECT_FALSE(rec.lines().join(u'\n').contains(lang(302)));
+        EXPECT_EQ(rec.lines().filter(QStringLiteral("Text ")).size(), 2);
+    }
 }
 
 // ---- the stored scan set-up page ------------------------------------------------

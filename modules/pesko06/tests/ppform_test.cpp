@@ -5,9 +5,13 @@
 // the Reader in the window.
 #include "pesko.h"
 #include "ppform_pesko.h"
+#include "ppinfo_pesko.h"
+#include "settings_pesko.h"
+#include "tfdgain_pesko.h"
 
 #include "modulefixture.h"
 #include "ppfixture.h"
+#include "wizard_fixture.h"
 
 #include <module1.h>
 
@@ -17,11 +21,14 @@
 #include <forms/timer.h>
 #include <vb/rounding.h>
 #include <outside/gastrow/classes.h>
+#include <outside/reportprinter/classes.h>
+#include <outside/reportprinter/interface/reportprinter.h>
 #include <outside/tofd/classes.h>
 #include <outside/tofd/tests/scans.h>
 #include <outside/tofd/tests/windows.h>
 #include <print/printer.h>
 #include <registry/key.h>
+#include <vb/beep.h>
 
 #include <QSet>
 #include <testsupport/hostfiles.h>
@@ -48,17 +55,98 @@ class MenuStateMap : public QObject {
     Q_PROPERTY(int16_t ScanStep MEMBER scanStep)
     Q_PROPERTY(com::Ref<com::IPicture> ViewMapPicture READ ViewMapPicture)
     Q_PROPERTY(com::Ref<com::IPicture> AScanPicture READ AScanPicture)
+    Q_PROPERTY(int16_t ReportValueF READ reportLogic WRITE setReportLogic)
+    Q_PROPERTY(int16_t ReportValueG READ reportContrast WRITE setReportContrast)
+    Q_PROPERTY(float Velocity MEMBER velocity)
+    Q_PROPERTY(float ProbeDelay MEMBER probeDelay)
+    Q_PROPERTY(float ProbeBase MEMBER base)
+    Q_PROPERTY(float TmpGainChange READ gain_ WRITE preview)
+    // ---- what the report pages read
+    Q_PROPERTY(int16_t ReportLength MEMBER reportLength)
+    Q_PROPERTY(QString ScanLength MEMBER scanLength)
+    Q_PROPERTY(int32_t InchUnits MEMBER inchUnits)
+    Q_PROPERTY(QString Comments MEMBER comments)
+    Q_PROPERTY(int32_t CommentCharset MEMBER commentCharset)
+    Q_PROPERTY(com::Ref<com::IPicture> MapPicture READ MapPicture)
+    Q_PROPERTY(com::Ref<com::IPicture> ReportValueB READ MapPicture)
+    Q_PROPERTY(bool ViewStraighteningOn MEMBER viewStraightened)
+    Q_PROPERTY(bool ViewLateralOn MEMBER viewLateral)
+    Q_PROPERTY(float ViewVelocity MEMBER viewVelocity)
+    Q_PROPERTY(float ViewBase MEMBER viewBase)
+    Q_PROPERTY(float ViewProbeDelay MEMBER viewDelay)
+    Q_PROPERTY(float ViewGainChange MEMBER viewGain)
+    Q_PROPERTY(float AScanPosition MEMBER aScanPosition)
+    Q_PROPERTY(int16_t PointCount MEMBER points)
+    Q_PROPERTY(int16_t ReportValueA MEMBER snapshots)
+    Q_PROPERTY(com::Ref<com::IPicture> SnapshotValueI READ ViewMapPicture)
 
 public:
+    // ---- the commands, logged
+    Q_INVOKABLE void SnapshotAdd() { log << "SnapshotAdd"; }
+    Q_INVOKABLE void SnapshotRestore(int16_t n) { log << QStringLiteral("SnapshotRestore %1").arg(n); }
+    Q_INVOKABLE void SnapshotDelete(int16_t n) { log << QStringLiteral("SnapshotDelete %1").arg(n); }
+    Q_INVOKABLE void Refresh(int16_t n) { log << QStringLiteral("Refresh %1").arg(n); }
+    Q_INVOKABLE void LinearizeOn() { log << "LinearizeOn"; }
+    Q_INVOKABLE void LinearizeOff() { log << "LinearizeOff"; }
+    Q_INVOKABLE void LateralWaveOn(int32_t h, int16_t x, int16_t y) { panel("LateralWaveOn", h, x, y); }
+    Q_INVOKABLE void LateralWaveOff() { log << "LateralWaveOff"; }
+    Q_INVOKABLE void StraightenOn(int32_t h, int16_t x, int16_t y) { panel("StraightenOn", h, x, y); }
+    Q_INVOKABLE void StraightenOff() { log << "StraightenOff"; }
+    Q_INVOKABLE void GainChangeOn(int32_t h, int16_t x, int16_t y) { panel("GainChangeOn", h, x, y); }
+    Q_INVOKABLE void GainChangeOff() { log << "GainChangeOff"; }
+    Q_INVOKABLE void RecoveryOn(int32_t h, int16_t x, int16_t y) { panel("RecoveryOn", h, x, y); }
+    Q_INVOKABLE void RecoveryOff() { log << "RecoveryOff"; }
+    Q_INVOKABLE void MarkOn(int32_t h, int16_t x, int16_t y) { panel("MarkOn", h, x, y); }
+    Q_INVOKABLE void FlipHorizontal() { log << "FlipHorizontal"; }
+    Q_INVOKABLE void MeasureStart(int32_t kind, int32_t h, int16_t& x, int16_t& y)
+    {
+        panel(kind == 0 ? "MeasureStart 0" : "MeasureStart 1", h, x, y);
+    }
+    Q_INVOKABLE void ClearLastMark() { log << "ClearLastMark"; }
+    Q_INVOKABLE void ClearAllMarks() { log << "ClearAllMarks"; }
+    Q_INVOKABLE bool ApplySettings(float& b, float& v, float& d)
+    {
+        log << QStringLiteral("ApplySettings %1 %2 %3").arg(b).arg(v).arg(d);
+        return applies;
+    }
+    void panel(const char* what, int32_t h, int16_t x, int16_t y)
+    {
+        log << QStringLiteral("%1 %2 %3 %4").arg(QString::fromLatin1(what)).arg(h == hWnd ? "hWnd" : "?").arg(x).arg(y);
+    }
+    float gain_() const { return gain; }
+    void preview(float db) { log << QStringLiteral("TmpGainChange %1").arg(db); }
+    int16_t reportLogic() const { return logic; }
+    void setReportLogic(int16_t v) { logic = v; }
+    int16_t reportContrast() const { return contrast; }
+    // A contrast the map does not know is refused.
+    void setReportContrast(int16_t v)
+    {
+        if (v != refusedContrast)
+            contrast = v;
+    }
+
     Q_INVOKABLE int16_t ZoomPercent(int16_t Option) const { return int16_t(100 << Option); }
     Q_INVOKABLE void InitDisplay(int16_t) {}
+    Q_INVOKABLE QString PointText(int16_t i) const { return QStringLiteral("p%1a|p%1b").arg(i + 1); }
+    Q_INVOKABLE void SelectSnapshot(int16_t& n) { log << QStringLiteral("SelectSnapshot %1").arg(n); }
+    com::Ref<com::IPicture> MapPicture() const { return com::makePicture(QImage(mapWidth, 100, QImage::Format_RGB32)); }
     com::Ref<com::IPicture> ViewMapPicture() const { return com::makePicture(QImage(150, 100, QImage::Format_RGB32)); }
     com::Ref<com::IPicture> AScanPicture() const { return com::makePicture(QImage(100, 50, QImage::Format_RGB32)); }
 
     int16_t zoomMax = 2, zoomIndex = 0, palette = 0, measures = 0, snapshots = 0, contrast = 1, logic = 0,
             scanStep = 0;
     bool rectified = false, recoverActive = false, lateral = false, straightening = false, linearized = false;
-    float gain = 0;
+    float gain = 0, velocity = 5920, probeDelay = 2, base = 60;
+    int16_t reportLength = 250, points = 0;
+    QString scanLength = QStringLiteral("250 mm"), comments;
+    int32_t inchUnits = 0, commentCharset = 0;
+    int mapWidth = 100;
+    bool viewStraightened = false, viewLateral = false;
+    float viewVelocity = 5920, viewBase = 60, viewDelay = 2.5f, viewGain = 0, aScanPosition = -1;
+    int16_t refusedContrast = -1;
+    bool applies = true;
+    int32_t hWnd = 0;
+    QStringList log;
 };
 
 // The window with the stored scan's unit set by the test.
@@ -76,6 +164,7 @@ protected:
     TofdPPWindow() : ModuleFixture(peskoModule())
     {
         tmpl::LoadLanguage(peskoModule());
+        EXPECT_TRUE(tmpl::test::registerComponentLibraries()); // the dialogs' spinners and buttons
         EXPECT_EQ(lang(694), QStringLiteral("|"));
         saved = tmpl::PPWindow::printerSource();
         tmpl::PPWindow::printerSource() = {[this] { return printers; }, [this] { return current; }};
@@ -85,7 +174,8 @@ protected:
         if (window.isLoaded())
             window.Unload();
         tmpl::PPWindow::printerSource() = saved;
-        peskoModule().showGainDialog = nullptr;
+        peskoModule().showGainDialog = gainDialog;
+        peskoModule().showSettingsDialog = settingsDialog;
         peskoModule().resetContext();
     }
     void open()
@@ -120,6 +210,8 @@ protected:
         gastrowClass{gastrow::kClasses[0]}, reportClass{tmpl::test::kFakeReportEntry};
 
     tmpl::PPWindow::PrinterSource saved;
+    std::function<void(forms::Form&)> gainDialog = peskoModule().showGainDialog,
+                                      settingsDialog = peskoModule().showSettingsDialog;
     QList<print::PrinterInfo> printers{{QStringLiteral("Laser"), {}, {}}};
     QString current = QStringLiteral("Laser");
     MenuStateMap map;
@@ -329,6 +421,7 @@ TEST_F(TofdPPWindow, GainSettingsAndProcessing)
     EXPECT_TRUE(menu("mnuCGOn")->Checked());
 
     float newGain = 0;
+    peskoModule().showGainDialog = nullptr;
     window.ctrlTOFD_GainChangeRequest(newGain);
     EXPECT_EQ(newGain, tofd::kGainCancelled) << "no dialog: cancelled";
     QObject* target = nullptr;
@@ -446,6 +539,500 @@ TEST_F(TofdPPWindow, ThePointPage)
     EXPECT_TRUE(printed(QStringLiteral("x"), 1).isEmpty());
 }
 
+// ---- commands --------------------------------------------------------------------------
+
+TEST_F(TofdPPWindow, CommandsCallTheMapAndSetTheirMenus)
+{
+    open();
+    window.Show(); // laid out
+    map.hWnd = window.hWnd();
+    forms::Control& mapWindow = *window.controlNamed(QStringLiteral("ctrlTOFD"));
+    EXPECT_EQ(mapWindow.Left(), window.ScaleWidth() - 1 - mapWindow.Width());
+    EXPECT_EQ(window.Label1->Width(), mapWindow.Left());
+    EXPECT_EQ(window.lblLength->Width(), mapWindow.Left() - 2);
+    EXPECT_EQ(window.lblDLMeas->Left(), window.lblLMeas->Left() + window.lblLMeas->Width());
+    EXPECT_EQ(window.lblHMeasT->Top(), window.lblHMeas->Top() + window.lblHMeas->Height());
+    const QString anchor = QStringLiteral("hWnd %1").arg(int(vb::Round((window.lblLength->Width() - 202) / 2
+                                                                      + window.lblLength->Left())));
+    const int below = int(vb::Round(window.lblLength->Top() + window.lblLength->Height()));
+    const int lengthY = int(vb::Round(window.lblLMeas->Top() + window.lblLMeas->Height()));
+    map.linearized = true;
+    const int heightY = int(vb::Round(window.lblHMeas->Top() + window.lblHMeas->Height()));
+    struct {
+        const char* item;
+        int index; // -1: not an array item
+        QString call;
+    } cases[] = {
+        {"mnuSnapAdd", -1, "SnapshotAdd"},
+        {"mnuSnapRestore", 0, "SnapshotRestore 1"},
+        {"mnuSnapDelete", 0, "SnapshotDelete 1"},
+        {"mnuMark", -1, "MarkOn " + anchor + " 1"},
+        {"mnuLatOn", -1, "LateralWaveOn " + anchor + " 1"},
+        {"mnuStraightOn", -1, "StraightenOn " + anchor + " 1"},
+        {"mnuCGOn", -1, "GainChangeOn " + anchor + QStringLiteral(" %1").arg(below)},
+        {"mnuCGOff", -1, "GainChangeOff"},
+        {"mnuRecOn", -1, "RecoveryOn " + anchor + QStringLiteral(" %1").arg(below)},
+        {"mnuRecOff", -1, "RecoveryOff"},
+        {"mnuMeasL", -1, QStringLiteral("MeasureStart 0 hWnd %1 %2").arg(int(window.lblLMeas->Left())).arg(lengthY)},
+        {"mnuMeasH", -1, "MeasureStart 1 " + anchor + QStringLiteral(" %1").arg(heightY)},
+        {"mnuClearLast", -1, "ClearLastMark"},
+        {"mnuClearAll", -1, "ClearAllMarks"},
+        {"mnuLinOn", -1, "LinearizeOn"},
+        {"mnuLinOff", -1, "LinearizeOff"},
+        {"mnuFlip", -1, "FlipHorizontal"},
+        {"mnuLatOff", -1, ""},      // not on: nothing
+        {"mnuStraightOff", -1, ""}, // not on: nothing
+    };
+    for (const auto& c : cases) {
+        map.log.clear();
+        forms::Menu* m = c.index < 0 ? menu(c.item) : item(c.item, c.index);
+        m->click();
+        EXPECT_EQ(map.log, c.call.isEmpty() ? QStringList{} : QStringList{c.call}) << c.item;
+    }
+    EXPECT_TRUE(window.lblLength->Visible());
+    EXPECT_TRUE(window.lblHMeas->Visible());
+    EXPECT_FALSE(window.lblHMeasT->Visible()) << "linearised: no time labels";
+
+    map.lateral = map.straightening = true;
+    map.log.clear();
+    menu("mnuLatOn")->click();
+    menu("mnuStraightOn")->click();
+    EXPECT_TRUE(map.log.isEmpty()) << "already on";
+    menu("mnuLatOff")->click();
+    menu("mnuStraightOff")->click();
+    EXPECT_EQ(map.log, (QStringList{"LateralWaveOff", "StraightenOff"}));
+
+    menu("mnuThermal")->click();
+    EXPECT_EQ(map.palette, 1);
+    EXPECT_TRUE(menu("mnuThermal")->Checked());
+    menu("mnuGray")->click();
+    EXPECT_EQ(map.palette, 0);
+    EXPECT_FALSE(menu("mnuThermal")->Checked());
+    menu("mnuRectify")->click();
+    EXPECT_TRUE(map.rectified);
+    EXPECT_TRUE(menu("mnuRectify")->Checked());
+    item("mnuZoomOption", 2)->click();
+    EXPECT_EQ(map.zoomIndex, 2);
+    EXPECT_TRUE(item("mnuZoomOption", 2)->Checked());
+    EXPECT_FALSE(item("mnuZoomOption", 0)->Checked());
+}
+
+TEST_F(TofdPPWindow, ContrastLogicLinearisationAndFlip)
+{
+    open();
+    map.refusedContrast = 2;
+    map.contrast = 1;
+    item("mnuTOFDRangeSet", 2)->click();
+    EXPECT_TRUE(item("mnuTOFDRangeSet", 1)->Checked()) << "the map's own contrast";
+    EXPECT_FALSE(item("mnuTOFDRangeSet", 2)->Checked());
+    item("mnuTOFDRangeSet", 0)->click();
+    EXPECT_TRUE(item("mnuTOFDRangeSet", 0)->Checked());
+    EXPECT_EQ(map.log.last(), QStringLiteral("Refresh 1"));
+
+    for (int i : {1, 0, 0}) {
+        item("mnuTOFDLogicSet", i)->click();
+        EXPECT_TRUE(item("mnuTOFDLogicSet", i)->Checked());
+        EXPECT_FALSE(item("mnuTOFDLogicSet", 1 - i)->Checked());
+        EXPECT_EQ(map.logic, i);
+    }
+
+    menu("mnuLinOn")->click();
+    for (const char* m : {"mnuLat", "mnuStraight", "mnuRecover", "mnuGain", "mnuMark", "mnuZoom"})
+        EXPECT_FALSE(menu(m)->Enabled()) << m;
+    EXPECT_TRUE(menu("mnuLinOn")->Checked());
+    menu("mnuFlip")->click();
+    for (const char* m : {"mnuLat", "mnuStraight", "mnuRecover", "mnuGain", "mnuMark", "mnuZoom"})
+        EXPECT_TRUE(menu(m)->Enabled()) << m;
+    EXPECT_TRUE(menu("mnuLinOff")->Checked());
+    EXPECT_TRUE(menu("mnuLatOff")->Checked());
+    EXPECT_TRUE(item("mnuZoomOption", 0)->Checked());
+
+    // With Zoom hidden neither touches it.
+    menu("mnuZoom")->setVisible(false);
+    menu("mnuZoom")->setEnabled(true);
+    menu("mnuLinOn")->click();
+    EXPECT_TRUE(menu("mnuZoom")->Enabled());
+    menu("mnuZoom")->setEnabled(false);
+    menu("mnuFlip")->click();
+    EXPECT_FALSE(menu("mnuZoom")->Enabled());
+}
+
+TEST_F(TofdPPWindow, TheSettingsTimerHandsChangedValuesToTheMap)
+{
+    open();
+    int opened = 0;
+    std::function<void()> answer;
+    peskoModule().showSettingsDialog = [&](forms::Form&) {
+        ++opened;
+        auto& ctx = peskoModule().pesko();
+        EXPECT_EQ(ctx.TfdSettingsVelocity, 5920.0f);
+        EXPECT_EQ(ctx.TfdSettingsBase, 60.0f);
+        EXPECT_EQ(ctx.TfdSettingsResult, 2);
+        if (answer)
+            answer();
+    };
+    menu("mnuChangeParams")->click();
+    forms::test::advance(60);
+    EXPECT_EQ(opened, 1) << "cancelled";
+    EXPECT_TRUE(map.log.filter(QStringLiteral("ApplySettings")).isEmpty());
+
+    answer = [] { peskoModule().pesko().TfdSettingsResult = 0; };
+    menu("mnuChangeParams")->click();
+    forms::test::advance(60);
+    EXPECT_EQ(opened, 2);
+    EXPECT_TRUE(map.log.filter(QStringLiteral("ApplySettings")).isEmpty()) << "OK unchanged";
+    EXPECT_TRUE(harness.boxes().shown().empty());
+
+    answer = [] {
+        peskoModule().pesko().TfdSettingsResult = 0;
+        peskoModule().pesko().TfdSettingsVelocity = 3000;
+    };
+    map.applies = true;
+    menu("mnuMeas")->setEnabled(false);
+    menu("mnuChangeParams")->click();
+    forms::test::advance(60);
+    EXPECT_EQ(map.log.filter(QStringLiteral("ApplySettings")), QStringList{"ApplySettings 60 3000 2"});
+    EXPECT_TRUE(menu("mnuMeas")->Enabled());
+
+    map.applies = false;
+    harness.boxes().answer(forms::vbYes);
+    menu("mnuChangeParams")->click();
+    forms::test::advance(60);
+    EXPECT_EQ(opened, 4);
+    EXPECT_FALSE(menu("mnuMeas")->Enabled());
+    EXPECT_FALSE(menu("mnuLin")->Enabled());
+    EXPECT_TRUE(menu("mnuLinOff")->Checked());
+    for (const char* m : {"mnuLat", "mnuStraight", "mnuRecover", "mnuGain", "mnuMark"})
+        EXPECT_TRUE(menu(m)->Enabled()) << m;
+    ASSERT_EQ(prompts(), std::vector<QString>{lang(706)});
+    answer = nullptr;
+    forms::test::advance(60);
+    EXPECT_EQ(opened, 5) << "Yes opens the dialog again 50 ms later";
+}
+
+// ---- the gain dialog ------------------------------------------------------------------
+
+TEST_F(TofdPPWindow, TheGainDialogStepsShowsAndPreviews)
+{
+    open();
+    struct Case {
+        float start;
+        std::vector<int> steps; // +1 up, -1 down
+        bool ok;                // Enter, else Escape
+        float result;
+        QString shown; // after the steps
+        int previews;
+    };
+    const Case cases[] = {
+        {0, {}, true, 0, "0.0 dB", 0},
+        {0, {1}, true, 0.1f, "+0.1 dB", 1},
+        {5.9f, {1}, true, 6, "+6.0 dB", 1},
+        {5.9f, {1, 1}, true, 6, "+6.0 dB", 2},
+        {-6, {-1}, true, -6, "-6.0 dB", 1},
+        {-6, {-1, 1}, true, -5.9f, "-5.9 dB", 2},
+        {7.3f, {1}, true, 7.3f, "+7.3 dB", 1},
+        {7.3f, {1, -1}, true, 7.2f, "+7.2 dB", 2},
+        {0, {1, 1, 1}, true, 0.3f, "+0.3 dB", 3},
+        {0, {1, 1}, false, 12, "+0.2 dB", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.start).arg(c.steps.size()).toStdString());
+        map.gain = c.start;
+        map.log.clear();
+        QString shown;
+        harness.whenModal([&](forms::Form& f) {
+            auto& d = static_cast<frmTfdGain&>(f);
+            for (int st : c.steps)
+                st > 0 ? d.ISpin1_ValueUp() : d.ISpin1_ValueDown();
+            shown = d.shownText();
+            forms::test::click(c.ok ? *d.Command3 : *d.Command4);
+        });
+        float result = 0;
+        window.ctrlTOFD_GainChangeRequest(result);
+        EXPECT_EQ(harness.modalPending(), 0u);
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(shown, lang(656).isEmpty() ? shown : c.shown);
+        EXPECT_EQ(map.log.filter(QStringLiteral("TmpGainChange")).size(), c.previews);
+    }
+
+    // No target: the value steps, nothing is previewed.
+    peskoModule().pesko().TfdGainValue = 1;
+    map.log.clear();
+    frmTfdGain dialog;
+    dialog.Load();
+    dialog.ISpin1_ValueUp();
+    EXPECT_FLOAT_EQ(peskoModule().pesko().TfdGainValue, 1.1f);
+    EXPECT_TRUE(map.log.isEmpty());
+    dialog.Unload();
+}
+
+// ---- the settings dialog -----------------------------------------------------------------
+
+TEST_F(TofdPPWindow, TheSettingsDialogStepsWithinTheLimits)
+{
+    using R = frmSettings::Row;
+    Pesko06Context& ctx = peskoModule().pesko();
+    struct Case {
+        const char* what;
+        bool inches;
+        R row;
+        float start;
+        int16_t index; // -1: as left by the case before
+        bool up;
+        float after;
+        bool beeps;
+    };
+    const Case cases[] = {
+        {"velocity at the maximum", false, R::Velocity, 20000, 0, true, 20000, true},
+        {"velocity capped", false, R::Velocity, 19990, 5, true, 20000, false},
+        {"delay at 0", false, R::Delay, 0, 0, false, 0, true},
+        {"delay to 0", false, R::Delay, 0.005f, 0, false, 0, false},
+        {"delay at 70", false, R::Delay, 70, 0, true, 70, true},
+        {"below the minimum, down", false, R::Velocity, 250, 3, false, 300, false},
+        {"below the minimum, up", false, R::Velocity, 250, 3, true, 260, false},
+        {"base above the maximum", false, R::Base, 600, 0, true, 500, false},
+        {"inch velocity", true, R::Velocity, 100, 0, true, 100.1f, false},
+        {"inch base", true, R::Base, 2, 0, false, 1.99f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ctx.TfdInchUnits = c.inches ? -1 : 0;
+        ctx.TfdSettingsVelocity = c.row == R::Velocity ? c.start : 5000;
+        ctx.TfdSettingsBase = c.row == R::Base ? c.start : 60;
+        ctx.TfdSettingsProbeDelay = c.row == R::Delay ? c.start : 2;
+        ctx.TfdVelocityStepIndex = ctx.TfdBaseStepIndex = ctx.TfdDelayStepIndex = c.index;
+        frmSettings d;
+        d.Load();
+        const int64_t beeps = vb::BeepCount();
+        d.stepValue(c.row, c.up);
+        EXPECT_FLOAT_EQ(d.value(c.row), c.after);
+        EXPECT_EQ(vb::BeepCount() - beeps, c.beeps ? 1 : 0);
+        d.Unload();
+    }
+
+    // Steps: the first opening, the cycle, the reset for the unit.
+    ctx.TfdVelocityStepIndex = ctx.TfdBaseStepIndex = ctx.TfdDelayStepIndex = 0;
+    for (bool inches : {false, true}) {
+        ctx.TfdInchUnits = inches ? -1 : 0;
+        frmSettings d;
+        d.Load();
+        EXPECT_FLOAT_EQ(d.stepOf(R::Velocity), inches ? 0.1f : 1);
+        EXPECT_FLOAT_EQ(d.stepOf(R::Base), inches ? 0.01f : 1);
+        EXPECT_FLOAT_EQ(d.stepOf(R::Delay), 0.01f);
+        EXPECT_EQ(d.rows[R::Velocity].caption->Caption(), lang(inches ? 804 : 802));
+        d.Unload();
+    }
+    ctx.TfdInchUnits = 0;
+    ctx.TfdVelocityStepIndex = 9;
+    {
+        frmSettings d;
+        d.Load();
+        EXPECT_FLOAT_EQ(d.stepOf(R::Velocity), 1000);
+        EXPECT_EQ(d.rows[R::Velocity].stepLabel->Caption(), QStringLiteral("1000"));
+        forms::test::click(*d.rows[R::Velocity].stepButton);
+        EXPECT_FLOAT_EQ(d.stepOf(R::Velocity), 1);
+        d.Unload();
+    }
+    ctx.TfdVelocityStepIndex = 9;
+    ctx.TfdInchUnits = -1;
+    {
+        frmSettings d;
+        d.Load();
+        EXPECT_EQ(ctx.TfdVelocityStepIndex, 3);
+        EXPECT_FLOAT_EQ(d.stepOf(R::Velocity), 1);
+        d.Unload();
+    }
+}
+
+TEST_F(TofdPPWindow, TheSettingsDialogOkAndCancel)
+{
+    Pesko06Context& ctx = peskoModule().pesko();
+    ctx.TfdSettingsVelocity = 5920;
+    ctx.TfdSettingsBase = 60;
+    ctx.TfdSettingsProbeDelay = 2;
+    ctx.TfdSettingsResult = 2;
+    harness.whenModal([](forms::Form& f) {
+        auto& d = static_cast<frmSettings&>(f);
+        d.stepValue(frmSettings::Velocity, true);
+        d.stepValue(frmSettings::Base, false);
+        forms::test::click(*d.Command14); // Escape
+    });
+    ShowSettingsDialog(window);
+    EXPECT_EQ(ctx.TfdSettingsResult, 2);
+    EXPECT_EQ(ctx.TfdSettingsVelocity, 5920.0f);
+    EXPECT_EQ(ctx.TfdSettingsBase, 60.0f);
+
+    harness.whenModal([](forms::Form& f) { static_cast<frmSettings&>(f).Command3_Click(); });
+    ShowSettingsDialog(window);
+    EXPECT_EQ(ctx.TfdSettingsResult, 0);
+    EXPECT_EQ(ctx.TfdSettingsVelocity, 5920.0f);
+    EXPECT_EQ(ctx.TfdSettingsProbeDelay, 2.0f);
+
+    harness.whenModal([](forms::Form& f) {
+        auto& d = static_cast<frmSettings&>(f);
+        d.stepValue(frmSettings::Delay, true);
+        EXPECT_EQ(d.valueText(frmSettings::Delay), QStringLiteral("2.01"));
+        d.Command3_Click();
+    });
+    ShowSettingsDialog(window);
+    EXPECT_EQ(ctx.TfdSettingsResult, 0);
+    EXPECT_FLOAT_EQ(ctx.TfdSettingsProbeDelay, 2.01f);
+    EXPECT_EQ(harness.modalPending(), 0u);
+}
+
+// ---- the report pages --------------------------------------------------------------------
+
+// The window on the recording map with the report composer's stand-in, whose
+// operation log the tests read.
+class TofdReport : public TofdPPWindow {
+protected:
+    TofdReport()
+    {
+        open();
+        report().ClearLog();
+    }
+    reportprinter::_ReportPrinter& report() { return *window.composer(); }
+    QStringList ops() { return report().OperationLog().split(u'\n'); }
+    bool has(const QString& op) { return ops().contains(op); }
+    QString quoted(const QString& s) { return QStringLiteral("PrintText(\"%1\")").arg(s); }
+    QString cell(const QString& s) { return QStringLiteral("CellText(\"%1\")").arg(s); }
+    void mapPage(bool landscape)
+    {
+        report().ClearLog();
+        window.m_printWidth = 120;
+        window.m_printHeight = 120;
+        window.m_landscape = landscape;
+        window.PrintMapPage();
+    }
+
+    com::ClassRegistration documentClass{reportprinter::kClasses[0]};
+};
+
+TEST_F(TofdReport, TheInspectionDataPage)
+{
+    struct {
+        QString comments;
+        int16_t step;
+        int32_t inches;
+        bool block;
+        QString lengthCell, scanCell;
+    } cases[] = {
+        {"   ", 0, 0, false, lang(667) + "250 mm", lang(671) + "250 mm"},
+        {"  a note ", 12, 1, true, lang(667) + "250 in", lang(669) + "12 sec"},
+    };
+    for (const auto& c : cases) {
+        map.comments = c.comments;
+        map.scanStep = c.step;
+        map.inchUnits = c.inches;
+        peskoModule().pesko().TfdInchUnits = 0;
+        report().ClearLog();
+        window.PrintInspectionDataPage();
+        const QStringList o = ops();
+        EXPECT_TRUE(o.contains(cell(c.lengthCell))) << o.join(u'\n').toStdString();
+        EXPECT_TRUE(o.contains(cell(c.scanCell)));
+        EXPECT_EQ(o.contains(quoted(QStringLiteral("Inspector's comments:"))), c.block);
+        if (c.block) {
+            const qsizetype at = o.indexOf(quoted(c.comments));
+            ASSERT_GT(at, 0);
+            EXPECT_EQ(o[at - 1], QStringLiteral("Align = 3"));
+        }
+        EXPECT_TRUE(o.contains(QStringLiteral("AddTable(6; 50, 50; 0)")));
+    }
+}
+
+TEST_F(TofdReport, ThePortraitMapPage)
+{
+    mapPage(false);
+    EXPECT_TRUE(has(QStringLiteral("AddTable(40; 150; 2)"))) << ops().join(u'\n').toStdString();
+    for (const QString& op : ops())
+        EXPECT_FALSE(op.startsWith(QStringLiteral("CellPicture"))) << "no A-scan";
+    EXPECT_FALSE(report().OperationLog().contains(lang(304)));
+    EXPECT_EQ(map.log.filter(QStringLiteral("SelectSnapshot")), QStringList{"SelectSnapshot 0"});
+
+    map.points = 5;
+    mapPage(false);
+    EXPECT_TRUE(has(QStringLiteral("AddTable(20, 20; 35, 35, 35, 35, 35; 2)")));
+    EXPECT_FALSE(has(QStringLiteral("SelectCell(2, 1)")));
+    map.points = 7;
+    map.aScanPosition = 12.5f;
+    mapPage(false);
+    EXPECT_TRUE(has(QStringLiteral("SelectCell(2, 2)")));
+    EXPECT_FALSE(has(QStringLiteral("SelectCell(2, 3)")));
+    EXPECT_TRUE(has(cell(QStringLiteral("p7a"))));
+    EXPECT_TRUE(has(cell(QStringLiteral("p7b"))));
+    EXPECT_TRUE(has(QStringLiteral("AddTable(40; 100, 51; 2)")));
+    EXPECT_TRUE(has(cell(lang(304) + "12.5 mm")));
+}
+
+TEST_F(TofdReport, TheLandscapeMapPage)
+{
+    mapPage(true);
+    EXPECT_FALSE(has(QStringLiteral("NewPage"))) << "no points, no A-scan: one page";
+    map.points = 7;
+    map.aScanPosition = 3;
+    mapPage(true);
+    const QStringList o = ops();
+    EXPECT_TRUE(o.contains(QStringLiteral("NewPage")));
+    EXPECT_TRUE(o.contains(quoted(lang(955))));
+    EXPECT_TRUE(o.contains(QStringLiteral("AddTable(35; 35, 35, 35, 35, 35, 51; 2)"))) << o.join(u'\n').toStdString();
+    const qsizetype first = o.indexOf(QStringLiteral("SelectCell(1, 1)"));
+    ASSERT_GE(first, 0);
+    const qsizetype p1 = o.indexOf(cell(QStringLiteral("Point 1")), first), p6 = o.indexOf(cell(QStringLiteral("Point 6")), first);
+    const qsizetype next = o.indexOf(QStringLiteral("SelectCell(1, 2)"), first);
+    EXPECT_TRUE(first < p1 && p1 < p6 && p6 < next) << "points 1 and 6 in column 1";
+}
+
+TEST_F(TofdReport, SettingsTextsByGainAndUnit)
+{
+    struct {
+        float gain;
+        QString text;
+    } gains[] = {{0.04f, lang(693) + "0 dB"}, {1.25f, lang(692) + "1.2 dB"}, {-0.3f, lang(693) + "-0.3 dB"}};
+    for (const auto& g : gains) {
+        map.viewGain = g.gain;
+        mapPage(false);
+        EXPECT_TRUE(has(cell(g.text))) << g.gain;
+    }
+    peskoModule().pesko().TfdInchUnits = -1;
+    map.viewVelocity = 233.04f;
+    map.viewBase = 2.36f;
+    map.aScanPosition = 1.234f;
+    mapPage(false);
+    EXPECT_TRUE(has(cell(lang(726) + "233.0 m/s"))) << ops().join(u'\n').toStdString();
+    EXPECT_TRUE(has(cell(lang(668) + "2.4 in")));
+    EXPECT_TRUE(has(cell(lang(304) + "1.23 in")));
+}
+
+TEST_F(TofdReport, MapSizeAndThePrintCommands)
+{
+    printers = {{QStringLiteral("Laser"), {}, {}}};
+    const float page = report().PageWidth();
+    // Fits portrait: no landscape.
+    map.mapWidth = 100;
+    map.log.clear();
+    harness.boxes().answer(forms::vbOK); // a print that fails is told
+    window.mnuPrintGraphics->click();
+    EXPECT_FALSE(window.m_landscape);
+    EXPECT_FLOAT_EQ(window.m_printHeight, 120);
+    EXPECT_FALSE(has(QStringLiteral("Landscape = True")));
+    EXPECT_TRUE(window.Enabled());
+    for (const auto& b : harness.boxes().shown())
+        EXPECT_EQ(b.title, QStringLiteral("Wendrith"));
+
+    // Wider than any page: the landscape width, at least 100 (Current Map) / 60 (All).
+    map.mapWidth = 2000;
+    harness.boxes().answer(forms::vbOK);
+    window.mnuPrintGraphics->click();
+    EXPECT_TRUE(window.m_landscape);
+    EXPECT_GT(window.m_printWidth, page);
+    EXPECT_FLOAT_EQ(window.m_printHeight, 100);
+    harness.boxes().answer(forms::vbOK);
+    window.mnuPrintAll->click();
+    EXPECT_FLOAT_EQ(window.m_printHeight, 120) << "the snapshots' size, taken once";
+    EXPECT_FALSE(window.m_landscape);
+    EXPECT_TRUE(has(QStringLiteral("Landscape = False")));
+}
+
 // ---- a recorded scan opened -------------------------------------------------------------
 
 class TofdPPOpen : public tmpl::test::ModuleFixture<Inspector> {
@@ -520,6 +1107,17 @@ TEST_F(TofdPPOpen, ARecordedScanOpensInTheWindowAndClosingReleasesIt)
         for (int x = 0; x < grab.width(); x += 3)
             colours.insert(grab.pixel(x, y));
     EXPECT_GT(colours.size(), 8) << "the map is drawn";
+
+    // The set-up view over the disabled window, the window enabled again when it closes.
+    window->mnuInspSetup->click();
+    EXPECT_FALSE(window->Enabled());
+    PPSetup* setup = nullptr;
+    for (forms::Form* f : forms::Forms())
+        if (auto* p = qobject_cast<PPSetup*>(f); p && p->isLoaded())
+            setup = p;
+    ASSERT_NE(setup, nullptr);
+    setup->ClosePage();
+    EXPECT_TRUE(window->Enabled());
 
     reader->CloseModule();
     EXPECT_EQ(shownWindow(), nullptr);

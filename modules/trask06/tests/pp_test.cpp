@@ -8,6 +8,7 @@
 #include "ppsetup_trask.h"
 #include "trask.h"
 
+#include <module1.h>
 #include <ppprobe.h>
 
 #include <forms/commoncontrols.h>
@@ -21,6 +22,8 @@
 #include <outside/fenwright/scan.h>
 #include <outside/gastrow/classes.h>
 #include <outside/hollin/classes.h>
+#include <outside/reportprinter/classes.h>
+#include <outside/reportprinter/interface/reportprinter.h>
 #include <ports/scripted.h>
 #include <registry/key.h>
 #include <system/paths.h>
@@ -78,7 +81,8 @@ protected:
     // A nozzle file of two ticks and one indication, written by the
     // module's Inspector with the values `set` gives, opened by its Reader.
     // With `imported`, the file's palette is 13 colours from that one, a scale nobody knows.
-    bool open(const std::function<void(Inspector&)>& set = {}, int32_t imported = 0, const QString& name = kStoredScan)
+    bool open(const std::function<void(Inspector&)>& set = {}, int32_t imported = 0, const QString& name = kStoredScan,
+              float dacMode = 0, const std::vector<std::pair<int, float>>& prValues = {})
     {
         auto inspector = com::make<Inspector>();
         inspector->Start();
@@ -94,6 +98,9 @@ protected:
             return vb::Array<uint8_t>::fromVector(std::vector<uint8_t>(b.begin(), b.end()));
         };
         vb::Array<float> pr(0, 50);
+        pr(40) = dacMode;
+        for (const auto& [at, v] : prValues)
+            pr(at) = v;
         inspector->SaveDataFile(name, array(image), image.size(), array(defects), defects.size(), pr);
         if (imported) {
             vb::Array<int32_t> colours;
@@ -344,6 +351,297 @@ TEST_F(NozzlePP, TheSetUpAndProbePagesInEitherUnit)
         EXPECT_EQ(tmpl::PPForm::boxText(probe->EditBox4), QString::fromUtf8(c.xValue));
         probe->ClosePage();
         EXPECT_TRUE(w().Enabled());
+        w().Unload();
+    }
+}
+
+} // namespace
+} // namespace trask06
+
+namespace trask06 {
+namespace {
+
+// Reaches the control's measuring points and cursor as its mouse would set them.
+struct ControlPoke : fenwright::FenwrightCtrl {
+    using fenwright::FenwrightCtrl::measureEvent;
+    using volumeimaging::ImagingCtrl::overlay;
+};
+
+TEST_F(NozzlePP, TheReadoutsCountAcrossTheWeldFromItsCentre)
+{
+    struct Case {
+        const char* unit;
+        float first, second;
+        const char *shown, *projection;
+    } cases[] = {{"mm", 12.34f, 20.0f, "12.3 mm", "7.7 mm"}, {"in", 0.12345f, 0.2f, "0.123 in", "0.077 in"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit);
+        reg::Key::create(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot).writeString(u"Metric", QString::fromLatin1(c.unit));
+        const bool metric = c.unit[0] == 'm';
+        ASSERT_TRUE(open([&](Inspector& in) { in.WeldWidth()->setValue(metric ? 20.0f : 20 / 25.4f); }));
+        auto measure = [this](int32_t axis, int32_t second, float v) {
+            (fen().*(&ControlPoke::measureEvent))(axis, second, v);
+        };
+        measure(0, 0, c.first);
+        EXPECT_EQ(tmpl::PPForm::boxText(w().Text1[0]), QString::fromLatin1(c.shown));
+        measure(0, 1, c.second);
+        EXPECT_EQ(tmpl::PPForm::boxText(w().Text2[0]), QString::fromLatin1(c.projection));
+        if (metric) {
+            measure(1, 0, 4);
+            EXPECT_EQ(tmpl::PPForm::boxText(w().Text1[1]), QStringLiteral("6 mm")) << "from the weld centre";
+            emit fen().MeasureReset(0, -1);
+            EXPECT_EQ(tmpl::PPForm::boxText(w().Text1[0]), QString::fromLatin1(c.shown)) << "kept";
+            emit fen().MeasureReset(0, 0);
+            EXPECT_EQ(tmpl::PPForm::boxText(w().Text1[0]), lang(291) + QStringLiteral("mm"));
+
+            // The profile cursor: X the other way round, no blank before the unit.
+            w().mnuIP->click();
+            w().mnuLW->click();
+            const auto overlay = static_cast<volumeimaging::Overlay& (volumeimaging::ImagingCtrl::*)()>(
+                &ControlPoke::overlay);
+            (fen().*overlay)().cursorX = 4;
+            (fen().*overlay)().cursorL = 12.34f;
+            emit fen().CursorReadout();
+            EXPECT_EQ(w().Label1->Caption(), lang(295));
+            EXPECT_EQ(w().Label5->Caption(), QStringLiteral("L=12.3mm, X=-6mm"));
+        }
+        w().Unload();
+    }
+}
+
+} // namespace
+} // namespace trask06
+
+namespace trask06 {
+namespace {
+
+// The window with the real report composer.
+class NozzleReport : public NozzlePP {
+protected:
+    NozzleReport()
+    {
+        registrations.pop_back(); // the stand-in composer
+        registrations.emplace_back(reportprinter::kClasses[0]);
+    }
+    QStringList report()
+    {
+        const auto r = w().m_report.as<reportprinter::_ReportPrinter>();
+        return r ? r->OperationLog().split(u'\n') : QStringList();
+    }
+    QStringList lastDocument()
+    {
+        const QStringList all = report();
+        const qsizetype start = all.lastIndexOf(QStringLiteral("NewDocument"));
+        return start < 0 ? QStringList() : all.mid(start);
+    }
+    // The view the control hands with its print event: w x h pixels from its own picture.
+    void printPage(int32_t view, int16_t note, int32_t width, int32_t height)
+    {
+        int32_t pw = 0, ph = 0, dc = 0;
+        fen().PrintView(pw, ph, dc);
+        w().Fenwright1_PrintPage(view, note, width, height, dc);
+    }
+    static bool has(const QStringList& log, const QString& line) { return log.contains(line); }
+};
+
+TEST_F(NozzleReport, TheViewPageSizesTheViewFromTheEvent)
+{
+    ASSERT_TRUE(open());
+    w().Show();
+    w().mnuZoomEnd->setEnabled(true);
+    struct Case {
+        int32_t view;
+        int width, height;
+        const char* size;
+        const char* scale;
+        int caption;
+    } cases[] = {
+        {2, 800, 200, "160, 40", "76", 301},  {2, 1000, 200, "170, 34", "65", 301},
+        {4, 400, 200, "150, 75", "143", 302}, {1, 400, 100, "170, 42", "160", 299},
+    };
+    for (const Case& c : cases) {
+        printPage(c.view, 0, c.width, c.height);
+        const QStringList log = lastDocument();
+        const std::string where = std::to_string(c.view) + " " + std::to_string(c.width) + "x" + std::to_string(c.height);
+        EXPECT_TRUE(has(log, QStringLiteral("CellPicture(%1x%2 px, %3, 2)").arg(c.width).arg(c.height).arg(QString::fromLatin1(c.size))))
+            << where << "\n" << log.join(u'\n').toStdString();
+        EXPECT_TRUE(has(log, QStringLiteral("PrintText(\"%1%2 %)\")").arg(lang(c.caption), QString::fromLatin1(c.scale)))) << where;
+        EXPECT_TRUE(has(log, QStringLiteral("SetPage(0, 25, 20, 20, 20)"))) << where;
+        EXPECT_EQ(has(log, QStringLiteral("SelectCell(1, 2)")), c.view != 1) << "the strip beside all but the pattern";
+        EXPECT_EQ(has(log, QStringLiteral("PrintText(\"%1\")").arg(w().Label6->Caption())), c.view != 1) << where;
+        EXPECT_EQ(log.back(), QStringLiteral("PrintOut(\"PDF\") = True"));
+    }
+    // Nothing for a view outside 1 … 4, the end view while it is not offered, or no size.
+    w().mnuZoomEnd->setEnabled(false);
+    const qsizetype before = report().size();
+    printPage(4, 0, 400, 200);
+    printPage(5, 0, 400, 200);
+    printPage(2, 0, 0, 0);
+    EXPECT_FALSE(report().mid(before).contains(QStringLiteral("NewDocument")));
+}
+
+TEST_F(NozzleReport, TheGraphicsPageAndThePostProcessingPageOnBothPapers)
+{
+    ASSERT_TRUE(open([](Inspector& in) {
+                     in.Base()->setValue(220.456f);
+                     in.SkipNo()->setValue(int16_t(3));
+                     in.MultiEcho()->setValue(int16_t(1));
+                 },
+                     0, kStoredScan, 1));
+    w().Show();
+    w().PrintResults(false);
+    QStringList log = lastDocument();
+    EXPECT_TRUE(has(log, QStringLiteral("SetPage(0, 25, 20, 20, 20)"))) << log.join(u'\n').toStdString();
+    EXPECT_TRUE(has(log, QStringLiteral("Font.Size = 24")));
+    EXPECT_TRUE(has(log, QStringLiteral("CellText(\"") + lang(249) + QStringLiteral("220.46 mm\")"))) << "249 names the base";
+    EXPECT_TRUE(has(log, QStringLiteral("CellText(\"") + lang(260) + QStringLiteral("1.5\")")));
+    EXPECT_TRUE(has(log, QStringLiteral("PrintText(\"%1\")").arg(lang(309))));
+    EXPECT_TRUE(has(log, QStringLiteral("PrintText(\"%1\")").arg(lang(310))));
+    EXPECT_TRUE(has(log, QStringLiteral("PrintText(\"%1 = %2\")").arg(lang(128), lang(126)))) << "caption, then state";
+    EXPECT_FALSE(log.filter(QStringLiteral("PipeRadius")).size());
+    EXPECT_EQ(log.back(), QStringLiteral("PrintOut(\"PDF\") = True"));
+
+    w().mnuLetter->click();
+    w().PrintResults(false);
+    EXPECT_TRUE(has(lastDocument(), QStringLiteral("SetPage(1, 25, 15, 10, 20)")));
+    w().mnuIP->click();
+    w().mnuPrintIP->click();
+    log = lastDocument();
+    EXPECT_TRUE(has(log, QStringLiteral("SetPage(1, 25, 5, 10, 15)"))) << log.join(u'\n').toStdString();
+    EXPECT_TRUE(has(log, QStringLiteral("Font.Size = 20")));
+    const qsizetype inspector = log.indexOf(QStringLiteral("PrintText(\"%1\")").arg(lang(253)));
+    ASSERT_GE(inspector, 0);
+    EXPECT_EQ(log[inspector + 2], QStringLiteral("PrintText(\"%1\")").arg(lang(254))) << "no empty line before the closing line";
+    EXPECT_EQ(log.back(), QStringLiteral("PrintOut(\"PDF\") = True"));
+    EXPECT_TRUE(log.filter(QStringLiteral("CellAlign(0)")).size() >= 1);
+}
+
+TEST_F(NozzleReport, RecoveryPointsFillTheirGrids)
+{
+    ASSERT_TRUE(open());
+    w().Show();
+    w().mnuIP->click();
+    struct Case {
+        int points;
+        QStringList tables; // the point grids
+    } cases[] = {
+        {1, {"AddTable(78; 70; 2)"}},
+        {2, {"AddTable(78; 70, 70; 2)"}},
+        {4, {"AddTable(78, 78; 70, 70; 2)"}},
+        {7, {"AddTable(78, 78, 78; 70, 70; 2)", "AddTable(78, 78; 70, 70; 2)"}},
+    };
+    for (const Case& c : cases) {
+        fen().ClearAllPoints();
+        for (int i = 0; i < c.points; ++i)
+            fen().AddPoint();
+        ASSERT_EQ(vb::CInt(w().imagingGet(u"PointCount")), c.points);
+        w().mnuPrintIP->click();
+        const QStringList log = lastDocument();
+        QStringList grids = log.filter(QStringLiteral("AddTable(78"));
+        EXPECT_EQ(grids, c.tables) << c.points;
+        EXPECT_TRUE(has(log, QStringLiteral("CellText(\"") + lang(293) + QStringLiteral("1\")"))) << "numbered from 1";
+        EXPECT_TRUE(has(log, QStringLiteral("CellAlign(0)")));
+        EXPECT_TRUE(has(log, QStringLiteral("Align = 2"))) << "the footer centred after the points";
+    }
+
+    // The control's processed point on a page of its own, its title as the report's.
+    int16_t first = 0;
+    fen().PrintProcessing(first);
+    w().Fenwright1_ProcessingDone(0);
+    const QStringList log = lastDocument();
+    EXPECT_FALSE(has(log, QStringLiteral("SetPage(0, 25, 5, 15, 15)"))) << "the composer's own page";
+    EXPECT_TRUE(has(log, QStringLiteral("Font.Size = 20"))) << log.join(u'\n').toStdString();
+    EXPECT_TRUE(w().Enabled());
+}
+
+} // namespace
+} // namespace trask06
+
+namespace trask06 {
+namespace {
+
+// The whole report's two data pages (13.120) ahead of the graphics page.
+TEST_F(NozzleReport, TheWholeReportsDataPagesInEitherUnitAndPaper)
+{
+    struct Case {
+        const char* unit;
+        bool a4;
+        const char *base, *scanIndex, *xValue, *air;
+    } cases[] = {{"mm", true, "220.456 mm", "3.46mm", "13 mm", "330 m/s"},
+                 {"in", false, "220.456 in", "3.46in", "0.51 in", "13 in/ms"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit);
+        reg::Key::create(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot).writeString(u"Metric", QString::fromLatin1(c.unit));
+        ASSERT_TRUE(open([](Inspector& in) {
+            in.Base()->setValue(220.456f);
+            in.WeldWidth()->setValue(20.0f);
+            in.WeldThick()->setValue(20.0f);
+            in.ScanIndex()->setValue(3.456f);
+            in.ProbeXValue()->setValue(13.0f);
+            in.AirBrnUS()->setValue(0.033f);
+            in.NoiseLevel()->setValue(int16_t(0));
+            in.SkipNo()->setValue(int16_t(2));
+        }));
+        w().Show();
+        (c.a4 ? w().mnuA4 : w().mnuLetter)->click();
+        w().mnuColCustom->setChecked(true);
+        w().mnuColDefault->setChecked(false);
+        w().mnuPrintWhole->click();
+        const QStringList log = lastDocument();
+        const QString unit = QString::fromLatin1(c.unit);
+        auto text = [&](const QString& t) { return has(log, QStringLiteral("PrintText(\"%1\")").arg(t)); };
+        auto cell = [&](const QString& t) { return has(log, QStringLiteral("CellText(\"%1\")").arg(t)); };
+        EXPECT_TRUE(has(log, QStringLiteral("SetPage(%1, 25, 15, 15, 15)").arg(c.a4 ? 0 : 1)))
+            << log.join(u'\n').toStdString();
+        EXPECT_TRUE(text(lang(249) + QString::fromLatin1(c.base))) << "a blank after the base only";
+        EXPECT_TRUE(text(lang(250) + QStringLiteral("20") + unit));
+        EXPECT_TRUE(text(lang(251) + QStringLiteral("20") + unit));
+        EXPECT_FALSE(text(lang(571).chopped(5) + QStringLiteral("0") + unit)) << "no pipe radius line";
+        EXPECT_TRUE(cell(lang(257) + QString::fromLatin1(c.scanIndex)));
+        EXPECT_TRUE(cell(lang(260) + QStringLiteral("1")));
+        EXPECT_TRUE(cell(lang(263) + QString::fromLatin1(c.xValue)));
+        EXPECT_TRUE(cell(lang(267) + QString::fromLatin1(c.air)));
+        EXPECT_TRUE(cell(lang(269))) << "no noise level";
+        EXPECT_TRUE(cell(lang(270) + w().mnuColCustom->Caption() + QStringLiteral(" '")));
+        EXPECT_EQ(text(lang(262)), !c.a4) << "Letter breaks the data page";
+        EXPECT_EQ(log.filter(QStringLiteral("PrintText(\"%1\")").arg(lang(254))).size(), c.a4 ? 3 : 4);
+        EXPECT_EQ(log.back(), QStringLiteral("PrintOut(\"PDF\") = True"));
+        w().Unload();
+    }
+}
+
+// The settings table (13.121) is the template's, read through this module's
+// file, label tables and language library.
+TEST_F(NozzleReport, TheSettingsTableOfTheStoredValues)
+{
+    const struct Case {
+        const char* unit;
+        std::vector<std::pair<int, float>> values;
+        int text, state; // the caption's text, the state's text or 0
+        const char* rest;
+    } cases[] = {
+        {"mm", {{35, 31}}, 154, 0, "3"},
+        {"mm", {{35, 31}}, 166, 126, ""},
+        {"mm", {{8, 3}, {9, 20}}, 141, 0, "0 %"},
+        {"mm", {{42, 4}}, 185, 0, "ON ± 6dB"},
+        {"mm", {{8, 3}, {42, 4}}, 185, 285, ""},
+        {"mm", {{7, 0}}, 156, 0, "BB"},
+        {"mm", {{7, 5}}, 156, 0, "5 MHz"},
+        {"mm", {{40, 4}}, 186, 0, ""},
+        {"mm", {{40, 0}}, 286, 125, ""},
+        {"in", {{3, 0.128f}}, 143, 0, "0.128 in/ms"},
+        {"in", {{11, 2.5f}}, 140, 0, "2.5 in"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        reg::Key::create(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot).writeString(u"Metric", QString::fromLatin1(c.unit));
+        const auto dac = std::find_if(c.values.begin(), c.values.end(), [](const auto& v) { return v.first == 40; });
+        ASSERT_TRUE(open({}, 0, kStoredScan, dac == c.values.end() ? 0 : dac->second, c.values));
+        w().Show();
+        w().mnuPrintWhole->click();
+        const QStringList log = lastDocument();
+        const QString cell = lang(c.text) + (c.state ? lang(c.state) : QString()) + QString::fromUtf8(c.rest);
+        EXPECT_TRUE(has(log, QStringLiteral("CellText(\"%1\")").arg(cell))) << log.join(u'\n').toStdString();
         w().Unload();
     }
 }

@@ -3,6 +3,7 @@
 // method forward and back with their firing, the large window's set-up
 // checks (with the hot keys held back behind the box) and its two answers.
 #include "frmback_vendal.h"
+#include "interface/vendal06.h"
 #include "pagefactory_vendal.h"
 #include "recordinginstrument.h"
 #include "setupform_vendal.h"
@@ -18,6 +19,7 @@
 
 #include <com/events.h>
 #include <forms/msgbox.h>
+#include <forms/picturebox.h>
 #include <forms/screen.h>
 #include <forms/testing.h>
 #include <registry/key.h>

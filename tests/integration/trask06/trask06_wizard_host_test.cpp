@@ -11,6 +11,8 @@
 // post-processing window.
 #include "testsupport/buildfiles.h"
 #include "testsupport/libraries.h"
+#include "testsupport/hostfiles.h"
+#include "testsupport/pdf.h"
 #include <tests/integration/hostfixture.h>
 
 #include <com/create.h>
@@ -27,6 +29,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QtEndian>
 
 namespace {
 
@@ -51,6 +54,7 @@ protected:
     {
         reg::deleteTree(reg::HKEY_LOCAL_MACHINE, kKey);
         QDir(sys::hostPath(kResults)).removeRecursively();
+        QDir(print::outputFolder()).removeRecursively();
     }
 
     static void settle()
@@ -214,8 +218,83 @@ TEST_F(Trask06WizardHost, ThroughTheSetUpCheckToTheMonitorsAndTheEnd)
     click("mnuMeasureLength");
     const QStringList log = vb::CStr(com::invoke(viewer, u"CallLog", com::CallKind::Get)).split(u'\n');
     EXPECT_FALSE(log.filter(QStringLiteral("Measure 0")).isEmpty());
+    click("mnuIP");
+    click("mnuPrintWhole");
+    ASSERT_EQ(testsupport::pdfFiles().size(), 1) << "the whole report on the PDF printer";
+    EXPECT_GT(testsupport::pdfPages(testsupport::onlyPdf()), 0);
     click("mnuExit");
     settle();
+}
+
+// A nozzle scan cut short, and one whose image length runs past its end,
+// offered to the host: every Reader refuses it, the host's box says so, no
+// window stays open and no module is left running.
+TEST_F(Trask06WizardHost, ADamagedNozzleFileIsRefusedAndTheHostSaysSo)
+{
+    const QString good = kResults + QStringLiteral("NZ000050.t06");
+    {
+        sorvikhost::HostShell shell;
+        ASSERT_TRUE(shell.start(QStringLiteral("Trask06")));
+        settle();
+        ASSERT_TRUE(shell.module());
+        vb::Array<float> pr(0, 50);
+        const vb::Variant args[] = {good, vb::Array<uint8_t>::fromVector({1, 2, 3, 4}), int32_t(4),
+                                    vb::Array<uint8_t>::fromVector({9, 8}), int32_t(2), pr};
+        com::invoke(shell.module().get(), u"SaveDataFile", com::CallKind::Method, args);
+        com::invoke(shell.module().get(), u"CloseModule", com::CallKind::Method);
+        settle();
+    }
+    const QByteArray file = testsupport::readHostFile(sys::hostPath(good));
+    ASSERT_GT(file.size(), 230);
+    {
+        sorvikhost::HostShell shell;
+        EXPECT_TRUE(shell.open(good)) << "the intact file opens";
+        settle();
+        for (forms::Form* f : forms::Forms())
+            if (f->isLoaded() && f->controlNamed(QStringLiteral("mnuExit")))
+                static_cast<forms::Menu*>(f->controlNamed(QStringLiteral("mnuExit")))->click();
+        settle();
+    }
+    QByteArray pastTheEnd = file;
+    qToLittleEndian<int32_t>(0x7FFFF0, pastTheEnd.data() + 220); // the image block's length
+    const std::pair<const char*, QByteArray> damaged[] = {{"NZ000051.t06", file.chopped(1)},
+                                                          {"NZ000052.t06", pastTheEnd}};
+    for (const auto& [name, bytes] : damaged) {
+        SCOPED_TRACE(name);
+        const QString path = kResults + QString::fromLatin1(name);
+        ASSERT_TRUE(testsupport::writeHostFile(sys::hostPath(path), bytes));
+        sorvikhost::HostShell shell;
+        const size_t boxes = harness.boxes().shown().size();
+        harness.boxes().answer(forms::vbOK);
+        EXPECT_FALSE(shell.open(path));
+        settle();
+        ASSERT_EQ(harness.boxes().shown().size(), boxes + 1);
+        EXPECT_EQ(harness.boxes().shown().back().title, QStringLiteral("Sorvik 2006"));
+        EXPECT_TRUE(harness.boxes().shown().back().prompt.contains(path));
+        for (forms::Form* f : forms::Forms())
+            EXPECT_FALSE(f->isLoaded() && f->controlNamed(QStringLiteral("Fenwright1"))) << "no window";
+        EXPECT_FALSE(shell.module());
+    }
+}
+
+TEST_F(Trask06WizardHost, TheModuleIsListedWithItsTitleAndIcon)
+{
+    sorvikhost::HostShell shell;
+    const sorvikhost::ModuleEntry* nozzle = nullptr;
+    for (const sorvikhost::ModuleEntry& m : shell.modules())
+        if (m.name == u"Trask06")
+            nozzle = &m;
+    ASSERT_NE(nozzle, nullptr);
+    EXPECT_EQ(nozzle->readerProgId, QStringLiteral("Trask06.Reader"));
+    EXPECT_EQ(nozzle->title, QStringLiteral("Nozzle"));
+    EXPECT_FALSE(nozzle->icon.isNull());
+    shell.showList();
+    QCoreApplication::processEvents();
+    forms::CommandButton* start = shell.window().startButton(QStringLiteral("Trask06"));
+    ASSERT_NE(start, nullptr);
+    EXPECT_TRUE(start->Visible());
+    if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
+        forms::test::saveGrab(shell.window(), QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("trask06-host-list.png")));
 }
 
 } // namespace

@@ -1,0 +1,37 @@
+#pragma once
+// The colour scale of the module's amplitude images: the bar of 255 bands
+// with its frame and title on a window's picture, in the three placements
+// of the windows (the two post-processing windows and the on-line windows),
+// and the scale printed on a report's drawing area with its 13 label rows.
+#include <controls/input/lornet/interface/lornet.h>
+
+namespace forms {
+class PictureBox;
+}
+namespace reportprinter {
+class _ReportPrinter;
+}
+namespace tmpl {
+class Reader;
+}
+
+namespace vendal06 {
+
+class Vendal06Module;
+
+// The bar of a post-processing window: bands from Y + 1, a frame one pixel
+// round them, the title 12 pixels below.
+void DrawPPColorScale(forms::PictureBox& Target, lornet::_DLornet& Scale, int32_t X, int32_t Y, int32_t Width,
+                      float BandHeight);
+void DrawShaColorScale(forms::PictureBox& Target, lornet::_DLornet& Scale, int32_t X, int32_t Y, int32_t Width,
+                       float BandHeight);
+// The bar of an on-line window: bands from Y, the frame on them, the title 6 pixels below.
+void DrawOnlineColorScale(forms::PictureBox& Target, lornet::_DLornet& Scale, int32_t X, int32_t Y, int32_t Width,
+                          float BandHeight);
+
+// The scale printed into the drawing area the caller has opened (mm): the
+// boxes, the frame, the caption and the depth and level rows of the file.
+void PrintColorScale(reportprinter::_ReportPrinter& Report, lornet::_DLornet& Scale, tmpl::Reader& Reader,
+                     Vendal06Module& Module, float X, float Y, float ScaleWidth, float ScaleHeight);
+
+} // namespace vendal06
