@@ -1,6 +1,7 @@
 #include "ostrum.h"
 
 #include "interface/ostrum06.h"
+#include "pagefactory_ostrum.h"
 
 #include <icons.h>
 
@@ -63,9 +64,14 @@ const tmpl::ModuleIdentity& ostrumIdentity()
     return id;
 }
 
-vendal06::Vendal06Module& ostrumModule()
+Ostrum06Module::Ostrum06Module() : vendal06::Vendal06Module(ostrumIdentity())
 {
-    return vendal06::vendalModule();
+    makePageFactory = MakePageFactory;
+}
+
+Ostrum06Module& ostrumModule()
+{
+    return static_cast<Ostrum06Module&>(tmpl::thisModule());
 }
 
 } // namespace ostrum06

@@ -8,8 +8,14 @@ namespace ostrum06 {
 // The module's identity and tables: the family's without the curvature.
 const tmpl::ModuleIdentity& ostrumIdentity();
 
-// This library's module (tmpl::thisModule()), the family's module with this identity.
-vendal06::Vendal06Module& ostrumModule();
+// The family's module with this identity and this module's pages.
+class Ostrum06Module : public vendal06::Vendal06Module {
+public:
+    Ostrum06Module();
+};
+
+// This library's module (tmpl::thisModule()).
+Ostrum06Module& ostrumModule();
 
 using Inspector = vendal06::Inspector;
 using Reader = vendal06::Reader;

@@ -5,7 +5,7 @@ namespace tmpl {
 
 Module& thisModule()
 {
-    thread_local vendal06::Vendal06Module module(ostrum06::ostrumIdentity());
+    thread_local ostrum06::Ostrum06Module module;
     return module;
 }
 
