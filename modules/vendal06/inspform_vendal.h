@@ -1,0 +1,129 @@
+#pragma once
+// The pulse-echo on-line map window (the last step of the pulse-echo road):
+// the map control Ostrum1 paces the acquisition and asks the window for the
+// instrument's A-scan settings, the DAC curve, the curvature and the region;
+// on each tick the window hands it the probe position and the current trace.
+// Beside it, on the wizard's background, the legend Picture2 and the
+// read-out Picture6. Save hands the control to the Inspector's writer,
+// which appends the control's own data.
+#include <cscan_inspformbase.h>
+
+#include <outside/corvex2006/interface/corvex2006.h>
+#include <controls/input/yarrow/interface/yarrow.h>
+
+#include <span>
+
+namespace forms {
+class CommandButton;
+class Frame;
+class OptionButton;
+class PictureBox;
+} // namespace forms
+
+namespace vendal06 {
+
+class frmBack;
+
+class InspForm : public tmpl::cscan::InspFormBase {
+    Q_OBJECT
+
+public:
+    explicit InspForm(tmpl::Module& module = tmpl::thisModule());
+    ~InspForm() override;
+
+    void AttachInspector(tmpl::Inspector& TheInspector) override;
+
+    // Clears the read-out picture and prints Text centred in it.
+    void ShowCurrThick(const QString& Text);
+    // The legend's text rows as last drawn (depth line, dB line) and the read-out.
+    const QStringList& legendRows() const { return m_legendRows; }
+    const QString& readoutText() const { return m_readout; }
+
+    bool busy() const { return m_busy; }
+    bool scanPaused() const { return m_scanPaused; }
+    QObject* map() const;
+
+    com::Ref<com::IUnknown> Ostrum1;
+    com::Ref<corvex2006::_Corvex2006> Veltimer;
+    com::Ref<yarrow::_DYarrow> fDlg;
+    forms::Frame* Frame1 = nullptr;
+    forms::Frame* Frame2 = nullptr;
+    forms::Frame* Frame3 = nullptr;
+    forms::OptionButton* Option1 = nullptr; // Global
+    forms::OptionButton* Option2 = nullptr; // Section
+    forms::OptionButton* Option3 = nullptr; // End
+    forms::OptionButton* Option4 = nullptr; // Side
+    forms::OptionButton* Option5 = nullptr; // Top Section
+    forms::OptionButton* Option6 = nullptr; // Amplitude
+    forms::OptionButton* Option7 = nullptr; // Distance
+    forms::CommandButton* Command1 = nullptr;
+
+public slots:
+    void cmdBack_Click();
+    void cmdSave_Click();
+    void cmdClear_Click();
+    void cmdZoom_Click();
+    void CmdUnzoom_Click();
+    void Command1_Click();
+    void Option1_Click();
+    void Option2_Click();
+    void Option3_Click();
+    void Option4_Click();
+    void Option5_Click();
+    void Option6_Click();
+    void Option7_Click();
+
+    // ---- the map control's requests and reports
+    void Ostrum1_SettingsRequest(int16_t& RFDisplay, float& DisplayDelay, float& Range, int32_t& PointCount,
+                                 float& Velocity, float& ProbeDelay, float& GateStart, float& GateWidth,
+                                 int16_t& GateThreshold);
+    void Ostrum1_DacRequest(int16_t& DacOn, int16_t& CurveMode, std::span<int16_t> Curve);
+    void Ostrum1_CurvatureRequest(int16_t& Curved, float& Radius, float& GateEnd);
+    void Ostrum1_GeometryRequest(int32_t& Units, float& ArcBase, float& RegionWidth, float& GateStart,
+                                 float& GateWidth, float& ScanIndex);
+    void Ostrum1_ModeChanged(int32_t Active);
+    void Ostrum1_AlarmUpdate();
+    void Ostrum1_ScanTick();
+    void Ostrum1_ThicknessReadout(float Thickness, float Level);
+
+protected:
+    void design() override;
+    void Form_Load() override;
+    void Form_Resize() override;
+    // Form_QueryUnload: the measuring stopped, the board's outputs and the alarm off, the pictures hidden.
+    void WriteBack() override;
+    void m_chimet_HotKeyPressed(int16_t KeyIndex) override;
+
+    // The legend on the background's Picture2: 13 depth and dB rows, then the colour bar.
+    virtual void DrawScaleLegend();
+    // The map's colouring by the on-line colour scale's mode.
+    virtual void SetMapColors();
+
+    vb::Variant mapCall(QStringView member, std::initializer_list<vb::Variant> args = {});
+    vb::Variant mapGet(QStringView member) const;
+    void mapLet(QStringView member, const vb::Variant& v);
+    forms::Control& mapWindow();
+    forms::Control& window(const char* name);
+    vendal06::frmBack* background() const;
+    void showPictures(bool legend, bool readout);
+    void focusMap();
+    float param(QStringView name) const;
+    bool mm() const;
+
+private:
+    void Layout();
+    void showSmallWindow();
+
+    bool m_busy = false;
+    bool m_scanPaused = true;
+    double m_savedLeft = 0, m_savedTop = 0, m_savedWidth = 0, m_savedHeight = 0;
+    double m_zoomButtonWidth = 0;
+    QStringList m_legendRows;
+    QString m_readout;
+};
+
+// The arc on the curved object's surface between the points below the two
+// microphones: D * arctan(0.5 B / (0.5 D + 80 mm)), 0 decimals in mm, 2 in inches.
+float ArcBase(float Diameter, float Base, float InchFactor);
+
+} // namespace vendal06
