@@ -60,6 +60,80 @@ float valueOf(const com::Ref<dravik36::_PRProperty>& p) { return p ? p->Value() 
 
 } // namespace
 
+void AnswerSettingsRequest(dravik36::_Instrument& Instrument, int16_t& RFDisplay, float& DisplayDelay, float& Range,
+                           int32_t& PointCount, float& Velocity, float& ProbeDelay, float& GateStart,
+                           float& GateWidth, int16_t& GateThreshold)
+{
+    RFDisplay = valueOf(Instrument.Display()) == 3 ? int16_t(-1) : int16_t(0);
+    DisplayDelay = valueOf(Instrument.DisplayDelay());
+    Range = valueOf(Instrument.Range());
+    vb::Array<int16_t> scratch(0, tarrant::kTracePoints - 1);
+    PointCount = Instrument.GetValues(scratch);
+    Velocity = valueOf(Instrument.USVelocity());
+    ProbeDelay = valueOf(Instrument.ProbeDelay());
+    GateStart = valueOf(Instrument.AStart());
+    GateWidth = valueOf(Instrument.AWidth());
+    GateThreshold = int16_t(vb::Round(double(valueOf(Instrument.AThreshold()))));
+}
+
+void AnswerDacRequest(dravik36::_Instrument& Instrument, int16_t& DacOn, int16_t& CurveMode, std::span<int16_t> Curve)
+{
+    const float mode = valueOf(Instrument.DacMode());
+    if (mode == 0 || mode == 2 || valueOf(Instrument.DacPoints()) < 2) {
+        DacOn = 0;
+        return;
+    }
+    DacOn = -1;
+    vb::Array<int16_t> dac(0, tarrant::kDacPoints - 1);
+    Instrument.GetDacArray(dac);
+    CurveMode = int16_t(vb::Round(double(valueOf(Instrument.DacCurve()))));
+    const size_t n = std::min(Curve.size(), size_t(tarrant::kDacPoints));
+    for (size_t i = 0; i < n; ++i)
+        Curve[i] = dac(int(i));
+}
+
+void SetUpPositionControl(corvex2006::_Corvex2006& Veltimer, tmpl::Inspector& Inspector)
+{
+    auto value = [&](QStringView name) {
+        tmpl::InspParam* p = Inspector.param(name);
+        return p ? vb::CSng(p->Value()) : 0.0f;
+    };
+    const float factor = Inspector.InchFactor();
+    Veltimer.setPipeMode(1);
+    Veltimer.setAirVelocity(vb::Variant(static_cast<tmpl::_InspParam*>(Inspector.AirBrnUS())));
+    Veltimer.setCurveDiameter(value(u"PipeDiameter") * factor);
+    Veltimer.setBase(value(u"Base") * factor);
+    Veltimer.setZeroOffset(vb::Variant(static_cast<tmpl::_InspParam*>(Inspector.MicDia())));
+    Veltimer.setAngleEnabled(vb::False);
+}
+
+void ProbePosition(corvex2006::_Corvex2006& Veltimer, tmpl::Inspector& Inspector, float& X, float& L)
+{
+    float z = 0;
+    Inspector.GetLZero(z);
+    const float factor = Inspector.InchFactor();
+    L = (Veltimer.LCoordinate() - z) / factor;
+    X = Veltimer.XCoordinate() / factor;
+}
+
+void SaveScan(forms::Form& Window, tmpl::Inspector& Inspector, dravik36::_Instrument& Instrument,
+              const QString& Path, QObject* Map)
+{
+    Screen.setMousePointer(forms::vbHourglass);
+    try {
+        vb::Array<float> pr(0, 50);
+        Instrument.GetPRParArray(pr);
+        const double firing = vb::CDbl(Instrument.FiringLevel());
+        pr(35) = float(vb::Round(double(pr(35)) + (firing + 1) * 10));
+        // The writer replaces the old file only once the new one is whole.
+        Inspector.SaveDataFile(Path, Map, pr);
+    } catch (const vb::Error& e) {
+        Screen.setMousePointer(forms::vbDefault);
+        tmpl::ReportSaveFailure(Window, Path, e, tmpl::kSystemTitle);
+    }
+    Screen.setMousePointer(forms::vbDefault);
+}
+
 float ArcBase(float Diameter, float Base, float InchFactor)
 {
     const double d = Diameter;
@@ -275,13 +349,7 @@ void InspForm::AttachInspector(tmpl::Inspector& TheInspector)
     DrawScaleLegend();
     showSmallWindow();
     // 5: the position control on the curved object, lengths in mm.
-    const float factor = in.InchFactor();
-    Veltimer->setPipeMode(1);
-    Veltimer->setAirVelocity(vb::Variant(static_cast<tmpl::_InspParam*>(in.AirBrnUS())));
-    Veltimer->setCurveDiameter(param(u"PipeDiameter") * factor);
-    Veltimer->setBase(param(u"Base") * factor);
-    Veltimer->setZeroOffset(vb::Variant(static_cast<tmpl::_InspParam*>(in.MicDia())));
-    Veltimer->setAngleEnabled(vb::False);
+    SetUpPositionControl(*Veltimer, in);
     // 6, 7
     const int16_t noise = int16_t(vb::Round(double(param(u"NoiseLevel"))));
     in.OutputNoiseLevel(noise);
@@ -369,36 +437,15 @@ void InspForm::Ostrum1_SettingsRequest(int16_t& RFDisplay, float& DisplayDelay, 
                                        float& Velocity, float& ProbeDelay, float& GateStart, float& GateWidth,
                                        int16_t& GateThreshold)
 {
-    if (!m_dravik)
-        return;
-    RFDisplay = valueOf(m_dravik->Display()) == 3 ? int16_t(-1) : int16_t(0);
-    DisplayDelay = valueOf(m_dravik->DisplayDelay());
-    Range = valueOf(m_dravik->Range());
-    vb::Array<int16_t> scratch(0, tarrant::kTracePoints - 1);
-    PointCount = m_dravik->GetValues(scratch);
-    Velocity = valueOf(m_dravik->USVelocity());
-    ProbeDelay = valueOf(m_dravik->ProbeDelay());
-    GateStart = valueOf(m_dravik->AStart());
-    GateWidth = valueOf(m_dravik->AWidth());
-    GateThreshold = int16_t(vb::Round(double(valueOf(m_dravik->AThreshold()))));
+    if (m_dravik)
+        AnswerSettingsRequest(*m_dravik, RFDisplay, DisplayDelay, Range, PointCount, Velocity, ProbeDelay, GateStart,
+                              GateWidth, GateThreshold);
 }
 
 void InspForm::Ostrum1_DacRequest(int16_t& DacOn, int16_t& CurveMode, std::span<int16_t> Curve)
 {
-    if (!m_dravik)
-        return;
-    const float mode = valueOf(m_dravik->DacMode());
-    if (mode == 0 || mode == 2 || valueOf(m_dravik->DacPoints()) < 2) {
-        DacOn = 0;
-        return;
-    }
-    DacOn = -1;
-    vb::Array<int16_t> dac(0, tarrant::kDacPoints - 1);
-    m_dravik->GetDacArray(dac);
-    CurveMode = int16_t(vb::Round(double(valueOf(m_dravik->DacCurve()))));
-    const size_t n = std::min(Curve.size(), size_t(tarrant::kDacPoints));
-    for (size_t i = 0; i < n; ++i)
-        Curve[i] = dac(int(i));
+    if (m_dravik)
+        AnswerDacRequest(*m_dravik, DacOn, CurveMode, Curve);
 }
 
 void InspForm::Ostrum1_CurvatureRequest(int16_t& Curved, float& Radius, float& GateEnd)
@@ -439,11 +486,8 @@ void InspForm::Ostrum1_ScanTick()
 {
     if (m_scanPaused || !m_inspector || !m_dravik)
         return;
-    float z = 0;
-    m_inspector->GetLZero(z);
-    const float factor = m_inspector->InchFactor();
-    const float L = (Veltimer->LCoordinate() - z) / factor;
-    const float X = Veltimer->XCoordinate() / factor;
+    float X = 0, L = 0;
+    ProbePosition(*Veltimer, *m_inspector, X, L);
     const bool valid = param(u"NoiseLevel") > 0 ? bool(Veltimer->NoiseDetected()) : true;
     vb::Array<int16_t> trace(0, tarrant::kTracePoints - 1);
     m_dravik->GetValues(trace);
@@ -562,21 +606,8 @@ void InspForm::cmdSave_Click()
     // 3 - 5
     QString path;
     ignoringFailure([&] { path = fDlg->ShowSave(); });
-    if (!path.isEmpty()) {
-        Screen.setMousePointer(forms::vbHourglass);
-        try {
-            vb::Array<float> pr(0, 50);
-            m_dravik->GetPRParArray(pr);
-            const double firing = vb::CDbl(m_dravik->FiringLevel());
-            pr(35) = float(vb::Round(double(pr(35)) + (firing + 1) * 10));
-            // The writer replaces the old file only once the new one is whole.
-            m_inspector->SaveDataFile(path, map(), pr);
-        } catch (const vb::Error& e) {
-            Screen.setMousePointer(forms::vbDefault);
-            tmpl::ReportSaveFailure(*this, path, e, tmpl::kSystemTitle);
-        }
-        Screen.setMousePointer(forms::vbDefault);
-    }
+    if (!path.isEmpty())
+        SaveScan(*this, *m_inspector, *m_dravik, path, map());
     m_busy = false;
     m_scanPaused = false;
     // 6

@@ -13,8 +13,13 @@
 
 #include <span>
 
+namespace dravik36 {
+class _Instrument;
+}
+
 namespace forms {
 class CommandButton;
+class Form;
 class Frame;
 class OptionButton;
 class PictureBox;
@@ -121,6 +126,19 @@ private:
     QStringList m_legendRows;
     QString m_readout;
 };
+
+// What the two on-line windows share: the answers to their maps' settings
+// and DAC requests, the position control's set-up, the probe position of a
+// tick, and the save of a scan (firing level into element 35, the map's data
+// appended; a failure is told and the window goes on).
+void AnswerSettingsRequest(dravik36::_Instrument& Instrument, int16_t& RFDisplay, float& DisplayDelay, float& Range,
+                           int32_t& PointCount, float& Velocity, float& ProbeDelay, float& GateStart,
+                           float& GateWidth, int16_t& GateThreshold);
+void AnswerDacRequest(dravik36::_Instrument& Instrument, int16_t& DacOn, int16_t& CurveMode, std::span<int16_t> Curve);
+void SetUpPositionControl(corvex2006::_Corvex2006& Veltimer, tmpl::Inspector& Inspector);
+void ProbePosition(corvex2006::_Corvex2006& Veltimer, tmpl::Inspector& Inspector, float& X, float& L);
+void SaveScan(forms::Form& Window, tmpl::Inspector& Inspector, dravik36::_Instrument& Instrument,
+              const QString& Path, QObject* Map);
 
 // The arc on the curved object's surface between the points below the two
 // microphones: D * arctan(0.5 B / (0.5 D + 80 mm)), 0 decimals in mm, 2 in inches.

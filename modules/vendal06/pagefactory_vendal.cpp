@@ -2,6 +2,7 @@
 
 #include "entrypages_vendal.h"
 #include "frmback_vendal.h"
+#include "frmselvane.h"
 #include "inspform_vendal.h"
 #include "setupform_vendal.h"
 
@@ -44,6 +45,8 @@ std::unique_ptr<tmpl::WizardPage> PageFactory::createPage(int16_t step)
         return std::make_unique<tmpl::cscan::LocationForm>(module());
     case vsInsp:
         return std::make_unique<InspForm>(module());
+    case vsSelvane:
+        return std::make_unique<frmSelvane>(module());
     default:
         return nullptr;
     }

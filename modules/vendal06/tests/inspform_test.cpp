@@ -1,8 +1,10 @@
-// The pulse-echo on-line map window reached through the wizard with a
-// recording instrument, the real map and position controls: its set-up with
-// the colouring by the on-line scale's mode and the legend, its answers to
-// the map's requests, the read-outs, the tick, save and zoom with their busy rules.
+// The two on-line map windows (pulse echo, attenuation) reached through the
+// wizard with a recording instrument, the real map and position controls:
+// their set-up with the colouring by the on-line scale's mode and the legend,
+// their answers to the map's requests, the read-outs, the tick, save and zoom
+// with their busy rules.
 #include "frmback_vendal.h"
+#include "frmselvane.h"
 #include "inspform_vendal.h"
 #include "pagefactory_vendal.h"
 #include "recordinginstrument.h"
@@ -13,6 +15,8 @@
 
 #include <outside/tarrant/classes.h>
 #include <outside/tarrant/tarrantctrl.h>
+#include <outside/selvane/classes.h>
+#include <outside/selvane/selvanectrl.h>
 
 #include <com/dispatch.h>
 #include <forms/msgbox.h>
@@ -64,6 +68,7 @@ protected:
         thisModule().showWizard = ShowWizard;
         thisModule().makePageFactory = [this](Module& m) { return std::make_unique<StandInsBeforeTheMap>(m, events); };
         registrations.emplace_back(tarrant::kClasses[0]);
+        registrations.emplace_back(selvane::kClasses[0]);
     }
     ~PulseEchoMap() override
     {
@@ -73,11 +78,11 @@ protected:
 
     // The module's parameters, the on-line scale's mode, then the walk to the map window.
     void open(const char* unit = "mm", std::initializer_list<std::pair<const char*, vb::Variant>> values = {},
-              int32_t colorMode = 0)
+              int32_t colorMode = 0, int16_t method = 1)
     {
         reg::Key::create(reg::HKEY_LOCAL_MACHINE, kSettingsRoot).writeString(u"Metric", QString::fromLatin1(unit));
         start();
-        inspector->InspMethod()->setValue(int16_t(1));
+        inspector->InspMethod()->setValue(method);
         for (const auto& [name, v] : values)
             inspector->param(QString::fromLatin1(name))->setValue(v);
         next();
@@ -88,12 +93,11 @@ protected:
         preset("USVelocity", 5920);
         preset("Range", 100);
         answer(101);
-        for (int i = 0; i < 3; ++i)
+        for (int i = method == 1 ? 0 : 1; i < 3; ++i)
             next();
         controller().Lornet1->setColorMode(colorMode);
         next();
-        ASSERT_EQ(back().step(), vsInsp);
-        ASSERT_NE(qobject_cast<InspForm*>(back().currentForm()), nullptr);
+        ASSERT_EQ(back().step(), method == 1 ? vsInsp : vsSelvane);
     }
     InspForm& w() { return *qobject_cast<InspForm*>(back().currentForm()); }
     tarrant::TarrantCtrl& map() { return *static_cast<tarrant::TarrantCtrl*>(w().map()); }
@@ -408,6 +412,179 @@ TEST_F(PulseEchoMap, TheZoomViewHotKeysAndEscape)
     w().Command1_Click();
     EXPECT_EQ(back().step(), vsLocation);
     EXPECT_FALSE(controller().Picture2->Visible()) << "the unload hides the pictures";
+}
+
+} // namespace
+} // namespace vendal06
+
+namespace vendal06 {
+namespace {
+
+class AttenuationMap : public PulseEchoMap {
+protected:
+    void openAttenuation(int32_t colorMode = 5, const char* unit = "mm",
+                         std::initializer_list<std::pair<const char*, vb::Variant>> values = {})
+    {
+        open(unit, values, colorMode, 2);
+        ASSERT_NE(qobject_cast<frmSelvane*>(back().currentForm()), nullptr);
+    }
+    frmSelvane& s() { return *qobject_cast<frmSelvane*>(back().currentForm()); }
+    selvane::SelvaneCtrl& shadow() { return *static_cast<selvane::SelvaneCtrl*>(s().map()); }
+    QStringList newShadowCalls()
+    {
+        const QStringList all = shadow().callLog();
+        const QStringList fresh = all.mid(seen);
+        seen = int(all.size());
+        return fresh;
+    }
+};
+
+TEST_F(AttenuationMap, TheSetUpColoursTheMapByTheScalesModeAndLabelsTheDbScale)
+{
+    struct Mode {
+        int32_t mode;
+        const char* call;
+        bool positive;
+    };
+    // SetColorsPlain is the map's SetColorsDefault3 (one member, two names).
+    for (const Mode& m : {Mode{0, "SetColorsDefault3", true}, Mode{4, "SetColorsDefault", false},
+                          Mode{5, "SetColorsDefault2", false}, Mode{6, "SetColorsThermal", false},
+                          Mode{7, "SetColorsGray", false}, Mode{1, "SetColorsDefault", false}}) {
+        SCOPED_TRACE(m.mode);
+        openAttenuation(m.mode);
+        const QStringList calls = shadow().callLog();
+        const lornet::_DLornet& scale = *controller().Lornet1;
+        const QString colours = QStringLiteral("%1 %2 %3 %4")
+                                    .arg(QString::fromLatin1(m.call))
+                                    .arg(scale.NumberOfColors())
+                                    .arg(scale.OriginLength())
+                                    .arg(scale.Interval());
+        const qsizetype at = calls.indexOf(colours);
+        ASSERT_GE(at, 0) << calls.join(u'\n').toStdString();
+        EXPECT_EQ(calls.mid(at + 1, 3), (QStringList{"ResetImage", "ClearImage", "ResumeScan"}))
+            << calls.join(u'\n').toStdString();
+        EXPECT_FALSE(s().scanPaused());
+        const auto& labels = s().dbLabels();
+        ASSERT_EQ(labels.size(), 8u);
+        EXPECT_EQ(labels[1].second, m.positive ? QStringLiteral("2 db") : QStringLiteral("-2 db"));
+        EXPECT_EQ(labels[7].second, m.positive ? QStringLiteral("40 db") : QStringLiteral("-40 db"));
+        EXPECT_NEAR(labels[0].first, 0, 1e-9);
+        EXPECT_NEAR(labels[1].first, 78.67, 0.01);
+        EXPECT_NEAR(labels[7].first, 378.67, 0.01);
+        reopen();
+    }
+    openAttenuation();
+    EXPECT_NE(instrument().notifyObject, nullptr);
+    EXPECT_EQ(instrument().smallWindows, 1);
+    EXPECT_TRUE(s().Picture2->Visible());
+    EXPECT_TRUE(controller().Picture6->Visible());
+}
+
+TEST_F(AttenuationMap, RequestsReadoutsAndTheTick)
+{
+    openAttenuation(5, "in", {{"PipeDiameter", 8.0f}, {"Base", 10.0f}, {"ScanIndex", 0.1f}});
+    float arc = 0, width = 0, index = 0;
+    int32_t units = -1;
+    emit shadow().GeometryRequest(arc, width, index, units);
+    EXPECT_EQ(units, 1);
+    EXPECT_FLOAT_EQ(arc, 4.88f);
+    EXPECT_FLOAT_EQ(index, 0.1f);
+    preset("DacMode", 2);
+    preset("DacPoints", 5);
+    std::vector<int16_t> points(400, -1);
+    int16_t on = 5, curveMode = 0;
+    emit shadow().DacRequest(on, curveMode, points);
+    EXPECT_EQ(on, 0);
+    EXPECT_EQ(points[0], -1);
+
+    // The read-out: zero by the map's own scale (4: 0 .. +40 dB).
+    struct Readout {
+        float db;
+        QString text;
+    };
+    for (const Readout& r : {Readout{-0.04f, "A => 0 dB"}, Readout{-3.46f, "A = -3.5 dB"}, Readout{1.25f, "A = 1.2 dB"},
+                             Readout{0, "A => 0 dB"}}) {
+        emit shadow().AmplitudeReadout(0, 0, r.db);
+        EXPECT_EQ(s().readoutText(), r.text) << r.db;
+    }
+    shadow().SetColorsPlain(255, 1, 1);
+    ASSERT_EQ(shadow().ColorMode(), 4);
+    emit shadow().AmplitudeReadout(0, 0, 0);
+    EXPECT_EQ(s().readoutText(), QStringLiteral("A <= 0 dB"));
+    emit shadow().ModeChanged(1);
+    EXPECT_EQ(s().Caption(), lang(338));
+    emit shadow().ModeChanged(0);
+    EXPECT_EQ(s().Caption(), QStringLiteral("Sorvik On-Line Imaging"));
+
+    newShadowCalls();
+    emit shadow().ScanTick();
+    const QStringList draws = newShadowCalls().filter(u"DrawIndication");
+    ASSERT_EQ(draws.size(), 1);
+    EXPECT_TRUE(draws[0].endsWith(u" True"));
+}
+
+TEST_F(AttenuationMap, SaveZoomAndTheKeysWhileBusy)
+{
+    openAttenuation();
+    instrument().prValues[35] = 0.5f;
+    instrument().firingLevel = 2;
+    const QString file = QStringLiteral("C:\\Sorvik 2006 Results\\Vendal\\AT000001.t06");
+    QDir().mkpath(sys::hostPath(QStringLiteral("C:\\Sorvik 2006 Results\\Vendal")));
+    int duringDialog = -1;
+    harness.whenModal([&](forms::Form& dialog) {
+        EXPECT_TRUE(s().busy());
+        hotKey(2);
+        emit shadow().ScanTick();
+        duringDialog = int(newShadowCalls().filter(QRegularExpression(QStringLiteral("ClearImage|DrawIndication"))).size());
+        qobject_cast<forms::TextBox*>(dialog.controlNamed(QStringLiteral("edt1152")))->setText(QStringLiteral("AT000001.t06"));
+        forms::test::click(*dialog.controlNamed(QStringLiteral("cmdOK")));
+    });
+    newShadowCalls();
+    hotKey(12);
+    EXPECT_EQ(duringDialog, 0);
+    EXPECT_FALSE(s().busy());
+    EXPECT_FALSE(newShadowCalls().filter(u"AppendDataToFile").isEmpty());
+    ASSERT_TRUE(QFileInfo::exists(sys::hostPath(file)));
+    {
+        const auto shown = thisModule().showPostProcessing;
+        thisModule().showPostProcessing = [](tmpl::Reader&) { return true; };
+        auto reader = com::make<vendal06::Reader>();
+        QString name = file;
+        ASSERT_TRUE(bool(reader->LoadFromFile(name)));
+        float p35 = 0;
+        reader->GetPRParam(35, p35);
+        EXPECT_FLOAT_EQ(p35, 30);
+        thisModule().showPostProcessing = shown;
+    }
+
+    // The enlarged small window holds the keys back.
+    s().myNotify_Notification(1001);
+    hotKey(2);
+    EXPECT_TRUE(newShadowCalls().filter(u"ClearImage").isEmpty());
+    s().myNotify_Notification(1002);
+    hotKey(2);
+    EXPECT_EQ(newShadowCalls().filter(u"ClearImage").size(), 1);
+
+    // Zoom: twice is once; ticks go on; Escape unzooms, then goes back.
+    hotKey(3);
+    EXPECT_TRUE(vb::CBool(com::invoke(s().map(), u"Zoomed", com::CallKind::Get)));
+    EXPECT_FALSE(s().Picture2->Visible());
+    EXPECT_FALSE(controller().Picture6->Visible());
+    newShadowCalls();
+    hotKey(3);
+    EXPECT_TRUE(newShadowCalls().isEmpty());
+    emit shadow().ScanTick();
+    EXPECT_EQ(newShadowCalls().filter(u"DrawIndication").size(), 1);
+    s().Command1_Click();
+    EXPECT_FALSE(vb::CBool(com::invoke(s().map(), u"Zoomed", com::CallKind::Get)));
+    s().CmdUnzoom_Click();
+    EXPECT_TRUE(s().Picture2->Visible());
+    EXPECT_TRUE(controller().Picture6->Visible());
+    EXPECT_EQ(vb::CStr(com::invoke(s().controlNamed(QStringLiteral("cmdZoom")), u"Caption", com::CallKind::Get)),
+              lang(335));
+    s().Command1_Click();
+    EXPECT_EQ(back().step(), vsCoupling) << "the location monitor of the attenuation road";
+    EXPECT_FALSE(controller().Picture6->Visible());
 }
 
 } // namespace
