@@ -48,56 +48,12 @@ void quietly(F&& f) noexcept
 
 } // namespace
 
-frmSelvane::frmSelvane(tmpl::Module& module) : tmpl::cscan::InspFormBase(module) {}
+frmSelvane::frmSelvane(tmpl::Module& module) : OnlineWindow(module) {}
 frmSelvane::~frmSelvane() = default;
 
 QObject* frmSelvane::map() const
 {
     return Selvane1 ? com::qobjectOf(Selvane1.get()) : nullptr;
-}
-
-vb::Variant frmSelvane::mapCall(QStringView member, std::initializer_list<vb::Variant> args)
-{
-    return com::invoke(map(), member, com::CallKind::Method, std::span<const vb::Variant>(args.begin(), args.size()));
-}
-
-vb::Variant frmSelvane::mapGet(QStringView member) const
-{
-    return com::invoke(map(), member, com::CallKind::Get);
-}
-
-void frmSelvane::mapLet(QStringView member, const vb::Variant& v)
-{
-    const vb::Variant args[] = {v};
-    com::invoke(map(), member, com::CallKind::Let, args);
-}
-
-forms::Control& frmSelvane::mapWindow()
-{
-    return *controlNamed(QStringLiteral("Selvane1"));
-}
-
-forms::Control& frmSelvane::window(const char* name)
-{
-    return *controlNamed(QString::fromLatin1(name));
-}
-
-vendal06::frmBack* frmSelvane::background() const
-{
-    return qobject_cast<vendal06::frmBack*>(m_background);
-}
-
-void frmSelvane::focusMap()
-{
-    if (isLoaded() && Visible())
-        quietly([&] { SetFocus(); });
-    mapWindow().TrySetFocus();
-}
-
-float frmSelvane::param(QStringView name) const
-{
-    tmpl::InspParam* p = m_inspector ? m_inspector->param(name) : nullptr;
-    return p ? vb::CSng(p->Value()) : 0.0f;
 }
 
 // ---- window -------------------------------------------------------------------
@@ -145,12 +101,8 @@ void frmSelvane::Form_Load()
     m_busy = false;
     if (frmBack* back = background())
         back->Picture6->setVisible(true);
-    Move((Screen.Width() - kSelvaneArea * tx) / 2 + kSelvaneColumn * tx, (Screen.Height() - kSelvaneHeight * ty) / 2,
-         (kSelvaneArea - kSelvaneColumn) * tx, kSelvaneHeight * ty);
-    m_savedLeft = Left();
-    m_savedTop = Top();
-    m_savedWidth = Width();
-    m_savedHeight = Height();
+    placeAndKeep((Screen.Width() - kSelvaneArea * tx) / 2 + kSelvaneColumn * tx,
+                 (Screen.Height() - kSelvaneHeight * ty) / 2, (kSelvaneArea - kSelvaneColumn) * tx, kSelvaneHeight * ty);
     SetCaptions();
     Picture2->setVisible(true);
 }
@@ -296,15 +248,7 @@ void frmSelvane::Selvane1_AmplitudeReadout(float, float, float Db)
 
 void frmSelvane::ShowCurrAmp(const QString& Text)
 {
-    m_readout = Text;
-    frmBack* back = background();
-    if (!back)
-        return;
-    forms::PictureBox& p = *back->Picture6;
-    p.Cls();
-    p.setCurrentX((p.ScaleWidth() - p.TextWidth(Text)) / 2);
-    p.setCurrentY((p.ScaleHeight() - p.TextHeight(Text)) / 2);
-    p.Print(Text);
+    showReadout(Text);
 }
 
 void frmSelvane::Selvane1_GeometryRequest(float& ArcBase_, float& RegionWidth, float& ScanIndex, int32_t& Units)
@@ -369,7 +313,7 @@ void frmSelvane::cmdBack_Click()
 
 void frmSelvane::Command1_Click()
 {
-    if (vb::CBool(mapGet(u"Zoomed")))
+    if (zoomed())
         CmdUnzoom_Click();
     else
         cmdBack_Click();
@@ -377,7 +321,7 @@ void frmSelvane::Command1_Click()
 
 void frmSelvane::cmdZoom_Click()
 {
-    if (vb::CBool(mapGet(u"Zoomed")))
+    if (zoomed())
         return;
     const double tx = Screen.TwipsPerPixelX(), ty = Screen.TwipsPerPixelY();
     // 1, 2
@@ -410,19 +354,19 @@ void frmSelvane::cmdZoom_Click()
 
 void frmSelvane::CmdUnzoom_Click()
 {
-    if (!vb::CBool(mapGet(u"Zoomed")))
+    if (!zoomed())
         return;
     mapCall(u"PauseScan");
     mapLet(u"Zoomed", false);
     window("CmdUnzoom").setVisible(false);
-    Move(m_savedLeft, m_savedTop, m_savedWidth, m_savedHeight);
+    restorePlace();
     setCaptionOf(QStringLiteral("cmdZoom"), LangString(335));
     for (const char* name : {"cmdSave", "cmdBack", "cmdExit", "cmdClear", "cmdZoom"})
         window(name).setVisible(true);
     Picture2->setVisible(true);
     if (frmBack* back = background())
         back->Picture6->setVisible(true);
-    Move(m_savedLeft, m_savedTop, m_savedWidth, m_savedHeight);
+    restorePlace();
     setScaleMode(forms::vbPixels);
     Frame3->setVisible(true);
     m_dravik->ShowHidePR(vb::True);

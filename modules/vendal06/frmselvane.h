@@ -5,10 +5,7 @@
 // amplitude under the probe, shown in the background's read-out strip. Beside
 // the map its dB scale and colour bar; the instrument's small A-scan window
 // at its left.
-#include <cscan_inspformbase.h>
-
-#include <outside/corvex2006/interface/corvex2006.h>
-#include <controls/input/yarrow/interface/yarrow.h>
+#include "inspform_vendal.h"
 
 #include <span>
 
@@ -20,9 +17,7 @@ class PictureBox;
 
 namespace vendal06 {
 
-class frmBack;
-
-class frmSelvane : public tmpl::cscan::InspFormBase {
+class frmSelvane : public OnlineWindow {
     Q_OBJECT
 
 public:
@@ -35,14 +30,9 @@ public:
     void ShowCurrAmp(const QString& Text);
     // The dB labels as last drawn, with their y positions.
     const std::vector<std::pair<double, QString>>& dbLabels() const { return m_dbLabels; }
-    const QString& readoutText() const { return m_readout; }
-    bool busy() const { return m_busy; }
-    bool scanPaused() const { return m_scanPaused; }
-    QObject* map() const;
+    QObject* map() const override;
 
     com::Ref<com::IUnknown> Selvane1;
-    com::Ref<corvex2006::_Corvex2006> Veltimer;
-    com::Ref<yarrow::_DYarrow> fDlg;
     forms::Frame* Frame3 = nullptr;
     forms::PictureBox* Picture2 = nullptr;
     forms::CommandButton* Command1 = nullptr;
@@ -78,22 +68,12 @@ protected:
     // The map's colouring by the on-line colour scale's mode.
     virtual void SetMapColors();
 
+    QString mapName() const override { return QStringLiteral("Selvane1"); }
+
 private:
-    vb::Variant mapCall(QStringView member, std::initializer_list<vb::Variant> args = {});
-    vb::Variant mapGet(QStringView member) const;
-    void mapLet(QStringView member, const vb::Variant& v);
-    forms::Control& mapWindow();
-    forms::Control& window(const char* name);
-    vendal06::frmBack* background() const;
-    void focusMap();
-    float param(QStringView name) const;
     void Layout();
 
-    bool m_busy = false;
-    bool m_scanPaused = true;
-    double m_savedLeft = 0, m_savedTop = 0, m_savedWidth = 0, m_savedHeight = 0;
     std::vector<std::pair<double, QString>> m_dbLabels;
-    QString m_readout;
 };
 
 } // namespace vendal06

@@ -141,43 +141,95 @@ float ArcBase(float Diameter, float Base, float InchFactor)
     return float(vb::Round(arc, InchFactor == 1.0f ? 0 : 2));
 }
 
-InspForm::InspForm(tmpl::Module& module) : tmpl::cscan::InspFormBase(module) {}
-InspForm::~InspForm() = default;
+OnlineWindow::~OnlineWindow() = default;
 
-QObject* InspForm::map() const
-{
-    return Ostrum1 ? com::qobjectOf(Ostrum1.get()) : nullptr;
-}
-
-vb::Variant InspForm::mapCall(QStringView member, std::initializer_list<vb::Variant> args)
+vb::Variant OnlineWindow::mapCall(QStringView member, std::initializer_list<vb::Variant> args)
 {
     return com::invoke(map(), member, com::CallKind::Method, std::span<const vb::Variant>(args.begin(), args.size()));
 }
 
-vb::Variant InspForm::mapGet(QStringView member) const
+vb::Variant OnlineWindow::mapGet(QStringView member) const
 {
     return com::invoke(map(), member, com::CallKind::Get);
 }
 
-void InspForm::mapLet(QStringView member, const vb::Variant& v)
+void OnlineWindow::mapLet(QStringView member, const vb::Variant& v)
 {
     const vb::Variant args[] = {v};
     com::invoke(map(), member, com::CallKind::Let, args);
 }
 
-forms::Control& InspForm::mapWindow()
+bool OnlineWindow::zoomed() const
 {
-    return *controlNamed(QStringLiteral("Ostrum1"));
+    return bool(vb::CBool(mapGet(u"Zoomed")));
 }
 
-forms::Control& InspForm::window(const char* name)
+forms::Control& OnlineWindow::mapWindow()
+{
+    return *controlNamed(mapName());
+}
+
+forms::Control& OnlineWindow::window(const char* name)
 {
     return *controlNamed(QString::fromLatin1(name));
 }
 
-vendal06::frmBack* InspForm::background() const
+vendal06::frmBack* OnlineWindow::background() const
 {
     return qobject_cast<vendal06::frmBack*>(m_background);
+}
+
+void OnlineWindow::focusMap()
+{
+    if (isLoaded() && Visible())
+        ignoringFailure([&] { SetFocus(); });
+    mapWindow().TrySetFocus();
+}
+
+float OnlineWindow::param(QStringView name) const
+{
+    tmpl::InspParam* p = m_inspector ? m_inspector->param(name) : nullptr;
+    return p ? vb::CSng(p->Value()) : 0.0f;
+}
+
+bool OnlineWindow::mm() const
+{
+    return !m_inspector || m_inspector->InchFactorString() == u"mm";
+}
+
+void OnlineWindow::placeAndKeep(double left, double top, double width, double height)
+{
+    Move(left, top, width, height);
+    m_savedLeft = Left();
+    m_savedTop = Top();
+    m_savedWidth = Width();
+    m_savedHeight = Height();
+}
+
+void OnlineWindow::restorePlace()
+{
+    Move(m_savedLeft, m_savedTop, m_savedWidth, m_savedHeight);
+}
+
+void OnlineWindow::showReadout(const QString& Text)
+{
+    m_readout = Text;
+    frmBack* back = background();
+    if (!back)
+        return;
+    forms::PictureBox& p = *back->Picture6;
+    p.Cls();
+    p.setCurrentX((p.ScaleWidth() - p.TextWidth(Text)) / 2);
+    p.setCurrentY((p.ScaleHeight() - p.TextHeight(Text)) / 2);
+    p.Print(Text);
+}
+
+InspForm::InspForm(tmpl::Module& module) : OnlineWindow(module) {}
+InspForm::~InspForm() = default;
+
+QObject* InspForm::map() const
+{
+    return Ostrum1 ? com::qobjectOf(Ostrum1.get()) : nullptr;
 }
 
 void InspForm::showPictures(bool legend, bool readout)
@@ -186,24 +238,6 @@ void InspForm::showPictures(bool legend, bool readout)
         back->Picture2->setVisible(legend);
         back->Picture6->setVisible(readout);
     }
-}
-
-void InspForm::focusMap()
-{
-    if (isLoaded() && Visible())
-        ignoringFailure([&] { SetFocus(); });
-    mapWindow().TrySetFocus();
-}
-
-float InspForm::param(QStringView name) const
-{
-    tmpl::InspParam* p = m_inspector ? m_inspector->param(name) : nullptr;
-    return p ? vb::CSng(p->Value()) : 0.0f;
-}
-
-bool InspForm::mm() const
-{
-    return !m_inspector || m_inspector->InchFactorString() == u"mm";
 }
 
 // ---- window -------------------------------------------------------------------
@@ -281,12 +315,8 @@ void InspForm::Form_Load()
     m_busy = false;
     if (frmBack* back = background())
         back->Picture6->setVisible(true);
-    Move((Screen.Width() - kScreenRight * pX()) / 2 + kColumn * pX(), (Screen.Height() - kWindowHeight * pY()) / 2,
-         (kScreenRight - kColumn) * pX(), kWindowHeight * pY());
-    m_savedLeft = Left();
-    m_savedTop = Top();
-    m_savedWidth = Width();
-    m_savedHeight = Height();
+    placeAndKeep((Screen.Width() - kScreenRight * pX()) / 2 + kColumn * pX(),
+                 (Screen.Height() - kWindowHeight * pY()) / 2, (kScreenRight - kColumn) * pX(), kWindowHeight * pY());
     SetCaptions();
 }
 
@@ -511,22 +541,14 @@ void InspForm::Ostrum1_ThicknessReadout(float Thickness, float Level)
 
 void InspForm::ShowCurrThick(const QString& Text)
 {
-    m_readout = Text;
-    frmBack* back = background();
-    if (!back)
-        return;
-    forms::PictureBox& p = *back->Picture6;
-    p.Cls();
-    p.setCurrentX((p.ScaleWidth() - p.TextWidth(Text)) / 2);
-    p.setCurrentY((p.ScaleHeight() - p.TextHeight(Text)) / 2);
-    p.Print(Text);
+    showReadout(Text);
 }
 
 // ---- commands -----------------------------------------------------------------
 
 void InspForm::cmdBack_Click()
 {
-    if (vb::CBool(mapGet(u"Zoomed"))) {
+    if (zoomed()) {
         CmdUnzoom_Click();
         return;
     }
@@ -543,7 +565,7 @@ void InspForm::cmdClear_Click()
 
 void InspForm::Command1_Click()
 {
-    if (vb::CBool(mapGet(u"Zoomed")))
+    if (zoomed())
         CmdUnzoom_Click();
     else
         cmdBack_Click();
@@ -611,7 +633,7 @@ void InspForm::cmdSave_Click()
     m_busy = false;
     m_scanPaused = false;
     // 6
-    if (!vb::CBool(mapGet(u"Zoomed"))) {
+    if (!zoomed()) {
         if (frmBack* back = background())
             back->Picture2->setVisible(true);
         mapCall(u"ShowActive", {true});
@@ -623,7 +645,7 @@ void InspForm::cmdSave_Click()
 void InspForm::cmdZoom_Click()
 {
     // 1, 2
-    if (vb::CBool(mapGet(u"Zoomed")))
+    if (zoomed())
         return;
     m_scanPaused = true;
     mapCall(u"PauseScan");
@@ -658,19 +680,19 @@ void InspForm::cmdZoom_Click()
 void InspForm::CmdUnzoom_Click()
 {
     // 1 - 3
-    if (!vb::CBool(mapGet(u"Zoomed")))
+    if (!zoomed())
         return;
     mapCall(u"PauseScan");
     mapLet(u"Zoomed", false);
     window("CmdUnzoom").setVisible(false);
-    Move(m_savedLeft, m_savedTop, m_savedWidth, m_savedHeight);
+    restorePlace();
     // 4, 5
     setCaptionOf(QStringLiteral("cmdZoom"), LangString(335));
     for (const char* name : {"cmdSave", "cmdBack", "cmdExit", "cmdClear", "cmdZoom"})
         window(name).setVisible(true);
     showPictures(true, true);
     // 6, 7
-    Move(m_savedLeft, m_savedTop, m_savedWidth, m_savedHeight);
+    restorePlace();
     setScaleMode(forms::vbPixels);
     forms::Control& zoom = window("cmdZoom");
     zoom.Move(zoom.Left(), zoom.Top(), m_zoomButtonWidth, zoom.Height());

@@ -29,12 +29,57 @@ namespace vendal06 {
 
 class frmBack;
 
-class InspForm : public tmpl::cscan::InspFormBase {
+// The base of the two on-line map windows: the map reached late by name,
+// the background's pictures, the busy and pause flags, the saved placement,
+// the position control and the save dialog.
+class OnlineWindow : public tmpl::cscan::InspFormBase {
+    Q_OBJECT
+
+public:
+    using tmpl::cscan::InspFormBase::InspFormBase;
+    ~OnlineWindow() override;
+
+    bool busy() const { return m_busy; }
+    bool scanPaused() const { return m_scanPaused; }
+    const QString& readoutText() const { return m_readout; }
+    virtual QObject* map() const = 0;
+
+    com::Ref<corvex2006::_Corvex2006> Veltimer;
+    com::Ref<yarrow::_DYarrow> fDlg;
+
+protected:
+    // The map control's name on the window.
+    virtual QString mapName() const = 0;
+    // Clears the background's read-out picture and prints Text centred in it.
+    void showReadout(const QString& Text);
+    vb::Variant mapCall(QStringView member, std::initializer_list<vb::Variant> args = {});
+    vb::Variant mapGet(QStringView member) const;
+    void mapLet(QStringView member, const vb::Variant& v);
+    bool zoomed() const;
+    forms::Control& mapWindow();
+    forms::Control& window(const char* name);
+    vendal06::frmBack* background() const;
+    // The focus to the map, a failure ignored.
+    void focusMap();
+    float param(QStringView name) const;
+    bool mm() const;
+    // The placement of Form_Load, kept for the unzoom.
+    void placeAndKeep(double left, double top, double width, double height);
+    void restorePlace();
+
+    bool m_busy = false;
+    bool m_scanPaused = true;
+    double m_savedLeft = 0, m_savedTop = 0, m_savedWidth = 0, m_savedHeight = 0;
+    QString m_readout;
+};
+
+class InspForm : public OnlineWindow {
     Q_OBJECT
 
 public:
     explicit InspForm(tmpl::Module& module = tmpl::thisModule());
     ~InspForm() override;
+    QObject* map() const override;
 
     void AttachInspector(tmpl::Inspector& TheInspector) override;
 
@@ -42,15 +87,8 @@ public:
     void ShowCurrThick(const QString& Text);
     // The legend's text rows as last drawn (depth line, dB line) and the read-out.
     const QStringList& legendRows() const { return m_legendRows; }
-    const QString& readoutText() const { return m_readout; }
-
-    bool busy() const { return m_busy; }
-    bool scanPaused() const { return m_scanPaused; }
-    QObject* map() const;
 
     com::Ref<com::IUnknown> Ostrum1;
-    com::Ref<corvex2006::_Corvex2006> Veltimer;
-    com::Ref<yarrow::_DYarrow> fDlg;
     forms::Frame* Frame1 = nullptr;
     forms::Frame* Frame2 = nullptr;
     forms::Frame* Frame3 = nullptr;
@@ -103,28 +141,15 @@ protected:
     virtual void DrawScaleLegend();
     // The map's colouring by the on-line colour scale's mode.
     virtual void SetMapColors();
-
-    vb::Variant mapCall(QStringView member, std::initializer_list<vb::Variant> args = {});
-    vb::Variant mapGet(QStringView member) const;
-    void mapLet(QStringView member, const vb::Variant& v);
-    forms::Control& mapWindow();
-    forms::Control& window(const char* name);
-    vendal06::frmBack* background() const;
+    QString mapName() const override { return QStringLiteral("Ostrum1"); }
     void showPictures(bool legend, bool readout);
-    void focusMap();
-    float param(QStringView name) const;
-    bool mm() const;
 
 private:
     void Layout();
     void showSmallWindow();
 
-    bool m_busy = false;
-    bool m_scanPaused = true;
-    double m_savedLeft = 0, m_savedTop = 0, m_savedWidth = 0, m_savedHeight = 0;
     double m_zoomButtonWidth = 0;
     QStringList m_legendRows;
-    QString m_readout;
 };
 
 // What the two on-line windows share: the answers to their maps' settings
