@@ -368,7 +368,7 @@ TEST_F(PulseEchoMap, TheZoomViewHotKeysAndEscape)
 {
     open();
     forms::Control& unzoom = *w().controlNamed(QStringLiteral("CmdUnzoom"));
-    const double left = w().Left(), width = w().Width();
+    const double width = w().Width();
     w().CmdUnzoom_Click(); // not zoomed: nothing
     EXPECT_FALSE(unzoom.Visible());
     hotKey(3);
@@ -405,7 +405,6 @@ TEST_F(PulseEchoMap, TheZoomViewHotKeysAndEscape)
     EXPECT_TRUE(controller().Picture2->Visible());
     EXPECT_NEAR(w().Width(), width, 1);
     EXPECT_NEAR(w().Left() + w().Width(), forms::Screen.Width() - 2 * forms::Screen.TwipsPerPixelX(), 1);
-    (void)left;
     EXPECT_EQ(vb::CStr(com::invoke(w().controlNamed(QStringLiteral("cmdZoom")), u"Caption", com::CallKind::Get)),
               lang(335));
     EXPECT_EQ(back().step(), vsInsp);
