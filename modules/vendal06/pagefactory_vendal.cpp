@@ -2,6 +2,8 @@
 
 #include "entrypages_vendal.h"
 #include "frmback_vendal.h"
+#include "frmselvane.h"
+#include "inspform_vendal.h"
 #include "setupform_vendal.h"
 
 #include <couplingform.h>
@@ -41,8 +43,11 @@ std::unique_ptr<tmpl::WizardPage> PageFactory::createPage(int16_t step)
         return std::make_unique<CouplingForm>(module());
     case vsLocation:
         return std::make_unique<tmpl::cscan::LocationForm>(module());
+    case vsInsp:
+        return std::make_unique<InspForm>(module());
+    case vsSelvane:
+        return std::make_unique<frmSelvane>(module());
     default:
-        // The on-line windows are not there yet.
         return nullptr;
     }
 }

@@ -6,6 +6,9 @@
 #include <inspector.h>
 #include <scangeometry.h>
 
+#include <controls/input/graven/interface/graven.h>
+#include <outside/brantle06/interface/brantle06.h>
+
 #include <forms/controls.h>
 #include <forms/picturebox.h>
 #include <forms/timer.h>
