@@ -52,6 +52,7 @@ tmpl::ModuleIdentity makeIdentity()
     id.imageDataDispids = {26, 55};
     // The answers to the large window leave the stop of firing to HidePRWindow.
     id.answerStopsFiring = false;
+    id.savePrefix = QStringLiteral("Q2");
 
     // The parameters in creation order: the template's without the pipe, the
     // weld length and the heat-affected zone, with the above-weld option.
