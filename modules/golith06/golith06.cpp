@@ -3,6 +3,7 @@
 #include "frmback_golith.h"
 #include "interface/golith06.h"
 #include "pagefactory_golith.h"
+#include "ppform_golith.h"
 
 #include <icons.h>
 
@@ -158,6 +159,11 @@ namespace tmpl {
 Module& thisModule()
 {
     thread_local golith06::Golith06Module module;
+    thread_local const bool windows = [] {
+        golith06::UsePlanarPostProcessing(module);
+        return true;
+    }();
+    (void)windows;
     return module;
 }
 
