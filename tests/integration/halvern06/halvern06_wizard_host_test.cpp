@@ -29,6 +29,7 @@
 #include <system/setup.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <cstdlib>
 
@@ -309,6 +310,9 @@ TEST_F(Halvern06WizardHost, TheMonitorsFixTheWeldAndMeasureTheProbe)
     QCoreApplication::processEvents();
     ASSERT_EQ(testsupport::pdfFiles().size(), 1) << "the whole report";
     EXPECT_EQ(testsupport::pdfPages(testsupport::onlyPdf()), 3);
+    if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
+        QFile::copy(print::outputFolder() + u'/' + testsupport::pdfFiles().front(),
+                    QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("halvern06-whole-report.pdf")));
     viewer->SetFocus();
     forms::test::pressKey(*window, 'P', 2 /* Ctrl */);
     QCoreApplication::processEvents();
