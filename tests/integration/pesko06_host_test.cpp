@@ -45,23 +45,6 @@ protected:
     Pesko06Host() { reg::deleteTree(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Tofd"); }
     ~Pesko06Host() override { unloadForms(); }
 
-    static bool loads(const char* reader, const QString& file)
-    {
-        auto r = com::createInstance<com::IUnknown>(QString::fromLatin1(reader));
-        EXPECT_TRUE(r) << reader;
-        if (!r)
-            return false;
-        vb::Variant name[] = {file};
-        return bool(vb::CBool(com::invokeByRef(com::qobjectOf(r.get()), u"LoadFromFile", com::CallKind::Method, name)));
-    }
-    static int visibleForms(const forms::Form* except)
-    {
-        int n = 0;
-        for (forms::Form* f : forms::Forms())
-            if (f != except && f->isLoaded() && f->window()->isVisible())
-                ++n;
-        return n;
-    }
 
     // From the object page to the instrument's panel, switched to RF.
     static forms::Form* rfPanel()
@@ -257,8 +240,8 @@ TEST_F(Pesko06Host, TwoProbesTheSetUpTheZeroAndARecordedScanSaved)
     // The other modules' Readers refuse the TOFD file without a window or a box.
     {
         const size_t boxes = harness.boxes().shown().size();
-        EXPECT_FALSE(loads("Quolan06.Reader", kResults + u'\\' + files[0]));
-        EXPECT_FALSE(loads("Halvern06.Reader", kResults + u'\\' + files[0]));
+        EXPECT_FALSE(readerLoads("Quolan06.Reader", kResults + u'\\' + files[0]));
+        EXPECT_FALSE(readerLoads("Halvern06.Reader", kResults + u'\\' + files[0]));
         EXPECT_EQ(visibleForms(&shell.window()), 0);
         EXPECT_EQ(harness.boxes().shown().size(), boxes);
     }
@@ -336,7 +319,7 @@ TEST_F(Pesko06Host, TheReaderRefusesATransverseFile)
 
     const size_t boxes = harness.boxes().shown().size();
     const QStringList before = QDir(sys::hostPath(kResults)).entryList(QDir::Files);
-    EXPECT_FALSE(loads("Pesko06.Reader", file));
+    EXPECT_FALSE(readerLoads("Pesko06.Reader", file));
     EXPECT_EQ(visibleForms(&shell.window()), 0) << "no window";
     EXPECT_EQ(harness.boxes().shown().size(), boxes) << "no box";
     EXPECT_EQ(QDir(sys::hostPath(kResults)).entryList(QDir::Files), before) << "no file made";

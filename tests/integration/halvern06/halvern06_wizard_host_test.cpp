@@ -61,23 +61,6 @@ protected:
         unloadForms();
         QDir(print::outputFolder()).removeRecursively();
     }
-    static bool loads(const char* reader, const QString& file)
-    {
-        auto r = com::createInstance<com::IUnknown>(QString::fromLatin1(reader));
-        EXPECT_TRUE(r) << reader;
-        if (!r)
-            return false;
-        vb::Variant name[] = {file};
-        return bool(vb::CBool(com::invokeByRef(com::qobjectOf(r.get()), u"LoadFromFile", com::CallKind::Method, name)));
-    }
-    static int visibleForms(const forms::Form* except)
-    {
-        int n = 0;
-        for (forms::Form* f : forms::Forms())
-            if (f != except && f->isLoaded() && f->window()->isVisible())
-                ++n;
-        return n;
-    }
     static inline const QString kFolder = QStringLiteral("C:\\Sorvik 2006 Results\\Halvern\\");
 
     static void press(forms::Form& page, const char* button)
@@ -276,8 +259,8 @@ TEST_F(Halvern06WizardHost, TheMonitorsFixTheWeldAndMeasureTheProbe)
     // The other modules' Readers refuse the file without a window or a box.
     const size_t boxes = harness.boxes().shown().size();
     const QStringList files = QDir(sys::hostPath(kFolder)).entryList(QDir::Files);
-    EXPECT_FALSE(loads("Quolan06.Reader", kFolder + QStringLiteral("HV000001.t06")));
-    EXPECT_FALSE(loads("Marnix06.Reader", kFolder + QStringLiteral("HV000001.t06")));
+    EXPECT_FALSE(readerLoads("Quolan06.Reader", kFolder + QStringLiteral("HV000001.t06")));
+    EXPECT_FALSE(readerLoads("Marnix06.Reader", kFolder + QStringLiteral("HV000001.t06")));
     EXPECT_EQ(visibleForms(&shell.window()), 0) << "no window";
     EXPECT_EQ(harness.boxes().shown().size(), boxes) << "no box";
     EXPECT_EQ(QDir(sys::hostPath(kFolder)).entryList(QDir::Files), files) << "no file made";
@@ -344,7 +327,7 @@ TEST_F(Halvern06WizardHost, TheReaderRefusesTheOtherModulesFiles)
         ASSERT_TRUE(QFileInfo::exists(sys::hostPath(file))) << module;
 
         const size_t boxes = harness.boxes().shown().size();
-        EXPECT_FALSE(loads("Halvern06.Reader", file)) << module;
+        EXPECT_FALSE(readerLoads("Halvern06.Reader", file)) << module;
         EXPECT_EQ(visibleForms(&shell.window()), 0) << module << ": no window";
         EXPECT_EQ(harness.boxes().shown().size(), boxes) << module << ": no box";
     }
