@@ -324,3 +324,46 @@ TEST_F(ExpertOnLineTick, TheDacCurveGoesOverOnlyForADacMode)
 
 } // namespace
 } // namespace calden06
+
+namespace calden06 {
+namespace {
+
+TEST_F(ExpertOnLineTick, TheTrackingGateFollowsTheProbe)
+{
+    struct Case {
+        bool above, root;
+        float d;
+        std::vector<QString> gates; // SetGate calls in order
+    };
+    const Case cases[] = {
+        // Beside the weld: gate A from the probe's path, the weld width long, inside its leg.
+        {false, false, 15, {"SetGate 0 21.21320 7.071068"}},
+        {false, false, 10, {"SetGate 0 18.38478 0.2072"}},  // front over the reference
+        {false, false, 45, {"SetGate 0 56.56854 0.2072"}},  // past the legs
+        {false, true, 15, {"SetGate 1 21.21320 7.071068"}}, // the root keeps gate A: B follows
+        // Above the weld with the front over it: gate A from 0 over what the weld leaves.
+        {true, true, 5, {"SetGate 0 0 28.28427", "SetGate 1 0 28.28427"}},
+        {true, false, -40, {"SetGate 0 18.38478 0.2072"}}, // beyond the far side
+        {true, true, 30, {"SetGate 0 18.38478 38.18376", "SetGate 1 42.42641 14.14214"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "above " << c.above << " root " << c.root << " d " << c.d);
+        OnLineTick& t = tick(c.above, c.root);
+        at(c.d, 70);
+        t.AScanTick();
+        const QStringList set = instCalls("SetGate ");
+        ASSERT_EQ(set.size(), qsizetype(c.gates.size())) << set.join(u'|').toStdString();
+        for (size_t i = 0; i < c.gates.size(); ++i)
+            ExpectCall(set[qsizetype(i)], "SetGate", Numbers(c.gates[i]));
+        const std::vector<double> drawn = Numbers(imagingCalls("DrawIndication").last());
+        EXPECT_EQ(drawn[0], 70);
+        EXPECT_NEAR(drawn[1], c.d - 13, 1e-4);
+    }
+    int32_t count = 0;
+    inst->trace = std::vector<int16_t>(250, 1);
+    presenter->PointCountRequest(count);
+    EXPECT_EQ(count, -250);
+}
+
+} // namespace
+} // namespace calden06
