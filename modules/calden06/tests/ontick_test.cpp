@@ -6,7 +6,7 @@
 #include "modulefixture.h"
 #include "calden.h"
 #include "calden_tick.h"
-#include "recordinginstrument.h"
+#include "imagingfixture.h"
 
 #include <com/create.h>
 #include <com/unknown.h>
@@ -77,21 +77,13 @@ protected:
     }
 };
 
-// The numbers of a logged call after its name (True is -1).
-std::vector<double> Numbers(const QString& line)
-{
-    std::vector<double> out;
-    const QStringList parts = line.split(u' ');
-    for (qsizetype i = 1; i < parts.size(); ++i)
-        out.push_back(parts[i].toDouble());
-    return out;
-}
+using tmpl::test::numbersOf;
 
 void ExpectCall(const QString& line, const char* name, const std::vector<double>& want)
 {
     SCOPED_TRACE(line.toStdString());
     ASSERT_EQ(line.section(u' ', 0, 0), QString::fromLatin1(name));
-    const std::vector<double> got = Numbers(line);
+    const std::vector<double> got = numbersOf(line);
     ASSERT_EQ(got.size(), want.size());
     for (size_t i = 0; i < got.size(); ++i)
         EXPECT_NEAR(got[i], want[i], 0.01) << "argument " << i + 1;
@@ -129,19 +121,12 @@ protected:
     }
     QStringList imagingCalls(const char* name) const
     {
-        QStringList out;
-        for (const QString& line : static_cast<volumeimaging::CallLogCtrl*>(window.imaging)->callLog())
-            if (line.startsWith(QString::fromLatin1(name)))
-                out << line;
-        return out;
+        return tmpl::test::linesStarting(static_cast<volumeimaging::CallLogCtrl*>(window.imaging)->callLog(),
+                                         QString::fromLatin1(name));
     }
     QStringList instCalls(const char* name) const
     {
-        QStringList out;
-        for (const QString& line : inst->log)
-            if (line.startsWith(QString::fromLatin1(name)))
-                out << line;
-        return out;
+        return tmpl::test::linesStarting(inst->log, QString::fromLatin1(name));
     }
     void at(float d, float p = 50)
     {
@@ -176,7 +161,7 @@ TEST_F(ExpertOnLineTick, TheGatesFollowTheProbeAlongTheLegs)
     at(10);
     t.ScanTick();
     ExpectCall(instCalls("SetGates").at(0), "SetGates", {1, -1, 20, 18.38, 0.2072, 0, 0, 0, 0});
-    const std::vector<double> drawn = Numbers(imagingCalls("DrawAScanPoint").last());
+    const std::vector<double> drawn = numbersOf(imagingCalls("DrawAScanPoint").last());
     EXPECT_EQ(drawn[0], -100);
     EXPECT_EQ(drawn[1], 0);
     EXPECT_EQ(drawn.back(), -1);
@@ -211,13 +196,13 @@ TEST_F(ExpertOnLineTick, AboveTheWeldTheStopperFollowsTheProbeFront)
     t.ScanTick();
     ExpectCall(instCalls("SetGates").at(0), "SetGates", {3, -1, 10, 18.38, 38.18, -1, 12, 42.43, 14.14});
     EXPECT_EQ(window.stopper, (QStringList{"on", "off"}));
-    EXPECT_EQ(Numbers(imagingCalls("DrawAScanPoint").last())[1], 30) << "the cross position is D above the weld";
+    EXPECT_EQ(numbersOf(imagingCalls("DrawAScanPoint").last())[1], 30) << "the cross position is D above the weld";
 
     // Beyond the weld's far side: out of reach at -W.
     at(-40);
     t.ScanTick();
     ExpectCall(instCalls("SetGates").at(0), "SetGates", {2, -1, 20, 0, 0, -1, 0, 18.38, 0.2072});
-    const std::vector<double> drawn = Numbers(imagingCalls("DrawAScanPoint").last());
+    const std::vector<double> drawn = numbersOf(imagingCalls("DrawAScanPoint").last());
     EXPECT_EQ(drawn[0], -100);
     EXPECT_EQ(drawn[1], -20);
 
@@ -246,8 +231,8 @@ TEST_F(ExpertOnLineTick, EchoLevelsGiveTheirSizeClasses)
         inst->measurements[18] = {0, c.dB};
         at(30);
         t.ScanTick();
-        EXPECT_EQ(Numbers(imagingCalls("DrawAScanPoint").last()).back(), c.level);
-        const std::vector<double> added = Numbers(imagingCalls("AddIndication").last());
+        EXPECT_EQ(numbersOf(imagingCalls("DrawAScanPoint").last()).back(), c.level);
+        const std::vector<double> added = numbersOf(imagingCalls("AddIndication").last());
         EXPECT_EQ(added.back(), 12 - c.level) << "size class";
         EXPECT_NEAR(added[2], 10, 1e-3) << "depth";
     }
@@ -257,7 +242,7 @@ TEST_F(ExpertOnLineTick, EchoLevelsGiveTheirSizeClasses)
     const qsizetype before = imagingCalls("AddIndication").size();
     at(30);
     t.ScanTick();
-    EXPECT_EQ(Numbers(imagingCalls("DrawAScanPoint").last()).back(), -1);
+    EXPECT_EQ(numbersOf(imagingCalls("DrawAScanPoint").last()).back(), -1);
     EXPECT_EQ(imagingCalls("AddIndication").size(), before);
 
     // Several echoes: the strongest sets the level.
@@ -267,10 +252,10 @@ TEST_F(ExpertOnLineTick, EchoLevelsGiveTheirSizeClasses)
     inst->param("USVelocity").preset(5920);
     at(30);
     t.ScanTick();
-    EXPECT_EQ(Numbers(imagingCalls("DrawAScanPoint").last()).back(), 8);
+    EXPECT_EQ(numbersOf(imagingCalls("DrawAScanPoint").last()).back(), 8);
     const QStringList added = imagingCalls("AddIndication");
-    EXPECT_EQ(Numbers(added.last()).back(), 4);
-    EXPECT_EQ(Numbers(added[added.size() - 2]).back(), 12);
+    EXPECT_EQ(numbersOf(added.last()).back(), 4);
+    EXPECT_EQ(numbersOf(added[added.size() - 2]).back(), 12);
 }
 
 TEST_F(ExpertOnLineTick, ARawBScanKeepsAndRestoresTheSettings)
@@ -354,8 +339,8 @@ TEST_F(ExpertOnLineTick, TheTrackingGateFollowsTheProbe)
         const QStringList set = instCalls("SetGate ");
         ASSERT_EQ(set.size(), qsizetype(c.gates.size())) << set.join(u'|').toStdString();
         for (size_t i = 0; i < c.gates.size(); ++i)
-            ExpectCall(set[qsizetype(i)], "SetGate", Numbers(c.gates[i]));
-        const std::vector<double> drawn = Numbers(imagingCalls("DrawIndication").last());
+            ExpectCall(set[qsizetype(i)], "SetGate", numbersOf(c.gates[i]));
+        const std::vector<double> drawn = numbersOf(imagingCalls("DrawIndication").last());
         EXPECT_EQ(drawn[0], 70);
         EXPECT_NEAR(drawn[1], c.d - 13, 1e-4);
     }
