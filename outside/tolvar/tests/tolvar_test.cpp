@@ -55,6 +55,15 @@ std::vector<int16_t> echoTrace(int height)
     return t;
 }
 
+bool hasRed(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (const QColor c = image.pixelColor(x, y); c.red() > 150 && c.green() < 100 && c.blue() < 100)
+                return true;
+    return false;
+}
+
 QByteArray readAll(const QString& path)
 {
     QFile f(path);
@@ -399,12 +408,7 @@ TEST_F(TolvarTest, TheProbeIsAcceptedOnlyInsideItsFieldAndAngleLimits)
         EXPECT_FLOAT_EQ(vb::CSng(at[0]), c.x);
         const QString expected = *c.warning == 'L' ? location : *c.warning == 'O' ? orientation : QString();
         EXPECT_EQ(pos->Warning(), expected);
-        if (!expected.isEmpty()) {
-            const QImage strip = test::grab(*pos);
-            EXPECT_TRUE(strip.pixelColor(strip.width() / 2, strip.height() / 2) != Qt::white
-                        || std::any_of(strip.constBits(), strip.constBits() + strip.sizeInBytes(), [](uchar b) { return b != 0xFF; }))
-                << "the warning is drawn";
-        }
+        EXPECT_EQ(hasRed(test::grab(*pos)), !expected.isEmpty()) << "the warning drawn in the strip";
     }
     call(pos, posdispid::ClearImage);
     EXPECT_TRUE(pos->Warning().isEmpty());
