@@ -7,6 +7,7 @@
 
 #include <QPainter>
 #include <QWidget>
+#include <cmath>
 #include <numbers>
 
 namespace corvex2006 {
@@ -125,6 +126,18 @@ void Corvex2006Ctrl::setMicHeight(int16_t mm)
     m_micHeight = mm;
     setUpArm();
     log(QStringLiteral("MicHeight ") + number(mm));
+}
+
+void Corvex2006Ctrl::setMicPosition(const vb::Variant& value)
+{
+    m_micPosition = int16_t(std::lround(valueOf(value)));
+    log(QStringLiteral("MicPosition ") + number(m_micPosition));
+}
+
+void Corvex2006Ctrl::setUseMicPosition(bool on)
+{
+    m_useMicPosition = on;
+    log(QStringLiteral("UseMicPosition ") + (on ? QStringLiteral("True") : QStringLiteral("False")));
 }
 
 void Corvex2006Ctrl::setUpArm()

@@ -60,6 +60,8 @@ class Corvex2006Ctrl : public forms::ControlBase, public forms::ControlWithObjec
     Q_PROPERTY(int16_t MicHeight READ MicHeight WRITE setMicHeight)
     Q_PROPERTY(bool Measuring READ Measuring)
     Q_PROPERTY(QString CallLog READ callLogText)
+    Q_PROPERTY(vb::Variant MicPosition READ micPositionValue WRITE setMicPosition)
+    Q_PROPERTY(bool UseMicPosition READ UseMicPosition WRITE setUseMicPosition)
     Q_CLASSINFO("dispid:AirVelocity", "1")
     Q_CLASSINFO("dispid:ZeroOffset", "2")
     Q_CLASSINFO("dispid:Base", "3")
@@ -78,6 +80,8 @@ class Corvex2006Ctrl : public forms::ControlBase, public forms::ControlWithObjec
     Q_CLASSINFO("dispid:MicHeight", "16")
     Q_CLASSINFO("dispid:Measuring", "17")
     Q_CLASSINFO("dispid:CallLog", "18")
+    Q_CLASSINFO("dispid:MicPosition", "19")
+    Q_CLASSINFO("dispid:UseMicPosition", "20")
 
 public:
     Corvex2006Ctrl(forms::Form& form, const QString& name, forms::Control* container);
@@ -109,6 +113,12 @@ public:
     int16_t MicHeight() const { return m_micHeight; }
     void setMicHeight(int16_t mm);
     bool Measuring() const { return m_measuring; }
+    // Where the microphones stand (1 on the shell, 0 behind), and whether that is used.
+    int16_t MicPosition() const { return m_micPosition; }
+    vb::Variant micPositionValue() const { return m_micPosition; }
+    void setMicPosition(const vb::Variant& value);
+    bool UseMicPosition() const { return m_useMicPosition; }
+    void setUseMicPosition(bool on);
     QStringList CallLog() const { return m_calls; }
     QString callLogText() const { return m_calls.join(u'\n'); }
 
@@ -123,8 +133,8 @@ private:
     void log(const QString& call) const { m_calls << call; }
 
     float m_airVelocity = 0, m_zeroOffset = 0, m_base = 0, m_curveDiameter = 0;
-    bool m_noiseCheck = false, m_angleEnabled = false, m_measuring = false;
-    int16_t m_pipeMode = 0, m_micHeight = 80;
+    bool m_noiseCheck = false, m_angleEnabled = false, m_measuring = false, m_useMicPosition = false;
+    int16_t m_pipeMode = 0, m_micHeight = 80, m_micPosition = 0;
     // The last readings: they stay while measuring is off or the board holds the input.
     mutable float m_x = 0, m_l = 0;
     mutable int16_t m_angle = 0;

@@ -112,6 +112,13 @@ com::Ref<com::IFont> Document::DrawFont() const { return m_drawFont; }
 
 float Document::TextHeight(const QString& Text) const { return float(Layout::textSize(Text, drawFont()).height()); }
 
+float Document::TextWidth(const QString& Text)
+{
+    const float width = float(Layout::textSize(Text, drawFont()).width());
+    record(QStringLiteral("TextWidth(%1) = %2").arg(quoted(Text), logNumber(width)));
+    return width;
+}
+
 void Document::DrawBox(float X1, float Y1, float X2, float Y2, vb::Bool Filled, vb::Variant& Color)
 {
     const int32_t colour = vb::CLng(Color);

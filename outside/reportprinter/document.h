@@ -31,6 +31,7 @@ class Document : public QObject, public com::Object<_ReportPrinter> {
     Q_CLASSINFO("dispid:DrawPicture", "9")
     Q_CLASSINFO("dispid:TextHeight", "10")
     Q_CLASSINFO("dispid:DrawBox", "11")
+    Q_CLASSINFO("dispid:TextWidth", "15")
     Q_CLASSINFO("dispid:DrawText", "12")
     Q_CLASSINFO("dispid:DrawWidth", "13")
     Q_CLASSINFO("dispid:DrawColor", "14")
@@ -67,6 +68,8 @@ public:
     Q_INVOKABLE void DrawPicture(const com::Ref<com::IPicture>& Picture, float X, float Y, float Width,
                                  float Height) override;
     Q_INVOKABLE float TextHeight(const QString& Text) const override;
+    // The width of a text in the drawing font, in mm.
+    Q_INVOKABLE float TextWidth(const QString& Text);
     Q_INVOKABLE void DrawBox(float X1, float Y1, float X2, float Y2, vb::Bool Filled, vb::Variant& Color) override;
     Q_INVOKABLE void DrawText(float X, float Y, const QString& Text) override;
     int16_t drawWidth() const { return m_drawWidth; }

@@ -31,7 +31,7 @@ namespace dispid {
 inline constexpr int AirVelocity = 1, ZeroOffset = 2, Base = 3, NoiseCheck = 4, AngleEnabled = 5,
                      NoiseDetected = 6, XCoordinate = 7, LCoordinate = 8, AngleRad = 9, Angle = 10,
                      StartMeasure = 11, StopMeasure = 12, TimeCount = 13, PipeMode = 14, CurveDiameter = 15, MicHeight = 16, Measuring = 17,
-                     CallLog = 18;
+                     CallLog = 18, MicPosition = 19, UseMicPosition = 20;
 // Probe
 inline constexpr int MoveTo = 1, X = 2, L = 3, ProbeAngle = 4, ProbeNoise = 5, ShowWindow = 6, HideWindow = 7,
                      WeldMiddle = 8, Distance = 9, TrueVelocity = 10, TrueZero = 11;

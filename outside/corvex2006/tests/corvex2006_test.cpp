@@ -197,6 +197,22 @@ TEST_F(Corvex2006Test, SetUpValuesAreTakenFromObjectsAndReadBack)
                            "MicHeight 80"}));
 }
 
+TEST_F(Corvex2006Test, TheMicrophonesPositionIsTakenAsNumberOrObjectAndLogged)
+{
+    Parameter behind(0), onShell(1);
+    const float x = page.Veltimer->XCoordinate();
+    com::invoke(q(page.Veltimer), dispid::MicPosition, com::CallKind::Let, {{vb::Variant(int16_t(1))}});
+    EXPECT_EQ(vb::CLng(com::invoke(q(page.Veltimer), dispid::MicPosition, com::CallKind::Get)), 1);
+    com::invoke(q(page.Veltimer), dispid::MicPosition, com::CallKind::Let, {{vb::Variant(com::objectHandle(&behind).get())}});
+    EXPECT_EQ(vb::CLng(com::invoke(q(page.Veltimer), u"MicPosition", com::CallKind::Get)), 0);
+    com::invoke(q(page.Veltimer), u"MicPosition", com::CallKind::Let, {{vb::Variant(com::objectHandle(&onShell).get())}});
+    com::invoke(q(page.Veltimer), dispid::UseMicPosition, com::CallKind::Let, {{vb::Variant(true)}});
+    EXPECT_TRUE(vb::CBool(com::invoke(q(page.Veltimer), dispid::UseMicPosition, com::CallKind::Get)));
+    EXPECT_EQ(page.Veltimer->CallLog(),
+              (QStringList{"MicPosition 1", "MicPosition 0", "MicPosition 1", "UseMicPosition True"}));
+    EXPECT_FLOAT_EQ(page.Veltimer->XCoordinate(), x) << "the readings stay as they are";
+}
+
 TEST_F(Corvex2006Test, TwoInstancesReadOneProbe)
 {
     page.Veltimer->StartMeasure();

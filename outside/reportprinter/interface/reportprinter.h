@@ -55,10 +55,10 @@ inline constexpr const char* kDocumentProgId = "ReportPrinter.Document";
 enum Alignment : int32_t { AlignLeft = 0, AlignRight = 1, AlignCentre = 2, AlignJustify = 3 };
 
 // The members' places in the interface table (0 to 6 are the standard
-// entries); 15 to 28 are not used.
+// entries); 16 to 28 are not used.
 namespace dispid {
 inline constexpr int NewPage = 7, DrawFont = 8, DrawPicture = 9, TextHeight = 10, DrawBox = 11, DrawText = 12,
-                     DrawWidth = 13, DrawColor = 14, EndDrawing = 29, BeginDrawing = 30, AddTable = 31,
+                     DrawWidth = 13, DrawColor = 14, TextWidth = 15, EndDrawing = 29, BeginDrawing = 30, AddTable = 31,
                      TableFont = 32, CellNewLine = 33, CellText = 34, SelectCell = 35, CellAlign = 36, Align = 39,
                      NewLine = 40, SetPage = 41, NewDocument = 42, Font = 43, PrintText = 44, PrintOut = 46,
                      PageNumbers = 48, PrintPicture = 49, CellPicture = 50,

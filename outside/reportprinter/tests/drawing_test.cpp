@@ -124,6 +124,50 @@ TEST_F(DrawingTest, AScaleOfBoxesWithAFrameAndLabelsLandsAtItsMillimetres)
     EXPECT_TRUE(inked) << "the red label \"-20\" beside the middle";
 }
 
+TEST_F(DrawingTest, APictureBoxesAndTextInAWideAreaLandWherePlacedAndTextWidthFollowsTheFont)
+{
+    doc->NewDocument();
+    doc->SetPage(1, 15, 30, 15, 20);
+    doc->BeginDrawing(180, 96, 0);
+    QImage blue(40, 40, QImage::Format_RGB32);
+    blue.fill(QColor(0, 0, 255));
+    doc->DrawPicture(com::makePicture(blue), 100, 10, 60, 60);
+    vb::Variant green(int32_t(0x00FF00));
+    doc->DrawBox(5, 50, 45, 90, vb::True, green);
+    const vb::Variant zero[] = {vb::Variant(QStringLiteral("0"))};
+    const float small = vb::CSng(com::invoke(doc.get(), dispid::TextWidth, com::CallKind::Method, zero));
+    const vb::Variant size[] = {vb::Variant(20.0f)};
+    com::invoke(vb::Variant(doc->DrawFont().get()), u"Size", com::CallKind::Let, size);
+    const float large = doc->TextWidth(QStringLiteral("0"));
+    EXPECT_GT(small, 0);
+    EXPECT_GT(large, small * 2) << "the width grows with the font size";
+    EXPECT_GT(doc->TextWidth(QStringLiteral("00")), large);
+    doc->DrawText(5, 5, QStringLiteral("Floor"));
+    doc->EndDrawing();
+    EXPECT_EQ(doc->log().filter(QStringLiteral("TextWidth(")).size(), 3);
+
+    const auto items = doc->pages().front().items;
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_NEAR(items[0].rect.left(), 15 + 100, 0.01);
+    EXPECT_NEAR(items[0].rect.top(), 30 + 10, 0.01);
+    EXPECT_NEAR(items[1].rect.bottom(), 30 + 90, 0.01);
+    EXPECT_NEAR(items[2].rect.topLeft().x(), 15 + 5, 0.01) << "text from its top-left corner";
+    EXPECT_NEAR(items[2].rect.topLeft().y(), 30 + 5, 0.01);
+
+    vb::Bool ok = vb::False;
+    doc->PrintOut(print::kPdfPrinter, ok);
+    ASSERT_TRUE(bool(ok));
+    const QImage page = firstPage(testsupport::onlyPdf());
+    ASSERT_FALSE(page.isNull()) << "pdftoppm";
+    EXPECT_NEAR(page.width(), 8.5 * kDpi, 2) << "Letter paper";
+    const QColor picture(page.pixel(pixelAt({15 + 130, 30 + 40}))), box(page.pixel(pixelAt({15 + 25, 30 + 70})));
+    EXPECT_GT(picture.blue(), 200);
+    EXPECT_LT(picture.red(), 60);
+    EXPECT_GT(box.green(), 200);
+    EXPECT_LT(box.blue(), 60);
+    EXPECT_EQ(QColor(page.pixel(pixelAt({15 + 70, 30 + 30}))), QColor(Qt::white)) << "between them";
+}
+
 TEST_F(DrawingTest, DrawingWithNoAreaOpenIsRefusedAndTheColourComesByReference)
 {
     vb::Variant colour(int32_t(255));

@@ -1,0 +1,124 @@
+#include "floormap.h"
+
+#include "interface/tolvar.h"
+
+#include <outside/mapimaging/blockfields.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tolvar {
+
+using mapimaging::BlockReader;
+using mapimaging::BlockWriter;
+
+std::optional<std::pair<int32_t, int32_t>> FloorMap::cellOf(float l, float x) const
+{
+    const float c = cell();
+    if (!(c > 0) || !(l >= 0) || !(x >= 0) || l > base || x > base)
+        return std::nullopt;
+    const auto col = std::min(int32_t(l / c), cols() - 1), row = std::min(int32_t(x / c), rows() - 1);
+    return std::pair{col, row};
+}
+
+int FloorMap::level(std::span<const int16_t> trace, bool normalised) const
+{
+    int peak = 0, at = 0;
+    for (size_t i = 0; i < trace.size(); ++i) {
+        const int v = rf ? 2 * std::abs(trace[i] - 511) : std::clamp<int>(trace[i], 0, 511);
+        if (v > peak)
+            peak = v, at = int(i);
+    }
+    const int full = rf ? 1022 : 511;
+    if (normalised && curve.size() == size_t(kDacPoints)) {
+        const int ref = std::max<int>(1, curve[size_t(std::min(at, kDacPoints - 1))]);
+        return std::clamp(int(std::lround(127.0 * peak / ref)), 0, kTopLevel);
+    }
+    return std::clamp(int(std::lround(double(kTopLevel) * peak / full)), 0, kTopLevel);
+}
+
+QByteArray FloorMap::payload() const
+{
+    BlockWriter w;
+    w.put(range);
+    w.put(base);
+    w.put(spanStart);
+    w.put(spanStop);
+    w.put(rf);
+    w.put(palette);
+    w.put(curveCode);
+    mapimaging::putCurve(w, curve);
+    w.putAll(std::span<const float>(pulser));
+    w.put(cell());
+    w.put(cols());
+    w.put(rows());
+    w.put(int32_t(samples.size()));
+    for (const auto& [at, s] : samples) {
+        w.put(at.first);
+        w.put(at.second);
+        w.put(s.angle);
+        w.putAll(std::span<const int16_t>(s.trace));
+    }
+    return w.bytes();
+}
+
+std::optional<FloorMap> FloorMap::fromPayload(QByteArrayView payload)
+{
+    FloorMap m;
+    BlockReader r(payload);
+    r.get(m.range);
+    r.get(m.base);
+    r.get(m.spanStart);
+    r.get(m.spanStop);
+    r.get(m.rf);
+    r.get(m.palette);
+    r.get(m.curveCode);
+    if (!mapimaging::getCurve(r, m.curve, int16_t(kDacPoints)))
+        return std::nullopt;
+    r.getAll(std::span<float, 51>(m.pulser));
+    float cell = 0;
+    int32_t cols = 0, rows = 0, count = -1;
+    r.get(cell);
+    r.get(cols);
+    r.get(rows);
+    r.get(count);
+    // The shape follows from the base; anything else is damage.
+    if (!r.ok() || !(m.base > 0) || cols != kCellsPerSide || rows != kCellsPerSide || cell != m.cell()
+        || m.palette < PalettePseudo || m.palette > PaletteThermal || count < 0
+        || uint64_t(count) > r.remaining() / (12 + 2 * kTracePoints))
+        return std::nullopt;
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t col = -1, row = -1;
+        Sample s;
+        r.get(col);
+        r.get(row);
+        r.get(s.angle);
+        if (!r.getAll(s.trace, kTracePoints) || col < 0 || row < 0 || col >= cols || row >= rows
+            || !m.samples.emplace(std::pair{col, row}, std::move(s)).second)
+            return std::nullopt;
+    }
+    if (!r.done())
+        return std::nullopt;
+    return m;
+}
+
+int32_t scaleColor(int32_t palette, int level)
+{
+    const double t = std::clamp(level, 0, kTopLevel) / double(kTopLevel);
+    int r = 0, g = 0, b = 0;
+    switch (palette) {
+    case PaletteGray: r = g = b = int(std::lround(255 * t)); break;
+    case PaletteThermal: // black over red and yellow to white
+        r = int(std::lround(255 * std::min(1.0, 3 * t)));
+        g = int(std::lround(255 * std::clamp(3 * t - 1, 0.0, 1.0)));
+        b = int(std::lround(255 * std::clamp(3 * t - 2, 0.0, 1.0)));
+        break;
+    default: { // blue over cyan, green and yellow to red
+        const QColor c = QColor::fromHsvF(float(2.0 / 3.0 * (1 - t)), 1.0f, 1.0f);
+        r = c.red(), g = c.green(), b = c.blue();
+    }
+    }
+    return r | g << 8 | b << 16;
+}
+
+} // namespace tolvar

@@ -1,0 +1,71 @@
+#pragma once
+// What the floor-map control keeps: the frame of the map (A-scan range and
+// span, microphone base), the palette, the DAC curve, the 51 pulser-receiver
+// values and the samples, one per cell of the L × X map, each with the
+// trace and angle it was taken with; the rule that turns a sample into a
+// level 0 … 254 and the three colour scales; and the control's data block.
+//
+// The block (framed by mapimaging/appendedblock.h, magic "TLV1", version 1)
+// holds, little-endian: range, base (singles), span start and stop
+// (doubles), 32-bit RF flag, 32-bit palette, the DAC curve (16-bit code,
+// 16-bit point count 0 or 400, the points), the 51 values (singles), the
+// map's shape (cell size, 32-bit columns and rows), the 32-bit count of
+// samples and each sample: 32-bit column and row, angle (single), 401 16-bit
+// points.
+#include <outside/mapimaging/appendedblock.h>
+
+#include <QByteArray>
+#include <QColor>
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace tolvar {
+
+inline constexpr mapimaging::BlockKind kBlockKind{{'T', 'L', 'V', '1'}, 1};
+// The map is this many cells along each side of the square over the base.
+inline constexpr int kCellsPerSide = 100;
+
+struct Sample {
+    float angle = 0;
+    std::vector<int16_t> trace; // 401 points
+};
+
+struct FloorMap {
+    float range = 100, base = 1000;
+    double spanStart = 0, spanStop = 100;
+    int32_t rf = 0;
+    int32_t palette = 0;
+    int16_t curveCode = 0;
+    std::vector<int16_t> curve; // empty or 400
+    std::array<float, 51> pulser{};
+    // Samples by cell (column along L, row along X).
+    std::map<std::pair<int32_t, int32_t>, Sample> samples;
+
+    float cell() const { return base / float(kCellsPerSide); }
+    int32_t cols() const { return kCellsPerSide; }
+    int32_t rows() const { return kCellsPerSide; }
+    // The cell (column, row) of a position, or nothing outside the map.
+    std::optional<std::pair<int32_t, int32_t>> cellOf(float l, float x) const;
+    // The level of a trace: its peak over the screen (RF: twice the distance
+    // from 511) on 0 … 254; referred to the curve (the curve's height reads
+    // 127) when normalised and a curve is there.
+    int level(std::span<const int16_t> trace, bool normalised) const;
+
+    QByteArray payload() const;
+    static std::optional<FloorMap> fromPayload(QByteArrayView payload);
+};
+
+// The colour of a level (0 … 254) in a palette, as an RGB value of the
+// system (red + 256 × green + 65536 × blue).
+int32_t scaleColor(int32_t palette, int level);
+inline QRgb scaleRgb(int32_t palette, int level)
+{
+    const uint32_t c = uint32_t(scaleColor(palette, level));
+    return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+} // namespace tolvar

@@ -1,0 +1,3 @@
+#include "classes.h"
+
+COM_SERVER(tolvar::kServer)
