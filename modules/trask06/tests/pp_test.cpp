@@ -619,9 +619,11 @@ TEST_F(NozzleReport, TheSettingsTableOfTheStoredValues)
         std::vector<std::pair<int, float>> values;
         int text, state; // the caption's text, the state's text or 0
         const char* rest;
+        bool shown = true; // false: no cell opens with the caption
     } cases[] = {
         {"mm", {{35, 31}}, 154, 0, "3"},
         {"mm", {{35, 31}}, 166, 126, ""},
+        {"mm", {{35, 5}}, 154, 0, "", false},
         {"mm", {{8, 3}, {9, 20}}, 141, 0, "0 %"},
         {"mm", {{42, 4}}, 185, 0, "ON ± 6dB"},
         {"mm", {{8, 3}, {42, 4}}, 185, 285, ""},
@@ -629,6 +631,7 @@ TEST_F(NozzleReport, TheSettingsTableOfTheStoredValues)
         {"mm", {{7, 5}}, 156, 0, "5 MHz"},
         {"mm", {{40, 4}}, 186, 0, ""},
         {"mm", {{40, 0}}, 286, 125, ""},
+        {"mm", {{8, 4}, {48, 102.5f}}, 277, 0, " 2.5 MHz"},
         {"in", {{3, 0.128f}}, 143, 0, "0.128 in/ms"},
         {"in", {{11, 2.5f}}, 140, 0, "2.5 in"},
     };
@@ -641,7 +644,12 @@ TEST_F(NozzleReport, TheSettingsTableOfTheStoredValues)
         w().mnuPrintWhole->click();
         const QStringList log = lastDocument();
         const QString cell = lang(c.text) + (c.state ? lang(c.state) : QString()) + QString::fromUtf8(c.rest);
-        EXPECT_TRUE(has(log, QStringLiteral("CellText(\"%1\")").arg(cell))) << log.join(u'\n').toStdString();
+        if (c.shown)
+            EXPECT_TRUE(has(log, QStringLiteral("CellText(\"%1\")").arg(cell))) << log.join(u'\n').toStdString();
+        else
+            EXPECT_FALSE(std::any_of(log.begin(), log.end(), [&](const QString& l) {
+                return l.startsWith(QStringLiteral("CellText(\"%1").arg(cell));
+            })) << log.join(u'\n').toStdString();
         w().Unload();
     }
 }

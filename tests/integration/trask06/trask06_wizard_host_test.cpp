@@ -5,10 +5,11 @@
 // index and passing the next, the coupling monitor, the location monitor
 // whose read-out follows the probe from the zero fixed there, the swivel
 // monitor, the on-line window recording the flaw of the simulated test block
-// as the probe moves over the zone and saving the scan with F12, Escape back
-// to the swivel monitor with firing on, Exit ending the module with its
-// values saved, and the saved scan opened by the host in the module's
-// post-processing window.
+// as the probe moves over the zone and saving the scan with F12 (its head's
+// version words 2 and 6), Escape back to the swivel monitor with firing on,
+// Exit ending the module once with its 37 values saved and no Apps value,
+// and the saved scan opened by the host in the module's post-processing
+// window, whose whole report runs to three pages or more.
 #include "testsupport/buildfiles.h"
 #include "testsupport/libraries.h"
 #include "testsupport/hostfiles.h"
@@ -170,7 +171,15 @@ TEST_F(Trask06WizardHost, ThroughTheSetUpCheckToTheMonitorsAndTheEnd)
     });
     fkey(*imaging, 12);
     EXPECT_EQ(harness.modalPending(), 0u);
-    EXPECT_TRUE(QFile::exists(sys::hostPath(kResults + QStringLiteral("NZ000001.t06"))));
+    QFile scan(sys::hostPath(kResults + QStringLiteral("NZ000001.t06")));
+    ASSERT_TRUE(scan.open(QIODevice::ReadOnly));
+    const QByteArray head = scan.read(20);
+    ASSERT_EQ(head.size(), 20);
+    // The head's two version words, masked with the file's length.
+    const uint32_t words = uint32_t(qFromLittleEndian<int32_t>(head.constData() + 16)
+                                    ^ qFromLittleEndian<int32_t>(head.constData() + 4));
+    EXPECT_EQ(words & 0xFFFF, 2u);
+    EXPECT_EQ(words >> 16, 6u);
 
     // Escape: back to the swivel monitor, firing again.
     key(*imaging, forms::vbKeyEscape);
@@ -179,10 +188,18 @@ TEST_F(Trask06WizardHost, ThroughTheSetUpCheckToTheMonitorsAndTheEnd)
     ASSERT_NE(page, nullptr) << "back on the swivel monitor";
     EXPECT_GT(bus.backend<ports::Simulation>().digitizer().repetitionHz(), 0) << "firing";
 
+    const auto ended = [&] { return vb::CLng(com::invoke(com::qobjectOf(shell.notifier()), u"EndedCount", com::CallKind::Get)); };
+    const int endedBefore = ended();
     fkey(*page, 4);
     settle();
     EXPECT_FALSE(shell.module()) << "Exit ended the module";
+    EXPECT_EQ(ended(), endedBefore + 1) << "ModuleEnded once";
     const reg::Key saved = reg::Key::open(reg::HKEY_LOCAL_MACHINE, kKey);
+    // The 37 values, each text with its charset beside it.
+    QStringList names = saved.valueNames();
+    names.removeIf([](const QString& n) { return n.endsWith(u"_CS"); });
+    EXPECT_EQ(names.size(), 37) << names.join(u' ').toStdString();
+    EXPECT_FALSE(reg::Key::open(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Apps").readString(u"Trask06"));
     EXPECT_EQ(saved.readString(u"SkipNo").value_or(""), QStringLiteral("2"));
     EXPECT_EQ(saved.readString(u"ProbeName").value_or(""), QStringLiteral("NZ-45"));
     EXPECT_EQ(saved.readString(u"AboveWeld").value_or(""), QStringLiteral("0"));
@@ -221,9 +238,11 @@ TEST_F(Trask06WizardHost, ThroughTheSetUpCheckToTheMonitorsAndTheEnd)
     click("mnuIP");
     click("mnuPrintWhole");
     ASSERT_EQ(testsupport::pdfFiles().size(), 1) << "the whole report on the PDF printer";
-    EXPECT_GT(testsupport::pdfPages(testsupport::onlyPdf()), 0);
+    EXPECT_GE(testsupport::pdfPages(testsupport::onlyPdf()), 3) << "first, data and graphics pages";
+    const int endedInPP = ended();
     click("mnuExit");
     settle();
+    EXPECT_EQ(ended(), endedInPP + 1) << "Exit of the post-processing window";
 }
 
 // A nozzle scan cut short, and one whose image length runs past its end,
