@@ -1,12 +1,12 @@
 #include "pagefactory_vendal.h"
 
-#include "entrypages_vendal.h"
 #include "frmback_vendal.h"
 #include "frmselvane.h"
 #include "inspform_vendal.h"
 #include "setupform_vendal.h"
 
 #include <couplingform.h>
+#include <cscan_entrypages.h>
 #include <cscan_locationform.h>
 #include <cscan_probeform.h>
 
@@ -32,9 +32,9 @@ std::unique_ptr<tmpl::WizardPage> PageFactory::createPage(int16_t step)
 {
     switch (step) {
     case vsObject:
-        return std::make_unique<ObjForm>(module());
+        return std::make_unique<tmpl::cscan::ObjForm>(module());
     case vsInspData:
-        return std::make_unique<InspDataForm>(module());
+        return std::make_unique<tmpl::cscan::InspDataForm>(module());
     case vsProbe:
         return std::make_unique<tmpl::cscan::ProbeForm>(module());
     case vsSetup:
