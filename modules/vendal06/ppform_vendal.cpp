@@ -6,6 +6,7 @@
 #include "vendal.h"
 #include "views.h"
 
+#include <latebound.h>
 #include <module1.h>
 #include <pagelook.h>
 #include <reader.h>
@@ -132,13 +133,12 @@ vb::Variant PPForm::mapCall(QStringView member, std::initializer_list<vb::Varian
 
 vb::Variant PPForm::mapGet(QStringView member) const
 {
-    return com::invoke(map(), member, com::CallKind::Get);
+    return tmpl::getProperty(Ostrum1, member);
 }
 
 void PPForm::mapLet(QStringView member, const vb::Variant& value)
 {
-    const vb::Variant args[] = {value};
-    com::invoke(map(), member, com::CallKind::Let, args);
+    tmpl::letProperty(Ostrum1, member, value);
 }
 
 void PPForm::design()
