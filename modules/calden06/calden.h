@@ -16,6 +16,9 @@ struct Calden06Context {
     int16_t ThresholdPercent = 0;
     // Where the gate may start at the least (mm); 0 once an Inspector is made.
     float MinGateStart = 0;
+    // The highest MinGateStart and the range its arrow step is taken from (mm).
+    float MaxGateStart = 0;
+    float ArrowStep = 0;
 };
 
 class Calden06Module : public tmpl::Module {

@@ -20,28 +20,20 @@ frmBack::frmBack(tmpl::Module& module, std::unique_ptr<tmpl::PageFactory> factor
 
 frmBack::~frmBack() = default;
 
+// The template's steps up to the swivel monitor, then the pre-set-up page
+// and the on-line window; the coupling monitor is left without firing again.
 std::optional<frmBack::Transition> frmBack::NextStepOf(int16_t step) const
 {
     using T = Transition::Target;
     switch (step) {
-    case wsObject:
-        return Transition{wsInspData, T::Page, {}};
-    case wsInspData:
-        return Transition{wsInspData, T::LargeWindow, {}};
-    case wsProbe:
-        return Transition{wsSetup, T::Page, {}};
-    case wsSetup:
-        return Transition{wsCoupling, T::Page, true};
     case wsCoupling:
         return Transition{wsLocation, T::Page, {}};
-    case wsLocation:
-        return Transition{wsSviw, T::Page, {}};
     case wsSviw:
         return Transition{esRoot, T::Page, {}};
     case esRoot:
         return Transition{esInsp, T::Page, {}};
     default:
-        return std::nullopt;
+        return tmpl::frmBack::NextStepOf(step);
     }
 }
 
@@ -49,24 +41,12 @@ std::optional<frmBack::Transition> frmBack::BackStepOf(int16_t step) const
 {
     using T = Transition::Target;
     switch (step) {
-    case wsInspData:
-        return Transition{wsObject, T::Page, {}};
-    case wsProbe:
-        return Transition{wsProbe, T::LargeWindow, {}};
-    case wsSetup:
-        return Transition{wsProbe, T::Page, {}};
-    case wsCoupling:
-        return Transition{wsSetup, T::Page, false};
-    case wsLocation:
-        return Transition{wsCoupling, T::Page, {}};
-    case wsSviw:
-        return Transition{wsLocation, T::Page, {}};
     case esRoot:
         return Transition{wsSviw, T::Page, {}};
     case esInsp:
         return Transition{esRoot, T::Page, {}};
     default:
-        return std::nullopt;
+        return tmpl::frmBack::BackStepOf(step);
     }
 }
 

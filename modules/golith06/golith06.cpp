@@ -3,6 +3,7 @@
 #include "frmback_golith.h"
 #include "interface/golith06.h"
 #include "pagefactory_golith.h"
+#include "ppform_golith.h"
 
 #include <icons.h>
 
@@ -52,6 +53,7 @@ tmpl::ModuleIdentity makeIdentity()
     id.imageDataDispids = {26, 55};
     // The answers to the large window leave the stop of firing to HidePRWindow.
     id.answerStopsFiring = false;
+    id.savePrefix = QStringLiteral("Q2");
 
     // The parameters in creation order: the template's without the pipe, the
     // weld length and the heat-affected zone, with the above-weld option.
@@ -157,6 +159,11 @@ namespace tmpl {
 Module& thisModule()
 {
     thread_local golith06::Golith06Module module;
+    thread_local const bool windows = [] {
+        golith06::UsePlanarPostProcessing(module);
+        return true;
+    }();
+    (void)windows;
     return module;
 }
 

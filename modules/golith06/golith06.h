@@ -13,6 +13,10 @@ namespace golith06 {
 struct Golith06Context {
     int16_t StopperThreshold = 0;
     float StopperPos = 0;
+    // Set by the on-line window at attach: the largest position, and the
+    // range of which one step of the position is a 200th.
+    float StopperPosMax = 0;
+    float StopperRange = 0;
 };
 
 class Golith06Module : public tmpl::Module {

@@ -1,6 +1,7 @@
 #include "pagefactory_golith.h"
 
 #include "inspdataform_golith.h"
+#include "inspform_golith.h"
 #include "monitors_golith.h"
 #include "probeform_golith.h"
 #include "setupform_golith.h"
@@ -29,6 +30,8 @@ std::unique_ptr<tmpl::WizardPage> PageFactory::createPage(int16_t step)
         return std::make_unique<LocationForm>(module());
     case tmpl::wsSviw:
         return std::make_unique<SviwForm>(module());
+    case tmpl::wsInsp:
+        return std::make_unique<InspForm>(module());
     default:
         return nullptr;
     }

@@ -85,14 +85,19 @@ void LocationForm::AttachInspector(Inspector& TheInspector)
     m_inspector->EnableCoordinate(vb::True);
     m_inspector->GetLZero(m_lZero);
     const float factor = m_inspector->InchFactor();
-    Veltimer->setPipeMode(kCurvedObject);
+    HandObjectShape(factor);
     Veltimer->setAirVelocity(m_inspector->AirBrnUS()->Value());
     Veltimer->setBase(singleOf(*m_inspector->Base()) * factor);
     Veltimer->setZeroOffset(m_inspector->MicDia()->Value());
-    Veltimer->setCurveDiameter(singleOf(*m_inspector->PipeDiameter()) * factor);
     Veltimer->StartMeasure();
     Timer1->setEnabled(true);
     connectHotKeys();
+}
+
+void LocationForm::HandObjectShape(float factor)
+{
+    Veltimer->setPipeMode(kCurvedObject);
+    Veltimer->setCurveDiameter(singleOf(*m_inspector->PipeDiameter()) * factor);
 }
 
 void LocationForm::Timer1_Timer()

@@ -49,6 +49,9 @@ public slots:
     void Picture1_Paint();
 
 protected:
+    // The object's shape for the position control: a curved object of the
+    // pipe's diameter (flat objects hand nothing).
+    virtual void HandObjectShape(float factor);
     void design() override;
     void SetCaptions() override;
     // The zero to the Inspector and the position input off, on every way out.

@@ -541,7 +541,8 @@ void InspForm::Form_QueryUnload(int& Cancel, int UnloadMode)
 
 void InspForm::cmdSave_Click()
 {
-    fDlg->setAutoNamePrefix(LangString(module().identity().savePrefixText));
+    const ModuleIdentity& id = module().identity();
+    fDlg->setAutoNamePrefix(id.savePrefix.isEmpty() ? LangString(id.savePrefixText) : id.savePrefix);
     fDlg->setDefaultExt(QStringLiteral("t06"));
     showActive(false);
     Screen.setMousePointer(forms::vbHourglass);

@@ -139,6 +139,8 @@ struct ModuleIdentity {
     int exitText = 333;
     // The text of the on-line window's save prefix (the proposed file name).
     int savePrefixText = 582;
+    // A save prefix of its own, not a text (empty: the text above).
+    QString savePrefix;
     // Variants several modules share with the long-weld module: a probe value
     // stepped clears the weld position; a click on the probe list's caption
     // focuses the list; the answers to the large window stop firing.

@@ -185,7 +185,7 @@ void ReportPages::prr()
     r.NewLine();
     r.NewLine();
 
-    r.PrintText(text(249) + value(u"WeldLength") + u' ' + unit());
+    r.PrintText(text(249) + value(m_style.firstGeometryValue) + u' ' + unit());
     r.NewLine();
     r.PrintText(text(250) + value(u"WeldWidth") + unit());
     r.NewLine();

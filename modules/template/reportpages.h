@@ -123,6 +123,8 @@ struct ReportStyle {
     // Letter paper on the graphics and post-processing pages as the truth
     // value True (-1); false: as the paper number 1.
     bool letterAsTrue = true;
+    // The parameter of the first page's first geometry line (text 249).
+    QString firstGeometryValue = QStringLiteral("WeldLength");
     // The post-processing page: an empty line before the closing line of the
     // signature block, and CellAlign(0) after the footer of point pages.
     bool processingClosingGap = true;

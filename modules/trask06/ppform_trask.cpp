@@ -145,6 +145,7 @@ tmpl::ReportStyle PPForm::reportStyle() const
     style.captureByCopy = true;
     style.radiusLine = false;
     style.letterAsTrue = false;
+    style.firstGeometryValue = QStringLiteral("Base"); // the first page's 249 line
     style.processingClosingGap = false;
     style.cellAlignAfterPoints = true;
     return style;

@@ -124,4 +124,17 @@ void PrintColorScale(reportprinter::_ReportPrinter& Report, lornet::_DLornet& Sc
     }
 }
 
+QStringList PPDepthLabels(float RegionDepth, float RegionThick, bool Millimetres)
+{
+    const int d = Millimetres ? 0 : 2;
+    // In single precision, so that 2.5 + 3 x (20 / 12) is 7.5 and rounds to 8.
+    const float twelfth = RegionThick / 12;
+    QStringList rows{vb::CStr(vb::Round(double(RegionDepth), 2))};
+    for (int i = 1; i <= 11; ++i)
+        rows << vb::CStr(vb::Round(double(float(RegionDepth + float(float(i) * twelfth))), d));
+    rows << vb::CStr(vb::Round(double(float(RegionDepth + RegionThick)), d));
+    return rows;
+}
+
 } // namespace vendal06
+

@@ -3,6 +3,8 @@
 // with its frame and title on a window's picture, in the three placements
 // of the windows (the two post-processing windows and the on-line windows),
 // and the scale printed on a report's drawing area with its 13 label rows.
+#include <QStringList>
+
 #include <controls/input/lornet/interface/lornet.h>
 
 namespace forms {
@@ -33,5 +35,9 @@ void DrawOnlineColorScale(forms::PictureBox& Target, lornet::_DLornet& Scale, in
 // boxes, the frame, the caption and the depth and level rows of the file.
 void PrintColorScale(reportprinter::_ReportPrinter& Report, lornet::_DLornet& Scale, tmpl::Reader& Reader,
                      Vendal06Module& Module, float X, float Y, float ScaleWidth, float ScaleHeight);
+
+// The depths of the 13 label rows beside the post-processing bar, RD down to
+// RD + RT in twelfths: row 0 with 2 decimals, the others whole in mm, 2 decimals in inches.
+QStringList PPDepthLabels(float RegionDepth, float RegionThick, bool Millimetres);
 
 } // namespace vendal06

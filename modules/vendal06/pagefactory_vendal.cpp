@@ -1,10 +1,12 @@
 #include "pagefactory_vendal.h"
 
-#include "entrypages_vendal.h"
 #include "frmback_vendal.h"
+#include "frmselvane.h"
+#include "inspform_vendal.h"
 #include "setupform_vendal.h"
 
 #include <couplingform.h>
+#include <cscan_entrypages.h>
 #include <cscan_locationform.h>
 #include <cscan_probeform.h>
 
@@ -30,9 +32,9 @@ std::unique_ptr<tmpl::WizardPage> PageFactory::createPage(int16_t step)
 {
     switch (step) {
     case vsObject:
-        return std::make_unique<ObjForm>(module());
+        return std::make_unique<tmpl::cscan::ObjForm>(module());
     case vsInspData:
-        return std::make_unique<InspDataForm>(module());
+        return std::make_unique<tmpl::cscan::InspDataForm>(module());
     case vsProbe:
         return std::make_unique<tmpl::cscan::ProbeForm>(module());
     case vsSetup:
@@ -41,8 +43,11 @@ std::unique_ptr<tmpl::WizardPage> PageFactory::createPage(int16_t step)
         return std::make_unique<CouplingForm>(module());
     case vsLocation:
         return std::make_unique<tmpl::cscan::LocationForm>(module());
+    case vsInsp:
+        return std::make_unique<InspForm>(module());
+    case vsSelvane:
+        return std::make_unique<frmSelvane>(module());
     default:
-        // The on-line windows are not there yet.
         return nullptr;
     }
 }

@@ -6,6 +6,9 @@
 #include <inspector.h>
 #include <scangeometry.h>
 
+#include <controls/input/graven/interface/graven.h>
+#include <outside/brantle06/interface/brantle06.h>
+
 #include <forms/controls.h>
 #include <forms/picturebox.h>
 #include <forms/timer.h>
@@ -244,6 +247,22 @@ void SetupForm::AttachInspector(tmpl::Inspector& TheInspector)
     }
 
     const bool inches = m_inspector->InchFactorString() != u"mm";
+    BringWithinLimits(inches);
+
+    m_limits = limits(inches);
+    m_decimals = inches ? 2 : 0;
+    m_scanIndex = vb::Round(m_inspector->ScanIndex()->single(), m_decimals);
+    m_regionWidth = vb::Round(m_inspector->RegionWidth()->single(), m_decimals);
+    m_base = vb::Round(m_inspector->Base()->single(), m_decimals);
+    if (hasCurvature())
+        m_diameter = vb::Round(m_inspector->PipeDiameter()->single(), m_decimals);
+    m_coloringName = m_inspector->Coloring()->text();
+    Timer2->setEnabled(true);
+    connectHotKeys();
+}
+
+void SetupForm::BringWithinLimits(bool inches)
+{
     tmpl::InspParam* si = m_inspector->ScanIndex();
     if (inches) {
         // Below the least scan index the stored value becomes 0.01 in, as it always did.
@@ -258,16 +277,11 @@ void SetupForm::AttachInspector(tmpl::Inspector& TheInspector)
     tmpl::BringWithin(m_inspector->RegionWidth(), inches ? 2.4f : 60, inches ? 20 : 500);
     tmpl::BringWithin(m_inspector->Base(), inches ? 4 : 100, inches ? 19 : 480);
     tmpl::BringWithin(m_inspector->PipeDiameter(), inches ? 3 : 80, inches ? 32 : 800);
+}
 
-    m_limits = limits(inches);
-    m_decimals = inches ? 2 : 0;
-    m_scanIndex = vb::Round(si->single(), m_decimals);
-    m_regionWidth = vb::Round(m_inspector->RegionWidth()->single(), m_decimals);
-    m_base = vb::Round(m_inspector->Base()->single(), m_decimals);
-    m_diameter = vb::Round(m_inspector->PipeDiameter()->single(), m_decimals);
-    m_coloringName = m_inspector->Coloring()->text();
-    Timer2->setEnabled(true);
-    connectHotKeys();
+std::array<int32_t, 4> SetupForm::pulseEchoColorModes() const
+{
+    return kPulseEchoModes;
 }
 
 void SetupForm::Timer2_Timer()
@@ -375,10 +389,11 @@ void SetupForm::Combo1_Click()
             scale->SetBottomRuler(0, kAttenuationRulerEnds[size_t(index)], 1, 0, QStringLiteral("dB"), 0);
         }
     } else {
-        if (index < 0 || index >= int(kPulseEchoModes.size()))
+        const std::array<int32_t, 4> modes = pulseEchoColorModes();
+        if (index < 0 || index >= int(modes.size()))
             index = 0;
         if (scale)
-            scale->setColorMode(kPulseEchoModes[size_t(index)]);
+            scale->setColorMode(modes[size_t(index)]);
     }
     m_coloringName = Combo1->Text().mid(4);
 }

@@ -97,6 +97,11 @@ protected:
     virtual void WriteColoring();
     // The spinners' ranges and steps of the unit.
     virtual SetupLimits limits(bool inches) const;
+    // The stored values brought within the unit's limits at the attach (each
+    // change written into its parameter).
+    virtual void BringWithinLimits(bool inches);
+    // The colour modes of the pulse-echo list's four entries.
+    virtual std::array<int32_t, 4> pulseEchoColorModes() const;
 
     // Layout, list, rulers and the colouring chosen again, for the method selected.
     void SetUpMethod();

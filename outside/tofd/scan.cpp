@@ -71,8 +71,7 @@ std::optional<Scan> readFile(QByteArrayView bytes)
         if (t.direction < -1 || t.direction > 1)
             return std::nullopt;
         t.samples.resize(size_t(s.points));
-        for (int16_t& v : t.samples)
-            r.i16(v);
+        r.i16s(t.samples);
     }
     if (!r.atEnd())
         return std::nullopt;

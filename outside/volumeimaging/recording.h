@@ -114,7 +114,13 @@ public:
     // Every value of a fixed set, or false when they run past the block.
     bool i16s(std::span<int16_t> values)
     {
-        return std::all_of(values.begin(), values.end(), [this](int16_t& v) { return i16(v); });
+        const qsizetype n = qsizetype(values.size()) * 2;
+        if (!has(n))
+            return false;
+        // In one piece: a TOFD scan holds some 16 million of them.
+        qFromLittleEndian<int16_t>(b_.data() + pos_, qsizetype(values.size()), values.data());
+        pos_ += n;
+        return true;
     }
     bool f32s(std::span<float> values)
     {

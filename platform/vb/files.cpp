@@ -243,9 +243,16 @@ template <class T>
 void putArray(int16_t f, int32_t position, const Array<T>& a)
 {
     QByteArray b;
-    b.reserve(a.count() * qsizetype(sizeof(T)));
-    for (const T& x : a)
-        append<T>(b, x);
+    if constexpr (std::endian::native == std::endian::little) {
+        // The file's byte order: the elements are copied whole (a large
+        // block element by element took most of a save's time).
+        if (a.count() > 0)
+            b = QByteArray(reinterpret_cast<const char*>(a.data()), a.count() * qsizetype(sizeof(T)));
+    } else {
+        b.reserve(a.count() * qsizetype(sizeof(T)));
+        for (const T& x : a)
+            append<T>(b, x);
+    }
     std::lock_guard lock(g_mutex);
     writeAt(fileOf(f), position, b);
 }

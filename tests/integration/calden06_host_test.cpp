@@ -5,6 +5,7 @@
 // three monitors and the pre-set-up page, and F4 ending the module.
 #include "testsupport/buildfiles.h"
 #include "hostfixture.h"
+#include "testsupport/libraries.h"
 
 #include <registry/key.h>
 #include <system/setup.h>
@@ -20,9 +21,13 @@ protected:
     static void SetUpTestSuite()
     {
         ASSERT_TRUE(sys::layOutDataRoot(testsupport::languageFolder()).isEmpty());
-        ASSERT_EQ(testsupport::registerLibraries(QFileInfo(testsupport::builtLibrary(u"Calden06.so")).absolutePath(),
-                                                 {"Calden06", "Dravik36", "Pirel35", "Graven", "Tumbrel", "Yarrow",
-                                                  "Kestle35", "Brantle06", "Hollin", "Chimet", "Corvex2006"}),
+        // Installed as the run script installs them, so that what the module
+        // writes beside itself (its probes) stays in the data root.
+        ASSERT_TRUE(sys::layOutProgramFolder(QFileInfo(testsupport::builtLibrary(u"Calden06.so")).absolutePath())
+                        .isEmpty());
+        ASSERT_EQ(testsupport::registerInstalledLibraries({"Calden06", "Dravik36", "Pirel35", "Graven", "Tumbrel",
+                                                           "Yarrow", "Kestle35", "Brantle06", "Hollin", "Chimet",
+                                                           "Corvex2006"}),
                   "");
     }
     static void grab(forms::Form& form, const char* name)

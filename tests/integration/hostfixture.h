@@ -9,6 +9,7 @@
 #include "testsupport/libraries.h"
 
 #include <com/create.h>
+#include <com/dispatch.h>
 #include <forms/controls.h>
 #include <forms/form.h>
 #include <forms/testing.h>
@@ -38,6 +39,26 @@ protected:
         for (forms::Form* f : forms::Forms())
             if (f->isLoaded())
                 f->Unload();
+    }
+
+    // Whether the Reader of that ProgID, created as the host creates it, takes the file.
+    static bool readerLoads(const char* progId, const QString& file)
+    {
+        auto r = com::createInstance<com::IUnknown>(QString::fromLatin1(progId));
+        EXPECT_TRUE(r) << progId;
+        if (!r)
+            return false;
+        vb::Variant name[] = {file};
+        return bool(vb::CBool(com::invokeByRef(com::qobjectOf(r.get()), u"LoadFromFile", com::CallKind::Method, name)));
+    }
+    // The shown windows but one.
+    static int visibleForms(const forms::Form* except)
+    {
+        int n = 0;
+        for (forms::Form* f : forms::Forms())
+            if (f != except && f->isLoaded() && f->window()->isVisible())
+                ++n;
+        return n;
     }
 
     // The shown form with that window title.

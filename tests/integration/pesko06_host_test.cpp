@@ -6,6 +6,8 @@
 // probe fixes, on to the on-line view, where the simulated probe moved along
 // the weld builds a map and F12 saves it; the saved scan opened from the host
 // in the post-processing window, its settings changed through the dialog.
+// The other modules' Readers refuse a TOFD file, and the module's Reader
+// refuses theirs.
 #include "testsupport/buildfiles.h"
 #include "testsupport/libraries.h"
 #include "hostfixture.h"
@@ -19,7 +21,9 @@
 #include <system/setup.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <cstdlib>
 
 namespace {
 
@@ -35,11 +39,12 @@ protected:
         ASSERT_EQ(testsupport::registerInstalledLibraries({"Pesko06", "Dravik36", "Pirel35", "Graven", "Tumbrel",
                                                           "Yarrow", "Kestle35", "Brantle06", "Hollin", "Chimet",
                                                           "Corvex2006", "Baskel2005", "Orwen", "Quillon", "Gastrow",
-                                                          "ReportPrinter"}),
+                                                          "ReportPrinter", "Quolan06", "Halvern06", "Ommel"}),
                   "");
     }
     Pesko06Host() { reg::deleteTree(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Tofd"); }
     ~Pesko06Host() override { unloadForms(); }
+
 
     // From the object page to the instrument's panel, switched to RF.
     static forms::Form* rfPanel()
@@ -142,6 +147,9 @@ TEST_F(Pesko06Host, ThePanelRefusesTheProbeStepUntilTheDisplayIsRf)
     QCoreApplication::processEvents();
     EXPECT_FALSE(shell.module()) << "F4 ends the module and the host releases it";
     EXPECT_TRUE(shell.window().Visible());
+    EXPECT_TRUE(reg::Key::open(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Tofd").isOpen());
+    EXPECT_FALSE(reg::Key::open(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Apps").readString(u"Pesko06"))
+        << "the TOFD module leaves no Apps value";
 }
 
 TEST_F(Pesko06Host, TwoProbesTheSetUpTheZeroAndARecordedScanSaved)
@@ -229,6 +237,15 @@ TEST_F(Pesko06Host, TwoProbesTheSetUpTheZeroAndARecordedScanSaved)
     QCoreApplication::processEvents();
     EXPECT_FALSE(shell.module()) << "F4 ends the module";
 
+    // The other modules' Readers refuse the TOFD file without a window or a box.
+    {
+        const size_t boxes = harness.boxes().shown().size();
+        EXPECT_FALSE(readerLoads("Quolan06.Reader", kResults + u'\\' + files[0]));
+        EXPECT_FALSE(readerLoads("Halvern06.Reader", kResults + u'\\' + files[0]));
+        EXPECT_EQ(visibleForms(&shell.window()), 0);
+        EXPECT_EQ(harness.boxes().shown().size(), boxes);
+    }
+
     // The saved scan opened from the host: Parameters > Change... opens the
     // settings dialog; a changed velocity reaches the map, the menus follow.
     ASSERT_TRUE(shell.open(kResults + u'\\' + files[0]));
@@ -273,10 +290,39 @@ TEST_F(Pesko06Host, TwoProbesTheSetUpTheZeroAndARecordedScanSaved)
     QFile pdf(print::outputFolder() + u'/' + added);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_GE(testsupport::pdfPages(pdf.readAll()), 3);
+    if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
+        QFile::copy(pdf.fileName(), QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("pesko06-all.pdf")));
     static_cast<forms::Menu*>(window->controlNamed(QStringLiteral("mnuExit")))->click();
     forms::test::advance(20);
     QCoreApplication::processEvents();
     EXPECT_EQ(postProcessing(), nullptr);
+}
+
+TEST_F(Pesko06Host, TheReaderRefusesATransverseFile)
+{
+    sorvikhost::HostShell shell;
+    const QString file = QStringLiteral("C:\\Sorvik 2006 Results\\Halvern\\HV000077.t06");
+    ASSERT_TRUE(shell.start(QStringLiteral("Halvern06")));
+    forms::test::advance(100);
+    QCoreApplication::processEvents();
+    vb::Array<float> pr(0, 50);
+    const vb::Variant args[] = {file, vb::Array<uint8_t>::fromVector({1, 2, 3, 4}), int32_t(4), vb::Array<uint8_t>(),
+                                int32_t(0), pr};
+    com::invoke(shell.module().get(), u"SaveDataFile", com::CallKind::Method, args);
+    forms::Form* first = shown(QStringLiteral("Describe the Object Under Test..."));
+    ASSERT_NE(first, nullptr);
+    fkey(*first, 4);
+    forms::test::advance(20);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(shell.module());
+    ASSERT_TRUE(QFileInfo::exists(sys::hostPath(file)));
+
+    const size_t boxes = harness.boxes().shown().size();
+    const QStringList before = QDir(sys::hostPath(kResults)).entryList(QDir::Files);
+    EXPECT_FALSE(readerLoads("Pesko06.Reader", file));
+    EXPECT_EQ(visibleForms(&shell.window()), 0) << "no window";
+    EXPECT_EQ(harness.boxes().shown().size(), boxes) << "no box";
+    EXPECT_EQ(QDir(sys::hostPath(kResults)).entryList(QDir::Files), before) << "no file made";
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <initializer_list>
 
 namespace startbench {
@@ -64,15 +65,15 @@ inline bool objectPageShown()
     return false;
 }
 
-// Lets events run as they come until the page is shown or ms have passed.
-inline bool waitForObjectPage(int ms)
+// Lets events run as they come until shown() or ms have passed.
+inline bool waitUntilShown(const std::function<bool()>& shown, int ms)
 {
     QElapsedTimer waited;
     waited.start();
     QTimer deadline; // wakes the wait when nothing else does
     deadline.setSingleShot(true);
     deadline.start(ms);
-    while (!objectPageShown()) {
+    while (!shown()) {
         if (waited.elapsed() >= ms)
             return false;
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -86,9 +87,9 @@ inline void set(const com::Ref<com::IUnknown>& object, QStringView member, const
     com::invoke(vb::Variant(object.get()), member, com::CallKind::Set, args);
 }
 
-// Start of the module's Inspector to its first page, each iteration ending
-// the module as Exit does.
-inline void StartToFirstWizardPage(benchmark::State& state, const com::Guid& inspectorClass)
+// Start of the module's Inspector until shown() (its first window on the
+// screen), each iteration ending the module as Exit does.
+inline void StartToWindow(benchmark::State& state, const com::Guid& inspectorClass, const std::function<bool()>& shown)
 {
     ports::ScopedBus bus(std::make_unique<ports::Simulation>());
     bus->stopMemoryLog();
@@ -105,8 +106,8 @@ inline void StartToFirstWizardPage(benchmark::State& state, const com::Guid& ins
         set(inspector, u"ExNotifier", vb::Variant(com::objectHandle(&host).get()));
         set(inspector, u"HKMan", vb::Variant(hotKeys.get()));
         com::invoke(vb::Variant(inspector.get()), u"Start", com::CallKind::Method);
-        if (!waitForObjectPage(5000)) {
-            state.SkipWithError("no wizard page within 5 s of Start");
+        if (!waitUntilShown(shown, 5000)) {
+            state.SkipWithError("no window within 5 s of Start");
             break;
         }
         slowest = std::max(slowest, double(waited.nsecsElapsed()) * 1e-6);
@@ -126,6 +127,12 @@ inline void StartToFirstWizardPage(benchmark::State& state, const com::Guid& ins
     state.counters["modules_ended"] = host.ended;
     state.counters["message_boxes"] = double(boxes->shown().size());
     forms::setMessageResponder(previous);
+}
+
+// Start of the module's Inspector to its first wizard page.
+inline void StartToFirstWizardPage(benchmark::State& state, const com::Guid& inspectorClass)
+{
+    StartToWindow(state, inspectorClass, objectPageShown);
 }
 
 } // namespace startbench

@@ -5,8 +5,6 @@
 // with both blocks handed to the imaging control. Both classes are created by
 // class id through the registered libraries. The figure: at most 200 ms, for
 // the 200-tick scan and still for the 15 000-tick one.
-#include "testsupport/buildfiles.h"
-#include "testsupport/libraries.h"
 #include <tests/integration/module/fullscan.h>
 #include <tests/integration/module/module_e2e.h>
 
@@ -17,7 +15,6 @@
 #include <ports/simulation.h>
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QObject>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -35,16 +32,9 @@ public:
 
 bool registerLibraries()
 {
-    static const bool ok = [] {
-        if (!sys::layOutDataRoot(testsupport::languageFolder()).isEmpty())
-            return false;
-        if (!sys::layOutProgramFolder(QFileInfo(testsupport::builtLibrary(u"Brisel06.so")).absolutePath()).isEmpty())
-            return false;
-        return testsupport::registerInstalledLibraries({"Brisel06", "Dravik36", "Pirel35", "Graven", "Tumbrel",
-                                                        "Yarrow", "Kestle35", "Brantle06", "Hollin", "Chimet",
-                                                        "Corvex2006", "Ruddick", "Gastrow", "ReportPrinter"})
-            .empty();
-    }();
+    static const bool ok = module_e2e::layOutAndRegister(
+        u"Brisel06.so", {"Brisel06", "Dravik36", "Pirel35", "Graven", "Tumbrel", "Yarrow", "Kestle35", "Brantle06",
+                         "Hollin", "Chimet", "Corvex2006", "Ruddick", "Gastrow", "ReportPrinter"});
     return ok;
 }
 

@@ -5,6 +5,7 @@
 #include "frmback_golith.h"
 #include "golith06.h"
 #include "inspdataform_golith.h"
+#include "inspform_golith.h"
 #include "monitors_golith.h"
 #include "pagefactory_golith.h"
 #include "probeform_golith.h"
@@ -91,8 +92,8 @@ TEST_F(PlanarWizard, TheModulesControllerAndPages)
     EXPECT_NE(qobject_cast<golith06::CouplingForm*>(made(wsCoupling).get()), nullptr);
     EXPECT_NE(qobject_cast<golith06::LocationForm*>(made(wsLocation).get()), nullptr);
     EXPECT_NE(qobject_cast<golith06::SviwForm*>(made(wsSviw).get()), nullptr);
-    for (int16_t step : {int16_t(3), int16_t(wsInsp)})
-        EXPECT_EQ(made(step), nullptr) << step;
+    EXPECT_NE(qobject_cast<golith06::InspForm*>(made(wsInsp).get()), nullptr);
+    EXPECT_EQ(made(3), nullptr);
 
     start();
     auto* controller = qobject_cast<golith06::frmBack*>(runningWizard());

@@ -33,6 +33,16 @@ inline QStringList linesStarting(const QStringList& log, const QString& prefix)
     return out;
 }
 
+// The numbers of a log line after its member's name (True logs as -1).
+inline std::vector<double> numbersOf(const QString& line)
+{
+    std::vector<double> out;
+    const QStringList parts = line.split(u' ');
+    for (qsizetype i = 1; i < parts.size(); ++i)
+        out.push_back(parts[i].toDouble());
+    return out;
+}
+
 struct ImagingStage {
     explicit ImagingStage(const com::ClassEntry& imaging) : imagingClass(imaging) {}
 

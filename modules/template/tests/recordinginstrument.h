@@ -93,6 +93,10 @@ public:
     vb::Bool dgsEnabled = vb::True;
     com::Ref<dravik36::_PRNotify> notifyObject;
     int smallWindows = 0;
+    // What the controller's load told the instrument: "word pulser digitizer
+    // simulation" and "AppID word".
+    QString initializedWith;
+    QString appInfo;
 
     FakeParam& param(const QString& name);
     // The Fire lines and the "load" lines a test added to the log, in order,
@@ -100,7 +104,10 @@ public:
     QStringList firesAndLoads();
 
     // --- _Instrument
-    void SetAppInfo(int16_t, const QString&) override {}
+    void SetAppInfo(int16_t AppID, const QString& Name) override
+    {
+        appInfo = QStringLiteral("%1 %2").arg(AppID).arg(Name);
+    }
     void CalibrateZero() override {}
     void setAScanColorScheme(int16_t) override {}
     void ShowHidePR(vb::Bool ShowState) override { log << QStringLiteral("ShowHidePR %1").arg(ShowState.value()); }
@@ -110,7 +117,13 @@ public:
     int16_t GetAveragedAScan(vb::Array<int16_t>& ValArray) override;
     int32_t GetMeasurement(int16_t MeasType, float& MeasResult) override;
     void setHotKeyManager(ObjectRef) override {}
-    int16_t Initialize(const QString&, const vb::Variant&, const vb::Variant&, const vb::Variant&) override { return 0; }
+    int16_t Initialize(const QString& Name, const vb::Variant& PulserBase, const vb::Variant& DigitizerBase,
+                       const vb::Variant& Simulation) override
+    {
+        initializedWith = QStringLiteral("%1 %2 %3 %4")
+                              .arg(Name, PulserBase.toString(), DigitizerBase.toString(), Simulation.toString());
+        return 0;
+    }
     QString InstrumentName() override { return QStringLiteral("Korin3-5"); }
     void SetGates(int16_t Flags, vb::Bool newASwitch, int16_t newAThreshold, float newAStart, float newAWidth,
                   vb::Bool newBSwitch, int16_t newBThreshold, float newBStart, float newBWidth) override;

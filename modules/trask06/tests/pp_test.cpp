@@ -82,7 +82,7 @@ protected:
     // module's Inspector with the values `set` gives, opened by its Reader.
     // With `imported`, the file's palette is 13 colours from that one, a scale nobody knows.
     bool open(const std::function<void(Inspector&)>& set = {}, int32_t imported = 0, const QString& name = kStoredScan,
-              float dacMode = 0)
+              float dacMode = 0, const std::vector<std::pair<int, float>>& prValues = {})
     {
         auto inspector = com::make<Inspector>();
         inspector->Start();
@@ -99,6 +99,8 @@ protected:
         };
         vb::Array<float> pr(0, 50);
         pr(40) = dacMode;
+        for (const auto& [at, v] : prValues)
+            pr(at) = v;
         inspector->SaveDataFile(name, array(image), image.size(), array(defects), defects.size(), pr);
         if (imported) {
             vb::Array<int32_t> colours;
@@ -550,6 +552,106 @@ TEST_F(NozzleReport, RecoveryPointsFillTheirGrids)
     EXPECT_FALSE(has(log, QStringLiteral("SetPage(0, 25, 5, 15, 15)"))) << "the composer's own page";
     EXPECT_TRUE(has(log, QStringLiteral("Font.Size = 20"))) << log.join(u'\n').toStdString();
     EXPECT_TRUE(w().Enabled());
+}
+
+} // namespace
+} // namespace trask06
+
+namespace trask06 {
+namespace {
+
+// The whole report's two data pages (13.120) ahead of the graphics page.
+TEST_F(NozzleReport, TheWholeReportsDataPagesInEitherUnitAndPaper)
+{
+    struct Case {
+        const char* unit;
+        bool a4;
+        const char *base, *scanIndex, *xValue, *air;
+    } cases[] = {{"mm", true, "220.456 mm", "3.46mm", "13 mm", "330 m/s"},
+                 {"in", false, "220.456 in", "3.46in", "0.51 in", "13 in/ms"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit);
+        reg::Key::create(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot).writeString(u"Metric", QString::fromLatin1(c.unit));
+        ASSERT_TRUE(open([](Inspector& in) {
+            in.Base()->setValue(220.456f);
+            in.WeldWidth()->setValue(20.0f);
+            in.WeldThick()->setValue(20.0f);
+            in.ScanIndex()->setValue(3.456f);
+            in.ProbeXValue()->setValue(13.0f);
+            in.AirBrnUS()->setValue(0.033f);
+            in.NoiseLevel()->setValue(int16_t(0));
+            in.SkipNo()->setValue(int16_t(2));
+        }));
+        w().Show();
+        (c.a4 ? w().mnuA4 : w().mnuLetter)->click();
+        w().mnuColCustom->setChecked(true);
+        w().mnuColDefault->setChecked(false);
+        w().mnuPrintWhole->click();
+        const QStringList log = lastDocument();
+        const QString unit = QString::fromLatin1(c.unit);
+        auto text = [&](const QString& t) { return has(log, QStringLiteral("PrintText(\"%1\")").arg(t)); };
+        auto cell = [&](const QString& t) { return has(log, QStringLiteral("CellText(\"%1\")").arg(t)); };
+        EXPECT_TRUE(has(log, QStringLiteral("SetPage(%1, 25, 15, 15, 15)").arg(c.a4 ? 0 : 1)))
+            << log.join(u'\n').toStdString();
+        EXPECT_TRUE(text(lang(249) + QString::fromLatin1(c.base))) << "a blank after the base only";
+        EXPECT_TRUE(text(lang(250) + QStringLiteral("20") + unit));
+        EXPECT_TRUE(text(lang(251) + QStringLiteral("20") + unit));
+        EXPECT_FALSE(text(lang(571).chopped(5) + QStringLiteral("0") + unit)) << "no pipe radius line";
+        EXPECT_TRUE(cell(lang(257) + QString::fromLatin1(c.scanIndex)));
+        EXPECT_TRUE(cell(lang(260) + QStringLiteral("1")));
+        EXPECT_TRUE(cell(lang(263) + QString::fromLatin1(c.xValue)));
+        EXPECT_TRUE(cell(lang(267) + QString::fromLatin1(c.air)));
+        EXPECT_TRUE(cell(lang(269))) << "no noise level";
+        EXPECT_TRUE(cell(lang(270) + w().mnuColCustom->Caption() + QStringLiteral(" '")));
+        EXPECT_EQ(text(lang(262)), !c.a4) << "Letter breaks the data page";
+        EXPECT_EQ(log.filter(QStringLiteral("PrintText(\"%1\")").arg(lang(254))).size(), c.a4 ? 3 : 4);
+        EXPECT_EQ(log.back(), QStringLiteral("PrintOut(\"PDF\") = True"));
+        w().Unload();
+    }
+}
+
+// The settings table (13.121) is the template's, read through this module's
+// file, label tables and language library.
+TEST_F(NozzleReport, TheSettingsTableOfTheStoredValues)
+{
+    const struct Case {
+        const char* unit;
+        std::vector<std::pair<int, float>> values;
+        int text, state; // the caption's text, the state's text or 0
+        const char* rest;
+        bool shown = true; // false: no cell opens with the caption
+    } cases[] = {
+        {"mm", {{35, 31}}, 154, 0, "3"},
+        {"mm", {{35, 31}}, 166, 126, ""},
+        {"mm", {{35, 5}}, 154, 0, "", false},
+        {"mm", {{8, 3}, {9, 20}}, 141, 0, "0 %"},
+        {"mm", {{42, 4}}, 185, 0, "ON ± 6dB"},
+        {"mm", {{8, 3}, {42, 4}}, 185, 285, ""},
+        {"mm", {{7, 0}}, 156, 0, "BB"},
+        {"mm", {{7, 5}}, 156, 0, "5 MHz"},
+        {"mm", {{40, 4}}, 186, 0, ""},
+        {"mm", {{40, 0}}, 286, 125, ""},
+        {"mm", {{8, 4}, {48, 102.5f}}, 277, 0, " 2.5 MHz"},
+        {"in", {{3, 0.128f}}, 143, 0, "0.128 in/ms"},
+        {"in", {{11, 2.5f}}, 140, 0, "2.5 in"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        reg::Key::create(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot).writeString(u"Metric", QString::fromLatin1(c.unit));
+        const auto dac = std::find_if(c.values.begin(), c.values.end(), [](const auto& v) { return v.first == 40; });
+        ASSERT_TRUE(open({}, 0, kStoredScan, dac == c.values.end() ? 0 : dac->second, c.values));
+        w().Show();
+        w().mnuPrintWhole->click();
+        const QStringList log = lastDocument();
+        const QString cell = lang(c.text) + (c.state ? lang(c.state) : QString()) + QString::fromUtf8(c.rest);
+        if (c.shown)
+            EXPECT_TRUE(has(log, QStringLiteral("CellText(\"%1\")").arg(cell))) << log.join(u'\n').toStdString();
+        else
+            EXPECT_FALSE(std::any_of(log.begin(), log.end(), [&](const QString& l) {
+                return l.startsWith(QStringLiteral("CellText(\"%1").arg(cell));
+            })) << log.join(u'\n').toStdString();
+        w().Unload();
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "filebuilder.h"
 #include "interface/vendal06.h"
 #include "colorscale.h"
+#include "inspform_vendal.h"
 #include "frmcolor.h"
 #include "vendal.h"
 #include "views.h"
@@ -479,6 +480,21 @@ TEST(CombinedScanColouring, EscapePutsBackTheThreeValuesAndEnterKeepsThem)
     }
     EXPECT_EQ(scale->NumberOfColors(), 30) << "Enter keeps the change";
     vendalModule().vendal().CurrentColorScale = nullptr;
+}
+
+} // namespace
+} // namespace vendal06
+
+namespace vendal06 {
+namespace {
+
+TEST(CombinedScanLabels, TheDepthRowsAndTheArcOfTheBase)
+{
+    EXPECT_EQ(PPDepthLabels(0, 30, true), QString("0 2 5 8 10 12 15 18 20 22 25 28 30").split(u' ')) << "halves to even";
+    EXPECT_EQ(PPDepthLabels(2.5f, 20, true), QString("2.5 4 6 8 9 11 12 14 16 18 19 21 22").split(u' '));
+    EXPECT_EQ(PPDepthLabels(0.1f, 1.2f, false).mid(0, 3), QString("0.1 0.2 0.3").split(u' '));
+    EXPECT_FLOAT_EQ(ArcBase(200, 220, 1), 110);
+    EXPECT_FLOAT_EQ(ArcBase(8, 10, 25.4f), 4.88f);
 }
 
 } // namespace

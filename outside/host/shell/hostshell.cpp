@@ -90,13 +90,13 @@ bool HostShell::start(const QString& moduleName)
         setObject(q, u"ExNotifier", notifier());
         setObject(q, u"HKMan", hotKeys());
         InspectorIdentity id;
-        id.appId = vb::CLng(get(q, u"AppID"));
-        id.title = getText(q, u"Title");
-        id.description = getText(q, u"Description");
-        id.icon = getPicture(q, u"Icon");
+        id.appId = vb::CLng(get(q, u"AppID", Missing::Empty));
+        id.title = getText(q, u"Title", Missing::Empty);
+        id.description = getText(q, u"Description", Missing::Empty);
+        id.icon = getPicture(q, u"Icon", Missing::Empty);
         id.inchFactor = vb::CSng(get(q, u"InchFactor"));
         id.inchFactorString = getText(q, u"InchFactorString");
-        id.saveDir = getText(q, u"SaveDir");
+        id.saveDir = getText(q, u"SaveDir", Missing::Empty);
         identity_ = id;
         module_ = inspector;
         window_->Hide();

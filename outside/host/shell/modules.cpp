@@ -46,9 +46,11 @@ std::vector<ModuleEntry> findModules()
         try {
             const auto object = com::createInstance(name);
             QObject* q = com::qobjectOf(object.get());
-            m.title = getText(q, u"Title");
-            m.description = getText(q, u"Description");
-            m.icon = getPicture(q, u"Icon");
+            m.title = getText(q, u"Title", Missing::Empty);
+            m.description = getText(q, u"Description", Missing::Empty);
+            m.icon = getPicture(q, u"Icon", Missing::Empty);
+            if (m.title.isEmpty())
+                m.title = m.name; // listed under the module word of its ProgID
         } catch (const vb::Error& e) {
             std::fprintf(stderr, "sorvik-host: %s left out: %s\n", qPrintable(name), qPrintable(e.description()));
             continue;

@@ -100,6 +100,25 @@ public:
     }
 };
 
+// An Inspector for starting only, as the calibration module's: no AppID, Title, Description, Icon or SaveDir.
+class BareInspector : public QObject, public com::Object<com::IUnknown> {
+    Q_OBJECT
+    Q_PROPERTY(float InchFactor READ InchFactor)
+    Q_PROPERTY(QString InchFactorString READ InchFactorString)
+    Q_PROPERTY(com::Ref<com::IUnknown> ExNotifier READ none WRITE setExNotifier)
+    Q_PROPERTY(com::Ref<com::IUnknown> HKMan READ none WRITE setHKMan)
+
+public:
+    float InchFactor() { calls << "Bare.InchFactor"; return 1.0f; }
+    QString InchFactorString() { calls << "Bare.InchFactorString"; return QStringLiteral("mm"); }
+    com::Ref<com::IUnknown> none() const { return {}; }
+    void setExNotifier(com::Ref<com::IUnknown>) { calls << "Bare.ExNotifier"; }
+    void setHKMan(com::Ref<com::IUnknown>) { calls << "Bare.HKMan"; }
+    Q_INVOKABLE void Start() { calls << "Bare.Start"; }
+};
+
+constexpr com::Guid kBareClsid = "5d7f3c61-2b8e-4f0a-9d41-6c0e8a7b2f19"_guid;
+
 constexpr com::Guid kInspectorClsid = "9a175ab8-cdb9-4e10-9c2e-bacb0fda0514"_guid;
 constexpr com::Guid kReaderClsid = "aaf70e13-ece9-4326-baaa-863e71471589"_guid;
 
@@ -107,6 +126,7 @@ const com::ClassEntry kFakeClasses[] = {
     {kInspectorClsid, "Fake06.Inspector", "", com::Threading::Apartment, "Fake Inspector",
      com::creator<FakeInspector>, {}},
     {kReaderClsid, "Fake06.Reader", "", com::Threading::Apartment, "Fake Reader", com::creator<FakeReader>, {}},
+    {kBareClsid, "Bare.Inspector", "", com::Threading::Apartment, "Bare Inspector", com::creator<BareInspector>, {}},
 };
 
 void registerProgId(const char* progId, const com::Guid& clsid)
@@ -137,6 +157,15 @@ protected:
         shell.reset();
         reg::RegDeleteTree(reg::HKEY_CLASSES_ROOT, u"Fake06.Inspector");
         reg::RegDeleteTree(reg::HKEY_CLASSES_ROOT, u"Fake06.Reader");
+        reg::RegDeleteTree(reg::HKEY_CLASSES_ROOT, u"Bare.Inspector");
+    }
+    // Registers the Inspector without Title or Icon and reads the list again.
+    void addBare()
+    {
+        registerProgId("Bare.Inspector", kBareClsid);
+        shell.reset();
+        shell.emplace();
+        calls.clear();
     }
 
     std::vector<com::ClassRegistration> registrations;
@@ -160,6 +189,31 @@ TEST_F(HostTest, ListsTheModuleWithItsTitleDescriptionAndIcon)
     EXPECT_EQ(QColor(icon->Picture().pixel(5, 5)), QColor(Qt::red));
     // The Inspector made for the list is gone again.
     EXPECT_EQ(liveModules, 0);
+}
+
+TEST_F(HostTest, AnInspectorWithoutTitleOrIconIsListedUnderItsWordAndStarts)
+{
+    addBare();
+    ASSERT_EQ(shell->modules().size(), 2u);
+    const auto bare = std::find_if(shell->modules().begin(), shell->modules().end(),
+                                   [](const ModuleEntry& m) { return m.name == QStringLiteral("Bare"); });
+    ASSERT_NE(bare, shell->modules().end());
+    EXPECT_EQ(bare->title, QStringLiteral("Bare"));
+    EXPECT_TRUE(bare->description.isEmpty());
+    EXPECT_TRUE(bare->icon.isNull());
+    EXPECT_TRUE(bare->readerProgId.isEmpty());
+    shell->showList();
+    forms::DoEvents();
+    auto* title = qobject_cast<forms::Label*>(shell->window().controlNamed(QStringLiteral("lblTitle_Bare")));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->Caption(), QStringLiteral("Bare"));
+    shell->window().startButton(QStringLiteral("Bare"))->click();
+    EXPECT_EQ(calls, (QStringList{"Bare.ExNotifier", "Bare.HKMan", "Bare.InchFactor", "Bare.InchFactorString",
+                                  "Bare.Start"}));
+    EXPECT_TRUE(harness.boxes().shown().empty());
+    EXPECT_EQ(shell->identity().appId, 0);
+    EXPECT_TRUE(shell->identity().saveDir.isEmpty());
+    EXPECT_NE(shell->module(), nullptr);
 }
 
 TEST_F(HostTest, StartHandsTheNotifierThenTheHotKeysThenStartsOnce)

@@ -5,12 +5,17 @@
 // lists the stored probes, the set-up step refuses Next with a skip that
 // cannot be inspected and goes on with one that can, the coupling monitor
 // sounds the speaker while the couplant is lost, and the location monitor
-// follows.
+// follows; from there the swivel monitor and the on-line window, which
+// records the flaw of the simulated test block as the probe moves across the
+// weld and saves the scan with F12 under the module's prefix.
 #include "testsupport/buildfiles.h"
 #include "testsupport/libraries.h"
 #include <tests/integration/hostfixture.h>
 
+#include <com/create.h>
+#include <com/dispatch.h>
 #include <forms/controls.h>
+#include <registry/key.h>
 #include <ports/simulation.h>
 #include <system/folders.h>
 #include <system/paths.h>
@@ -21,6 +26,7 @@
 #include <QtEndian>
 
 #include <QFileInfo>
+#include <QImage>
 
 namespace {
 
@@ -35,7 +41,7 @@ protected:
                         .isEmpty());
         ASSERT_EQ(testsupport::registerInstalledLibraries({"Golith06", "Quolan06", "Dravik36", "Pirel35", "Graven",
                                                            "Tumbrel", "Yarrow", "Kestle35", "Brantle06", "Hollin",
-                                                           "Chimet", "Corvex2006"}),
+                                                           "Chimet", "Corvex2006", "Fenwright", "Murrow"}),
                   "");
     }
 };
@@ -172,6 +178,97 @@ TEST_F(Golith06Host, FromTheProbeStepThroughTheSetUpCheckAndTheCouplingAlarmToTh
     forms::test::advance(20);
     QCoreApplication::processEvents();
     EXPECT_FALSE(shell.module());
+}
+
+TEST_F(Golith06Host, TheOnLineWindowRecordsTheFlawAcrossTheWeldAndF12SavesTheScan)
+{
+    constexpr auto kKey = u"Software\\Sorvik2006\\Planar";
+    const QString results = QStringLiteral("C:\\Sorvik 2006 Results\\Planar\\");
+    reg::deleteTree(reg::HKEY_LOCAL_MACHINE, kKey);
+    QDir(sys::hostPath(results)).removeRecursively();
+    const std::pair<const char16_t*, const char*> params[] = {
+        {u"WeldThick", "20"}, {u"WeldWidth", "20"}, {u"SkipNo", "2"}, {u"ScanIndex", "1"},
+        {u"ProbeAngle", "45"}, {u"ProbeXValue", "13"}, {u"ProbeName", "PL-45"}, {u"ProbeDelay", "2"}};
+    reg::Key stored = reg::Key::create(reg::HKEY_LOCAL_MACHINE, kKey);
+    for (const auto& [name, value] : params)
+        stored.writeString(name, QString::fromLatin1(value));
+    auto probe = com::createInstance<com::IUnknown>(QStringLiteral("Corvex2006.Probe"));
+    ASSERT_TRUE(probe);
+    const auto moveProbe = [&](float x, float l) {
+        const vb::Variant at[] = {x, l};
+        com::invoke(probe.get(), u"MoveTo", com::CallKind::Method, at);
+        forms::test::advance(60);
+        QCoreApplication::processEvents();
+    };
+    const auto settle = [] {
+        forms::test::advance(120);
+        QCoreApplication::processEvents();
+    };
+    moveProbe(50, 100);
+
+    sorvikhost::HostShell shell;
+    ASSERT_TRUE(shell.start(QStringLiteral("Golith06")));
+    settle();
+    forms::Form* page = shown(QStringLiteral("Describe the Object Under Test..."));
+    ASSERT_NE(page, nullptr);
+    fkey(*page, 8);
+    page = shown(QStringLiteral("Inspection Data"));
+    ASSERT_NE(page, nullptr);
+    fkey(*page, 8);
+    forms::Form* large = panel();
+    ASSERT_NE(large, nullptr);
+    qobject_cast<forms::CommandButton*>(large->controlNamed(QStringLiteral("CmdTbs")))->click();
+    QCoreApplication::processEvents();
+    for (const char* step : {"Probe", "Inspection Setup", "Coupling Monitor"}) {
+        page = shown(QString::fromLatin1(step));
+        ASSERT_NE(page, nullptr) << step;
+        harness.boxes().answer(forms::vbYes); // storing the probe, if asked
+        fkey(*page, 8);
+        settle();
+    }
+    page = shown(QStringLiteral("Probe Location Monitor"));
+    ASSERT_NE(page, nullptr);
+    // The probe at 100 stands at the X-value from the weld reference line.
+    forms::test::click(*page->controlNamed(QStringLiteral("CmdButton1")));
+    QCoreApplication::processEvents();
+    fkey(*page, 8);
+    settle();
+    page = shown(QStringLiteral("Probe Sviweling Monitor"));
+    ASSERT_NE(page, nullptr) << "the swivel monitor";
+    fkey(*page, 8);
+    settle();
+
+    forms::Form* imaging = shown(QStringLiteral("Sorvik On-Line Imaging"));
+    ASSERT_NE(imaging, nullptr) << "the on-line window";
+    QObject* control = imaging->controlNamed(QStringLiteral("Fenwright1"));
+    ASSERT_NE(control, nullptr);
+    // The zero the location step handed to the Inspector as it closed.
+    vb::Variant zero[] = {0.0f};
+    com::invokeByRef(com::qobjectOf(shell.module().get()), u"GetCoordZero", com::CallKind::Method, zero);
+    const float lZero = vb::CSng(zero[0]);
+    EXPECT_EQ(lZero, 100.0f - 13) << "the X-value from the probe's place";
+    // Away from the weld, from the X-value out over both legs, 100 mm along it.
+    for (float d = 14; d <= 40; d += 2)
+        moveProbe(100, lZero + d);
+    const QStringList calls = vb::CStr(com::invoke(control, u"CallLog", com::CallKind::Get)).split(u'\n');
+    EXPECT_GE(calls.filter(QStringLiteral("DrawIndication 100 ")).size(), 10) << calls.join(u'\n').toStdString();
+    EXPECT_FALSE(calls.filter(QStringLiteral("AddIndication")).isEmpty()) << "the flaw's echo";
+    if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
+        forms::test::grab(*imaging).save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("golith06-online.png")));
+
+    harness.whenModal([](forms::Form& dialog) {
+        auto* name = qobject_cast<forms::TextBox*>(dialog.controlNamed(QStringLiteral("edt1152")));
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->Text(), QStringLiteral("Q2000001.t06"));
+        forms::test::click(*dialog.controlNamed(QStringLiteral("cmdOK")));
+    });
+    fkey(*imaging, 12);
+    EXPECT_EQ(harness.modalPending(), 0u);
+    EXPECT_TRUE(QFile::exists(sys::hostPath(results + QStringLiteral("Q2000001.t06"))));
+
+    fkey(*imaging, 4);
+    settle();
+    EXPECT_FALSE(shell.module()) << "Exit ended the module";
 }
 
 } // namespace

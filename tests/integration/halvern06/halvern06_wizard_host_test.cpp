@@ -6,9 +6,13 @@
 // on: the weld fixed on the location monitor with the simulated probe, the
 // probe's width measured, the swivel monitor, and the values they leave; the
 // on-line imaging window records the probe moved across the weld and saves
-// the scan into the results folder.
+// the scan into the results folder. The module is listed with its icon; the
+// saved file is refused by the other modules' Readers and opened by its own,
+// whose whole report and a view page reach the "PDF" printer; its Reader
+// refuses the other modules' files.
 #include "testsupport/buildfiles.h"
 #include "testsupport/libraries.h"
+#include "testsupport/pdf.h"
 #include <tests/integration/hostfixture.h>
 
 #include <com/create.h>
@@ -18,12 +22,14 @@
 #include <forms/menu.h>
 #include <vb/numtext.h>
 #include <forms/msgbox.h>
+#include <print/printers.h>
 #include <registry/key.h>
 #include <system/folders.h>
 #include <system/paths.h>
 #include <system/setup.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <cstdlib>
 
@@ -39,13 +45,21 @@ protected:
         ASSERT_TRUE(sys::layOutProgramFolder(QFileInfo(testsupport::builtLibrary(u"Halvern06.so")).absolutePath()).isEmpty());
         ASSERT_EQ(testsupport::registerInstalledLibraries({"Halvern06", "Quolan06", "Dravik36", "Pirel35", "Graven",
                                                           "Tumbrel", "Yarrow", "Kestle35", "Brantle06", "Hollin",
-                                                          "Chimet", "Corvex2006", "Ommel", "Gastrow", "ReportPrinter"}),
+                                                          "Chimet", "Corvex2006", "Ommel", "Gastrow", "ReportPrinter",
+                                                          "Marnix06"}),
                   "");
     }
     Halvern06WizardHost()
     {
         reg::deleteTree(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Halvern");
+        reg::deleteTree(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Apps");
         QDir(sys::hostPath(kFolder)).removeRecursively();
+        QDir(print::outputFolder()).removeRecursively();
+    }
+    ~Halvern06WizardHost() override
+    {
+        unloadForms();
+        QDir(print::outputFolder()).removeRecursively();
     }
     static inline const QString kFolder = QStringLiteral("C:\\Sorvik 2006 Results\\Halvern\\");
 
@@ -58,6 +72,27 @@ protected:
         QCoreApplication::processEvents();
     }
 };
+
+TEST_F(Halvern06WizardHost, TheModuleIsListedWithItsIcon)
+{
+    sorvikhost::HostShell shell;
+    const sorvikhost::ModuleEntry* entry = nullptr;
+    for (const sorvikhost::ModuleEntry& m : shell.modules())
+        if (m.name == u"Halvern06")
+            entry = &m;
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->readerProgId, QStringLiteral("Halvern06.Reader"));
+    EXPECT_EQ(entry->title, QStringLiteral("Halvern"));
+    EXPECT_EQ(entry->description, QStringLiteral("Sorvik Inspection of Halvern"));
+    EXPECT_FALSE(entry->icon.isNull());
+    shell.showList();
+    QCoreApplication::processEvents();
+    forms::CommandButton* start = shell.window().startButton(QStringLiteral("Halvern06"));
+    ASSERT_NE(start, nullptr);
+    EXPECT_TRUE(start->Visible());
+    if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
+        forms::test::saveGrab(shell.window(), QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("halvern06-host-list.png")));
+}
 
 TEST_F(Halvern06WizardHost, FromTheObjectPageThroughTheSetUpCheckToTheCouplingMonitor)
 {
@@ -108,10 +143,16 @@ TEST_F(Halvern06WizardHost, FromTheObjectPageThroughTheSetUpCheckToTheCouplingMo
     page = shown(QStringLiteral("Coupling Monitor"));
     ASSERT_NE(page, nullptr) << "the coupling step";
 
+    const int endedBefore = vb::CLng(com::invoke(com::qobjectOf(shell.notifier()), u"EndedCount", com::CallKind::Get));
     fkey(*page, 4);
     forms::test::advance(20);
     QCoreApplication::processEvents();
     EXPECT_FALSE(shell.module()) << "Exit ended the module";
+    EXPECT_EQ(vb::CLng(com::invoke(com::qobjectOf(shell.notifier()), u"EndedCount", com::CallKind::Get)),
+              endedBefore + 1)
+        << "ModuleEnded once";
+    EXPECT_EQ(reg::Key::open(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Apps").readString(u"Halvern06"),
+              std::optional<QString>(QStringLiteral("0")));
     EXPECT_EQ(reg::Key::open(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Halvern").readString(u"SkipNo").value_or(""),
               QStringLiteral("2"))
         << "the set-up page's values are saved at the end";
@@ -215,6 +256,15 @@ TEST_F(Halvern06WizardHost, TheMonitorsFixTheWeldAndMeasureTheProbe)
     EXPECT_EQ(saved.readString(u"ProbeWidth").value_or(""), QStringLiteral("18"));
     EXPECT_EQ(saved.readString(u"SviwCheck").value_or(""), QStringLiteral("1"));
 
+    // The other modules' Readers refuse the file without a window or a box.
+    const size_t boxes = harness.boxes().shown().size();
+    const QStringList files = QDir(sys::hostPath(kFolder)).entryList(QDir::Files);
+    EXPECT_FALSE(readerLoads("Quolan06.Reader", kFolder + QStringLiteral("HV000001.t06")));
+    EXPECT_FALSE(readerLoads("Marnix06.Reader", kFolder + QStringLiteral("HV000001.t06")));
+    EXPECT_EQ(visibleForms(&shell.window()), 0) << "no window";
+    EXPECT_EQ(harness.boxes().shown().size(), boxes) << "no box";
+    EXPECT_EQ(QDir(sys::hostPath(kFolder)).entryList(QDir::Files), files) << "no file made";
+
     // The host offers the saved scan to its Readers: the module's opens it in
     // its post-processing window, the scan drawn by Ommel.
     ASSERT_TRUE(shell.open(kFolder + QStringLiteral("HV000001.t06")));
@@ -237,9 +287,51 @@ TEST_F(Halvern06WizardHost, TheMonitorsFixTheWeldAndMeasureTheProbe)
                      .isEmpty());
     if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
         forms::test::saveGrab(*window, QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("halvern06-ppform.png")));
+
+    // The whole report on the "PDF" printer: three pages on A4; then the view page.
+    static_cast<forms::Menu*>(window->controlNamed(QStringLiteral("mnuPrintWhole")))->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(testsupport::pdfFiles().size(), 1) << "the whole report";
+    EXPECT_EQ(testsupport::pdfPages(testsupport::onlyPdf()), 3);
+    if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
+        QFile::copy(print::outputFolder() + u'/' + testsupport::pdfFiles().front(),
+                    QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("halvern06-whole-report.pdf")));
+    viewer->SetFocus();
+    forms::test::pressKey(*window, 'P', 2 /* Ctrl */);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(testsupport::pdfFiles().size(), 2) << "the view page";
+    EXPECT_EQ(harness.boxes().shown().size(), boxes) << "no box";
     static_cast<forms::Menu*>(window->controlNamed(QStringLiteral("mnuExit")))->click();
     forms::test::advance(20);
     QCoreApplication::processEvents();
+}
+
+TEST_F(Halvern06WizardHost, TheReaderRefusesTheOtherModulesFiles)
+{
+    sorvikhost::HostShell shell;
+    vb::Array<float> pr(0, 50);
+    for (const char* module : {"Quolan06", "Marnix06"}) {
+        const QString file = QStringLiteral("C:\\Sorvik 2006 Results\\%1.t06").arg(QLatin1String(module));
+        ASSERT_TRUE(shell.start(QString::fromLatin1(module))) << module;
+        forms::test::advance(100);
+        QCoreApplication::processEvents();
+        const vb::Variant args[] = {file, vb::Array<uint8_t>::fromVector({1, 2, 3, 4}), int32_t(4),
+                                    vb::Array<uint8_t>(), int32_t(0), pr};
+        com::invoke(shell.module().get(), u"SaveDataFile", com::CallKind::Method, args);
+        forms::Form* first = shown(QStringLiteral("Describe the Object Under Test..."));
+        ASSERT_NE(first, nullptr) << module;
+        fkey(*first, 4);
+        forms::test::advance(20);
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(shell.module()) << module << " ended";
+        ASSERT_TRUE(QFileInfo::exists(sys::hostPath(file))) << module;
+
+        const size_t boxes = harness.boxes().shown().size();
+        EXPECT_FALSE(readerLoads("Halvern06.Reader", file)) << module;
+        EXPECT_EQ(visibleForms(&shell.window()), 0) << module << ": no window";
+        EXPECT_EQ(harness.boxes().shown().size(), boxes) << module << ": no box";
+    }
+    EXPECT_TRUE(QDir(sys::hostPath(kFolder)).entryList(QDir::Files).isEmpty()) << "no file made";
 }
 
 } // namespace

@@ -24,22 +24,24 @@
 
 namespace module_e2e {
 
-// Lays out the data root and its program folder and registers every library
-// the module, its windows and the host reach.
+// Lays out the data root and the program folder beside the built `library`
+// and registers `libraries` from there as tools/run installs them.
+inline bool layOutAndRegister(QStringView library, std::initializer_list<const char*> libraries)
+{
+    if (!sys::layOutDataRoot(testsupport::languageFolder()).isEmpty())
+        return false;
+    if (!sys::layOutProgramFolder(QFileInfo(testsupport::builtLibrary(library)).absolutePath()).isEmpty())
+        return false;
+    return testsupport::registerInstalledLibraries(libraries).empty();
+}
+
+// Every library the template's module, its windows and the host reach.
 inline bool registerModuleLibraries()
 {
-    static const bool ok = [] {
-        if (!sys::layOutDataRoot(testsupport::languageFolder()).isEmpty())
-            return false;
-        const QString build = QFileInfo(testsupport::builtLibrary(u"Quolan06.so")).absolutePath();
-        if (!sys::layOutProgramFolder(build).isEmpty())
-            return false;
-        return testsupport::registerInstalledLibraries({"Quolan06", "Dravik36", "Pirel35", "Graven", "Tumbrel",
-                                                        "Yarrow", "Kestle35", "Brantle06", "Hollin", "Chimet",
-                                                        "Corvex2006", "Ruddick", "Gastrow", "SorvikHost",
-                                                        "ReportPrinter"})
-            .empty();
-    }();
+    static const bool ok = layOutAndRegister(u"Quolan06.so",
+                                             {"Quolan06", "Dravik36", "Pirel35", "Graven", "Tumbrel", "Yarrow",
+                                              "Kestle35", "Brantle06", "Hollin", "Chimet", "Corvex2006", "Ruddick",
+                                              "Gastrow", "SorvikHost", "ReportPrinter"});
     return ok;
 }
 

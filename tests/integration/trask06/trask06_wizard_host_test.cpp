@@ -5,10 +5,11 @@
 // index and passing the next, the coupling monitor, the location monitor
 // whose read-out follows the probe from the zero fixed there, the swivel
 // monitor, the on-line window recording the flaw of the simulated test block
-// as the probe moves over the zone and saving the scan with F12, Escape back
-// to the swivel monitor with firing on, Exit ending the module with its
-// values saved, and the saved scan opened by the host in the module's
-// post-processing window.
+// as the probe moves over the zone and saving the scan with F12 (its head's
+// version words 2 and 6), Escape back to the swivel monitor with firing on,
+// Exit ending the module once with its 37 values saved and no Apps value,
+// and the saved scan opened by the host in the module's post-processing
+// window, whose whole report runs to three pages or more.
 #include "testsupport/buildfiles.h"
 #include "testsupport/libraries.h"
 #include "testsupport/hostfiles.h"
@@ -29,6 +30,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QtEndian>
 
 namespace {
 
@@ -169,7 +171,15 @@ TEST_F(Trask06WizardHost, ThroughTheSetUpCheckToTheMonitorsAndTheEnd)
     });
     fkey(*imaging, 12);
     EXPECT_EQ(harness.modalPending(), 0u);
-    EXPECT_TRUE(QFile::exists(sys::hostPath(kResults + QStringLiteral("NZ000001.t06"))));
+    QFile scan(sys::hostPath(kResults + QStringLiteral("NZ000001.t06")));
+    ASSERT_TRUE(scan.open(QIODevice::ReadOnly));
+    const QByteArray head = scan.read(20);
+    ASSERT_EQ(head.size(), 20);
+    // The head's two version words, masked with the file's length.
+    const uint32_t words = uint32_t(qFromLittleEndian<int32_t>(head.constData() + 16)
+                                    ^ qFromLittleEndian<int32_t>(head.constData() + 4));
+    EXPECT_EQ(words & 0xFFFF, 2u);
+    EXPECT_EQ(words >> 16, 6u);
 
     // Escape: back to the swivel monitor, firing again.
     key(*imaging, forms::vbKeyEscape);
@@ -178,10 +188,18 @@ TEST_F(Trask06WizardHost, ThroughTheSetUpCheckToTheMonitorsAndTheEnd)
     ASSERT_NE(page, nullptr) << "back on the swivel monitor";
     EXPECT_GT(bus.backend<ports::Simulation>().digitizer().repetitionHz(), 0) << "firing";
 
+    const auto ended = [&] { return vb::CLng(com::invoke(com::qobjectOf(shell.notifier()), u"EndedCount", com::CallKind::Get)); };
+    const int endedBefore = ended();
     fkey(*page, 4);
     settle();
     EXPECT_FALSE(shell.module()) << "Exit ended the module";
+    EXPECT_EQ(ended(), endedBefore + 1) << "ModuleEnded once";
     const reg::Key saved = reg::Key::open(reg::HKEY_LOCAL_MACHINE, kKey);
+    // The 37 values, each text with its charset beside it.
+    QStringList names = saved.valueNames();
+    names.removeIf([](const QString& n) { return n.endsWith(u"_CS"); });
+    EXPECT_EQ(names.size(), 37) << names.join(u' ').toStdString();
+    EXPECT_FALSE(reg::Key::open(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Apps").readString(u"Trask06"));
     EXPECT_EQ(saved.readString(u"SkipNo").value_or(""), QStringLiteral("2"));
     EXPECT_EQ(saved.readString(u"ProbeName").value_or(""), QStringLiteral("NZ-45"));
     EXPECT_EQ(saved.readString(u"AboveWeld").value_or(""), QStringLiteral("0"));
@@ -220,9 +238,82 @@ TEST_F(Trask06WizardHost, ThroughTheSetUpCheckToTheMonitorsAndTheEnd)
     click("mnuIP");
     click("mnuPrintWhole");
     ASSERT_EQ(testsupport::pdfFiles().size(), 1) << "the whole report on the PDF printer";
-    EXPECT_GT(testsupport::pdfPages(testsupport::onlyPdf()), 0);
+    EXPECT_GE(testsupport::pdfPages(testsupport::onlyPdf()), 3) << "first, data and graphics pages";
+    const int endedInPP = ended();
     click("mnuExit");
     settle();
+    EXPECT_EQ(ended(), endedInPP + 1) << "Exit of the post-processing window";
+}
+
+// A nozzle scan cut short, and one whose image length runs past its end,
+// offered to the host: every Reader refuses it, the host's box says so, no
+// window stays open and no module is left running.
+TEST_F(Trask06WizardHost, ADamagedNozzleFileIsRefusedAndTheHostSaysSo)
+{
+    const QString good = kResults + QStringLiteral("NZ000050.t06");
+    {
+        sorvikhost::HostShell shell;
+        ASSERT_TRUE(shell.start(QStringLiteral("Trask06")));
+        settle();
+        ASSERT_TRUE(shell.module());
+        vb::Array<float> pr(0, 50);
+        const vb::Variant args[] = {good, vb::Array<uint8_t>::fromVector({1, 2, 3, 4}), int32_t(4),
+                                    vb::Array<uint8_t>::fromVector({9, 8}), int32_t(2), pr};
+        com::invoke(shell.module().get(), u"SaveDataFile", com::CallKind::Method, args);
+        com::invoke(shell.module().get(), u"CloseModule", com::CallKind::Method);
+        settle();
+    }
+    const QByteArray file = testsupport::readHostFile(sys::hostPath(good));
+    ASSERT_GT(file.size(), 230);
+    {
+        sorvikhost::HostShell shell;
+        EXPECT_TRUE(shell.open(good)) << "the intact file opens";
+        settle();
+        for (forms::Form* f : forms::Forms())
+            if (f->isLoaded() && f->controlNamed(QStringLiteral("mnuExit")))
+                static_cast<forms::Menu*>(f->controlNamed(QStringLiteral("mnuExit")))->click();
+        settle();
+    }
+    QByteArray pastTheEnd = file;
+    qToLittleEndian<int32_t>(0x7FFFF0, pastTheEnd.data() + 220); // the image block's length
+    const std::pair<const char*, QByteArray> damaged[] = {{"NZ000051.t06", file.chopped(1)},
+                                                          {"NZ000052.t06", pastTheEnd}};
+    for (const auto& [name, bytes] : damaged) {
+        SCOPED_TRACE(name);
+        const QString path = kResults + QString::fromLatin1(name);
+        ASSERT_TRUE(testsupport::writeHostFile(sys::hostPath(path), bytes));
+        sorvikhost::HostShell shell;
+        const size_t boxes = harness.boxes().shown().size();
+        harness.boxes().answer(forms::vbOK);
+        EXPECT_FALSE(shell.open(path));
+        settle();
+        ASSERT_EQ(harness.boxes().shown().size(), boxes + 1);
+        EXPECT_EQ(harness.boxes().shown().back().title, QStringLiteral("Sorvik 2006"));
+        EXPECT_TRUE(harness.boxes().shown().back().prompt.contains(path));
+        for (forms::Form* f : forms::Forms())
+            EXPECT_FALSE(f->isLoaded() && f->controlNamed(QStringLiteral("Fenwright1"))) << "no window";
+        EXPECT_FALSE(shell.module());
+    }
+}
+
+TEST_F(Trask06WizardHost, TheModuleIsListedWithItsTitleAndIcon)
+{
+    sorvikhost::HostShell shell;
+    const sorvikhost::ModuleEntry* nozzle = nullptr;
+    for (const sorvikhost::ModuleEntry& m : shell.modules())
+        if (m.name == u"Trask06")
+            nozzle = &m;
+    ASSERT_NE(nozzle, nullptr);
+    EXPECT_EQ(nozzle->readerProgId, QStringLiteral("Trask06.Reader"));
+    EXPECT_EQ(nozzle->title, QStringLiteral("Nozzle"));
+    EXPECT_FALSE(nozzle->icon.isNull());
+    shell.showList();
+    QCoreApplication::processEvents();
+    forms::CommandButton* start = shell.window().startButton(QStringLiteral("Trask06"));
+    ASSERT_NE(start, nullptr);
+    EXPECT_TRUE(start->Visible());
+    if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
+        forms::test::saveGrab(shell.window(), QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("trask06-host-list.png")));
 }
 
 } // namespace

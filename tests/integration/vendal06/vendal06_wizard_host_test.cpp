@@ -2,11 +2,15 @@
 // registration only, on the simulated boards: both method roads from the
 // object page through the instrument's panel, the probe page and the set-up
 // page with its colour-scale panel to the last monitor before the on-line
-// window, and back; Exit ends the module.
+// window, and back; Exit ends the module; on each road the on-line map
+// window records the probe moved over the block and F12 saves the scan.
 #include "testsupport/buildfiles.h"
+#include "testsupport/hostfiles.h"
 #include "testsupport/libraries.h"
 #include <tests/integration/hostfixture.h>
 
+#include <com/create.h>
+#include <com/dispatch.h>
 #include <forms/controls.h>
 #include <forms/msgbox.h>
 #include <registry/key.h>
@@ -16,6 +20,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QtEndian>
 
 namespace {
 
@@ -27,7 +32,7 @@ protected:
         ASSERT_TRUE(sys::layOutProgramFolder(QFileInfo(testsupport::builtLibrary(u"Vendal06.so")).absolutePath()).isEmpty());
         ASSERT_EQ(testsupport::registerInstalledLibraries({"Vendal06", "Dravik36", "Pirel35", "Graven", "Tumbrel",
                                                           "Yarrow", "Kestle35", "Brantle06", "Hollin", "Chimet",
-                                                          "Corvex2006", "Lornet"}),
+                                                          "Corvex2006", "Lornet", "Tarrant", "Selvane"}),
                   "");
     }
     Vendal06WizardHost() { reg::deleteTree(reg::HKEY_LOCAL_MACHINE, kKey); }
@@ -98,6 +103,7 @@ protected:
         forms::Control* c = page.controlNamed(QString::fromLatin1(name));
         return c && c->Visible();
     }
+    void recordAndSave(const struct Road& road);
     void exitFrom(sorvikhost::HostShell& shell, forms::Form& page)
     {
         fkey(page, 4);
@@ -159,6 +165,87 @@ TEST_F(Vendal06WizardHost, AttenuationHidesTheDepthColumnAndGoesStraightToTheLoc
     exitFrom(shell, *page);
     EXPECT_EQ(reg::Key::open(reg::HKEY_LOCAL_MACHINE, kKey).readString(u"InspMethod").value_or(""),
               QStringLiteral("2"));
+}
+
+// One road to its on-line window: the probe moved over the block, F12 saves
+// a .t06 whose head and tail are the module's and the map control's.
+struct Road {
+    const char* method;
+    const char* map;
+    const char* magic;
+};
+
+void Vendal06WizardHost::recordAndSave(const Road& road)
+{
+    const QString folder = QStringLiteral("C:\\Sorvik 2006 Results\\Vendal\\");
+    {
+        QDir(sys::hostPath(folder)).removeRecursively();
+        store(road.method);
+        // The gate (still off) over the block's back wall.
+        reg::Key gate = reg::Key::create(reg::HKEY_LOCAL_MACHINE, QString::fromUtf16(kKey) + QStringLiteral("\\Korin3-5\\Digital"));
+        for (const auto& [name, value] : {std::pair{u"aStart", "5"}, std::pair{u"aWidth", "10"},
+                                          std::pair{u"Display", "0"}, std::pair{u"Angle", "0"}})
+            gate.writeString(name, QString::fromLatin1(value));
+        sorvikhost::HostShell shell;
+        forms::Form* page = toSetup(shell);
+        ASSERT_NE(page, nullptr);
+        fkey(*page, 8);
+        if (road.method[0] == '1') {
+            page = shown(QStringLiteral("Coupling Monitor"));
+            ASSERT_NE(page, nullptr);
+            fkey(*page, 8);
+        }
+        page = shown(QStringLiteral("Probe Location Monitor"));
+        ASSERT_NE(page, nullptr);
+        fkey(*page, 8);
+        forms::Form* online = shown(QStringLiteral("Sorvik 2006 On-Line Imaging"));
+        if (!online)
+            online = shown(QStringLiteral("Sorvik On-Line Imaging"));
+        ASSERT_NE(online, nullptr) << "the on-line map window";
+        QObject* map = online->controlNamed(QString::fromLatin1(road.map));
+        ASSERT_NE(map, nullptr);
+
+        auto probe = com::createInstance<com::IUnknown>(QStringLiteral("Corvex2006.Probe"));
+        ASSERT_TRUE(probe);
+        for (float l = 100; l <= 160; l += 6)
+            for (float x : {30.0f, 40.0f, 50.0f}) {
+                const vb::Variant at[] = {x, l};
+                com::invoke(probe.get(), u"MoveTo", com::CallKind::Method, at);
+                forms::test::advance(60);
+                QCoreApplication::processEvents();
+            }
+        EXPECT_GT(vb::CLng(com::invoke(map, u"ReadingCount", com::CallKind::Get)), 0) << "the map was built";
+        if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
+            forms::test::saveGrab(*online, QDir(QString::fromLocal8Bit(dir))
+                                               .filePath(QStringLiteral("vendal06-online-%1.png").arg(road.method)));
+
+        harness.whenModal([](forms::Form& dialog) { forms::test::click(*dialog.controlNamed(QStringLiteral("cmdOK"))); });
+        fkey(*online, 12);
+        EXPECT_EQ(harness.modalPending(), 0u);
+        const QStringList files = QDir(sys::hostPath(folder)).entryList({QStringLiteral("*.t06")}, QDir::Files);
+        ASSERT_EQ(files.size(), 1) << "one scan saved";
+        const QByteArray bytes = testsupport::readHostFile(sys::hostPath(folder) + u'/' + files[0]);
+        ASSERT_GT(bytes.size(), 20);
+        const int32_t length = qFromLittleEndian<int32_t>(bytes.constData() + 4);
+        const uint32_t words = uint32_t(qFromLittleEndian<int32_t>(bytes.constData() + 16) ^ length);
+        EXPECT_EQ(int(words & 0xFFFF), 3);
+        EXPECT_EQ(int(words >> 16), 11);
+        // The word before the map control's data holds its own offset.
+        const qsizetype block = bytes.lastIndexOf(road.magic);
+        ASSERT_GT(block, 4);
+        EXPECT_EQ(qFromLittleEndian<int32_t>(bytes.constData() + block - 4), int32_t(block - 4));
+        exitFrom(shell, *online);
+    }
+}
+
+TEST_F(Vendal06WizardHost, PulseEchoRecordsOnTheMultiViewMapAndF12SavesTheScan)
+{
+    recordAndSave({"1", "Ostrum1", "TRN1"});
+}
+
+TEST_F(Vendal06WizardHost, AttenuationRecordsOnTheShadowMapAndF12SavesTheScan)
+{
+    recordAndSave({"2", "Selvane1", "SLV1"});
 }
 
 } // namespace

@@ -1,0 +1,322 @@
+#include "inspform_golith.h"
+
+#include <arrowsform.h>
+#include <inspector.h>
+#include <module1.h>
+
+#include <com/dispatch.h>
+#include <com/events.h>
+#include <forms/controls.h>
+#include <forms/screen.h>
+#include <forms/site.h>
+#include <outside/brantle06/interface/brantle06.h>
+#include <outside/fenwright/interface/fenwright.h>
+#include <outside/murrow/interface/murrow.h>
+#include <vb/rounding.h>
+
+#include <cmath>
+
+namespace golith06 {
+
+using forms::Screen;
+namespace insp = tmpl::insp;
+
+namespace {
+
+// The window takes the right part of a 640 x 444-pixel area centred on the screen.
+constexpr double kWidth = 434, kHeight = 444, kAreaWidth = 640, kAreaOffset = 206;
+// Design sizes in pixels: the imaging control, the strip, the buttons.
+constexpr double kImageWidth = 340, kImageHeight = 345;
+constexpr double kStripWidth = 60;
+constexpr double kButtonWidth = 80;
+
+} // namespace
+
+InspForm::InspForm(tmpl::Module& module) : tmpl::InspForm(module), m_arrows(std::make_unique<tmpl::ArrowsForm>())
+{
+}
+
+InspForm::~InspForm()
+{
+    if (m_arrows->isLoaded())
+        m_arrows->Unload();
+}
+
+QString InspForm::imagingProgId() const
+{
+    return QString::fromLatin1(fenwright::kFenwrightProgId);
+}
+
+Golith06Context& InspForm::stopper()
+{
+    return golithContext(module());
+}
+
+bool InspForm::aboveWeld() const
+{
+    return m_inspector && value(m_inspector->param(u"AboveWeld")) != 0;
+}
+
+PlanarWeld InspForm::weld() const
+{
+    tmpl::Inspector& in = *m_inspector;
+    return {value(in.WeldThick()), value(in.WeldWidth()), value(in.SkipNo()), m_pl.xValue, aboveWeld()};
+}
+
+// ---- window -------------------------------------------------------------------
+
+void InspForm::design()
+{
+    tmpl::InspForm::design();
+    setWidth(kWidth * forms::kTwipsPerPixel);
+    setHeight(kHeight * forms::kTwipsPerPixel);
+    fenwrightWindow().Move(5, 5, kImageWidth, kImageHeight);
+    for (const char* name : {"cmdBack", "cmdSave", "cmdClear", "cmdZoom", "cmdExit", "CmdUnzoom"})
+        window(QString::fromLatin1(name)).setWidth(kButtonWidth);
+
+    IColScale1 = forms::placeControl<com::IUnknown>(*this, QString::fromLatin1(brantle06::kIColScaleProgId),
+                                                    QStringLiteral("IColScale1"));
+    window(QStringLiteral("IColScale1")).Move(kWidth - 5 - kStripWidth, 5, kStripWidth, kImageHeight);
+
+    Murrow1 = forms::placeControl<com::IUnknown>(*this, QString::fromLatin1(murrow::kMurrowProgId),
+                                                 QStringLiteral("Murrow1"));
+    com::connectEvents(com::qobjectOf(Murrow1.get()), this, u"Murrow1");
+}
+
+void InspForm::Form_Load()
+{
+    m_busy = false;
+    const double pX = Screen.TwipsPerPixelX(), pY = Screen.TwipsPerPixelY();
+    Move((Screen.Width() - kAreaWidth * pX) / 2 + kAreaOffset * pX, (Screen.Height() - kHeight * pY) / 2,
+         kWidth * pX, kHeight * pY);
+    SetCaptions();
+}
+
+void InspForm::Form_Resize()
+{
+    Command1->Move(-Command1->Width() - 15, 0);
+    forms::Control& scale = window(QStringLiteral("IColScale1"));
+    scale.Move(ScaleWidth() - 5 - scale.Width(), 5);
+    forms::Control& image = fenwrightWindow();
+    image.Move((scale.Left() - image.Width()) / 2, 5);
+    const double n = vb::Round(image.Width() / 2 - 5);
+    optSide->Move(image.Left(), image.Top() + image.Height() + 3, n);
+    optEnd->Move(image.Left() + image.Width() - n, optSide->Top(), n);
+    forms::Control& back = window(QStringLiteral("cmdBack"));
+    back.Move(2, optSide->Top() + optSide->Height() + 5);
+    forms::Control& exit = window(QStringLiteral("cmdExit"));
+    exit.Move(ScaleWidth() - 5 - exit.Width(), back.Top());
+    forms::Control& save = window(QStringLiteral("cmdSave"));
+    save.Move(back.Left() + back.Width() + 4, back.Top());
+    const double m = vb::Round((exit.Left() - save.Left() - save.Width() - 12) / 2);
+    forms::Control& clear = window(QStringLiteral("cmdClear"));
+    clear.Move(save.Left() + save.Width() + 4, back.Top(), m - 2);
+    window(QStringLiteral("cmdZoom")).Move(clear.Left() + clear.Width() + 4, back.Top(), m + 2);
+}
+
+// ---- set-up -------------------------------------------------------------------
+
+void InspForm::AttachInspector(tmpl::Inspector& TheInspector)
+{
+    tmpl::Inspector& in = TheInspector;
+    Golith06Context& stop = stopper();
+    const double pX = Screen.TwipsPerPixelX();
+
+    // 1 - 3: the hot keys, the save folder, the palette to the control and the strip.
+    m_inspector = &in;
+    m_pl.smallZoomed = false;
+    m_pl.zoomed = false;
+    connectHotKeys();
+    fDlg->setStartFolder(in.SaveDir());
+    setPalette(in, IColScale1.as<brantle06::_IColScale>());
+
+    // 4, 5: the beam, the X-value and the scan extent.
+    const float angle = float(value(in.ProbeAngle()) * 3.1415926 / 180);
+    m_rec.beam = {std::cos(angle), std::sin(angle)};
+    m_pl.xValue = insp::Quotient(value(in.ProbeXValue()), in.InchFactor());
+    m_rec.probeFront = m_pl.xValue;
+    const float t = value(in.WeldThick()), w = value(in.WeldWidth()), n = value(in.SkipNo());
+    const bool above = aboveWeld();
+    m_pl.scanExtent = above ? n * t * std::tan(angle) + w : n * t * std::tan(angle) - m_pl.xValue;
+
+    // 6, 7: the instrument's notifications, its small window left of this one.
+    connectNotifications();
+    m_dravik->setAllowSmallZoom(vb::True);
+    m_dravik->ShowSmallWindow(float((Screen.Width() - kAreaWidth * pX) / 2), float(Top()), vb::Variant::missing());
+
+    // 8: recording.
+    Preparation();
+
+    // 9: the stopper while scanning above the weld; an earlier position
+    // beyond the new maximum is pulled down to it.
+    m_pl.arrowsShown = false;
+    if (above) {
+        showArrows(true);
+        m_pl.arrowsShown = true;
+        enableStopper(true);
+        stop.StopperRange = value(m_dravik->Range());
+        stop.StopperPosMax = insp::Quotient(m_pl.xValue, m_rec.beam.sinAngle);
+        stop.StopperPos = std::min(stop.StopperPos, stop.StopperPosMax);
+    }
+
+    // 10: the root gate.
+    if (value(in.Root()) != 0) {
+        m_rec.rootGateStart = insp::Quotient(m_pl.xValue, m_rec.beam.sinAngle);
+        m_rec.rootGateWidth = insp::Quotient(n * t, m_rec.beam.cosAngle) - m_rec.rootGateStart;
+        m_dravik->SetGate(0, m_rec.rootGateStart, m_rec.rootGateWidth);
+    }
+
+    // 11, 12: the position control and the module board.
+    Veltimer->setAirVelocity(object(in.AirBrnUS()));
+    Veltimer->setBase(value(in.Base()) * in.InchFactor());
+    Veltimer->setZeroOffset(object(in.MicDia()));
+    const bool noiseCheck = value(in.NoiseLevel()) != 0;
+    Veltimer->setNoiseCheck(vb::Bool(noiseCheck));
+    letFenwright(u"ShowCoordinate", noiseCheck);
+    in.OutputNoiseLevel(vb::CInt(in.NoiseLevel()->Value()));
+    in.EnableCoordinate(vb::True);
+    if (value(in.SviwCheck()) != 0) {
+        in.EnableAngle(vb::True);
+        Veltimer->setAngleEnabled(vb::True);
+    } else {
+        Veltimer->setAngleEnabled(vb::False);
+    }
+
+    // 13: layout, weld and A-scan area of the imaging control.
+    fenwright(u"SetupLayout", {int16_t(33), int16_t(20), int16_t(153), int16_t(233)});
+    {
+        vb::Variant args[] = {value(in.Base()), w, t, m_pl.scanExtent, value(in.ScanIndex()), above};
+        com::invokeByRef(m_fenwright, in.InchFactorString() != u"mm" ? u"SetupWeldInch" : u"SetupWeld",
+                         com::CallKind::Method, args);
+        m_pl.scanExtent = vb::CSng(args[3]);
+    }
+    {
+        const insp::AScanArea area = insp::AScanAreaFor(w, t);
+        vb::Variant args[] = {int16_t(268), area.width, area.height, int16_t(80)};
+        com::invokeByRef(m_fenwright, u"SetupAScanArea", com::CallKind::Method, args);
+    }
+
+    // 14 - 17: the probe, the DAC curve, the probe again.
+    setUpDac(in);
+
+    // 18, 19: recording in the side view.
+    letFenwright(u"WorkMode", int32_t(fenwright::Online));
+    letFenwright(u"ShowAngle", true);
+    letFenwright(u"ParamSource", object(in.SviwThreshold()));
+    letFenwright(u"SmallView", int32_t(fenwright::SideView));
+    optSide->setValue(true);
+    Veltimer->StartMeasure();
+    fenwright(u"ResumeScan");
+}
+
+// ---- the stopper --------------------------------------------------------------
+
+void InspForm::enableStopper(bool on)
+{
+    const vb::Variant args[] = {on};
+    com::invoke(com::qobjectOf(Murrow1.get()), u"Enable", com::CallKind::Method, args);
+}
+
+void InspForm::showArrows(bool visible)
+{
+    if (!m_arrows->isLoaded())
+        m_arrows->setWindowTop(Top());
+    if (visible)
+        m_arrows->showOverlay();
+    else
+        m_arrows->hideOverlay();
+}
+
+void InspForm::Murrow1_ArrowKey(int16_t Code)
+{
+    StepStopper(Code, stopper());
+}
+
+// ---- zoom ---------------------------------------------------------------------
+
+void InspForm::cmdZoom_Click()
+{
+    if (m_pl.zoomed)
+        return;
+    m_pl.zoomed = true;
+    tmpl::InspForm::cmdZoom_Click();
+}
+
+void InspForm::CmdUnzoom_Click()
+{
+    if (!m_pl.zoomed)
+        return;
+    m_pl.zoomed = false;
+    tmpl::InspForm::CmdUnzoom_Click();
+}
+
+void InspForm::setButtonsVisible(bool visible)
+{
+    // The stopper's overlay goes with the buttons and comes back with them
+    // while the stopper is on.
+    if (aboveWeld()) {
+        if (!visible) {
+            showArrows(false);
+            if (m_pl.arrowsShown)
+                enableStopper(false);
+        } else if (m_pl.arrowsShown) {
+            showArrows(true);
+            enableStopper(true);
+        }
+    }
+    tmpl::InspForm::setButtonsVisible(visible);
+    window(QStringLiteral("IColScale1")).setVisible(visible);
+}
+
+void InspForm::placeBesideZoomed(forms::Control& image)
+{
+    window(QStringLiteral("IColScale1")).Move(2 * image.Left() + image.Width(), image.Top());
+}
+
+// ---- the instrument's and the control's notices ----------------------------------
+
+void InspForm::myNotify_Notification(int16_t NotifyMessage)
+{
+    if (NotifyMessage == 1001) {
+        m_pl.smallZoomed = true;
+        if (m_pl.arrowsShown) {
+            m_pl.arrowsShown = false;
+            enableStopper(false);
+            showArrows(false);
+        }
+    } else if (NotifyMessage == 1002) {
+        // The next tick over the weld shows the overlay again.
+        m_pl.smallZoomed = false;
+    }
+    tmpl::InspForm::myNotify_Notification(NotifyMessage);
+}
+
+void InspForm::Fenwright1_ModeChanged(bool Flag1, bool Flag2, bool Flag3)
+{
+    tmpl::Inspector& in = *m_inspector;
+    if (value(in.NoiseLevel()) > 0 && value(in.AlarmStatus()) > 0)
+        in.SetAlarmSound(Flag1 ? 0 : -1);
+    if (!Flag2)
+        setCaption(LangString(338));
+    else if (!bool(Veltimer->AngleEnabled()) || Flag3)
+        setCaption(QStringLiteral("Sorvik On-Line Imaging"));
+    else
+        setCaption(LangString(337));
+}
+
+// ---- closing ------------------------------------------------------------------
+
+void InspForm::Form_QueryUnload(int& Cancel, int UnloadMode)
+{
+    tmpl::InspForm::Form_QueryUnload(Cancel, UnloadMode);
+    if (m_inspector && aboveWeld()) {
+        if (m_arrows->isLoaded())
+            m_arrows->Unload();
+        m_pl.arrowsShown = false;
+        quietly([&] { enableStopper(false); });
+    }
+}
+
+} // namespace golith06
+
+#include "moc_inspform_golith.cpp"

@@ -1,0 +1,46 @@
+#pragma once
+// The planar post-processing window: the template's window on the planar
+// imaging control, driven by its codes (profiling 1 and 2, the zoomed views 1
+// to 4), with the image handed over before the DAC notice and the work mode
+// left to the control, "No Filtration" ticked before its level is set, one
+// plain Add Point item, and the control's read-out events answered with the
+// planar conventions (X from the weld centre, the projection from the first
+// point as shown).
+#include <ppform.h>
+
+namespace golith06 {
+
+class PPForm : public tmpl::PPForm {
+    Q_OBJECT
+
+public:
+    explicit PPForm(tmpl::Module& module = tmpl::thisModule());
+
+    void InitReader(tmpl::Reader& TheReader) override;
+
+public slots:
+    void mnuAFNo_Click() override;
+    void mnuAddPoint_Click() override;
+    // The planar control's events.
+    void Fenwright1_MeasureReadout(int32_t Kind, int32_t Point);
+    void Fenwright1_MeasureReset(int32_t Kind, int16_t Flag);
+    void Fenwright1_CursorReadout();
+    void Fenwright1_ProfileModeChanged();
+    void Fenwright1_ViewChanged();
+    void Fenwright1_PointsChanged();
+
+protected:
+    QString imagingProgId() const override;
+    tmpl::ImagingCodes imagingCodes() const override;
+    bool ShowsDacNotice() const override { return false; }
+    bool offersRealShape() const override { return false; }
+    bool pointAreas() const override { return false; }
+
+private:
+    float halfWeld() const;
+};
+
+// Makes the module open its stored inspections in this window.
+void UsePlanarPostProcessing(tmpl::Module& module);
+
+} // namespace golith06

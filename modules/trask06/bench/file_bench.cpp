@@ -1,0 +1,134 @@
+// A nozzle scan stored and opened again as the operator waits for it: the
+// Inspector's SaveDataFile with the imaging control's two blocks (200 ticks
+// of 400-point traces and 50 indications), then the Reader's LoadFromFile up
+// to the post-processing window. The figure: at most 200 ms. And the start
+// as the host makes it: Inspector.Start up to the object page shown, on the
+// simulated instrument; at most 300 ms.
+#include "testsupport/buildfiles.h"
+#include "frmback_trask.h"
+#include "ppform_trask.h"
+#include "trask.h"
+
+#include <tests/integration/instrument/e2e.h>
+
+#include <objform.h>
+
+#include <forms/form.h>
+#include <forms/testing.h>
+#include <outside/fenwright/scan.h>
+#include <registry/key.h>
+#include <system/paths.h>
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+using namespace trask06;
+
+fenwright::Scan nozzleScan(int ticks)
+{
+    fenwright::Scan scan;
+    scan.weld = {300, 20, 20, 40, 3, 1, 0};
+    for (int i = 0; i < ticks; ++i) {
+        fenwright::Tick t;
+        t.l = float(i % 100) / 5;
+        t.x = float(100 + i / 100);
+        t.noise = -1;
+        t.level = int16_t(i % 13);
+        t.trace.resize(400);
+        for (int k = 0; k < 400; ++k)
+            t.trace[size_t(k)] = int16_t(200 * std::exp(-std::pow((k - 150 - i % 40) / 6.0, 2)));
+        scan.ticks.push_back(std::move(t));
+    }
+    for (int i = 0; i < 50; ++i)
+        scan.indications.push_back({float(i % 20), float(100 + i % 2), float(5 + i % 10), int16_t(i % 13)});
+    return scan;
+}
+
+vb::Array<uint8_t> bytes(const QByteArray& block)
+{
+    return vb::Array<uint8_t>::fromVector(std::vector<uint8_t>(block.begin(), block.end()));
+}
+
+void BM_SaveAndOpenANozzleScan(benchmark::State& state)
+{
+    const std::string failed = testsupport::registerLibraries(
+        e2e::buildLibraryFolder(), {"Fenwright", "Gastrow", "Hollin", "Brantle06", "ReportPrinter"});
+    if (!failed.empty()) {
+        std::fprintf(stderr, "trask06 file_bench: the libraries could not be registered: %s\n", failed.c_str());
+        std::exit(1);
+    }
+    forms::test::Harness harness;
+    reg::deleteTree(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot);
+    traskModule().resetContext();
+    traskModule().showWizard = nullptr;
+    UseNozzlePostProcessing(traskModule());
+    auto inspector = com::make<Inspector>();
+    inspector->Start();
+    const fenwright::Scan scan = nozzleScan(int(state.range(0)));
+    const QByteArray image = fenwright::imageBlock(scan), defects = fenwright::defectBlock(scan);
+    const vb::Array<uint8_t> imageBytes = bytes(image), defectBytes = bytes(defects);
+    vb::Array<float> pr(0, 50);
+    const QString file = QStringLiteral("C:\\Sorvik 2006 Results\\Nozzle\\NZ000001.t06");
+    for (auto _ : state) {
+        inspector->SaveDataFile(file, imageBytes, int32_t(image.size()), defectBytes, int32_t(defects.size()), pr);
+        auto reader = com::make<Reader>();
+        QString name = file;
+        if (!reader->LoadFromFile(name) || !tmpl::PostProcessingWindow(traskModule())) {
+            state.SkipWithError("the stored scan did not open in the post-processing window");
+            break;
+        }
+        state.PauseTiming();
+        for (forms::Form* f : forms::Forms())
+            f->Unload();
+        traskModule().postProcessingWindow.reset();
+        QCoreApplication::processEvents();
+        reader.reset();
+        state.ResumeTiming();
+    }
+    traskModule().resetContext();
+}
+BENCHMARK(BM_SaveAndOpenANozzleScan)->Unit(benchmark::kMillisecond)->Arg(200);
+
+void BM_StartToTheObjectPage(benchmark::State& state)
+{
+    if (!e2e::registerInstrumentLibraries()) {
+        std::fprintf(stderr, "trask06 file_bench: the instrument libraries could not be registered\n");
+        std::exit(1);
+    }
+    forms::test::Harness harness;
+    for (auto _ : state) {
+        state.PauseTiming();
+        reg::deleteTree(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot);
+        traskModule().resetContext();
+        traskModule().showWizard = ShowWizard;
+        auto inspector = com::make<Inspector>();
+        state.ResumeTiming();
+        inspector->Start();
+        // The wizard's start timer on the virtual clock, then the page.
+        bool shown = false;
+        for (int ms = 0; ms < 300 && !shown; ms += 20) {
+            forms::test::advance(20);
+            QCoreApplication::processEvents();
+            for (forms::Form* f : forms::Forms())
+                shown = shown || (qobject_cast<tmpl::ObjForm*>(f) && f->isLoaded() && f->Visible());
+        }
+        state.PauseTiming();
+        if (!shown) {
+            state.SkipWithError("Start did not show the object page");
+            break;
+        }
+        for (forms::Form* f : forms::Forms())
+            f->Unload();
+        QCoreApplication::processEvents();
+        traskModule().resetContext();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartToTheObjectPage)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace

@@ -1,0 +1,767 @@
+#include "inspform_vendal.h"
+
+#include "colorscale.h"
+#include "frmback_vendal.h"
+#include "vendal.h"
+
+#include <inspector.h>
+#include <inspform.h>
+#include <module1.h>
+#include <pagelook.h>
+#include <ppwindow.h>
+
+#include <outside/tarrant/interface/tarrant.h>
+
+#include <com/create.h>
+#include <com/dispatch.h>
+#include <com/events.h>
+#include <forms/controls.h>
+#include <forms/picturebox.h>
+#include <forms/screen.h>
+#include <forms/site.h>
+#include <forms/vbconst.h>
+#include <instrument/interface/dravik36.h>
+#include <vb/error.h>
+#include <vb/format.h>
+#include <vb/numtext.h>
+#include <vb/rounding.h>
+
+#include <cmath>
+
+namespace vendal06 {
+
+namespace {
+
+using forms::Screen;
+
+const QString kCaption = QStringLiteral("Sorvik 2006 On-Line Imaging");
+const QString kSaveFilter = QStringLiteral("Sorvik 2006 Files (*.t06)|*.t06||");
+constexpr int kColumn = 206; // pixels between the legend and the window: read-out and small A-scan window
+constexpr int kWindowHeight = 480, kScreenRight = 640;
+constexpr gdi::OleColor kLegendBlack = 0, kLegendBlue = 0x00FF0000;
+
+enum HotKey : int16_t {
+    hkClear = 2, hkZoom = 3, hkExit = 4, hkTopView = 5, hkSection = 6, hkView = 7, hkSave = 12
+};
+
+template <class F>
+void ignoringFailure(F&& f) noexcept
+{
+    try {
+        f();
+    } catch (...) {
+    }
+}
+
+double pX() { return Screen.TwipsPerPixelX(); }
+double pY() { return Screen.TwipsPerPixelY(); }
+
+float valueOf(const com::Ref<dravik36::_PRProperty>& p) { return p ? p->Value() : 0.0f; }
+
+} // namespace
+
+void AnswerSettingsRequest(dravik36::_Instrument& Instrument, int16_t& RFDisplay, float& DisplayDelay, float& Range,
+                           int32_t& PointCount, float& Velocity, float& ProbeDelay, float& GateStart,
+                           float& GateWidth, int16_t& GateThreshold)
+{
+    RFDisplay = valueOf(Instrument.Display()) == 3 ? int16_t(-1) : int16_t(0);
+    DisplayDelay = valueOf(Instrument.DisplayDelay());
+    Range = valueOf(Instrument.Range());
+    vb::Array<int16_t> scratch(0, tarrant::kTracePoints - 1);
+    PointCount = Instrument.GetValues(scratch);
+    Velocity = valueOf(Instrument.USVelocity());
+    ProbeDelay = valueOf(Instrument.ProbeDelay());
+    GateStart = valueOf(Instrument.AStart());
+    GateWidth = valueOf(Instrument.AWidth());
+    GateThreshold = int16_t(vb::Round(double(valueOf(Instrument.AThreshold()))));
+}
+
+void AnswerDacRequest(dravik36::_Instrument& Instrument, int16_t& DacOn, int16_t& CurveMode, std::span<int16_t> Curve)
+{
+    const float mode = valueOf(Instrument.DacMode());
+    if (mode == 0 || mode == 2 || valueOf(Instrument.DacPoints()) < 2) {
+        DacOn = 0;
+        return;
+    }
+    DacOn = -1;
+    vb::Array<int16_t> dac(0, tarrant::kDacPoints - 1);
+    Instrument.GetDacArray(dac);
+    CurveMode = int16_t(vb::Round(double(valueOf(Instrument.DacCurve()))));
+    const size_t n = std::min(Curve.size(), size_t(tarrant::kDacPoints));
+    for (size_t i = 0; i < n; ++i)
+        Curve[i] = dac(int(i));
+}
+
+void SetUpPositionControl(corvex2006::_Corvex2006& Veltimer, tmpl::Inspector& Inspector)
+{
+    auto value = [&](QStringView name) {
+        tmpl::InspParam* p = Inspector.param(name);
+        return p ? vb::CSng(p->Value()) : 0.0f;
+    };
+    const float factor = Inspector.InchFactor();
+    Veltimer.setPipeMode(1);
+    Veltimer.setAirVelocity(vb::Variant(static_cast<tmpl::_InspParam*>(Inspector.AirBrnUS())));
+    Veltimer.setCurveDiameter(value(u"PipeDiameter") * factor);
+    Veltimer.setBase(value(u"Base") * factor);
+    Veltimer.setZeroOffset(vb::Variant(static_cast<tmpl::_InspParam*>(Inspector.MicDia())));
+    Veltimer.setAngleEnabled(vb::False);
+}
+
+void ProbePosition(corvex2006::_Corvex2006& Veltimer, tmpl::Inspector& Inspector, float& X, float& L)
+{
+    float z = 0;
+    Inspector.GetLZero(z);
+    const float factor = Inspector.InchFactor();
+    L = (Veltimer.LCoordinate() - z) / factor;
+    X = Veltimer.XCoordinate() / factor;
+}
+
+void SaveScan(forms::Form& Window, tmpl::Inspector& Inspector, dravik36::_Instrument& Instrument,
+              const QString& Path, QObject* Map)
+{
+    Screen.setMousePointer(forms::vbHourglass);
+    try {
+        vb::Array<float> pr(0, 50);
+        Instrument.GetPRParArray(pr);
+        const double firing = vb::CDbl(Instrument.FiringLevel());
+        pr(35) = float(vb::Round(double(pr(35)) + (firing + 1) * 10));
+        // The writer replaces the old file only once the new one is whole.
+        Inspector.SaveDataFile(Path, Map, pr);
+    } catch (const vb::Error& e) {
+        Screen.setMousePointer(forms::vbDefault);
+        tmpl::ReportSaveFailure(Window, Path, e, tmpl::kSystemTitle);
+    }
+    Screen.setMousePointer(forms::vbDefault);
+}
+
+float ArcBase(float Diameter, float Base, float InchFactor)
+{
+    const double d = Diameter;
+    const double arc = d * std::atan((0.5 * Base) / (0.5 * d + 80.0 / InchFactor));
+    return float(vb::Round(arc, InchFactor == 1.0f ? 0 : 2));
+}
+
+OnlineWindow::~OnlineWindow() = default;
+
+vb::Variant OnlineWindow::mapCall(QStringView member, std::initializer_list<vb::Variant> args)
+{
+    return com::invoke(map(), member, com::CallKind::Method, std::span<const vb::Variant>(args.begin(), args.size()));
+}
+
+vb::Variant OnlineWindow::mapGet(QStringView member) const
+{
+    return com::invoke(map(), member, com::CallKind::Get);
+}
+
+void OnlineWindow::mapLet(QStringView member, const vb::Variant& v)
+{
+    const vb::Variant args[] = {v};
+    com::invoke(map(), member, com::CallKind::Let, args);
+}
+
+bool OnlineWindow::zoomed() const
+{
+    return bool(vb::CBool(mapGet(u"Zoomed")));
+}
+
+forms::Control& OnlineWindow::mapWindow()
+{
+    return *controlNamed(mapName());
+}
+
+forms::Control& OnlineWindow::window(const char* name)
+{
+    return *controlNamed(QString::fromLatin1(name));
+}
+
+vendal06::frmBack* OnlineWindow::background() const
+{
+    return qobject_cast<vendal06::frmBack*>(m_background);
+}
+
+void OnlineWindow::focusMap()
+{
+    if (isLoaded() && Visible())
+        ignoringFailure([&] { SetFocus(); });
+    mapWindow().TrySetFocus();
+}
+
+float OnlineWindow::param(QStringView name) const
+{
+    tmpl::InspParam* p = m_inspector ? m_inspector->param(name) : nullptr;
+    return p ? vb::CSng(p->Value()) : 0.0f;
+}
+
+bool OnlineWindow::mm() const
+{
+    return !m_inspector || m_inspector->InchFactorString() == u"mm";
+}
+
+void OnlineWindow::placeAndKeep(double left, double top, double width, double height)
+{
+    Move(left, top, width, height);
+    m_savedLeft = Left();
+    m_savedTop = Top();
+    m_savedWidth = Width();
+    m_savedHeight = Height();
+}
+
+void OnlineWindow::restorePlace()
+{
+    Move(m_savedLeft, m_savedTop, m_savedWidth, m_savedHeight);
+}
+
+void OnlineWindow::showReadout(const QString& Text)
+{
+    m_readout = Text;
+    frmBack* back = background();
+    if (!back)
+        return;
+    forms::PictureBox& p = *back->Picture6;
+    p.Cls();
+    p.setCurrentX((p.ScaleWidth() - p.TextWidth(Text)) / 2);
+    p.setCurrentY((p.ScaleHeight() - p.TextHeight(Text)) / 2);
+    p.Print(Text);
+}
+
+InspForm::InspForm(tmpl::Module& module) : OnlineWindow(module) {}
+InspForm::~InspForm() = default;
+
+QObject* InspForm::map() const
+{
+    return Ostrum1 ? com::qobjectOf(Ostrum1.get()) : nullptr;
+}
+
+void InspForm::showPictures(bool legend, bool readout)
+{
+    if (frmBack* back = background()) {
+        back->Picture2->setVisible(legend);
+        back->Picture6->setVisible(readout);
+    }
+}
+
+// ---- window -------------------------------------------------------------------
+
+void InspForm::design()
+{
+    designPage(kCaption, 8820, 7200);
+    setBackColor(tmpl::kPageBack);
+    setScaleMode(forms::vbPixels);
+    Ostrum1 = tmpl::placeControlAt(*this, QString::fromLatin1(tarrant::kTarrantProgId), QStringLiteral("Ostrum1"), 2,
+                                   3, 4995 / forms::kTwipsPerPixel, 4800 / forms::kTwipsPerPixel);
+    com::connectEvents(map(), this, u"Ostrum1");
+
+    auto frame = [this](const char* name, double width) {
+        auto* f = add<forms::Frame>(QString::fromLatin1(name));
+        f->setBorderStyle(0);
+        f->setBackColor(tmpl::kPageBack);
+        f->Move(0, 0, width / forms::kTwipsPerPixel, 510 / forms::kTwipsPerPixel);
+        return f;
+    };
+    auto option = [this](const char* name, const char* caption, forms::Frame* in, double left, double width) {
+        auto* o = add<forms::OptionButton>(QString::fromLatin1(name), in);
+        o->setStyle(1);
+        o->setCaption(QString::fromLatin1(caption));
+        o->setForeColor(tmpl::kNavyText);
+        o->setBackColor(tmpl::kPageBack);
+        gdi::FontDesc font;
+        font.Name = QStringLiteral("MS Sans Serif");
+        font.Size = 8.25f;
+        font.Bold = true;
+        font.Weight = 700;
+        o->setFont(font);
+        o->Move(left, 0, width, 465); // twips, in the frame
+        return o;
+    };
+    Frame3 = frame("Frame3", 4815);
+    Option6 = option("Option6", "Amplitude", Frame3, 60, 1475);
+    Option7 = option("Option7", "Distance", Frame3, 1655, 1475);
+    Option5 = option("Option5", "Top Section", Frame3, 3250, 1475);
+    Frame1 = frame("Frame1", 2475);
+    Option1 = option("Option1", "Global", Frame1, 60, 1155);
+    Option2 = option("Option2", "Section", Frame1, 1245, 1155);
+    Frame2 = frame("Frame2", 2475);
+    Option4 = option("Option4", "Side", Frame2, 0, 1155);
+    Option3 = option("Option3", "End", Frame2, 1215, 1155);
+    connect(Option1, &forms::Control::Click, this, &InspForm::Option1_Click);
+    connect(Option2, &forms::Control::Click, this, &InspForm::Option2_Click);
+    connect(Option3, &forms::Control::Click, this, &InspForm::Option3_Click);
+    connect(Option4, &forms::Control::Click, this, &InspForm::Option4_Click);
+    connect(Option5, &forms::Control::Click, this, &InspForm::Option5_Click);
+    connect(Option6, &forms::Control::Click, this, &InspForm::Option6_Click);
+    connect(Option7, &forms::Control::Click, this, &InspForm::Option7_Click);
+
+    const std::pair<const char*, double> buttons[] = {
+        {"cmdBack", 960}, {"cmdSave", 960}, {"cmdClear", 960}, {"cmdZoom", 1050}, {"cmdExit", 840}};
+    for (const auto& [name, width] : buttons)
+        placeCmdButton(QString::fromLatin1(name), 2, 0, width / forms::kTwipsPerPixel, 885 / forms::kTwipsPerPixel);
+    placeCmdButton(QStringLiteral("CmdUnzoom"), 2, 0, 2115 / forms::kTwipsPerPixel, 780 / forms::kTwipsPerPixel);
+    window("CmdUnzoom").setVisible(false);
+
+    Command1 = add<forms::CommandButton>(QStringLiteral("Command1"));
+    Command1->setCaption(QStringLiteral("Command1"));
+    Command1->setCancel(true);
+    Command1->Move(-100, 0, 1020 / forms::kTwipsPerPixel, 570 / forms::kTwipsPerPixel);
+    connect(Command1, &forms::Control::Click, this, &InspForm::Command1_Click);
+
+    fDlg = forms::placeControl<yarrow::_DYarrow>(*this, QString::fromLatin1(yarrow::kProgId), QStringLiteral("fDlg"));
+    Veltimer = forms::placeControl<corvex2006::_Corvex2006>(*this, QString::fromLatin1(corvex2006::kCorvex2006ProgId),
+                                                            QStringLiteral("Veltimer"));
+    window("Veltimer").Move(-100, 0);
+}
+
+void InspForm::Form_Load()
+{
+    m_busy = false;
+    if (frmBack* back = background())
+        back->Picture6->setVisible(true);
+    placeAndKeep((Screen.Width() - kScreenRight * pX()) / 2 + kColumn * pX(),
+                 (Screen.Height() - kWindowHeight * pY()) / 2, (kScreenRight - kColumn) * pX(), kWindowHeight * pY());
+    SetCaptions();
+}
+
+void InspForm::Form_Resize()
+{
+    Layout();
+}
+
+void InspForm::Layout()
+{
+    static thread_local bool laying = false;
+    if (laying)
+        return;
+    laying = true;
+    ignoringFailure([&] {
+        forms::Control& m = mapWindow();
+        const double w = int16_t(vb::Round((m.Width() + 10) * pX())), h = int16_t(vb::Round(kWindowHeight * pY()));
+        Move(Screen.Width() - w - 2 * pX(), (Screen.Height() - h) / 2, w, h);
+        Command1->Move(-Command1->Width() - 15, 0);
+        m.Move(2, 3);
+        Frame3->Move((m.Width() + 2 - Frame3->Width()) / 2, m.Top() + m.Height() + 3);
+        Frame1->Move(2, Frame3->Top() + Frame3->Height() + 3);
+        Frame2->Move(Frame1->Left() + Frame1->Width() + 3, Frame1->Top());
+        forms::Control* previous = nullptr;
+        for (const char* name : {"cmdBack", "cmdSave", "cmdClear", "cmdZoom", "cmdExit"}) {
+            forms::Control& b = window(name);
+            if (!previous)
+                b.Move(2, Frame2->Top() + Frame2->Height() + 1);
+            else
+                b.Move(previous->Left() + previous->Width() + 2, previous->Top());
+            previous = &b;
+        }
+        if (frmBack* back = background()) {
+            forms::PictureBox& legend = *back->Picture2;
+            legend.Move(Screen.Width() - kColumn * pX() - legend.Width() - Width(), Top());
+            back->Picture6->Move(legend.Left() + legend.Width(), legend.Top(), kColumn * pX(),
+                                 back->Picture6->Height());
+        }
+    });
+    laying = false;
+}
+
+void InspForm::showSmallWindow()
+{
+    frmBack* back = background();
+    m_dravik->ShowSmallWindow(float(Screen.Width() - kColumn * pX() - (mapWindow().Width() + 10) * pX()),
+                              float((back ? back->Picture6->Height() : 0) + Top()), vb::Variant::missing());
+}
+
+// ---- set-up -------------------------------------------------------------------
+
+void InspForm::AttachInspector(tmpl::Inspector& TheInspector)
+{
+    tmpl::Inspector& in = TheInspector;
+    // 1, 2
+    m_inspector = &in;
+    connectHotKeys();
+    fDlg->setStartFolder(in.SaveDir());
+    // 3, 4
+    DrawScaleLegend();
+    showSmallWindow();
+    // 5: the position control on the curved object, lengths in mm.
+    SetUpPositionControl(*Veltimer, in);
+    // 6, 7
+    const int16_t noise = int16_t(vb::Round(double(param(u"NoiseLevel"))));
+    in.OutputNoiseLevel(noise);
+    in.EnableCoordinate(vb::True);
+    const bool check = param(u"NoiseLevel") != 0;
+    Veltimer->setNoiseCheck(vb::Bool(check));
+    mapLet(u"ShowCoordinate", check);
+    // 8: the views; selecting an option runs its click.
+    mapLet(u"TopViewKind", int32_t(tarrant::TopDistance));
+    Option7->setValue(true);
+    Option1->setValue(true);
+    mapLet(u"ShowAngle", false);
+    Option4->setValue(true);
+    mapLet(u"SmallView", int32_t(tarrant::SideView));
+    // 9, 10
+    SetMapColors();
+    mapLet(u"CaptionA", LangString(491));
+    mapLet(u"CaptionB", LangString(493));
+    mapLet(u"RealShapeCaption", QStringLiteral("Side View - Real Shape"));
+    // 11 - 13
+    if (frmBack* back = background())
+        back->Picture2->setVisible(true);
+    Veltimer->StartMeasure();
+    mapCall(u"ResetImage");
+    mapCall(u"ShowRealShape", {int32_t(vb::Round(Left() / pX())), int32_t(vb::Round((Top() + Height()) / pY())),
+                               int32_t(tarrant::ShapeBelow)});
+    mapCall(u"ResumeScan");
+    m_scanPaused = false;
+}
+
+void InspForm::SetMapColors()
+{
+    frmBack* back = background();
+    if (!back || !back->Lornet1)
+        return;
+    lornet::_DLornet& scale = *back->Lornet1;
+    static constexpr const char16_t* kByMode[] = {u"SetColorsDefault", u"SetColorsThermal", u"SetColorsGray",
+                                                  u"SetColorsDefault2"};
+    const int32_t mode = scale.ColorMode();
+    if (mode < 0 || mode > 3)
+        return;
+    const auto& table = vendalContext(module()).ColorTable;
+    vb::Array<int32_t> colors(0, int(table.size()) - 1);
+    for (size_t i = 0; i < table.size(); ++i)
+        colors(int(i)) = table[i];
+    mapCall(kByMode[mode], {scale.NumberOfColors(), scale.OriginLength(), scale.Interval(), colors});
+}
+
+void InspForm::DrawScaleLegend()
+{
+    frmBack* back = background();
+    if (!back)
+        return;
+    forms::PictureBox& p = *back->Picture2;
+    const QString unit = m_inspector ? m_inspector->InchFactorString() : QStringLiteral("mm");
+    const int d = unit == u"mm" ? 1 : 2;
+    const double line = p.TextHeight(LangString(291) + unit);
+    const double depth = param(u"RegionDepth"), thick = param(u"RegionThick");
+    p.setAutoRedraw(true);
+    p.Cls();
+    m_legendRows.clear();
+    for (int i = 0; i <= 12; ++i) {
+        const double at = depth + i * thick / 12;
+        const QString depthText = LangString(438) + vb::CStr(vb::Round(at, i == 0 ? 0 : d)) + unit;
+        const QString dbText = LangString(439) + vb::Format(12 - 2 * i, u"#0") + QStringLiteral(" db");
+        p.setForeColor(kLegendBlack);
+        p.setCurrentX(42);
+        p.setCurrentY(30 * i);
+        p.Print(depthText);
+        p.setForeColor(kLegendBlue);
+        p.setCurrentX(42);
+        p.setCurrentY(30 * i + line);
+        p.Print(dbText);
+        p.setForeColor(kLegendBlack);
+        m_legendRows << depthText << dbText;
+    }
+    p.setAutoRedraw(false);
+    if (back->Lornet1)
+        DrawOnlineColorScale(p, *back->Lornet1, 15, 1, 25, 390.0f / 255);
+}
+
+// ---- the map control's requests -------------------------------------------------
+
+void InspForm::Ostrum1_SettingsRequest(int16_t& RFDisplay, float& DisplayDelay, float& Range, int32_t& PointCount,
+                                       float& Velocity, float& ProbeDelay, float& GateStart, float& GateWidth,
+                                       int16_t& GateThreshold)
+{
+    if (m_dravik)
+        AnswerSettingsRequest(*m_dravik, RFDisplay, DisplayDelay, Range, PointCount, Velocity, ProbeDelay, GateStart,
+                              GateWidth, GateThreshold);
+}
+
+void InspForm::Ostrum1_DacRequest(int16_t& DacOn, int16_t& CurveMode, std::span<int16_t> Curve)
+{
+    if (m_dravik)
+        AnswerDacRequest(*m_dravik, DacOn, CurveMode, Curve);
+}
+
+void InspForm::Ostrum1_CurvatureRequest(int16_t& Curved, float& Radius, float& GateEnd)
+{
+    Curved = -1;
+    Radius = param(u"PipeDiameter") / 2;
+    GateEnd = m_dravik ? valueOf(m_dravik->AStart()) + valueOf(m_dravik->AWidth()) : 0.0f;
+}
+
+void InspForm::Ostrum1_GeometryRequest(int32_t& Units, float& ArcBase_, float& RegionWidth, float& GateStart,
+                                       float& GateWidth, float& ScanIndex)
+{
+    if (!m_inspector)
+        return;
+    Units = mm() ? 0 : 1;
+    ArcBase_ = ArcBase(param(u"PipeDiameter"), param(u"Base"), m_inspector->InchFactor());
+    RegionWidth = param(u"RegionWidth");
+    GateStart = m_dravik ? valueOf(m_dravik->AStart()) : 0.0f;
+    GateWidth = m_dravik ? valueOf(m_dravik->AWidth()) : 0.0f;
+    ScanIndex = param(u"ScanIndex");
+}
+
+void InspForm::Ostrum1_ModeChanged(int32_t Active)
+{
+    if (Active != 0)
+        NewCaption_2();
+    else
+        NewCaption_1();
+}
+
+void InspForm::Ostrum1_AlarmUpdate()
+{
+    if (m_inspector && param(u"NoiseLevel") > 0 && param(u"AlarmStatus") > 0)
+        m_inspector->SetAlarmSound(Veltimer->NoiseDetected() ? int16_t(0) : int16_t(-1));
+}
+
+void InspForm::Ostrum1_ScanTick()
+{
+    if (m_scanPaused || !m_inspector || !m_dravik)
+        return;
+    float X = 0, L = 0;
+    ProbePosition(*Veltimer, *m_inspector, X, L);
+    const bool valid = param(u"NoiseLevel") > 0 ? bool(Veltimer->NoiseDetected()) : true;
+    vb::Array<int16_t> trace(0, tarrant::kTracePoints - 1);
+    m_dravik->GetValues(trace);
+    vb::Array<int16_t> a(0, tarrant::kSideValues - 1), b(0, tarrant::kSideValues - 1);
+    vb::Variant args[] = {X, L, valid, trace, a, b};
+    com::invokeByRef(map(), u"DrawIndication", com::CallKind::Method, args);
+}
+
+void InspForm::Ostrum1_ThicknessReadout(float Thickness, float Level)
+{
+    const QString unit = m_inspector ? m_inspector->InchFactorString() : QStringLiteral("mm");
+    QString text = Thickness >= 0
+                       ? LangString(441) + vb::CStr(vb::Round(double(Thickness), 1)) + u' ' + unit + QStringLiteral(", ")
+                       : LangString(440);
+    if (Level >= -12 && Level <= 12)
+        text += LangString(442) + vb::Format(double(Level), u"0.0") + QStringLiteral(" dB");
+    else
+        text += LangString(443);
+    ShowCurrThick(text);
+}
+
+void InspForm::ShowCurrThick(const QString& Text)
+{
+    showReadout(Text);
+}
+
+// ---- commands -----------------------------------------------------------------
+
+void InspForm::cmdBack_Click()
+{
+    if (zoomed()) {
+        CmdUnzoom_Click();
+        return;
+    }
+    m_dravik->setNotifyObject(nullptr);
+    m_dravik->HidePRWindow();
+    m_dravik->Fire(vb::True);
+    m_appNotifier->DoBackStep();
+}
+
+void InspForm::cmdClear_Click()
+{
+    mapCall(u"ClearImage");
+}
+
+void InspForm::Command1_Click()
+{
+    if (zoomed())
+        CmdUnzoom_Click();
+    else
+        cmdBack_Click();
+}
+
+void InspForm::Option1_Click()
+{
+    ignoringFailure([&] { mapLet(u"ShowAngle", false); });
+    focusMap();
+}
+
+void InspForm::Option2_Click()
+{
+    ignoringFailure([&] { mapLet(u"ShowAngle", true); });
+    focusMap();
+}
+
+void InspForm::Option3_Click()
+{
+    ignoringFailure([&] { mapLet(u"SmallView", int32_t(tarrant::EndView)); });
+    focusMap();
+}
+
+void InspForm::Option4_Click()
+{
+    ignoringFailure([&] { mapLet(u"SmallView", int32_t(tarrant::SideView)); });
+    focusMap();
+}
+
+void InspForm::Option5_Click()
+{
+    ignoringFailure([&] { mapLet(u"TopViewKind", int32_t(tarrant::TopSection)); });
+    focusMap();
+}
+
+void InspForm::Option6_Click()
+{
+    ignoringFailure([&] { mapLet(u"TopViewKind", int32_t(tarrant::TopAmplitude)); });
+    focusMap();
+}
+
+void InspForm::Option7_Click()
+{
+    ignoringFailure([&] { mapLet(u"TopViewKind", int32_t(tarrant::TopDistance)); });
+    focusMap();
+}
+
+void InspForm::cmdSave_Click()
+{
+    // 1, 2
+    fDlg->setAutoNamePrefix(LangString(436));
+    fDlg->setDefaultExt(QStringLiteral("t06"));
+    fDlg->setFilter(kSaveFilter);
+    m_busy = true;
+    m_scanPaused = true;
+    if (frmBack* back = background())
+        back->Picture2->setVisible(false);
+    mapCall(u"ShowActive", {false});
+    mapCall(u"PauseScan");
+    // 3 - 5
+    QString path;
+    ignoringFailure([&] { path = fDlg->ShowSave(); });
+    if (!path.isEmpty())
+        SaveScan(*this, *m_inspector, *m_dravik, path, map());
+    m_busy = false;
+    m_scanPaused = false;
+    // 6
+    if (!zoomed()) {
+        if (frmBack* back = background())
+            back->Picture2->setVisible(true);
+        mapCall(u"ShowActive", {true});
+    }
+    mapCall(u"ResumeScan");
+    focusMap();
+}
+
+void InspForm::cmdZoom_Click()
+{
+    // 1, 2
+    if (zoomed())
+        return;
+    m_scanPaused = true;
+    mapCall(u"PauseScan");
+    m_dravik->ShowHidePR(vb::False);
+    mapCall(u"ShowActive", {false});
+    // 3, 4
+    forms::Control& zoom = window("cmdZoom");
+    setCaptionOf(QStringLiteral("cmdZoom"), LangString(328));
+    m_zoomButtonWidth = zoom.Width();
+    for (forms::Control* c : {static_cast<forms::Control*>(Frame1), static_cast<forms::Control*>(Frame2),
+                              static_cast<forms::Control*>(Frame3), &window("cmdSave"), &window("cmdBack"),
+                              &window("cmdExit"), &window("cmdClear"), &zoom})
+        c->setVisible(false);
+    showPictures(false, false);
+    // 5 - 7: the window around the enlarged map and the unzoom button.
+    forms::Control& unzoom = window("CmdUnzoom");
+    double w = Width() - ScaleWidth() * pX() + 15 * pX();
+    double h = Height() - ScaleHeight() * pY() + unzoom.Height() * pY() + 15 * pY();
+    mapLet(u"Zoomed", true);
+    forms::Control& m = mapWindow();
+    w += m.Width() * pX();
+    h += m.Height() * pY();
+    Move((Screen.Width() - w) / 2, (Screen.Height() - h) / 2, w, h);
+    // 8, 9
+    m.Move(5, 5);
+    unzoom.Move(m.Left() + (m.Width() - unzoom.Width()) / 2, m.Height() + 2 * m.Top());
+    unzoom.setVisible(true);
+    m_scanPaused = false;
+    mapCall(u"ResumeScan");
+}
+
+void InspForm::CmdUnzoom_Click()
+{
+    // 1 - 3
+    if (!zoomed())
+        return;
+    mapCall(u"PauseScan");
+    mapLet(u"Zoomed", false);
+    window("CmdUnzoom").setVisible(false);
+    restorePlace();
+    // 4, 5
+    setCaptionOf(QStringLiteral("cmdZoom"), LangString(335));
+    for (const char* name : {"cmdSave", "cmdBack", "cmdExit", "cmdClear", "cmdZoom"})
+        window(name).setVisible(true);
+    showPictures(true, true);
+    // 6, 7
+    restorePlace();
+    setScaleMode(forms::vbPixels);
+    forms::Control& zoom = window("cmdZoom");
+    zoom.Move(zoom.Left(), zoom.Top(), m_zoomButtonWidth, zoom.Height());
+    Frame1->setVisible(true);
+    Frame2->setVisible(true);
+    Frame3->setVisible(true);
+    m_dravik->ShowHidePR(vb::True);
+    mapCall(u"ShowActive", {true});
+    // 8
+    Layout();
+    mapCall(u"ResumeScan");
+    focusMap();
+}
+
+void InspForm::m_chimet_HotKeyPressed(int16_t KeyIndex)
+{
+    if (m_busy)
+        return;
+    switch (KeyIndex) {
+    case hkSave:
+        cmdSave_Click();
+        break;
+    case hkClear:
+        cmdClear_Click();
+        break;
+    case hkZoom:
+        cmdZoom_Click();
+        break;
+    case hkExit:
+        cmdExit_Click();
+        break;
+    case hkTopView:
+        // Amplitude -> Distance -> Top Section -> Amplitude
+        if (Option6->Value())
+            Option7->setValue(true);
+        else if (Option7->Value())
+            Option5->setValue(true);
+        else if (Option5->Value())
+            Option6->setValue(true);
+        break;
+    case hkSection:
+        if (Option1->Value())
+            Option2->setValue(true);
+        else if (Option2->Value())
+            Option1->setValue(true);
+        break;
+    case hkView:
+        if (Option4->Value())
+            Option3->setValue(true);
+        else if (Option3->Value())
+            Option4->setValue(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void InspForm::WriteBack()
+{
+    ignoringFailure([&] { Veltimer->StopMeasure(); });
+    if (m_inspector) {
+        if (param(u"NoiseLevel") > 0)
+            m_inspector->OutputNoiseLevel(0);
+        m_inspector->EnableCoordinate(vb::False);
+        m_inspector->SetAlarmSound(0);
+    }
+    showPictures(false, false);
+}
+
+} // namespace vendal06
+
+#include "moc_inspform_vendal.cpp"

@@ -1,0 +1,172 @@
+#pragma once
+// The pulse-echo on-line map window (the last step of the pulse-echo road):
+// the map control Ostrum1 paces the acquisition and asks the window for the
+// instrument's A-scan settings, the DAC curve, the curvature and the region;
+// on each tick the window hands it the probe position and the current trace.
+// Beside it, on the wizard's background, the legend Picture2 and the
+// read-out Picture6. Save hands the control to the Inspector's writer,
+// which appends the control's own data.
+#include <cscan_inspformbase.h>
+
+#include <outside/corvex2006/interface/corvex2006.h>
+#include <controls/input/yarrow/interface/yarrow.h>
+
+#include <span>
+
+namespace dravik36 {
+class _Instrument;
+}
+
+namespace forms {
+class CommandButton;
+class Form;
+class Frame;
+class OptionButton;
+class PictureBox;
+} // namespace forms
+
+namespace vendal06 {
+
+class frmBack;
+
+// The base of the two on-line map windows: the map reached late by name,
+// the background's pictures, the busy and pause flags, the saved placement,
+// the position control and the save dialog.
+class OnlineWindow : public tmpl::cscan::InspFormBase {
+    Q_OBJECT
+
+public:
+    using tmpl::cscan::InspFormBase::InspFormBase;
+    ~OnlineWindow() override;
+
+    bool busy() const { return m_busy; }
+    bool scanPaused() const { return m_scanPaused; }
+    const QString& readoutText() const { return m_readout; }
+    virtual QObject* map() const = 0;
+
+    com::Ref<corvex2006::_Corvex2006> Veltimer;
+    com::Ref<yarrow::_DYarrow> fDlg;
+
+protected:
+    // The map control's name on the window.
+    virtual QString mapName() const = 0;
+    // Clears the background's read-out picture and prints Text centred in it.
+    void showReadout(const QString& Text);
+    vb::Variant mapCall(QStringView member, std::initializer_list<vb::Variant> args = {});
+    vb::Variant mapGet(QStringView member) const;
+    void mapLet(QStringView member, const vb::Variant& v);
+    bool zoomed() const;
+    forms::Control& mapWindow();
+    forms::Control& window(const char* name);
+    vendal06::frmBack* background() const;
+    // The focus to the map, a failure ignored.
+    void focusMap();
+    float param(QStringView name) const;
+    bool mm() const;
+    // The placement of Form_Load, kept for the unzoom.
+    void placeAndKeep(double left, double top, double width, double height);
+    void restorePlace();
+
+    bool m_busy = false;
+    bool m_scanPaused = true;
+    double m_savedLeft = 0, m_savedTop = 0, m_savedWidth = 0, m_savedHeight = 0;
+    QString m_readout;
+};
+
+class InspForm : public OnlineWindow {
+    Q_OBJECT
+
+public:
+    explicit InspForm(tmpl::Module& module = tmpl::thisModule());
+    ~InspForm() override;
+    QObject* map() const override;
+
+    void AttachInspector(tmpl::Inspector& TheInspector) override;
+
+    // Clears the read-out picture and prints Text centred in it.
+    void ShowCurrThick(const QString& Text);
+    // The legend's text rows as last drawn (depth line, dB line) and the read-out.
+    const QStringList& legendRows() const { return m_legendRows; }
+
+    com::Ref<com::IUnknown> Ostrum1;
+    forms::Frame* Frame1 = nullptr;
+    forms::Frame* Frame2 = nullptr;
+    forms::Frame* Frame3 = nullptr;
+    forms::OptionButton* Option1 = nullptr; // Global
+    forms::OptionButton* Option2 = nullptr; // Section
+    forms::OptionButton* Option3 = nullptr; // End
+    forms::OptionButton* Option4 = nullptr; // Side
+    forms::OptionButton* Option5 = nullptr; // Top Section
+    forms::OptionButton* Option6 = nullptr; // Amplitude
+    forms::OptionButton* Option7 = nullptr; // Distance
+    forms::CommandButton* Command1 = nullptr;
+
+public slots:
+    void cmdBack_Click();
+    void cmdSave_Click();
+    void cmdClear_Click();
+    void cmdZoom_Click();
+    void CmdUnzoom_Click();
+    void Command1_Click();
+    void Option1_Click();
+    void Option2_Click();
+    void Option3_Click();
+    void Option4_Click();
+    void Option5_Click();
+    void Option6_Click();
+    void Option7_Click();
+
+    // ---- the map control's requests and reports
+    void Ostrum1_SettingsRequest(int16_t& RFDisplay, float& DisplayDelay, float& Range, int32_t& PointCount,
+                                 float& Velocity, float& ProbeDelay, float& GateStart, float& GateWidth,
+                                 int16_t& GateThreshold);
+    void Ostrum1_DacRequest(int16_t& DacOn, int16_t& CurveMode, std::span<int16_t> Curve);
+    void Ostrum1_CurvatureRequest(int16_t& Curved, float& Radius, float& GateEnd);
+    void Ostrum1_GeometryRequest(int32_t& Units, float& ArcBase, float& RegionWidth, float& GateStart,
+                                 float& GateWidth, float& ScanIndex);
+    void Ostrum1_ModeChanged(int32_t Active);
+    void Ostrum1_AlarmUpdate();
+    void Ostrum1_ScanTick();
+    void Ostrum1_ThicknessReadout(float Thickness, float Level);
+
+protected:
+    void design() override;
+    void Form_Load() override;
+    void Form_Resize() override;
+    // Form_QueryUnload: the measuring stopped, the board's outputs and the alarm off, the pictures hidden.
+    void WriteBack() override;
+    void m_chimet_HotKeyPressed(int16_t KeyIndex) override;
+
+    // The legend on the background's Picture2: 13 depth and dB rows, then the colour bar.
+    virtual void DrawScaleLegend();
+    // The map's colouring by the on-line colour scale's mode.
+    virtual void SetMapColors();
+    QString mapName() const override { return QStringLiteral("Ostrum1"); }
+    void showPictures(bool legend, bool readout);
+
+private:
+    void Layout();
+    void showSmallWindow();
+
+    double m_zoomButtonWidth = 0;
+    QStringList m_legendRows;
+};
+
+// What the two on-line windows share: the answers to their maps' settings
+// and DAC requests, the position control's set-up, the probe position of a
+// tick, and the save of a scan (firing level into element 35, the map's data
+// appended; a failure is told and the window goes on).
+void AnswerSettingsRequest(dravik36::_Instrument& Instrument, int16_t& RFDisplay, float& DisplayDelay, float& Range,
+                           int32_t& PointCount, float& Velocity, float& ProbeDelay, float& GateStart,
+                           float& GateWidth, int16_t& GateThreshold);
+void AnswerDacRequest(dravik36::_Instrument& Instrument, int16_t& DacOn, int16_t& CurveMode, std::span<int16_t> Curve);
+void SetUpPositionControl(corvex2006::_Corvex2006& Veltimer, tmpl::Inspector& Inspector);
+void ProbePosition(corvex2006::_Corvex2006& Veltimer, tmpl::Inspector& Inspector, float& X, float& L);
+void SaveScan(forms::Form& Window, tmpl::Inspector& Inspector, dravik36::_Instrument& Instrument,
+              const QString& Path, QObject* Map);
+
+// The arc on the curved object's surface between the points below the two
+// microphones: D * arctan(0.5 B / (0.5 D + 80 mm)), 0 decimals in mm, 2 in inches.
+float ArcBase(float Diameter, float Base, float InchFactor);
+
+} // namespace vendal06
