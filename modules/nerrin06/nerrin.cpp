@@ -55,6 +55,9 @@ tmpl::ModuleIdentity makeIdentity()
     id.appsValueName = QString(); // the module writes no Apps value
     id.languageAtCreation = false;
     id.dgsEnabled = false;
+    // No weld position and no active-DAC flag: Start resets neither.
+    id.startClearsWeldPosition = false;
+    id.startResetsActiveDac = false;
     id.fileLayout = FileLayout::PRThenBlock;
     id.statusBarName = QStringLiteral("StatusBar");
 
