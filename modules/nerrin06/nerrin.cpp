@@ -1,12 +1,19 @@
 #include "nerrin.h"
 
+#include "frmback_nerrin.h"
+
+#include <datafile.h>
 #include <icons.h>
 #include <module1.h>
+#include <ppform.h>
 
+#include <com/dispatch.h>
 #include <com/error.h>
-#include <system/paths.h>
+#include <outside/tolvar/interface/tolvar.h>
+#include <system/folders.h>
+#include <vb/files.h>
+#include <vb/filesystem.h>
 
-#include <QFile>
 #include <QPainter>
 
 namespace nerrin06 {
@@ -58,6 +65,8 @@ tmpl::ModuleIdentity makeIdentity()
     // No weld position and no active-DAC flag: Start resets neither.
     id.startClearsWeldPosition = false;
     id.startResetsActiveDac = false;
+    // Leaving the panel for the set-up page stops firing by hiding it.
+    id.answerStopsFiring = false;
     id.fileLayout = FileLayout::PRThenBlock;
     id.statusBarName = QStringLiteral("StatusBar");
 
@@ -120,7 +129,36 @@ const tmpl::ModuleIdentity& nerrinIdentity()
     return id;
 }
 
-Nerrin06Module::Nerrin06Module() : tmpl::Module(nerrinIdentity()) {}
+Nerrin06Module::Nerrin06Module() : tmpl::Module(nerrinIdentity())
+{
+    showWizard = ShowWizard;
+    makePageFactory = [](tmpl::Module& m) { return std::make_unique<PageFactory>(m); };
+    // No window of its own yet: a stored map is refused (its block parked and dropped again).
+    usePostProcessingWindow({});
+}
+
+void Nerrin06Module::usePostProcessingWindow(std::function<std::unique_ptr<tmpl::PPWindow>(tmpl::Module&)> make)
+{
+    if (make)
+        tmpl::UsePostProcessingWindow(*this, std::move(make));
+    else
+        showPostProcessing = [](tmpl::Reader&) { return false; };
+    showPostProcessing = [open = std::move(showPostProcessing)](tmpl::Reader& reader) {
+        auto* own = qobject_cast<Reader*>(&reader);
+        if (!own || !own->ParkMapData())
+            return false;
+        const bool shown = open(reader);
+        // Taken by the map or refused: the parked block goes either way.
+        own->DropMapData();
+        return shown;
+    };
+    closePostProcessing = [close = std::move(closePostProcessing)](tmpl::Reader& reader) {
+        if (close)
+            close(reader);
+        if (auto* own = qobject_cast<Reader*>(&reader))
+            own->DropMapData();
+    };
+}
 
 void Nerrin06Module::resetContext()
 {
@@ -148,17 +186,78 @@ void Nerrin06Module::languageLoaded(tmpl::LanguageLoad result)
 
 Nerrin06Module& nerrinModule() { return static_cast<Nerrin06Module&>(tmpl::thisModule()); }
 
-void Inspector::SaveMapFile(const QString& FileName, const vb::Array<float>& PRParams)
+void Inspector::SaveDataFile(const QString& FileName, const vb::Array<float>& PRParams) try {
+    // The control's file is the only copy of the map: read whole before the
+    // data file takes its place.
+    const vb::Array<uint8_t> block = tmpl::ReadWholeFile(FileName);
+    if (block.count() == 0)
+        throw com::Error(vb::errInvalidProcedureCall);
+    SaveDataFile(FileName, block, int32_t(block.count()), vb::Array<uint8_t>(), 0, PRParams);
+} COM_CATCH
+
+QString TempFileName()
 {
-    QFile f(sys::hostPath(FileName));
-    if (!f.open(QIODevice::ReadOnly))
-        throw com::Error(53); // the control left no file
-    const QByteArray block = f.readAll();
-    f.close();
-    const auto bytes = vb::Array<uint8_t>::fromVector(std::vector<uint8_t>(block.begin(), block.end()));
-    // The template's writer puts the block after the values and replaces the file whole.
-    SaveDataFile(FileName, bytes, int32_t(block.size()), vb::Array<uint8_t>(), 0, PRParams);
+    return sys::tempFileName(sys::tempFolder(), QStringLiteral("nrn"));
 }
+
+Reader::~Reader()
+{
+    DropMapData();
+}
+
+bool Reader::ParkMapData()
+{
+    DropMapData();
+    vb::Array<uint8_t>& block = imageBlock();
+    const QString path = TempFileName();
+    if (path.isEmpty())
+        return false;
+    const int16_t f = vb::FreeFile();
+    try {
+        vb::Open(path, vb::OpenMode::Binary, f);
+        try {
+            if (block.count() > 0)
+                vb::Put(f, 1, block);
+        } catch (...) {
+            vb::Close(f);
+            throw;
+        }
+        vb::Close(f);
+    } catch (const vb::Error&) {
+        m_mapDataFile = path;
+        DropMapData();
+        return false;
+    }
+    m_mapDataFile = path;
+    block = {};
+    return true;
+}
+
+void Reader::DropMapData()
+{
+    if (m_mapDataFile.isEmpty())
+        return;
+    try {
+        vb::Kill(m_mapDataFile);
+    } catch (const vb::Error&) {
+    }
+    m_mapDataFile.clear();
+}
+
+void Reader::PutMapData(QObject* MapControl, vb::Bool& Ok) try {
+    Ok = vb::False;
+    if (m_mapDataFile.isEmpty())
+        return;
+    // Deleted and forgotten however the control answers, or when it raises.
+    struct Dropped {
+        Reader& reader;
+        ~Dropped() { reader.DropMapData(); }
+    } dropped{*this};
+    vb::Variant args[] = {m_mapDataFile};
+    Ok = vb::CBool(com::invokeByRef(MapControl, tolvar::dispid::LoadFromFile, com::CallKind::Method, args))
+             ? vb::True
+             : vb::False;
+} COM_CATCH
 
 } // namespace nerrin06
 
