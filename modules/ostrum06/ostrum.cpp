@@ -69,6 +69,8 @@ const tmpl::ModuleIdentity& ostrumIdentity()
 Ostrum06Module::Ostrum06Module() : vendal06::Vendal06Module(ostrumIdentity())
 {
     makePageFactory = MakePageFactory;
+    // The curved module's windows read its pipe values; a flat file opens none of them.
+    makeWindow = nullptr;
 }
 
 Ostrum06Module& ostrumModule()
