@@ -71,15 +71,19 @@ Processed process(const Scan& scan, const Processing& p)
     for (const Trace& t : scan.traces)
         for (int16_t v : t.samples)
             norm = std::max(norm, std::abs(int(v)));
+    const float fnorm = float(norm);
 
     Processed out;
     out.positions.reserve(n);
     out.samples.reserve(n);
     const int w = windowOf(scan.setup);
+    // Without a lateral wave to take away the gain goes in with the samples.
+    const bool gainNow = !(p.lateralRow >= 0 && n > 0);
+    const float gain = float(std::pow(10.0, double(p.gainDb) / 20));
     for (size_t i : order) {
         const Trace& t = scan.traces[i];
         out.positions.push_back(p.flipped ? lo + hi - t.position : t.position);
-        std::vector<float> v(size_t(points), 0.f);
+        std::vector<float> v(size_t(std::max(points, 0)));
         int shift = 0;
         if (p.straightenRow >= 0) {
             // The strongest sample near the row is moved onto it.
@@ -91,26 +95,31 @@ Processed process(const Scan& scan, const Processing& p)
                 }
             shift = p.straightenRow - at;
         }
-        for (int k = 0; k < points; ++k) {
-            const int from = k - shift;
-            if (from >= 0 && from < points && size_t(from) < t.samples.size())
-                v[size_t(k)] = float(t.samples[size_t(from)]) / float(norm);
-        }
+        // Sample k shows sample k - shift of the trace, where it has one.
+        const int size = int(v.size());
+        const int first = std::clamp(shift, 0, size);
+        const int end = std::clamp(int(std::min(t.samples.size(), v.size())) + shift, first, size);
+        const int16_t* from = t.samples.data();
+        if (gainNow)
+            for (int k = first; k < end; ++k)
+                v[size_t(k)] = std::clamp(float(from[k - shift]) / fnorm * gain, -1.f, 1.f);
+        else
+            for (int k = first; k < end; ++k)
+                v[size_t(k)] = float(from[k - shift]) / fnorm;
         out.samples.push_back(std::move(v));
     }
-    if (p.lateralRow >= 0 && n > 0) {
-        // The lateral wave is the same in every trace: their mean over its rows is taken away.
-        const int last = std::min(points - 1, p.lateralRow + w);
-        for (int k = std::max(0, p.lateralRow - w); k <= last; ++k) {
-            double mean = 0;
-            for (const auto& v : out.samples)
-                mean += v[size_t(k)];
-            mean /= double(n);
-            for (auto& v : out.samples)
-                v[size_t(k)] -= float(mean);
-        }
+    if (gainNow)
+        return out;
+    // The lateral wave is the same in every trace: their mean over its rows is taken away.
+    const int last = std::min(points - 1, p.lateralRow + w);
+    for (int k = std::max(0, p.lateralRow - w); k <= last; ++k) {
+        double mean = 0;
+        for (const auto& v : out.samples)
+            mean += v[size_t(k)];
+        mean /= double(n);
+        for (auto& v : out.samples)
+            v[size_t(k)] -= float(mean);
     }
-    const float gain = float(std::pow(10.0, double(p.gainDb) / 20));
     for (auto& v : out.samples)
         for (float& x : v)
             x = std::clamp(x * gain, -1.f, 1.f);

@@ -84,7 +84,12 @@ int16_t TofdPPCtrl::LoadFromFile(QString& FileName)
     QFile file(path);
     if (path.isEmpty() || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return Missing;
-    std::optional<Scan> scan = readFile(file.readAll());
+    // Read where the file lies in memory: a full scan is tens of megabytes.
+    const qint64 size = file.size();
+    uchar* mapped = size > 0 ? file.map(0, size) : nullptr;
+    std::optional<Scan> scan = mapped ? readFile(QByteArrayView(mapped, size)) : readFile(file.readAll());
+    if (mapped)
+        file.unmap(mapped);
     if (!scan)
         return Damaged;
     if (m_forcedResult && *m_forcedResult < 0)

@@ -76,7 +76,9 @@ void BM_TofdScanSavedAndOpened(benchmark::State& state)
     const QByteArray scan = tofd::fileBytes(fullScan(int(state.range(0)), 1600));
     vb::Array<float> pr(0, 50);
     const vb::Variant save[] = {file, vb::Array<uint8_t>(), int32_t(0), vb::Array<uint8_t>(), int32_t(0), pr};
-    double slowest = 0;
+    // The first opening also takes the process's memory for the scan fresh
+    // from the system; the later ones find it freed by the one before.
+    double slowest = 0, first = 0, slowestLater = 0;
     for (auto _ : state) {
         state.PauseTiming();
         testsupport::writeHostFile(sys::hostPath(file), scan); // what the on-line map wrote
@@ -94,7 +96,12 @@ void BM_TofdScanSavedAndOpened(benchmark::State& state)
             state.SkipWithError("the stored scan did not open in the post-processing window");
             break;
         }
-        slowest = std::max(slowest, double(took.nsecsElapsed()) * 1e-6);
+        const double ms = double(took.nsecsElapsed()) * 1e-6;
+        if (first == 0)
+            first = ms;
+        else
+            slowestLater = std::max(slowestLater, ms);
+        slowest = std::max(slowest, ms);
         state.PauseTiming();
         const QString calls = vb::CStr(com::invoke(window->controlNamed(QStringLiteral("ctrlTOFD")), u"CallLog",
                                                    com::CallKind::Get));
@@ -110,6 +117,8 @@ void BM_TofdScanSavedAndOpened(benchmark::State& state)
     constexpr double kGoalMs = 200;
     state.counters["file_bytes"] = double(scan.size());
     state.counters["slowest_ms"] = slowest;
+    state.counters["first_ms"] = first;
+    state.counters["later_slowest_ms"] = slowestLater;
     state.counters["within_goal"] = slowest > 0 && slowest <= kGoalMs ? 1 : 0;
     for (forms::Form* f : forms::Forms())
         if (f->isLoaded())
