@@ -1095,6 +1095,10 @@ TEST_F(TofdReport, AllRestoresPortraitAndSizesTheSnapshotPagesOnce)
                 && first < second)
         << o.join(u'\n').toStdString();
     EXPECT_EQ(o.lastIndexOf(QStringLiteral("Landscape = True")), toLandscape) << "no snapshot page in landscape";
+    // The map at the landscape width, 60 mm high at the least.
+    const QStringList mapPicture = o.mid(mapTitle, toPortrait - mapTitle).filter(QStringLiteral("PrintPicture(2000x100 px"));
+    ASSERT_EQ(mapPicture.size(), 1);
+    EXPECT_TRUE(mapPicture[0].endsWith(QStringLiteral(", 60, 2)"))) << mapPicture[0].toStdString();
     EXPECT_EQ(map.log.filter(QStringLiteral("SelectSnapshot")),
               (QStringList{"SelectSnapshot 0", "SelectSnapshot 1", "SelectSnapshot 2"}));
 
