@@ -148,7 +148,7 @@ public:
     Q_INVOKABLE int16_t ReportValueD(int16_t Option) const { return ZoomPercent(Option); }
     Q_INVOKABLE bool PointPrinted(int16_t i) const { return i % 2 == 0; }
     Q_INVOKABLE QString SnapshotText(int16_t i) const { return PointText(i); }
-    // Snapshot n's picture is n times wider than the current map's: a page
+    // Each snapshot's picture is 100 px wider than the one before: a page
     // sized per snapshot would show it.
     com::Ref<com::IPicture> SnapshotPicture() const
     {
