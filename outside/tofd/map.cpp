@@ -73,13 +73,18 @@ Processed process(const Scan& scan, const Processing& p)
             norm = std::max(norm, std::abs(int(v)));
 
     Processed out;
+    out.scan_ = &scan;
+    out.points_ = std::max(points, 0);
+    out.norm_ = float(norm);
+    out.gain_ = float(std::pow(10.0, double(p.gainDb) / 20));
     out.positions.reserve(n);
-    out.samples.reserve(n);
+    out.source_.reserve(n);
+    out.shift_.reserve(n);
     const int w = windowOf(scan.setup);
     for (size_t i : order) {
         const Trace& t = scan.traces[i];
         out.positions.push_back(p.flipped ? lo + hi - t.position : t.position);
-        std::vector<float> v(size_t(points), 0.f);
+        out.source_.push_back(uint32_t(i));
         int shift = 0;
         if (p.straightenRow >= 0) {
             // The strongest sample near the row is moved onto it.
@@ -91,30 +96,47 @@ Processed process(const Scan& scan, const Processing& p)
                 }
             shift = p.straightenRow - at;
         }
-        for (int k = 0; k < points; ++k) {
-            const int from = k - shift;
-            if (from >= 0 && from < points && size_t(from) < t.samples.size())
-                v[size_t(k)] = float(t.samples[size_t(from)]) / float(norm);
-        }
-        out.samples.push_back(std::move(v));
+        out.shift_.push_back(shift);
     }
     if (p.lateralRow >= 0 && n > 0) {
         // The lateral wave is the same in every trace: their mean over its rows is taken away.
+        out.lateralFrom_ = std::max(0, p.lateralRow - w);
         const int last = std::min(points - 1, p.lateralRow + w);
-        for (int k = std::max(0, p.lateralRow - w); k <= last; ++k) {
+        for (int k = out.lateralFrom_; k <= last; ++k) {
             double mean = 0;
-            for (const auto& v : out.samples)
-                mean += v[size_t(k)];
-            mean /= double(n);
-            for (auto& v : out.samples)
-                v[size_t(k)] -= float(mean);
+            for (size_t t = 0; t < n; ++t)
+                mean += out.raw(t, k);
+            out.lateralMean_.push_back(float(mean / double(n)));
         }
     }
-    const float gain = float(std::pow(10.0, double(p.gainDb) / 20));
-    for (auto& v : out.samples)
-        for (float& x : v)
-            x = std::clamp(x * gain, -1.f, 1.f);
     return out;
+}
+
+float Processed::raw(size_t t, int k) const
+{
+    const std::vector<int16_t>& s = scan_->traces[source_[t]].samples;
+    const int from = k - shift_[t];
+    if (from < 0 || from >= points_ || size_t(from) >= s.size())
+        return 0;
+    return float(s[size_t(from)]) / norm_;
+}
+
+float Processed::at(size_t t, int k) const
+{
+    if (t >= source_.size() || k < 0 || k >= points_)
+        return 0;
+    float x = raw(t, k);
+    if (const int r = k - lateralFrom_; r >= 0 && size_t(r) < lateralMean_.size())
+        x -= lateralMean_[size_t(r)];
+    return std::clamp(x * gain_, -1.f, 1.f);
+}
+
+std::vector<float> Processed::trace(size_t t) const
+{
+    std::vector<float> v(static_cast<size_t>(points_));
+    for (int k = 0; k < points_; ++k)
+        v[size_t(k)] = at(t, k);
+    return v;
 }
 
 // ---- frame ---------------------------------------------------------------------
@@ -199,10 +221,8 @@ QImage drawMap(const Scan& scan, const Processed& data, const Processing& p, con
         const int t = frame.traceAt(x);
         if (t < 0)
             continue;
-        const std::vector<float>& v = data.samples[size_t(t)];
         for (int y = 0; y < size.height(); ++y) {
-            const int k = rows[size_t(y)];
-            const float a = k >= 0 && size_t(k) < v.size() ? v[size_t(k)] : 0.f;
+            const float a = data.at(size_t(t), rows[size_t(y)]);
             float u = d.rectified ? std::fabs(a) : (a + 1) / 2;
             u = std::clamp(mid + (u - mid) * stretch, 0.f, 1.f);
             if (d.logic == 0)

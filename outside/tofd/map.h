@@ -51,9 +51,29 @@ int16_t zoomPercent(int16_t option);
 // The samples of each trace after straightening, lateral-wave removal and the
 // gain change, as fractions of the scan's largest amplitude (clamped to ±1),
 // in the order the map shows them (positions ascending, or mirrored when flipped).
-struct Processed {
+// A sample is worked out when it is read: a map shows a few hundred of a full
+// scan's millions, and a gain preview changes them all at once. Reads the scan
+// it was made from, which must stay as it is.
+class Processed {
+public:
     std::vector<float> positions;
-    std::vector<std::vector<float>> samples;
+
+    size_t traceCount() const { return positions.size(); }
+    // Sample k of the t-th trace shown; 0 outside the trace.
+    float at(size_t t, int k) const;
+    std::vector<float> trace(size_t t) const;
+
+private:
+    friend Processed process(const Scan& scan, const Processing& p);
+    float raw(size_t t, int k) const;
+
+    const Scan* scan_ = nullptr;
+    std::vector<uint32_t> source_; // the scan's trace shown at each place
+    std::vector<int32_t> shift_;   // sample k shows the trace's sample k - shift
+    int points_ = 0;
+    float norm_ = 1, gain_ = 1;
+    int lateralFrom_ = 0;
+    std::vector<float> lateralMean_; // taken from the rows from lateralFrom_ on
 };
 Processed process(const Scan& scan, const Processing& p);
 

@@ -84,7 +84,12 @@ int16_t TofdPPCtrl::LoadFromFile(QString& FileName)
     QFile file(path);
     if (path.isEmpty() || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return Missing;
-    std::optional<Scan> scan = readFile(file.readAll());
+    // Read where the file lies in memory: a full scan is tens of megabytes.
+    const qint64 size = file.size();
+    uchar* mapped = size > 0 ? file.map(0, size) : nullptr;
+    std::optional<Scan> scan = mapped ? readFile(QByteArrayView(mapped, size)) : readFile(file.readAll());
+    if (mapped)
+        file.unmap(mapped);
     if (!scan)
         return Damaged;
     if (m_forcedResult && *m_forcedResult < 0)
@@ -669,8 +674,8 @@ void TofdPPCtrl::SnapshotAdd()
         return;
     }
     Snapshot s{m_state, mapImage(), {}};
-    if (m_state.recoveredTrace >= 0 && size_t(m_state.recoveredTrace) < m_processed.samples.size())
-        s.ascan = aScanPicture(m_processed.samples[size_t(m_state.recoveredTrace)], kAScanSize);
+    if (m_state.recoveredTrace >= 0 && size_t(m_state.recoveredTrace) < m_processed.traceCount())
+        s.ascan = aScanPicture(m_processed.trace(size_t(m_state.recoveredTrace)), kAScanSize);
     m_snapshots.push_back(std::move(s));
     raised(QStringLiteral("SnapshotsChanged"));
     emit SnapshotsChanged();
@@ -729,9 +734,9 @@ com::Ref<com::IPicture> TofdPPCtrl::AScanPicture() const
     if (m_selected > 0)
         return com::makePicture(m_snapshots[size_t(m_selected - 1)].ascan);
     const int32_t t = m_state.recoveredTrace;
-    if (t < 0 || size_t(t) >= m_processed.samples.size())
+    if (t < 0 || size_t(t) >= m_processed.traceCount())
         return com::makePicture(QImage());
-    return com::makePicture(aScanPicture(m_processed.samples[size_t(t)], kAScanSize));
+    return com::makePicture(aScanPicture(m_processed.trace(size_t(t)), kAScanSize));
 }
 
 com::Ref<com::IPicture> TofdPPCtrl::ViewMapPicture() const

@@ -244,10 +244,10 @@ void putArray(int16_t f, int32_t position, const Array<T>& a)
 {
     QByteArray b;
     if constexpr (std::endian::native == std::endian::little) {
-        // The file's byte order: the elements are copied whole (a large
-        // block element by element took most of a save's time).
+        // The file's byte order: the elements are written from where they
+        // are, without a copy (a large block is tens of megabytes).
         if (a.count() > 0)
-            b = QByteArray(reinterpret_cast<const char*>(a.data()), a.count() * qsizetype(sizeof(T)));
+            b = QByteArray::fromRawData(reinterpret_cast<const char*>(a.data()), a.count() * qsizetype(sizeof(T)));
     } else {
         b.reserve(a.count() * qsizetype(sizeof(T)));
         for (const T& x : a)

@@ -16,6 +16,7 @@
 #include <com/dispatch.h>
 #include <forms/controls.h>
 #include <forms/menu.h>
+#include <forms/screen.h>
 #include <registry/key.h>
 #include <system/paths.h>
 #include <system/setup.h>
@@ -254,6 +255,11 @@ TEST_F(Pesko06Host, TwoProbesTheSetUpTheZeroAndARecordedScanSaved)
     forms::Form* window = postProcessing();
     ASSERT_NE(window, nullptr) << "the TOFD window";
     EXPECT_EQ(static_cast<forms::Label*>(window->controlNamed(QStringLiteral("Label1")))->Caption(), files[0]);
+    // 640 x 480 as placed before it was shown; the frame the platform adds once shown lies outside.
+    EXPECT_EQ(window->window()->size(), QSize(640, 480));
+    EXPECT_TRUE(vb::CStr(com::invoke(window->controlNamed(QStringLiteral("ctrlTOFD")), u"CallLog", com::CallKind::Get))
+                    .contains(QStringLiteral("LoadFromFile ")))
+        << "the map got the scan";
     auto* meas = static_cast<forms::Menu*>(window->controlNamed(QStringLiteral("mnuMeas")));
     meas->setEnabled(false);
     harness.whenModal([&](forms::Form& dialog) {

@@ -78,7 +78,19 @@ class MenuStateMap : public QObject {
     Q_PROPERTY(float AScanPosition MEMBER aScanPosition)
     Q_PROPERTY(int16_t PointCount MEMBER points)
     Q_PROPERTY(int16_t ReportValueA MEMBER snapshots)
-    Q_PROPERTY(com::Ref<com::IPicture> SnapshotValueI READ ViewMapPicture)
+    // ---- what a snapshot page reads, for the snapshot last selected
+    Q_PROPERTY(com::Ref<com::IPicture> SnapshotValueI READ SnapshotPicture)
+    Q_PROPERTY(com::Ref<com::IPicture> SnapshotValueG READ AScanPicture)
+    Q_PROPERTY(float SnapshotValueH READ snapshotPosition)
+    Q_PROPERTY(float SnapshotValueA MEMBER viewBase)
+    Q_PROPERTY(float SnapshotValueB MEMBER viewVelocity)
+    Q_PROPERTY(float SnapshotValueC MEMBER viewDelay)
+    Q_PROPERTY(bool SnapshotValueE MEMBER viewLateral)
+    Q_PROPERTY(bool SnapshotValueF MEMBER viewStraightened)
+    Q_PROPERTY(float MapGainChange MEMBER viewGain)
+    Q_PROPERTY(int16_t ReportValueE MEMBER zoomIndex)
+    Q_PROPERTY(int16_t PrintPointCount MEMBER points)
+    Q_PROPERTY(int16_t SnapshotValueD MEMBER points)
 
 public:
     // ---- the commands, logged
@@ -128,7 +140,21 @@ public:
     Q_INVOKABLE int16_t ZoomPercent(int16_t Option) const { return int16_t(100 << Option); }
     Q_INVOKABLE void InitDisplay(int16_t) {}
     Q_INVOKABLE QString PointText(int16_t i) const { return QStringLiteral("p%1a|p%1b").arg(i + 1); }
-    Q_INVOKABLE void SelectSnapshot(int16_t& n) { log << QStringLiteral("SelectSnapshot %1").arg(n); }
+    Q_INVOKABLE void SelectSnapshot(int16_t& n)
+    {
+        log << QStringLiteral("SelectSnapshot %1").arg(n);
+        selected = n;
+    }
+    Q_INVOKABLE int16_t ReportValueD(int16_t Option) const { return ZoomPercent(Option); }
+    Q_INVOKABLE bool PointPrinted(int16_t i) const { return i % 2 == 0; }
+    Q_INVOKABLE QString SnapshotText(int16_t i) const { return PointText(i); }
+    // Each snapshot's picture is 100 px wider than the one before: a page
+    // sized per snapshot would show it.
+    com::Ref<com::IPicture> SnapshotPicture() const
+    {
+        return com::makePicture(QImage(snapshotWidth + 100 * selected, 100, QImage::Format_RGB32));
+    }
+    float snapshotPosition() const { return selected == 2 ? 4.5f : -1; }
     com::Ref<com::IPicture> MapPicture() const { return com::makePicture(QImage(mapWidth, 100, QImage::Format_RGB32)); }
     com::Ref<com::IPicture> ViewMapPicture() const { return com::makePicture(QImage(150, 100, QImage::Format_RGB32)); }
     com::Ref<com::IPicture> AScanPicture() const { return com::makePicture(QImage(100, 50, QImage::Format_RGB32)); }
@@ -140,10 +166,10 @@ public:
     int16_t reportLength = 250, points = 0;
     QString scanLength = QStringLiteral("250 mm"), comments;
     int32_t inchUnits = 0, commentCharset = 0;
-    int mapWidth = 100;
+    int mapWidth = 100, snapshotWidth = 150;
     bool viewStraightened = false, viewLateral = false;
     float viewVelocity = 5920, viewBase = 60, viewDelay = 2.5f, viewGain = 0, aScanPosition = -1;
-    int16_t refusedContrast = -1;
+    int16_t refusedContrast = -1, selected = 0;
     bool applies = true;
     int32_t hWnd = 0;
     QStringList log;
@@ -1031,6 +1057,110 @@ TEST_F(TofdReport, MapSizeAndThePrintCommands)
     EXPECT_FLOAT_EQ(window.m_printHeight, 120) << "the snapshots' size, taken once";
     EXPECT_FALSE(window.m_landscape);
     EXPECT_TRUE(has(QStringLiteral("Landscape = False")));
+}
+
+TEST_F(TofdReport, AMapThatFitsOnlyLandscapeKeepsItsHeight)
+{
+    map.mapWidth = 180; // 216 mm at 120 mm high: wider than portrait, within landscape
+    harness.boxes().answer(forms::vbOK);
+    window.mnuPrintGraphics->click();
+    EXPECT_TRUE(window.m_landscape);
+    EXPECT_FLOAT_EQ(window.m_printHeight, 120);
+    EXPECT_NEAR(window.m_printWidth, 216, 0.05); // the picture's size goes through whole HIMETRIC units
+    const QStringList picture = ops().filter(QStringLiteral("PrintPicture(180x100 px, 216"));
+    ASSERT_EQ(picture.size(), 1) << ops().join(u'\n').toStdString();
+    EXPECT_TRUE(picture[0].endsWith(QStringLiteral(", 120, 2)")));
+    EXPECT_TRUE(has(QStringLiteral("Landscape = True")));
+    EXPECT_FALSE(has(QStringLiteral("Landscape = False"))) << "Current Map has no page after the map";
+}
+
+// Two snapshots after a map wider than any page: the first without an
+// A-scan, the second with one; snapshot pictures wider than the portrait page
+// and growing from snapshot to snapshot.
+TEST_F(TofdReport, AllRestoresPortraitAndSizesTheSnapshotPagesOnce)
+{
+    map.snapshots = 2;
+    map.mapWidth = 2000;
+    map.snapshotWidth = 200;
+    map.points = 3;
+    harness.boxes().answer(forms::vbOK);
+    window.mnuPrintAll->click();
+    EXPECT_EQ(window.m_pageCount, 4);
+    const QStringList o = ops();
+    const qsizetype toLandscape = o.indexOf(QStringLiteral("Landscape = True"));
+    const qsizetype mapTitle = o.indexOf(quoted(lang(917)));
+    const qsizetype toPortrait = o.indexOf(QStringLiteral("Landscape = False"));
+    const qsizetype first = o.indexOf(quoted(lang(696) + "1")), second = o.indexOf(quoted(lang(696) + "2"));
+    ASSERT_TRUE(0 <= toLandscape && toLandscape < mapTitle && mapTitle < toPortrait && toPortrait < first
+                && first < second)
+        << o.join(u'\n').toStdString();
+    EXPECT_EQ(o.lastIndexOf(QStringLiteral("Landscape = True")), toLandscape) << "no snapshot page in landscape";
+    // The map at the landscape width, 60 mm high at the least.
+    const QStringList mapPicture = o.mid(mapTitle, toPortrait - mapTitle).filter(QStringLiteral("PrintPicture(2000x100 px"));
+    ASSERT_EQ(mapPicture.size(), 1);
+    EXPECT_TRUE(mapPicture[0].endsWith(QStringLiteral(", 60, 2)"))) << mapPicture[0].toStdString();
+    EXPECT_EQ(map.log.filter(QStringLiteral("SelectSnapshot")),
+              (QStringList{"SelectSnapshot 0", "SelectSnapshot 1", "SelectSnapshot 2"}));
+
+    // Both pages at the size of the picture given before the first: 200 px -> 240 mm.
+    const QStringList page1 = o.mid(first, second - first), page2 = o.mid(second);
+    EXPECT_TRUE(page1.contains(QStringLiteral("PrintPicture(300x100 px, 240, 120, 2)"))) << page1.join(u'\n').toStdString();
+    EXPECT_TRUE(page2.contains(QStringLiteral("PrintPicture(400x100 px, 240, 120, 2)"))) << page2.join(u'\n').toStdString();
+    EXPECT_TRUE(page1.contains(quoted(QStringLiteral("Zoom: 100%"))));
+
+    // Without an A-scan one 150 mm column; with one the position and the picture.
+    EXPECT_TRUE(page1.contains(QStringLiteral("AddTable(40; 150; 2)")));
+    EXPECT_TRUE(page1.filter(QStringLiteral("CellPicture")).isEmpty());
+    EXPECT_FALSE(page1.join(u'\n').contains(lang(304)));
+    EXPECT_TRUE(page2.contains(QStringLiteral("AddTable(40; 100, 51; 2)")));
+    EXPECT_TRUE(page2.contains(cell(lang(304) + "4.5 mm")));
+    EXPECT_TRUE(page2.contains(QStringLiteral("CellPicture(100x50 px, 50, 40, 2)")));
+
+    // Three points to print, of which the map marks 1 and 3: one row of three cells.
+    EXPECT_TRUE(page1.contains(QStringLiteral("AddTable(20; 35, 35, 35; 2)")));
+    const qsizetype p1 = page1.indexOf(cell(QStringLiteral("Point 1"))), p3 = page1.indexOf(cell(QStringLiteral("Point 3")));
+    EXPECT_TRUE(page1.indexOf(QStringLiteral("SelectCell(1, 1)")) < p1 && p1 < page1.indexOf(QStringLiteral("SelectCell(1, 2)"))
+                && page1.indexOf(QStringLiteral("SelectCell(1, 2)")) < p3);
+    EXPECT_TRUE(page1.contains(cell(QStringLiteral("p3b"))));
+    EXPECT_FALSE(page1.contains(cell(QStringLiteral("Point 2"))));
+}
+
+// Records, with each box, whether the window was enabled and the pointer restored.
+class StateAtBox : public forms::MessageResponder {
+public:
+    explicit StateAtBox(forms::Form& w) : window(w) {}
+    int messageBox(const forms::MessageBoxRequest& request) override
+    {
+        seen.push_back({request.prompt, request.title, window.Enabled(), forms::Screen.MousePointer()});
+        return forms::vbOK;
+    }
+    std::optional<QString> inputBox(const forms::MessageBoxRequest&) override { return std::nullopt; }
+
+    struct Seen {
+        QString prompt, title;
+        bool enabled;
+        int pointer;
+    };
+    forms::Form& window;
+    std::vector<Seen> seen;
+};
+
+TEST_F(TofdReport, AFailedPrintIsToldAfterTheWindowIsEnabledAgain)
+{
+    auto boxes = std::make_shared<StateAtBox>(window);
+    const auto previous = forms::setMessageResponder(boxes);
+    window.mnuPrintGraphics->click(); // "Laser" is no printer the composer can reach
+    map.snapshots = 1;
+    window.mnuPrintAll->click();
+    forms::setMessageResponder(previous);
+    EXPECT_TRUE(has(QStringLiteral("PrintOut(\"Laser\") = False")));
+    ASSERT_EQ(boxes->seen.size(), 2u);
+    for (const auto& b : boxes->seen) {
+        EXPECT_EQ(b.prompt, lang(294));
+        EXPECT_EQ(b.title, QStringLiteral("Wendrith"));
+        EXPECT_TRUE(b.enabled);
+        EXPECT_EQ(b.pointer, forms::vbDefault);
+    }
 }
 
 // ---- a recorded scan opened -------------------------------------------------------------

@@ -92,20 +92,20 @@ TEST(TofdMap, StraighteningAndLateralWaveRemovalWorkOnTheLateralRows)
     };
     Processing p;
     Processed plain = process(s, p);
-    EXPECT_NE(peakNear(plain.samples[0], kLateralSample), peakNear(plain.samples[1], kLateralSample));
+    EXPECT_NE(peakNear(plain.trace(0), kLateralSample), peakNear(plain.trace(1), kLateralSample));
 
-    p.straightenRow = peakNear(plain.samples[1], kLateralSample);
+    p.straightenRow = peakNear(plain.trace(1), kLateralSample);
     Processed straight = process(s, p);
-    for (const auto& v : straight.samples)
-        EXPECT_EQ(peakNear(v, kLateralSample), p.straightenRow);
+    for (size_t t = 0; t < straight.traceCount(); ++t)
+        EXPECT_EQ(peakNear(straight.trace(t), kLateralSample), p.straightenRow);
 
     p.lateralRow = p.straightenRow;
     Processed removed = process(s, p);
-    for (const auto& v : removed.samples)
+    for (size_t t = 0; t < removed.traceCount(); ++t)
         for (int k = p.lateralRow - 5; k <= p.lateralRow + 5; ++k)
-            EXPECT_NEAR(v[size_t(k)], 0, 1e-4) << k;
+            EXPECT_NEAR(removed.at(t, k), 0, 1e-4) << k;
     // The back wall is left alone.
-    EXPECT_EQ(removed.samples[0][kBackWallSample], straight.samples[0][kBackWallSample]);
+    EXPECT_EQ(removed.at(0, kBackWallSample), straight.at(0, kBackWallSample));
 }
 
 TEST(TofdMap, GainFlipAndTheFrameOfTheMap)
@@ -115,13 +115,13 @@ TEST(TofdMap, GainFlipAndTheFrameOfTheMap)
     const Processed plain = process(s, p);
     p.gainDb = -6.0206f;
     const Processed half = process(s, p);
-    EXPECT_NEAR(half.samples[3][kBackWallSample + 1], plain.samples[3][kBackWallSample + 1] / 2, 1e-4);
+    EXPECT_NEAR(half.at(3, kBackWallSample + 1), plain.at(3, kBackWallSample + 1) / 2, 1e-4);
 
     p = {};
     p.flipped = true;
     const Processed flipped = process(s, p);
     EXPECT_EQ(flipped.positions.front(), 0);
-    EXPECT_EQ(flipped.samples.front(), plain.samples.back());
+    EXPECT_EQ(flipped.trace(0), plain.trace(plain.traceCount() - 1));
 
     const MapFrame frame(s, plain, Processing{}, QSize(80, 150));
     EXPECT_EQ(frame.traceAt(0), 0);
