@@ -1,5 +1,6 @@
 #include "ppform_trask.h"
 
+#include "korin34setup_trask.h"
 #include "ppsetup_trask.h"
 
 #include <module1.h>
@@ -164,6 +165,11 @@ std::unique_ptr<tmpl::PPInfoPage> PPForm::newPage(tmpl::PPPage page)
     if (page == tmpl::PPPage::Setup)
         return std::make_unique<PPSetup>(module());
     return tmpl::PPForm::newPage(page);
+}
+
+std::unique_ptr<tmpl::PPInfoPage> PPForm::newInstrumentSheet()
+{
+    return std::make_unique<Korin34Setup>(module());
 }
 
 void UseNozzlePostProcessing(tmpl::Module& module)

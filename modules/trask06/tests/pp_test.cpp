@@ -2,7 +2,8 @@
 // module's Reader, with the real imaging control: the menu tree and the
 // opening (status text, custom scales, the DAC notice after the image, no
 // commands but the image and the palette), the image-processing menus with
-// the control's codes, and the information pages.
+// the control's codes, the information pages and the instrument sheet.
+#include "korin34setup_trask.h"
 #include "ppfixture.h"
 #include "ppform_trask.h"
 #include "ppsetup_trask.h"
@@ -16,6 +17,7 @@
 #include <forms/menu.h>
 #include <forms/msgbox.h>
 #include <forms/picturebox.h>
+#include <gdi/target.h>
 #include <outside/brantle06/classes.h>
 #include <outside/fenwright/classes.h>
 #include <outside/fenwright/fenwrightctrl.h>
@@ -29,6 +31,7 @@
 #include <system/paths.h>
 #include <testsupport/hostfiles.h>
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 namespace trask06 {
@@ -353,6 +356,61 @@ TEST_F(NozzlePP, TheSetUpAndProbePagesInEitherUnit)
         EXPECT_TRUE(w().Enabled());
         w().Unload();
     }
+}
+
+// The instrument sheet of a stored file: the template's drawing through the
+// module's Reader and texts, number items between blanks, an image that a
+// repaint leaves as it was, and Escape closing it as its button does.
+TEST_F(NozzlePP, TheInstrumentSheetOfTheStoredSettings)
+{
+    ASSERT_TRUE(open({}, 0, kStoredScan, 0, {{0, 20}, {8, 3}, {11, 100}}));
+
+    Korin34Setup drawn(traskModule());
+    drawn.Load();
+    forms::PictureBox& pic = *drawn.Picture1;
+    gdi::Target* own = pic.canvas().target();
+    gdi::Recorder recorder(own->size(), own->dpiX(), own);
+    pic.canvas().setTarget(&recorder);
+    drawn.AttachReader(*reader);
+    pic.canvas().setTarget(own);
+    QStringList texts;
+    for (const gdi::DrawOp& op : recorder.ops())
+        if (op.kind == gdi::DrawOp::Kind::Text)
+            texts << op.text;
+    drawn.Unload();
+    const auto follows = [&](const QStringList& run) {
+        for (qsizetype i = 0; i + run.size() <= texts.size(); ++i)
+            if (texts.mid(i, run.size()) == run)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(follows({lang(139), QStringLiteral(" 20 "), QStringLiteral(" dB")})) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(follows({lang(140), QStringLiteral(" 100 "), QStringLiteral(" mm")}));
+    EXPECT_TRUE(follows({lang(141), QStringLiteral(" 0 "), QStringLiteral(" %")})) << "the RF display's reject";
+
+    // Flaw Detector: the sheet over the disabled window.
+    w().Show();
+    w().mnuInstrument->click();
+    auto* sheet = loadedForm<Korin34Setup>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_FALSE(w().Enabled());
+    EXPECT_EQ(sheet->Caption(), QStringLiteral("Korin3-5: Setup Data"));
+    const QImage image = forms::test::grab(*sheet->Picture1);
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ink += image.pixelColor(x, y) != Qt::white;
+    EXPECT_GT(ink, 500);
+    if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
+        forms::test::saveGrab(*sheet, QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("trask06-sheet.png")));
+    sheet->Picture1->Refresh();
+    forms::DoEvents();
+    EXPECT_EQ(forms::test::grab(*sheet->Picture1), image) << "a repaint shows the same sheet";
+    ASSERT_NE(sheet->Command2, nullptr);
+    EXPECT_TRUE(sheet->Command2->Cancel());
+    forms::test::pressKey(*sheet, forms::vbKeyEscape);
+    EXPECT_FALSE(sheet->isLoaded());
+    EXPECT_TRUE(w().Enabled());
 }
 
 } // namespace
