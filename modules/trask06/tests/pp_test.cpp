@@ -625,12 +625,14 @@ TEST_F(NozzleReport, TheWholeReportsDataPagesInEitherUnitAndPaper)
         const char* unit;
         bool a4;
         const char *base, *scanIndex, *xValue, *air;
-    } cases[] = {{"mm", true, "220.456 mm", "3.46mm", "13 mm", "330 m/s"},
-                 {"in", false, "220.456 in", "3.46in", "0.51 in", "13 in/ms"}};
+        int16_t skips;
+        const char* skipText;
+    } cases[] = {{"mm", true, "220.456 mm", "3.46mm", "13 mm", "330 m/s", 2, "1"},
+                 {"in", false, "220.456 in", "3.46in", "0.51 in", "13 in/ms", 3, "1.5"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.unit);
         reg::Key::create(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot).writeString(u"Metric", QString::fromLatin1(c.unit));
-        ASSERT_TRUE(open([](Inspector& in) {
+        ASSERT_TRUE(open([&](Inspector& in) {
             in.Base()->setValue(220.456f);
             in.WeldWidth()->setValue(20.0f);
             in.WeldThick()->setValue(20.0f);
@@ -638,7 +640,7 @@ TEST_F(NozzleReport, TheWholeReportsDataPagesInEitherUnitAndPaper)
             in.ProbeXValue()->setValue(13.0f);
             in.AirBrnUS()->setValue(0.033f);
             in.NoiseLevel()->setValue(int16_t(0));
-            in.SkipNo()->setValue(int16_t(2));
+            in.SkipNo()->setValue(c.skips);
         }));
         w().Show();
         (c.a4 ? w().mnuA4 : w().mnuLetter)->click();
@@ -656,7 +658,7 @@ TEST_F(NozzleReport, TheWholeReportsDataPagesInEitherUnitAndPaper)
         EXPECT_TRUE(text(lang(251) + QStringLiteral("20") + unit));
         EXPECT_FALSE(text(lang(571).chopped(5) + QStringLiteral("0") + unit)) << "no pipe radius line";
         EXPECT_TRUE(cell(lang(257) + QString::fromLatin1(c.scanIndex)));
-        EXPECT_TRUE(cell(lang(260) + QStringLiteral("1")));
+        EXPECT_TRUE(cell(lang(260) + QString::fromLatin1(c.skipText)));
         EXPECT_TRUE(cell(lang(263) + QString::fromLatin1(c.xValue)));
         EXPECT_TRUE(cell(lang(267) + QString::fromLatin1(c.air)));
         EXPECT_TRUE(cell(lang(269))) << "no noise level";
@@ -692,6 +694,8 @@ TEST_F(NozzleReport, TheSettingsTableOfTheStoredValues)
         {"mm", {{8, 4}, {48, 102.5f}}, 277, 0, " 2.5 MHz"},
         {"in", {{3, 0.128f}}, 143, 0, "0.128 in/ms"},
         {"in", {{11, 2.5f}}, 140, 0, "2.5 in"},
+        {"in", {{23, 1.5f}}, 280, 0, " 1.5 in"},
+        {"in", {{26, 0.75f}}, 284, 0, " 0.75 in"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

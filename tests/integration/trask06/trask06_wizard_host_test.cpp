@@ -11,9 +11,10 @@
 // (its head's version words 2 and 6), a second save that cannot be written
 // keeping the old file with the window still recording, Escape back to the
 // swivel monitor with firing on, Exit ending the module once with its 37
-// values saved and no Apps value, and the saved scan opened by the host in
-// the module's post-processing window, whose whole report runs to three
-// pages or more.
+// values saved and no Apps value, the template's and the long-weld module's
+// Readers refusing the scan, and the scan opened by the host in the
+// module's post-processing window, whose whole report runs to three pages
+// or more.
 #include "testsupport/buildfiles.h"
 #include "testsupport/libraries.h"
 #include "testsupport/hostfiles.h"
@@ -58,10 +59,10 @@ protected:
         // Registered from the program folder as laid out, so that the probe
         // page's files stay in this data root and not beside the build.
         ASSERT_TRUE(sys::layOutProgramFolder(QFileInfo(testsupport::builtLibrary(u"Trask06.so")).absolutePath()).isEmpty());
-        ASSERT_EQ(testsupport::registerInstalledLibraries({"Trask06", "Dravik36", "Pirel35", "Graven", "Tumbrel",
-                                                          "Yarrow", "Kestle35", "Brantle06", "Hollin", "Chimet",
-                                                          "Corvex2006", "Fenwright", "Murrow", "Gastrow",
-                                                          "ReportPrinter"}),
+        ASSERT_EQ(testsupport::registerInstalledLibraries({"Trask06", "Quolan06", "Marnix06", "Dravik36", "Pirel35",
+                                                          "Graven", "Tumbrel", "Yarrow", "Kestle35", "Brantle06",
+                                                          "Hollin", "Chimet", "Corvex2006", "Fenwright", "Murrow",
+                                                          "Gastrow", "ReportPrinter"}),
                   "");
     }
     Trask06WizardHost()
@@ -293,7 +294,18 @@ TEST_F(Trask06WizardHost, ThroughTheSetUpCheckToTheMonitorsAndTheEnd)
     EXPECT_EQ(saved.readString(u"AboveWeld").value_or(""), QStringLiteral("1"));
     EXPECT_EQ(saved.readString(u"Inspector_CS").value_or(""), QStringLiteral("204"));
 
-    // The host opens the saved scan: the module's window shows it, drawn.
+    // The other modules' Readers refuse the scan: no box, no window, no file made.
+    const size_t boxesBefore = harness.boxes().shown().size();
+    const QStringList filesBefore = QDir(sys::hostPath(kResults)).entryList(QDir::Files);
+    for (const char* other : {"Quolan06.Reader", "Marnix06.Reader"})
+        EXPECT_FALSE(readerLoads(other, file)) << other;
+    settle();
+    EXPECT_EQ(harness.boxes().shown().size(), boxesBefore);
+    EXPECT_EQ(QDir(sys::hostPath(kResults)).entryList(QDir::Files), filesBefore);
+    for (forms::Form* f : forms::Forms())
+        EXPECT_FALSE(f->isLoaded() && f->controlNamed(QStringLiteral("mnuPrintWhole"))) << "no window";
+
+    // The host opens the saved scan (the first Reader that takes it): the module's window shows it, drawn.
     ASSERT_TRUE(shell.open(kResults + QStringLiteral("NZ000001.t06")));
     settle();
     forms::Form* window = nullptr;
