@@ -42,9 +42,9 @@ const PPForm::MenuRow kMenus[] = {
     {&P::mnuFile, "mnuFile", "File", nullptr, 206},
     // Print To, its printers, the separator and the paper items: the base's, here.
     {&P::mnuPrintNormal, "mnuPrintNormal", "Print", &P::mnuFile, 210},
-    {&P::mnuPrintWhole, "mnuPrintWhole", "Whole Report", &P::mnuPrintNormal, 211},
-    {&P::mnuPrintGraphics, "mnuPrintGraphics", "Graphics Only", &P::mnuPrintNormal, 212},
-    {&P::mnuPrintIP, "mnuPrintIP", "Print", &P::mnuFile, 210, false},
+    {&P::mnuPrintWhole, "mnuPrintWhole", "Whole Report", &P::mnuPrintNormal, 211, true, true, &P::mnuPrintWhole_Click},
+    {&P::mnuPrintGraphics, "mnuPrintGraphics", "Graphics Only", &P::mnuPrintNormal, 212, true, true, &P::mnuPrintGraphics_Click},
+    {&P::mnuPrintIP, "mnuPrintIP", "Print", &P::mnuFile, 210, false, true, &P::mnuPrintIP_Click},
     {&P::mnuSep, "mnuSep", "-", &P::mnuFile, 414},
     {&P::mnuExit, "mnuExit", "Exit", &P::mnuFile, 333, true, true, &P::mnuExit_Click},
     {&P::mnuView, "mnuView", "View", nullptr, 213},

@@ -13,6 +13,7 @@
 #include <vb/array.h>
 
 #include <array>
+#include <functional>
 
 namespace forms {
 class Frame;
@@ -23,6 +24,7 @@ class PictureBox;
 
 namespace vendal06 {
 
+class ReportPages;
 class Vendal06Module;
 
 class PPForm : public tmpl::PPWindow {
@@ -39,6 +41,10 @@ public:
     bool DataLoaded() const override;
     // Nothing of this module calls it; it does nothing.
     void SaveImportedScale() {}
+    // ---- the report pages (reportpages_vendal.h)
+    void prr();
+    void prrr();
+    void PrintResults(bool PrintReportOption);
     // The colour scale printed into the report's open drawing area (mm).
     virtual void PrintColorScale(float X, float Y, float ScaleWidth, float ScaleHeight);
 
@@ -138,6 +144,10 @@ public slots:
     virtual void mnuAProf_Click();
     virtual void mnuDProf_Click();
     virtual void mnuDProfOff_Click();
+    // ---- print commands (ppprint_vendal.cpp)
+    virtual void mnuPrintWhole_Click();
+    virtual void mnuPrintGraphics_Click();
+    virtual void mnuPrintIP_Click();
 
     // ---- the colour-scale control: the map recoloured by the scale's mode
     virtual void Lornet1_ColorsChanged();
@@ -152,6 +162,10 @@ public slots:
     void Ostrum1_RoiChanged();
     void Ostrum1_PointsChanged();
     void Ostrum1_PolygonWarning();
+    // The pages the map control asks for; without a printer the operator is told.
+    void Ostrum1_PrintPage();
+    void Ostrum1_PrintPointPage(int16_t& Index);
+    void Ostrum1_PrintZoomPage(int32_t ViewKind);
 
 protected:
     void design() override;
@@ -162,6 +176,13 @@ protected:
     std::unique_ptr<tmpl::PPInfoPage> newPage(tmpl::PPPage page) override;
     // The rulers of Lornet1 and the tick of the file's colouring.
     void ApplyColoring();
+
+    // The module's report pages (the flat sibling gives its own).
+    std::unique_ptr<tmpl::ReportPages> newReportPages(reportprinter::_ReportPrinter& report, tmpl::Reader& reader,
+                                                      tmpl::ReportWindow& window) override;
+    void withPages(const std::function<void(ReportPages&)>& work);
+    // A printer to print a page on; none: the operator is told (text 294).
+    bool printerForRequestedPage();
 
     // ---- override points for the flat sibling (this module's behaviour by default)
     // The length the region lines print: the arc under the base.

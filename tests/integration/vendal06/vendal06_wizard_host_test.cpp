@@ -7,6 +7,7 @@
 #include "testsupport/buildfiles.h"
 #include "testsupport/hostfiles.h"
 #include "testsupport/libraries.h"
+#include "testsupport/pdf.h"
 #include <tests/integration/hostfixture.h>
 
 #include <com/create.h>
@@ -20,6 +21,7 @@
 #include <system/setup.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
 
@@ -274,6 +276,18 @@ TEST_F(Vendal06WizardHost, APulseEchoScanOpensInThePostProcessingWindowWithTheLa
     EXPECT_FALSE(forms::test::grab(*window).isNull());
     if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
         forms::test::saveGrab(*window, QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("vendal06-pp-1.png")));
+    // Whole Report reaches the "PDF" printer: page 1, the data page and the graphics page.
+    const QStringList before = testsupport::pdfFiles();
+    static_cast<forms::Menu*>(window->controlNamed(QStringLiteral("mnuPrintWhole")))->click();
+    QStringList added = testsupport::pdfFiles();
+    for (const QString& f : before)
+        added.removeOne(f);
+    ASSERT_EQ(added.size(), 1);
+    QFile pdf(print::outputFolder() + u'/' + added[0]);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_EQ(testsupport::pdfPages(pdf.readAll()), 3);
+    EXPECT_TRUE(window->Enabled());
+    EXPECT_EQ(harness.boxes().shown().size(), boxes) << "printed without a box";
     static_cast<forms::Menu*>(window->controlNamed(QStringLiteral("mnuExit")))->click();
     forms::test::advance(100);
     QCoreApplication::processEvents();
