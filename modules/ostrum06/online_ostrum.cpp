@@ -47,20 +47,9 @@ void InspForm::AttachInspector(tmpl::Inspector& TheInspector)
     fDlg->setStartFolder(in.SaveDir());
     DrawScaleLegend();
     OpenSmallWindow();
-    // 6 - 8
+    // 6 - 9
     vendal06::SetUpPositionControl(*Veltimer, in);
-    in.OutputNoiseLevel(int16_t(vb::Round(double(param(u"NoiseLevel")))));
-    in.EnableCoordinate(vb::True);
-    const bool check = param(u"NoiseLevel") != 0;
-    Veltimer->setNoiseCheck(vb::Bool(check));
-    mapLet(u"NoiseCheck", check);
-    // 9: the views; selecting an option runs its click.
-    mapLet(u"TopViewKind", int32_t(tarrant::TopDistance));
-    Option7->setValue(true);
-    Option1->setValue(true);
-    mapLet(u"SectionView", false);
-    Option4->setValue(true);
-    mapLet(u"SmallView", int32_t(tarrant::SideView));
+    StartNoiseCheckAndViews();
     // 10, 11
     SetMapColors();
     Veltimer->StartMeasure();

@@ -434,20 +434,8 @@ void InspForm::AttachInspector(tmpl::Inspector& TheInspector)
     // 5: the position control on the curved object, lengths in mm.
     HandObjectShape();
     SetUpPositionControl(*Veltimer, in);
-    // 6, 7
-    const int16_t noise = int16_t(vb::Round(double(param(u"NoiseLevel"))));
-    in.OutputNoiseLevel(noise);
-    in.EnableCoordinate(vb::True);
-    const bool check = param(u"NoiseLevel") != 0;
-    Veltimer->setNoiseCheck(vb::Bool(check));
-    mapLet(u"ShowCoordinate", check);
-    // 8: the views; selecting an option runs its click.
-    mapLet(u"TopViewKind", int32_t(tarrant::TopDistance));
-    Option7->setValue(true);
-    Option1->setValue(true);
-    mapLet(u"ShowAngle", false);
-    Option4->setValue(true);
-    mapLet(u"SmallView", int32_t(tarrant::SideView));
+    // 6 - 8
+    StartNoiseCheckAndViews();
     // 9, 10
     SetMapColors();
     mapLet(u"CaptionA", LangString(491));
@@ -462,6 +450,23 @@ void InspForm::AttachInspector(tmpl::Inspector& TheInspector)
                                int32_t(tarrant::ShapeBelow)});
     mapCall(u"ResumeScan");
     m_scanPaused = false;
+}
+
+void InspForm::StartNoiseCheckAndViews()
+{
+    const int16_t noise = int16_t(vb::Round(double(param(u"NoiseLevel"))));
+    m_inspector->OutputNoiseLevel(noise);
+    m_inspector->EnableCoordinate(vb::True);
+    const bool check = param(u"NoiseLevel") != 0;
+    Veltimer->setNoiseCheck(vb::Bool(check));
+    mapLet(u"NoiseCheck", check);
+    // The views; selecting an option runs its click.
+    mapLet(u"TopViewKind", int32_t(tarrant::TopDistance));
+    Option7->setValue(true);
+    Option1->setValue(true);
+    mapLet(u"SectionView", false);
+    Option4->setValue(true);
+    mapLet(u"SmallView", int32_t(tarrant::SideView));
 }
 
 void InspForm::SetMapColors()

@@ -162,6 +162,9 @@ protected:
     virtual int legendInchDecimals() const { return 2; }
     // The map's colouring by the on-line colour scale's mode.
     virtual void SetMapColors();
+    // The noise output, coordinate input and noise check from NoiseLevel;
+    // the views Distance, Global and Side.
+    void StartNoiseCheckAndViews();
     QString mapName() const override { return QStringLiteral("Ostrum1"); }
     // The legend and the background's read-out strip shown or hidden.
     virtual void showPictures(bool legend, bool readout);
