@@ -1,5 +1,9 @@
 #include "frmback_nerrin.h"
 
+#include "locationform_nerrin.h"
+#include "setupform_nerrin.h"
+#include "sviwform_nerrin.h"
+
 #include <inspector.h>
 
 #include <forms/screen.h>
@@ -7,9 +11,18 @@
 
 namespace nerrin06 {
 
-std::unique_ptr<tmpl::WizardPage> PageFactory::createPage(int16_t)
+std::unique_ptr<tmpl::WizardPage> PageFactory::createPage(int16_t step)
 {
-    return nullptr;
+    switch (step) {
+    case nsSetup:
+        return std::make_unique<SetupForm>(module());
+    case nsLocation:
+        return std::make_unique<LocationForm>(module());
+    case nsSviw:
+        return std::make_unique<SviwForm>(module());
+    default:
+        return nullptr;
+    }
 }
 
 void frmBack::tmrStart_Timer()
