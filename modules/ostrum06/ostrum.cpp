@@ -53,6 +53,8 @@ tmpl::ModuleIdentity makeIdentity()
     for (QStringList* order : {&id.loadOrder, &id.unitDropOrder, &id.saveOrder, &id.fileRecords, &id.fileTailRecords})
         order->removeAll(pipe);
     id.row(QStringLiteral("Coloring"))->defaultMm = QStringLiteral("Pseudo 1");
+    // The stored set-up sheet prints the damping in the sheet's own font.
+    id.setupSheetLayout.rowFonts[12] = QStringLiteral("Times New Roman");
     return id;
 }
 

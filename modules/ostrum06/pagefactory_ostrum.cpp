@@ -1,5 +1,6 @@
 #include "pagefactory_ostrum.h"
 
+#include "online_ostrum.h"
 #include "setupform_ostrum.h"
 
 #include <frmback_vendal.h>
@@ -12,6 +13,10 @@ std::unique_ptr<tmpl::WizardPage> PageFactory::createPage(int16_t step)
         return std::make_unique<SetupForm>(module());
     if (step == vendal06::vsLocation)
         return std::make_unique<LocationForm>(module());
+    if (step == vendal06::vsInsp)
+        return std::make_unique<InspForm>(module());
+    if (step == vendal06::vsSelvane)
+        return std::make_unique<frmSelvane>(module());
     return vendal06::PageFactory::createPage(step);
 }
 

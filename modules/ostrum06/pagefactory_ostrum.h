@@ -1,6 +1,6 @@
 #pragma once
-// The combined flat module's pages: its own set-up page and location
-// monitor, the family's others.
+// The combined flat module's pages: its own set-up page, location monitor
+// and on-line map windows, the family's others.
 #include <cscan_locationform.h>
 #include <pagefactory_vendal.h>
 

@@ -87,7 +87,9 @@ void PPSetup::AttachReader(Reader& TheReader)
     PPWindow::setBoxText(EditBox3, length(TheReader.Base()->single()));
     PPWindow::setBoxText(EditBox4, length(TheReader.param(u"RegionDepth")->single()));
     PPWindow::setBoxText(EditBox5, length(TheReader.param(u"RegionThick")->single()));
-    PPWindow::setBoxText(EditBox7, length(TheReader.param(u"PipeDiameter")->single()));
+    // A file of a flat object holds no curvature.
+    if (InspParam* diameter = TheReader.param(u"PipeDiameter"))
+        PPWindow::setBoxText(EditBox7, length(diameter->single()));
     const int16_t noise = TheReader.NoiseLevel()->integer();
     PPWindow::setBoxText(EditBox6, noise == 0 ? langText(125) : vb::Format(noise, u"0") + QStringLiteral(" %"));
 }

@@ -180,3 +180,4 @@ void UseNozzlePostProcessing(tmpl::Module& module)
 } // namespace trask06
 
 #include "moc_ppform_trask.cpp"
+#include "moc_korin34setup_trask.cpp"

@@ -39,7 +39,12 @@ void frmColor::Form_Load()
         m_originLength = s->OriginLength();
     }
     const double tx = forms::Screen.TwipsPerPixelX(), ty = forms::Screen.TwipsPerPixelY();
-    Move((forms::Screen.Width() - 580 * tx) / 2, (forms::Screen.Height() - 150 * ty) / 2, 580 * tx, 150 * ty);
+    Move((forms::Screen.Width() - 580 * tx) / 2, openingTop(150 * ty), 580 * tx, 150 * ty);
+}
+
+double frmColor::openingTop(double height) const
+{
+    return (forms::Screen.Height() - height) / 2;
 }
 
 void frmColor::Form_Resize()

@@ -31,6 +31,8 @@ protected:
     void design() override;
     void Form_Load() override;
     void Form_Resize() override;
+    // The dialog's top (twips) for its height: centred on the screen.
+    virtual double openingTop(double height) const;
 
 private:
     lornet::_DLornet* scale() const;

@@ -33,7 +33,6 @@ namespace {
 using forms::Screen;
 
 const QString kSelvaneCaption = QStringLiteral("Sorvik On-Line Imaging");
-const QString kSelvaneFilter = QStringLiteral("Sorvik 2006 Files (*.t06)|*.t06||");
 constexpr int kSelvaneColumn = 206, kSelvaneHeight = 480, kSelvaneArea = 640;
 constexpr int32_t kPlainMode = 4; // the map's 0 .. +40 dB scale
 
@@ -146,13 +145,9 @@ void frmSelvane::AttachInspector(tmpl::Inspector& TheInspector)
     fDlg->setStartFolder(in.SaveDir());
     DrawDbScale();
     // 4, 5: the instrument's notifications, its small window left of this one.
-    myNotify = com::createInstance<dravik36::_PRNotify>(QString::fromLatin1(dravik36::kPRNotifyProgId));
-    com::connectEvents(com::qobjectOf(myNotify.get()), this, u"myNotify");
-    m_dravik->setNotifyObject(myNotify);
-    m_dravik->setAllowSmallZoom(vb::True);
-    m_dravik->ShowSmallWindow(float((Screen.Width() - kSelvaneArea * Screen.TwipsPerPixelX()) / 2), float(Top()),
-                              vb::Variant::missing());
+    OpenSmallWindow();
     // 6, 7
+    HandObjectShape();
     SetUpPositionControl(*Veltimer, in);
     in.OutputNoiseLevel(0);
     in.EnableCoordinate(vb::True);
@@ -201,7 +196,7 @@ void frmSelvane::DrawDbScale()
     m_dbLabels.clear();
     for (int db : {0, -2, -4, -6, -8, -12, -20, -40}) {
         const double y = (1 - std::pow(10.0, db / 20.0)) * 255 * 1.5;
-        const QString text = vb::Format(positive ? -db : db, u"#0") + QStringLiteral(" db");
+        const QString text = dbLabel(db, positive);
         Picture2->setCurrentX(42);
         Picture2->setCurrentY(y);
         Picture2->setForeColor(0x00FF0000);
@@ -212,6 +207,11 @@ void frmSelvane::DrawDbScale()
     Picture2->setAutoRedraw(false);
     if (back && back->Lornet1)
         DrawOnlineColorScale(*Picture2, *back->Lornet1, 15, 1, 25, 390.0f / 255);
+}
+
+QString frmSelvane::dbLabel(int Db, bool positive) const
+{
+    return vb::Format(positive ? -Db : Db, u"#0") + QStringLiteral(" db");
 }
 
 // ---- the map control's events -----------------------------------------------------
@@ -280,20 +280,7 @@ void frmSelvane::Selvane1_DacRequest(int16_t& DacOn, int16_t& CurveMode, std::sp
 
 void frmSelvane::cmdSave_Click()
 {
-    fDlg->setAutoNamePrefix(LangString(436));
-    fDlg->setDefaultExt(QStringLiteral("t06"));
-    fDlg->setFilter(kSelvaneFilter);
-    m_busy = true;
-    m_scanPaused = true;
-    mapCall(u"PauseScan");
-    QString path;
-    quietly([&] { path = fDlg->ShowSave(); });
-    if (!path.isEmpty())
-        SaveScan(*this, *m_inspector, *m_dravik, path, map());
-    m_busy = false;
-    m_scanPaused = false;
-    mapCall(u"ResumeScan");
-    focusMap();
+    SaveThroughDialog();
 }
 
 void frmSelvane::cmdClear_Click()
@@ -391,26 +378,6 @@ void frmSelvane::m_chimet_HotKeyPressed(int16_t KeyIndex)
         break;
     case 12:
         cmdSave_Click();
-        break;
-    default:
-        break;
-    }
-}
-
-void frmSelvane::myNotify_Notification(int16_t NotifyMessage)
-{
-    switch (NotifyMessage) {
-    case 1000:
-        quietly([&] { SetFocus(); });
-        break;
-    case 1001:
-        m_busy = true;
-        Hide();
-        break;
-    case 1002:
-        m_busy = false;
-        Show();
-        quietly([&] { SetFocus(); });
         break;
     default:
         break;

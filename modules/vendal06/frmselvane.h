@@ -44,12 +44,11 @@ public slots:
     void cmdZoom_Click();
     void CmdUnzoom_Click();
     void Command1_Click();
-    void myNotify_Notification(int16_t NotifyMessage);
 
     void Selvane1_ScanTick();
     void Selvane1_ModeChanged(int32_t Mode);
     void Selvane1_AmplitudeReadout(float L, float X, float Db);
-    void Selvane1_GeometryRequest(float& ArcBase, float& RegionWidth, float& ScanIndex, int32_t& Units);
+    virtual void Selvane1_GeometryRequest(float& ArcBase, float& RegionWidth, float& ScanIndex, int32_t& Units);
     void Selvane1_SettingsRequest(int16_t& RFDisplay, float& DisplayDelay, float& Range, int32_t& PointCount,
                                   float& Velocity, float& ProbeDelay, float& GateStart, float& GateWidth,
                                   int16_t& GateThreshold);
@@ -65,6 +64,8 @@ protected:
 
     // The dB labels at their amplitude ratio on the 255-step bar, then the bar.
     virtual void DrawDbScale();
+    // The label of a level (dB): its number, positive in the 0 .. +40 dB colouring.
+    virtual QString dbLabel(int Db, bool positive) const;
     // The map's colouring by the on-line colour scale's mode.
     virtual void SetMapColors();
 

@@ -99,9 +99,7 @@ void SetUpPositionControl(corvex2006::_Corvex2006& Veltimer, tmpl::Inspector& In
         return p ? vb::CSng(p->Value()) : 0.0f;
     };
     const float factor = Inspector.InchFactor();
-    Veltimer.setPipeMode(1);
     Veltimer.setAirVelocity(vb::Variant(static_cast<tmpl::_InspParam*>(Inspector.AirBrnUS())));
-    Veltimer.setCurveDiameter(value(u"PipeDiameter") * factor);
     Veltimer.setBase(value(u"Base") * factor);
     Veltimer.setZeroOffset(vb::Variant(static_cast<tmpl::_InspParam*>(Inspector.MicDia())));
     Veltimer.setAngleEnabled(vb::False);
@@ -142,6 +140,61 @@ float ArcBase(float Diameter, float Base, float InchFactor)
 }
 
 OnlineWindow::~OnlineWindow() = default;
+
+void OnlineWindow::HandObjectShape()
+{
+    Veltimer->setPipeMode(1);
+    Veltimer->setCurveDiameter(param(u"PipeDiameter") * (m_inspector ? m_inspector->InchFactor() : 1.0f));
+}
+
+void OnlineWindow::OpenSmallWindow()
+{
+    myNotify = com::createInstance<dravik36::_PRNotify>(QString::fromLatin1(dravik36::kPRNotifyProgId));
+    com::connectEvents(com::qobjectOf(myNotify.get()), this, u"myNotify");
+    m_dravik->setNotifyObject(myNotify);
+    m_dravik->setAllowSmallZoom(vb::True);
+    m_dravik->ShowSmallWindow(float((Screen.Width() - kScreenRight * pX()) / 2), float(Top()), vb::Variant::missing());
+}
+
+void OnlineWindow::myNotify_Notification(int16_t NotifyMessage)
+{
+    switch (NotifyMessage) {
+    case 1000:
+        ignoringFailure([&] { SetFocus(); });
+        break;
+    case 1001:
+        m_busy = true;
+        Hide();
+        break;
+    case 1002:
+        m_busy = false;
+        Show();
+        ignoringFailure([&] { SetFocus(); });
+        break;
+    default:
+        break;
+    }
+}
+
+void OnlineWindow::SaveThroughDialog()
+{
+    fDlg->setAutoNamePrefix(LangString(436));
+    fDlg->setDefaultExt(QStringLiteral("t06"));
+    fDlg->setFilter(kSaveFilter);
+    m_busy = true;
+    m_scanPaused = true;
+    SavingViews(false);
+    mapCall(u"PauseScan");
+    QString path;
+    ignoringFailure([&] { path = fDlg->ShowSave(); });
+    if (!path.isEmpty())
+        SaveScan(*this, *m_inspector, *m_dravik, path, map());
+    m_busy = false;
+    m_scanPaused = false;
+    SavingViews(true);
+    mapCall(u"ResumeScan");
+    focusMap();
+}
 
 vb::Variant OnlineWindow::mapCall(QStringView member, std::initializer_list<vb::Variant> args)
 {
@@ -379,21 +432,10 @@ void InspForm::AttachInspector(tmpl::Inspector& TheInspector)
     DrawScaleLegend();
     showSmallWindow();
     // 5: the position control on the curved object, lengths in mm.
+    HandObjectShape();
     SetUpPositionControl(*Veltimer, in);
-    // 6, 7
-    const int16_t noise = int16_t(vb::Round(double(param(u"NoiseLevel"))));
-    in.OutputNoiseLevel(noise);
-    in.EnableCoordinate(vb::True);
-    const bool check = param(u"NoiseLevel") != 0;
-    Veltimer->setNoiseCheck(vb::Bool(check));
-    mapLet(u"ShowCoordinate", check);
-    // 8: the views; selecting an option runs its click.
-    mapLet(u"TopViewKind", int32_t(tarrant::TopDistance));
-    Option7->setValue(true);
-    Option1->setValue(true);
-    mapLet(u"ShowAngle", false);
-    Option4->setValue(true);
-    mapLet(u"SmallView", int32_t(tarrant::SideView));
+    // 6 - 8
+    StartNoiseCheckAndViews();
     // 9, 10
     SetMapColors();
     mapLet(u"CaptionA", LangString(491));
@@ -408,6 +450,23 @@ void InspForm::AttachInspector(tmpl::Inspector& TheInspector)
                                int32_t(tarrant::ShapeBelow)});
     mapCall(u"ResumeScan");
     m_scanPaused = false;
+}
+
+void InspForm::StartNoiseCheckAndViews()
+{
+    const int16_t noise = int16_t(vb::Round(double(param(u"NoiseLevel"))));
+    m_inspector->OutputNoiseLevel(noise);
+    m_inspector->EnableCoordinate(vb::True);
+    const bool check = param(u"NoiseLevel") != 0;
+    Veltimer->setNoiseCheck(vb::Bool(check));
+    mapLet(u"NoiseCheck", check);
+    // The views; selecting an option runs its click.
+    mapLet(u"TopViewKind", int32_t(tarrant::TopDistance));
+    Option7->setValue(true);
+    Option1->setValue(true);
+    mapLet(u"SectionView", false);
+    Option4->setValue(true);
+    mapLet(u"SmallView", int32_t(tarrant::SideView));
 }
 
 void InspForm::SetMapColors()
@@ -428,14 +487,21 @@ void InspForm::SetMapColors()
     mapCall(kByMode[mode], {scale.NumberOfColors(), scale.OriginLength(), scale.Interval(), colors});
 }
 
-void InspForm::DrawScaleLegend()
+forms::PictureBox* InspForm::legendPicture() const
 {
     frmBack* back = background();
-    if (!back)
+    return back ? back->Picture2 : nullptr;
+}
+
+void InspForm::DrawScaleLegend()
+{
+    forms::PictureBox* legend = legendPicture();
+    if (!legend)
         return;
-    forms::PictureBox& p = *back->Picture2;
+    frmBack* back = background();
+    forms::PictureBox& p = *legend;
     const QString unit = m_inspector ? m_inspector->InchFactorString() : QStringLiteral("mm");
-    const int d = unit == u"mm" ? 1 : 2;
+    const int d = unit == u"mm" ? 1 : legendInchDecimals();
     const double line = p.TextHeight(LangString(291) + unit);
     const double depth = param(u"RegionDepth"), thick = param(u"RegionThick");
     p.setAutoRedraw(true);
@@ -457,7 +523,7 @@ void InspForm::DrawScaleLegend()
         m_legendRows << depthText << dbText;
     }
     p.setAutoRedraw(false);
-    if (back->Lornet1)
+    if (back && back->Lornet1)
         DrawOnlineColorScale(p, *back->Lornet1, 15, 1, 25, 390.0f / 255);
 }
 
@@ -528,10 +594,15 @@ void InspForm::Ostrum1_ScanTick()
 
 void InspForm::Ostrum1_ThicknessReadout(float Thickness, float Level)
 {
+    showDepthReadout(Thickness, Level, 1);
+}
+
+void InspForm::showDepthReadout(float Thickness, float Level, int Decimals)
+{
     const QString unit = m_inspector ? m_inspector->InchFactorString() : QStringLiteral("mm");
-    QString text = Thickness >= 0
-                       ? LangString(441) + vb::CStr(vb::Round(double(Thickness), 1)) + u' ' + unit + QStringLiteral(", ")
-                       : LangString(440);
+    QString text = Thickness >= 0 ? LangString(441) + vb::CStr(vb::Round(double(Thickness), Decimals)) + u' ' + unit +
+                                        QStringLiteral(", ")
+                                  : LangString(440);
     if (Level >= -12 && Level <= 12)
         text += LangString(442) + vb::Format(double(Level), u"0.0") + QStringLiteral(" dB");
     else
@@ -553,6 +624,7 @@ void InspForm::cmdBack_Click()
         return;
     }
     m_dravik->setNotifyObject(nullptr);
+    myNotify.reset();
     m_dravik->HidePRWindow();
     m_dravik->Fire(vb::True);
     m_appNotifier->DoBackStep();
@@ -615,31 +687,21 @@ void InspForm::Option7_Click()
 
 void InspForm::cmdSave_Click()
 {
-    // 1, 2
-    fDlg->setAutoNamePrefix(LangString(436));
-    fDlg->setDefaultExt(QStringLiteral("t06"));
-    fDlg->setFilter(kSaveFilter);
-    m_busy = true;
-    m_scanPaused = true;
+    SaveThroughDialog();
+}
+
+void InspForm::SavingViews(bool shown)
+{
+    if (shown && zoomed())
+        return;
     if (frmBack* back = background())
-        back->Picture2->setVisible(false);
-    mapCall(u"ShowActive", {false});
-    mapCall(u"PauseScan");
-    // 3 - 5
-    QString path;
-    ignoringFailure([&] { path = fDlg->ShowSave(); });
-    if (!path.isEmpty())
-        SaveScan(*this, *m_inspector, *m_dravik, path, map());
-    m_busy = false;
-    m_scanPaused = false;
-    // 6
-    if (!zoomed()) {
-        if (frmBack* back = background())
-            back->Picture2->setVisible(true);
-        mapCall(u"ShowActive", {true});
-    }
-    mapCall(u"ResumeScan");
-    focusMap();
+        back->Picture2->setVisible(shown);
+    showActive(shown);
+}
+
+void InspForm::showActive(bool on)
+{
+    mapCall(u"ShowActive", {on});
 }
 
 void InspForm::cmdZoom_Click()
@@ -650,7 +712,7 @@ void InspForm::cmdZoom_Click()
     m_scanPaused = true;
     mapCall(u"PauseScan");
     m_dravik->ShowHidePR(vb::False);
-    mapCall(u"ShowActive", {false});
+    showActive(false);
     // 3, 4
     forms::Control& zoom = window("cmdZoom");
     setCaptionOf(QStringLiteral("cmdZoom"), LangString(328));
@@ -700,7 +762,7 @@ void InspForm::CmdUnzoom_Click()
     Frame2->setVisible(true);
     Frame3->setVisible(true);
     m_dravik->ShowHidePR(vb::True);
-    mapCall(u"ShowActive", {true});
+    showActive(true);
     // 8
     Layout();
     mapCall(u"ResumeScan");

@@ -47,7 +47,24 @@ public:
     com::Ref<corvex2006::_Corvex2006> Veltimer;
     com::Ref<yarrow::_DYarrow> fDlg;
 
+public slots:
+    // 1000 the small A-scan window lost the focus: it comes here; 1001 it
+    // was enlarged: busy and hidden; 1002 back: shown and focused.
+    void myNotify_Notification(int16_t NotifyMessage);
+
 protected:
+    // The object's shape handed to the position control: a curved wall of
+    // the pipe diameter.
+    virtual void HandObjectShape();
+    // The instrument's notifications to this window, and its small A-scan
+    // window at the left of the 640 x 480 area, level with this window.
+    void OpenSmallWindow();
+    // Save: the dialog's settings, busy and paused with the map while the
+    // dialog is up, the scan written, recording given back on every path.
+    void SaveThroughDialog();
+    // What the window hides while the save dialog is up (false) and shows
+    // again after it (true): nothing.
+    virtual void SavingViews(bool shown) { (void)shown; }
     // The map control's name on the window.
     virtual QString mapName() const = 0;
     // Clears the background's read-out picture and prints Text centred in it.
@@ -121,13 +138,13 @@ public slots:
                                  float& Velocity, float& ProbeDelay, float& GateStart, float& GateWidth,
                                  int16_t& GateThreshold);
     void Ostrum1_DacRequest(int16_t& DacOn, int16_t& CurveMode, std::span<int16_t> Curve);
-    void Ostrum1_CurvatureRequest(int16_t& Curved, float& Radius, float& GateEnd);
-    void Ostrum1_GeometryRequest(int32_t& Units, float& ArcBase, float& RegionWidth, float& GateStart,
-                                 float& GateWidth, float& ScanIndex);
+    virtual void Ostrum1_CurvatureRequest(int16_t& Curved, float& Radius, float& GateEnd);
+    virtual void Ostrum1_GeometryRequest(int32_t& Units, float& ArcBase, float& RegionWidth, float& GateStart,
+                                         float& GateWidth, float& ScanIndex);
     void Ostrum1_ModeChanged(int32_t Active);
-    void Ostrum1_AlarmUpdate();
+    virtual void Ostrum1_AlarmUpdate();
     void Ostrum1_ScanTick();
-    void Ostrum1_ThicknessReadout(float Thickness, float Level);
+    virtual void Ostrum1_ThicknessReadout(float Thickness, float Level);
 
 protected:
     void design() override;
@@ -137,15 +154,29 @@ protected:
     void WriteBack() override;
     void m_chimet_HotKeyPressed(int16_t KeyIndex) override;
 
-    // The legend on the background's Picture2: 13 depth and dB rows, then the colour bar.
+    // The legend: 13 depth and dB rows, then the colour bar.
     virtual void DrawScaleLegend();
+    // Where the legend is drawn: the background's Picture2.
+    virtual forms::PictureBox* legendPicture() const;
+    // The decimals of the legend's depths after the first in inches: 2.
+    virtual int legendInchDecimals() const { return 2; }
     // The map's colouring by the on-line colour scale's mode.
     virtual void SetMapColors();
+    // The noise output, coordinate input and noise check from NoiseLevel;
+    // the views Distance, Global and Side.
+    void StartNoiseCheckAndViews();
     QString mapName() const override { return QStringLiteral("Ostrum1"); }
-    void showPictures(bool legend, bool readout);
+    // The legend and the background's read-out strip shown or hidden.
+    virtual void showPictures(bool legend, bool readout);
+    // The map's real-shape window shown or hidden.
+    virtual void showActive(bool on);
+    // The legend and the map's real-shape window are away while the save dialog is up.
+    void SavingViews(bool shown) override;
+    virtual void Layout();
+    // The read-out of depth (Decimals) and amplitude in the background's strip.
+    void showDepthReadout(float Depth, float Amplitude, int Decimals);
 
 private:
-    void Layout();
     void showSmallWindow();
 
     double m_zoomButtonWidth = 0;
@@ -160,6 +191,8 @@ void AnswerSettingsRequest(dravik36::_Instrument& Instrument, int16_t& RFDisplay
                            int32_t& PointCount, float& Velocity, float& ProbeDelay, float& GateStart,
                            float& GateWidth, int16_t& GateThreshold);
 void AnswerDacRequest(dravik36::_Instrument& Instrument, int16_t& DacOn, int16_t& CurveMode, std::span<int16_t> Curve);
+// The position control's velocity, base and zero offset (the object's shape
+// is the window's HandObjectShape).
 void SetUpPositionControl(corvex2006::_Corvex2006& Veltimer, tmpl::Inspector& Inspector);
 void ProbePosition(corvex2006::_Corvex2006& Veltimer, tmpl::Inspector& Inspector, float& X, float& L);
 void SaveScan(forms::Form& Window, tmpl::Inspector& Inspector, dravik36::_Instrument& Instrument,

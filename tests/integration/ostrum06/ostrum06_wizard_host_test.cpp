@@ -1,11 +1,16 @@
 // The combined flat wizard as the host shell starts it, through registration
 // only, on the simulated boards: each method's road from the object page
 // through the instrument's panel, the probe page and the set-up page (no
-// curvature column) to the location monitor; Exit ends the module.
+// curvature column) to the location monitor; Exit ends the module; on each
+// road the on-line map window records the probe moved over the block and F12
+// saves the scan into the module's results folder.
 #include "testsupport/buildfiles.h"
+#include "testsupport/hostfiles.h"
 #include "testsupport/libraries.h"
 #include <tests/integration/hostfixture.h>
 
+#include <com/create.h>
+#include <com/dispatch.h>
 #include <forms/controls.h>
 #include <forms/msgbox.h>
 #include <registry/key.h>
@@ -13,7 +18,9 @@
 #include <system/paths.h>
 #include <system/setup.h>
 
+#include <QDir>
 #include <QFileInfo>
+#include <QtEndian>
 
 namespace {
 
@@ -25,7 +32,7 @@ protected:
         ASSERT_TRUE(sys::layOutProgramFolder(QFileInfo(testsupport::builtLibrary(u"Ostrum06.so")).absolutePath()).isEmpty());
         ASSERT_EQ(testsupport::registerInstalledLibraries({"Ostrum06", "Dravik36", "Pirel35", "Graven", "Tumbrel",
                                                           "Yarrow", "Kestle35", "Brantle06", "Hollin", "Chimet",
-                                                          "Corvex2006", "Lornet"}),
+                                                          "Corvex2006", "Lornet", "Tarrant", "Selvane"}),
                   "");
     }
     Ostrum06WizardHost() { reg::deleteTree(reg::HKEY_LOCAL_MACHINE, kKey); }
@@ -37,13 +44,23 @@ protected:
         forms::Control* c = page.controlNamed(QString::fromLatin1(name));
         return c && c->Visible();
     }
+    forms::Form* recordAndSave(const char* method);
 
-    // The method stored before the start; the road to the location monitor and Exit.
-    void walk(const char* method)
+    // The method stored before the start; the road to the location monitor and
+    // Exit there, or on to the on-line window, a recording saved and Exit.
+    void walk(const char* method, bool record = false)
     {
         reg::Key stored = reg::Key::create(reg::HKEY_LOCAL_MACHINE, kKey);
         stored.writeString(u"InspMethod", QString::fromLatin1(method));
         stored.writeString(u"ProbeName", QStringLiteral("FL-1"));
+        if (record) {
+            // The gate (still off) over the block's back wall.
+            reg::Key gate = reg::Key::create(reg::HKEY_LOCAL_MACHINE,
+                                             QString::fromUtf16(kKey) + QStringLiteral("\\Korin3-5\\Digital"));
+            for (const auto& [name, value] : {std::pair{u"aStart", "5"}, std::pair{u"aWidth", "10"},
+                                              std::pair{u"Display", "0"}, std::pair{u"Angle", "0"}})
+                gate.writeString(name, QString::fromLatin1(value));
+        }
 
         sorvikhost::HostShell shell;
         ASSERT_TRUE(shell.start(QStringLiteral("Ostrum06")));
@@ -83,6 +100,11 @@ protected:
         }
         page = shown(QStringLiteral("Probe Location Monitor"));
         ASSERT_NE(page, nullptr) << "the location step";
+        if (record) {
+            fkey(*page, 8);
+            page = recordAndSave(method);
+            ASSERT_NE(page, nullptr);
+        }
         fkey(*page, 4);
         forms::test::advance(20);
         QCoreApplication::processEvents();
@@ -92,6 +114,60 @@ protected:
     }
 };
 
+// The probe moved over the block, F12 and the dialog's OK: one .t06 whose
+// head unmasks to layout 3 and AppID 8, the map control's data appended
+// after the word that holds its own offset. Answers the on-line window.
+forms::Form* Ostrum06WizardHost::recordAndSave(const char* method)
+{
+    const bool pulseEcho = method == QLatin1String("1");
+    forms::Form* online = shown(pulseEcho ? QStringLiteral("Sorvik 2006 On-Line Imaging")
+                                          : QStringLiteral("Sorvik On-Line Imaging"));
+    EXPECT_NE(online, nullptr) << "the on-line map window";
+    if (!online)
+        return nullptr;
+    QObject* map = online->controlNamed(pulseEcho ? QStringLiteral("Ostrum1") : QStringLiteral("Selvane1"));
+    EXPECT_NE(map, nullptr);
+    if (!map)
+        return nullptr;
+    auto probe = com::createInstance<com::IUnknown>(QStringLiteral("Corvex2006.Probe"));
+    for (float l = 100; l <= 160; l += 6)
+        for (float x : {30.0f, 40.0f, 50.0f}) {
+            const vb::Variant at[] = {x, l};
+            com::invoke(probe.get(), u"MoveTo", com::CallKind::Method, at);
+            forms::test::advance(60);
+            QCoreApplication::processEvents();
+        }
+    EXPECT_GT(vb::CLng(com::invoke(map, u"ReadingCount", com::CallKind::Get)), 0) << "the map was built";
+    if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
+        forms::test::saveGrab(*online, QDir(QString::fromLocal8Bit(dir))
+                                           .filePath(QStringLiteral("ostrum06-online-%1.png").arg(method)));
+
+    const QString folder = sys::hostPath(QStringLiteral("C:\\Sorvik 2006 Results\\Ostrum"));
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    harness.whenModal([](forms::Form& dialog) { forms::test::click(*dialog.controlNamed(QStringLiteral("cmdOK"))); });
+    fkey(*online, 12);
+    EXPECT_EQ(harness.modalPending(), 0u);
+    const QStringList files = QDir(folder).entryList({QStringLiteral("*.t06")}, QDir::Files);
+    EXPECT_EQ(files.size(), 1) << "one scan saved";
+    if (files.size() != 1)
+        return online;
+    const QByteArray bytes = testsupport::readHostFile(folder + u'/' + files[0]);
+    EXPECT_GT(bytes.size(), 428);
+    if (bytes.size() <= 428)
+        return online;
+    const int32_t length = qFromLittleEndian<int32_t>(bytes.constData() + 4);
+    const uint32_t words = uint32_t(qFromLittleEndian<int32_t>(bytes.constData() + 16) ^ length);
+    EXPECT_EQ(int(words & 0xFFFF), 3);
+    EXPECT_EQ(int(words >> 16), 8);
+    const qsizetype block = bytes.lastIndexOf(pulseEcho ? "TRN1" : "SLV1");
+    EXPECT_GT(block, 4);
+    if (block > 4) {
+        EXPECT_EQ(qFromLittleEndian<int32_t>(bytes.constData() + block - 4), int32_t(block - 4));
+    }
+    return online;
+}
+
 TEST_F(Ostrum06WizardHost, PulseEchoGoesThroughTheCouplingMonitor)
 {
     walk("1");
@@ -100,6 +176,16 @@ TEST_F(Ostrum06WizardHost, PulseEchoGoesThroughTheCouplingMonitor)
 TEST_F(Ostrum06WizardHost, AttenuationGoesStraightToTheLocationMonitor)
 {
     walk("2");
+}
+
+TEST_F(Ostrum06WizardHost, PulseEchoRecordsOnTheMultiViewMapAndF12SavesTheScan)
+{
+    walk("1", true);
+}
+
+TEST_F(Ostrum06WizardHost, AttenuationRecordsOnTheShadowMapAndF12SavesTheScan)
+{
+    walk("2", true);
 }
 
 } // namespace
