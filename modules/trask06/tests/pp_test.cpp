@@ -29,6 +29,7 @@
 #include <ports/scripted.h>
 #include <registry/key.h>
 #include <system/paths.h>
+#include <system/regional.h>
 #include <testsupport/hostfiles.h>
 
 #include <QDir>
@@ -431,9 +432,18 @@ TEST_F(NozzlePP, TheReadoutsCountAcrossTheWeldFromItsCentre)
         const char* unit;
         float first, second;
         const char *shown, *projection;
-    } cases[] = {{"mm", 12.34f, 20.0f, "12.3 mm", "7.7 mm"}, {"in", 0.12345f, 0.2f, "0.123 in", "0.077 in"}};
+        bool comma = false; // the system's decimal separator
+    } cases[] = {{"mm", 12.34f, 20.0f, "12.3 mm", "7.7 mm"},
+                 {"in", 0.12345f, 0.2f, "0.123 in", "0.077 in"},
+                 {"in", 0.12345f, 0.2f, "0,123 in", "0,077 in", true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.unit);
+        SCOPED_TRACE(c.shown);
+        sys::RegionalSettings regional = sys::regional();
+        if (c.comma) {
+            regional.decimalSeparator = u',';
+            regional.thousandSeparator = u'.';
+        }
+        const sys::ScopedRegional separator(regional);
         reg::Key::create(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot).writeString(u"Metric", QString::fromLatin1(c.unit));
         const bool metric = c.unit[0] == 'm';
         ASSERT_TRUE(open([&](Inspector& in) { in.WeldWidth()->setValue(metric ? 20.0f : 20 / 25.4f); }));
