@@ -76,7 +76,20 @@ void ArrowsForm::Form_Load()
 
 void ArrowsForm::showOverlay()
 {
-    Show();
+    // Shown without taking the activation from the window beneath.
+    Load();
+    window()->setAttribute(Qt::WA_ShowWithoutActivating);
+    window()->show();
+    window()->raise();
+}
+
+void ArrowsForm::Form_Activate()
+{
+    // Disabled, the overlay never keeps the activation (where the window
+    // system activates every window shown): the arrow keys stay with the
+    // window whose stopper turns them into steps.
+    if (m_keysWindow && m_keysWindow->isLoaded() && m_keysWindow->Visible())
+        m_keysWindow->window()->activateWindow();
 }
 
 void ArrowsForm::hideOverlay()

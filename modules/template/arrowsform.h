@@ -5,6 +5,8 @@
 // place, taken from the on-line window's top when it is loaded.
 #include <forms/form.h>
 
+#include <QPointer>
+
 namespace forms {
 class PictureBox;
 }
@@ -22,6 +24,10 @@ public:
     // distance below the top of the on-line window (twips). Read at load.
     void setWindowTop(double top) { m_windowTop = top; }
 
+    // The window whose stopper takes the arrow keys: the overlay hands the
+    // activation back to it. Without one it keeps what it is given.
+    void setKeysWindow(forms::Form* window) { m_keysWindow = window; }
+
     // Shown and hidden, loaded first when it is not.
     void showOverlay();
     void hideOverlay();
@@ -34,9 +40,11 @@ public:
 protected:
     void design() override;
     void Form_Load() override;
+    void Form_Activate() override;
 
 private:
     double m_windowTop = 0;
+    QPointer<forms::Form> m_keysWindow;
 };
 
 } // namespace tmpl

@@ -43,6 +43,7 @@ constexpr int16_t kThresholdTop = 95, kThresholdGap = 5;
 
 InspForm::InspForm(tmpl::Module& module) : tmpl::InspForm(module), m_arrows(std::make_unique<tmpl::ArrowsForm>())
 {
+    m_arrows->setKeysWindow(this);
 }
 
 InspForm::~InspForm()

@@ -1,5 +1,6 @@
 #include "ppform_trask.h"
 
+#include "korin34setup_trask.h"
 #include "ppsetup_trask.h"
 
 #include <module1.h>
@@ -166,6 +167,11 @@ std::unique_ptr<tmpl::PPInfoPage> PPForm::newPage(tmpl::PPPage page)
     return tmpl::PPForm::newPage(page);
 }
 
+std::unique_ptr<tmpl::PPInfoPage> PPForm::newInstrumentSheet()
+{
+    return std::make_unique<Korin34Setup>(module());
+}
+
 void UseNozzlePostProcessing(tmpl::Module& module)
 {
     tmpl::UsePostProcessingWindow(module, [](tmpl::Module& m) { return std::make_unique<PPForm>(m); });
@@ -174,3 +180,4 @@ void UseNozzlePostProcessing(tmpl::Module& module)
 } // namespace trask06
 
 #include "moc_ppform_trask.cpp"
+#include "moc_korin34setup_trask.cpp"

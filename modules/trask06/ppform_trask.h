@@ -4,7 +4,8 @@
 // views 1 to 4), without the real-shape side view, with one plain Add Point
 // item, the DAC notice after the image is drawn, the work mode left to the
 // control, "No Filtration" ticked before its level is set, and the module's
-// scan set-up page (closed by Escape as well).
+// scan set-up page and instrument settings sheet (both closed by Escape as
+// well).
 #include <ppform.h>
 
 #include <array>
@@ -41,6 +42,7 @@ protected:
     bool offersRealShape() const override { return false; }
     bool pointAreas() const override { return false; }
     std::unique_ptr<tmpl::PPInfoPage> newPage(tmpl::PPPage page) override;
+    std::unique_ptr<tmpl::PPInfoPage> newInstrumentSheet() override;
     tmpl::ReportStyle reportStyle() const override;
     tmpl::ViewPageStyle viewPageStyle() const override;
 

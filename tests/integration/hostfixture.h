@@ -2,7 +2,7 @@
 // The world of a test that starts a module from the host shell on the
 // simulated boards: the module's libraries registered, scripted boxes, every
 // form unloaded at the end, the windows looked up as the operator sees them
-// and the operator's keys.
+// and the operator's keys, clicks and on-screen keyboard.
 #include "hostshell.h"
 #include "hostwindow.h"
 #include "testsupport/display.h"
@@ -15,6 +15,7 @@
 #include <forms/testing.h>
 #include <ports/bus.h>
 #include <ports/simulation.h>
+#include <system/keyboard.h>
 
 #include <QCoreApplication>
 #include <QString>
@@ -22,6 +23,43 @@
 #include <gtest/gtest.h>
 
 namespace hosttest {
+
+// A click in a box: the keyboard points at it, and it has the focus.
+inline void clickInto(forms::Control& box)
+{
+    forms::test::click(box);
+    box.SetFocus();
+}
+
+// Types on the page's on-screen keyboard, key by key, in its active layout.
+inline void typeOnScreen(forms::Form& page, const QString& text)
+{
+    forms::Control* keyboard = page.controlNamed(QStringLiteral("Hollin1"));
+    ASSERT_NE(keyboard, nullptr);
+    const QString layout = vb::CStr(com::invoke(keyboard, u"Layout", com::CallKind::Get));
+    const sys::KeyboardLayout* active = nullptr;
+    for (const sys::KeyboardLayout* l : sys::installedKeyboardLayouts())
+        if (l->language == layout)
+            active = l;
+    ASSERT_NE(active, nullptr) << layout.toStdString();
+    const std::u16string_view normal(active->normal), shifted(active->shifted);
+    const auto positions = sys::keyboardPositions();
+    for (QChar c : text) {
+        size_t at = normal.find(c.unicode());
+        bool shift = false;
+        if (at == std::u16string_view::npos) {
+            at = shifted.find(c.unicode());
+            shift = true;
+        }
+        ASSERT_NE(at, std::u16string_view::npos) << "no key for " << QString(c).toStdString();
+        if (shift) {
+            const vb::Variant on[] = {true};
+            com::invoke(keyboard, u"Shift", com::CallKind::Let, on);
+        }
+        const vb::Variant args[] = {int16_t(positions[at])};
+        com::invoke(keyboard, u"PressKey", com::CallKind::Method, args);
+    }
+}
 
 class HostFixture : public ::testing::Test {
 protected:

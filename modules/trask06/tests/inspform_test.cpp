@@ -33,6 +33,7 @@
 #include <QDir>
 #include <QtEndian>
 
+#include <QApplication>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -450,9 +451,15 @@ TEST_F(NozzleImaging, TheStopperFollowsTheZoneZoomAndTheInstrumentsWindow)
     EXPECT_FALSE(form.nozzle().arrowsActive) << "beyond the X-value";
     EXPECT_FALSE(arrowsShown());
     EXPECT_FALSE(stopperControl().stopping());
+    QWidget* window = static_cast<forms::Form&>(form).window();
+    window->activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), window);
     tickAt(-5);
     EXPECT_TRUE(arrowsShown());
     EXPECT_TRUE(stopperControl().stopping());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), window) << "the overlay leaves the arrow keys with the window";
 
     hotKeys->Press(tmpl::ihkZoom);
     ASSERT_TRUE(control().Zoomed());

@@ -2,7 +2,8 @@
 // module's Reader, with the real imaging control: the menu tree and the
 // opening (status text, custom scales, the DAC notice after the image, no
 // commands but the image and the palette), the image-processing menus with
-// the control's codes, and the information pages.
+// the control's codes, the information pages and the instrument sheet.
+#include "korin34setup_trask.h"
 #include "ppfixture.h"
 #include "ppform_trask.h"
 #include "ppsetup_trask.h"
@@ -16,6 +17,7 @@
 #include <forms/menu.h>
 #include <forms/msgbox.h>
 #include <forms/picturebox.h>
+#include <gdi/target.h>
 #include <outside/brantle06/classes.h>
 #include <outside/fenwright/classes.h>
 #include <outside/fenwright/fenwrightctrl.h>
@@ -27,8 +29,10 @@
 #include <ports/scripted.h>
 #include <registry/key.h>
 #include <system/paths.h>
+#include <system/regional.h>
 #include <testsupport/hostfiles.h>
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 namespace trask06 {
@@ -355,6 +359,61 @@ TEST_F(NozzlePP, TheSetUpAndProbePagesInEitherUnit)
     }
 }
 
+// The instrument sheet of a stored file: the template's drawing through the
+// module's Reader and texts, number items between blanks, an image that a
+// repaint leaves as it was, and Escape closing it as its button does.
+TEST_F(NozzlePP, TheInstrumentSheetOfTheStoredSettings)
+{
+    ASSERT_TRUE(open({}, 0, kStoredScan, 0, {{0, 20}, {8, 3}, {11, 100}}));
+
+    Korin34Setup drawn(traskModule());
+    drawn.Load();
+    forms::PictureBox& pic = *drawn.Picture1;
+    gdi::Target* own = pic.canvas().target();
+    gdi::Recorder recorder(own->size(), own->dpiX(), own);
+    pic.canvas().setTarget(&recorder);
+    drawn.AttachReader(*reader);
+    pic.canvas().setTarget(own);
+    QStringList texts;
+    for (const gdi::DrawOp& op : recorder.ops())
+        if (op.kind == gdi::DrawOp::Kind::Text)
+            texts << op.text;
+    drawn.Unload();
+    const auto follows = [&](const QStringList& run) {
+        for (qsizetype i = 0; i + run.size() <= texts.size(); ++i)
+            if (texts.mid(i, run.size()) == run)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(follows({lang(139), QStringLiteral(" 20 "), QStringLiteral(" dB")})) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(follows({lang(140), QStringLiteral(" 100 "), QStringLiteral(" mm")}));
+    EXPECT_TRUE(follows({lang(141), QStringLiteral(" 0 "), QStringLiteral(" %")})) << "the RF display's reject";
+
+    // Flaw Detector: the sheet over the disabled window.
+    w().Show();
+    w().mnuInstrument->click();
+    auto* sheet = loadedForm<Korin34Setup>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_FALSE(w().Enabled());
+    EXPECT_EQ(sheet->Caption(), QStringLiteral("Korin3-5: Setup Data"));
+    const QImage image = forms::test::grab(*sheet->Picture1);
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ink += image.pixelColor(x, y) != Qt::white;
+    EXPECT_GT(ink, 500);
+    if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
+        forms::test::saveGrab(*sheet, QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("trask06-sheet.png")));
+    sheet->Picture1->Refresh();
+    forms::DoEvents();
+    EXPECT_EQ(forms::test::grab(*sheet->Picture1), image) << "a repaint shows the same sheet";
+    ASSERT_NE(sheet->Command2, nullptr);
+    EXPECT_TRUE(sheet->Command2->Cancel());
+    forms::test::pressKey(*sheet, forms::vbKeyEscape);
+    EXPECT_FALSE(sheet->isLoaded());
+    EXPECT_TRUE(w().Enabled());
+}
+
 } // namespace
 } // namespace trask06
 
@@ -373,9 +432,18 @@ TEST_F(NozzlePP, TheReadoutsCountAcrossTheWeldFromItsCentre)
         const char* unit;
         float first, second;
         const char *shown, *projection;
-    } cases[] = {{"mm", 12.34f, 20.0f, "12.3 mm", "7.7 mm"}, {"in", 0.12345f, 0.2f, "0.123 in", "0.077 in"}};
+        bool comma = false; // the system's decimal separator
+    } cases[] = {{"mm", 12.34f, 20.0f, "12.3 mm", "7.7 mm"},
+                 {"in", 0.12345f, 0.2f, "0.123 in", "0.077 in"},
+                 {"in", 0.12345f, 0.2f, "0,123 in", "0,077 in", true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.unit);
+        SCOPED_TRACE(c.shown);
+        sys::RegionalSettings regional = sys::regional();
+        if (c.comma) {
+            regional.decimalSeparator = u',';
+            regional.thousandSeparator = u'.';
+        }
+        const sys::ScopedRegional separator(regional);
         reg::Key::create(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot).writeString(u"Metric", QString::fromLatin1(c.unit));
         const bool metric = c.unit[0] == 'm';
         ASSERT_TRUE(open([&](Inspector& in) { in.WeldWidth()->setValue(metric ? 20.0f : 20 / 25.4f); }));
@@ -567,12 +635,14 @@ TEST_F(NozzleReport, TheWholeReportsDataPagesInEitherUnitAndPaper)
         const char* unit;
         bool a4;
         const char *base, *scanIndex, *xValue, *air;
-    } cases[] = {{"mm", true, "220.456 mm", "3.46mm", "13 mm", "330 m/s"},
-                 {"in", false, "220.456 in", "3.46in", "0.51 in", "13 in/ms"}};
+        int16_t skips;
+        const char* skipText;
+    } cases[] = {{"mm", true, "220.456 mm", "3.46mm", "13 mm", "330 m/s", 2, "1"},
+                 {"in", false, "220.456 in", "3.46in", "0.51 in", "13 in/ms", 3, "1.5"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.unit);
         reg::Key::create(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot).writeString(u"Metric", QString::fromLatin1(c.unit));
-        ASSERT_TRUE(open([](Inspector& in) {
+        ASSERT_TRUE(open([&](Inspector& in) {
             in.Base()->setValue(220.456f);
             in.WeldWidth()->setValue(20.0f);
             in.WeldThick()->setValue(20.0f);
@@ -580,7 +650,7 @@ TEST_F(NozzleReport, TheWholeReportsDataPagesInEitherUnitAndPaper)
             in.ProbeXValue()->setValue(13.0f);
             in.AirBrnUS()->setValue(0.033f);
             in.NoiseLevel()->setValue(int16_t(0));
-            in.SkipNo()->setValue(int16_t(2));
+            in.SkipNo()->setValue(c.skips);
         }));
         w().Show();
         (c.a4 ? w().mnuA4 : w().mnuLetter)->click();
@@ -598,7 +668,7 @@ TEST_F(NozzleReport, TheWholeReportsDataPagesInEitherUnitAndPaper)
         EXPECT_TRUE(text(lang(251) + QStringLiteral("20") + unit));
         EXPECT_FALSE(text(lang(571).chopped(5) + QStringLiteral("0") + unit)) << "no pipe radius line";
         EXPECT_TRUE(cell(lang(257) + QString::fromLatin1(c.scanIndex)));
-        EXPECT_TRUE(cell(lang(260) + QStringLiteral("1")));
+        EXPECT_TRUE(cell(lang(260) + QString::fromLatin1(c.skipText)));
         EXPECT_TRUE(cell(lang(263) + QString::fromLatin1(c.xValue)));
         EXPECT_TRUE(cell(lang(267) + QString::fromLatin1(c.air)));
         EXPECT_TRUE(cell(lang(269))) << "no noise level";
@@ -634,6 +704,8 @@ TEST_F(NozzleReport, TheSettingsTableOfTheStoredValues)
         {"mm", {{8, 4}, {48, 102.5f}}, 277, 0, " 2.5 MHz"},
         {"in", {{3, 0.128f}}, 143, 0, "0.128 in/ms"},
         {"in", {{11, 2.5f}}, 140, 0, "2.5 in"},
+        {"in", {{23, 1.5f}}, 280, 0, " 1.5 in"},
+        {"in", {{26, 0.75f}}, 284, 0, " 0.75 in"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

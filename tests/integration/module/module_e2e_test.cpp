@@ -12,6 +12,7 @@
 
 #include "hostshell.h"
 #include "hostwindow.h"
+#include <tests/integration/hostfixture.h>
 
 #include <com/create.h>
 #include <com/dispatch.h>
@@ -44,6 +45,8 @@
 
 namespace {
 
+using hosttest::clickInto;
+using hosttest::typeOnScreen;
 using module_e2e::shownCaption;
 using module_e2e::shownWith;
 
@@ -140,41 +143,7 @@ protected:
         QCoreApplication::processEvents();
     }
     static void fkey(forms::Form& on, int f) { key(on, forms::vbKeyF1 + f - 1); }
-    // A click in a box: the keyboard points at it, and it has the focus.
-    static void clickInto(forms::Control& box)
-    {
-        forms::test::click(box);
-        box.SetFocus();
-    }
     static QString focused(forms::Form& f) { return f.ActiveControl() ? f.ActiveControl()->Name() : QString(); }
-
-    // Types on the page's on-screen keyboard, key by key, in its active layout.
-    static void typeOnScreen(forms::Form& page, const QString& text)
-    {
-        forms::Control* keyboard = page.controlNamed(QStringLiteral("Hollin1"));
-        ASSERT_NE(keyboard, nullptr);
-        const QString layout = vb::CStr(get(keyboard, u"Layout"));
-        const sys::KeyboardLayout* active = nullptr;
-        for (const sys::KeyboardLayout* l : sys::installedKeyboardLayouts())
-            if (l->language == layout)
-                active = l;
-        ASSERT_NE(active, nullptr) << layout.toStdString();
-        const std::u16string_view normal(active->normal), shifted(active->shifted);
-        const auto positions = sys::keyboardPositions();
-        for (QChar c : text) {
-            size_t at = normal.find(c.unicode());
-            bool shift = false;
-            if (at == std::u16string_view::npos) {
-                at = shifted.find(c.unicode());
-                shift = true;
-            }
-            ASSERT_NE(at, std::u16string_view::npos) << "no key for " << QString(c).toStdString();
-            if (shift)
-                let(keyboard, u"Shift", true);
-            const vb::Variant args[] = {int16_t(positions[at])};
-            com::invoke(keyboard, u"PressKey", com::CallKind::Method, args);
-        }
-    }
 
     // The save dialog's next appearance: the proposed name checked and taken.
     void answerSaveDialog(QString& proposed)

@@ -1,19 +1,25 @@
 // The nozzle wizard as the host shell starts it, through registration only,
-// on the simulated boards with the simulated probe: the object and
-// inspection data pages, the instrument's large panel, the probe page
+// on the simulated boards with the simulated probe: the object page with
+// the inspector's name typed on the on-screen keyboard's Cyrillic layout,
+// the inspection data page, the instrument's large panel, the probe page
 // storing its probe, the set-up page refusing a skip too short for the scan
-// index and passing the next, the coupling monitor, the location monitor
-// whose read-out follows the probe from the zero fixed there, the swivel
-// monitor, the on-line window recording the flaw of the simulated test block
-// as the probe moves over the zone and saving the scan with F12 (its head's
-// version words 2 and 6), Escape back to the swivel monitor with firing on,
-// Exit ending the module once with its 37 values saved and no Apps value,
-// and the saved scan opened by the host in the module's post-processing
-// window, whose whole report runs to three pages or more.
+// index and passing once "Scan Above Top of Weld" is ticked, the coupling
+// monitor, the location monitor whose read-out follows the probe from the
+// zero fixed there, the swivel monitor, the on-line window recording the
+// flaw of the simulated test block as the probe crosses both zones, the
+// stopper keys moving the gate start above the weld, F12 saving the scan
+// (its head's version words 2 and 6), a second save that cannot be written
+// keeping the old file with the window still recording, Escape back to the
+// swivel monitor with firing on, Exit ending the module once with its 37
+// values saved and no Apps value, the template's and the long-weld module's
+// Readers refusing the scan, and the scan opened by the host in the
+// module's post-processing window, whose whole report runs to three pages
+// or more.
 #include "testsupport/buildfiles.h"
 #include "testsupport/libraries.h"
 #include "testsupport/hostfiles.h"
 #include "testsupport/pdf.h"
+#include <testsupport/filelimit.h>
 #include <tests/integration/hostfixture.h>
 
 #include <com/create.h>
@@ -22,7 +28,9 @@
 #include <forms/controls.h>
 #include <forms/menu.h>
 #include <registry/key.h>
+#include <system/codepage.h>
 #include <system/folders.h>
+#include <system/keyboard.h>
 #include <system/paths.h>
 #include <system/setup.h>
 
@@ -32,10 +40,16 @@
 #include <QImage>
 #include <QtEndian>
 
+#include <optional>
+
 namespace {
 
 constexpr auto kKey = u"Software\\Sorvik2006\\Nozzle";
 const QString kResults = QStringLiteral("C:\\Sorvik 2006 Results\\Nozzle\\");
+// The inspector's name, typed on the on-screen keyboard in its Cyrillic layout.
+const QString kInspectorName = QStringLiteral("Петров");
+// The stopper's codes of the left and right arrows.
+constexpr int16_t murrowLeft = 2, murrowRight = 3;
 
 class Trask06WizardHost : public hosttest::HostFixture {
 protected:
@@ -45,10 +59,10 @@ protected:
         // Registered from the program folder as laid out, so that the probe
         // page's files stay in this data root and not beside the build.
         ASSERT_TRUE(sys::layOutProgramFolder(QFileInfo(testsupport::builtLibrary(u"Trask06.so")).absolutePath()).isEmpty());
-        ASSERT_EQ(testsupport::registerInstalledLibraries({"Trask06", "Dravik36", "Pirel35", "Graven", "Tumbrel",
-                                                          "Yarrow", "Kestle35", "Brantle06", "Hollin", "Chimet",
-                                                          "Corvex2006", "Fenwright", "Murrow", "Gastrow",
-                                                          "ReportPrinter"}),
+        ASSERT_EQ(testsupport::registerInstalledLibraries({"Trask06", "Quolan06", "Marnix06", "Dravik36", "Pirel35",
+                                                          "Graven", "Tumbrel", "Yarrow", "Kestle35", "Brantle06",
+                                                          "Hollin", "Chimet", "Corvex2006", "Fenwright", "Murrow",
+                                                          "Gastrow", "ReportPrinter"}),
                   "");
     }
     Trask06WizardHost()
@@ -56,6 +70,12 @@ protected:
         reg::deleteTree(reg::HKEY_LOCAL_MACHINE, kKey);
         QDir(sys::hostPath(kResults)).removeRecursively();
         QDir(print::outputFolder()).removeRecursively();
+        sys::setInstalledKeyboardLayouts({QStringLiteral("EN"), QStringLiteral("RU")});
+    }
+    ~Trask06WizardHost() override
+    {
+        unloadForms();
+        sys::loadKeyboardLayouts(); // the machine's own again
     }
 
     static void settle()
@@ -74,8 +94,8 @@ protected:
 
 TEST_F(Trask06WizardHost, ThroughTheSetUpCheckToTheMonitorsAndTheEnd)
 {
-    // A 45 degree probe of X-value 13 on a 20 mm weld: one skip reaches 7 mm
-    // beyond the probe, too short; two skips reach 27 mm, enough for SI 3.
+    // A 45 degree probe of X-value 13 on a 20 mm weld: below the weld one skip
+    // reaches 7 mm beyond the probe, too short; above it 40 mm, enough for SI 3.
     const std::pair<const char16_t*, const char*> params[] = {
         {u"WeldThick", "20"}, {u"WeldWidth", "20"}, {u"SkipNo", "1"}, {u"ScanIndex", "3"},
         {u"ProbeAngle", "45"}, {u"ProbeXValue", "13"}, {u"ProbeName", "NZ-45"}, {u"ProbeDelay", "2"}};
@@ -100,6 +120,13 @@ TEST_F(Trask06WizardHost, ThroughTheSetUpCheckToTheMonitorsAndTheEnd)
     settle();
     forms::Form* page = shown(QStringLiteral("Describe the Object Under Test..."));
     ASSERT_NE(page, nullptr) << "the object page";
+    forms::Control* inspector = page->controlNamed(QStringLiteral("EditBox12"));
+    ASSERT_NE(inspector, nullptr);
+    hosttest::clickInto(*inspector);
+    com::invoke(page->controlNamed(QStringLiteral("Hollin1")), u"SwitchLayout", com::CallKind::Method);
+    hosttest::typeOnScreen(*page, kInspectorName);
+    EXPECT_EQ(qobject_cast<forms::TextBox*>(inspector)->Text(), kInspectorName);
+    EXPECT_EQ(vb::CInt(com::invoke(com::invoke(inspector, u"Font", com::CallKind::Get), u"Charset", com::CallKind::Get)), 204);
     fkey(*page, 8);
     page = shown(QStringLiteral("Inspection Data"));
     ASSERT_NE(page, nullptr);
@@ -118,11 +145,11 @@ TEST_F(Trask06WizardHost, ThroughTheSetUpCheckToTheMonitorsAndTheEnd)
     fkey(*page, 8);
     ASSERT_EQ(harness.boxes().shown().size(), 1u);
     EXPECT_EQ(harness.boxes().shown().back().title, QStringLiteral("Sorvik 2006"));
-    ASSERT_EQ(shown(QStringLiteral("Inspection Setup")), page) << "one skip: the page stays";
-    forms::Control* skips = page->controlNamed(QStringLiteral("pctSkipVal"));
-    ASSERT_NE(skips, nullptr);
-    skips->SetFocus();
-    key(*page, forms::vbKeyUp);
+    ASSERT_EQ(shown(QStringLiteral("Inspection Setup")), page) << "one skip below the weld: the page stays";
+    forms::Control* above = page->controlNamed(QStringLiteral("chkAbove"));
+    ASSERT_NE(above, nullptr);
+    forms::test::click(*above);
+    QCoreApplication::processEvents();
     fkey(*page, 8);
     EXPECT_EQ(harness.boxes().shown().size(), 1u);
     page = shown(QStringLiteral("Coupling Monitor"));
@@ -148,19 +175,55 @@ TEST_F(Trask06WizardHost, ThroughTheSetUpCheckToTheMonitorsAndTheEnd)
     EXPECT_EQ(vb::CSng(zero[0]), 113.0f) << "L 100 and the X-value, handed to the Inspector";
 
 
-    // The on-line window: across the weld from the zero over the first leg,
-    // round the nozzle at X 100; the gate echo of the block's flaw is drawn.
+    // The on-line window: across the weld from the zero, round the nozzle at
+    // X 100, first above the weld short of the X-value (the stopper's zone),
+    // then beyond it; the gate echo of the block's flaw is drawn.
     fkey(*page, 8);
     settle();
     forms::Form* imaging = shown(QStringLiteral("Sorvik On-Line Imaging"));
     ASSERT_NE(imaging, nullptr) << "the on-line window";
     QObject* control = imaging->controlNamed(QStringLiteral("Fenwright1"));
     ASSERT_NE(control, nullptr);
+    QObject* stopper = imaging->controlNamed(QStringLiteral("Murrow1"));
+    ASSERT_NE(stopper, nullptr);
+    const auto imagingLog = [&] { return vb::CStr(com::invoke(control, u"CallLog", com::CallKind::Get)).split(u'\n'); };
+    // The probe to P across the weld: whether its ticks found the flaw's echo in the gate.
+    const auto foundAt = [&](float p) {
+        const qsizetype before = imagingLog().filter(QStringLiteral("AddIndication")).size();
+        moveProbe(100, 113 - p);
+        return imagingLog().filter(QStringLiteral("AddIndication")).size() > before;
+    };
+    const auto arrow = [&](int16_t code, int times) {
+        for (int i = 0; i < times; ++i) {
+            const vb::Variant args[] = {code};
+            com::invoke(stopper, u"Press", com::CallKind::Method, args);
+        }
+    };
+    // The stopper keys: 85 steps of a 200th of the 31.1 mm range lift the
+    // gate's lowest start past the block's flaw echo (some 12 mm of sound
+    // path), as many steps back bring it before the echo again.
+    const auto keysMoveTheGateStart = [&] {
+        EXPECT_TRUE(foundAt(-10)) << "the gate from 0 to 14 mm holds the echo";
+        arrow(murrowRight, 85);
+        EXPECT_FALSE(foundAt(-10)) << "the right arrow moved the gate start past the echo";
+        arrow(murrowLeft, 85);
+        EXPECT_TRUE(foundAt(-10)) << "the left arrow moved it back";
+    };
+
+    for (float p = -18; p <= 12; p += 2)
+        moveProbe(100, 113 - p);
+    const qsizetype inStopperZone = imagingLog().filter(QStringLiteral("DrawIndication 120 ")).size();
+    EXPECT_GE(inStopperZone, 10) << "above the weld, X 100 of a 220 mm base";
+    EXPECT_TRUE(bool(vb::CBool(com::invoke(stopper, u"Enabled", com::CallKind::Get)))) << "the stopper's zone";
+    keysMoveTheGateStart();
+
+    const QStringList beforeBeyond = imagingLog();
     for (float p = 14; p <= 40; p += 2)
         moveProbe(100, 113 - p);
-    const QStringList calls = vb::CStr(com::invoke(control, u"CallLog", com::CallKind::Get)).split(u'\n');
-    EXPECT_GE(calls.filter(QStringLiteral("DrawIndication 120 ")).size(), 10) << "X 100 of a 220 mm base";
-    EXPECT_FALSE(calls.filter(QStringLiteral("AddIndication")).isEmpty()) << calls.join(u'\n').toStdString();
+    EXPECT_FALSE(bool(vb::CBool(com::invoke(stopper, u"Enabled", com::CallKind::Get)))) << "beyond the X-value";
+    const QStringList beyond = imagingLog().mid(beforeBeyond.size());
+    EXPECT_GE(beyond.filter(QStringLiteral("DrawIndication 120 ")).size(), 10);
+    EXPECT_FALSE(beyond.filter(QStringLiteral("AddIndication")).isEmpty()) << beyond.join(u'\n').toStdString();
 
     // F12: the save dialog proposes NZ000001.t06 in the module's results folder.
     harness.whenModal([](forms::Form& dialog) {
@@ -171,17 +234,43 @@ TEST_F(Trask06WizardHost, ThroughTheSetUpCheckToTheMonitorsAndTheEnd)
     });
     fkey(*imaging, 12);
     EXPECT_EQ(harness.modalPending(), 0u);
-    QFile scan(sys::hostPath(kResults + QStringLiteral("NZ000001.t06")));
-    ASSERT_TRUE(scan.open(QIODevice::ReadOnly));
-    const QByteArray head = scan.read(20);
-    ASSERT_EQ(head.size(), 20);
+    const QString file = kResults + QStringLiteral("NZ000001.t06");
+    const QByteArray bytes = testsupport::readHostFile(sys::hostPath(file));
+    ASSERT_GE(bytes.size(), 20);
     // The head's two version words, masked with the file's length.
-    const uint32_t words = uint32_t(qFromLittleEndian<int32_t>(head.constData() + 16)
-                                    ^ qFromLittleEndian<int32_t>(head.constData() + 4));
+    const uint32_t words = uint32_t(qFromLittleEndian<int32_t>(bytes.constData() + 16)
+                                    ^ qFromLittleEndian<int32_t>(bytes.constData() + 4));
     EXPECT_EQ(words & 0xFFFF, 2u);
     EXPECT_EQ(words >> 16, 6u);
 
-    // Escape: back to the swivel monitor, firing again.
+    // The same name again where nothing can be written (tests run with rights
+    // a read-only folder would not stop, so the file may not grow): the
+    // warning, the old file as it was, and the window records and takes the
+    // stopper keys again.
+    {
+        std::optional<testsupport::SmallFileLimit> full;
+        harness.whenModal([&](forms::Form& dialog) {
+            qobject_cast<forms::TextBox*>(dialog.controlNamed(QStringLiteral("edt1152")))
+                ->setText(QStringLiteral("NZ000001.t06"));
+            forms::test::click(*dialog.controlNamed(QStringLiteral("cmdOK")));
+            full.emplace();
+        });
+        harness.boxes().answer(forms::vbYes); // replace it
+        harness.boxes().answer(forms::vbOK);  // the warning
+        const size_t boxes = harness.boxes().shown().size();
+        fkey(*imaging, 12);
+        full.reset();
+        ASSERT_EQ(harness.boxes().shown().size(), boxes + 2);
+        EXPECT_EQ(harness.boxes().shown().back().title, QStringLiteral("Sorvik 2006"));
+        EXPECT_EQ(testsupport::readHostFile(sys::hostPath(file)), bytes) << "the old file kept";
+    }
+    const qsizetype ticked = imagingLog().filter(QStringLiteral("DrawIndication")).size();
+    moveProbe(100, 113 + 10);
+    EXPECT_GT(imagingLog().filter(QStringLiteral("DrawIndication")).size(), ticked) << "recording goes on";
+    keysMoveTheGateStart();
+
+    // Escape, the scan recorded since the save given up: back to the swivel monitor, firing again.
+    harness.boxes().answer(forms::vbYes);
     key(*imaging, forms::vbKeyEscape);
     settle();
     page = shown(QStringLiteral("Probe Sviweling Monitor"));
@@ -200,11 +289,23 @@ TEST_F(Trask06WizardHost, ThroughTheSetUpCheckToTheMonitorsAndTheEnd)
     names.removeIf([](const QString& n) { return n.endsWith(u"_CS"); });
     EXPECT_EQ(names.size(), 37) << names.join(u' ').toStdString();
     EXPECT_FALSE(reg::Key::open(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Apps").readString(u"Trask06"));
-    EXPECT_EQ(saved.readString(u"SkipNo").value_or(""), QStringLiteral("2"));
+    EXPECT_EQ(saved.readString(u"SkipNo").value_or(""), QStringLiteral("1"));
     EXPECT_EQ(saved.readString(u"ProbeName").value_or(""), QStringLiteral("NZ-45"));
-    EXPECT_EQ(saved.readString(u"AboveWeld").value_or(""), QStringLiteral("0"));
+    EXPECT_EQ(saved.readString(u"AboveWeld").value_or(""), QStringLiteral("1"));
+    EXPECT_EQ(saved.readString(u"Inspector_CS").value_or(""), QStringLiteral("204"));
 
-    // The host opens the saved scan: the module's window shows it, drawn.
+    // The other modules' Readers refuse the scan: no box, no window, no file made.
+    const size_t boxesBefore = harness.boxes().shown().size();
+    const QStringList filesBefore = QDir(sys::hostPath(kResults)).entryList(QDir::Files);
+    for (const char* other : {"Quolan06.Reader", "Marnix06.Reader"})
+        EXPECT_FALSE(readerLoads(other, file)) << other;
+    settle();
+    EXPECT_EQ(harness.boxes().shown().size(), boxesBefore);
+    EXPECT_EQ(QDir(sys::hostPath(kResults)).entryList(QDir::Files), filesBefore);
+    for (forms::Form* f : forms::Forms())
+        EXPECT_FALSE(f->isLoaded() && f->controlNamed(QStringLiteral("mnuPrintWhole"))) << "no window";
+
+    // The host opens the saved scan (the first Reader that takes it): the module's window shows it, drawn.
     ASSERT_TRUE(shell.open(kResults + QStringLiteral("NZ000001.t06")));
     settle();
     forms::Form* window = nullptr;
