@@ -34,6 +34,7 @@ constexpr double kButtonWidth = 80;
 
 InspForm::InspForm(tmpl::Module& module) : tmpl::InspForm(module), m_arrows(std::make_unique<tmpl::ArrowsForm>())
 {
+    m_arrows->setKeysWindow(this);
 }
 
 InspForm::~InspForm()
