@@ -47,8 +47,11 @@ void PPSetup::design()
     Picture1->setBorderStyle(0);
     Picture1->setBackColor(tmpl::kPageBack);
     Picture1->Move(4635, 3120, 540, 540);
-    Command1 = addEscapeButton(QStringLiteral("Command1"), QStringLiteral("Command1"), 2535, 5580, 1065, 510);
-    Command1->setCancel(false); // Escape is Command2's
+    // Below the page, no key: a click closes the page too.
+    Command1 = add<forms::CommandButton>(QStringLiteral("Command1"));
+    Command1->setCaption(QStringLiteral("Command1"));
+    Command1->Move(2535, 5580, 1065, 510);
+    connect(Command1, &forms::Control::Click, this, &PPSetup::ClosePage);
 }
 
 int16_t PPSetup::keptAbove(tmpl::Reader& TheReader) const
