@@ -54,6 +54,8 @@ tmpl::ModuleIdentity makeIdentity()
     // The answers to the large window leave the stop of firing to HidePRWindow.
     id.answerStopsFiring = false;
     id.savePrefix = QStringLiteral("Q2");
+    // The report's settings block writes every number plain.
+    id.settingsSignedNumbers = false;
 
     // The parameters in creation order: the template's without the pipe, the
     // weld length and the heat-affected zone, with the above-weld option.

@@ -7,6 +7,7 @@
 // planar conventions (X from the weld centre, the projection from the first
 // point as shown).
 #include <ppform.h>
+#include <reportpages.h>
 
 namespace golith06 {
 
@@ -30,6 +31,9 @@ public slots:
     void Fenwright1_PointsChanged();
 
 protected:
+    // The planar report (ppprint_golith.cpp) and set-up page.
+    tmpl::ReportStyle reportStyle() const override;
+    std::unique_ptr<tmpl::PPInfoPage> newPage(tmpl::PPPage page) override;
     QString imagingProgId() const override;
     tmpl::ImagingCodes imagingCodes() const override;
     bool offersRealShape() const override { return false; }

@@ -141,6 +141,9 @@ struct ModuleIdentity {
     int savePrefixText = 582;
     // A save prefix of its own, not a text (empty: the text above).
     QString savePrefix;
+    // The report's settings block writes the numbers of the gates, the PRF, the DAC
+    // points and the probe signed (a leading blank unless negative); false: all plain.
+    bool settingsSignedNumbers = true;
     // Variants several modules share with the long-weld module: a probe value
     // stepped clears the weld position; a click on the probe list's caption
     // focuses the list; the answers to the large window stop firing.

@@ -46,20 +46,20 @@ QString SettingItem::pageText() const
     return s;
 }
 
-PRSettings::PRSettings(const Values& values, const QString& unit, const ModuleContext& context)
-    : m_values(values), m_unit(unit), m_context(context)
+PRSettings::PRSettings(const Values& values, const QString& unit, const ModuleContext& context, bool signedNumbers)
+    : m_values(values), m_unit(unit), m_context(context), m_signed(signedNumbers)
 {
     m_a = int32_t(vb::Round(double(m_values[35])));
     m_n = int32_t(std::floor(m_a / 10.0));
     m_alarmA = m_a - 10 * m_n;
 }
 
-PRSettings PRSettings::of(const Reader& reader, const ModuleContext& context)
+PRSettings PRSettings::of(const Reader& reader, const ModuleContext& context, bool signedNumbers)
 {
     Values v{};
     for (int16_t k = 0; k <= 50; ++k)
         reader.GetPRParam(k, v[size_t(k)]);
-    return PRSettings(v, reader.InchFactorString(), context);
+    return PRSettings(v, reader.InchFactorString(), context, signedNumbers);
 }
 
 QString PRSettings::text(int id) const { return LangString(m_context, id); }
@@ -76,7 +76,7 @@ SettingItem PRSettings::item(int number, SettingsForm form) const
     SettingItem it;
     auto value = [&](int label, float v, bool signedOnPage, const QString& unitText) {
         it.label = text(label);
-        it.pieces.push_back(tmpl::number(v, signedOnPage));
+        it.pieces.push_back(tmpl::number(v, signedOnPage && m_signed));
         if (!unitText.isEmpty())
             it.pieces.push_back(textPiece(unitText));
     };
@@ -190,9 +190,15 @@ float PRSettings::fftValue(int k) const
 
 QString PRSettings::fftCaption() const { return text(162) + text(161); }
 
-QString PRSettings::fftPeak() const { return text(277) + vb::Str(fftValue(48)) + QStringLiteral(" MHz"); }
+QString PRSettings::fftPeak() const
+{
+    return text(277) + (m_signed ? vb::Str(fftValue(48)) : vb::CStr(fftValue(48))) + QStringLiteral(" MHz");
+}
 
-QString PRSettings::fftCentre() const { return text(278) + vb::Str(fftValue(49)) + QStringLiteral(" MHz"); }
+QString PRSettings::fftCentre() const
+{
+    return text(278) + (m_signed ? vb::Str(fftValue(49)) : vb::CStr(fftValue(49))) + QStringLiteral(" MHz");
+}
 
 void PrintInstrumentPage(reportprinter::_ReportPrinter& report, const PRSettings& s)
 {
@@ -294,7 +300,7 @@ void PrintInstrumentPage(reportprinter::_ReportPrinter& report, const PRSettings
 
 void PrintInstrumentPage(reportprinter::_ReportPrinter& report, Reader& reader, Module& module)
 {
-    PrintInstrumentPage(report, PRSettings::of(reader, module.context()));
+    PrintInstrumentPage(report, PRSettings::of(reader, module.context(), module.identity().settingsSignedNumbers));
 }
 
 } // namespace tmpl

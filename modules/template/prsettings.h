@@ -46,9 +46,10 @@ struct SettingItem {
 class PRSettings {
 public:
     using Values = std::array<float, 51>;
-    PRSettings(const Values& values, const QString& unit, const ModuleContext& context);
+    // signedNumbers false: the page writes every number in its plain form.
+    PRSettings(const Values& values, const QString& unit, const ModuleContext& context, bool signedNumbers = true);
     // The values and unit of the file the Reader holds.
-    static PRSettings of(const Reader& reader, const ModuleContext& context);
+    static PRSettings of(const Reader& reader, const ModuleContext& context, bool signedNumbers = true);
 
     float element(int k) const { return m_values[size_t(k)]; }
     const QString& unit() const { return m_unit; }
@@ -79,6 +80,7 @@ private:
     QString m_unit;
     const ModuleContext& m_context;
     int32_t m_a = 0, m_n = 0, m_alarmA = 0;
+    bool m_signed = true;
 };
 
 // The settings block of the report's second page: a heading and a table of

@@ -2,6 +2,7 @@
 // the Inspector, read by the Reader and handed to another imaging control by
 // its LoadImageData and LoadDefectData.
 #include "golith06.h"
+#include "planarpp.h"
 
 #include <com/create.h>
 #include <forms/form.h>
@@ -18,18 +19,7 @@ namespace {
 
 const QString kScanFile = QStringLiteral("C:\\Sorvik 2006 Results\\Planar\\Q2000003.t06");
 
-class FenwrightWindow : public forms::Form {
-public:
-    fenwright::FenwrightCtrl* Fenwright1 = nullptr;
-
-protected:
-    void design() override
-    {
-        auto placed = forms::placeControl<fenwright::_Fenwright>(
-            *this, QString::fromLatin1(fenwright::kFenwrightProgId), QStringLiteral("Fenwright1"));
-        Fenwright1 = static_cast<fenwright::FenwrightCtrl*>(com::qobjectOf(placed.get()));
-    }
-};
+using pptest::FenwrightWindow;
 
 std::vector<uint8_t> bytesOf(const vb::Array<uint8_t>& data, int32_t size)
 {

@@ -2,9 +2,7 @@
 // the module's Reader: its menu tree, printers and paper, custom scales, the DAC
 // notice, the layout, the imaging control's read-out events, filtration,
 // colouring and the naming dialog, and the image-processing menus.
-#include "golith06.h"
-#include "ppfixture.h"
-#include "ppform_golith.h"
+#include "planarpp.h"
 
 #include <cssave.h>
 #include <module1.h>
@@ -13,9 +11,6 @@
 #include <forms/commoncontrols.h>
 #include <forms/screen.h>
 #include <outside/brantle06/pictures.h>
-#include <outside/fenwright/classes.h>
-#include <outside/fenwright/fenwrightctrl.h>
-#include <ports/scripted.h>
 #include <system/regional.h>
 
 #include <QAction>
@@ -27,171 +22,9 @@ namespace golith06 {
 namespace {
 
 using forms::Menu;
-using tmpl::test::PPFixture;
-
-const QString kFile = QStringLiteral("C:\\Sorvik 2006 Results\\Planar\\Q2000007.t06");
-// The palette's place in a file with empty texts and the fixture's date.
-constexpr int kPalette = 152;
-
-// A scan recorded by the planar control: ticks with traces and three indications.
-std::pair<QByteArray, QByteArray> recordedScan()
-{
-    class Scratch : public forms::Form {
-    public:
-        fenwright::FenwrightCtrl* Fenwright1 = nullptr;
-
-    protected:
-        void design() override
-        {
-            auto placed = forms::placeControl<fenwright::_Fenwright>(
-                *this, QString::fromLatin1(fenwright::kFenwrightProgId), QStringLiteral("Fenwright1"));
-            Fenwright1 = static_cast<fenwright::FenwrightCtrl*>(com::qobjectOf(placed.get()));
-        }
-    } form;
-    form.Load();
-    fenwright::FenwrightCtrl& c = *form.Fenwright1;
-    float skip = 0;
-    bool above = false;
-    c.SetupWeld(300, 20, 20, skip, 3, above);
-    for (int n = 0; n < 4; ++n) {
-        vb::Array<int16_t> trace(0, 399);
-        for (int i = 0; i < 400; ++i)
-            trace(i) = int16_t((i * 7 + n) % 200);
-        bool noise = true;
-        float level = 5;
-        c.DrawIndication(40, 10.0f * float(n), 0, noise, trace, level, 0);
-        float x = 40, l = 10.0f * float(n), depth = 8;
-        int16_t size = 4;
-        c.AddIndication(x, l, depth, size);
-    }
-    std::pair<QByteArray, QByteArray> blocks;
-    QObject::connect(&c, &fenwright::FenwrightCtrl::ImageData, [&](int32_t size, const vb::Array<uint8_t>& data) {
-        blocks.first = QByteArray(reinterpret_cast<const char*>(data.data()), size);
-    });
-    QObject::connect(&c, &fenwright::FenwrightCtrl::DefectData, [&](const vb::Array<uint8_t>& data, int32_t size) {
-        blocks.second = QByteArray(reinterpret_cast<const char*>(data.data()), size);
-    });
-    c.SendImageData();
-    c.SendDefectData();
-    form.Unload();
-    return blocks;
-}
-
-vb::Array<uint8_t> arrayOf(const QByteArray& b)
-{
-    return vb::Array<uint8_t>::fromVector(std::vector<uint8_t>(b.begin(), b.end()));
-}
-
-// The imaging control's calls logged by the time a message box is answered.
-class LogAtBox : public forms::MessageResponder {
-public:
-    explicit LogAtBox(std::function<QStringList()> log) : log_(std::move(log)) {}
-    int messageBox(const forms::MessageBoxRequest& r) override
-    {
-        shown.push_back(r);
-        logAtBox = log_();
-        windowShownAtBox = shownWindow();
-        return forms::vbOK;
-    }
-    std::optional<QString> inputBox(const forms::MessageBoxRequest&) override { return std::nullopt; }
-    static bool shownWindow()
-    {
-        tmpl::PPForm* w = tmpl::PostProcessingWindow(tmpl::thisModule());
-        return w && w->Visible();
-    }
-    std::vector<forms::MessageBoxRequest> shown;
-    QStringList logAtBox;
-    bool windowShownAtBox = false;
-
-private:
-    std::function<QStringList()> log_;
-};
-
-class PlanarPP : public PPFixture {
-protected:
-    PlanarPP()
-    {
-        registrations.emplace_back(fenwright::kClasses[0]);
-        UsePlanarPostProcessing(tmpl::thisModule());
-        golithModule().showWizard = nullptr;
-        start("mm");
-    }
-    // A new Inspector in that unit system.
-    void start(const char* unit)
-    {
-        reg::Key::create(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot).writeString(u"Metric", QString::fromLatin1(unit));
-        inspector = com::make<Inspector>();
-        inspector->Start();
-        set(u"HasActiveDac", int16_t(0));
-        set(u"Date", QStringLiteral("5-Mar-2024"));
-        set(u"WeldWidth", 20.0f);
-    }
-    void set(QStringView name, const vb::Variant& v) { inspector->param(name)->setValue(v); }
-    // Saves the Inspector's set with the recorded scan and opens it; an
-    // imported file has a palette of no known scale.
-    bool openSaved(bool imported = false)
-    {
-        static const std::pair<QByteArray, QByteArray> scan = recordedScan();
-        vb::Array<float> pr(0, 50);
-        inspector->SaveDataFile(kFile, arrayOf(scan.first), int32_t(scan.first.size()), arrayOf(scan.second),
-                                int32_t(scan.second.size()), pr);
-        if (imported) {
-            QByteArray colours;
-            for (int32_t i = 0; i < 13; ++i)
-                colours += tmpl::test::Word32(1000 + i);
-            EXPECT_TRUE(testsupport::writeHostFile(
-                sys::hostPath(kFile),
-                tmpl::test::Patched(testsupport::readHostFile(sys::hostPath(kFile)), kPalette, colours)));
-        }
-        reader = com::make<Reader>();
-        reader->setExNotifier(com::objectHandle(&notifier));
-        QString name = kFile;
-        seenCalls = 0;
-        return bool(reader->LoadFromFile(name));
-    }
-    PPForm& pw() { return static_cast<PPForm&>(w()); }
-    fenwright::FenwrightCtrl& fw() { return *static_cast<fenwright::FenwrightCtrl*>(w().imaging()); }
-    QStringList calls()
-    {
-        const QStringList all = fw().callLog();
-        const QStringList fresh = all.mid(seenCalls);
-        seenCalls = int(all.size());
-        return fresh;
-    }
-    QString placeholder() { return lang(291) + reader->InchFactorString(); }
-    bool readoutsEmpty()
-    {
-        for (int i = 0; i < 3; ++i)
-            if (text1(i) != placeholder() || text2(i) != placeholder())
-                return false;
-        return true;
-    }
-    void fillReadouts()
-    {
-        for (size_t i = 0; i < 3; ++i) {
-            tmpl::PPForm::setBoxText(w().Text1[i], QStringLiteral("1"));
-            tmpl::PPForm::setBoxText(w().Text2[i], QStringLiteral("2"));
-        }
-    }
-    std::vector<Menu*> ticked(std::initializer_list<Menu*> menus)
-    {
-        std::vector<Menu*> out;
-        for (Menu* m : menus)
-            if (m->Checked())
-                out.push_back(m);
-        return out;
-    }
-    tmpl::CSSave* dialog()
-    {
-        for (forms::Form* f : forms::Forms())
-            if (auto* d = qobject_cast<tmpl::CSSave*>(f); d && d->isLoaded())
-                return d;
-        return nullptr;
-    }
-
-    ports::ScopedBus bus{std::make_unique<ports::ScriptedBackend>()};
-    com::Ref<Inspector> inspector;
-};
+using tmpl::test::LogAtBox;
+using pptest::PlanarPP;
+using pptest::recordedScan;
 
 TEST_F(PlanarPP, TheMenuTreeAfterLoad)
 {
@@ -369,7 +202,10 @@ TEST_F(PlanarPP, CustomScalesListedAndRemovedAtClose)
 TEST_F(PlanarPP, TheDacNoticeOnceAfterTheImageAndBeforeTheWindowShows)
 {
     for (int16_t flag : {1, 0, 2}) {
-        auto responder = std::make_shared<LogAtBox>([this] { return fw().callLog(); });
+        // What the control was told by then, and whether the window showed.
+        auto responder = std::make_shared<LogAtBox>([this] {
+            return fw().callLog() << (w().Visible() ? QStringLiteral("shown") : QStringLiteral("not shown"));
+        });
         const auto previous = forms::setMessageResponder(responder);
         set(u"HasActiveDac", flag);
         ASSERT_TRUE(openSaved());
@@ -386,7 +222,7 @@ TEST_F(PlanarPP, TheDacNoticeOnceAfterTheImageAndBeforeTheWindowShows)
             EXPECT_TRUE(box.systemModal());
             EXPECT_TRUE(responder->logAtBox.join(u'\n').contains(QStringLiteral("LoadImageData")));
             EXPECT_FALSE(responder->logAtBox.join(u'\n').contains(QStringLiteral("SetColors")));
-            EXPECT_FALSE(responder->windowShownAtBox);
+            EXPECT_EQ(responder->logAtBox.back(), QStringLiteral("not shown"));
             EXPECT_TRUE(w().Visible());
         }
         w().Unload();
@@ -649,6 +485,15 @@ TEST_F(PlanarPP, ColouringAndThePatternColour)
     EXPECT_EQ(ticked({w().mnuBlack, w().mnuGray}), std::vector<Menu*>{w().mnuBlack});
 }
 
+// The naming dialog while it is open.
+tmpl::CSSave* dialog()
+{
+    for (forms::Form* f : forms::Forms())
+        if (auto* d = qobject_cast<tmpl::CSSave*>(f); d && d->isLoaded())
+            return d;
+    return nullptr;
+}
+
 TEST_F(PlanarPP, SavingTheImportedScaleThroughTheNamingDialog)
 {
     // No custom scale: the first item waits, hidden, for the name.
@@ -738,11 +583,7 @@ TEST_F(PlanarPP, ImageProcessingOnAndOff)
 
     // Without traces Recover A-Scan stays hidden; without printers the print item is shown disabled.
     printers.clear();
-    vb::Array<float> pr(0, 50);
-    inspector->SaveDataFile(kFile, vb::Array<uint8_t>::of({'s', 'c', 'a', 'n'}), 4, {}, 0, pr);
-    reader = com::make<Reader>();
-    QString name = kFile;
-    ASSERT_TRUE(bool(reader->LoadFromFile(name)));
+    ASSERT_TRUE(openSaved(false, {QByteArray("scan"), QByteArray()}));
     w().mnuIP->click();
     EXPECT_FALSE(w().mnuRecoverAScan->Visible());
     EXPECT_TRUE(w().mnuPrintIP->Visible());

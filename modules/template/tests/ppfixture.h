@@ -13,6 +13,7 @@
 #include <com/dispatch.h>
 #include <forms/controls.h>
 #include <forms/menu.h>
+#include <forms/msgbox.h>
 #include <forms/testing.h>
 #include <outside/brantle06/classes.h>
 #include <outside/gastrow/classes.h>
@@ -27,6 +28,9 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
 
 namespace tmpl::test {
 
@@ -107,6 +111,25 @@ inline const com::ClassEntry kFakeReportEntry{"0b8f6d2e-91c4-4a7e-b3d5-2c6e8f1a9
                                                com::Threading::Apartment, "report stand-in",
                                                com::creator<FakeReport>, {}};
 
+// Answers every message box with OK and keeps what a probe of the window's
+// state gave at that moment (what the imaging control had been told, say).
+class LogAtBox : public forms::MessageResponder {
+public:
+    explicit LogAtBox(std::function<QStringList()> log) : log_(std::move(log)) {}
+    int messageBox(const forms::MessageBoxRequest& r) override
+    {
+        shown.push_back(r);
+        logAtBox = log_();
+        return forms::vbOK;
+    }
+    std::optional<QString> inputBox(const forms::MessageBoxRequest&) override { return std::nullopt; }
+    std::vector<forms::MessageBoxRequest> shown;
+    QStringList logAtBox;
+
+private:
+    std::function<QStringList()> log_;
+};
+
 const QString kPPFile = QStringLiteral("C:\\Sorvik 2006 Results\\Quolan\\PP000001.t06");
 
 // A recorded scan of a few ticks with traces, as block 1 of a data file.
@@ -136,6 +159,32 @@ protected:
     QString lang(int id) const;
     QString text1(int i) { return PPForm::boxText(w().Text1[size_t(i)]); }
     QString text2(int i) { return PPForm::boxText(w().Text2[size_t(i)]); }
+    // The six read-outs all at the placeholder (text 291 and the file's unit).
+    bool readoutsEmpty()
+    {
+        const QString cleared = lang(291) + reader->InchFactorString();
+        for (int i = 0; i < 3; ++i)
+            if (text1(i) != cleared || text2(i) != cleared)
+                return false;
+        return true;
+    }
+    // Every coordinate box "1", every projection box "2".
+    void fillReadouts()
+    {
+        for (size_t i = 0; i < 3; ++i) {
+            PPForm::setBoxText(w().Text1[i], QStringLiteral("1"));
+            PPForm::setBoxText(w().Text2[i], QStringLiteral("2"));
+        }
+    }
+    // Those of the menus that are ticked, in the order given.
+    static std::vector<forms::Menu*> ticked(std::initializer_list<forms::Menu*> menus)
+    {
+        std::vector<forms::Menu*> out;
+        for (forms::Menu* m : menus)
+            if (m->Checked())
+                out.push_back(m);
+        return out;
+    }
     int refreshes() { return vb::CInt(com::invoke(vb::Variant(w().Gastrow1.get()), u"RefreshCount", com::CallKind::Get)); }
     forms::Menu* menu(const QString& name) { return static_cast<forms::Menu*>(w().controlNamed(name)); }
     // The loaded form of that class (an information page the window opened), or null.

@@ -1,0 +1,34 @@
+// The planar report: the template's pages with the plate's lines (the base
+// first, no pipe radius), the view copied from the control's picture, Letter
+// as paper 1, and the 24-point graphics title; and the planar set-up page.
+#include "ppform_golith.h"
+#include "ppsetup_golith.h"
+
+namespace golith06 {
+
+tmpl::ReportStyle PPForm::reportStyle() const
+{
+    using Line = tmpl::ReportStyle::DataLine;
+    tmpl::ReportStyle style;
+    style.graphicsTitleSize = 24;
+    style.dataLeft = {{249, QStringLiteral("Base"), Line::Rounded},
+                      {250, QStringLiteral("WeldWidth"), Line::Rounded},
+                      {260, QStringLiteral("SkipNo"), Line::Half}};
+    style.dataRight = {{251, QStringLiteral("WeldThick"), Line::Rounded},
+                       {257, QStringLiteral("ScanIndex"), Line::Rounded},
+                       {307, QStringLiteral("ProbeAngle"), Line::Degrees}};
+    style.captureByCopy = true;
+    style.radiusLine = false;
+    style.letterAsTrue = false;
+    style.firstGeometryValue = QStringLiteral("Base");
+    return style;
+}
+
+std::unique_ptr<tmpl::PPInfoPage> PPForm::newPage(tmpl::PPPage page)
+{
+    if (page == tmpl::PPPage::Setup)
+        return std::make_unique<PPSetup>(module());
+    return tmpl::PPForm::newPage(page);
+}
+
+} // namespace golith06
