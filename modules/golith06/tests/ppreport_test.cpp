@@ -642,8 +642,7 @@ TEST_F(PlanarReport, ThePostProcessingPageAndItsResultTables)
             EXPECT_EQ(lines(page.filter(QStringLiteral("SelectCell")).mid(10)),
                       lines({"SelectCell(1, 1)", "SelectCell(1, 2)", "SelectCell(2, 1)"}));
             EXPECT_TRUE(page.contains(cell(293, "3")));
-            EXPECT_TRUE(page.contains("CellPicture(picture, 50, 49, 2)") ||
-                        !page.filter(QRegularExpression(QStringLiteral("^CellPicture\\(.*, 50, 49, 2\\)$"))).isEmpty());
+            EXPECT_EQ(page.filter(QRegularExpression(QStringLiteral("^CellPicture\\(.*, 50, 49, 2\\)$"))).size(), 3);
         }
         EXPECT_EQ(page.back(), "PrintOut(\"PDF\") = True");
     }
