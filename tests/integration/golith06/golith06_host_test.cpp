@@ -1,6 +1,6 @@
 // The planar module as the host shell finds and starts it: listed with its
 // title, description and icon; started on the simulated boards, the object
-// page, F8 on to the inspection data and the instrument's panel, its special
+// page (a name typed on the on-screen keyboard's Cyrillic layout), F8 on to the inspection data and the instrument's panel, its special
 // button on to the probe page, and F4 ending the module; the probe step
 // lists the stored probes, the set-up step refuses Next with a skip that
 // cannot be inspected and goes on with one that can, the coupling monitor
@@ -19,6 +19,7 @@
 #include "testsupport/libraries.h"
 #include "testsupport/pdf.h"
 #include <tests/integration/hostfixture.h>
+#include <tests/integration/onscreenkeyboard.h>
 
 #include <com/create.h>
 #include <com/dispatch.h>
@@ -29,6 +30,7 @@
 #include <ports/simulation.h>
 #include <system/folders.h>
 #include <system/paths.h>
+#include <system/keyboard.h>
 #include <system/setup.h>
 
 #include <QDir>
@@ -55,8 +57,16 @@ protected:
                                                            "ReportPrinter", "Marnix06", "Ruddick"}),
                   "");
     }
-    Golith06Host() { QDir(print::outputFolder()).removeRecursively(); }
-    ~Golith06Host() override { QDir(print::outputFolder()).removeRecursively(); }
+    Golith06Host()
+    {
+        QDir(print::outputFolder()).removeRecursively();
+        sys::setInstalledKeyboardLayouts({QStringLiteral("EN"), QStringLiteral("RU")});
+    }
+    ~Golith06Host() override
+    {
+        QDir(print::outputFolder()).removeRecursively();
+        sys::loadKeyboardLayouts(); // the machine's own again
+    }
 
     static forms::Form* visibleWindow(const QString& control)
     {
@@ -74,6 +84,7 @@ protected:
                                                     com::CallKind::Method, name)) != vb::False;
     }
     static constexpr auto kKey = u"Software\\Sorvik2006\\Planar";
+    const QString kInspectorName = QStringLiteral("Петров");
     const QString results = QStringLiteral("C:\\Sorvik 2006 Results\\Planar\\");
     com::Ref<com::IUnknown> probe;
 
@@ -110,6 +121,19 @@ protected:
         settle();
         forms::Form* page = shown(QStringLiteral("Describe the Object Under Test..."));
         ASSERT_NE(page, nullptr);
+        // The job typed, the inspector's name on the on-screen keyboard's Cyrillic layout.
+        forms::Control* box = page->controlNamed(QStringLiteral("EditBox1"));
+        forms::test::click(*box);
+        box->SetFocus();
+        forms::test::typeText(*page, QStringLiteral("Q-7"));
+        box = page->controlNamed(QStringLiteral("EditBox12"));
+        forms::test::click(*box);
+        box->SetFocus();
+        com::invoke(page->controlNamed(QStringLiteral("Hollin1")), u"SwitchLayout", com::CallKind::Method);
+        ASSERT_NO_FATAL_FAILURE(hosttest::typeOnScreen(*page, kInspectorName));
+        const vb::Variant font = com::invoke(box, u"Font", com::CallKind::Get);
+        EXPECT_EQ(vb::CInt(com::invoke(font, u"Charset", com::CallKind::Get)), 204);
+        EXPECT_EQ(qobject_cast<forms::TextBox*>(box)->Text(), kInspectorName);
         fkey(*page, 8);
         page = shown(QStringLiteral("Inspection Data"));
         ASSERT_NE(page, nullptr);
@@ -331,6 +355,9 @@ TEST_F(Golith06Host, TheOnLineWindowRecordsTheFlawAcrossTheWeldAndF12SavesTheSca
     QStringList names = reg::Key::open(reg::HKEY_LOCAL_MACHINE, kKey).valueNames();
     names.removeIf([](const QString& n) { return n.endsWith(u"_CS"); });
     EXPECT_EQ(names.size(), 37) << names.join(u' ').toStdString();
+    const reg::Key planarKey = reg::Key::open(reg::HKEY_LOCAL_MACHINE, kKey);
+    EXPECT_EQ(planarKey.readString(u"JobNo").value_or(""), QStringLiteral("Q-7"));
+    EXPECT_EQ(planarKey.readString(u"Inspector_CS").value_or(""), QStringLiteral("204"));
     EXPECT_FALSE(reg::Key::open(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Apps").readString(u"Golith06"));
     EXPECT_FALSE(readerTakes("Quolan06.Reader", saved));
     EXPECT_FALSE(readerTakes("Marnix06.Reader", saved));

@@ -9,6 +9,7 @@
 // whole report; then the same wizard without boards, and a refused file.
 #include "testsupport/buildfiles.h"
 #include "module_e2e.h"
+#include <tests/integration/onscreenkeyboard.h>
 
 #include "hostshell.h"
 #include "hostwindow.h"
@@ -148,34 +149,6 @@ protected:
     }
     static QString focused(forms::Form& f) { return f.ActiveControl() ? f.ActiveControl()->Name() : QString(); }
 
-    // Types on the page's on-screen keyboard, key by key, in its active layout.
-    static void typeOnScreen(forms::Form& page, const QString& text)
-    {
-        forms::Control* keyboard = page.controlNamed(QStringLiteral("Hollin1"));
-        ASSERT_NE(keyboard, nullptr);
-        const QString layout = vb::CStr(get(keyboard, u"Layout"));
-        const sys::KeyboardLayout* active = nullptr;
-        for (const sys::KeyboardLayout* l : sys::installedKeyboardLayouts())
-            if (l->language == layout)
-                active = l;
-        ASSERT_NE(active, nullptr) << layout.toStdString();
-        const std::u16string_view normal(active->normal), shifted(active->shifted);
-        const auto positions = sys::keyboardPositions();
-        for (QChar c : text) {
-            size_t at = normal.find(c.unicode());
-            bool shift = false;
-            if (at == std::u16string_view::npos) {
-                at = shifted.find(c.unicode());
-                shift = true;
-            }
-            ASSERT_NE(at, std::u16string_view::npos) << "no key for " << QString(c).toStdString();
-            if (shift)
-                let(keyboard, u"Shift", true);
-            const vb::Variant args[] = {int16_t(positions[at])};
-            com::invoke(keyboard, u"PressKey", com::CallKind::Method, args);
-        }
-    }
-
     // The save dialog's next appearance: the proposed name checked and taken.
     void answerSaveDialog(QString& proposed)
     {
@@ -251,7 +224,7 @@ forms::Form* ModuleEndToEnd::throughTheWizard(sorvikhost::HostShell& shell)
         << "a click in the box points the keyboard at it";
     com::invoke(keyboard, u"SwitchLayout", com::CallKind::Method);
     EXPECT_EQ(vb::CStr(get(keyboard, u"Layout")), QStringLiteral("RU"));
-    typeOnScreen(*obj, kInspectorName);
+    hosttest::typeOnScreen(*obj, kInspectorName);
     const vb::Variant font = get(name, u"Font");
     EXPECT_EQ(vb::CInt(com::invoke(font, u"Charset", com::CallKind::Get)), 204);
     EXPECT_EQ(qobject_cast<forms::TextBox*>(name)->Text(), kInspectorName);
