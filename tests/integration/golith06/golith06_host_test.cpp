@@ -68,6 +68,7 @@ protected:
         sys::loadKeyboardLayouts(); // the machine's own again
     }
 
+    // The shown window that has the control.
     static forms::Form* visibleWindow(const QString& control)
     {
         for (forms::Form* f : forms::Forms())
@@ -352,10 +353,10 @@ TEST_F(Golith06Host, TheOnLineWindowRecordsTheFlawAcrossTheWeldAndF12SavesTheSca
     EXPECT_FALSE(shell.module()) << "Exit ended the module";
     const QString saved = results + QStringLiteral("Q2000001.t06");
     EXPECT_EQ(versionWords(testsupport::readHostFile(sys::hostPath(saved))), std::make_pair(2, 1));
-    QStringList names = reg::Key::open(reg::HKEY_LOCAL_MACHINE, kKey).valueNames();
+    const reg::Key planarKey = reg::Key::open(reg::HKEY_LOCAL_MACHINE, kKey);
+    QStringList names = planarKey.valueNames();
     names.removeIf([](const QString& n) { return n.endsWith(u"_CS"); });
     EXPECT_EQ(names.size(), 37) << names.join(u' ').toStdString();
-    const reg::Key planarKey = reg::Key::open(reg::HKEY_LOCAL_MACHINE, kKey);
     EXPECT_EQ(planarKey.readString(u"JobNo").value_or(""), QStringLiteral("Q-7"));
     EXPECT_EQ(planarKey.readString(u"Inspector_CS").value_or(""), QStringLiteral("204"));
     EXPECT_FALSE(reg::Key::open(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Apps").readString(u"Golith06"));
@@ -366,10 +367,7 @@ TEST_F(Golith06Host, TheOnLineWindowRecordsTheFlawAcrossTheWeldAndF12SavesTheSca
     // The host opens the saved scan in the post-processing window on the planar control.
     ASSERT_TRUE(shell.open(results + QStringLiteral("Q2000001.t06")));
     settle();
-    forms::Form* window = nullptr;
-    for (forms::Form* f : forms::Forms())
-        if (f->isLoaded() && f->window()->isVisible() && f->controlNamed(QStringLiteral("mnuPrintWhole")))
-            window = f;
+    forms::Form* window = visibleWindow(QStringLiteral("mnuPrintWhole"));
     ASSERT_NE(window, nullptr);
     forms::Control* viewer = window->controlNamed(QStringLiteral("Fenwright1"));
     ASSERT_NE(viewer, nullptr);
