@@ -29,10 +29,13 @@ public slots:
     void Fenwright1_ProfileModeChanged();
     void Fenwright1_ViewChanged();
     void Fenwright1_PointsChanged();
+    // The control's print event: a page with the view it hands.
+    void Fenwright1_PrintPage(int32_t View, int16_t Flag, int32_t Width, int32_t Height, int32_t DC);
 
 protected:
     // The planar report (ppprint_golith.cpp) and set-up page.
     tmpl::ReportStyle reportStyle() const override;
+    tmpl::ViewPageStyle viewPageStyle() const override;
     std::unique_ptr<tmpl::PPInfoPage> newPage(tmpl::PPPage page) override;
     QString imagingProgId() const override;
     tmpl::ImagingCodes imagingCodes() const override;

@@ -1,6 +1,7 @@
 // The planar report: the template's pages with the plate's lines (the base
 // first, no pipe radius), the view copied from the control's picture, Letter
-// as paper 1, and the 24-point graphics title; and the planar set-up page.
+// as paper 1, the 24-point graphics and post-processing titles, and the view
+// page of the control's print event; and the planar set-up page.
 #include "ppform_golith.h"
 #include "ppsetup_golith.h"
 
@@ -11,6 +12,7 @@ tmpl::ReportStyle PPForm::reportStyle() const
     using Line = tmpl::ReportStyle::DataLine;
     tmpl::ReportStyle style;
     style.graphicsTitleSize = 24;
+    style.processingTitleSize = 24;
     style.dataLeft = {{249, QStringLiteral("Base"), Line::Rounded},
                       {250, QStringLiteral("WeldWidth"), Line::Rounded},
                       {260, QStringLiteral("SkipNo"), Line::Half}};
@@ -21,7 +23,20 @@ tmpl::ReportStyle PPForm::reportStyle() const
     style.radiusLine = false;
     style.letterAsTrue = false;
     style.firstGeometryValue = QStringLiteral("Base");
+    style.cellAlignAfterPoints = true;
     return style;
+}
+
+tmpl::ViewPageStyle PPForm::viewPageStyle() const
+{
+    tmpl::ViewPageStyle style;
+    style.refreshesMenuBar = false;
+    return style;
+}
+
+void PPForm::Fenwright1_PrintPage(int32_t View, int16_t Flag, int32_t Width, int32_t Height, int32_t DC)
+{
+    PrintViewPageFrom(View - 1, Flag != 0, tmpl::ViewSource{Width, Height, DC});
 }
 
 std::unique_ptr<tmpl::PPInfoPage> PPForm::newPage(tmpl::PPPage page)

@@ -1,8 +1,8 @@
 // The planar report and information pages of a stored inspection: the first
 // and second report pages operation by operation on A4 and Letter, their value
 // lines in millimetres and inches, the graphics page, the settings block, the
-// printer and paper menus, the pages of the View menu and the whole report as a
-// PDF on the "PDF" printer.
+// printer and paper menus, the pages of the View menu, the whole report as a
+// PDF on the "PDF" printer, and the post-processing, view and result pages.
 #include "planarpp.h"
 #include "ppsetup_golith.h"
 
@@ -20,6 +20,7 @@
 #include <testsupport/pdf.h>
 
 #include <QDir>
+#include <QRegularExpression>
 
 namespace golith06 {
 namespace {
@@ -590,5 +591,161 @@ TEST_F(PlanarReport, TheWholeReportIsAReadablePdf)
     EXPECT_EQ(testsupport::pdfPages(testsupport::onlyPdf()), 4);
 }
 
+
+// ---- the post-processing page, the view and result pages ---------------------
+
+// The last document the composer started.
+QStringList lastDocument(const QStringList& log)
+{
+    const qsizetype start = log.lastIndexOf(QStringLiteral("NewDocument"));
+    return start < 0 ? QStringList() : log.mid(start);
+}
+
+TEST_F(PlanarReport, ThePostProcessingPageAndItsResultTables)
+{
+    struct Case {
+        int points;
+        QStringList tables; // the result tables in order
+        int cells;          // cells filled
+        int pages;
+    };
+    const Case cases[] = {
+        {0, {}, 0, 1},
+        {1, {"AddTable(78; 70; 2)"}, 1, 2},
+        {2, {"AddTable(78; 70, 70; 2)"}, 2, 2},
+        {3, {"AddTable(78, 78; 70, 70; 2)"}, 3, 2},
+        {5, {"AddTable(78, 78, 78; 70, 70; 2)"}, 5, 2},
+        {6, {"AddTable(78, 78, 78; 70, 70; 2)"}, 6, 2},
+        {7, {"AddTable(78, 78, 78; 70, 70; 2)", "AddTable(78, 78; 70, 70; 2)"}, 7, 3},
+        {10, {"AddTable(78, 78, 78; 70, 70; 2)", "AddTable(78, 78; 70, 70; 2)"}, 10, 3},
+    };
+    set(u"MultiEcho", int16_t(1));
+    ASSERT_TRUE(openSaved());
+    w().mnuIP->click();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.points);
+        w().mnuClearAll->click();
+        while (fw().PointCount() < c.points)
+            w().mnuAddPoint->click();
+        w().mnuPrintIP->click();
+        const QStringList page = lastDocument(log());
+        EXPECT_EQ(page.mid(0, 3), (QStringList{"NewDocument", "SetPage(0, 25, 5, 15, 15)", "PageNumbers(\"\")"}));
+        EXPECT_EQ(page.filter(QRegularExpression(QStringLiteral("^AddTable\\(78"))), c.tables);
+        EXPECT_EQ(page.filter(QRegularExpression(QStringLiteral("^CellText\\(\"") + QRegularExpression::escape(lang(293))))
+                      .size(),
+                  c.cells);
+        EXPECT_EQ(page.count(QStringLiteral("NewPage")), c.pages - 1);
+        EXPECT_EQ(page.count("PrintText(\"Sorvik 2006 Inspection Report - Postprocessing Page\")"), c.pages);
+        EXPECT_EQ(doc().PageCount(), c.pages);
+        if (c.points == 3) {
+            // The cells row by row, the fourth left empty (after the views, read-out and data tables' ten).
+            EXPECT_EQ(lines(page.filter(QStringLiteral("SelectCell")).mid(10)),
+                      lines({"SelectCell(1, 1)", "SelectCell(1, 2)", "SelectCell(2, 1)"}));
+            EXPECT_TRUE(page.contains(cell(293, "3")));
+            EXPECT_EQ(page.filter(QRegularExpression(QStringLiteral("^CellPicture\\(.*, 50, 49, 2\\)$"))).size(), 3);
+        }
+        EXPECT_EQ(page.back(), "PrintOut(\"PDF\") = True");
+    }
+    // The page's own lines: the read-outs, the scan data at 8 pt, the notes, the closing lines.
+    const QStringList page = lastDocument(log());
+    EXPECT_TRUE(page.contains("Font.Size = 24"));
+    EXPECT_TRUE(page.contains("PrintText(" + q(w().Label6->Caption()) + ")"));
+    EXPECT_TRUE(page.contains("PrintText(" + q(w().Label1->Caption() + u' ' + w().Label5->Caption()) + ")"));
+    EXPECT_TRUE(page.contains(cell(249, "220 mm")));
+    EXPECT_TRUE(page.contains(cell(260, "1.5")));
+    EXPECT_TRUE(page.contains(line(128, " = " + lang(126))));
+    const qsizetype inspector = page.indexOf(line(253, "J. Doe"));
+    ASSERT_GE(inspector, 0);
+    EXPECT_EQ(page.mid(inspector + 1, 3), (QStringList{"NewLine", "NewLine", line(254)}));
+    EXPECT_TRUE(w().Enabled());
+
+    // Letter, and a printer that fails: one "Wendrith" box, the window usable.
+    w().mnuLetter->click();
+    currentPrinter = QStringLiteral("Nowhere");
+    harness.boxes().answer(forms::vbOK);
+    w().mnuPrintIP->click();
+    EXPECT_EQ(lastDocument(log())[1], "SetPage(1, 25, 5, 10, 15)");
+    ASSERT_EQ(harness.boxes().shown().size(), 1u);
+    EXPECT_EQ(harness.boxes().shown()[0].title, QStringLiteral("Wendrith"));
+    EXPECT_EQ(harness.boxes().shown()[0].prompt, lang(294));
+    EXPECT_TRUE(w().Enabled());
+    EXPECT_EQ(forms::Screen.MousePointer(), forms::vbDefault);
+}
+
+TEST_F(PlanarReport, ViewPagesFromTheControlsPrintEvent)
+{
+    ASSERT_TRUE(openSaved());
+    w().Show();
+    w().mnuIP->click();
+    // The view the control hands: w x h pixels from its own picture.
+    const auto printPage = [this](int32_t view, int16_t flag, int32_t width, int32_t height) {
+        int32_t vw = 0, vh = 0, dc = 0;
+        fw().PrintView(vw, vh, dc);
+        pw().Fenwright1_PrintPage(view, flag, width, height, dc);
+        return lastDocument(log());
+    };
+    struct Case {
+        int32_t view;
+        int width, height;
+        const char* size;
+        const char* scale;
+        int caption;
+    };
+    const Case cases[] = {
+        {2, 800, 200, "160, 40", "76", 301},
+        {2, 1000, 200, "170, 34", "65", 301},
+        {3, 400, 100, "160, 40", "152", 300},
+        {1, 400, 100, "170, 42", "160", 299},
+        {4, 400, 200, "150, 75", "143", 302},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.view << " " << c.width << "x" << c.height);
+        const QStringList page = printPage(c.view, 0, c.width, c.height);
+        EXPECT_EQ(page.mid(0, 3), (QStringList{"NewDocument", "SetPage(0, 25, 20, 20, 20)", "PageNumbers(\"\")"}));
+        EXPECT_TRUE(page.contains(line(297)));
+        EXPECT_TRUE(page.contains(QStringLiteral("CellPicture(%1x%2 px, %3, 2)").arg(c.width).arg(c.height).arg(c.size)))
+            << lines(page);
+        EXPECT_TRUE(page.contains(line(c.caption, QString::fromLatin1(c.scale) + " %)")));
+        EXPECT_EQ(page.contains("SelectCell(1, 2)"), c.view != 1) << "the strip beside all but the pattern";
+        EXPECT_EQ(page.contains("PrintText(" + q(w().Label6->Caption()) + ")"), c.view != 1) << "the note";
+        EXPECT_TRUE(page.contains(line(298)));
+        EXPECT_EQ(page.back(), "PrintOut(\"PDF\") = True");
+    }
+    // Flag: text 303 in place of the filtration level.
+    const QStringList flagged = printPage(3, -1, 400, 100);
+    EXPECT_TRUE(flagged.contains(line(303)));
+    EXPECT_FALSE(flagged.contains("PrintText(" + q(w().Label6->Caption()) + ")"));
+    // Nothing for the end view while End View is disabled, a view outside 1 to 4, or no size.
+    w().mnuZoomEnd->setEnabled(false);
+    const qsizetype before = log().size();
+    printPage(4, 0, 400, 200);
+    printPage(5, 0, 400, 200);
+    printPage(2, 0, 0, 0);
+    EXPECT_FALSE(log().mid(before).contains(QStringLiteral("NewDocument")));
+    EXPECT_EQ(forms::Screen.MousePointer(), forms::vbDefault);
+    EXPECT_TRUE(harness.boxes().shown().empty());
+}
+
+TEST_F(PlanarReport, TheResultPageOfTheControlsProcessingEvent)
+{
+    ASSERT_TRUE(openSaved());
+    w().mnuIP->click();
+    for (int i = 0; i < 3; ++i)
+        w().mnuAddPoint->click();
+    int16_t third = 2;
+    fw().PrintProcessing(third);
+    fw().raiseProcessingDone();
+    const QStringList page = lastDocument(log());
+    EXPECT_EQ(page.mid(0, 2), (QStringList{"NewDocument", "Align = 2"})) << "no page set-up";
+    EXPECT_TRUE(page.contains("Font.Size = 24"));
+    EXPECT_TRUE(page.contains(line(293, "3")));
+    EXPECT_TRUE(page.contains("PrintText(" + q(fw().ProcessingCaption()) + ")"));
+    EXPECT_TRUE(page.contains("PrintText(" + q(fw().ProcessingText()) + ")"));
+    EXPECT_FALSE(page.filter(QRegularExpression(QStringLiteral("^PrintPicture\\(.*, 50, 49, 2\\)$"))).isEmpty())
+        << lines(page);
+    EXPECT_EQ(page.mid(page.size() - 3, 2), (QStringList{"NewLine", "PrintText(" + q(pptest::kPlanarFile) + ")"}));
+    EXPECT_EQ(page.back(), "PrintOut(\"PDF\") = True");
+    EXPECT_TRUE(w().Enabled());
+}
 } // namespace
 } // namespace golith06

@@ -1,27 +1,36 @@
 // The planar module as the host shell finds and starts it: listed with its
 // title, description and icon; started on the simulated boards, the object
-// page, F8 on to the inspection data and the instrument's panel, its special
+// page (a name typed on the on-screen keyboard's Cyrillic layout), F8 on to the inspection data and the instrument's panel, its special
 // button on to the probe page, and F4 ending the module; the probe step
 // lists the stored probes, the set-up step refuses Next with a skip that
 // cannot be inspected and goes on with one that can, the coupling monitor
 // sounds the speaker while the couplant is lost, and the location monitor
 // follows; from there the swivel monitor and the on-line window, which
 // records the flaw of the simulated test block as the probe moves across the
-// weld and saves the scan with F12 under the module's prefix; the host opens
-// that scan in the post-processing window, where filtration and a length
-// measured with the control's keys reach the read-out frame.
+// weld and saves the scan with F12 under the module's prefix (above the weld
+// with the stopper on and its arrow keys taken); the host opens
+// that scan in the post-processing window (the other modules' Readers refuse
+// it), where filtration and a length measured with the control's keys reach
+// the read-out frame, two recovery points are added and the whole report,
+// the graphics page, the post-processing page and a view page reach the "PDF"
+// printer; and the planar Reader refuses the other modules' files.
 #include "testsupport/buildfiles.h"
+#include "testsupport/hostfiles.h"
 #include "testsupport/libraries.h"
+#include "testsupport/pdf.h"
 #include <tests/integration/hostfixture.h>
+#include <tests/integration/onscreenkeyboard.h>
 
 #include <com/create.h>
 #include <com/dispatch.h>
 #include <forms/controls.h>
 #include <forms/menu.h>
+#include <print/printers.h>
 #include <registry/key.h>
 #include <ports/simulation.h>
 #include <system/folders.h>
 #include <system/paths.h>
+#include <system/keyboard.h>
 #include <system/setup.h>
 
 #include <QDir>
@@ -45,8 +54,137 @@ protected:
         ASSERT_EQ(testsupport::registerInstalledLibraries({"Golith06", "Quolan06", "Dravik36", "Pirel35", "Graven",
                                                            "Tumbrel", "Yarrow", "Kestle35", "Brantle06", "Hollin",
                                                            "Chimet", "Corvex2006", "Fenwright", "Murrow", "Gastrow",
-                                                           "ReportPrinter"}),
+                                                           "ReportPrinter", "Marnix06", "Ruddick"}),
                   "");
+    }
+    Golith06Host()
+    {
+        QDir(print::outputFolder()).removeRecursively();
+        sys::setInstalledKeyboardLayouts({QStringLiteral("EN"), QStringLiteral("RU")});
+    }
+    ~Golith06Host() override
+    {
+        QDir(print::outputFolder()).removeRecursively();
+        sys::loadKeyboardLayouts(); // the machine's own again
+    }
+
+    // The shown window that has the control.
+    static forms::Form* visibleWindow(const QString& control)
+    {
+        for (forms::Form* f : forms::Forms())
+            if (f->isLoaded() && f->window()->isVisible() && f->controlNamed(control))
+                return f;
+        return nullptr;
+    }
+    static bool readerTakes(const char* progId, const QString& file)
+    {
+        auto reader = com::createInstance<com::IUnknown>(QString::fromLatin1(progId));
+        EXPECT_TRUE(reader) << progId;
+        vb::Variant name[] = {file};
+        return reader && vb::CBool(com::invokeByRef(com::qobjectOf(reader.get()), u"LoadFromFile",
+                                                    com::CallKind::Method, name)) != vb::False;
+    }
+    static constexpr auto kKey = u"Software\\Sorvik2006\\Planar";
+    const QString kInspectorName = QStringLiteral("Петров");
+    const QString results = QStringLiteral("C:\\Sorvik 2006 Results\\Planar\\");
+    com::Ref<com::IUnknown> probe;
+
+    void moveProbe(float x, float l)
+    {
+        const vb::Variant at[] = {x, l};
+        com::invoke(probe.get(), u"MoveTo", com::CallKind::Method, at);
+        forms::test::advance(60);
+        QCoreApplication::processEvents();
+    }
+    static void settle()
+    {
+        forms::test::advance(120);
+        QCoreApplication::processEvents();
+    }
+    // The planar values stored (the probe beside the weld or above it), the
+    // module started from the host and its wizard walked to the on-line window.
+    void walkToImaging(sorvikhost::HostShell& shell, const char* aboveWeld, forms::Form*& imaging)
+    {
+        reg::deleteTree(reg::HKEY_LOCAL_MACHINE, kKey);
+        QDir(sys::hostPath(results)).removeRecursively();
+        const std::pair<const char16_t*, const char*> params[] = {
+            {u"WeldThick", "20"}, {u"WeldWidth", "20"},     {u"SkipNo", "2"},          {u"ScanIndex", "1"},
+            {u"ProbeAngle", "45"}, {u"ProbeXValue", "13"}, {u"ProbeName", "PL-45"}, {u"ProbeDelay", "2"},
+            {u"AboveWeld", aboveWeld}};
+        reg::Key stored = reg::Key::create(reg::HKEY_LOCAL_MACHINE, kKey);
+        for (const auto& [name, value] : params)
+            stored.writeString(name, QString::fromLatin1(value));
+        probe = com::createInstance<com::IUnknown>(QStringLiteral("Corvex2006.Probe"));
+        ASSERT_TRUE(probe);
+        moveProbe(50, 100);
+
+        ASSERT_TRUE(shell.start(QStringLiteral("Golith06")));
+        settle();
+        forms::Form* page = shown(QStringLiteral("Describe the Object Under Test..."));
+        ASSERT_NE(page, nullptr);
+        // The job typed, the inspector's name on the on-screen keyboard's Cyrillic layout.
+        forms::Control* box = page->controlNamed(QStringLiteral("EditBox1"));
+        forms::test::click(*box);
+        box->SetFocus();
+        forms::test::typeText(*page, QStringLiteral("Q-7"));
+        box = page->controlNamed(QStringLiteral("EditBox12"));
+        forms::test::click(*box);
+        box->SetFocus();
+        com::invoke(page->controlNamed(QStringLiteral("Hollin1")), u"SwitchLayout", com::CallKind::Method);
+        ASSERT_NO_FATAL_FAILURE(hosttest::typeOnScreen(*page, kInspectorName));
+        const vb::Variant font = com::invoke(box, u"Font", com::CallKind::Get);
+        EXPECT_EQ(vb::CInt(com::invoke(font, u"Charset", com::CallKind::Get)), 204);
+        EXPECT_EQ(qobject_cast<forms::TextBox*>(box)->Text(), kInspectorName);
+        fkey(*page, 8);
+        page = shown(QStringLiteral("Inspection Data"));
+        ASSERT_NE(page, nullptr);
+        fkey(*page, 8);
+        forms::Form* large = panel();
+        ASSERT_NE(large, nullptr);
+        qobject_cast<forms::CommandButton*>(large->controlNamed(QStringLiteral("CmdTbs")))->click();
+        QCoreApplication::processEvents();
+        for (const char* step : {"Probe", "Inspection Setup", "Coupling Monitor"}) {
+            page = shown(QString::fromLatin1(step));
+            ASSERT_NE(page, nullptr) << step;
+            harness.boxes().answer(forms::vbYes); // storing the probe, if asked
+            fkey(*page, 8);
+            settle();
+        }
+        page = shown(QStringLiteral("Probe Location Monitor"));
+        ASSERT_NE(page, nullptr);
+        // The probe at 100 stands at the X-value from the weld reference line.
+        forms::test::click(*page->controlNamed(QStringLiteral("CmdButton1")));
+        QCoreApplication::processEvents();
+        fkey(*page, 8);
+        settle();
+        page = shown(QStringLiteral("Probe Sviweling Monitor"));
+        ASSERT_NE(page, nullptr) << "the swivel monitor";
+        fkey(*page, 8);
+        settle();
+        imaging = shown(QStringLiteral("Sorvik On-Line Imaging"));
+        ASSERT_NE(imaging, nullptr) << "the on-line window";
+    }
+    // F12 with the proposed name taken.
+    void saveWithF12(forms::Form& imaging)
+    {
+        harness.whenModal([](forms::Form& dialog) {
+            auto* name = qobject_cast<forms::TextBox*>(dialog.controlNamed(QStringLiteral("edt1152")));
+            ASSERT_NE(name, nullptr);
+            EXPECT_EQ(name->Text(), QStringLiteral("Q2000001.t06"));
+            forms::test::click(*dialog.controlNamed(QStringLiteral("cmdOK")));
+        });
+        fkey(imaging, 12);
+        EXPECT_EQ(harness.modalPending(), 0u);
+        EXPECT_TRUE(QFile::exists(sys::hostPath(results + QStringLiteral("Q2000001.t06"))));
+    }
+    // The two version words of a data file's head, unmasked with its length.
+    static std::pair<int, int> versionWords(const QByteArray& file)
+    {
+        if (file.size() < 20)
+            return {-1, -1};
+        const int32_t length = qFromLittleEndian<int32_t>(file.constData() + 4);
+        const uint32_t words = uint32_t(qFromLittleEndian<int32_t>(file.constData() + 16) ^ length);
+        return {int(words & 0xFFFF), int(words >> 16)};
     }
 };
 
@@ -186,64 +324,9 @@ TEST_F(Golith06Host, FromTheProbeStepThroughTheSetUpCheckAndTheCouplingAlarmToTh
 
 TEST_F(Golith06Host, TheOnLineWindowRecordsTheFlawAcrossTheWeldAndF12SavesTheScan)
 {
-    constexpr auto kKey = u"Software\\Sorvik2006\\Planar";
-    const QString results = QStringLiteral("C:\\Sorvik 2006 Results\\Planar\\");
-    reg::deleteTree(reg::HKEY_LOCAL_MACHINE, kKey);
-    QDir(sys::hostPath(results)).removeRecursively();
-    const std::pair<const char16_t*, const char*> params[] = {
-        {u"WeldThick", "20"}, {u"WeldWidth", "20"}, {u"SkipNo", "2"}, {u"ScanIndex", "1"},
-        {u"ProbeAngle", "45"}, {u"ProbeXValue", "13"}, {u"ProbeName", "PL-45"}, {u"ProbeDelay", "2"}};
-    reg::Key stored = reg::Key::create(reg::HKEY_LOCAL_MACHINE, kKey);
-    for (const auto& [name, value] : params)
-        stored.writeString(name, QString::fromLatin1(value));
-    auto probe = com::createInstance<com::IUnknown>(QStringLiteral("Corvex2006.Probe"));
-    ASSERT_TRUE(probe);
-    const auto moveProbe = [&](float x, float l) {
-        const vb::Variant at[] = {x, l};
-        com::invoke(probe.get(), u"MoveTo", com::CallKind::Method, at);
-        forms::test::advance(60);
-        QCoreApplication::processEvents();
-    };
-    const auto settle = [] {
-        forms::test::advance(120);
-        QCoreApplication::processEvents();
-    };
-    moveProbe(50, 100);
-
     sorvikhost::HostShell shell;
-    ASSERT_TRUE(shell.start(QStringLiteral("Golith06")));
-    settle();
-    forms::Form* page = shown(QStringLiteral("Describe the Object Under Test..."));
-    ASSERT_NE(page, nullptr);
-    fkey(*page, 8);
-    page = shown(QStringLiteral("Inspection Data"));
-    ASSERT_NE(page, nullptr);
-    fkey(*page, 8);
-    forms::Form* large = panel();
-    ASSERT_NE(large, nullptr);
-    qobject_cast<forms::CommandButton*>(large->controlNamed(QStringLiteral("CmdTbs")))->click();
-    QCoreApplication::processEvents();
-    for (const char* step : {"Probe", "Inspection Setup", "Coupling Monitor"}) {
-        page = shown(QString::fromLatin1(step));
-        ASSERT_NE(page, nullptr) << step;
-        harness.boxes().answer(forms::vbYes); // storing the probe, if asked
-        fkey(*page, 8);
-        settle();
-    }
-    page = shown(QStringLiteral("Probe Location Monitor"));
-    ASSERT_NE(page, nullptr);
-    // The probe at 100 stands at the X-value from the weld reference line.
-    forms::test::click(*page->controlNamed(QStringLiteral("CmdButton1")));
-    QCoreApplication::processEvents();
-    fkey(*page, 8);
-    settle();
-    page = shown(QStringLiteral("Probe Sviweling Monitor"));
-    ASSERT_NE(page, nullptr) << "the swivel monitor";
-    fkey(*page, 8);
-    settle();
-
-    forms::Form* imaging = shown(QStringLiteral("Sorvik On-Line Imaging"));
-    ASSERT_NE(imaging, nullptr) << "the on-line window";
+    forms::Form* imaging = nullptr;
+    ASSERT_NO_FATAL_FAILURE(walkToImaging(shell, "0", imaging));
     QObject* control = imaging->controlNamed(QStringLiteral("Fenwright1"));
     ASSERT_NE(control, nullptr);
     // The zero the location step handed to the Inspector as it closed.
@@ -260,27 +343,31 @@ TEST_F(Golith06Host, TheOnLineWindowRecordsTheFlawAcrossTheWeldAndF12SavesTheSca
     if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
         forms::test::grab(*imaging).save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("golith06-online.png")));
 
-    harness.whenModal([](forms::Form& dialog) {
-        auto* name = qobject_cast<forms::TextBox*>(dialog.controlNamed(QStringLiteral("edt1152")));
-        ASSERT_NE(name, nullptr);
-        EXPECT_EQ(name->Text(), QStringLiteral("Q2000001.t06"));
-        forms::test::click(*dialog.controlNamed(QStringLiteral("cmdOK")));
-    });
-    fkey(*imaging, 12);
-    EXPECT_EQ(harness.modalPending(), 0u);
-    EXPECT_TRUE(QFile::exists(sys::hostPath(results + QStringLiteral("Q2000001.t06"))));
+    saveWithF12(*imaging);
 
+    const auto ended = [&] {
+        return vb::CLng(com::invoke(com::qobjectOf(shell.notifier()), u"EndedCount", com::CallKind::Get));
+    };
     fkey(*imaging, 4);
     settle();
     EXPECT_FALSE(shell.module()) << "Exit ended the module";
+    const QString saved = results + QStringLiteral("Q2000001.t06");
+    EXPECT_EQ(versionWords(testsupport::readHostFile(sys::hostPath(saved))), std::make_pair(2, 1));
+    const reg::Key planarKey = reg::Key::open(reg::HKEY_LOCAL_MACHINE, kKey);
+    QStringList names = planarKey.valueNames();
+    names.removeIf([](const QString& n) { return n.endsWith(u"_CS"); });
+    EXPECT_EQ(names.size(), 37) << names.join(u' ').toStdString();
+    EXPECT_EQ(planarKey.readString(u"JobNo").value_or(""), QStringLiteral("Q-7"));
+    EXPECT_EQ(planarKey.readString(u"Inspector_CS").value_or(""), QStringLiteral("204"));
+    EXPECT_FALSE(reg::Key::open(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Apps").readString(u"Golith06"));
+    EXPECT_FALSE(readerTakes("Quolan06.Reader", saved));
+    EXPECT_FALSE(readerTakes("Marnix06.Reader", saved));
+    EXPECT_EQ(visibleWindow(QStringLiteral("mnuPrintWhole")), nullptr);
 
     // The host opens the saved scan in the post-processing window on the planar control.
     ASSERT_TRUE(shell.open(results + QStringLiteral("Q2000001.t06")));
     settle();
-    forms::Form* window = nullptr;
-    for (forms::Form* f : forms::Forms())
-        if (f->isLoaded() && f->window()->isVisible() && f->controlNamed(QStringLiteral("mnuPrintWhole")))
-            window = f;
+    forms::Form* window = visibleWindow(QStringLiteral("mnuPrintWhole"));
     ASSERT_NE(window, nullptr);
     forms::Control* viewer = window->controlNamed(QStringLiteral("Fenwright1"));
     ASSERT_NE(viewer, nullptr);
@@ -314,9 +401,93 @@ TEST_F(Golith06Host, TheOnLineWindowRecordsTheFlawAcrossTheWeldAndF12SavesTheSca
     EXPECT_EQ(text("Text1(1)"), placeholder) << "the other kinds untouched";
     if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
         forms::test::saveGrab(*window, QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("golith06-ppform.png")));
+
+    // Two recovery points, then the whole report, the graphics page, the
+    // post-processing page and the control's view page on the "PDF" printer.
+    menu("mnuAddPoint")->click();
+    menu("mnuAddPoint")->click();
+    EXPECT_EQ(vb::CInt(com::invoke(viewer, u"PointCount", com::CallKind::Get)), 2);
+    int pdfs = 0;
+    for (const char* item : {"mnuPrintWhole", "mnuPrintGraphics", "mnuPrintIP"}) {
+        menu(item)->click();
+        EXPECT_EQ(testsupport::pdfFiles().size(), ++pdfs) << item;
+    }
+    viewer->SetFocus();
+    forms::test::pressKey(*window, 'P', forms::vbCtrlMask);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(testsupport::pdfFiles().size(), ++pdfs) << "the view page";
+    EXPECT_TRUE(harness.boxes().shown().empty());
+    if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
+        for (const QString& pdf : testsupport::pdfFiles())
+            QFile::copy(print::outputFolder() + u'/' + pdf,
+                        QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("golith06-") + pdf));
+    const int endedBefore = ended();
     menu("mnuExit")->click();
     settle();
     EXPECT_FALSE(window->isLoaded());
+    EXPECT_EQ(ended(), endedBefore + 1) << "ModuleEnded";
+}
+
+TEST_F(Golith06Host, ThePlanarReaderRefusesTheOtherModulesFiles)
+{
+    const QString planar = sys::hostPath(results);
+    QDir(planar).removeRecursively();
+    QDir().mkpath(planar);
+    vb::Array<float> pr(0, 50);
+    pr(35) = 31;
+    for (const auto& [progId, file] : {std::pair{"Quolan06.Inspector", "C:\\Sorvik 2006 Results\\Quolan\\QL000078.t06"},
+                                       std::pair{"Marnix06.Inspector", "C:\\Sorvik 2006 Results\\Marnix\\MX000078.t06"}}) {
+        SCOPED_TRACE(progId);
+        auto inspector = com::createInstance<com::IUnknown>(QString::fromLatin1(progId));
+        ASSERT_TRUE(inspector);
+        com::invoke(com::qobjectOf(inspector.get()), u"Start", com::CallKind::Method);
+        settle();
+        const vb::Variant args[] = {QString::fromLatin1(file), vb::Array<uint8_t>::fromVector({1, 2, 3, 4}), int32_t(4),
+                                    vb::Array<uint8_t>::fromVector({9, 8}), int32_t(2), pr};
+        com::invoke(com::qobjectOf(inspector.get()), u"SaveDataFile", com::CallKind::Method, args);
+        com::invoke(com::qobjectOf(inspector.get()), u"CloseModule", com::CallKind::Method);
+        unloadForms();
+        ASSERT_TRUE(QFileInfo::exists(sys::hostPath(QString::fromLatin1(file))));
+        const size_t boxes = harness.boxes().shown().size();
+        EXPECT_FALSE(readerTakes("Golith06.Reader", QString::fromLatin1(file)));
+        EXPECT_EQ(visibleWindow(QStringLiteral("mnuPrintWhole")), nullptr) << "no window";
+        EXPECT_EQ(harness.boxes().shown().size(), boxes) << "no box";
+        EXPECT_TRUE(QDir(planar).entryList(QDir::Files).isEmpty()) << "no file made";
+    }
+}
+
+TEST_F(Golith06Host, AboveTheWeldTheStopperTakesTheArrowKeysAndTheScanKeepsTheOption)
+{
+    sorvikhost::HostShell shell;
+    forms::Form* imaging = nullptr;
+    ASSERT_NO_FATAL_FAILURE(walkToImaging(shell, "1", imaging));
+    QObject* stopper = imaging->controlNamed(QStringLiteral("Murrow1"));
+    ASSERT_NE(stopper, nullptr);
+    const auto stopping = [&] { return vb::CBool(com::invoke(stopper, u"Enabled", com::CallKind::Get)) != vb::False; };
+    vb::Variant zero[] = {0.0f};
+    com::invokeByRef(com::qobjectOf(shell.module().get()), u"GetCoordZero", com::CallKind::Method, zero);
+    const float lZero = vb::CSng(zero[0]);
+    moveProbe(100, lZero + 20);
+    EXPECT_FALSE(stopping()) << "beyond the X-value";
+    moveProbe(100, lZero + 5);
+    EXPECT_TRUE(stopping()) << "over the weld";
+    // The stopper's keys: the threshold up, the position on.
+    for (int code : {forms::vbKeyUp, forms::vbKeyUp, forms::vbKeyRight})
+        key(*imaging, code);
+    EXPECT_EQ(shown(QStringLiteral("Sorvik On-Line Imaging")), imaging) << "the arrows stay with the stopper";
+    for (float d = 2; d <= 12; d += 2)
+        moveProbe(100, lZero + d);
+    saveWithF12(*imaging);
+    fkey(*imaging, 4);
+    settle();
+    EXPECT_FALSE(shell.module());
+    auto reader = com::createInstance<com::IUnknown>(QStringLiteral("Golith06.Reader"));
+    ASSERT_TRUE(reader);
+    vb::Variant name[] = {results + QStringLiteral("Q2000001.t06")};
+    ASSERT_NE(vb::CBool(com::invokeByRef(com::qobjectOf(reader.get()), u"LoadFromFile", com::CallKind::Method, name)),
+              vb::False);
+    const vb::Variant above = com::invoke(com::qobjectOf(reader.get()), u"AboveWeld", com::CallKind::Get);
+    EXPECT_EQ(vb::CInt(com::invoke(above, u"Value", com::CallKind::Get)), 1);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 // whole report; then the same wizard without boards, and a refused file.
 #include "testsupport/buildfiles.h"
 #include "module_e2e.h"
+#include <tests/integration/onscreenkeyboard.h>
 
 #include "hostshell.h"
 #include "hostwindow.h"
@@ -220,7 +221,7 @@ forms::Form* ModuleEndToEnd::throughTheWizard(sorvikhost::HostShell& shell)
         << "a click in the box points the keyboard at it";
     com::invoke(keyboard, u"SwitchLayout", com::CallKind::Method);
     EXPECT_EQ(vb::CStr(get(keyboard, u"Layout")), QStringLiteral("RU"));
-    typeOnScreen(*obj, kInspectorName);
+    hosttest::typeOnScreen(*obj, kInspectorName);
     const vb::Variant font = get(name, u"Font");
     EXPECT_EQ(vb::CInt(com::invoke(font, u"Charset", com::CallKind::Get)), 204);
     EXPECT_EQ(qobject_cast<forms::TextBox*>(name)->Text(), kInspectorName);

@@ -1,0 +1,188 @@
+// What the operator waits for in the planar module, on the simulated
+// instrument with its libraries and the outside stand-ins registered as the
+// module finds them: Start up to the object page shown (at most 300 ms), one
+// acquisition tick of the on-line window (at most 2 ms of CPU), and a full
+// scan saved by the Inspector and opened again by the Reader up to the
+// post-processing window (at most 200 ms).
+#include "testsupport/buildfiles.h"
+#include "frmback_golith.h"
+#include "golith06.h"
+#include "inspform_golith.h"
+#include "ppform_golith.h"
+
+#include <tests/integration/instrument/e2e.h>
+
+#include <objform.h>
+
+#include <com/dispatch.h>
+#include <forms/form.h>
+#include <forms/testing.h>
+#include <forms/timer.h>
+#include <outside/corvex2006/interface/corvex2006.h>
+#include <outside/fenwright/scan.h>
+#include <registry/key.h>
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+using namespace golith06;
+
+// The instrument's libraries and the imaging and printing libraries the module places.
+void registerLibraries()
+{
+    const bool ok = e2e::registerInstrumentLibraries()
+                    && testsupport::registerLibraries(e2e::buildLibraryFolder(),
+                                                      {"Fenwright", "Murrow", "Corvex2006", "Brantle06", "Gastrow",
+                                                       "Hollin", "ReportPrinter"})
+                           .empty();
+    if (!ok) {
+        std::fprintf(stderr, "golith06_bench: the libraries could not be registered\n");
+        std::exit(1);
+    }
+}
+
+void BM_StartToTheObjectPage(benchmark::State& state)
+{
+    registerLibraries();
+    forms::test::Harness harness;
+    for (auto _ : state) {
+        state.PauseTiming();
+        reg::deleteTree(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot);
+        golithModule().resetContext();
+        golithModule().showWizard = ShowWizard;
+        auto inspector = com::make<Inspector>();
+        state.ResumeTiming();
+        inspector->Start();
+        // The wizard's start timer on the virtual clock, then the page.
+        bool shown = false;
+        for (int ms = 0; ms < 300 && !shown; ms += 20) {
+            forms::test::advance(20);
+            QCoreApplication::processEvents();
+            for (forms::Form* f : forms::Forms())
+                shown = shown || (qobject_cast<tmpl::ObjForm*>(f) && f->isLoaded() && f->Visible());
+        }
+        state.PauseTiming();
+        if (!shown) {
+            state.SkipWithError("Start did not show the object page");
+            break;
+        }
+        for (forms::Form* f : forms::Forms())
+            f->Unload();
+        QCoreApplication::processEvents();
+        golithModule().resetContext();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartToTheObjectPage)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+constexpr int kTimedTicks = 20;
+
+// The window recording with the probe beside the weld and every peak
+// searched: a scan of state.range(0) ticks, the last kTimedTicks timed.
+void BM_PlanarAcquisitionTick(benchmark::State& state)
+{
+    const int64_t untimed = state.range(0) - int64_t(state.max_iterations);
+    registerLibraries();
+    forms::test::Harness harness;
+    reg::deleteTree(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot);
+    golithModule().resetContext();
+    golithModule().showWizard = nullptr;
+    auto inspector = com::make<Inspector>();
+    inspector->Start();
+    inspector->param(u"MultiEcho")->setValue(int16_t(1));
+    inspector->param(u"WeldWidth")->setValue(20.0f);
+    inspector->SetCoordZero(87);
+    auto probe = com::createInstance<corvex2006::_Probe>(QString::fromLatin1(corvex2006::kProbeProgId));
+    probe->MoveTo(100, 87 + 20); // over the first leg, where the block's flaw answers
+
+    frmBack back;
+    back.Load();
+    back.startTimer()->setEnabled(false);
+    {
+        InspForm form;
+        form.m_background = &back;
+        form.Load();
+        form.m_appNotifier = back.notifier();
+        form.m_dravik = back.instrument();
+        form.AttachInspector(*inspector);
+        form.Show();
+        com::invoke(com::qobjectOf(form.Fenwright1.get()), u"PauseScan", com::CallKind::Method);
+        e2e::runFor(50); // the first traces arrive
+        for (int64_t i = 0; i < untimed; ++i)
+            form.Fenwright1_ScanTick();
+        for (auto _ : state)
+            form.Fenwright1_ScanTick();
+        form.Unload();
+    }
+    back.Unload();
+    golithModule().resetContext();
+}
+BENCHMARK(BM_PlanarAcquisitionTick)->Unit(benchmark::kMicrosecond)->Arg(2000)->Arg(20000)->Iterations(kTimedTicks);
+
+// A full scan: state.range(0) ticks of 400-point traces and 50 indications.
+fenwright::Scan planarScan(int ticks)
+{
+    fenwright::Scan scan;
+    scan.weld = {300, 20, 20, 40, 3, 0, 0};
+    for (int i = 0; i < ticks; ++i) {
+        fenwright::Tick t;
+        t.l = float(i % 100) / 5;
+        t.x = float(100 + i / 100);
+        t.noise = -1;
+        t.level = int16_t(i % 13);
+        t.trace.resize(400);
+        for (int k = 0; k < 400; ++k)
+            t.trace[size_t(k)] = int16_t(200 * std::exp(-std::pow((k - 150 - i % 40) / 6.0, 2)));
+        scan.ticks.push_back(std::move(t));
+    }
+    for (int i = 0; i < 50; ++i)
+        scan.indications.push_back({float(i % 20), float(100 + i % 2), float(5 + i % 10), int16_t(i % 13)});
+    return scan;
+}
+
+vb::Array<uint8_t> bytes(const QByteArray& block)
+{
+    return vb::Array<uint8_t>::fromVector(std::vector<uint8_t>(block.begin(), block.end()));
+}
+
+void BM_SaveAndOpenAPlanarScan(benchmark::State& state)
+{
+    registerLibraries();
+    forms::test::Harness harness;
+    reg::deleteTree(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot);
+    golithModule().resetContext();
+    golithModule().showWizard = nullptr;
+    UsePlanarPostProcessing(golithModule());
+    auto inspector = com::make<Inspector>();
+    inspector->Start();
+    const fenwright::Scan scan = planarScan(int(state.range(0)));
+    const QByteArray image = fenwright::imageBlock(scan), defects = fenwright::defectBlock(scan);
+    const vb::Array<uint8_t> imageBytes = bytes(image), defectBytes = bytes(defects);
+    vb::Array<float> pr(0, 50);
+    const QString file = QStringLiteral("C:\\Sorvik 2006 Results\\Planar\\Q2000001.t06");
+    for (auto _ : state) {
+        inspector->SaveDataFile(file, imageBytes, int32_t(image.size()), defectBytes, int32_t(defects.size()), pr);
+        auto reader = com::make<Reader>();
+        QString name = file;
+        if (!reader->LoadFromFile(name) || !tmpl::PostProcessingWindow(golithModule())) {
+            state.SkipWithError("the stored scan did not open in the post-processing window");
+            break;
+        }
+        state.PauseTiming();
+        for (forms::Form* f : forms::Forms())
+            f->Unload();
+        golithModule().postProcessingWindow.reset();
+        QCoreApplication::processEvents();
+        reader.reset();
+        state.ResumeTiming();
+    }
+    golithModule().resetContext();
+}
+BENCHMARK(BM_SaveAndOpenAPlanarScan)->Unit(benchmark::kMillisecond)->Arg(200)->Arg(2000);
+
+} // namespace
