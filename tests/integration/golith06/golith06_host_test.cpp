@@ -19,7 +19,6 @@
 #include "testsupport/libraries.h"
 #include "testsupport/pdf.h"
 #include <tests/integration/hostfixture.h>
-#include <tests/integration/onscreenkeyboard.h>
 
 #include <com/create.h>
 #include <com/dispatch.h>

@@ -9,7 +9,6 @@
 // whole report; then the same wizard without boards, and a refused file.
 #include "testsupport/buildfiles.h"
 #include "module_e2e.h"
-#include <tests/integration/onscreenkeyboard.h>
 
 #include "hostshell.h"
 #include "hostwindow.h"
