@@ -35,11 +35,7 @@ void PPForm::design()
 void PPForm::SetCaptions()
 {
     tmpl::PPForm::SetCaptions();
-    // Fixed captions, not from the language library.
-    mnuIP->setCaption(QStringLiteral("Sorvik Image Processing"));
-    mnuColoring->setCaption(QStringLiteral("Coloring"));
-    for (int i = 0; i < 12; ++i)
-        mnuAFLevel[size_t(i)]->setCaption(QStringLiteral("> %1 dB").arg(12 - 2 * i));
+    SetFixedImagingCaptions();
 }
 
 void PPForm::InitReader(tmpl::Reader& TheReader)

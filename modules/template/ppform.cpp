@@ -99,6 +99,7 @@ void PPForm::design()
     mnuPrintNormal = menu("mnuPrintNormal", "Print", mnuFile);
     mnuPrintWhole = menu("mnuPrintWhole", "Whole Report", mnuPrintNormal, &PPForm::mnuPrintWhole_Click);
     mnuPrintGraphics = menu("mnuPrintGraphics", "Graphics Only", mnuPrintNormal, &PPForm::mnuPrintGraphics_Click);
+    designPrintItems();
     mnuPrintIP = menu("mnuPrintIP", "Print", mnuFile, &PPForm::mnuPrintIP_Click);
     mnuPrintIP->setVisible(false);
     mnuSep = menu("mnuSep", "-", mnuFile);
@@ -170,6 +171,7 @@ void PPForm::design()
     mnuProfOff = menu("mnuProfOff", "Profiling Off", mnuProfile, &PPForm::mnuProfOff_Click);
     mnuProfOff->setChecked(true);
 
+    designModuleMenus();
     mnuRecoverAScan = menu("mnuRecoverAScan", "Recover A-Scan", nullptr);
     mnuRecoverAScan->setVisible(false);
     mnuAddPoint = menu("mnuAddPoint", "Add Point", mnuRecoverAScan, &PPForm::mnuAddPoint_Click);
@@ -256,6 +258,14 @@ void PPForm::InitPrinters()
     mnuPrintNormal->setVisible(true);
     mnuPrintIP->setVisible(false);
     PPWindow::InitPrinters();
+}
+
+void PPForm::SetFixedImagingCaptions()
+{
+    mnuIP->setCaption(QStringLiteral("Sorvik Image Processing"));
+    mnuColoring->setCaption(QStringLiteral("Coloring"));
+    for (int i = 0; i < 12; ++i)
+        mnuAFLevel[size_t(i)]->setCaption(QStringLiteral("> %1 dB").arg(12 - 2 * i));
 }
 
 void PPForm::SetCaptions()
@@ -353,11 +363,11 @@ void PPForm::ApplyColoring()
 
     const ModuleContext& ctx = m_module.context();
     const QString c = m_reader->Coloring()->text().toLower();
-    if (c == LangString(ctx, 198)) {
+    if (coloringIs(c, LangString(ctx, 198))) {
         mnuColDefault->setChecked(true);
-    } else if (c == LangString(ctx, 200)) {
+    } else if (coloringIs(c, LangString(ctx, 200))) {
         mnuColGray->setChecked(true);
-    } else if (c == LangString(ctx, 199)) {
+    } else if (coloringIs(c, LangString(ctx, 199))) {
         mnuColThermal->setChecked(true);
     } else {
         for (forms::Control* e : custom) {

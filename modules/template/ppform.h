@@ -232,6 +232,13 @@ protected:
     virtual QString imagingName() const { return QStringLiteral("Fenwright1"); }
     // What the image commands call on it, and with which codes.
     virtual ImagingCodes imagingCodes() const { return {}; }
+    // Menus of a module's own: print items after Graphics Only, and menus of
+    // the bar before Recover A-Scan (the template has none).
+    virtual void designPrintItems() {}
+    virtual void designModuleMenus() {}
+    // Whether the lower-cased Coloring names a built-in scale's text (the
+    // template's: the text as the library spells it).
+    virtual bool coloringIs(const QString& coloring, const QString& text) const { return coloring == text; }
     // InitReader shows the DAC notice for images normalised to the DAC.
     virtual bool ShowsDacNotice() const { return true; }
     // Whether the window has the real-shape side view item, and Add Point a
@@ -259,6 +266,9 @@ protected:
     void InitPrinters() override;
     // The menus' and the frame's captions from the language library.
     virtual void SetCaptions();
+    // Fixed captions of a module whose library has other texts there: Sorvik
+    // Image Processing, Coloring and the twelve levels "> 12 dB" … "> -10 dB".
+    void SetFixedImagingCaptions();
     // The six read-outs: text 291 directly followed by the file's unit.
     void ClearReadouts();
     // One row of them: the coordinate (Text1) and the projection (Text2).

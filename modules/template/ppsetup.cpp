@@ -188,6 +188,22 @@ void PPSetup::ChkDac_Click()
     ChkDac->setValue(m_dac);
 }
 
+forms::PictureBox* PPSetup::designRootOption()
+{
+    forms::Label* root = Label1->add(0);
+    root->setCaption(QStringLiteral("Root"));
+    root->setBackStyle(0);
+    root->setForeColor(kNavyText);
+    root->setFont(chkMulti->Font());
+    root->setAlignment(forms::vbCenter);
+    root->Move(4545, 3465, 2040, 255);
+    auto* picture = add<forms::PictureBox>(QStringLiteral("Picture1"));
+    picture->setBackColor(gdi::RGB(255, 255, 255));
+    picture->setScaleMode(forms::vbPixels);
+    picture->Move(4515, 3720, 2070, 1140);
+    return picture;
+}
+
 } // namespace tmpl
 
 #include "moc_ppsetup.cpp"

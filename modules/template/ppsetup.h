@@ -44,6 +44,9 @@ protected:
     void Form_Load() override;
     void Form_Resize() override;
     virtual void SetCaptions();
+    // Where the pipe radius stands, the root option of a module that has one:
+    // its caption Label1(0) "Root" and the picture box Picture1 beneath it.
+    forms::PictureBox* designRootOption();
 
     // ---- override points
     // A hidden button with the Cancel role (Command2) closes the page on

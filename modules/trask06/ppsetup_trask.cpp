@@ -1,11 +1,9 @@
 #include "ppsetup_trask.h"
 
-#include <pagelook.h>
 #include <reader.h>
 
 #include <forms/controls.h>
 #include <forms/picturebox.h>
-#include <gdi/color.h>
 
 #include <QPainter>
 
@@ -37,17 +35,7 @@ QImage PPSetup::RootPicture(int16_t root)
 void PPSetup::design()
 {
     tmpl::PPSetup::design();
-    forms::Label* root = Label1->add(0);
-    root->setCaption(QStringLiteral("Root"));
-    root->setBackStyle(0);
-    root->setForeColor(tmpl::kNavyText);
-    root->setFont(chkMulti->Font());
-    root->setAlignment(forms::vbCenter);
-    root->Move(4545, 3465, 2040, 255);
-    Picture1 = add<forms::PictureBox>(QStringLiteral("Picture1"));
-    Picture1->setBackColor(gdi::RGB(255, 255, 255));
-    Picture1->setScaleMode(forms::vbPixels);
-    Picture1->Move(4515, 3720, 2070, 1140);
+    Picture1 = designRootOption();
     Picture1->setPicture(RootPicture(0));
     chkAbove->setCaption(QStringLiteral("Scan Above Top of Weld"));
 }

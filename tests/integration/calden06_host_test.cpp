@@ -6,12 +6,15 @@
 // ending the module; then, with a stored weld, the on-line window records the
 // test block's echoes as the probe moves across the weld, F6 and a pass keep
 // a raw B-scan, F12 saves the scan under the module's prefix and the Reader
-// opens it again.
+// opens it again: image processing, a filtration level, a measurement, the
+// B-scan view with its A-scan, and Exit twice.
 #include "testsupport/buildfiles.h"
 #include "hostfixture.h"
 #include "testsupport/libraries.h"
 
 #include <com/dispatch.h>
+#include <forms/controls.h>
+#include <forms/menu.h>
 #include <registry/key.h>
 #include <system/paths.h>
 #include <system/setup.h>
@@ -34,7 +37,8 @@ protected:
                         .isEmpty());
         ASSERT_EQ(testsupport::registerInstalledLibraries({"Calden06", "Dravik36", "Pirel35", "Graven", "Tumbrel",
                                                            "Yarrow", "Kestle35", "Brantle06", "Hollin", "Chimet",
-                                                           "Corvex2006", "Drossel", "Murrow"}),
+                                                           "Corvex2006", "Drossel", "Murrow", "Gastrow",
+                                                           "ReportPrinter"}),
                   "");
     }
     static void grab(forms::Form& form, const char* name)
@@ -101,7 +105,7 @@ TEST_F(Calden06Host, FromTheObjectPageThroughTheWizardToThePreSetupAndOut)
     EXPECT_TRUE(shell.window().Visible()) << "the host's list returns";
 }
 
-TEST_F(Calden06Host, TheOnLineWindowRecordsTheWeldKeepsARawBScanAndF12SavesTheScan)
+TEST_F(Calden06Host, TheOnLineWindowRecordsTheWeldKeepsARawBScanAndF12SavesTheScanForPostProcessing)
 {
     constexpr auto kKey = u"Software\\Sorvik2006\\Expert";
     const QString results = QStringLiteral("C:\\Sorvik 2006 Results\\Expert\\");
@@ -200,13 +204,67 @@ TEST_F(Calden06Host, TheOnLineWindowRecordsTheWeldKeepsARawBScanAndF12SavesTheSc
     settle();
     EXPECT_FALSE(shell.module()) << "Exit ended the module";
 
-    ASSERT_TRUE(readerLoads("Calden06.Reader", file)) << "the Reader opens the scan";
-    QObject* reopened = nullptr;
+    // The saved scan opened through the module's Reader, held as a host holds it (the module is
+    // not in the host's list of Readers): image processing, a filtration level, a length
+    // measurement by two clicks, the stored B-scan and its A-scan.
+    auto reader = com::createInstance<com::IUnknown>(QStringLiteral("Calden06.Reader"));
+    ASSERT_TRUE(reader);
+    vb::Variant name[] = {file};
+    ASSERT_TRUE(vb::CBool(com::invokeByRef(com::qobjectOf(reader.get()), u"LoadFromFile", com::CallKind::Method, name)))
+        << "the Reader opens the scan";
+    settle();
+    forms::Form* window = nullptr;
     for (forms::Form* f : forms::Forms())
-        if (f->isLoaded() && f->controlNamed(QStringLiteral("Drossel1")))
-            reopened = f->controlNamed(QStringLiteral("Drossel1"));
-    ASSERT_NE(reopened, nullptr);
-    EXPECT_EQ(vb::CInt(com::invoke(reopened, u"StoredBScanCount", com::CallKind::Get)), 1) << "with its raw B-scan";
+        if (f->isLoaded() && f->Visible() && f->controlNamed(QStringLiteral("mnuBScan")))
+            window = f;
+    ASSERT_NE(window, nullptr) << "the post-processing window";
+    forms::Control* view = window->controlNamed(QStringLiteral("Fenwright1"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(vb::CInt(com::invoke(view, u"StoredBScanCount", com::CallKind::Get)), 1) << "with its raw B-scan";
+    const auto named = [&](const char* name, int index = -1) -> forms::Control* {
+        for (forms::Control* c : window->Controls())
+            if (c->Name() == QLatin1String(name) && c->Index() == index)
+                return c;
+        return nullptr;
+    };
+    const auto choose = [&](const char* name, int index = -1) {
+        auto* item = qobject_cast<forms::Menu*>(named(name, index));
+        ASSERT_NE(item, nullptr) << name;
+        ASSERT_TRUE(item->Visible() && item->Enabled()) << name;
+        item->click();
+        QCoreApplication::processEvents();
+    };
+    const auto caption = [&](const char* name) { return qobject_cast<forms::Label*>(named(name))->Caption(); };
+    grab(*window, "calden06-pp.png");
+
+    choose("mnuIP");
+    choose("mnuAF4");
+    EXPECT_EQ(vb::CInt(com::invoke(view, u"FiltrationLevel", com::CallKind::Get)), 3);
+    EXPECT_EQ(caption("Label6"), QStringLiteral("Filtration Level: >6 dB"));
+    choose("mnuMeasureLength");
+    const QPoint from(view->widget()->width() / 3, view->widget()->height() / 4);
+    const QPoint to(view->widget()->width() / 2, view->widget()->height() / 4);
+    forms::test::mouseDown(*view, from);
+    forms::test::mouseUp(*view, from);
+    forms::test::mouseDown(*view, to);
+    forms::test::mouseUp(*view, to);
+    QCoreApplication::processEvents();
+    const QString length =
+        vb::CStr(com::invoke(window->controlNamed(QStringLiteral("Text1(0)")), u"Text", com::CallKind::Get));
+    EXPECT_TRUE(length.endsWith(QStringLiteral(" mm")) && !length.startsWith(u'-')) << length.toStdString();
+    grab(*window, "calden06-ip.png");
+
+    choose("mnuBScanL", 0);
+    EXPECT_TRUE(named("Frame4")->Visible()) << "the B-scan view";
+    choose("mnuAScan");
+    EXPECT_TRUE(vb::CBool(com::invoke(view, u"AScanShown", com::CallKind::Get))) << "its A-scan";
+    grab(*window, "calden06-bscan.png");
+
+    choose("mnuExit");
+    EXPECT_TRUE(named("Frame2")->Visible()) << "back to image processing";
+    choose("mnuExit");
+    settle();
+    EXPECT_FALSE(window->isLoaded()) << "the second Exit closes the window";
 }
 
 } // namespace

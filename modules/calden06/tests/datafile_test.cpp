@@ -9,7 +9,10 @@
 #include "ppform_calden.h"
 
 #include <datafile.h>
+#include <outside/brantle06/classes.h>
 #include <outside/drossel/classes.h>
+#include <outside/gastrow/classes.h>
+#include <outside/hollin/classes.h>
 #include <palettes.h>
 
 #include <com/create.h>
@@ -140,7 +143,11 @@ TEST_F(ExpertFile, EveryValueComesBackIntoTheWindowsControl)
     for (int i = 0; i <= 50; ++i)
         pr(i) = float(i) * 1.5f;
     save();
-    com::ClassRegistration registration(drossel::kClasses[0]);
+    std::vector<com::ClassRegistration> registrations;
+    for (const com::ClassEntry* e : {&drossel::kClasses[0], &gastrow::kClasses[0], &hollin::kClasses[0]})
+        registrations.emplace_back(*e);
+    for (const com::ClassEntry& e : brantle06::kClasses)
+        registrations.emplace_back(e);
     forms::test::Harness harness;
     UseExpertPostProcessing(caldenModule());
     auto reader = com::make<Reader>();
@@ -156,7 +163,7 @@ TEST_F(ExpertFile, EveryValueComesBackIntoTheWindowsControl)
     auto* window = qobject_cast<PPForm*>(caldenModule().postProcessingWindow.get());
     ASSERT_TRUE(window);
     EXPECT_EQ(window->StatusBar1->SimpleText(), QStringLiteral("EX000001.t06"));
-    const QString log = com::invoke(window->Drossel1.get(), QStringLiteral("CallLog"), com::CallKind::Get).toString();
+    const QString log = com::invoke(window->Fenwright1.get(), QStringLiteral("CallLog"), com::CallKind::Get).toString();
     EXPECT_TRUE(log.contains(u"LoadImageData 3")) << log.toStdString();
     EXPECT_TRUE(log.contains(u"LoadDefectData 2")) << log.toStdString();
     reader->CloseModule();
