@@ -11,7 +11,8 @@
 
 #include <tests/integration/instrument/e2e.h>
 
-#include <objform.h>
+#include "bench/startpage.h"
+
 
 #include <forms/form.h>
 #include <forms/testing.h>
@@ -96,38 +97,7 @@ BENCHMARK(BM_SaveAndOpenANozzleScan)->Unit(benchmark::kMillisecond)->Arg(200);
 
 void BM_StartToTheObjectPage(benchmark::State& state)
 {
-    if (!e2e::registerInstrumentLibraries()) {
-        std::fprintf(stderr, "trask06 file_bench: the instrument libraries could not be registered\n");
-        std::exit(1);
-    }
-    forms::test::Harness harness;
-    for (auto _ : state) {
-        state.PauseTiming();
-        reg::deleteTree(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot);
-        traskModule().resetContext();
-        traskModule().showWizard = ShowWizard;
-        auto inspector = com::make<Inspector>();
-        state.ResumeTiming();
-        inspector->Start();
-        // The wizard's start timer on the virtual clock, then the page.
-        bool shown = false;
-        for (int ms = 0; ms < 300 && !shown; ms += 20) {
-            forms::test::advance(20);
-            QCoreApplication::processEvents();
-            for (forms::Form* f : forms::Forms())
-                shown = shown || (qobject_cast<tmpl::ObjForm*>(f) && f->isLoaded() && f->Visible());
-        }
-        state.PauseTiming();
-        if (!shown) {
-            state.SkipWithError("Start did not show the object page");
-            break;
-        }
-        for (forms::Form* f : forms::Forms())
-            f->Unload();
-        QCoreApplication::processEvents();
-        traskModule().resetContext();
-        state.ResumeTiming();
-    }
+    tmpl::bench::startToObjectPage<Inspector>(state, traskModule(), ShowWizard);
 }
 BENCHMARK(BM_StartToTheObjectPage)->Unit(benchmark::kMillisecond)->Iterations(5);
 
