@@ -1,10 +1,8 @@
 #include "ppform_vendal.h"
 
 #include "colorscale.h"
-#include "frmcolor.h"
 #include "inspform_vendal.h"
 #include "vendal.h"
-#include "views.h"
 
 #include <latebound.h>
 #include <module1.h>
@@ -107,19 +105,9 @@ std::span<const PPForm::MenuRow> PPForm::menuTree()
     return kMenus;
 }
 
-PPForm::PPForm(tmpl::Module& module) : tmpl::PPWindow(module) {}
+PPForm::PPForm(tmpl::Module& module) : PostWindow(module) {}
 
 PPForm::~PPForm() = default;
-
-Vendal06Module& PPForm::vendal() const
-{
-    return static_cast<Vendal06Module&>(m_module);
-}
-
-QString PPForm::langText(int id) const
-{
-    return tmpl::LangString(m_module.context(), id);
-}
 
 QObject* PPForm::map() const
 {
@@ -230,56 +218,19 @@ void PPForm::design()
 
 void PPForm::Form_Load()
 {
-    vendal().vendal().ActivePPForm = this;
-    makeReport();
     Frame2->setVisible(false);
-    const double px = forms::Screen.TwipsPerPixelX();
-    const double py = forms::Screen.TwipsPerPixelY();
-    Move((forms::Screen.Width() - 640 * px) / 2, 0, 640 * px, 480 * py);
-    InitPrinters();
-    Picture1->Move(Picture1->Left(), Picture1->Top(), 4995, 6000);
+    openWindow();
     SetCaptions();
-}
-
-void PPForm::InitPrinters()
-{
-    mnuPrintTo->setVisible(true);
-    mnuPrintNormal->setVisible(true);
-    mnuPrintIP->setVisible(false);
-    tmpl::PPWindow::InitPrinters();
-    if (m_printersPresent)
-        mnuPrintNormal->setEnabled(true);
 }
 
 void PPForm::SetCaptions()
 {
     Frame2->setCaption(langText(205));
-    for (const auto& [m, id] : {std::pair{mnuPrintTo, 207}, std::pair{mnuSep1, 414}, std::pair{mnuA4, 208},
-                                std::pair{mnuLetter, 209}})
-        m->setCaption(langText(id));
+    std::vector<std::pair<forms::Menu*, int>> items;
     for (const MenuRow& row : kMenus)
         if (row.text != 0)
-            (this->*row.item)->setCaption(langText(row.text));
-}
-
-std::unique_ptr<tmpl::PPInfoPage> PPForm::newPage(tmpl::PPPage page)
-{
-    return NewInfoPage(m_module, page);
-}
-
-QString PPForm::unit() const
-{
-    return m_reader ? m_reader->InchFactorString() : QStringLiteral("mm");
-}
-
-bool PPForm::metric() const
-{
-    return unit() == u"mm";
-}
-
-bool PPForm::DataLoaded() const
-{
-    return vendal().vendal().ImageDataLoaded == vb::True;
+            items.emplace_back(this->*row.item, row.text);
+    applyCaptions(items);
 }
 
 // ---------------------------------------------------------------- the file
@@ -432,22 +383,10 @@ void PPForm::mnuColGray_Click()
 
 void PPForm::mnuColCustom_Click()
 {
-    Vendal06Context& c = vendal().vendal();
-    c.CurrentColorScale = Lornet1;
-    {
-        frmColor dialog(vendal());
-        dialog.Show(forms::vbModal);
-    }
-    c.CurrentColorScale = nullptr;
-    DrawBar();
+    customiseScale(Lornet1, [this] { DrawBar(); });
 }
 
 // ---------------------------------------------------------------- image processing
-
-QString PPForm::readout(double value) const
-{
-    return vb::CStr(vb::Round(value, RoundConst)) + u' ' + unit();
-}
 
 void PPForm::clearReadout(size_t k)
 {
@@ -669,20 +608,6 @@ void PPForm::mnuShwRlShp_Click()
     const int32_t w = int32_t(vb::Round(forms::Screen.Width() / (2 * forms::Screen.TwipsPerPixelX())));
     const int32_t h = int32_t(vb::Round(forms::Screen.Height() / (2 * forms::Screen.TwipsPerPixelY())));
     mapCall(u"ShowRealShape", {w, h, int32_t(tarrant::ShapeCentred)});
-}
-
-// ---------------------------------------------------------------- stored-data views and Exit
-
-void PPForm::mnuObject_Click() { ShowInfoPage(tmpl::PPPage::Object); }
-void PPForm::mnuData_Click() { ShowInfoPage(tmpl::PPPage::InspData); }
-void PPForm::mnuInstrument_Click() { ShowInfoPage(tmpl::PPPage::Instrument); }
-void PPForm::mnuProbe_Click() { ShowInfoPage(tmpl::PPPage::Probe); }
-void PPForm::mnuSorvikData_Click() { ShowInfoPage(tmpl::PPPage::Setup); }
-
-void PPForm::mnuExit_Click()
-{
-    if (m_reader)
-        m_reader->CloseModule();
 }
 
 // ---------------------------------------------------------------- events of the map control

@@ -294,4 +294,43 @@ TEST_F(Vendal06WizardHost, APulseEchoScanOpensInThePostProcessingWindowWithTheLa
     EXPECT_FALSE(window->isLoaded()) << "Exit closes the window";
 }
 
+TEST_F(Vendal06WizardHost, AnAttenuationScanOpensInItsOwnWindowWithTheDecibelLegend)
+{
+    recordAndSave({"2", "Selvane1", "SLV1"});
+    const QString folder = QStringLiteral("C:\\Sorvik 2006 Results\\Vendal\\");
+    const QStringList files = QDir(sys::hostPath(folder)).entryList({QStringLiteral("*.t06")}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    const size_t boxes = harness.boxes().shown().size();
+    sorvikhost::HostShell shell;
+    ASSERT_TRUE(shell.open(folder + files[0]));
+    forms::test::advance(100);
+    QCoreApplication::processEvents();
+    forms::Form* window = nullptr;
+    for (forms::Form* f : forms::Forms())
+        if (f->isLoaded() && f->window()->isVisible() && f->controlNamed(QStringLiteral("Selvane1"))
+            && f->controlNamed(QStringLiteral("mnuIP")))
+            window = f;
+    ASSERT_NE(window, nullptr) << "the attenuation post-processing window";
+    QObject* map = window->controlNamed(QStringLiteral("Selvane1"));
+    EXPECT_GT(vb::CLng(com::invoke(map, u"ReadingCount", com::CallKind::Get)), 0) << "the scan came back";
+    forms::Control* bar = window->controlNamed(QStringLiteral("MyColorScalePicture"));
+    ASSERT_TRUE(bar->Visible());
+    const QImage legend = forms::test::grab(*bar);
+    int blue = 0;
+    for (int y = 0; y < legend.height(); ++y)
+        for (int x = legend.width() / 2; x < legend.width(); ++x) {
+            const QColor c = legend.pixelColor(x, y);
+            blue += c.blue() > 150 && c.red() < 100 && c.green() < 100;
+        }
+    EXPECT_GT(blue, 0) << "the decibel marks beside the bar";
+    EXPECT_EQ(harness.boxes().shown().size(), boxes);
+    EXPECT_FALSE(forms::test::grab(*window).isNull());
+    if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
+        forms::test::saveGrab(*window, QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("vendal06-pp-2.png")));
+    static_cast<forms::Menu*>(window->controlNamed(QStringLiteral("mnuExit")))->click();
+    forms::test::advance(100);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->isLoaded()) << "Exit closes the window";
+}
+
 } // namespace
