@@ -7,6 +7,7 @@
 #include <latebound.h>
 #include <module1.h>
 #include <pagelook.h>
+#include <prsettings.h>
 #include <reader.h>
 
 #include <com/dispatch.h>
@@ -20,6 +21,7 @@
 #include <forms/site.h>
 #include <gdi/color.h>
 #include <outside/brantle06/interface/brantle06.h>
+#include <outside/reportprinter/interface/reportprinter.h>
 #include <outside/selvane/interface/selvane.h>
 #include <vb/format.h>
 #include <vb/numtext.h>
@@ -248,6 +250,15 @@ void ShaPPForm::InitReader(tmpl::Reader& TheReader)
     DrawBar();
     p.setVisible(true);
     ApplyColoring();
+}
+
+void ShaPPForm::PrintInstrumentPage(tmpl::Reader& TheReader)
+{
+    const auto composer = this->composer();
+    if (!composer)
+        return;
+    tmpl::PrintInstrumentPage(*composer, tmpl::PRSettings::of(TheReader, vendal().context()),
+                              {true, QStringLiteral("Times New Roman")});
 }
 
 void ShaPPForm::ApplyColoring()

@@ -34,6 +34,11 @@ public:
     // The legend's rows as last printed: the text and its y.
     const std::vector<std::pair<QString, double>>& legendRows() const { return m_legend; }
 
+    // The pulser-receiver settings of the file the Reader holds, written into
+    // the open report at the flow position: numbers in their plain form, the
+    // damping label in Times New Roman.
+    void PrintInstrumentPage(tmpl::Reader& TheReader);
+
     // The microphone base on the curved surface, in the file's unit.
     float SurfaceBase = 0;
 
