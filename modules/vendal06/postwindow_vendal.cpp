@@ -4,11 +4,17 @@
 #include "vendal.h"
 #include "views.h"
 
+#include <latebound.h>
 #include <module1.h>
 #include <reader.h>
 
+#include <com/dispatch.h>
+#include <com/events.h>
 #include <forms/menu.h>
+#include <forms/picturebox.h>
 #include <forms/screen.h>
+#include <forms/site.h>
+#include <gdi/color.h>
 #include <vb/numtext.h>
 #include <vb/rounding.h>
 
@@ -97,6 +103,49 @@ void PostWindow::mnuObject_Click() { ShowInfoPage(tmpl::PPPage::Object); }
 void PostWindow::mnuData_Click() { ShowInfoPage(tmpl::PPPage::InspData); }
 void PostWindow::mnuInstrument_Click() { ShowInfoPage(tmpl::PPPage::Instrument); }
 void PostWindow::mnuProbe_Click() { ShowInfoPage(tmpl::PPPage::Probe); }
+QObject* PostWindow::map() const
+{
+    return mapControl() ? com::qobjectOf(mapControl().get()) : nullptr;
+}
+
+vb::Variant PostWindow::mapCall(QStringView member, std::initializer_list<vb::Variant> args)
+{
+    return com::invoke(map(), member, com::CallKind::Method, std::span<const vb::Variant>(args.begin(), args.size()));
+}
+
+vb::Variant PostWindow::mapGet(QStringView member) const { return tmpl::getProperty(mapControl(), member); }
+
+void PostWindow::mapLet(QStringView member, const vb::Variant& value) { tmpl::letProperty(mapControl(), member, value); }
+
+void PostWindow::designFrame()
+{
+    setCaption(QString());
+    setControlBox(false);
+    setBackColor(gdi::RGB(192, 192, 192));
+    setBorderStyle(forms::vbFixedDialog);
+    setShowInTaskbar(false);
+    setMoveable(false);
+    Move(Left(), Top(), 9600, 7200);
+}
+
+void PostWindow::designScale()
+{
+    Lornet1 = forms::placeControl<lornet::_DLornet>(*this, QString::fromLatin1(lornet::kLornetProgId),
+                                                    QStringLiteral("Lornet1"));
+    com::connectEvents(com::qobjectOf(Lornet1.get()), this, u"Lornet1");
+
+    MyColorScalePicture = add<forms::PictureBox>(QStringLiteral("MyColorScalePicture"));
+    MyColorScalePicture->setScaleMode(forms::vbPixels);
+    MyColorScalePicture->setBackColor(gdi::RGB(192, 192, 192));
+    MyColorScalePicture->setBorderStyle(0);
+    MyColorScalePicture->Move(60, 45, 1410, 6465);
+    Picture1 = add<forms::PictureBox>(QStringLiteral("Picture1"));
+    Picture1->setVisible(false);
+    Picture1->setBorderStyle(0);
+    Picture1->setBackColor(gdi::vbWindowBackground);
+    Picture1->setForeColor(gdi::vbWindowText);
+}
+
 void PostWindow::mnuSorvikData_Click() { ShowInfoPage(tmpl::PPPage::Setup); }
 
 void PostWindow::mnuExit_Click()

@@ -109,67 +109,16 @@ PPForm::PPForm(tmpl::Module& module) : PostWindow(module) {}
 
 PPForm::~PPForm() = default;
 
-QObject* PPForm::map() const
-{
-    return Ostrum1 ? com::qobjectOf(Ostrum1.get()) : nullptr;
-}
-
-vb::Variant PPForm::mapCall(QStringView member, std::initializer_list<vb::Variant> args)
-{
-    return com::invoke(map(), member, com::CallKind::Method, std::span<const vb::Variant>(args.begin(), args.size()));
-}
-
-vb::Variant PPForm::mapGet(QStringView member) const
-{
-    return tmpl::getProperty(Ostrum1, member);
-}
-
-void PPForm::mapLet(QStringView member, const vb::Variant& value)
-{
-    tmpl::letProperty(Ostrum1, member, value);
-}
-
 void PPForm::design()
 {
-    setCaption(QString());
-    setControlBox(false);
-    setBackColor(kGrey);
-    setBorderStyle(forms::vbFixedDialog);
-    setShowInTaskbar(false);
-    setMoveable(false);
-    Move(Left(), Top(), 9600, 7200);
-
-    for (const MenuRow& row : kMenus) {
-        forms::Menu* parent = row.parent ? this->*row.parent : nullptr;
-        forms::Menu* m = addMenu(QString::fromLatin1(row.name), QString::fromLatin1(row.caption), parent);
-        m->setVisible(row.visible);
-        m->setEnabled(row.enabled);
-        if (row.handler)
-            connect(m, &forms::Control::Click, this, row.handler);
-        this->*row.item = m;
-        if (row.item == &P::mnuFile)
-            designPrintTo(mnuFile);
-    }
+    designFrame();
+    designMenus(*this, menuTree());
 
     // ---- controls
     Ostrum1 = tmpl::placeControlAt(*this, QString::fromLatin1(tarrant::kTarrantProgId), QStringLiteral("Ostrum1"),
                                    4200, 15, 4995, 6000);
     com::connectEvents(map(), this, u"Ostrum1");
-    Lornet1 = forms::placeControl<lornet::_DLornet>(*this, QString::fromLatin1(lornet::kLornetProgId),
-                                                    QStringLiteral("Lornet1"));
-    com::connectEvents(com::qobjectOf(Lornet1.get()), this, u"Lornet1");
-
-    MyColorScalePicture = add<forms::PictureBox>(QStringLiteral("MyColorScalePicture"));
-    MyColorScalePicture->setScaleMode(forms::vbPixels);
-    MyColorScalePicture->setBackColor(kGrey);
-    MyColorScalePicture->setBorderStyle(0);
-    MyColorScalePicture->Move(60, 45, 1410, 6465);
-    // The report pages draw on it.
-    Picture1 = add<forms::PictureBox>(QStringLiteral("Picture1"));
-    Picture1->setVisible(false);
-    Picture1->setBorderStyle(0);
-    Picture1->setBackColor(gdi::vbWindowBackground);
-    Picture1->setForeColor(gdi::vbWindowText);
+    designScale();
     Picture1->Move(0, 0, 2505, 1080);
 
     Frame2 = add<forms::Frame>(QStringLiteral("Frame2"));

@@ -45,10 +45,6 @@ public:
     // The colour scale printed into the report's open drawing area (mm).
     virtual void PrintColorScale(float X, float Y, float ScaleWidth, float ScaleHeight);
 
-    QObject* map() const;
-    vb::Variant mapCall(QStringView member, std::initializer_list<vb::Variant> args = {});
-    vb::Variant mapGet(QStringView member) const;
-    void mapLet(QStringView member, const vb::Variant& value);
     // The texts of the bar's label rows as last printed (depth, then level, for each row).
     const QStringList& labelRows() const { return m_labelRows; }
 
@@ -59,9 +55,6 @@ public:
 
     // ---- controls
     com::Ref<com::IUnknown> Ostrum1;
-    com::Ref<lornet::_DLornet> Lornet1;
-    forms::PictureBox* MyColorScalePicture = nullptr;
-    forms::PictureBox* Picture1 = nullptr;
     forms::Frame* Frame2 = nullptr;
     forms::Label* Label1 = nullptr; // distance filtration
     forms::Label* Label6 = nullptr; // amplitude filtration
@@ -91,16 +84,7 @@ public:
     // One row of the menu tree: the item, its design caption, its parent,
     // the language text SetCaptions puts on it (0: the design caption
     // stays), whether it is shown and enabled at design.
-    struct MenuRow {
-        forms::Menu* PPForm::*item;
-        const char* name;
-        const char* caption;
-        forms::Menu* PPForm::*parent;
-        int text;
-        bool visible = true;
-        bool enabled = true;
-        void (PPForm::*handler)() = nullptr;
-    };
+    using MenuRow = MenuRowOf<PPForm>;
     static std::span<const MenuRow> menuTree();
 
 public slots:
@@ -156,6 +140,7 @@ public slots:
     void Ostrum1_PrintZoomPage(int32_t ViewKind);
 
 protected:
+    const com::Ref<com::IUnknown>& mapControl() const override { return Ostrum1; }
     void design() override;
     void Form_Load() override;
     void Form_Resize() override;

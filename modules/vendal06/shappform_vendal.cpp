@@ -7,6 +7,7 @@
 #include <latebound.h>
 #include <module1.h>
 #include <pagelook.h>
+#include <prsettings.h>
 #include <reader.h>
 
 #include <com/dispatch.h>
@@ -20,6 +21,7 @@
 #include <forms/site.h>
 #include <gdi/color.h>
 #include <outside/brantle06/interface/brantle06.h>
+#include <outside/reportprinter/interface/reportprinter.h>
 #include <outside/selvane/interface/selvane.h>
 #include <vb/format.h>
 #include <vb/numtext.h>
@@ -93,60 +95,15 @@ ShaPPForm::ShaPPForm(tmpl::Module& module) : PostWindow(module) {}
 
 ShaPPForm::~ShaPPForm() = default;
 
-QObject* ShaPPForm::map() const
-{
-    return Selvane1 ? com::qobjectOf(Selvane1.get()) : nullptr;
-}
-
-vb::Variant ShaPPForm::mapCall(QStringView member, std::initializer_list<vb::Variant> args)
-{
-    return com::invoke(map(), member, com::CallKind::Method, std::span<const vb::Variant>(args.begin(), args.size()));
-}
-
-vb::Variant ShaPPForm::mapGet(QStringView member) const
-{
-    return tmpl::getProperty(Selvane1, member);
-}
-
 void ShaPPForm::design()
 {
-    setCaption(QString());
-    setControlBox(false);
-    setBackColor(kGrey);
-    setBorderStyle(forms::vbFixedDialog);
-    setShowInTaskbar(false);
-    setMoveable(false);
-    Move(Left(), Top(), 9600, 7200);
-
-    for (const MenuRow& row : kShaMenus) {
-        forms::Menu* parent = row.parent ? this->*row.parent : nullptr;
-        forms::Menu* m = addMenu(QString::fromLatin1(row.name), QString::fromLatin1(row.caption), parent);
-        m->setVisible(row.visible);
-        m->setEnabled(row.enabled);
-        if (row.handler)
-            connect(m, &forms::Control::Click, this, row.handler);
-        this->*row.item = m;
-        if (row.item == &S::mnuFile)
-            designPrintTo(mnuFile);
-    }
+    designFrame();
+    designMenus(*this, menuTree());
 
     Selvane1 = tmpl::placeControlAt(*this, QString::fromLatin1(selvane::kSelvaneProgId), QStringLiteral("Selvane1"),
                                     4200, 15, 4980, 3390);
     com::connectEvents(map(), this, u"Selvane1");
-    Lornet1 = forms::placeControl<lornet::_DLornet>(*this, QString::fromLatin1(lornet::kLornetProgId),
-                                                    QStringLiteral("Lornet1"));
-    com::connectEvents(com::qobjectOf(Lornet1.get()), this, u"Lornet1");
-
-    MyColorScalePicture = add<forms::PictureBox>(QStringLiteral("MyColorScalePicture"));
-    MyColorScalePicture->setScaleMode(forms::vbPixels);
-    MyColorScalePicture->setBackColor(kGrey);
-    MyColorScalePicture->setBorderStyle(0);
-    MyColorScalePicture->Move(60, 45, 1410, 6465);
-    Picture1 = add<forms::PictureBox>(QStringLiteral("Picture1"));
-    Picture1->setVisible(false);
-    Picture1->setBorderStyle(0);
-    Picture1->setBackColor(gdi::vbWindowBackground);
-    Picture1->setForeColor(gdi::vbWindowText);
+    designScale();
 
     Frame1 = add<forms::Frame>(QStringLiteral("Frame1"));
     Frame1->setBorderStyle(0);
@@ -248,6 +205,15 @@ void ShaPPForm::InitReader(tmpl::Reader& TheReader)
     DrawBar();
     p.setVisible(true);
     ApplyColoring();
+}
+
+void ShaPPForm::PrintInstrumentPage(tmpl::Reader& TheReader)
+{
+    const auto composer = this->composer();
+    if (!composer)
+        return;
+    tmpl::PrintInstrumentPage(*composer, tmpl::PRSettings::of(TheReader, vendal().context()),
+                              {true, QStringLiteral("Times New Roman")});
 }
 
 void ShaPPForm::ApplyColoring()

@@ -28,20 +28,19 @@ public:
     // ends there), the rulers, the dB legend and the bar, the colouring tick.
     void InitReader(tmpl::Reader& TheReader) override;
 
-    QObject* map() const;
-    vb::Variant mapCall(QStringView member, std::initializer_list<vb::Variant> args = {});
-    vb::Variant mapGet(QStringView member) const;
     // The legend's rows as last printed: the text and its y.
     const std::vector<std::pair<QString, double>>& legendRows() const { return m_legend; }
+
+    // The pulser-receiver settings of the file the Reader holds, written into
+    // the open report at the flow position: numbers in their plain form, the
+    // damping label in Times New Roman.
+    void PrintInstrumentPage(tmpl::Reader& TheReader);
 
     // The microphone base on the curved surface, in the file's unit.
     float SurfaceBase = 0;
 
     // ---- controls
     com::Ref<com::IUnknown> Selvane1;
-    com::Ref<lornet::_DLornet> Lornet1;
-    forms::PictureBox* MyColorScalePicture = nullptr;
-    forms::PictureBox* Picture1 = nullptr;
     forms::Frame* Frame1 = nullptr;
     forms::Label* Label4 = nullptr; // amplitude
     forms::Label* Label6 = nullptr; // filtration
@@ -65,16 +64,7 @@ public:
     forms::Menu *mnuAF = nullptr, *mnuCustomFilter = nullptr, *mnuAFOff = nullptr;
 
     // One row of the menu tree (see PPForm::MenuRow).
-    struct MenuRow {
-        forms::Menu* ShaPPForm::*item;
-        const char* name;
-        const char* caption;
-        forms::Menu* ShaPPForm::*parent;
-        int text;
-        bool visible = true;
-        bool enabled = true;
-        void (ShaPPForm::*handler)() = nullptr;
-    };
+    using MenuRow = MenuRowOf<ShaPPForm>;
     static std::span<const MenuRow> menuTree();
 
 public slots:
@@ -110,6 +100,7 @@ public slots:
     void Selvane1_Warning();
 
 protected:
+    const com::Ref<com::IUnknown>& mapControl() const override { return Selvane1; }
     void design() override;
     void Form_Load() override;
     void Form_Resize() override;

@@ -1,6 +1,6 @@
 // The attenuation post-processing window on shadow scans opened through the module's Reader: the menu tree, the
 // surface base, the dB legend and rulers, a refused map, the read-outs, and the colour mode kept in step between the
-// map and the colour-scale control both ways.
+// map and the colour-scale control both ways, and the settings page decoded from the stored pulser-receiver values.
 #include "pefixture.h"
 #include "shappform_vendal.h"
 
@@ -11,6 +11,7 @@
 #include <forms/msgbox.h>
 #include <forms/picturebox.h>
 #include <forms/screen.h>
+#include <outside/reportprinter/document.h>
 
 namespace vendal06 {
 namespace {
@@ -280,6 +281,42 @@ TEST_F(ShadowPP, TheColourModeStaysInStepBothWays)
     scale.setColorMode(lornet::LornetPseudo2);
     scale.setNumberOfColors(50);
     EXPECT_TRUE(shadowCalls().isEmpty());
+}
+
+TEST_F(ShadowPP, TheSettingsPageDecodesTheStoredValues)
+{
+    // A cell line: text label, then text value (when given) or the fixed rest.
+    struct Decoded {
+        std::vector<std::pair<int, float>> stored;
+        int label, value;
+        const char* rest;
+    };
+    for (const Decoded& d :
+         {Decoded{{{35, 11}}, 154, 0, "1"}, Decoded{{{35, 11}}, 166, 126, ""}, Decoded{{{35, 31}}, 154, 0, "3"},
+          Decoded{{{8, 4}, {48, 112.5f}}, 277, 0, "12.5 MHz"}, Decoded{{{7, 0}}, 156, 0, "BB"},
+          Decoded{{{7, 2.5f}}, 156, 0, "2.5 MHz"}, Decoded{{{8, 3}, {9, 40}}, 141, 0, "0 %"},
+          Decoded{{{8, 3}, {42, 3}}, 185, 285, ""}, Decoded{{{42, 3}}, 185, 0, "ON ± 4dB"},
+          Decoded{{{5, 5}}, 149, 0, "575 nS"}, Decoded{{{5, 108}}, 149, 0, "Spike (250 µJ)"},
+          Decoded{{{5, 300}}, 149, 0, ""}, Decoded{{{6, 1000}}, 151, 0, "1000 Hz"}, Decoded{{{14, 0}}, 150, 0, "OFF"}}) {
+        for (int k = 0; k <= 50; ++k)
+            pr(k) = 0;
+        for (const auto& [k, v] : d.stored)
+            pr(k) = v;
+        saveShadow("mm");
+        ASSERT_TRUE(open());
+        const QString cell = lang(d.label) + (d.value ? lang(d.value) : QString()) + QString::fromUtf8(d.rest);
+        SCOPED_TRACE(cell.toStdString());
+        auto& doc = *qobject_cast<reportprinter::Document*>(s().report());
+        doc.ClearLog();
+        s().PrintInstrumentPage(*reader);
+        const QStringList& log = doc.log();
+        EXPECT_TRUE(log.contains("CellText(\"" + cell + "\")")) << log.filter(u"CellText").join(u'|').toStdString();
+        // The power label in Times New Roman, then Arial again.
+        const qsizetype power = log.indexOf("CellText(\"" + lang(152) + "\")");
+        ASSERT_GT(power, 0);
+        EXPECT_EQ(log[power + 1], QStringLiteral("TableFont.Name = \"Times New Roman\""));
+        EXPECT_EQ(log[power + 3], QStringLiteral("TableFont.Name = \"Arial\""));
+    }
 }
 
 } // namespace
