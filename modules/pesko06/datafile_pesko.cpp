@@ -3,6 +3,8 @@
 // that block to the post-processing map through a temporary file.
 #include "pesko.h"
 
+#include <datafile.h>
+
 #include <com/dispatch.h>
 #include <outside/tofd/interface/tofdpp.h>
 #include <system/folders.h>
@@ -10,27 +12,6 @@
 #include <vb/filesystem.h>
 
 namespace pesko06 {
-
-vb::Array<uint8_t> ReadWholeFile(const QString& path)
-{
-    const int16_t f = vb::FreeFile();
-    vb::Open(path, vb::OpenMode::Binary, f, 0, vb::Access::Read);
-    vb::Array<uint8_t> bytes;
-    try {
-        const int64_t n = vb::LOF(f);
-        if (n > INT32_MAX)
-            throw com::Error(vb::errBadRecordLength);
-        if (n > 0) {
-            bytes.redim(0, int32_t(n - 1));
-            vb::Get(f, 1, bytes);
-        }
-    } catch (...) {
-        vb::Close(f);
-        throw;
-    }
-    vb::Close(f);
-    return bytes;
-}
 
 void Inspector::SaveDataFile(const QString& FileName, const vb::Array<uint8_t>& ImageData, int32_t ImageDataLength,
                              const vb::Array<uint8_t>&, int32_t, const vb::Array<float>& PRParams) try {
@@ -41,7 +22,7 @@ void Inspector::SaveDataFile(const QString& FileName, const vb::Array<uint8_t>& 
     }
     // The map's file is the only copy of the scan: read whole before the data
     // file takes its place.
-    const vb::Array<uint8_t> scan = ReadWholeFile(FileName);
+    const vb::Array<uint8_t> scan = tmpl::ReadWholeFile(FileName);
     if (scan.count() == 0)
         throw com::Error(vb::errInvalidProcedureCall);
     tmpl::Inspector::SaveDataFile(FileName, scan, int32_t(scan.count()), none, 0, PRParams);

@@ -3,6 +3,7 @@
 #include "inspform_tofd_geometry.h"
 #include "pesko.h"
 
+#include <datafile.h>
 #include <inspector.h>
 #include <inspform.h>
 #include <inspform_geometry.h>
@@ -288,7 +289,7 @@ void InspForm::writeScan(const QString& fileName)
         vb::Variant path[] = {scanFile};
         if (!vb::CBool(com::invokeByRef(com::qobjectOf(Tofd1.get()), td::AppendDataToFile, com::CallKind::Method, path)))
             throw com::Error(vb::errDeviceIO);
-        const vb::Array<uint8_t> scan = ReadWholeFile(scanFile);
+        const vb::Array<uint8_t> scan = tmpl::ReadWholeFile(scanFile);
         m_inspector->SaveDataFile(fileName, scan, int32_t(scan.count()), {}, 0, pr);
     } catch (const vb::Error& e) {
         tmpl::ReportSaveFailure(*this, fileName, e, kTitle);

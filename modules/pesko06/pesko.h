@@ -62,9 +62,6 @@ const tmpl::ModuleIdentity& peskoIdentity();
 // This library's module (tmpl::thisModule()) with its own variables.
 Pesko06Module& peskoModule();
 
-// The whole content of a file, read only (a missing one raises 53 and is not made).
-vb::Array<uint8_t> ReadWholeFile(const QString& path);
-
 // The getters of the parameters the template does not have.
 #define PESKO06_OWN_PARAMS                                                                                       \
     Q_PROPERTY(tmpl::InspParam* ProbeName1 READ ProbeName1)                                                    \

@@ -3,6 +3,7 @@
 #include "inspector.h"
 
 #include <com/dispatch.h>
+#include <vb/block.h>
 #include <vb/files.h>
 #include <vb/rnd.h>
 #include <vb/rounding.h>
@@ -27,7 +28,7 @@ vb::Array<uint8_t> ReadWholeFile(const QString& path)
         if (n > INT32_MAX)
             throw com::Error(vb::errBadRecordLength);
         if (n > 0) {
-            bytes.redim(0, int32_t(n - 1));
+            bytes = vb::ZeroedBlock(int32_t(n));
             vb::Get(f, 1, bytes);
         }
     } catch (...) {

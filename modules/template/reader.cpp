@@ -8,6 +8,7 @@
 #include <com/dispatch.h>
 #include <outside/ruddick/interface/ruddick.h>
 #include <registry/registry.h>
+#include <vb/block.h>
 #include <vb/files.h>
 
 namespace tmpl {
@@ -124,7 +125,7 @@ vb::Array<uint8_t> getBlock(int16_t f, int32_t length, int32_t& pos)
     need(length, pos, n);
     vb::Array<uint8_t> bytes;
     if (n > 0) {
-        bytes.redim(0, n - 1);
+        bytes = vb::ZeroedBlock(n);
         vb::Get(f, pos, bytes);
     }
     pos += n;

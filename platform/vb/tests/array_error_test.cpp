@@ -1,9 +1,12 @@
 #include <vb/array.h>
+#include <vb/block.h>
 #include <vb/error.h>
 
 #include "errorof.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace vb;
 
@@ -104,4 +107,18 @@ TEST(Error, OwnDescriptionAndSource)
         EXPECT_EQ(vbError.source(), "Graven.IParamControl");
     }
     EXPECT_EQ(errorOf([] { raiseError(errTypeMismatch); }), 13);
+}
+
+TEST(Array, ZeroedBlockIsAZeroBasedReDimOfZeros)
+{
+    // A small block and one that spans several large pages at an odd length.
+    for (const int32_t count : {3, (5 << 20) + 3}) {
+        Array<uint8_t> a = ZeroedBlock(count);
+        EXPECT_TRUE(a.isAllocated());
+        EXPECT_EQ(LBound(a), 0);
+        EXPECT_EQ(UBound(a), count - 1);
+        EXPECT_EQ(std::count(a.span().begin(), a.span().end(), uint8_t(0)), count);
+        a(count - 1) = 7; // writable to its last byte
+        EXPECT_EQ(a[count - 1], 7);
+    }
 }
