@@ -386,6 +386,7 @@ TEST_F(FloorMapOnline, SaveWritesTheFileWithTheFiringLevelAndItsKeysWait)
     stored.Unload();
 }
 
+// The tests run with rights that a read-only folder does not stop, so the first save meets a full disk instead.
 TEST_F(FloorMapOnline, AFailedSaveIsToldAndTheNextOneSucceeds)
 {
     open();
