@@ -1,5 +1,6 @@
 #include "frmback_nerrin.h"
 
+#include "inspform_nerrin.h"
 #include "locationform_nerrin.h"
 #include "setupform_nerrin.h"
 #include "sviwform_nerrin.h"
@@ -20,6 +21,8 @@ std::unique_ptr<tmpl::WizardPage> PageFactory::createPage(int16_t step)
         return std::make_unique<LocationForm>(module());
     case nsSviw:
         return std::make_unique<SviwForm>(module());
+    case nsInsp:
+        return std::make_unique<InspForm>(module());
     default:
         return nullptr;
     }

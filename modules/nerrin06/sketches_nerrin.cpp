@@ -115,4 +115,37 @@ QImage SwivelSketch()
     return image;
 }
 
+QImage SaveButtonPicture()
+{
+    QImage image(32, 32, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setPen(QPen(kNavy, 1));
+    p.setBrush(kNavy);
+    p.drawRect(QRectF(3, 3, 26, 26));
+    p.setBrush(QColor(255, 255, 255));
+    p.drawRect(QRectF(8, 4, 16, 10)); // the label
+    p.setBrush(kSteel);
+    p.drawRect(QRectF(10, 19, 12, 9)); // the shutter
+    return image;
+}
+
+QImage ClearButtonPicture()
+{
+    QImage image(32, 32, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setPen(QPen(kNavy, 1));
+    p.setBrush(QColor(255, 255, 255));
+    p.drawRect(QRectF(3, 3, 26, 26));
+    for (int i = 1; i < 4; ++i) {
+        p.drawLine(QPointF(3 + 6.5 * i, 3), QPointF(3 + 6.5 * i, 29));
+        p.drawLine(QPointF(3, 3 + 6.5 * i), QPointF(29, 3 + 6.5 * i));
+    }
+    p.setPen(QPen(kRed, 3));
+    p.drawLine(QPointF(6, 6), QPointF(26, 26));
+    p.drawLine(QPointF(26, 6), QPointF(6, 26));
+    return image;
+}
+
 } // namespace nerrin06

@@ -1,7 +1,7 @@
 #pragma once
 // The pictures of the floor-map pages: the microphone bar of the set-up page,
-// the two microphone arrangements of the location monitor and the swivel
-// monitor's probe.
+// the two microphone arrangements of the location monitor, the swivel
+// monitor's probe and the on-line map's two picture buttons.
 #include <forms/vbconst.h>
 
 #include <QImage>
@@ -23,5 +23,10 @@ QImage MicrophonePositionSketch(int resource);
 // The probe seen from above with its swivel angle gamma: above 0 to the
 // left, below 0 to the right, 0 straight ahead (349 x 230).
 QImage SwivelSketch();
+
+// The pictures of the on-line map's Save (a disk) and Clear (an emptied
+// grid) buttons (32 x 32).
+QImage SaveButtonPicture();
+QImage ClearButtonPicture();
 
 } // namespace nerrin06

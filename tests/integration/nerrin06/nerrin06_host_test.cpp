@@ -1,7 +1,8 @@
 // The floor-map module started from the host shell as the operator starts it, on the simulated boards: listed with
 // its title, the instrument's panel first, its special key on to the set-up page, the comments typed on the
 // on-screen keyboard's box, the zero line set on the location monitor from the simulated probe, the swivel monitor,
-// and F4 ending the module with its parameters kept.
+// and F4 ending the module with its parameters kept; the on-line map filled by the probe moved in its window and
+// saved into a data file whose map a second map control takes back.
 #include "testsupport/buildfiles.h"
 #include "testsupport/libraries.h"
 #include <tests/integration/hostfixture.h>
@@ -12,8 +13,12 @@
 #include <system/paths.h>
 #include <system/setup.h>
 
+#include <forms/site.h>
+#include <testsupport/hostfiles.h>
+
 #include <QDir>
 #include <QFileInfo>
+#include <QtEndian>
 #include <cstdlib>
 
 namespace {
@@ -27,7 +32,7 @@ protected:
                         .isEmpty());
         ASSERT_EQ(testsupport::registerInstalledLibraries({"Nerrin06", "Dravik36", "Pirel35", "Graven", "Tumbrel",
                                                            "Yarrow", "Kestle35", "Brantle06", "Hollin", "Chimet",
-                                                           "Corvex2006", "Tolvar"}),
+                                                           "Corvex2006", "Tolvar", "Quillon"}),
                   "");
     }
     Nerrin06Host() { reg::deleteTree(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Nerrin"); }
@@ -44,6 +49,14 @@ protected:
     {
         const vb::Variant at[] = {x, l};
         com::invoke(&probe, u"MoveTo", com::CallKind::Method, at);
+    }
+    // The shown form holding the named control.
+    static forms::Form* holding(const char* name)
+    {
+        for (forms::Form* f : forms::Forms())
+            if (f->isLoaded() && f->window()->isVisible() && f->controlNamed(QString::fromLatin1(name)))
+                return f;
+        return nullptr;
     }
     static void grab(forms::Form& page, const char* name)
     {
@@ -125,6 +138,102 @@ TEST_F(Nerrin06Host, ThePanelTheSetUpWithCommentsTheZeroLineAndTheSwivelMonitor)
     EXPECT_EQ(key.readString(u"SviwCheck"), QStringLiteral("1"));
     EXPECT_FALSE(key.readString(u"Comments")) << "comments are never kept";
     EXPECT_FALSE(key.readString(u"Date"));
+}
+
+// A plain window with a second map control.
+class StoredMap : public forms::Form {
+public:
+    com::Ref<com::IUnknown> Tolvar1;
+
+protected:
+    void design() override
+    {
+        Tolvar1 = forms::placeControl<com::IUnknown>(*this, u"TOLVAR.TolvarCtrl.1", QStringLiteral("Tolvar1"));
+    }
+};
+
+TEST_F(Nerrin06Host, TheProbeWindowFillsTheOnLineMapAndSaveWritesItsDataFile)
+{
+    auto probe = com::createInstance<com::IUnknown>(QStringLiteral("Corvex2006.Probe"));
+    ASSERT_TRUE(probe);
+    moveProbe(*probe, 40, 900);
+
+    sorvikhost::HostShell shell;
+    ASSERT_TRUE(shell.start(QStringLiteral("Nerrin06")));
+    forms::test::advance(100);
+    ASSERT_NE(panel(), nullptr);
+    fkey(*panel(), 8);
+    forms::Form* page = shown(QStringLiteral("Inspection Setup"));
+    ASSERT_NE(page, nullptr);
+    fkey(*page, 8);
+    page = shown(QStringLiteral("Probe Location Monitor"));
+    ASSERT_NE(page, nullptr);
+    forms::test::advance(60);
+    click(*page, "CmdButton1"); // the zero line at L 900
+    fkey(*page, 8);
+    page = shown(QStringLiteral("Probe Sviweling Monitor"));
+    ASSERT_NE(page, nullptr);
+    click(*page, "CmdButton2"); // no swivel check
+    fkey(*page, 8);
+    forms::Form* online = holding("Tolvar1");
+    ASSERT_NE(online, nullptr) << "F8 goes on to the on-line map";
+    QObject* map = online->controlNamed(QStringLiteral("Tolvar1"));
+    ASSERT_NE(map, nullptr);
+
+    // The probe moved over a floor region in its window: rows 2 mm apart, 2 mm steps along each (a map cell of the
+    // 220 mm base is 2.2 mm).
+    com::invoke(probe.get(), u"ShowWindow", com::CallKind::Method);
+    forms::Form* probeWindow = shown(QStringLiteral("Probe position (simulated)"));
+    ASSERT_NE(probeWindow, nullptr);
+    probeWindow->controlNamed(QStringLiteral("Field"))->TrySetFocus();
+    auto step = [&](int key) {
+        forms::test::pressKey(*probeWindow, key);
+        forms::test::pressKey(*probeWindow, key);
+        forms::test::advance(40);
+    };
+    for (int row = 0; row < 20; ++row) {
+        for (int i = 0; i < 20; ++i)
+            step(row % 2 ? forms::vbKeyLeft : forms::vbKeyRight);
+        step(forms::vbKeyUp);
+    }
+    com::invoke(probe.get(), u"HideWindow", com::CallKind::Method);
+    const QString report = vb::CStr(com::invoke(map, u"ReportText", com::CallKind::Get));
+    EXPECT_TRUE(report.contains(QStringLiteral("samples on 220 x 220 mm"))) << report.toStdString();
+    EXPECT_GE(report.section(u' ', 0, 0).toInt(), 300) << report.toStdString();
+    grab(*online, "nerrin06-online.png");
+
+    // F12 saves under the proposed name.
+    const QString folder = QStringLiteral("C:\\Sorvik 2006 Results\\Nerrin\\");
+    harness.whenModal([](forms::Form& dialog) {
+        ASSERT_NE(dialog.controlNamed(QStringLiteral("cmdOK")), nullptr) << "the save dialog";
+        forms::test::click(*dialog.controlNamed(QStringLiteral("cmdOK")));
+    });
+    fkey(*online, 12);
+    EXPECT_EQ(harness.modalPending(), 0u);
+    const QStringList files = QDir(sys::hostPath(folder)).entryList({QStringLiteral("*.t06")}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    const QByteArray file = testsupport::readHostFile(sys::hostPath(folder + files[0]));
+    EXPECT_TRUE(file.mid(0, 4) != "TLV1") << "the data file around the map's block";
+    const qsizetype at = file.lastIndexOf("TLV1");
+    ASSERT_GT(at, 4);
+    EXPECT_EQ(qFromLittleEndian<int32_t>(file.constData() + at - 4), int32_t(file.size() - at)) << "the block last";
+
+    // A second map control takes the block back.
+    const QString blockPath = QStringLiteral("C:\\Windows\\Temp\\stored.tlv");
+    ASSERT_TRUE(testsupport::writeHostFile(sys::hostPath(blockPath), file.mid(at)));
+    StoredMap stored;
+    stored.Load();
+    vb::Variant path[] = {blockPath};
+    EXPECT_TRUE(vb::CBool(com::invokeByRef(com::qobjectOf(stored.Tolvar1.get()), u"LoadFromFile",
+                                           com::CallKind::Method, path)));
+    EXPECT_EQ(vb::CStr(com::invoke(com::qobjectOf(stored.Tolvar1.get()), u"ReportText", com::CallKind::Get)),
+              vb::CStr(com::invoke(map, u"ReportText", com::CallKind::Get)));
+    stored.Unload();
+
+    fkey(*online, 4);
+    forms::test::advance(20);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(shell.module()) << "F4 ends the module";
 }
 
 } // namespace
