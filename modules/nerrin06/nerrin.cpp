@@ -1,6 +1,7 @@
 #include "nerrin.h"
 
 #include "frmback_nerrin.h"
+#include "ppform_nerrin.h"
 
 #include <datafile.h>
 #include <icons.h>
@@ -133,16 +134,14 @@ Nerrin06Module::Nerrin06Module() : tmpl::Module(nerrinIdentity())
 {
     showWizard = ShowWizard;
     makePageFactory = [](tmpl::Module& m) { return std::make_unique<PageFactory>(m); };
-    // No window of its own yet: a stored map is refused (its block parked and dropped again).
     usePostProcessingWindow({});
 }
 
 void Nerrin06Module::usePostProcessingWindow(std::function<std::unique_ptr<tmpl::PPWindow>(tmpl::Module&)> make)
 {
-    if (make)
-        tmpl::UsePostProcessingWindow(*this, std::move(make));
-    else
-        showPostProcessing = [](tmpl::Reader&) { return false; };
+    if (!make)
+        make = [](tmpl::Module& m) { return std::make_unique<PPForm>(m); };
+    tmpl::UsePostProcessingWindow(*this, std::move(make));
     showPostProcessing = [open = std::move(showPostProcessing)](tmpl::Reader& reader) {
         auto* own = qobject_cast<Reader*>(&reader);
         if (!own || !own->ParkMapData())

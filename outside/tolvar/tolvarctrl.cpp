@@ -302,12 +302,16 @@ void TolvarCtrl::Measure(int32_t Axis)
     InvalidateControl();
 }
 
-void TolvarCtrl::ClearMeasure()
+void TolvarCtrl::ClearMeasure(int32_t Axis)
 {
-    m_log.add(QStringLiteral("ClearMeasure"));
-    m_marks.measureKind.reset();
-    m_marks.measurePoints.clear();
-    m_measure[0] = m_measure[1] = {-1, -1};
+    m_log.add(QStringLiteral("ClearMeasure"), Axis);
+    if (Axis != AxisL && Axis != AxisX)
+        throw com::Error(5);
+    if (m_marks.measureKind == Axis) {
+        m_marks.measureKind.reset();
+        m_marks.measurePoints.clear();
+    }
+    m_measure[Axis] = {-1, -1};
     InvalidateControl();
 }
 

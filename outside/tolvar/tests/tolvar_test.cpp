@@ -321,9 +321,12 @@ TEST_F(TolvarTest, FilterMeasureAndVirtualAScan)
     EXPECT_EQ(ended, 1);
     EXPECT_NEAR(t()->MapValue(AxisL, 2) - t()->MapValue(AxisL, 1), 100, t()->data().cell());
     EXPECT_EQ(t()->MapValue(AxisL, 1), std::get<2>(readouts[0]));
-    call(t(), dispid::ClearMeasure);
+    call(t(), dispid::ClearMeasure, {int32_t(AxisX)});
+    EXPECT_GE(t()->MapValue(AxisL, 1), 0) << "the other axis stays";
+    call(t(), dispid::ClearMeasure, {int32_t(AxisL)});
     EXPECT_EQ(t()->MapValue(AxisL, 1), -1);
     EXPECT_EQ(t()->MapValue(AxisL, 2), -1);
+    EXPECT_THROW(t()->ClearMeasure(2), com::Error);
     EXPECT_THROW(t()->Measure(2), com::Error);
 
     // The virtual A-scan follows the cursor's cell.

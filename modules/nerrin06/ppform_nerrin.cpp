@@ -1,0 +1,409 @@
+#include "ppform_nerrin.h"
+
+#include "comments_nerrin.h"
+#include "nerrin.h"
+#include "sketches_nerrin.h"
+
+#include <module1.h>
+#include <pagelook.h>
+#include <ppform.h>
+#include <reader.h>
+
+#include <com/dispatch.h>
+#include <com/events.h>
+#include <forms/commoncontrols.h>
+#include <forms/controlarray.h>
+#include <forms/controls.h>
+#include <forms/menu.h>
+#include <forms/picturebox.h>
+#include <forms/screen.h>
+#include <gdi/color.h>
+#include <outside/brantle06/interface/brantle06.h>
+#include <outside/tolvar/interface/tolvar.h>
+#include <vb/rounding.h>
+
+namespace nerrin06 {
+
+namespace {
+
+const gdi::OleColor kGrey = gdi::RGB(192, 192, 192);
+const gdi::OleColor kYellow = gdi::RGB(255, 255, 0);
+
+} // namespace
+
+PPForm::PPForm(tmpl::Module& module) : tmpl::PPWindow(module) {}
+PPForm::~PPForm() = default;
+
+QObject* PPForm::map() const
+{
+    return Tolvar1 ? com::qobjectOf(Tolvar1.get()) : nullptr;
+}
+
+vb::Variant PPForm::mapCall(QStringView member, std::initializer_list<vb::Variant> args)
+{
+    return com::invoke(map(), member, com::CallKind::Method, std::span<const vb::Variant>(args.begin(), args.size()));
+}
+
+vb::Variant PPForm::mapGet(QStringView member)
+{
+    return com::invoke(map(), member, com::CallKind::Get);
+}
+
+void PPForm::mapLet(QStringView member, const vb::Variant& value)
+{
+    const vb::Variant args[] = {value};
+    com::invoke(map(), member, com::CallKind::Let, args);
+}
+
+bool PPForm::DataLoaded() const
+{
+    return m_reader && bool(m_reader->MapLoaded);
+}
+
+QString PPForm::noValueText() const
+{
+    return tmpl::LangString(m_module.context(), 291) + (m_reader ? m_reader->InchFactorString() : QStringLiteral("mm"));
+}
+
+// ---- the window ---------------------------------------------------------------
+
+void PPForm::design()
+{
+    setCaption(QString());
+    setControlBox(false);
+    setBackColor(kGrey);
+    setBorderStyle(forms::vbFixedDialog);
+    setShowInTaskbar(false);
+    setMoveable(false);
+    setScaleMode(forms::vbPixels);
+
+    // ---- menus: design captions; the hidden ones come with image processing
+    auto menu = [this](const char* name, const char* caption, forms::Menu* parent,
+                       void (PPForm::*handler)() = nullptr, bool visible = true, bool checked = false) {
+        forms::Menu* m = addMenu(QString::fromLatin1(name), QString::fromLatin1(caption), parent);
+        if (handler)
+            connect(m, &forms::Control::Click, this, handler);
+        m->setVisible(visible);
+        m->setChecked(checked);
+        return m;
+    };
+    mnuFile = menu("mnuFile", "File", nullptr);
+    designPrintTo(mnuFile);
+    mnuPrint = menu("mnuPrint", "Print", mnuFile);
+    mnuPrnSep = menu("mnuPrnSep", "-", mnuFile);
+    mnuBack = menu("mnuBack", "Exit", mnuFile, &PPForm::mnuBack_Click);
+    mnuView = menu("mnuView", "View", nullptr);
+    mnuInfo = menu("mnuInfo", "Primary information", mnuView);
+    mnuComments = menu("mnuComments", "Comments", mnuInfo, &PPForm::mnuComments_Click);
+    mnuInstrument = menu("mnuInstrument", "Flaw Detector", mnuInfo, &PPForm::mnuInstrument_Click);
+    mnuInspSetup = menu("mnuInspSetup", "Sorvik Setup", mnuInfo, &PPForm::mnuInspSetup_Click);
+    mnuIP = menu("mnuIP", "Sorvik Image Processing", mnuView, &PPForm::mnuIP_Click);
+    mnuColSep = menu("mnuColSep", "-", mnuView, nullptr, false);
+    mnuColoring = menu("mnuColoring", "Coloring", mnuView, nullptr, false);
+    mnuPseudo = menu("mnuPseudo", "Pseudo", mnuColoring, &PPForm::mnuPseudo_Click);
+    mnuThermal = menu("mnuThermal", "Thermal", mnuColoring, &PPForm::mnuThermal_Click);
+    mnuGrayScale = menu("mnuGrayScale", "Gray", mnuColoring, &PPForm::mnuGrayScale_Click);
+    mnuMeas = menu("mnuMeas", "Measurments", nullptr, nullptr, false);
+    mnuMeasureLength = menu("mnuMeasureLength", "L-Coordinate, Projection Length", mnuMeas,
+                            &PPForm::mnuMeasureLength_Click);
+    mnuMeasureWidth = menu("mnuMeasureWidth", "X-Coordinate, Projection Width", mnuMeas,
+                           &PPForm::mnuMeasureWidth_Click);
+    mnuMeasSep = menu("mnuMeasSep", "-", mnuMeas);
+    mnuNorm2Dac = menu("mnuNorm2Dac", "Normalize to DAC", mnuMeas);
+    mnuNormDACon = menu("mnuNormDACon", "ON", mnuNorm2Dac, &PPForm::mnuNormDACon_Click);
+    mnuNormDACoff = menu("mnuNormDACoff", "OFF", mnuNorm2Dac, &PPForm::mnuNormDACoff_Click, true, true);
+    mnuFiltDB = menu("mnuFiltDB", "Filtering", nullptr, nullptr, false);
+    mnuFiltON = menu("mnuFiltON", "ON", mnuFiltDB, &PPForm::mnuFiltON_Click);
+    mnuFiltOff = menu("mnuFiltOff", "OFF", mnuFiltDB, &PPForm::mnuFiltOff_Click, true, true);
+    mnuVirAScan = menu("mnuVirAScan", "Virtual A-Scan", nullptr, nullptr, false);
+    mnuOn = menu("mnuOn", "ON", mnuVirAScan, &PPForm::mnuOn_Click);
+    mnuOff = menu("mnuOff", "OFF", mnuVirAScan, &PPForm::mnuOff_Click, true, true);
+
+    // ---- controls (pixels; inside the frame in twips)
+    Tolvar1 = tmpl::placeControlAt(*this, QString::fromLatin1(tolvar::kTolvarProgId), QStringLiteral("Tolvar1"), 210,
+                                   1, 427, 427);
+    com::connectEvents(map(), this, u"Tolvar1");
+
+    const gdi::FontDesc bold = tmpl::boldFont(QStringLiteral("MS Sans Serif"), 8.25f);
+    Frame2 = add<forms::Frame>(QStringLiteral("Frame2"));
+    Frame2->setCaption(QStringLiteral("Frame2"));
+    Frame2->setBackColor(kGrey);
+    Frame2->setFont(bold);
+    Frame2->Move(0, 5, 167, 243);
+    auto label = [&](forms::Label* l, const char* caption, double left, double top, double width, double height) {
+        l->setCaption(QString::fromLatin1(caption));
+        l->setBackStyle(0);
+        l->setFont(bold);
+        l->Move(px(left), px(top), px(width), px(height));
+        return l;
+    };
+    Label6 = label(add<forms::Label>(QStringLiteral("Label6"), Frame2), "Filtration Level: No Filtration", 2, 7, 163,
+                   67);
+    Label6->setFont(tmpl::boldFont(QStringLiteral("MS Sans Serif"), 9.75f));
+    Label6->setWordWrap(true);
+    Label2 = &addArray<forms::Label>(QStringLiteral("Label2"), Frame2);
+    Label3 = &addArray<forms::Label>(QStringLiteral("Label3"), Frame2);
+    auto box = [&](const char* array, int index, double top) {
+        com::Ref<com::IUnknown> b =
+            tmpl::placeControlAt(*this, QString::fromLatin1(brantle06::kEditBoxProgId),
+                                 QStringLiteral("%1(%2)").arg(QLatin1String(array)).arg(index), px(2), px(top),
+                                 px(156), px(22), Frame2);
+        return b;
+    };
+    label(Label2->add(2), "L-Coordinate", 5, 79, 161, 17);
+    Text1[0] = box("Text1", 0, 93);
+    label(Label3->add(1), "Projection Length", 5, 120, 161, 17);
+    Text2[0] = box("Text2", 0, 135);
+    label(Label2->add(3), "X-Coordinate", 5, 162, 161, 17);
+    Text1[1] = box("Text1", 1, 176);
+    label(Label3->add(2), "Projection Width", 5, 202, 161, 17);
+    Text2[1] = box("Text2", 1, 217);
+
+    auto strip = [&](const char* name) {
+        auto* p = add<forms::PictureBox>(QString::fromLatin1(name));
+        p->setBackColor(0);
+        p->setForeColor(kYellow);
+        p->setFont(bold);
+        p->setScaleMode(forms::vbPixels);
+        p->Move(0, 0, 182, 15);
+        return p;
+    };
+    picRange = strip("picRange");
+    picLNA = strip("picLNA");
+
+    designStatusBar();
+    placeMenuPainter();
+}
+
+void PPForm::Form_Load()
+{
+    // 1 - 5
+    makeReport();
+    const double pX = forms::Screen.TwipsPerPixelX(), pY = forms::Screen.TwipsPerPixelY();
+    const double width = 640 * pX, height = 480 * pY;
+    Move((forms::Screen.Width() - width) / 2, (forms::Screen.Height() - height) / 2, width, height);
+    Frame2->setVisible(false);
+    InitPrinters();
+    SetCaptions();
+}
+
+void PPForm::SetCaptions()
+{
+    const tmpl::ModuleContext& c = m_module.context();
+    Frame2->setCaption(tmpl::LangString(c, 205));
+    const std::pair<forms::Menu*, int> captions[] = {
+        {mnuFile, 206},         {mnuPrintTo, 207},       {mnuSep1, 414},        {mnuA4, 208},
+        {mnuLetter, 209},       {mnuPrint, 210},         {mnuPrnSep, 414},      {mnuBack, 333},
+        {mnuView, 213},         {mnuComments, 624},      {mnuInstrument, 216},  {mnuInspSetup, 218},
+        {mnuIP, 416},           {mnuColSep, 414},        {mnuColoring, 417},    {mnuGrayScale, 227},
+        {mnuMeas, 596},         {mnuMeasureLength, 229}, {mnuMeasureWidth, 230}, {mnuMeasSep, 414},
+        {mnuNorm2Dac, 433},     {mnuNormDACon, 126},     {mnuNormDACoff, 125},  {mnuFiltDB, 430},
+        {mnuFiltON, 126},       {mnuFiltOff, 125},       {mnuVirAScan, 600},    {mnuOn, 126},
+        {mnuOff, 125},
+    };
+    for (const auto& [m, id] : captions)
+        m->setCaption(tmpl::LangString(c, id));
+}
+
+void PPForm::Form_Resize()
+{
+    // 1 - 5, each from the places the steps before left.
+    Frame2->Move(0, 5);
+    forms::Control& m = *controlNamed(QStringLiteral("Tolvar1"));
+    m.Move(ScaleWidth() - m.Width() - 3, 1);
+    picRange->Move(2, Frame2->Top() + Frame2->Height() + 14, m.Left() - 22, picRange->Height());
+    picLNA->Move(picRange->Left(), picRange->Top() + picRange->Height(), picRange->Width(), picLNA->Height());
+    RefreshMenuBar();
+}
+
+// ---- the Reader ---------------------------------------------------------------
+
+void PPForm::InitReader(tmpl::Reader& TheReader)
+{
+    // 1 - 3
+    m_reader = &TheReader;
+    FileTitle = TheReader.fileTitle();
+    if (StatusBar1) {
+        gdi::FontDesc f = StatusBar1->Font();
+        f.Bold = true;
+        f.Weight = 700;
+        StatusBar1->setFont(f);
+        StatusBar1->setSimpleText(FileTitle);
+    }
+    // 4: the stored map to the control.
+    TheReader.MapLoaded = vb::True;
+    vb::Bool ok = vb::False;
+    if (auto* own = qobject_cast<Reader*>(&TheReader))
+        own->PutMapData(map(), ok);
+    if (!ok) {
+        TheReader.MapLoaded = vb::False;
+        return;
+    }
+    // 5
+    for (int16_t i = 0; i <= 50; ++i) {
+        float v = 0;
+        TheReader.GetPRParam(i, v);
+        const vb::Variant args[] = {i, v};
+        com::invoke(map(), tolvar::dispid::PulserParam, com::CallKind::Let, args);
+    }
+    // 6: the map's place in pixels (the window's scale).
+    const forms::Control& m = *controlNamed(QStringLiteral("Tolvar1"));
+    const double x = m.Left() - 20;
+    const double y = m.Top();
+    mapCall(u"SetupPrint", {int32_t(hWnd()), int32_t(0), vb::CInt(x), vb::CInt(y), int16_t(20)});
+    // 7
+    const vb::Variant index[] = {int16_t(46)};
+    const float e46 = vb::CSng(com::invoke(map(), tolvar::dispid::PulserParam, com::CallKind::Get, index));
+    if (e46 >= 10) {
+        const vb::Variant args[] = {int16_t(46), e46 - 10};
+        com::invoke(map(), tolvar::dispid::PulserParam, com::CallKind::Let, args);
+    }
+    // 8
+    const bool dac = bool(vb::CBool(mapGet(u"DacAvailable")));
+    mnuNorm2Dac->setVisible(dac);
+    mnuMeasSep->setVisible(dac);
+    if (dac) {
+        const bool on = bool(vb::CBool(mapGet(u"NormalizeToDac")));
+        tick(on ? mnuNormDACon : mnuNormDACoff, on ? mnuNormDACoff : mnuNormDACon);
+    }
+}
+
+// ---- menu commands ------------------------------------------------------------
+
+void PPForm::tick(forms::Menu* on, forms::Menu* off)
+{
+    on->setChecked(true);
+    off->setChecked(false);
+}
+
+void PPForm::mnuBack_Click()
+{
+    if (m_reader)
+        m_reader->CloseModule();
+}
+
+void PPForm::mnuComments_Click()
+{
+    if (!m_reader)
+        return;
+    if (!m_comments)
+        m_comments = std::make_unique<PPfrmComments>(m_module);
+    setEnabled(false);
+    m_comments->AttachWindow(*this);
+    m_comments->Load();
+    m_comments->AttachReader(*m_reader);
+    m_comments->Show();
+}
+
+void PPForm::mnuInstrument_Click()
+{
+    ShowInfoPage(tmpl::PPPage::Instrument);
+}
+
+void PPForm::mnuInspSetup_Click()
+{
+    ShowInfoPage(tmpl::PPPage::Setup);
+}
+
+std::unique_ptr<tmpl::PPInfoPage> PPForm::newPage(tmpl::PPPage page)
+{
+    // The set-up view is not there yet: Sorvik Setup opens nothing.
+    return page == tmpl::PPPage::Instrument ? newInstrumentSheet() : nullptr;
+}
+
+void PPForm::mnuIP_Click()
+{
+    const bool on = !mnuIP->Checked();
+    mnuIP->setChecked(on);
+    for (forms::Menu* m : {mnuMeas, mnuFiltDB, mnuColSep, mnuColoring, mnuVirAScan})
+        m->setVisible(on);
+    Frame2->setVisible(on);
+    if (on) {
+        Label6->setCaption(tmpl::LangString(m_module.context(), 288));
+        for (size_t i = 0; i < 2; ++i) {
+            setBoxText(Text1[i], noValueText());
+            setBoxText(Text2[i], noValueText());
+        }
+    }
+    RefreshMenuBar();
+}
+
+void PPForm::colouring(forms::Menu* chosen, int32_t palette)
+{
+    mapLet(u"Palette", palette);
+    for (forms::Menu* m : {mnuPseudo, mnuThermal, mnuGrayScale})
+        m->setChecked(m == chosen);
+}
+
+void PPForm::mnuPseudo_Click() { colouring(mnuPseudo, tolvar::PalettePseudo); }
+void PPForm::mnuThermal_Click() { colouring(mnuThermal, tolvar::PaletteThermal); }
+void PPForm::mnuGrayScale_Click() { colouring(mnuGrayScale, tolvar::PaletteGray); }
+
+void PPForm::StartMeasure(int32_t axis)
+{
+    setBoxText(Text1[size_t(axis)], noValueText());
+    setBoxText(Text2[size_t(axis)], noValueText());
+    if (StatusBar1) {
+        gdi::FontDesc f = StatusBar1->Font();
+        f.Bold = false;
+        f.Weight = 400;
+        StatusBar1->setFont(f);
+        StatusBar1->setSimpleText(tmpl::LangString(m_module.context(), 597));
+    }
+    mapCall(u"Measure", {axis});
+}
+
+void PPForm::mnuMeasureLength_Click() { StartMeasure(tolvar::AxisL); }
+void PPForm::mnuMeasureWidth_Click() { StartMeasure(tolvar::AxisX); }
+
+void PPForm::mnuNormDACon_Click()
+{
+    mapLet(u"NormalizeToDac", true);
+    tick(mnuNormDACon, mnuNormDACoff);
+}
+
+void PPForm::mnuNormDACoff_Click()
+{
+    mapLet(u"NormalizeToDac", false);
+    tick(mnuNormDACoff, mnuNormDACon);
+}
+
+void PPForm::mnuFiltON_Click()
+{
+    // In full, also while ON is ticked.
+    tick(mnuFiltON, mnuFiltOff);
+    for (size_t i = 0; i < 2; ++i) {
+        setBoxText(Text1[i], noValueText());
+        setBoxText(Text2[i], noValueText());
+    }
+    mapCall(u"ClearMeasure", {int32_t(0)});
+    mapCall(u"ClearMeasure", {int32_t(1)});
+    mapCall(u"FilterOn");
+}
+
+void PPForm::mnuFiltOff_Click()
+{
+    if (mnuFiltOff->Checked())
+        return;
+    tick(mnuFiltOff, mnuFiltON);
+    mapCall(u"FilterOff");
+}
+
+void PPForm::mnuOn_Click()
+{
+    picRange->setVisible(true);
+    picLNA->setVisible(true);
+    mapCall(u"ShowVirtualAScan", {int32_t(hWnd()), vb::CLng(picLNA->Left()),
+                                  vb::CLng(picLNA->Top() + picLNA->Height())});
+    tick(mnuOn, mnuOff);
+}
+
+void PPForm::mnuOff_Click()
+{
+    mapCall(u"HideVirtualAScan");
+    tick(mnuOff, mnuOn);
+}
+
+} // namespace nerrin06
+
+#include "moc_ppform_nerrin.cpp"

@@ -1,0 +1,246 @@
+// The floor-map post-processing window on data files written around a map recorded on the real map control and
+// opened through the module's Reader: the menu tree after load, a refused block, the stored values, the DAC
+// items, filtering and image processing.
+#include "frmback_nerrin.h"
+#include "modulefixture.h"
+#include "nerrin.h"
+#include "ppform_nerrin.h"
+#include "wizard_fixture.h"
+
+#include <module1.h>
+#include <reader.h>
+
+#include <com/create.h>
+#include <com/dispatch.h>
+#include <forms/commoncontrols.h>
+#include <forms/controls.h>
+#include <forms/menu.h>
+#include <forms/testing.h>
+#include <outside/mapimaging/testing/mapwindow.h>
+#include <outside/tolvar/classes.h>
+#include <outside/tolvar/interface/tolvar.h>
+#include <outside/tolvar/tolvarctrl.h>
+#include <system/paths.h>
+#include <testsupport/hostfiles.h>
+
+#include <QDir>
+
+namespace nerrin06 {
+namespace {
+
+const QString kFolder = QStringLiteral("C:\\Sorvik 2006 Results\\Nerrin");
+const QString kFile = kFolder + QStringLiteral("\\NR000001.t06");
+
+class FloorMapPP : public tmpl::test::ModuleFixture<Inspector> {
+protected:
+    static void SetUpTestSuite()
+    {
+        tmpl::test::ModuleFixture<Inspector>::SetUpTestSuite();
+        ASSERT_TRUE(tmpl::test::registerComponentLibraries());
+        ASSERT_EQ(com::registerLibrary(testsupport::libraryFolder() + QStringLiteral("/Gastrow.so")), com::S_OK);
+    }
+    FloorMapPP() : ModuleFixture(nerrinModule())
+    {
+        nerrinModule().showWizard = nullptr;
+        inspector = started();
+        pr.redim(0, 50);
+        QDir(sys::hostPath(kFolder)).removeRecursively();
+        QDir().mkpath(sys::hostPath(kFolder));
+    }
+    ~FloorMapPP() override
+    {
+        if (PPForm* f = window(); f && f->isLoaded())
+            f->Unload();
+        nerrinModule().postProcessingWindow.reset();
+        nerrinModule().showWizard = ShowWizard;
+    }
+    // A map of three samples recorded on a map control (with a DAC curve when asked), saved and opened.
+    bool open(bool withCurve = false)
+    {
+        class MapWindow : public mapimaging::testing::MapWindow<tolvar::TolvarCtrl, tolvar::_Tolvar> {
+        public:
+            MapWindow()
+                : mapimaging::testing::MapWindow<tolvar::TolvarCtrl, tolvar::_Tolvar>(tolvar::kTolvarProgId,
+                                                                                      QStringLiteral("Tolvar1"))
+            {
+            }
+        } online;
+        online.Load();
+        if (withCurve)
+            QObject::connect(online.control, &tolvar::TolvarCtrl::DacRequest,
+                             [](int16_t& valid, int16_t& curve, std::span<int16_t> block) {
+                                 valid = -1;
+                                 curve = 1;
+                                 std::fill(block.begin(), block.end(), int16_t(300));
+                             });
+        online.control->SetRangeAndBase(100, 300);
+        online.control->ResumeScan();
+        online.control->PauseScan();
+        std::vector<int16_t> trace(tolvar::kTracePoints, 0);
+        for (int i = 0; i < 3; ++i) {
+            trace[size_t(100 + i)] = int16_t(100 * (i + 1));
+            float angle = 0;
+            online.control->AddValues(float(20 + 40 * i), float(30 * i), angle, trace);
+        }
+        QString path = kFile;
+        EXPECT_TRUE(bool(online.control->AppendDataToFile(path)));
+        online.Unload();
+        inspector->SaveDataFile(kFile, pr);
+        reader = com::make<Reader>();
+        QString name = kFile;
+        return bool(reader->LoadFromFile(name));
+    }
+    PPForm* window() { return qobject_cast<PPForm*>(nerrinModule().postProcessingWindow.get()); }
+    PPForm& w() { return *window(); }
+    tolvar::TolvarCtrl& map() { return *static_cast<tolvar::TolvarCtrl*>(w().map()); }
+    QString lang(int id) const { return tmpl::LangString(nerrinModule().context(), id); }
+    QStringList newCalls()
+    {
+        const QStringList all = map().callLog();
+        const QStringList fresh = all.mid(seen);
+        seen = int(all.size());
+        return fresh;
+    }
+    QString box(const com::Ref<com::IUnknown>& b) { return tmpl::PPWindow::boxText(b); }
+
+    com::ClassRegistration tolvarClass{tolvar::kClasses[0]};
+    forms::test::Harness harness;
+    com::Ref<Inspector> inspector;
+    com::Ref<Reader> reader;
+    vb::Array<float> pr;
+    int seen = 0;
+};
+
+TEST_F(FloorMapPP, TheMenuTreeAfterLoad)
+{
+    ASSERT_TRUE(open());
+    ASSERT_TRUE(w().Visible());
+    struct Item {
+        forms::Menu* menu;
+        QString caption;
+        bool visible, checked;
+    };
+    const Item items[] = {
+        {w().mnuFile, lang(206), true, false},          {w().mnuPrint, lang(210), true, false},
+        {w().mnuBack, lang(333), true, false},          {w().mnuView, lang(213), true, false},
+        {w().mnuInfo, "Primary information", true, false}, {w().mnuComments, lang(624), true, false},
+        {w().mnuInstrument, lang(216), true, false},    {w().mnuInspSetup, lang(218), true, false},
+        {w().mnuIP, lang(416), true, false},            {w().mnuColSep, lang(414), false, false},
+        {w().mnuColoring, lang(417), false, false},     {w().mnuPseudo, "Pseudo", true, false},
+        {w().mnuThermal, "Thermal", true, false},       {w().mnuGrayScale, lang(227), true, false},
+        {w().mnuMeas, lang(596), false, false},         {w().mnuNormDACoff, lang(125), true, true},
+        {w().mnuFiltDB, lang(430), false, false},       {w().mnuFiltOff, lang(125), true, true},
+        {w().mnuVirAScan, lang(600), false, false},     {w().mnuOff, lang(125), true, true},
+        {w().mnuOn, lang(126), true, false},
+    };
+    for (const Item& i : items) {
+        SCOPED_TRACE(i.menu->Name().toStdString());
+        EXPECT_EQ(i.menu->Caption(), i.caption);
+        EXPECT_EQ(i.menu->Visible(), i.visible);
+        EXPECT_EQ(i.menu->Checked(), i.checked);
+    }
+    EXPECT_FALSE(w().mnuNorm2Dac->Visible()) << "a map without a curve: no DAC item";
+    EXPECT_FALSE(w().mnuMeasSep->Visible()) << "nor its separator";
+    EXPECT_FALSE(w().Frame2->Visible());
+    EXPECT_EQ(w().Frame2->Caption(), lang(205));
+    EXPECT_EQ(w().StatusBar1->SimpleText(), QStringLiteral("NR000001.t06"));
+    EXPECT_TRUE(w().StatusBar1->Font().Bold);
+    EXPECT_TRUE(bool(reader->MapLoaded));
+    EXPECT_EQ(map().sampleCount(), 3);
+    // The layout: the map at the top right, the strips under the frame.
+    EXPECT_EQ(map().Top(), 1);
+    EXPECT_EQ(map().Left() + map().Width() + 3, w().ScaleWidth());
+    EXPECT_EQ(w().picRange->Top(), 5 + w().Frame2->Height() + 14);
+    EXPECT_EQ(w().picLNA->Top(), w().picRange->Top() + 15);
+}
+
+TEST_F(FloorMapPP, ARefusedBlockLeavesNoWindow)
+{
+    ASSERT_TRUE(testsupport::writeHostFile(sys::hostPath(kFile), "not a map"));
+    inspector->SaveDataFile(kFile, pr);
+    reader = com::make<Reader>();
+    QString name = kFile;
+    EXPECT_FALSE(bool(reader->LoadFromFile(name)));
+    EXPECT_FALSE(bool(reader->MapLoaded));
+    ASSERT_NE(window(), nullptr);
+    EXPECT_FALSE(w().isLoaded());
+    EXPECT_EQ(w().fileTitle(), QStringLiteral("NR000001.t06")) << "only the file name set";
+}
+
+TEST_F(FloorMapPP, TheStoredValuesReachTheMapWithElement46Reduced)
+{
+    for (auto [stored, kept] : {std::pair{10.0f, 0.0f}, std::pair{9.5f, 9.5f}, std::pair{31.0f, 21.0f}}) {
+        SCOPED_TRACE(stored);
+        pr(46) = stored;
+        pr(7) = 4.5f;
+        ASSERT_TRUE(open());
+        EXPECT_EQ(map().PulserParam(46), kept);
+        EXPECT_EQ(map().PulserParam(7), 4.5f);
+        EXPECT_EQ(map().callLog().filter(u"SetupPrint").size(), 1);
+        w().Unload();
+    }
+}
+
+TEST_F(FloorMapPP, TheDacItemsFollowTheMap)
+{
+    ASSERT_TRUE(open(true));
+    EXPECT_TRUE(w().mnuNorm2Dac->Visible());
+    EXPECT_TRUE(w().mnuMeasSep->Visible());
+    EXPECT_TRUE(w().mnuNormDACoff->Checked());
+    w().mnuNormDACon->click();
+    EXPECT_TRUE(map().NormalizeToDac());
+    EXPECT_TRUE(w().mnuNormDACon->Checked());
+    EXPECT_FALSE(w().mnuNormDACoff->Checked());
+}
+
+TEST_F(FloorMapPP, FilteringAndImageProcessing)
+{
+    ASSERT_TRUE(open());
+    w().mnuIP->click();
+    EXPECT_TRUE(w().mnuIP->Checked());
+    for (forms::Menu* m : {w().mnuMeas, w().mnuFiltDB, w().mnuColSep, w().mnuColoring, w().mnuVirAScan})
+        EXPECT_TRUE(m->Visible()) << m->Name().toStdString();
+    EXPECT_TRUE(w().Frame2->Visible());
+    EXPECT_EQ(w().Label6->Caption(), lang(288));
+    const QString none = lang(291) + QStringLiteral("mm");
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(box(w().Text1[i]), none);
+        EXPECT_EQ(box(w().Text2[i]), none);
+    }
+
+    newCalls();
+    w().mnuFiltOff->click();
+    EXPECT_TRUE(newCalls().isEmpty()) << "OFF while OFF does nothing";
+    w().mnuFiltON->click();
+    w().mnuFiltON->click();
+    EXPECT_EQ(newCalls(), QStringList({"ClearMeasure 0", "ClearMeasure 1", "FilterOn", "ClearMeasure 0",
+                                       "ClearMeasure 1", "FilterOn"}))
+        << "ON while ON runs again";
+    EXPECT_TRUE(w().mnuFiltON->Checked());
+    w().mnuFiltOff->click();
+    EXPECT_EQ(newCalls(), QStringList({"FilterOff"}));
+
+    // Off and on again: the label and the boxes reset, the map untouched.
+    w().mnuFiltON->click();
+    w().Label6->setCaption(QStringLiteral("filtered"));
+    PPForm::setBoxText(w().Text1[0], QStringLiteral("12 mm"));
+    newCalls();
+    w().mnuIP->click();
+    EXPECT_FALSE(w().Frame2->Visible());
+    EXPECT_FALSE(w().mnuMeas->Visible());
+    w().mnuIP->click();
+    EXPECT_EQ(w().Label6->Caption(), lang(288));
+    EXPECT_EQ(box(w().Text1[0]), none);
+    EXPECT_TRUE(newCalls().isEmpty()) << "the map untouched";
+    EXPECT_TRUE(w().mnuFiltON->Checked());
+
+    w().mnuThermal->click();
+    EXPECT_EQ(map().Palette(), 2);
+    EXPECT_TRUE(w().mnuThermal->Checked());
+    EXPECT_FALSE(w().mnuPseudo->Checked());
+    w().mnuGrayScale->click();
+    EXPECT_EQ(map().Palette(), 1);
+}
+
+} // namespace
+} // namespace nerrin06
