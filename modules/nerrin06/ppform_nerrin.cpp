@@ -20,7 +20,12 @@
 #include <gdi/color.h>
 #include <outside/brantle06/interface/brantle06.h>
 #include <outside/tolvar/interface/tolvar.h>
+#include <system/regional.h>
+#include <vb/format.h>
+#include <vb/numtext.h>
 #include <vb/rounding.h>
+
+#include <cmath>
 
 namespace nerrin06 {
 
@@ -60,9 +65,44 @@ bool PPForm::DataLoaded() const
     return m_reader && bool(m_reader->MapLoaded);
 }
 
+QString PPForm::unit() const
+{
+    return m_reader ? m_reader->InchFactorString() : QStringLiteral("mm");
+}
+
 QString PPForm::noValueText() const
 {
-    return tmpl::LangString(m_module.context(), 291) + (m_reader ? m_reader->InchFactorString() : QStringLiteral("mm"));
+    return tmpl::LangString(m_module.context(), 291) + unit();
+}
+
+int PPForm::decimals(int axis)
+{
+    const float size = vb::CSng(mapGet(axis == 0 ? u"MapSizeL" : u"MapSizeX"));
+    if (unit() == u"mm")
+        return size > (axis == 0 ? 300.0f : 100.0f) ? 0 : 1;
+    return size > (axis == 0 ? 10.0f : 4.0f) ? 1 : 2;
+}
+
+QString PPForm::valueText(double v, int d) const
+{
+    return vb::CStr(vb::Round(v, d)) + u' ' + unit();
+}
+
+void PPForm::statusText(const QString& text, bool bold)
+{
+    if (!StatusBar1)
+        return;
+    gdi::FontDesc f = StatusBar1->Font();
+    f.Bold = bold;
+    f.Weight = bold ? 700 : 400;
+    StatusBar1->setFont(f);
+    StatusBar1->setSimpleText(text);
+}
+
+void PPForm::clearReadouts(size_t axis)
+{
+    setBoxText(Text1[axis], noValueText());
+    setBoxText(Text2[axis], noValueText());
 }
 
 // ---- the window ---------------------------------------------------------------
@@ -170,6 +210,8 @@ void PPForm::design()
     };
     picRange = strip("picRange");
     picLNA = strip("picLNA");
+    connect(picRange, &forms::PictureBox::Paint, this, &PPForm::picRange_Paint);
+    connect(picLNA, &forms::PictureBox::Paint, this, &PPForm::picLNA_Paint);
 
     designStatusBar();
     placeMenuPainter();
@@ -223,13 +265,7 @@ void PPForm::InitReader(tmpl::Reader& TheReader)
     // 1 - 3
     m_reader = &TheReader;
     FileTitle = TheReader.fileTitle();
-    if (StatusBar1) {
-        gdi::FontDesc f = StatusBar1->Font();
-        f.Bold = true;
-        f.Weight = 700;
-        StatusBar1->setFont(f);
-        StatusBar1->setSimpleText(FileTitle);
-    }
+    statusText(FileTitle, true);
     // 4: the stored map to the control.
     TheReader.MapLoaded = vb::True;
     vb::Bool ok = vb::False;
@@ -320,10 +356,8 @@ void PPForm::mnuIP_Click()
     Frame2->setVisible(on);
     if (on) {
         Label6->setCaption(tmpl::LangString(m_module.context(), 288));
-        for (size_t i = 0; i < 2; ++i) {
-            setBoxText(Text1[i], noValueText());
-            setBoxText(Text2[i], noValueText());
-        }
+        clearReadouts(0);
+        clearReadouts(1);
     }
     RefreshMenuBar();
 }
@@ -341,15 +375,8 @@ void PPForm::mnuGrayScale_Click() { colouring(mnuGrayScale, tolvar::PaletteGray)
 
 void PPForm::StartMeasure(int32_t axis)
 {
-    setBoxText(Text1[size_t(axis)], noValueText());
-    setBoxText(Text2[size_t(axis)], noValueText());
-    if (StatusBar1) {
-        gdi::FontDesc f = StatusBar1->Font();
-        f.Bold = false;
-        f.Weight = 400;
-        StatusBar1->setFont(f);
-        StatusBar1->setSimpleText(tmpl::LangString(m_module.context(), 597));
-    }
+    clearReadouts(size_t(axis));
+    statusText(tmpl::LangString(m_module.context(), 597), false);
     mapCall(u"Measure", {axis});
 }
 
@@ -372,10 +399,8 @@ void PPForm::mnuFiltON_Click()
 {
     // In full, also while ON is ticked.
     tick(mnuFiltON, mnuFiltOff);
-    for (size_t i = 0; i < 2; ++i) {
-        setBoxText(Text1[i], noValueText());
-        setBoxText(Text2[i], noValueText());
-    }
+    clearReadouts(0);
+    clearReadouts(1);
     mapCall(u"ClearMeasure", {int32_t(0)});
     mapCall(u"ClearMeasure", {int32_t(1)});
     mapCall(u"FilterOn");
@@ -402,6 +427,100 @@ void PPForm::mnuOff_Click()
 {
     mapCall(u"HideVirtualAScan");
     tick(mnuOff, mnuOn);
+}
+
+// ---- the map control's reports -------------------------------------------------
+
+void PPForm::Tolvar1_CursorReadout(int32_t Axis, int32_t Point, float Value)
+{
+    const int a = Axis == 0 ? 0 : 1;
+    const int d = decimals(a);
+    auto mapValue = [&](int point) {
+        const vb::Variant args[] = {int32_t(a), int32_t(point)};
+        return vb::CSng(com::invoke(map(), u"MapValue", com::CallKind::Method, args));
+    };
+    if (Point == 0) {
+        setBoxText(Text1[size_t(a)], mapValue(0) >= 0 ? valueText(Value, d) : noValueText());
+        return;
+    }
+    // The first point as it was written, with the regional separator.
+    QString first = boxText(Text1[size_t(a)]);
+    first.replace(sys::regional().decimalSeparator, u'.');
+    const double p = vb::Round(double(Value) - vb::Val(first), d);
+    setBoxText(Text2[size_t(a)], mapValue(1) >= 0 ? valueText(p, d) : noValueText());
+    statusText(tmpl::LangString(m_module.context(), 593), false);
+}
+
+void PPForm::Tolvar1_MeasureEnded()
+{
+    for (int a = 0; a < 2; ++a) {
+        const vb::Variant first[] = {int32_t(a), int32_t(0)}, second[] = {int32_t(a), int32_t(1)};
+        if (vb::CSng(com::invoke(map(), u"MapValue", com::CallKind::Method, first)) < 0
+            || vb::CSng(com::invoke(map(), u"MapValue", com::CallKind::Method, second)) < 0)
+            clearReadouts(size_t(a));
+    }
+    statusText(FileTitle, true);
+}
+
+void PPForm::Tolvar1_FilterLevelChanged(int32_t Level)
+{
+    const tmpl::ModuleContext& c = m_module.context();
+    if (Level >= tolvar::kNoFilter) {
+        Label6->setCaption(tmpl::LangString(c, 288));
+        tick(mnuFiltOff, mnuFiltON);
+        return;
+    }
+    if (vb::CBool(mapGet(u"NormalizeToDac")))
+        Label6->setCaption(tmpl::LangString(c, 305) + vb::Format(14.0 - 28.0 * Level / 254, u"0.0")
+                           + QStringLiteral(" Attention! The map is normalized with respect to the DAC"));
+    else if (Level != 0)
+        Label6->setCaption(tmpl::LangString(c, 305)
+                           + vb::Format(20 * std::log10((255.0 - Level) / 127) + 36, u"0.0") + QStringLiteral(" dB"));
+    tick(mnuFiltON, mnuFiltOff);
+}
+
+void PPForm::Tolvar1_VirtualAScanChanged()
+{
+    const bool on = bool(vb::CBool(mapGet(u"VirtualAScanOn")));
+    tick(on ? mnuOn : mnuOff, on ? mnuOff : mnuOn);
+    picLNA->setVisible(on);
+    picRange->setVisible(on);
+}
+
+void PPForm::Tolvar1_VirtualScanMoved()
+{
+    picLNA->Refresh();
+    picRange->Refresh();
+}
+
+void PPForm::paintStrip(forms::PictureBox& strip, const std::function<QString()>& text)
+{
+    strip.Cls();
+    if (!map() || !vb::CBool(mapGet(u"VirtualAScanOn")))
+        return;
+    const QString t = text();
+    strip.setCurrentX((200 - strip.TextWidth(t)) / 2);
+    strip.setCurrentY((15 - strip.TextHeight(t)) / 2);
+    strip.Print(t);
+}
+
+void PPForm::picRange_Paint()
+{
+    paintStrip(*picRange, [this] {
+        const float r = vb::CSng(mapGet(u"VirtualScanRange"));
+        const int d = unit() == u"mm" ? (r > 100 ? 0 : 1) : (r > 4 ? 1 : 2);
+        return tmpl::LangString(m_module.context(), 609) + QStringLiteral(" = ") + valueText(r, d);
+    });
+}
+
+void PPForm::picLNA_Paint()
+{
+    paintStrip(*picLNA, [this] {
+        const double p = vb::Round(double(vb::CSng(mapGet(u"VirtualScanPos"))), decimals(0));
+        const double a = vb::Round(double(vb::CSng(mapGet(u"CursorAngle"))), 1);
+        return tmpl::LangString(m_module.context(), 304) + vb::CStr(p) + u' ' + unit() + QStringLiteral("; Angle = ")
+               + vb::CStr(a) + QChar(176);
+    });
 }
 
 } // namespace nerrin06

@@ -9,6 +9,7 @@
 #include <ppwindow.h>
 
 #include <array>
+#include <functional>
 
 namespace forms {
 class Frame;
@@ -40,6 +41,10 @@ public:
     const QString& fileTitle() const { return FileTitle; }
     // The text a read-out box shows while it has no value.
     QString noValueText() const;
+    // Decimals of an axis's read-outs (0 L, 1 X) by the map's size and the unit.
+    int decimals(int axis);
+    // v rounded to d decimals (halves to even) in general form, a blank and the unit.
+    QString valueText(double v, int d) const;
 
     // ---- controls
     com::Ref<com::IUnknown> Tolvar1;
@@ -79,6 +84,15 @@ public slots:
     void mnuOn_Click();
     void mnuOff_Click();
 
+    // ---- the map control's reports
+    void Tolvar1_CursorReadout(int32_t Axis, int32_t Point, float Value);
+    void Tolvar1_MeasureEnded();
+    void Tolvar1_FilterLevelChanged(int32_t Level);
+    void Tolvar1_VirtualAScanChanged();
+    void Tolvar1_VirtualScanMoved();
+    void picRange_Paint();
+    void picLNA_Paint();
+
 protected:
     void design() override;
     void Form_Load() override;
@@ -95,6 +109,11 @@ protected:
     void mapLet(QStringView member, const vb::Variant& value);
     void colouring(forms::Menu* chosen, int32_t palette);
     void tick(forms::Menu* on, forms::Menu* off);
+    QString unit() const;
+    void statusText(const QString& text, bool bold);
+    void clearReadouts(size_t axis);
+    // A strip filled with its ground and, with the virtual A-scan on, the text centred on 200 x 15.
+    void paintStrip(forms::PictureBox& strip, const std::function<QString()>& text);
 
     QString FileTitle;
 

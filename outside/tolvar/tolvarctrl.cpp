@@ -317,9 +317,9 @@ void TolvarCtrl::ClearMeasure(int32_t Axis)
 
 float TolvarCtrl::MapValue(int32_t Axis, int32_t Step) const
 {
-    if (Axis < AxisL || Axis > AxisX || Step < 1 || Step > 2)
+    if (Axis < AxisL || Axis > AxisX || Step < 0 || Step > 1)
         throw com::Error(9);
-    return m_measure[Axis][size_t(Step - 1)];
+    return m_measure[Axis][size_t(Step)];
 }
 
 void TolvarCtrl::moveCursor(float l, float x)
@@ -345,9 +345,9 @@ void TolvarCtrl::takeCursor()
     InvalidateControl();
     if (!point)
         return;
-    const int step = point->second ? 2 : 1;
+    const int step = point->second ? 1 : 0;
     const float value = float(point->kind == AxisL ? point->at.x() : point->at.y());
-    m_measure[point->kind][size_t(step - 1)] = value;
+    m_measure[point->kind][size_t(step)] = value;
     emit CursorReadout(point->kind, step, value);
     if (point->second)
         emit MeasureEnded();

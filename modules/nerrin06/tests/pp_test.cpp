@@ -21,6 +21,9 @@
 #include <outside/tolvar/interface/tolvar.h>
 #include <outside/tolvar/tolvarctrl.h>
 #include <system/paths.h>
+#include <system/regional.h>
+#include <vb/numtext.h>
+#include <vb/rounding.h>
 #include <testsupport/hostfiles.h>
 
 #include <QDir>
@@ -55,7 +58,7 @@ protected:
         nerrinModule().showWizard = ShowWizard;
     }
     // A map of three samples recorded on a map control (with a DAC curve when asked), saved and opened.
-    bool open(bool withCurve = false)
+    bool open(bool withCurve = false, int32_t base = 300)
     {
         class MapWindow : public mapimaging::testing::MapWindow<tolvar::TolvarCtrl, tolvar::_Tolvar> {
         public:
@@ -73,7 +76,7 @@ protected:
                                  curve = 1;
                                  std::fill(block.begin(), block.end(), int16_t(300));
                              });
-        online.control->SetRangeAndBase(100, 300);
+        online.control->SetRangeAndBase(100, base);
         online.control->ResumeScan();
         online.control->PauseScan();
         std::vector<int16_t> trace(tolvar::kTracePoints, 0);
@@ -240,6 +243,94 @@ TEST_F(FloorMapPP, FilteringAndImageProcessing)
     EXPECT_FALSE(w().mnuPseudo->Checked());
     w().mnuGrayScale->click();
     EXPECT_EQ(map().Palette(), 1);
+}
+
+TEST_F(FloorMapPP, TheReadoutsFollowTheMapsMeasure)
+{
+    ASSERT_TRUE(open());
+    w().mnuIP->click();
+    w().mnuMeasureLength->click();
+    EXPECT_EQ(w().StatusBar1->SimpleText(), lang(597));
+    EXPECT_FALSE(w().StatusBar1->Font().Bold);
+    // Two points taken on the map: its own reports fill the boxes.
+    map().moveCursor(60, 30);
+    map().takeCursor();
+    map().moveCursor(150, 30);
+    map().takeCursor();
+    const double first = map().MapValue(0, 0), second = map().MapValue(0, 1);
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(box(w().Text1[0]), vb::CStr(vb::Round(first, 1)) + QStringLiteral(" mm")) << "300: one decimal";
+    EXPECT_EQ(box(w().Text2[0]), vb::CStr(vb::Round(second - vb::Round(first, 1), 1)) + QStringLiteral(" mm"));
+    EXPECT_EQ(w().StatusBar1->SimpleText(), QStringLiteral("NR000001.t06")) << "the measure ended";
+    EXPECT_TRUE(w().StatusBar1->Font().Bold);
+
+    // The window's side alone: the first point as shown, the projection from it, halves to even.
+    emit map().CursorReadout(0, 0, 120.5f);
+    EXPECT_EQ(box(w().Text1[0]), QStringLiteral("120.5 mm"));
+    emit map().CursorReadout(0, 1, 100.25f);
+    EXPECT_EQ(box(w().Text2[0]), QStringLiteral("-20.2 mm"));
+    EXPECT_EQ(w().StatusBar1->SimpleText(), lang(593));
+    PPForm::setBoxText(w().Text1[0], w().noValueText());
+    emit map().CursorReadout(0, 1, 100.25f);
+    EXPECT_EQ(box(w().Text2[0]), QStringLiteral("100.2 mm")) << "a no-value first box: from 0";
+    emit map().CursorReadout(5, 0, 33.3f);
+    EXPECT_EQ(box(w().Text1[1]), w().noValueText()) << "axis 5 is X, whose points are unset";
+
+    // A regional "," reads back the same.
+    sys::RegionalSettings comma = sys::regional();
+    comma.decimalSeparator = u',';
+    sys::setRegional(comma);
+    emit map().CursorReadout(0, 0, 120.5f);
+    EXPECT_EQ(box(w().Text1[0]), QStringLiteral("120,5 mm"));
+    emit map().CursorReadout(0, 1, 100.25f);
+    EXPECT_EQ(box(w().Text2[0]), QStringLiteral("-20,2 mm"));
+    sys::setRegional(sys::RegionalSettings::english());
+}
+
+TEST_F(FloorMapPP, TheDecimalsFollowTheMapsSize)
+{
+    ASSERT_TRUE(open(false, 301));
+    w().mnuIP->click();
+    emit map().CursorReadout(0, 0, 120.5f);
+    EXPECT_EQ(box(w().Text1[0]), w().noValueText()) << "no point set";
+    map().Measure(0);
+    map().moveCursor(121, 30);
+    map().takeCursor();
+    EXPECT_EQ(box(w().Text1[0]), vb::CStr(vb::Round(double(map().MapValue(0, 0)), 0)) + QStringLiteral(" mm"))
+        << "above 300: whole numbers";
+}
+
+TEST_F(FloorMapPP, TheFiltrationLabelFollowsTheLevel)
+{
+    ASSERT_TRUE(open(true));
+    w().mnuIP->click();
+    for (auto [level, text] : {std::pair{1, "42.0 dB"}, std::pair{128, "36.0 dB"}, std::pair{254, "-6.1 dB"}}) {
+        emit map().FilterLevelChanged(level);
+        EXPECT_EQ(w().Label6->Caption(), lang(305) + QString::fromLatin1(text));
+        EXPECT_TRUE(w().mnuFiltON->Checked());
+    }
+    w().Label6->setCaption(QStringLiteral("kept"));
+    emit map().FilterLevelChanged(0);
+    EXPECT_EQ(w().Label6->Caption(), QStringLiteral("kept"));
+    EXPECT_TRUE(w().mnuFiltON->Checked());
+    w().mnuNormDACon->click();
+    emit map().FilterLevelChanged(127);
+    EXPECT_EQ(w().Label6->Caption(),
+              lang(305) + QStringLiteral("0.0 Attention! The map is normalized with respect to the DAC"));
+    emit map().FilterLevelChanged(255);
+    EXPECT_EQ(w().Label6->Caption(), lang(288));
+    EXPECT_TRUE(w().mnuFiltOff->Checked());
+    EXPECT_FALSE(w().mnuFiltON->Checked());
+
+    w().mnuOn->click();
+    EXPECT_TRUE(map().virtualAScanShown());
+    EXPECT_TRUE(w().picLNA->Visible());
+    map().setVirtualAScanOn(true);
+    EXPECT_TRUE(w().mnuOn->Checked());
+    w().picRange->Refresh();
+    map().setVirtualAScanOn(false);
+    EXPECT_TRUE(w().mnuOff->Checked());
+    EXPECT_FALSE(w().picRange->Visible());
 }
 
 } // namespace

@@ -308,7 +308,7 @@ TEST_F(TolvarTest, FilterMeasureAndVirtualAScan)
     int ended = 0;
     QObject::connect(t(), &TolvarCtrl::CursorReadout, [&](int32_t a, int32_t p, float v) { readouts.emplace_back(a, p, v); });
     QObject::connect(t(), &TolvarCtrl::MeasureEnded, [&] { ++ended; });
-    EXPECT_LT(t()->MapValue(AxisL, 1), 0);
+    EXPECT_LT(t()->MapValue(AxisL, 0), 0);
     call(t(), dispid::Measure, {int32_t(AxisL)});
     t()->moveCursor(55, 30);
     t()->takeCursor();
@@ -316,16 +316,16 @@ TEST_F(TolvarTest, FilterMeasureAndVirtualAScan)
     key = vbKeyReturn;
     t()->KeyDown(key, 0);
     ASSERT_EQ(readouts.size(), 2u);
-    EXPECT_EQ(std::get<1>(readouts[0]), 1);
-    EXPECT_EQ(std::get<1>(readouts[1]), 2);
+    EXPECT_EQ(std::get<1>(readouts[0]), 0);
+    EXPECT_EQ(std::get<1>(readouts[1]), 1);
     EXPECT_EQ(ended, 1);
-    EXPECT_NEAR(t()->MapValue(AxisL, 2) - t()->MapValue(AxisL, 1), 100, t()->data().cell());
-    EXPECT_EQ(t()->MapValue(AxisL, 1), std::get<2>(readouts[0]));
+    EXPECT_NEAR(t()->MapValue(AxisL, 1) - t()->MapValue(AxisL, 0), 100, t()->data().cell());
+    EXPECT_EQ(t()->MapValue(AxisL, 0), std::get<2>(readouts[0]));
     call(t(), dispid::ClearMeasure, {int32_t(AxisX)});
-    EXPECT_GE(t()->MapValue(AxisL, 1), 0) << "the other axis stays";
+    EXPECT_GE(t()->MapValue(AxisL, 0), 0) << "the other axis stays";
     call(t(), dispid::ClearMeasure, {int32_t(AxisL)});
+    EXPECT_EQ(t()->MapValue(AxisL, 0), -1);
     EXPECT_EQ(t()->MapValue(AxisL, 1), -1);
-    EXPECT_EQ(t()->MapValue(AxisL, 2), -1);
     EXPECT_THROW(t()->ClearMeasure(2), com::Error);
     EXPECT_THROW(t()->Measure(2), com::Error);
 
