@@ -2,6 +2,7 @@
 
 #include "comments_nerrin.h"
 #include "nerrin.h"
+#include "ppsetup_nerrin.h"
 #include "sketches_nerrin.h"
 
 #include <module1.h>
@@ -343,8 +344,14 @@ void PPForm::mnuInspSetup_Click()
 
 std::unique_ptr<tmpl::PPInfoPage> PPForm::newPage(tmpl::PPPage page)
 {
-    // The set-up view is not there yet: Sorvik Setup opens nothing.
-    return page == tmpl::PPPage::Instrument ? newInstrumentSheet() : nullptr;
+    switch (page) {
+    case tmpl::PPPage::Instrument:
+        return newInstrumentSheet();
+    case tmpl::PPPage::Setup:
+        return std::make_unique<PPSetup>(m_module);
+    default:
+        return nullptr;
+    }
 }
 
 void PPForm::mnuIP_Click()

@@ -333,5 +333,44 @@ TEST_F(FloorMapPP, TheFiltrationLabelFollowsTheLevel)
     EXPECT_FALSE(w().picRange->Visible());
 }
 
+TEST_F(FloorMapPP, TheSetUpViewShowsTheBaseAndTheSwivelBand)
+{
+    struct Case {
+        const char* unit;
+        float base;
+        int16_t check;
+        const char* shown;
+        int on;
+    };
+    for (const Case& c : {Case{"mm", 220, 0, "220 mm", 125}, Case{"in", 8.6614f, 1, "8.66 in", 126}}) {
+        SCOPED_TRACE(c.unit);
+        setCommon(u"Metric", c.unit);
+        inspector = started();
+        inspector->Base()->setValue(c.base);
+        inspector->param(u"SviwCheck")->setValue(c.check);
+        inspector->param(u"TolvarSwivelLimit")->setValue(int16_t(30));
+        inspector->param(u"TolvarMinSwivelLimit")->setValue(int16_t(-30));
+        ASSERT_TRUE(open());
+        w().mnuInspSetup->click();
+        forms::Form* view = nullptr;
+        for (forms::Form* f : forms::Forms())
+            if (f->isLoaded() && f->Caption() == u"Sorvik Inspection Setup")
+                view = f;
+        ASSERT_NE(view, nullptr);
+        EXPECT_FALSE(w().Enabled());
+        auto text = [&](const char* name) {
+            return vb::CStr(com::invoke(view->controlNamed(QString::fromLatin1(name)), u"Text", com::CallKind::Get));
+        };
+        EXPECT_EQ(text("EditBox5"), QString::fromLatin1(c.shown));
+        EXPECT_EQ(text("EditBox7"), lang(c.on));
+        EXPECT_EQ(text("EditBox1"), QStringLiteral("-30"));
+        EXPECT_EQ(text("EditBox2"), QStringLiteral("30"));
+        static_cast<forms::CommandButton*>(view->controlNamed(QStringLiteral("Command1")))->click();
+        EXPECT_FALSE(view->isLoaded()) << "Escape closes";
+        EXPECT_TRUE(w().Enabled());
+        w().Unload();
+    }
+}
+
 } // namespace
 } // namespace nerrin06
