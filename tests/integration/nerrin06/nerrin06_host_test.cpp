@@ -275,6 +275,23 @@ TEST_F(Nerrin06Host, TheProbeWindowFillsTheOnLineMapAndSaveWritesItsDataFile)
     EXPECT_FALSE(window->Enabled());
     click(*comments, "CmdButton3");
     EXPECT_TRUE(window->Enabled());
+    // Sorvik Setup and Flaw Detector likewise.
+    menu("mnuInspSetup");
+    forms::Form* setup = shown(QStringLiteral("Sorvik Inspection Setup"));
+    ASSERT_NE(setup, nullptr);
+    EXPECT_EQ(vb::CStr(com::invoke(setup->controlNamed(QStringLiteral("EditBox5")), u"Text", com::CallKind::Get)),
+              QStringLiteral("220 mm"));
+    grab(*setup, "nerrin06-setupview.png");
+    click(*setup, "CmdButton1");
+    EXPECT_TRUE(window->Enabled());
+    menu("mnuInstrument");
+    EXPECT_FALSE(window->Enabled()) << "the instrument sheet over the window";
+    for (forms::Form* f : forms::Forms())
+        if (f != window && f->isLoaded() && f->window()->isVisible() && f->controlNamed(QStringLiteral("Command1"))) {
+            grab(*f, "nerrin06-instrument.png");
+            click(*f, "Command1");
+        }
+    EXPECT_TRUE(window->Enabled());
 
     menu("mnuBack");
     forms::test::advance(20);
