@@ -119,6 +119,8 @@ tmpl::ModuleIdentity makeIdentity()
     for (const QString& n : id.fileRecords + id.fileTailRecords)
         id.readerParams.push_back({n, id.row(n)->type});
     id.readerParams.push_back({QStringLiteral("Coloring"), ptText});
+    // The instrument sheet is 640 px wide here.
+    id.setupSheetLayout.width = 640;
     return id;
 }
 
