@@ -500,12 +500,13 @@ void PPForm::Tolvar1_VirtualScanMoved()
     picRange->Refresh();
 }
 
-void PPForm::paintStrip(forms::PictureBox& strip, const std::function<QString()>& text)
+void PPForm::paintStrip(forms::PictureBox& strip, QString& printed, const std::function<QString()>& text)
 {
     strip.Cls();
+    printed.clear();
     if (!map() || !vb::CBool(mapGet(u"VirtualAScanOn")))
         return;
-    const QString t = text();
+    const QString t = printed = text();
     strip.setCurrentX((200 - strip.TextWidth(t)) / 2);
     strip.setCurrentY((15 - strip.TextHeight(t)) / 2);
     strip.Print(t);
@@ -513,7 +514,7 @@ void PPForm::paintStrip(forms::PictureBox& strip, const std::function<QString()>
 
 void PPForm::picRange_Paint()
 {
-    paintStrip(*picRange, [this] {
+    paintStrip(*picRange, m_rangeText, [this] {
         const float r = vb::CSng(mapGet(u"VirtualScanRange"));
         const int d = unit() == u"mm" ? (r > 100 ? 0 : 1) : (r > 4 ? 1 : 2);
         return tmpl::LangString(m_module.context(), 609) + QStringLiteral(" = ") + valueText(r, d);
@@ -522,7 +523,7 @@ void PPForm::picRange_Paint()
 
 void PPForm::picLNA_Paint()
 {
-    paintStrip(*picLNA, [this] {
+    paintStrip(*picLNA, m_positionText, [this] {
         const double p = vb::Round(double(vb::CSng(mapGet(u"VirtualScanPos"))), decimals(0));
         const double a = vb::Round(double(vb::CSng(mapGet(u"CursorAngle"))), 1);
         return tmpl::LangString(m_module.context(), 304) + vb::CStr(p) + u' ' + unit() + QStringLiteral("; Angle = ")

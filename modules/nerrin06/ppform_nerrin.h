@@ -39,6 +39,9 @@ public:
 
     QObject* map() const;
     const QString& fileTitle() const { return FileTitle; }
+    // What the range and the position strips printed last ("" while empty).
+    const QString& rangeText() const { return m_rangeText; }
+    const QString& positionText() const { return m_positionText; }
     // The text a read-out box shows while it has no value.
     QString noValueText() const;
     // Decimals of an axis's read-outs (0 L, 1 X) by the map's size and the unit.
@@ -113,12 +116,13 @@ protected:
     void statusText(const QString& text, bool bold);
     void clearReadouts(size_t axis);
     // A strip filled with its ground and, with the virtual A-scan on, the text centred on 200 x 15.
-    void paintStrip(forms::PictureBox& strip, const std::function<QString()>& text);
+    void paintStrip(forms::PictureBox& strip, QString& printed, const std::function<QString()>& text);
 
     QString FileTitle;
 
 private:
     std::unique_ptr<PPfrmComments> m_comments;
+    QString m_rangeText, m_positionText;
 };
 
 } // namespace nerrin06

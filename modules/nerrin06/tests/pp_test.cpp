@@ -20,6 +20,7 @@
 #include <outside/tolvar/classes.h>
 #include <outside/tolvar/interface/tolvar.h>
 #include <outside/tolvar/tolvarctrl.h>
+#include <registry/key.h>
 #include <system/paths.h>
 #include <system/regional.h>
 #include <vb/numtext.h>
@@ -331,6 +332,34 @@ TEST_F(FloorMapPP, TheFiltrationLabelFollowsTheLevel)
     map().setVirtualAScanOn(false);
     EXPECT_TRUE(w().mnuOff->Checked());
     EXPECT_FALSE(w().picRange->Visible());
+}
+
+TEST_F(FloorMapPP, TheStripsShowTheVirtualAScansRangeAndPlace)
+{
+    setCommon(u"Metric", "in");
+    inspector = started();
+    ASSERT_TRUE(open());
+    w().mnuIP->click();
+    w().picRange->Refresh();
+    EXPECT_EQ(w().rangeText(), QString()) << "empty while the virtual A-scan is off";
+    map().setVirtualAScanOn(true);
+    for (auto [range, shown] : {std::pair{3.456, "3.46 in"}, std::pair{4.567, "4.6 in"}}) {
+        map().SetAScanRange(0, range, 0);
+        w().picRange->Refresh();
+        EXPECT_EQ(w().rangeText(), lang(609) + QStringLiteral(" = ") + QString::fromLatin1(shown));
+    }
+    map().moveCursor(20, 20);
+    EXPECT_TRUE(w().positionText().startsWith(lang(304))) << w().positionText().toStdString();
+    EXPECT_TRUE(w().positionText().endsWith(QStringLiteral(" in; Angle = 0") + QChar(176)))
+        << w().positionText().toStdString();
+}
+
+TEST_F(FloorMapPP, LetterChosenIsKeptForTheNextWindow)
+{
+    ASSERT_TRUE(open());
+    w().mnuLetter->click();
+    w().Unload();
+    EXPECT_EQ(reg::Key::open(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot).readString(u"PSize"), QStringLiteral("1"));
 }
 
 TEST_F(FloorMapPP, TheSetUpViewShowsTheBaseAndTheSwivelBand)
