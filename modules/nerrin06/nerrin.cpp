@@ -119,8 +119,11 @@ tmpl::ModuleIdentity makeIdentity()
     for (const QString& n : id.fileRecords + id.fileTailRecords)
         id.readerParams.push_back({n, id.row(n)->type});
     id.readerParams.push_back({QStringLiteral("Coloring"), ptText});
-    // The instrument sheet is 640 px wide here.
+    // The instrument sheet: 640 px wide, the title centred by its plain width,
+    // the curve mode labelled with text 147.
     id.setupSheetLayout.width = 640;
+    id.setupSheetLayout.titleWidthBeforeBold = true;
+    id.setupSheetLayout.labelTexts = {{34, 147}};
     return id;
 }
 

@@ -7,6 +7,7 @@
 #include "ppform_nerrin.h"
 #include "wizard_fixture.h"
 
+#include <korin34setup.h>
 #include <module1.h>
 #include <reader.h>
 
@@ -15,6 +16,8 @@
 #include <forms/commoncontrols.h>
 #include <forms/controls.h>
 #include <forms/menu.h>
+#include <forms/picturebox.h>
+#include <gdi/target.h>
 #include <forms/testing.h>
 #include <outside/mapimaging/testing/mapwindow.h>
 #include <outside/tolvar/classes.h>
@@ -360,6 +363,38 @@ TEST_F(FloorMapPP, LetterChosenIsKeptForTheNextWindow)
     w().mnuLetter->click();
     w().Unload();
     EXPECT_EQ(reg::Key::open(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot).readString(u"PSize"), QStringLiteral("1"));
+}
+
+// The sheet's differences from the template's: the curve mode labelled with text 147, the title centred by its
+// plain width.
+TEST_F(FloorMapPP, TheInstrumentSheetLabelsTheCurveModeAndCentresTheTitlePlain)
+{
+    ASSERT_TRUE(open());
+    tmpl::Korin34Setup sheet(nerrinModule());
+    sheet.Load();
+    forms::PictureBox& pic = *sheet.Picture1;
+    gdi::Target* own = pic.canvas().target();
+    gdi::Recorder recorder(own->size(), own->dpiX(), own);
+    pic.canvas().setTarget(&recorder);
+    sheet.AttachReader(*reader);
+    pic.canvas().setTarget(own);
+    QStringList texts;
+    const gdi::DrawOp* title = nullptr;
+    for (const gdi::DrawOp& op : recorder.ops())
+        if (op.kind == gdi::DrawOp::Kind::Text) {
+            texts << op.text;
+            if (!title)
+                title = &op;
+        }
+    EXPECT_TRUE(texts.contains(lang(147))) << texts.join(u'|').toStdString();
+    EXPECT_EQ(texts.count(lang(147)), 2) << "the pulser mode and the curve mode";
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text, QStringLiteral("Korin3-5: Setup Data"));
+    EXPECT_TRUE(title->font.Bold);
+    pic.canvas().setFontSize(12);
+    pic.canvas().setFontBold(false);
+    EXPECT_NEAR(title->p1.x(), (pic.ScaleWidth() - pic.TextWidth(title->text)) / 2, 0.5);
+    sheet.Unload();
 }
 
 TEST_F(FloorMapPP, TheSetUpViewShowsTheBaseAndTheSwivelBand)
