@@ -359,6 +359,7 @@ void TolvarCtrl::ShowVirtualAScan(int32_t hWnd, int32_t X, int32_t Y)
     m_virtualAt = QPoint(X, Y);
     m_virtualShown = true;
     InvalidateControl();
+    switchVirtualAScan(true);
 }
 
 void TolvarCtrl::HideVirtualAScan()
@@ -366,11 +367,17 @@ void TolvarCtrl::HideVirtualAScan()
     m_log.add(QStringLiteral("HideVirtualAScan"));
     m_virtualShown = false;
     InvalidateControl();
+    switchVirtualAScan(false);
 }
 
 void TolvarCtrl::setVirtualAScanOn(bool on)
 {
     m_log.add(QStringLiteral("VirtualAScanOn"), on);
+    switchVirtualAScan(on);
+}
+
+void TolvarCtrl::switchVirtualAScan(bool on)
+{
     if (on == m_virtualOn)
         return;
     m_virtualOn = on;

@@ -158,6 +158,8 @@ protected:
 
 private:
     void askForCurve();
+    // VirtualAScanOn to on, VirtualAScanChanged raised when it changes.
+    void switchVirtualAScan(bool on);
     void keyDown(int& keyCode, int shift);
     void setFrame(float range, float base);
     void drawMap(QPainter& p, QSize size) const;

@@ -351,8 +351,15 @@ TEST_F(TolvarTest, FilterMeasureAndVirtualAScan)
     EXPECT_EQ(moved, 14);
     EXPECT_EQ(test::grab(*t()).convertToFormat(QImage::Format_RGB32).copy(QRect(QPoint(10, 20), TolvarCtrl::kTraceSize)),
               t()->traceImage());
+    EXPECT_EQ(switched, 1) << "shown while already on";
     t()->HideVirtualAScan();
     EXPECT_FALSE(t()->virtualAScanShown());
+    EXPECT_FALSE(t()->VirtualAScanOn());
+    EXPECT_EQ(switched, 2) << "hiding switches it off";
+    call(t(), dispid::ShowVirtualAScan, {int32_t(0), int32_t(10), int32_t(20)});
+    EXPECT_TRUE(t()->VirtualAScanOn());
+    EXPECT_EQ(switched, 3);
+    t()->HideVirtualAScan();
     EXPECT_FALSE(t()->ReportText().isEmpty());
 }
 
