@@ -502,7 +502,8 @@ void PPForm::Tolvar1_VirtualScanMoved()
 
 void PPForm::paintStrip(forms::PictureBox& strip, QString& printed, const std::function<QString()>& text)
 {
-    strip.Cls();
+    strip.Line(gdi::Pt{0, 0}, gdi::Pt{strip.ScaleWidth(), strip.ScaleHeight()}, strip.BackColor(),
+               gdi::LineShape::FilledBox);
     printed.clear();
     if (!map() || !vb::CBool(mapGet(u"VirtualAScanOn")))
         return;
