@@ -1,6 +1,7 @@
 #include "nerrin.h"
 
 #include "frmback_nerrin.h"
+#include "ppform_nerrin.h"
 
 #include <datafile.h>
 #include <icons.h>
@@ -118,6 +119,11 @@ tmpl::ModuleIdentity makeIdentity()
     for (const QString& n : id.fileRecords + id.fileTailRecords)
         id.readerParams.push_back({n, id.row(n)->type});
     id.readerParams.push_back({QStringLiteral("Coloring"), ptText});
+    // The instrument sheet: 640 px wide, the title centred by its plain width,
+    // the curve mode labelled with text 147.
+    id.setupSheetLayout.width = 640;
+    id.setupSheetLayout.titleWidthBeforeBold = true;
+    id.setupSheetLayout.labelTexts = {{34, 147}};
     return id;
 }
 
@@ -133,16 +139,14 @@ Nerrin06Module::Nerrin06Module() : tmpl::Module(nerrinIdentity())
 {
     showWizard = ShowWizard;
     makePageFactory = [](tmpl::Module& m) { return std::make_unique<PageFactory>(m); };
-    // No window of its own yet: a stored map is refused (its block parked and dropped again).
     usePostProcessingWindow({});
 }
 
 void Nerrin06Module::usePostProcessingWindow(std::function<std::unique_ptr<tmpl::PPWindow>(tmpl::Module&)> make)
 {
-    if (make)
-        tmpl::UsePostProcessingWindow(*this, std::move(make));
-    else
-        showPostProcessing = [](tmpl::Reader&) { return false; };
+    if (!make)
+        make = [](tmpl::Module& m) { return std::make_unique<PPForm>(m); };
+    tmpl::UsePostProcessingWindow(*this, std::move(make));
     showPostProcessing = [open = std::move(showPostProcessing)](tmpl::Reader& reader) {
         auto* own = qobject_cast<Reader*>(&reader);
         if (!own || !own->ParkMapData())

@@ -24,7 +24,8 @@ public:
     void resetContext() override;
     void languageLoaded(tmpl::LanguageLoad result) override;
 
-    // Stored maps open in the window make gives: the Reader parks the map's
+    // Stored maps open in the window make gives (none: the module's own
+    // PPForm, as at construction): the Reader parks the map's
     // block in a temporary file, the window is loaded and given the Reader
     // (its InitReader hands the block to its map through PutMapData), and is
     // shown only when the map took it (MapLoaded), else unloaded and the

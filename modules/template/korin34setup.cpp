@@ -86,7 +86,8 @@ void Korin34Setup::printItem(double x, int k, const SettingItem& item)
     const SetupSheetLayout& l = layout();
     forms::PictureBox& p = *Picture1;
     p.setCurrentX(x);
-    p.Print(item.label, gdi::PrintEnd::Semicolon);
+    const auto label = l.labelTexts.find(k);
+    p.Print(label == l.labelTexts.end() ? item.label : langText(label->second), gdi::PrintEnd::Semicolon);
     const auto own = l.rowFonts.find(k);
     if (own != l.rowFonts.end())
         p.canvas().setFontName(own->second.isEmpty() ? langText(153) : own->second);
@@ -119,9 +120,12 @@ void Korin34Setup::DrawSetupSheet()
     // Title.
     p.setCurrentY(l.titleTop);
     c.setFontSize(l.titleSize);
+    if (l.titleWidthBeforeBold)
+        p.setCurrentX((inner - p.TextWidth(l.caption)) / 2);
     c.setFontBold(true);
     c.setFontUnderline(true);
-    p.setCurrentX((inner - p.TextWidth(l.caption)) / 2);
+    if (!l.titleWidthBeforeBold)
+        p.setCurrentX((inner - p.TextWidth(l.caption)) / 2);
     p.Print(l.caption);
     c.setFontBold(false);
     c.setFontSize(l.textSize);

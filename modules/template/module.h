@@ -70,6 +70,10 @@ struct SetupSheetLayout {
     // The rows (by item, 12 is row B5, the damping) whose values print in a
     // font of their own; an empty name is the font language text 153 names.
     std::map<int, QString> rowFonts{{12, QString()}};
+    // The items (by number) whose label is another language text.
+    std::map<int, int> labelTexts;
+    // The title centred by its width in the plain font, before bold is set.
+    bool titleWidthBeforeBold = false;
 };
 
 // A record that files of older layouts do not hold: read from layout version

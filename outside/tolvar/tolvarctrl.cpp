@@ -302,20 +302,24 @@ void TolvarCtrl::Measure(int32_t Axis)
     InvalidateControl();
 }
 
-void TolvarCtrl::ClearMeasure()
+void TolvarCtrl::ClearMeasure(int32_t Axis)
 {
-    m_log.add(QStringLiteral("ClearMeasure"));
-    m_marks.measureKind.reset();
-    m_marks.measurePoints.clear();
-    m_measure[0] = m_measure[1] = {-1, -1};
+    m_log.add(QStringLiteral("ClearMeasure"), Axis);
+    if (Axis != AxisL && Axis != AxisX)
+        throw com::Error(5);
+    if (m_marks.measureKind == Axis) {
+        m_marks.measureKind.reset();
+        m_marks.measurePoints.clear();
+    }
+    m_measure[Axis] = {-1, -1};
     InvalidateControl();
 }
 
 float TolvarCtrl::MapValue(int32_t Axis, int32_t Step) const
 {
-    if (Axis < AxisL || Axis > AxisX || Step < 1 || Step > 2)
+    if (Axis < AxisL || Axis > AxisX || Step < 0 || Step > 1)
         throw com::Error(9);
-    return m_measure[Axis][size_t(Step - 1)];
+    return m_measure[Axis][size_t(Step)];
 }
 
 void TolvarCtrl::moveCursor(float l, float x)
@@ -341,9 +345,9 @@ void TolvarCtrl::takeCursor()
     InvalidateControl();
     if (!point)
         return;
-    const int step = point->second ? 2 : 1;
+    const int step = point->second ? 1 : 0;
     const float value = float(point->kind == AxisL ? point->at.x() : point->at.y());
-    m_measure[point->kind][size_t(step - 1)] = value;
+    m_measure[point->kind][size_t(step)] = value;
     emit CursorReadout(point->kind, step, value);
     if (point->second)
         emit MeasureEnded();
@@ -355,6 +359,7 @@ void TolvarCtrl::ShowVirtualAScan(int32_t hWnd, int32_t X, int32_t Y)
     m_virtualAt = QPoint(X, Y);
     m_virtualShown = true;
     InvalidateControl();
+    switchVirtualAScan(true);
 }
 
 void TolvarCtrl::HideVirtualAScan()
@@ -362,11 +367,17 @@ void TolvarCtrl::HideVirtualAScan()
     m_log.add(QStringLiteral("HideVirtualAScan"));
     m_virtualShown = false;
     InvalidateControl();
+    switchVirtualAScan(false);
 }
 
 void TolvarCtrl::setVirtualAScanOn(bool on)
 {
     m_log.add(QStringLiteral("VirtualAScanOn"), on);
+    switchVirtualAScan(on);
+}
+
+void TolvarCtrl::switchVirtualAScan(bool on)
+{
     if (on == m_virtualOn)
         return;
     m_virtualOn = on;

@@ -102,7 +102,7 @@ public:
     Q_INVOKABLE void FilterOn();
     Q_INVOKABLE void FilterOff();
     Q_INVOKABLE void Measure(int32_t Axis);
-    Q_INVOKABLE void ClearMeasure();
+    Q_INVOKABLE void ClearMeasure(int32_t Axis);
     Q_INVOKABLE float MapValue(int32_t Axis, int32_t Step) const;
     Q_INVOKABLE void ShowVirtualAScan(int32_t hWnd, int32_t X, int32_t Y);
     Q_INVOKABLE void HideVirtualAScan();
@@ -158,6 +158,8 @@ protected:
 
 private:
     void askForCurve();
+    // VirtualAScanOn to on, VirtualAScanChanged raised when it changes.
+    void switchVirtualAScan(bool on);
     void keyDown(int& keyCode, int shift);
     void setFrame(float range, float base);
     void drawMap(QPainter& p, QSize size) const;

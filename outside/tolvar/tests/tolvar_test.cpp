@@ -308,7 +308,7 @@ TEST_F(TolvarTest, FilterMeasureAndVirtualAScan)
     int ended = 0;
     QObject::connect(t(), &TolvarCtrl::CursorReadout, [&](int32_t a, int32_t p, float v) { readouts.emplace_back(a, p, v); });
     QObject::connect(t(), &TolvarCtrl::MeasureEnded, [&] { ++ended; });
-    EXPECT_LT(t()->MapValue(AxisL, 1), 0);
+    EXPECT_LT(t()->MapValue(AxisL, 0), 0);
     call(t(), dispid::Measure, {int32_t(AxisL)});
     t()->moveCursor(55, 30);
     t()->takeCursor();
@@ -316,14 +316,17 @@ TEST_F(TolvarTest, FilterMeasureAndVirtualAScan)
     key = vbKeyReturn;
     t()->KeyDown(key, 0);
     ASSERT_EQ(readouts.size(), 2u);
-    EXPECT_EQ(std::get<1>(readouts[0]), 1);
-    EXPECT_EQ(std::get<1>(readouts[1]), 2);
+    EXPECT_EQ(std::get<1>(readouts[0]), 0);
+    EXPECT_EQ(std::get<1>(readouts[1]), 1);
     EXPECT_EQ(ended, 1);
-    EXPECT_NEAR(t()->MapValue(AxisL, 2) - t()->MapValue(AxisL, 1), 100, t()->data().cell());
-    EXPECT_EQ(t()->MapValue(AxisL, 1), std::get<2>(readouts[0]));
-    call(t(), dispid::ClearMeasure);
+    EXPECT_NEAR(t()->MapValue(AxisL, 1) - t()->MapValue(AxisL, 0), 100, t()->data().cell());
+    EXPECT_EQ(t()->MapValue(AxisL, 0), std::get<2>(readouts[0]));
+    call(t(), dispid::ClearMeasure, {int32_t(AxisX)});
+    EXPECT_GE(t()->MapValue(AxisL, 0), 0) << "the other axis stays";
+    call(t(), dispid::ClearMeasure, {int32_t(AxisL)});
+    EXPECT_EQ(t()->MapValue(AxisL, 0), -1);
     EXPECT_EQ(t()->MapValue(AxisL, 1), -1);
-    EXPECT_EQ(t()->MapValue(AxisL, 2), -1);
+    EXPECT_THROW(t()->ClearMeasure(2), com::Error);
     EXPECT_THROW(t()->Measure(2), com::Error);
 
     // The virtual A-scan follows the cursor's cell.
@@ -348,8 +351,15 @@ TEST_F(TolvarTest, FilterMeasureAndVirtualAScan)
     EXPECT_EQ(moved, 14);
     EXPECT_EQ(test::grab(*t()).convertToFormat(QImage::Format_RGB32).copy(QRect(QPoint(10, 20), TolvarCtrl::kTraceSize)),
               t()->traceImage());
+    EXPECT_EQ(switched, 1) << "shown while already on";
     t()->HideVirtualAScan();
     EXPECT_FALSE(t()->virtualAScanShown());
+    EXPECT_FALSE(t()->VirtualAScanOn());
+    EXPECT_EQ(switched, 2) << "hiding switches it off";
+    call(t(), dispid::ShowVirtualAScan, {int32_t(0), int32_t(10), int32_t(20)});
+    EXPECT_TRUE(t()->VirtualAScanOn());
+    EXPECT_EQ(switched, 3);
+    t()->HideVirtualAScan();
     EXPECT_FALSE(t()->ReportText().isEmpty());
 }
 

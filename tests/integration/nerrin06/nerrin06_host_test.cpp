@@ -13,6 +13,7 @@
 #include <system/paths.h>
 #include <system/setup.h>
 
+#include <forms/menu.h>
 #include <forms/site.h>
 #include <testsupport/hostfiles.h>
 
@@ -32,7 +33,7 @@ protected:
                         .isEmpty());
         ASSERT_EQ(testsupport::registerInstalledLibraries({"Nerrin06", "Dravik36", "Pirel35", "Graven", "Tumbrel",
                                                            "Yarrow", "Kestle35", "Brantle06", "Hollin", "Chimet",
-                                                           "Corvex2006", "Tolvar", "Quillon"}),
+                                                           "Corvex2006", "Tolvar", "Quillon", "Gastrow"}),
                   "");
     }
     Nerrin06Host() { reg::deleteTree(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Nerrin"); }
@@ -234,6 +235,68 @@ TEST_F(Nerrin06Host, TheProbeWindowFillsTheOnLineMapAndSaveWritesItsDataFile)
     forms::test::advance(20);
     QCoreApplication::processEvents();
     EXPECT_FALSE(shell.module()) << "F4 ends the module";
+
+    // The saved map opened from the host: drawn, measured along L, filtered, with its virtual A-scan.
+    ASSERT_TRUE(shell.open(folder + files[0]));
+    forms::test::advance(100);
+    QCoreApplication::processEvents();
+    forms::Form* window = holding("mnuIP");
+    ASSERT_NE(window, nullptr) << "the floor-map window";
+    QObject* ppMap = window->controlNamed(QStringLiteral("Tolvar1"));
+    EXPECT_EQ(vb::CStr(com::invoke(ppMap, u"ReportText", com::CallKind::Get)).section(u' ', 0, 0),
+              report.section(u' ', 0, 0))
+        << "the map as recorded";
+    auto menu = [&](const char* name) {
+        auto* m = static_cast<forms::Menu*>(window->controlNamed(QString::fromLatin1(name)));
+        EXPECT_NE(m, nullptr) << name;
+        m->click();
+        QCoreApplication::processEvents();
+    };
+    menu("mnuIP");
+    menu("mnuFiltON");
+    menu("mnuMeasureLength");
+    forms::Control& mapWindow = *window->controlNamed(QStringLiteral("Tolvar1"));
+    for (QPoint at : {QPoint(20, 120), QPoint(70, 120)}) {
+        forms::test::mouseDown(mapWindow, at);
+        forms::test::mouseUp(mapWindow, at);
+    }
+    menu("mnuOn");
+    forms::test::mouseMoveTo(mapWindow, QPoint(40, 120), 0);
+    QCoreApplication::processEvents();
+    const QString firstPoint = vb::CStr(com::invoke(window->controlNamed(QStringLiteral("Text1(0)")), u"Text",
+                                                    com::CallKind::Get));
+    EXPECT_TRUE(firstPoint.endsWith(QStringLiteral(" mm"))) << firstPoint.toStdString();
+    grab(*window, "nerrin06-postprocessing.png");
+
+    // Comments opens over the disabled window and gives it back.
+    menu("mnuComments");
+    forms::Form* comments = shown(QStringLiteral("Comments"));
+    ASSERT_NE(comments, nullptr);
+    EXPECT_FALSE(window->Enabled());
+    click(*comments, "CmdButton3");
+    EXPECT_TRUE(window->Enabled());
+    // Sorvik Setup and Flaw Detector likewise.
+    menu("mnuInspSetup");
+    forms::Form* setup = shown(QStringLiteral("Sorvik Inspection Setup"));
+    ASSERT_NE(setup, nullptr);
+    EXPECT_EQ(vb::CStr(com::invoke(setup->controlNamed(QStringLiteral("EditBox5")), u"Text", com::CallKind::Get)),
+              QStringLiteral("220 mm"));
+    grab(*setup, "nerrin06-setupview.png");
+    click(*setup, "CmdButton1");
+    EXPECT_TRUE(window->Enabled());
+    menu("mnuInstrument");
+    EXPECT_FALSE(window->Enabled()) << "the instrument sheet over the window";
+    for (forms::Form* f : forms::Forms())
+        if (f != window && f->isLoaded() && f->window()->isVisible() && f->controlNamed(QStringLiteral("Command1"))) {
+            grab(*f, "nerrin06-instrument.png");
+            click(*f, "Command1");
+        }
+    EXPECT_TRUE(window->Enabled());
+
+    menu("mnuBack");
+    forms::test::advance(20);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(holding("mnuIP"), nullptr) << "Exit closes the window";
 }
 
 } // namespace

@@ -1,0 +1,440 @@
+// The floor-map post-processing window on data files written around a map recorded on the real map control and
+// opened through the module's Reader: the menu tree after load, a refused block, the stored values, the DAC
+// items, filtering and image processing.
+#include "frmback_nerrin.h"
+#include "modulefixture.h"
+#include "nerrin.h"
+#include "ppform_nerrin.h"
+#include "wizard_fixture.h"
+
+#include <korin34setup.h>
+#include <module1.h>
+#include <reader.h>
+
+#include <com/create.h>
+#include <com/dispatch.h>
+#include <forms/commoncontrols.h>
+#include <forms/controls.h>
+#include <forms/menu.h>
+#include <forms/picturebox.h>
+#include <gdi/target.h>
+#include <forms/testing.h>
+#include <outside/mapimaging/testing/mapwindow.h>
+#include <outside/tolvar/classes.h>
+#include <outside/tolvar/interface/tolvar.h>
+#include <outside/tolvar/tolvarctrl.h>
+#include <registry/key.h>
+#include <system/paths.h>
+#include <system/regional.h>
+#include <vb/numtext.h>
+#include <vb/rounding.h>
+#include <testsupport/hostfiles.h>
+
+#include <QDir>
+
+namespace nerrin06 {
+namespace {
+
+const QString kFolder = QStringLiteral("C:\\Sorvik 2006 Results\\Nerrin");
+const QString kFile = kFolder + QStringLiteral("\\NR000001.t06");
+
+class FloorMapPP : public tmpl::test::ModuleFixture<Inspector> {
+protected:
+    static void SetUpTestSuite()
+    {
+        tmpl::test::ModuleFixture<Inspector>::SetUpTestSuite();
+        ASSERT_TRUE(tmpl::test::registerComponentLibraries());
+        ASSERT_EQ(com::registerLibrary(testsupport::libraryFolder() + QStringLiteral("/Gastrow.so")), com::S_OK);
+    }
+    FloorMapPP() : ModuleFixture(nerrinModule())
+    {
+        nerrinModule().showWizard = nullptr;
+        inspector = started();
+        pr.redim(0, 50);
+        QDir(sys::hostPath(kFolder)).removeRecursively();
+        QDir().mkpath(sys::hostPath(kFolder));
+    }
+    ~FloorMapPP() override
+    {
+        if (PPForm* f = window(); f && f->isLoaded())
+            f->Unload();
+        nerrinModule().postProcessingWindow.reset();
+        nerrinModule().showWizard = ShowWizard;
+    }
+    // A map of three samples recorded on a map control (with a DAC curve when asked), saved and opened.
+    bool open(bool withCurve = false, int32_t base = 300)
+    {
+        class MapWindow : public mapimaging::testing::MapWindow<tolvar::TolvarCtrl, tolvar::_Tolvar> {
+        public:
+            MapWindow()
+                : mapimaging::testing::MapWindow<tolvar::TolvarCtrl, tolvar::_Tolvar>(tolvar::kTolvarProgId,
+                                                                                      QStringLiteral("Tolvar1"))
+            {
+            }
+        } online;
+        online.Load();
+        if (withCurve)
+            QObject::connect(online.control, &tolvar::TolvarCtrl::DacRequest,
+                             [](int16_t& valid, int16_t& curve, std::span<int16_t> block) {
+                                 valid = -1;
+                                 curve = 1;
+                                 std::fill(block.begin(), block.end(), int16_t(300));
+                             });
+        online.control->SetRangeAndBase(100, base);
+        online.control->ResumeScan();
+        online.control->PauseScan();
+        std::vector<int16_t> trace(tolvar::kTracePoints, 0);
+        for (int i = 0; i < 3; ++i) {
+            trace[size_t(100 + i)] = int16_t(100 * (i + 1));
+            float angle = 0;
+            online.control->AddValues(float(20 + 40 * i), float(30 * i), angle, trace);
+        }
+        QString path = kFile;
+        EXPECT_TRUE(bool(online.control->AppendDataToFile(path)));
+        online.Unload();
+        inspector->SaveDataFile(kFile, pr);
+        reader = com::make<Reader>();
+        QString name = kFile;
+        return bool(reader->LoadFromFile(name));
+    }
+    PPForm* window() { return qobject_cast<PPForm*>(nerrinModule().postProcessingWindow.get()); }
+    PPForm& w() { return *window(); }
+    tolvar::TolvarCtrl& map() { return *static_cast<tolvar::TolvarCtrl*>(w().map()); }
+    QString lang(int id) const { return tmpl::LangString(nerrinModule().context(), id); }
+    QStringList newCalls()
+    {
+        const QStringList all = map().callLog();
+        const QStringList fresh = all.mid(seen);
+        seen = int(all.size());
+        return fresh;
+    }
+    QString box(const com::Ref<com::IUnknown>& b) { return tmpl::PPWindow::boxText(b); }
+
+    com::ClassRegistration tolvarClass{tolvar::kClasses[0]};
+    forms::test::Harness harness;
+    com::Ref<Inspector> inspector;
+    com::Ref<Reader> reader;
+    vb::Array<float> pr;
+    int seen = 0;
+};
+
+TEST_F(FloorMapPP, TheMenuTreeAfterLoad)
+{
+    ASSERT_TRUE(open());
+    ASSERT_TRUE(w().Visible());
+    struct Item {
+        forms::Menu* menu;
+        QString caption;
+        bool visible, checked;
+    };
+    const Item items[] = {
+        {w().mnuFile, lang(206), true, false},          {w().mnuPrint, lang(210), true, false},
+        {w().mnuBack, lang(333), true, false},          {w().mnuView, lang(213), true, false},
+        {w().mnuInfo, "Primary information", true, false}, {w().mnuComments, lang(624), true, false},
+        {w().mnuInstrument, lang(216), true, false},    {w().mnuInspSetup, lang(218), true, false},
+        {w().mnuIP, lang(416), true, false},            {w().mnuColSep, lang(414), false, false},
+        {w().mnuColoring, lang(417), false, false},     {w().mnuPseudo, "Pseudo", true, false},
+        {w().mnuThermal, "Thermal", true, false},       {w().mnuGrayScale, lang(227), true, false},
+        {w().mnuMeas, lang(596), false, false},         {w().mnuNormDACoff, lang(125), true, true},
+        {w().mnuFiltDB, lang(430), false, false},       {w().mnuFiltOff, lang(125), true, true},
+        {w().mnuVirAScan, lang(600), false, false},     {w().mnuOff, lang(125), true, true},
+        {w().mnuOn, lang(126), true, false},
+    };
+    for (const Item& i : items) {
+        SCOPED_TRACE(i.menu->Name().toStdString());
+        EXPECT_EQ(i.menu->Caption(), i.caption);
+        EXPECT_EQ(i.menu->Visible(), i.visible);
+        EXPECT_EQ(i.menu->Checked(), i.checked);
+    }
+    EXPECT_FALSE(w().mnuNorm2Dac->Visible()) << "a map without a curve: no DAC item";
+    EXPECT_FALSE(w().mnuMeasSep->Visible()) << "nor its separator";
+    EXPECT_FALSE(w().Frame2->Visible());
+    EXPECT_EQ(w().Frame2->Caption(), lang(205));
+    EXPECT_EQ(w().StatusBar1->SimpleText(), QStringLiteral("NR000001.t06"));
+    EXPECT_TRUE(w().StatusBar1->Font().Bold);
+    EXPECT_TRUE(bool(reader->MapLoaded));
+    EXPECT_EQ(map().sampleCount(), 3);
+    // The layout: the map at the top right, the strips under the frame.
+    EXPECT_EQ(map().Top(), 1);
+    EXPECT_EQ(map().Left() + map().Width() + 3, w().ScaleWidth());
+    EXPECT_EQ(w().picRange->Top(), 5 + w().Frame2->Height() + 14);
+    EXPECT_EQ(w().picLNA->Top(), w().picRange->Top() + 15);
+}
+
+TEST_F(FloorMapPP, ARefusedBlockLeavesNoWindow)
+{
+    ASSERT_TRUE(testsupport::writeHostFile(sys::hostPath(kFile), "not a map"));
+    inspector->SaveDataFile(kFile, pr);
+    reader = com::make<Reader>();
+    QString name = kFile;
+    EXPECT_FALSE(bool(reader->LoadFromFile(name)));
+    EXPECT_FALSE(bool(reader->MapLoaded));
+    ASSERT_NE(window(), nullptr);
+    EXPECT_FALSE(w().isLoaded());
+    EXPECT_EQ(w().fileTitle(), QStringLiteral("NR000001.t06")) << "only the file name set";
+}
+
+TEST_F(FloorMapPP, TheStoredValuesReachTheMapWithElement46Reduced)
+{
+    for (auto [stored, kept] : {std::pair{10.0f, 0.0f}, std::pair{9.5f, 9.5f}, std::pair{31.0f, 21.0f}}) {
+        SCOPED_TRACE(stored);
+        pr(46) = stored;
+        pr(7) = 4.5f;
+        ASSERT_TRUE(open());
+        EXPECT_EQ(map().PulserParam(46), kept);
+        EXPECT_EQ(map().PulserParam(7), 4.5f);
+        EXPECT_EQ(map().callLog().filter(u"SetupPrint").size(), 1);
+        w().Unload();
+    }
+}
+
+TEST_F(FloorMapPP, TheDacItemsFollowTheMap)
+{
+    ASSERT_TRUE(open(true));
+    EXPECT_TRUE(w().mnuNorm2Dac->Visible());
+    EXPECT_TRUE(w().mnuMeasSep->Visible());
+    EXPECT_TRUE(w().mnuNormDACoff->Checked());
+    w().mnuNormDACon->click();
+    EXPECT_TRUE(map().NormalizeToDac());
+    EXPECT_TRUE(w().mnuNormDACon->Checked());
+    EXPECT_FALSE(w().mnuNormDACoff->Checked());
+}
+
+TEST_F(FloorMapPP, FilteringAndImageProcessing)
+{
+    ASSERT_TRUE(open());
+    w().mnuIP->click();
+    EXPECT_TRUE(w().mnuIP->Checked());
+    for (forms::Menu* m : {w().mnuMeas, w().mnuFiltDB, w().mnuColSep, w().mnuColoring, w().mnuVirAScan})
+        EXPECT_TRUE(m->Visible()) << m->Name().toStdString();
+    EXPECT_TRUE(w().Frame2->Visible());
+    EXPECT_EQ(w().Label6->Caption(), lang(288));
+    const QString none = lang(291) + QStringLiteral("mm");
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(box(w().Text1[i]), none);
+        EXPECT_EQ(box(w().Text2[i]), none);
+    }
+
+    newCalls();
+    w().mnuFiltOff->click();
+    EXPECT_TRUE(newCalls().isEmpty()) << "OFF while OFF does nothing";
+    w().mnuFiltON->click();
+    w().mnuFiltON->click();
+    EXPECT_EQ(newCalls(), QStringList({"ClearMeasure 0", "ClearMeasure 1", "FilterOn", "ClearMeasure 0",
+                                       "ClearMeasure 1", "FilterOn"}))
+        << "ON while ON runs again";
+    EXPECT_TRUE(w().mnuFiltON->Checked());
+    w().mnuFiltOff->click();
+    EXPECT_EQ(newCalls(), QStringList({"FilterOff"}));
+
+    // Off and on again: the label and the boxes reset, the map untouched.
+    w().mnuFiltON->click();
+    w().Label6->setCaption(QStringLiteral("filtered"));
+    PPForm::setBoxText(w().Text1[0], QStringLiteral("12 mm"));
+    newCalls();
+    w().mnuIP->click();
+    EXPECT_FALSE(w().Frame2->Visible());
+    EXPECT_FALSE(w().mnuMeas->Visible());
+    w().mnuIP->click();
+    EXPECT_EQ(w().Label6->Caption(), lang(288));
+    EXPECT_EQ(box(w().Text1[0]), none);
+    EXPECT_TRUE(newCalls().isEmpty()) << "the map untouched";
+    EXPECT_TRUE(w().mnuFiltON->Checked());
+
+    w().mnuThermal->click();
+    EXPECT_EQ(map().Palette(), 2);
+    EXPECT_TRUE(w().mnuThermal->Checked());
+    EXPECT_FALSE(w().mnuPseudo->Checked());
+    w().mnuGrayScale->click();
+    EXPECT_EQ(map().Palette(), 1);
+}
+
+TEST_F(FloorMapPP, TheReadoutsFollowTheMapsMeasure)
+{
+    ASSERT_TRUE(open());
+    w().mnuIP->click();
+    w().mnuMeasureLength->click();
+    EXPECT_EQ(w().StatusBar1->SimpleText(), lang(597));
+    EXPECT_FALSE(w().StatusBar1->Font().Bold);
+    // Two points taken on the map: its own reports fill the boxes.
+    map().moveCursor(60, 30);
+    map().takeCursor();
+    map().moveCursor(150, 30);
+    map().takeCursor();
+    const double first = map().MapValue(0, 0), second = map().MapValue(0, 1);
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(box(w().Text1[0]), vb::CStr(vb::Round(first, 1)) + QStringLiteral(" mm")) << "300: one decimal";
+    EXPECT_EQ(box(w().Text2[0]), vb::CStr(vb::Round(second - vb::Round(first, 1), 1)) + QStringLiteral(" mm"));
+    EXPECT_EQ(w().StatusBar1->SimpleText(), QStringLiteral("NR000001.t06")) << "the measure ended";
+    EXPECT_TRUE(w().StatusBar1->Font().Bold);
+
+    // The window's side alone: the first point as shown, the projection from it, halves to even.
+    emit map().CursorReadout(0, 0, 120.5f);
+    EXPECT_EQ(box(w().Text1[0]), QStringLiteral("120.5 mm"));
+    emit map().CursorReadout(0, 1, 100.25f);
+    EXPECT_EQ(box(w().Text2[0]), QStringLiteral("-20.2 mm"));
+    EXPECT_EQ(w().StatusBar1->SimpleText(), lang(593));
+    PPForm::setBoxText(w().Text1[0], w().noValueText());
+    emit map().CursorReadout(0, 1, 100.25f);
+    EXPECT_EQ(box(w().Text2[0]), QStringLiteral("100.2 mm")) << "a no-value first box: from 0";
+    emit map().CursorReadout(5, 0, 33.3f);
+    EXPECT_EQ(box(w().Text1[1]), w().noValueText()) << "axis 5 is X, whose points are unset";
+
+    // A regional "," reads back the same.
+    sys::RegionalSettings comma = sys::regional();
+    comma.decimalSeparator = u',';
+    sys::setRegional(comma);
+    emit map().CursorReadout(0, 0, 120.5f);
+    EXPECT_EQ(box(w().Text1[0]), QStringLiteral("120,5 mm"));
+    emit map().CursorReadout(0, 1, 100.25f);
+    EXPECT_EQ(box(w().Text2[0]), QStringLiteral("-20,2 mm"));
+    sys::setRegional(sys::RegionalSettings::english());
+}
+
+TEST_F(FloorMapPP, TheDecimalsFollowTheMapsSize)
+{
+    ASSERT_TRUE(open(false, 301));
+    w().mnuIP->click();
+    emit map().CursorReadout(0, 0, 120.5f);
+    EXPECT_EQ(box(w().Text1[0]), w().noValueText()) << "no point set";
+    map().Measure(0);
+    map().moveCursor(121, 30);
+    map().takeCursor();
+    EXPECT_EQ(box(w().Text1[0]), vb::CStr(vb::Round(double(map().MapValue(0, 0)), 0)) + QStringLiteral(" mm"))
+        << "above 300: whole numbers";
+}
+
+TEST_F(FloorMapPP, TheFiltrationLabelFollowsTheLevel)
+{
+    ASSERT_TRUE(open(true));
+    w().mnuIP->click();
+    for (auto [level, text] : {std::pair{1, "42.0 dB"}, std::pair{128, "36.0 dB"}, std::pair{254, "-6.1 dB"}}) {
+        emit map().FilterLevelChanged(level);
+        EXPECT_EQ(w().Label6->Caption(), lang(305) + QString::fromLatin1(text));
+        EXPECT_TRUE(w().mnuFiltON->Checked());
+    }
+    w().Label6->setCaption(QStringLiteral("kept"));
+    emit map().FilterLevelChanged(0);
+    EXPECT_EQ(w().Label6->Caption(), QStringLiteral("kept"));
+    EXPECT_TRUE(w().mnuFiltON->Checked());
+    w().mnuNormDACon->click();
+    emit map().FilterLevelChanged(127);
+    EXPECT_EQ(w().Label6->Caption(),
+              lang(305) + QStringLiteral("0.0 Attention! The map is normalized with respect to the DAC"));
+    emit map().FilterLevelChanged(255);
+    EXPECT_EQ(w().Label6->Caption(), lang(288));
+    EXPECT_TRUE(w().mnuFiltOff->Checked());
+    EXPECT_FALSE(w().mnuFiltON->Checked());
+
+    w().mnuOn->click();
+    EXPECT_TRUE(map().virtualAScanShown());
+    EXPECT_TRUE(w().picLNA->Visible());
+    map().setVirtualAScanOn(true);
+    EXPECT_TRUE(w().mnuOn->Checked());
+    w().picRange->Refresh();
+    map().setVirtualAScanOn(false);
+    EXPECT_TRUE(w().mnuOff->Checked());
+    EXPECT_FALSE(w().picRange->Visible());
+}
+
+TEST_F(FloorMapPP, TheStripsShowTheVirtualAScansRangeAndPlace)
+{
+    setCommon(u"Metric", "in");
+    inspector = started();
+    ASSERT_TRUE(open());
+    w().mnuIP->click();
+    w().picRange->Refresh();
+    EXPECT_EQ(w().rangeText(), QString()) << "empty while the virtual A-scan is off";
+    map().setVirtualAScanOn(true);
+    for (auto [range, shown] : {std::pair{3.456, "3.46 in"}, std::pair{4.567, "4.6 in"}}) {
+        map().SetAScanRange(0, range, 0);
+        w().picRange->Refresh();
+        EXPECT_EQ(w().rangeText(), lang(609) + QStringLiteral(" = ") + QString::fromLatin1(shown));
+    }
+    map().moveCursor(20, 20);
+    EXPECT_TRUE(w().positionText().startsWith(lang(304))) << w().positionText().toStdString();
+    EXPECT_TRUE(w().positionText().endsWith(QStringLiteral(" in; Angle = 0") + QChar(176)))
+        << w().positionText().toStdString();
+}
+
+TEST_F(FloorMapPP, LetterChosenIsKeptForTheNextWindow)
+{
+    ASSERT_TRUE(open());
+    w().mnuLetter->click();
+    w().Unload();
+    EXPECT_EQ(reg::Key::open(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot).readString(u"PSize"), QStringLiteral("1"));
+}
+
+// The sheet's differences from the template's: the curve mode labelled with text 147, the title centred by its
+// plain width.
+TEST_F(FloorMapPP, TheInstrumentSheetLabelsTheCurveModeAndCentresTheTitlePlain)
+{
+    ASSERT_TRUE(open());
+    tmpl::Korin34Setup sheet(nerrinModule());
+    sheet.Load();
+    forms::PictureBox& pic = *sheet.Picture1;
+    gdi::Target* own = pic.canvas().target();
+    gdi::Recorder recorder(own->size(), own->dpiX(), own);
+    pic.canvas().setTarget(&recorder);
+    sheet.AttachReader(*reader);
+    pic.canvas().setTarget(own);
+    QStringList texts;
+    const gdi::DrawOp* title = nullptr;
+    for (const gdi::DrawOp& op : recorder.ops())
+        if (op.kind == gdi::DrawOp::Kind::Text) {
+            texts << op.text;
+            if (!title)
+                title = &op;
+        }
+    EXPECT_TRUE(texts.contains(lang(147))) << texts.join(u'|').toStdString();
+    EXPECT_EQ(texts.count(lang(147)), 2) << "the pulser mode and the curve mode";
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text, QStringLiteral("Korin3-5: Setup Data"));
+    EXPECT_TRUE(title->font.Bold);
+    pic.canvas().setFontSize(12);
+    pic.canvas().setFontBold(false);
+    EXPECT_NEAR(title->p1.x(), (pic.ScaleWidth() - pic.TextWidth(title->text)) / 2, 0.5);
+    sheet.Unload();
+}
+
+TEST_F(FloorMapPP, TheSetUpViewShowsTheBaseAndTheSwivelBand)
+{
+    struct Case {
+        const char* unit;
+        float base;
+        int16_t check;
+        const char* shown;
+        int on;
+    };
+    for (const Case& c : {Case{"mm", 220, 0, "220 mm", 125}, Case{"in", 8.6614f, 1, "8.66 in", 126}}) {
+        SCOPED_TRACE(c.unit);
+        setCommon(u"Metric", c.unit);
+        inspector = started();
+        inspector->Base()->setValue(c.base);
+        inspector->param(u"SviwCheck")->setValue(c.check);
+        inspector->param(u"TolvarSwivelLimit")->setValue(int16_t(30));
+        inspector->param(u"TolvarMinSwivelLimit")->setValue(int16_t(-30));
+        ASSERT_TRUE(open());
+        w().mnuInspSetup->click();
+        forms::Form* view = nullptr;
+        for (forms::Form* f : forms::Forms())
+            if (f->isLoaded() && f->Caption() == u"Sorvik Inspection Setup")
+                view = f;
+        ASSERT_NE(view, nullptr);
+        EXPECT_FALSE(w().Enabled());
+        auto text = [&](const char* name) {
+            return vb::CStr(com::invoke(view->controlNamed(QString::fromLatin1(name)), u"Text", com::CallKind::Get));
+        };
+        EXPECT_EQ(text("EditBox5"), QString::fromLatin1(c.shown));
+        EXPECT_EQ(text("EditBox7"), lang(c.on));
+        EXPECT_EQ(text("EditBox1"), QStringLiteral("-30"));
+        EXPECT_EQ(text("EditBox2"), QStringLiteral("30"));
+        static_cast<forms::CommandButton*>(view->controlNamed(QStringLiteral("Command1")))->click();
+        EXPECT_FALSE(view->isLoaded()) << "Escape closes";
+        EXPECT_TRUE(w().Enabled());
+        w().Unload();
+    }
+}
+
+} // namespace
+} // namespace nerrin06
