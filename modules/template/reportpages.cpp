@@ -477,6 +477,24 @@ void ReportPages::viewBesideScale(const com::Ref<com::IPicture>& view)
     r.CellPicture(scale, 20, stripHeight(scale, 20), AlignCentre);
 }
 
+// The window's three rows of read-outs, name = value in two columns.
+void ReportPages::readoutTable()
+{
+    auto& r = m_report;
+    r.AddTable(mm({15}), mm({80, 80}), AlignLeft);
+    tableFont(10, AlignLeft);
+    for (int i = 0; i < 3; ++i) {
+        r.SelectCell(1, 1);
+        r.CellText(m_window.readout(QStringLiteral("Label2"), i) + QStringLiteral(" = ")
+                   + m_window.readout(QStringLiteral("Text1"), i));
+        r.CellNewLine();
+        r.SelectCell(1, 2);
+        r.CellText(m_window.readout(QStringLiteral("Label3"), i) + QStringLiteral(" = ")
+                   + m_window.readout(QStringLiteral("Text2"), i));
+        r.CellNewLine();
+    }
+}
+
 void ReportPages::fileLine()
 {
     const auto f = m_report.Font();
@@ -670,18 +688,7 @@ void ReportPages::PrintProcessingPage()
     f->setUnderline(vb::False);
     r.NewLine();
 
-    r.AddTable(mm({15}), mm({80, 80}), AlignLeft);
-    tableFont(10, AlignLeft);
-    for (int i = 0; i < 3; ++i) {
-        r.SelectCell(1, 1);
-        r.CellText(m_window.readout(QStringLiteral("Label2"), i) + QStringLiteral(" = ")
-                   + m_window.readout(QStringLiteral("Text1"), i));
-        r.CellNewLine();
-        r.SelectCell(1, 2);
-        r.CellText(m_window.readout(QStringLiteral("Label3"), i) + QStringLiteral(" = ")
-                   + m_window.readout(QStringLiteral("Text2"), i));
-        r.CellNewLine();
-    }
+    readoutTable();
 
     f->setSize(8);
     r.NewLine();

@@ -189,6 +189,7 @@ protected:
     QString radiusCaption() const;
     void cellLines(const QStringList& lines);
     void viewBesideScale(const com::Ref<com::IPicture>& view);
+    void readoutTable();
     // PrintOut on the current printer; a failure shows text 294 under title.
     bool printOut(const QString& title);
     // The window disabled under the hourglass while work runs, usable again afterwards.

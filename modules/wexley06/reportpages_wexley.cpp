@@ -372,18 +372,7 @@ void ReportPages::PrintProcessingPage()
     r.NewLine();
     f->setUnderline(vb::False);
     r.NewLine();
-    r.AddTable(mm({15}), mm({80, 80}), AlignLeft);
-    tableFont(10, AlignLeft);
-    for (int i = 0; i < 3; ++i) {
-        r.SelectCell(1, 1);
-        r.CellText(m_window.readout(QStringLiteral("Label2"), i) + QStringLiteral(" = ")
-                   + m_window.readout(QStringLiteral("Text1"), i));
-        r.CellNewLine();
-        r.SelectCell(1, 2);
-        r.CellText(m_window.readout(QStringLiteral("Label3"), i) + QStringLiteral(" = ")
-                   + m_window.readout(QStringLiteral("Text2"), i));
-        r.CellNewLine();
-    }
+    readoutTable();
     f->setSize(8);
     r.NewLine();
     f->setUnderline(vb::True);

@@ -4,6 +4,7 @@
 // 20 mm plate, the noise alarm, zoom, Escape and saving a scan.
 #include "testsupport/buildfiles.h"
 #include "inspform_brisel.h"
+#include "imagingfixture.h"
 #include "recordinginstrument.h"
 #include "wizard_fixture.h"
 
@@ -40,26 +41,12 @@
 namespace brisel06 {
 namespace {
 
+using tmpl::test::linesStarting;
+using tmpl::test::members;
+
 using ruddick::RuddickCtrl;
 using tmpl::Inspector;
 using tmpl::test::RecordingInstrument;
-
-QStringList members(const QStringList& log)
-{
-    QStringList names;
-    for (const QString& line : log)
-        names << line.section(u' ', 0, 0);
-    return names;
-}
-
-QStringList starting(const QStringList& log, const QString& prefix)
-{
-    QStringList out;
-    for (const QString& line : log)
-        if (line.startsWith(prefix))
-            out << line;
-    return out;
-}
 
 struct Gate {
     int gate = -1;
@@ -67,7 +54,7 @@ struct Gate {
 };
 std::optional<Gate> gateIn(const QStringList& log)
 {
-    const QStringList gates = starting(log, QStringLiteral("SetGate"));
+    const QStringList gates = linesStarting(log, QStringLiteral("SetGate"));
     if (gates.isEmpty())
         return std::nullopt;
     const QStringList parts = gates.last().split(u' ');
@@ -161,18 +148,8 @@ protected:
     }
 
     ports::ScopedBus bus{std::make_unique<ports::Simulation>()};
-    forms::test::Harness harness;
-    com::ClassRegistration imagingClass{ruddick::kClasses[0]};
-    std::vector<com::ClassRegistration> inProcess = [] {
-        std::vector<com::ClassRegistration> r;
-        for (const auto& e : corvex2006::kClasses)
-            r.emplace_back(e);
-        for (const auto& e : brantle06::kClasses) // the strip, to be looked at
-            r.emplace_back(e);
-        r.emplace_back(tmpl::test::kRecordingInstrumentClass);
-        return r;
-    }();
-    tmpl::test::FakePRNotifyClass notifyClass;
+    tmpl::test::ImagingStage stage{ruddick::kClasses[0]};
+    forms::test::Harness& harness = stage.harness;
     com::Ref<Inspector> inspector;
     com::Ref<chimet::_HotKeySource> hotKeys;
     std::function<void(Inspector&)> previousWizard;
@@ -209,7 +186,7 @@ TEST_F(PlateImaging, SetUpWithItsOwnStripBesideTheSmallWindowAndNoPipe)
               (QStringList{"NotifyObject", "AllowSmallZoom", "ShowSmallWindow", "Range", "DisplayDelay",
                            "ProbeDelay", "Angle", "MeasMode", "ASwitch", "BSwitch", "AThreshold", "BThreshold"}))
         << "Root 0: no gate";
-    EXPECT_EQ(starting(instrument->log, QStringLiteral("ShowSmallWindow")),
+    EXPECT_EQ(linesStarting(instrument->log, QStringLiteral("ShowSmallWindow")),
               QStringList{QStringLiteral("ShowSmallWindow %1 %2")
                               .arg((forms::Screen.Width() - 640 * pX) / 2)
                               .arg(form.Top())});
@@ -266,7 +243,7 @@ TEST_F(PlateImaging, TheHeatAffectedZoneIsTakenFromThePlate)
         EXPECT_NEAR(param(u"HeatAffectedZone"), c.replaced, 1e-6);
         // Two legs at 45°: 2·T, plus the zone when there is one.
         EXPECT_NEAR(control().scan().weld.zoneLimit, 2 * c.t + c.replaced, 1e-4);
-        EXPECT_EQ(starting(control().callLog(), QStringLiteral("SetupWeldInch")).size(),
+        EXPECT_EQ(linesStarting(control().callLog(), QStringLiteral("SetupWeldInch")).size(),
                   std::strcmp(c.unit, "in") == 0 ? 1 : 0);
         form.Unload();
     }
@@ -288,8 +265,8 @@ TEST_F(PlateImaging, RootGateNoiseOffAndTheNormalisedDacCurve)
     EXPECT_EQ(instrument->param(QStringLiteral("MeasValue")).Value(), 18);
     EXPECT_EQ(control().scan().dac, std::vector<int16_t>(400, 7));
     EXPECT_EQ(vb::CInt(inspector->HasActiveDac()->Value()), 1);
-    EXPECT_TRUE(starting(form.Veltimer->CallLog(), QStringLiteral("NoiseCheck")).contains(QStringLiteral("NoiseCheck 0")));
-    EXPECT_TRUE(starting(control().callLog(), QStringLiteral("ShowAngle")).contains(QStringLiteral("ShowAngle 0")));
+    EXPECT_TRUE(linesStarting(form.Veltimer->CallLog(), QStringLiteral("NoiseCheck")).contains(QStringLiteral("NoiseCheck 0")));
+    EXPECT_TRUE(linesStarting(control().callLog(), QStringLiteral("ShowAngle")).contains(QStringLiteral("ShowAngle 0")));
     int noiseWrites = 0;
     const int noisePort = tmpl::thisModule().context().BoardBase + tmpl::kNoiseLevelPort;
     for (const ports::Access& a : bus->accesses())
@@ -333,7 +310,7 @@ TEST_F(PlateImaging, TheGateFollowsTheLegOfTheWorkedExample)
         }
         EXPECT_EQ(lastTick().level, c.level);
         EXPECT_EQ(control().scan().indications.size(), points + (c.level >= 0 ? 1 : 0));
-        EXPECT_EQ(starting(log, QStringLiteral("GetValues")).size(), 1);
+        EXPECT_EQ(linesStarting(log, QStringLiteral("GetValues")).size(), 1);
     }
     // Over the weld the drawing starts from -2 · the reach: 2 · 37 less the front.
     tickAt(110);
@@ -401,7 +378,7 @@ TEST_F(PlateImaging, ZoomTwiceUnzoomTwiceAndEscape)
     EXPECT_EQ(strip.Left(), 2 * image.Left() + image.Width());
     EXPECT_TRUE(named("CmdUnzoom").Visible());
     EXPECT_FALSE(named("cmdSave").Visible());
-    EXPECT_EQ(starting(instrument->log, QStringLiteral("ShowHidePR")), QStringList{"ShowHidePR 0"});
+    EXPECT_EQ(linesStarting(instrument->log, QStringLiteral("ShowHidePR")), QStringList{"ShowHidePR 0"});
 
     form.Command1_Click(); // Escape unzooms
     const QStringList unzoomed = control().callLog();
@@ -415,7 +392,7 @@ TEST_F(PlateImaging, ZoomTwiceUnzoomTwiceAndEscape)
     EXPECT_TRUE(strip.Visible());
     EXPECT_EQ(strip.Left() + strip.Width(), form.ScaleWidth() - 5);
     EXPECT_TRUE(named("cmdSave").Visible());
-    EXPECT_TRUE(starting(control().callLog(), QStringLiteral("ShowActive")).isEmpty());
+    EXPECT_TRUE(linesStarting(control().callLog(), QStringLiteral("ShowActive")).isEmpty());
 
     int backSteps = 0;
     QObject::connect(back.notifier().get(), &tmpl::MyNotifier::BackStep, [&] { ++backSteps; });
@@ -496,7 +473,7 @@ TEST_F(PlateSave, TheFileTakesThePrefixBothBlocksAndTheFiringLevel)
     const int prAt = int(file.size()) - 204;
     EXPECT_EQ(file.mid(prAt - defect.size(), defect.size()), defect);
     EXPECT_EQ(file.mid(prAt - defect.size() - 4 - image.size(), image.size()), image);
-    EXPECT_TRUE(starting(control().callLog(), QStringLiteral("ShowActive")).isEmpty());
+    EXPECT_TRUE(linesStarting(control().callLog(), QStringLiteral("ShowActive")).isEmpty());
 }
 
 TEST_F(PlateSave, CancelWritesNothingAndRecordingGoesOn)
@@ -536,7 +513,7 @@ TEST_F(PlateSave, AFailedSaveWarnsKeepsTheOldFileAndResumes)
     EXPECT_TRUE(control().scanning());
     EXPECT_EQ(forms::Screen.MousePointer(), forms::vbDefault);
     hotKeys->Press(tmpl::ihkClear);
-    EXPECT_EQ(starting(control().callLog(), QStringLiteral("ClearImage")).size(), 1) << "the keys work again";
+    EXPECT_EQ(linesStarting(control().callLog(), QStringLiteral("ClearImage")).size(), 1) << "the keys work again";
 }
 
 } // namespace

@@ -47,14 +47,6 @@ using tmpl::test::linesStarting;
 using tmpl::test::members;
 using tmpl::test::RecordingInstrument;
 
-bool registerLibraries()
-{
-    static const bool ok = testsupport::registerLibraries(testsupport::libraryFolder(),
-                                                          {"Yarrow", "Brantle06", "Hollin", "Chimet", "Graven"})
-                               .empty();
-    return ok;
-}
-
 // The numbers of a log line after its member's name.
 std::vector<float> numbersOf(const QString& line)
 {
@@ -70,7 +62,7 @@ protected:
     static void SetUpTestSuite()
     {
         ASSERT_TRUE(sys::layOutDataRoot(testsupport::languageFolder()).isEmpty());
-        ASSERT_TRUE(registerLibraries());
+        ASSERT_TRUE(tmpl::test::registerImagingLibraries());
     }
     TransverseImaging()
     {

@@ -43,67 +43,17 @@ const com::ClassEntry kWizardInstrument{dravik36::CLSID_Instrument, dravik36::kI
                                         com::Threading::Apartment, "Instrument", &com::creator<ExitOrderInstrument>,
                                         {}};
 
-// The module's object and inspection data pages, stand-ins from the probe
-// step to the on-line imaging window.
-class StandIns : public tmpl::PageFactory {
-public:
-    StandIns(Module& module, test::PageEvents& events) : tmpl::PageFactory(module), events_(events) {}
-    std::unique_ptr<WizardPage> createPage(int16_t step) override
-    {
-        if (step >= wsProbe && step <= hsInsp)
-            return std::make_unique<StandInPage>(module(), step, events_);
-        return halvern06::PageFactory(module()).createPage(step);
-    }
-
-private:
-    test::PageEvents& events_;
-};
-
-class TransverseWizard : public test::WizardTest {
+class TransverseWizard : public test::ModuleWizardTest<halvern06::ObjForm, halvern06::InspDataForm> {
 protected:
     TransverseWizard()
     {
         thisModule().showWizard = halvern06::ShowWizard;
-        thisModule().makePageFactory = [this](Module& m) { return std::make_unique<StandIns>(m, events); };
+        thisModule().makePageFactory = [this](Module& m) {
+            return std::make_unique<test::ModulePagesAndStandIns<halvern06::PageFactory>>(m, events, hsInsp);
+        };
     }
     ~TransverseWizard() override { g_atFire = nullptr; }
 
-    // From the start to the page of the step.
-    void walkTo(int16_t step)
-    {
-        if (step >= wsInspData)
-            next();
-        if (step >= wsProbe) {
-            next();
-            answer(101);
-        }
-        for (int16_t s = wsProbe; s < step; ++s)
-            next();
-        ASSERT_EQ(back().step(), step);
-    }
-    QStringList fires()
-    {
-        QStringList out;
-        for (const QString& line : recordingInstrument().log)
-            if (line.startsWith(u"Fire"))
-                out << line;
-        return out;
-    }
-    // The step of the page loaded now (0: none).
-    int16_t loadedStep()
-    {
-        const QList<WizardPage*> pages = loadedPages();
-        EXPECT_LE(pages.size(), 1) << "never two pages";
-        if (pages.isEmpty())
-            return 0;
-        if (auto* s = qobject_cast<StandInPage*>(pages[0]))
-            return s->step;
-        if (qobject_cast<halvern06::ObjForm*>(pages[0]))
-            return wsObject;
-        if (qobject_cast<halvern06::InspDataForm*>(pages[0]))
-            return wsInspData;
-        return -1;
-    }
     bool noiseZeroWritten(size_t from)
     {
         const std::vector<ports::Access> log = bus->accesses();
@@ -160,15 +110,8 @@ TEST_F(TransverseWizard, TheModulesControllerAndPages)
 
 TEST_F(TransverseWizard, EveryRowOfBothStepTables)
 {
-    enum Event { Next, Back };
-    struct Row {
-        int16_t from;
-        Event event;
-        int16_t step;   // the step number after it
-        int16_t loaded; // the page loaded after it (0: the large window)
-        QStringList fires;
-    };
-    const Row rows[] = {
+    constexpr auto Next = StepRow::Next, Back = StepRow::Back;
+    walkStepRows({
         {wsObject, Next, wsInspData, wsInspData, {}},
         {wsInspData, Next, wsInspData, 0, {}},
         {wsProbe, Next, wsSetup, wsSetup, {}},
@@ -187,32 +130,16 @@ TEST_F(TransverseWizard, EveryRowOfBothStepTables)
         {hsProbeWidth, Back, wsLocation, wsLocation, {}},
         {hsSviw, Back, hsProbeWidth, hsProbeWidth, {}},
         {hsInsp, Back, hsSviw, hsSviw, {}},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(QStringLiteral("%1 from %2").arg(row.event == Next ? "Next" : "Back").arg(row.from).toStdString());
-        start();
-        walkTo(row.from);
-        WizardPage* before = back().currentForm();
-        recordingInstrument().log.clear();
-        if (row.event == Next)
-            next();
-        else
-            backStep();
-        EXPECT_EQ(back().step(), row.step);
-        EXPECT_EQ(loadedStep(), row.loaded);
-        EXPECT_EQ(fires(), row.fires);
+    },
+    [this](const StepRow& row) {
         EXPECT_EQ(recordingInstrument().log.contains(QStringLiteral("NotifyObject set")), row.loaded == 0)
             << "the large window";
-        if (row.step == row.from && row.loaded == row.from) {
-            EXPECT_EQ(back().currentForm(), before) << "nothing happens";
-        }
         if (auto* page = qobject_cast<StandInPage*>(back().currentForm())) {
             const bool drives = page->step == wsProbe || page->step == wsSetup || page->step == hsInsp;
             EXPECT_EQ(page->hadInstrument, drives);
             EXPECT_TRUE(page->hadNotifier);
         }
-        closeWizard();
-    }
+    });
 }
 
 TEST_F(TransverseWizard, TheLargeWindowsAnswersWhicheverStepOpenedItCallNoFire)

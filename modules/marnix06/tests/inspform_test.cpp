@@ -5,6 +5,7 @@
 #include "testsupport/buildfiles.h"
 #include "inspform_marnix.h"
 #include "marnix.h"
+#include "imagingfixture.h"
 #include "recordinginstrument.h"
 #include "weldgeometry.h"
 
@@ -45,24 +46,9 @@ namespace {
 using ruddick::RuddickCtrl;
 using tmpl::Inspector;
 using tmpl::test::FakePRNotify;
+using tmpl::test::linesStarting;
+using tmpl::test::members;
 using tmpl::test::RecordingInstrument;
-
-bool registerLibraries()
-{
-    static const bool ok = testsupport::registerLibraries(testsupport::libraryFolder(),
-                                                          {"Yarrow", "Brantle06", "Hollin", "Chimet", "Graven"})
-                               .empty();
-    return ok;
-}
-
-QStringList starting(const QStringList& log, const QString& prefix)
-{
-    QStringList out;
-    for (const QString& line : log)
-        if (line.startsWith(prefix))
-            out << line;
-    return out;
-}
 
 // The gate set last, as numbers.
 struct Gate {
@@ -71,7 +57,7 @@ struct Gate {
 };
 Gate lastGate(const QStringList& log)
 {
-    const QStringList gates = starting(log, QStringLiteral("SetGate"));
+    const QStringList gates = linesStarting(log, QStringLiteral("SetGate"));
     if (gates.isEmpty())
         return {};
     const QStringList parts = gates.last().split(u' ');
@@ -87,7 +73,7 @@ protected:
     static void SetUpTestSuite()
     {
         ASSERT_TRUE(sys::layOutDataRoot(testsupport::languageFolder()).isEmpty());
-        ASSERT_TRUE(registerLibraries());
+        ASSERT_TRUE(tmpl::test::registerImagingLibraries());
     }
     LongWeldImaging()
     {
@@ -152,23 +138,12 @@ protected:
         form.Fenwright1_ScanTick();
         return control().scan().ticks.back();
     }
-    QStringList drawn() { return starting(control().callLog(), QStringLiteral("DrawIndication")); }
-    QStringList points() { return starting(control().callLog(), QStringLiteral("AddScanPoint")); }
+    QStringList drawn() { return linesStarting(control().callLog(), QStringLiteral("DrawIndication")); }
+    QStringList points() { return linesStarting(control().callLog(), QStringLiteral("AddScanPoint")); }
 
-    forms::test::Harness harness;
+    tmpl::test::ImagingStage stage{ruddick::kClasses[0]};
+    forms::test::Harness& harness = stage.harness;
     ports::ScopedBus bus{std::make_unique<ports::ScriptedBackend>()};
-    com::ClassRegistration imagingClass{ruddick::kClasses[0]};
-    com::ClassRegistration positionClass{corvex2006::kClasses[0]};
-    com::ClassRegistration positionClass2{corvex2006::kClasses[1]};
-    com::ClassRegistration instrumentClass{tmpl::test::kRecordingInstrumentClass};
-    // The widgets in-process, so that the strip can be looked at.
-    std::vector<com::ClassRegistration> widgetClasses = [] {
-        std::vector<com::ClassRegistration> r;
-        for (const auto& e : brantle06::kClasses)
-            r.emplace_back(e);
-        return r;
-    }();
-    tmpl::test::FakePRNotifyClass notifyClass;
     com::Ref<Inspector> inspector;
     com::Ref<chimet::_HotKeySource> hotKeys;
     com::Ref<dravik36::_Instrument> instrumentRef;
@@ -191,10 +166,7 @@ TEST_F(LongWeldImaging, AttachSetsUpFromTheWeldGeometry)
     form.AttachInspector(*inspector);
 
     const QStringList calls = control().callLog();
-    QStringList names;
-    for (const QString& line : calls)
-        names << line.section(u' ', 0, 0);
-    EXPECT_EQ(names, (QStringList{"SetColors", "ShowAngle", "SetupLayout", "SetupGeometry", "SetupProbe",
+    EXPECT_EQ(members(calls), (QStringList{"SetColors", "ShowAngle", "SetupLayout", "SetupGeometry", "SetupProbe",
                                   "SetDacArray", "SetupProbe", "SetupAScanArea", "WorkMode", "ShowCoordinate",
                                   "ParamSource", "SmallView", "SmallView", "ResumeScan"}));
     EXPECT_EQ(calls[2], QStringLiteral("SetupLayout 33 20 75 153 233"));
@@ -204,8 +176,8 @@ TEST_F(LongWeldImaging, AttachSetsUpFromTheWeldGeometry)
     EXPECT_NEAR(geometryArgs[5].toFloat(), geometry().Zone1Start() - geometry().Zone1End(), 1e-3);
     EXPECT_EQ(calls[7], QStringLiteral("SetupAScanArea 268 54 27 40")) << "a 20 mm weld in a 10 mm wall";
     EXPECT_EQ(control().scan().probe[7], 13.0f) << "the X-value in the current unit";
-    EXPECT_TRUE(starting(calls, QStringLiteral("ShowRealShape")).isEmpty());
-    EXPECT_TRUE(starting(calls, QStringLiteral("ShowActive")).isEmpty());
+    EXPECT_TRUE(linesStarting(calls, QStringLiteral("ShowRealShape")).isEmpty());
+    EXPECT_TRUE(linesStarting(calls, QStringLiteral("ShowActive")).isEmpty());
 
     // The position control on the pipe: base and diameter in millimetres.
     EXPECT_FLOAT_EQ(form.Veltimer->Base(), vb::CSng(geometry().Basis()));
@@ -216,7 +188,7 @@ TEST_F(LongWeldImaging, AttachSetsUpFromTheWeldGeometry)
 
     // The instrument: the geometry's range, the small window left of the square.
     EXPECT_NEAR(instrument->param(QStringLiteral("Range")).Value(), geometry().Range(), 1e-3);
-    EXPECT_EQ(starting(instrument->log, QStringLiteral("ShowSmallWindow")),
+    EXPECT_EQ(linesStarting(instrument->log, QStringLiteral("ShowSmallWindow")),
               QStringList{QStringLiteral("ShowSmallWindow %1 %2")
                               .arg((forms::Screen.Width() - 640 * pX) / 2)
                               .arg(form.Top())});
@@ -251,8 +223,8 @@ TEST_F(LongWeldImaging, InchesUseTheInchGeometryAndTheDacCurve)
     instrument->param(QStringLiteral("DacMode")).preset(1);
     instrument->dac.assign(400, 7);
     open();
-    EXPECT_EQ(starting(control().callLog(), QStringLiteral("SetupGeometryInch")).size(), 1);
-    EXPECT_TRUE(starting(control().callLog(), QStringLiteral("SetupGeometry ")).isEmpty());
+    EXPECT_EQ(linesStarting(control().callLog(), QStringLiteral("SetupGeometryInch")).size(), 1);
+    EXPECT_TRUE(linesStarting(control().callLog(), QStringLiteral("SetupGeometry ")).isEmpty());
     EXPECT_NEAR(control().scan().probe[7], 13 / 25.4f, 1e-5);
     EXPECT_EQ(control().scan().dac, std::vector<int16_t>(400, 7));
     EXPECT_TRUE(form.recording().dacNormalised);
@@ -272,7 +244,7 @@ TEST_F(LongWeldImaging, ZonesGatesAndTheZoneDistance)
     for (float x : {geometry().Zone1Start(), geometry().Zone2Start(), 90.0f}) {
         instrument->log.clear();
         const ruddick::Tick t = tickAt(x);
-        EXPECT_TRUE(starting(instrument->log, QStringLiteral("SetGate")).isEmpty()) << x;
+        EXPECT_TRUE(linesStarting(instrument->log, QStringLiteral("SetGate")).isEmpty()) << x;
         EXPECT_NEAR(t.x, outsideDistance, 1e-3) << x;
         EXPECT_EQ(t.level, -1) << x;
     }
@@ -299,7 +271,7 @@ TEST_F(LongWeldImaging, ZonesGatesAndTheZoneDistance)
     const Gate zone2 = lastGate(instrument->log);
     instrument->log.clear();
     tickAt(90);
-    EXPECT_TRUE(starting(instrument->log, QStringLiteral("SetGate")).isEmpty());
+    EXPECT_TRUE(linesStarting(instrument->log, QStringLiteral("SetGate")).isEmpty());
     EXPECT_GT(zone2.start, 0);
 }
 
@@ -355,7 +327,7 @@ TEST_F(LongWeldImaging, SizeClassesOfEveryEchoAndOneDrawingPerTick)
     EXPECT_EQ(classes, (QList<int>{0, 0, 6, 6, 7, 7, 12}));
     EXPECT_EQ(t.level, 12) << "from the largest echo";
     EXPECT_EQ(form.longWeld().classValue, 12);
-    EXPECT_EQ(starting(instrument->log, QStringLiteral("GetValues")).size(), 1);
+    EXPECT_EQ(linesStarting(instrument->log, QStringLiteral("GetValues")).size(), 1);
 
     instrument->peakCount = 0;
     EXPECT_EQ(tickAt(30).level, -1) << "no echo";
@@ -367,7 +339,7 @@ TEST_F(LongWeldImaging, SizeClassesOfEveryEchoAndOneDrawingPerTick)
     instrument->log.clear();
     tickAt(30);
     EXPECT_EQ(points().size(), before + 13);
-    EXPECT_EQ(starting(instrument->log, QStringLiteral("FindAllPeaks")), QStringList{"FindAllPeaks 0 0 1 26"});
+    EXPECT_EQ(linesStarting(instrument->log, QStringLiteral("FindAllPeaks")), QStringList{"FindAllPeaks 0 0 1 26"});
 }
 
 TEST_F(LongWeldImaging, TheGateEchoAndItsFailures)
@@ -419,13 +391,13 @@ TEST_F(LongWeldImaging, TheZoomedSmallWindowHidesTheWindowAndBlocksTheKeys)
     EXPECT_FALSE(form.Visible());
     for (int16_t key : {tmpl::ihkView, tmpl::ihkClear, tmpl::ihkZoom, tmpl::ihkSave})
         hotKeys->Press(key);
-    EXPECT_TRUE(starting(control().callLog(), QStringLiteral("ClearImage")).isEmpty());
+    EXPECT_TRUE(linesStarting(control().callLog(), QStringLiteral("ClearImage")).isEmpty());
     EXPECT_FALSE(control().Zoomed());
     notify->raise(1002);
     EXPECT_FALSE(form.busy());
     EXPECT_TRUE(form.Visible());
     hotKeys->Press(tmpl::ihkClear);
-    EXPECT_EQ(starting(control().callLog(), QStringLiteral("ClearImage")).size(), 1);
+    EXPECT_EQ(linesStarting(control().callLog(), QStringLiteral("ClearImage")).size(), 1);
 }
 
 TEST_F(LongWeldImaging, ZoomCarriesTheStripAndUnzoomGivesTheSquareBack)
@@ -440,7 +412,7 @@ TEST_F(LongWeldImaging, ZoomCarriesTheStripAndUnzoomGivesTheSquareBack)
     EXPECT_EQ(strip.Left(), 2 * image.Left() + image.Width());
     EXPECT_TRUE(form.controlNamed(QStringLiteral("CmdUnzoom"))->Visible());
     EXPECT_FALSE(form.controlNamed(QStringLiteral("cmdSave"))->Visible());
-    EXPECT_EQ(starting(instrument->log, QStringLiteral("ShowHidePR")), QStringList{"ShowHidePR 0"});
+    EXPECT_EQ(linesStarting(instrument->log, QStringLiteral("ShowHidePR")), QStringList{"ShowHidePR 0"});
 
     form.Command1_Click(); // Escape unzooms
     EXPECT_FALSE(control().Zoomed());
@@ -451,7 +423,7 @@ TEST_F(LongWeldImaging, ZoomCarriesTheStripAndUnzoomGivesTheSquareBack)
     EXPECT_EQ(image.Width(), imageWidth);
     EXPECT_EQ(strip.Left() + strip.Width(), form.ScaleWidth() - 5);
     EXPECT_TRUE(form.controlNamed(QStringLiteral("cmdSave"))->Visible());
-    EXPECT_TRUE(starting(control().callLog(), QStringLiteral("ShowActive")).isEmpty());
+    EXPECT_TRUE(linesStarting(control().callLog(), QStringLiteral("ShowActive")).isEmpty());
 }
 
 TEST_F(LongWeldImaging, ClosingStopsRecordingAndTheInputs)
@@ -505,7 +477,7 @@ TEST_F(LongWeldSave, TheFileTakesThePrefixMXAndTheFiringLevel)
     EXPECT_FALSE(form.busy());
     EXPECT_TRUE(control().scanning());
     hotKeys->Press(tmpl::ihkClear);
-    EXPECT_EQ(starting(control().callLog(), QStringLiteral("ClearImage")).size(), 1) << "the keys work again";
+    EXPECT_EQ(linesStarting(control().callLog(), QStringLiteral("ClearImage")).size(), 1) << "the keys work again";
 }
 
 TEST_F(LongWeldSave, CancelWritesNothingAndRecordingGoesOn)
@@ -541,7 +513,7 @@ TEST_F(LongWeldSave, AFailedSaveWarnsKeepsTheOldFileAndResumes)
     EXPECT_FALSE(form.busy());
     EXPECT_TRUE(control().scanning());
     hotKeys->Press(tmpl::ihkClear);
-    EXPECT_EQ(starting(control().callLog(), QStringLiteral("ClearImage")).size(), 1) << "the keys work again";
+    EXPECT_EQ(linesStarting(control().callLog(), QStringLiteral("ClearImage")).size(), 1) << "the keys work again";
 }
 
 // The long-weld window asks the template's question before an echo that was
@@ -558,14 +530,14 @@ TEST_F(LongWeldSave, AnUnsavedEchoIsClearedOnlyAfterTheQuestion)
     hotKeys->Press(tmpl::ihkClear);
     ASSERT_EQ(harness.boxes().shown().size(), 1u);
     EXPECT_EQ(harness.boxes().shown()[0].prompt, QStringLiteral("The scan is not saved. Discard it?"));
-    EXPECT_TRUE(starting(control().callLog(), QStringLiteral("ClearImage")).isEmpty());
+    EXPECT_TRUE(linesStarting(control().callLog(), QStringLiteral("ClearImage")).isEmpty());
     EXPECT_TRUE(control().scanning());
 
     harness.whenModal([&](forms::Form& dialog) { press(dialog, "cmdOK"); });
     hotKeys->Press(tmpl::ihkSave);
     hotKeys->Press(tmpl::ihkClear);
     EXPECT_EQ(harness.boxes().shown().size(), 1u) << "saved: no question";
-    EXPECT_EQ(starting(control().callLog(), QStringLiteral("ClearImage")).size(), 1);
+    EXPECT_EQ(linesStarting(control().callLog(), QStringLiteral("ClearImage")).size(), 1);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "pesko.h"
 
 #include "monitorfixture.h"
+#include "imagingfixture.h"
 #include "recordinginstrument.h"
 
 #include <datafile.h>
@@ -34,6 +35,8 @@
 namespace pesko06 {
 namespace {
 
+using tmpl::test::linesStarting;
+
 const QString kResults = QStringLiteral("C:\\Sorvik 2006 Results\\Tofd\\");
 
 QStringList resultFiles()
@@ -44,15 +47,6 @@ QStringList resultFiles()
 QByteArray resultBytes(const QString& name)
 {
     return testsupport::readHostFile(sys::hostPath(kResults + name));
-}
-
-QStringList starting(const QStringList& log, const QString& prefix)
-{
-    QStringList out;
-    for (const QString& line : log)
-        if (line.startsWith(prefix))
-            out << line;
-    return out;
 }
 
 class TofdOnLine : public tmpl::test::MonitorFixture {
@@ -174,7 +168,7 @@ TEST_F(TofdOnLine, AttachSetsUpTheMapTheInstrumentAndThePositionControl)
     openView();
 
     EXPECT_EQ(map().callLog().first(), QStringLiteral("WorkMode 1"));
-    EXPECT_EQ(starting(map().callLog(), QStringLiteral("SetupScan")),
+    EXPECT_EQ(linesStarting(map().callLog(), QStringLiteral("SetupScan")),
               QStringList{QStringLiteral("SetupScan 0 60 3 50 400 1.5 3250 30")});
     EXPECT_EQ(map().Palette(), tofd::Thermal);
     EXPECT_FALSE(timer().Enabled());
@@ -273,7 +267,7 @@ TEST_F(TofdOnLine, TheTickTakesTheProbesPlaceAndTheAveragedTrace)
 
     instrument->averaged.assign(400, 9);
     EXPECT_EQ(tickAt(15, 110).samples, std::vector<int16_t>(400, 9));
-    EXPECT_EQ(starting(instrument->log, QStringLiteral("GetAveragedAScan")).last(),
+    EXPECT_EQ(linesStarting(instrument->log, QStringLiteral("GetAveragedAScan")).last(),
               QStringLiteral("GetAveragedAScan 1600"));
     instrument->averaged = {4, 5};
     std::vector<int16_t> shorter(400, 0);
@@ -304,7 +298,7 @@ TEST_F(TofdOnLine, OneTraceATickWhileRecordingAndNoneAfterStop)
     EXPECT_TRUE(timer().Enabled());
     forms::test::advance(400);
     EXPECT_EQ(traces(), 10u);
-    EXPECT_EQ(starting(map().callLog(), QStringLiteral("AddAScan")).size(), 10);
+    EXPECT_EQ(linesStarting(map().callLog(), QStringLiteral("AddAScan")).size(), 10);
     press("CmdStop");
     EXPECT_FALSE(timer().Enabled());
     forms::test::advance(400);
@@ -329,7 +323,7 @@ TEST_F(TofdOnLine, StartAndStopByButtonEnterAndKeys)
     press("cmdStart");
     recordingNow(true);
     EXPECT_TRUE(form.Veltimer->CallLog().contains(QStringLiteral("StartMeasure")));
-    EXPECT_EQ(starting(map().callLog(), QStringLiteral("SetupScan")).size(), 2) << "set up again at Start";
+    EXPECT_EQ(linesStarting(map().callLog(), QStringLiteral("SetupScan")).size(), 2) << "set up again at Start";
     press("CmdStop");
     recordingNow(false);
     EXPECT_EQ(form.Veltimer->CallLog().last(), QStringLiteral("StopMeasure"));
@@ -340,7 +334,7 @@ TEST_F(TofdOnLine, StartAndStopByButtonEnterAndKeys)
     hotKey(12);           // no save while recording
     hotKey(tmpl::hkExit);
     recordingNow(true);
-    EXPECT_EQ(starting(map().callLog(), QStringLiteral("StartScan")).size(), 2) << "button, Enter";
+    EXPECT_EQ(linesStarting(map().callLog(), QStringLiteral("StartScan")).size(), 2) << "button, Enter";
     EXPECT_TRUE(steps.empty());
     enterOn("CmdStop");
     recordingNow(false);
@@ -361,8 +355,8 @@ TEST_F(TofdOnLine, EscapeWhenReadyGoesBackAndExitLeaves)
     ASSERT_EQ(steps.size(), 1u);
     EXPECT_EQ(steps[0].what, QStringLiteral("Back"));
     EXPECT_TRUE(instrument->log.contains(QStringLiteral("AScanTOFDMode = 0")));
-    EXPECT_FALSE(starting(instrument->log, QStringLiteral("Fire")).isEmpty());
-    EXPECT_FALSE(starting(instrument->log, QStringLiteral("HidePRWindow")).isEmpty());
+    EXPECT_FALSE(linesStarting(instrument->log, QStringLiteral("Fire")).isEmpty());
+    EXPECT_FALSE(linesStarting(instrument->log, QStringLiteral("HidePRWindow")).isEmpty());
 
     openView();
     hotKey(tmpl::hkExit);
@@ -371,7 +365,7 @@ TEST_F(TofdOnLine, EscapeWhenReadyGoesBackAndExitLeaves)
     EXPECT_FALSE(sim().moduleBoard().coordinateEnabled());
     EXPECT_FALSE(form.isLoaded());
     hotKey(tmpl::hkNext); // no longer heard
-    EXPECT_EQ(starting(map().callLog(), QStringLiteral("StartScan")).size(), 0);
+    EXPECT_EQ(linesStarting(map().callLog(), QStringLiteral("StartScan")).size(), 0);
 }
 
 // ---- saving -----------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <forms/testing.h>
 #include <outside/brantle06/classes.h>
 #include <outside/corvex2006/classes.h>
+#include <testsupport/libraries.h>
 
 #include <QStringList>
 #include <vector>
@@ -41,6 +42,16 @@ inline std::vector<double> numbersOf(const QString& line)
     for (qsizetype i = 1; i < parts.size(); ++i)
         out.push_back(parts[i].toDouble());
     return out;
+}
+
+// The libraries the window's other controls come from, registered once for
+// the whole suite.
+inline bool registerImagingLibraries()
+{
+    static const bool ok = testsupport::registerLibraries(testsupport::libraryFolder(),
+                                                          {"Yarrow", "Brantle06", "Hollin", "Chimet", "Graven"})
+                               .empty();
+    return ok;
 }
 
 struct ImagingStage {

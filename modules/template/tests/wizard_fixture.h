@@ -290,4 +290,112 @@ protected:
     PageEvents events;
 };
 
+// A module's own pages for the first two steps, stand-ins from the probe step
+// to `last`.
+template <class ModulePages>
+class ModulePagesAndStandIns : public PageFactory {
+public:
+    ModulePagesAndStandIns(Module& module, PageEvents& events, int16_t last)
+        : PageFactory(module), events_(events), last_(last)
+    {
+    }
+    std::unique_ptr<WizardPage> createPage(int16_t step) override
+    {
+        if (step >= wsProbe && step <= last_)
+            return std::make_unique<StandInPage>(module(), step, events_);
+        return ModulePages(module()).createPage(step);
+    }
+
+private:
+    PageEvents& events_;
+    int16_t last_;
+};
+
+// The wizard of a module whose object and inspection data pages are its own
+// (Obj, InspData) and whose later pages are stand-ins: walking to a step, the
+// page loaded, the instrument's Fire calls, and a table of Next and Back rows.
+template <class Obj, class InspData>
+class ModuleWizardTest : public WizardTest {
+protected:
+    // From the start to the page of the step; `special` opens the probe page
+    // from the large window.
+    void walkTo(int16_t step, const std::function<void()>& special)
+    {
+        if (step >= wsInspData)
+            next();
+        if (step >= wsProbe) {
+            next();
+            special();
+        }
+        for (int16_t s = wsProbe; s < step; ++s)
+            next();
+        ASSERT_EQ(back().step(), step);
+    }
+    void walkTo(int16_t step)
+    {
+        walkTo(step, [this] { answer(101); });
+    }
+    QStringList fires()
+    {
+        QStringList out;
+        for (const QString& line : recordingInstrument().log)
+            if (line.startsWith(u"Fire"))
+                out << line;
+        return out;
+    }
+    // The step of the page loaded now (0: none).
+    int16_t loadedStep()
+    {
+        const QList<WizardPage*> pages = loadedPages();
+        EXPECT_LE(pages.size(), 1) << "never two pages";
+        if (pages.isEmpty())
+            return 0;
+        if (auto* s = qobject_cast<StandInPage*>(pages[0]))
+            return s->step;
+        if (qobject_cast<Obj*>(pages[0]))
+            return wsObject;
+        if (qobject_cast<InspData*>(pages[0]))
+            return wsInspData;
+        return -1;
+    }
+
+    struct StepRow {
+        enum Event { Next, Back };
+        int16_t from;
+        Event event;
+        int16_t step;   // the step number after it
+        int16_t loaded; // the page loaded after it (0: the large window)
+        QStringList fires;
+    };
+    // Each row from a fresh start: walked to its step, Next or Back pressed,
+    // then the step, the page loaded and the Fire calls it made; a page that
+    // stays is the same page. `more` checks what the module adds to a row.
+    void walkStepRows(std::initializer_list<StepRow> rows, const std::function<void(const StepRow&)>& more = {})
+    {
+        for (const StepRow& row : rows) {
+            SCOPED_TRACE(QStringLiteral("%1 from %2")
+                             .arg(row.event == StepRow::Next ? "Next" : "Back")
+                             .arg(row.from)
+                             .toStdString());
+            start();
+            walkTo(row.from);
+            WizardPage* before = back().currentForm();
+            recordingInstrument().log.clear();
+            if (row.event == StepRow::Next)
+                next();
+            else
+                backStep();
+            EXPECT_EQ(back().step(), row.step);
+            EXPECT_EQ(loadedStep(), row.loaded);
+            EXPECT_EQ(fires(), row.fires);
+            if (row.step == row.from && row.loaded == row.from) {
+                EXPECT_EQ(back().currentForm(), before) << "nothing happens";
+            }
+            if (more)
+                more(row);
+            closeWizard();
+        }
+    }
+};
+
 } // namespace tmpl::test

@@ -4,6 +4,7 @@
 // the instrument's notifications, closing and saving a scan.
 #include "testsupport/buildfiles.h"
 #include "inspform_trask.h"
+#include "imagingfixture.h"
 #include "recordinginstrument.h"
 #include "trask.h"
 
@@ -42,24 +43,9 @@ namespace {
 
 using fenwright::FenwrightCtrl;
 using tmpl::test::FakePRNotify;
+using tmpl::test::linesStarting;
+using tmpl::test::members;
 using tmpl::test::RecordingInstrument;
-
-bool registerLibraries()
-{
-    static const bool ok = testsupport::registerLibraries(testsupport::libraryFolder(),
-                                                          {"Yarrow", "Brantle06", "Hollin", "Chimet", "Graven"})
-                               .empty();
-    return ok;
-}
-
-QStringList starting(const QStringList& log, const QString& prefix)
-{
-    QStringList out;
-    for (const QString& line : log)
-        if (line.startsWith(prefix))
-            out << line;
-    return out;
-}
 
 // The numbers of a logged call after its name.
 QList<float> numbers(const QString& line)
@@ -88,7 +74,7 @@ protected:
     static void SetUpTestSuite()
     {
         ASSERT_TRUE(sys::layOutDataRoot(testsupport::languageFolder()).isEmpty());
-        ASSERT_TRUE(registerLibraries());
+        ASSERT_TRUE(tmpl::test::registerImagingLibraries());
     }
     NozzleImaging()
     {
@@ -151,25 +137,15 @@ protected:
         corvex2006::ProbeState::instance().moveTo(x, kZero - p);
         form.Fenwright1_ScanTick();
     }
-    QStringList calls(const char* name) { return starting(control().callLog(), QString::fromLatin1(name)); }
+    QStringList calls(const char* name) { return linesStarting(control().callLog(), QString::fromLatin1(name)); }
     QString lastDrawing() { return calls("DrawIndication").last(); }
-    QStringList gates() { return starting(instrument->log, QStringLiteral("SetGates")); }
+    QStringList gates() { return linesStarting(instrument->log, QStringLiteral("SetGates")); }
     bool arrowsShown() { return form.arrowsForm().isLoaded() && form.arrowsForm().Visible(); }
 
-    forms::test::Harness harness;
+    tmpl::test::ImagingStage stage{fenwright::kClasses[0]};
+    forms::test::Harness& harness = stage.harness;
     ports::ScopedBus bus{std::make_unique<ports::ScriptedBackend>()};
-    com::ClassRegistration imagingClass{fenwright::kClasses[0]};
     com::ClassRegistration stopperClass{murrow::kClasses[0]};
-    com::ClassRegistration positionClass{corvex2006::kClasses[0]};
-    com::ClassRegistration positionClass2{corvex2006::kClasses[1]};
-    com::ClassRegistration instrumentClass{tmpl::test::kRecordingInstrumentClass};
-    std::vector<com::ClassRegistration> widgetClasses = [] {
-        std::vector<com::ClassRegistration> r;
-        for (const auto& e : brantle06::kClasses)
-            r.emplace_back(e);
-        return r;
-    }();
-    tmpl::test::FakePRNotifyClass notifyClass;
     com::Ref<Inspector> inspector;
     com::Ref<chimet::_HotKeySource> hotKeys;
     com::Ref<dravik36::_Instrument> instrumentRef;
@@ -193,10 +169,7 @@ TEST_F(NozzleImaging, AttachSetsUpTheNozzleWeldBesideTheSmallWindow)
     form.AttachInspector(*inspector);
 
     const QStringList log = control().callLog();
-    QStringList names;
-    for (const QString& line : log)
-        names << line.section(u' ', 0, 0);
-    EXPECT_EQ(names, (QStringList{"SetColors", "ShowCoordinate", "SetupLayout", "SetupWeld", "SetupAScanArea",
+    EXPECT_EQ(members(log), (QStringList{"SetColors", "ShowCoordinate", "SetupLayout", "SetupWeld", "SetupAScanArea",
                                   "SetupProbe", "SetDacArray", "SetupProbe", "WorkMode", "ShowAngle", "ParamSource",
                                   "SmallView", "SmallView", "ResumeScan"}));
     EXPECT_EQ(calls("SetupLayout"), QStringList{"SetupLayout 33 20 153 233"});
@@ -207,7 +180,7 @@ TEST_F(NozzleImaging, AttachSetsUpTheNozzleWeldBesideTheSmallWindow)
     EXPECT_FLOAT_EQ(control().scan().probe[7], 10) << "the X-value";
     EXPECT_FLOAT_EQ(form.Veltimer->Base(), kBase);
     EXPECT_TRUE(bool(form.Veltimer->Measuring()));
-    EXPECT_EQ(starting(instrument->log, QStringLiteral("ShowSmallWindow")),
+    EXPECT_EQ(linesStarting(instrument->log, QStringLiteral("ShowSmallWindow")),
               QStringList{QStringLiteral("ShowSmallWindow %1 %2")
                               .arg((forms::Screen.Width() - 640 * pX) / 2)
                               .arg(form.Top())});
@@ -378,7 +351,7 @@ TEST_F(NozzleImaging, EveryPeakIsPlottedAndTheLargestGivesTheLevel)
     instrument->log.clear();
     tickAt(30);
     EXPECT_EQ(calls("AddIndication").size(), before + 13);
-    EXPECT_EQ(starting(instrument->log, QStringLiteral("FindAllPeaks")), QStringList{"FindAllPeaks 0 0 1 26"});
+    EXPECT_EQ(linesStarting(instrument->log, QStringLiteral("FindAllPeaks")), QStringList{"FindAllPeaks 0 0 1 26"});
 }
 
 TEST_F(NozzleImaging, TheSwivelTurnsTheEchoRoundTheNozzle)
@@ -470,7 +443,7 @@ TEST_F(NozzleImaging, TheStopperFollowsTheZoneZoomAndTheInstrumentsWindow)
     tickAt(30);
     EXPECT_TRUE(form.nozzle().arrowsActive) << "not switched while zoomed";
     form.cmdZoom_Click();
-    EXPECT_EQ(starting(instrument->log, QStringLiteral("ShowHidePR")).size(), 1) << "a second zoom does nothing";
+    EXPECT_EQ(linesStarting(instrument->log, QStringLiteral("ShowHidePR")).size(), 1) << "a second zoom does nothing";
     form.Command1_Click(); // Escape unzooms only
     EXPECT_FALSE(control().Zoomed());
     EXPECT_TRUE(arrowsShown());
@@ -478,7 +451,7 @@ TEST_F(NozzleImaging, TheStopperFollowsTheZoneZoomAndTheInstrumentsWindow)
     EXPECT_TRUE(form.Check3->Visible());
     EXPECT_TRUE(notifier.get() != nullptr);
     form.CmdUnzoom_Click();
-    EXPECT_EQ(starting(instrument->log, QStringLiteral("ShowHidePR")).size(), 2) << "unzoomed already";
+    EXPECT_EQ(linesStarting(instrument->log, QStringLiteral("ShowHidePR")).size(), 2) << "unzoomed already";
 
     FakePRNotify* notify = tmpl::test::notifierOf(*instrument);
     ASSERT_NE(notify, nullptr);
@@ -559,7 +532,7 @@ TEST_F(NozzleImaging, EscapeGoesBackWithFiringAndClosingReleasesEverything)
     QObject::connect(notifier.get(), &tmpl::MyNotifier::BackStep, [&] { ++backs; });
     form.Command1_Click();
     EXPECT_EQ(backs, 1);
-    EXPECT_EQ(starting(instrument->log, QStringLiteral("Fire")), QStringList{"Fire -1"});
+    EXPECT_EQ(linesStarting(instrument->log, QStringLiteral("Fire")), QStringList{"Fire -1"});
     EXPECT_TRUE(instrument->log.contains(QStringLiteral("HidePRWindow")));
 
     auto veltimer = form.Veltimer;

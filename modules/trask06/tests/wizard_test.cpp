@@ -26,65 +26,16 @@ using namespace tmpl;
 using tmpl::test::RecordingInstrument;
 using tmpl::test::StandInPage;
 
-// The module's pages for the first two steps, stand-ins from the probe step
-// to the on-line imaging window.
-class StandIns : public tmpl::PageFactory {
-public:
-    StandIns(Module& module, test::PageEvents& events) : tmpl::PageFactory(module), events_(events) {}
-    std::unique_ptr<WizardPage> createPage(int16_t step) override
-    {
-        if (step >= wsProbe && step <= wsInsp)
-            return std::make_unique<StandInPage>(module(), step, events_);
-        return trask06::PageFactory(module()).createPage(step);
-    }
-
-private:
-    test::PageEvents& events_;
-};
-
-class NozzleWizard : public test::WizardTest {
+class NozzleWizard : public test::ModuleWizardTest<ObjForm, InspDataForm> {
 protected:
     NozzleWizard()
     {
         thisModule().showWizard = trask06::ShowWizard;
-        thisModule().makePageFactory = [this](Module& m) { return std::make_unique<StandIns>(m, events); };
+        thisModule().makePageFactory = [this](Module& m) {
+            return std::make_unique<test::ModulePagesAndStandIns<trask06::PageFactory>>(m, events, wsInsp);
+        };
     }
     ~NozzleWizard() override { RecordingInstrument::atFire = nullptr; }
-
-    // From the start to the page of the step; answer opens the probe page
-    // from the large window.
-    void walkTo(int16_t step, const std::function<void()>& special)
-    {
-        if (step >= wsInspData)
-            next();
-        if (step >= wsProbe) {
-            next();
-            special();
-        }
-        for (int16_t s = wsProbe; s < step; ++s)
-            next();
-        ASSERT_EQ(back().step(), step);
-    }
-    void walkTo(int16_t step)
-    {
-        walkTo(step, [this] { answer(101); });
-    }
-    QStringList fires() { return recordingInstrument().log.filter(u"Fire"); }
-    // The step of the page loaded now (0: none).
-    int16_t loadedStep()
-    {
-        const QList<WizardPage*> pages = loadedPages();
-        EXPECT_LE(pages.size(), 1) << "never two pages";
-        if (pages.isEmpty())
-            return 0;
-        if (auto* s = qobject_cast<StandInPage*>(pages[0]))
-            return s->step;
-        if (qobject_cast<ObjForm*>(pages[0]))
-            return wsObject;
-        if (qobject_cast<InspDataForm*>(pages[0]))
-            return wsInspData;
-        return -1;
-    }
 
     std::optional<com::ClassRegistration> instrumentClass{std::in_place, test::kRecordingInstrumentClass};
     test::FakePRNotifyClass notifyClass;
@@ -118,15 +69,8 @@ TEST_F(NozzleWizard, TheModulesControllerAndPages)
 
 TEST_F(NozzleWizard, EveryRowOfBothStepTables)
 {
-    enum Event { Next, Back };
-    struct Row {
-        int16_t from;
-        Event event;
-        int16_t step;   // the step number after it
-        int16_t loaded; // the page loaded after it (0: the large window)
-        QStringList fires;
-    };
-    const Row rows[] = {
+    constexpr auto Next = StepRow::Next, Back = StepRow::Back;
+    walkStepRows({
         {wsObject, Next, wsInspData, wsInspData, {}},
         {wsInspData, Next, wsInspData, 0, {}},
         {wsProbe, Next, wsSetup, wsSetup, {}},
@@ -143,25 +87,7 @@ TEST_F(NozzleWizard, EveryRowOfBothStepTables)
         {wsLocation, Back, wsCoupling, wsCoupling, {}},
         {wsSviw, Back, wsLocation, wsLocation, {}},
         {wsInsp, Back, wsSviw, wsSviw, {}},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(QStringLiteral("%1 from %2").arg(row.event == Next ? "Next" : "Back").arg(row.from).toStdString());
-        start();
-        walkTo(row.from);
-        WizardPage* before = back().currentForm();
-        recordingInstrument().log.clear();
-        if (row.event == Next)
-            next();
-        else
-            backStep();
-        EXPECT_EQ(back().step(), row.step);
-        EXPECT_EQ(loadedStep(), row.loaded);
-        EXPECT_EQ(fires(), row.fires);
-        if (row.step == row.from && row.loaded == row.from) {
-            EXPECT_EQ(back().currentForm(), before) << "nothing happens";
-        }
-        closeWizard();
-    }
+    });
 }
 
 TEST_F(NozzleWizard, TheLargeWindowsAnswersCallNoFire)
