@@ -1,5 +1,6 @@
-// sorvik-com-script [FILE.js]: runs a script, or an interactive prompt when
-// no file is given.
+// sorvik-com-script [FILE.js...]: runs the files in order in one context (a
+// file of shared functions before the script that uses them), or an
+// interactive prompt when no file is given.
 #include "com/scripthost.h"
 
 #include <QApplication>
@@ -12,20 +13,27 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    if (args.size() > 1 || (args.size() == 1 && args[0].startsWith(u'-'))) {
-        std::fputs("usage: com-script [FILE.js]\n", stderr);
-        return 2;
-    }
-    com::ScriptHost host;
-    if (args.size() == 1) {
-        QFile file(args[0]);
-        if (!file.open(QIODevice::ReadOnly)) {
-            std::fprintf(stderr, "com-script: cannot read %s\n", qPrintable(args[0]));
+    for (const QString& a : args)
+        if (a.startsWith(u'-')) {
+            std::fputs("usage: com-script [FILE.js...]\n", stderr);
             return 2;
         }
-        const bool ok = host.run(QString::fromUtf8(file.readAll()), args[0]);
-        if (!ok)
-            std::fprintf(stderr, "%s\n", qPrintable(host.errorText()));
+    com::ScriptHost host;
+    if (!args.isEmpty()) {
+        bool ok = true;
+        for (const QString& name : args) {
+            QFile file(name);
+            if (!file.open(QIODevice::ReadOnly)) {
+                std::fprintf(stderr, "com-script: cannot read %s\n", qPrintable(name));
+                host.releaseObjects();
+                return 2;
+            }
+            ok = host.run(QString::fromUtf8(file.readAll()), name);
+            if (!ok) {
+                std::fprintf(stderr, "%s\n", qPrintable(host.errorText()));
+                break;
+            }
+        }
         host.releaseObjects();
         return ok ? 0 : 1;
     }

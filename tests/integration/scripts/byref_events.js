@@ -1,9 +1,5 @@
 // A window of the script host: its handle, and by-reference event arguments
 // (a handler's answer reaches the raiser).
-function check(condition, what) {
-    if (!condition)
-        throw new Error("failed: " + what);
-}
 
 var window = CreateWindow("Asks before closing");
 var handle = window.hWnd;

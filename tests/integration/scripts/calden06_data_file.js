@@ -1,10 +1,6 @@
 // The expert module from a script, as a host reaches it: both classes made by
 // ProgID, their identity read, a data file saved with two blocks and opened
 // again in the module's window, which another module's Reader refuses.
-function check(condition, what) {
-    if (!condition)
-        throw new Error("failed: " + what);
-}
 
 var inspector = CreateObject("Calden06.Inspector");
 var reader = CreateObject("Calden06.Reader");

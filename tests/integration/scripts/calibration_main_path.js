@@ -4,18 +4,6 @@
 // closing the window and ending the module; then again with Repeat (F3) before
 // closing, which ends the module the same way; the expert module's Inspector
 // then loads the stored air velocity and offset at its Start.
-function check(condition, what) {
-    if (!condition)
-        throw new Error("failed: " + what);
-}
-function title() {
-    var w = activeWindow();
-    return w === null ? "" : w.Caption;
-}
-function press(key) {
-    sendKey(key);
-    sleep(250);
-}
 var caption = "Sorvik Airborne Ultrasound Velocity Setup";
 
 var notifier = CreateObject("SorvikHost.Notifier");

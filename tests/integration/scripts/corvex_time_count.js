@@ -2,10 +2,6 @@
 // it: placed by its ProgID with a base of 300, the probe placed at the short
 // and the long base, the time of flight read at each while measuring and held
 // once measuring stops.
-function check(condition, what) {
-    if (!condition)
-        throw new Error("failed: " + what);
-}
 
 var window = CreateWindow("Airborne velocity");
 window.Show();

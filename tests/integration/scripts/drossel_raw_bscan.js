@@ -3,10 +3,6 @@
 // window sets it up, fed ticks from its own timer, a raw-data B-scan captured
 // and sent, the blocks handed over and loaded into a second control as the
 // post-processing window loads them; the stopper's arrows heard while enabled.
-function check(condition, what) {
-    if (!condition)
-        throw new Error("failed: " + what);
-}
 
 var window = CreateWindow("Sorvik On-Line Imaging");
 window.Show();

@@ -2,10 +2,6 @@
 // ProgID, set up as the on-line window sets it up, fed ten ticks from its own
 // timer, then paused; its call log holds every call in order, and the script
 // hears the control's own mode events, not its imaging core's of that name.
-function check(condition, what) {
-    if (!condition)
-        throw new Error("failed: " + what);
-}
 
 var window = CreateWindow("Sorvik On-Line Imaging");
 window.Show();

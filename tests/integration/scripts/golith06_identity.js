@@ -1,10 +1,6 @@
 // The planar module from a script, as a host reaches it: both classes made by
 // ProgID, their identity read, a planar file saved and opened again, and a
 // file of the template's module refused.
-function check(condition, what) {
-    if (!condition)
-        throw new Error("failed: " + what);
-}
 
 var inspector = CreateObject("Golith06.Inspector");
 var reader = CreateObject("Golith06.Reader");

@@ -1,9 +1,5 @@
 // The instrument from a script alone: initialised on the simulated boards,
 // fired, and read through by-reference arguments and arrays as a host reads it.
-function check(condition, what) {
-    if (!condition)
-        throw new Error("failed: " + what);
-}
 function zeros(n) {
     var a = [];
     for (var i = 0; i < n; ++i)

@@ -2,10 +2,6 @@
 // by ProgID and their identity read, a map recorded on the floor-map control,
 // written into a data file around the control's block, and files of another
 // module refused by its Reader.
-function check(condition, what) {
-    if (!condition)
-        throw new Error("failed: " + what);
-}
 
 var inspector = CreateObject("Nerrin06.Inspector");
 var reader = CreateObject("Nerrin06.Reader");

@@ -2,10 +2,6 @@
 // fed a weld geometry, probe positions and indications while it ticks, its
 // image block read back through ImageDataReady and handed to a second
 // control, which gives the same bytes again.
-function check(condition, what) {
-    if (!condition)
-        throw new Error("failed: " + what);
-}
 
 var window = CreateWindow("On-Line Imaging");
 window.Show();

@@ -1,10 +1,6 @@
 // The combined flat module from a script, as a host reaches it: the
 // Inspector made by its class id and by ProgID and its identity read before
 // Start, then the module's own parameters after it.
-function check(condition, what) {
-    if (!condition)
-        throw new Error("failed: " + what);
-}
 
 var byId = CreateObject("{DC77DC88-DEAA-11DA-BBA2-000C6EF8892E}");
 var inspector = CreateObject("Ostrum06.Inspector");

@@ -3,10 +3,6 @@
 // method, colour scale and pulser-receiver values as stored, the map data
 // handed to a second control); the same file grown past its stored length,
 // the curved module's file and a missing one answer 0.
-function check(condition, what) {
-    if (!condition)
-        throw new Error("failed: " + what);
-}
 
 var inspector = CreateObject("Ostrum06.Inspector");
 inspector.Start();

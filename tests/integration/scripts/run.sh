@@ -14,4 +14,5 @@ trap 'rm -rf "$SORVIK_ROOT"' EXIT
 export SORVIK_PORTS=sim QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 "$bin/sorvik-setup-root" "$top" "$lib" >/dev/null
 "$bin/sorvik-regsvr" --program-folder >/dev/null
-exec "$bin/sorvik-com-script" "$script"
+# The functions the scripts share run first, in the same context.
+exec "$bin/sorvik-com-script" "$(dirname "$0")/lib/operator.js" "$script"

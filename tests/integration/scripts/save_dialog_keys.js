@@ -1,9 +1,5 @@
 // Keys from a script: F12 on the instrument's large panel opens the save
 // dialog, Escape closes it again without saving.
-function check(condition, what) {
-    if (!condition)
-        throw new Error("failed: " + what);
-}
 
 var inst = CreateObject("Dravik36.Instrument");
 check(inst.Initialize("ScriptKeys") === 0, "the boards answer");

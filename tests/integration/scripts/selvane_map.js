@@ -2,10 +2,6 @@
 // requests, fed ticks with a trace while it ticks, points set and read back
 // through by-reference arguments; then the report composer's drawing area
 // with a box whose colour goes by reference, and a box refused outside it.
-function check(condition, what) {
-    if (!condition)
-        throw new Error("failed: " + what);
-}
 
 var window = CreateWindow("Shadow Imaging");
 window.Show();

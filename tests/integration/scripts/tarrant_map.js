@@ -1,10 +1,6 @@
 // The pulse-echo map control from a script: placed on a window, answering its
 // requests, fed ticks with a trace while it ticks, then points set and read
 // back, and the report picture's size through by-reference arguments.
-function check(condition, what) {
-    if (!condition)
-        throw new Error("failed: " + what);
-}
 
 var window = CreateWindow("On-Line Imaging");
 window.Show();

@@ -1,10 +1,6 @@
 // The on-line TOFD view's outside controls from a script: the frame drawn on
 // the window, the timer's ticks feeding 20 traces to the on-line map, the scan
 // written to a file and loaded into the post-processing map on another window.
-function check(condition, what) {
-    if (!condition)
-        throw new Error("failed: " + what);
-}
 
 var online = CreateWindow("TOFD On-Line");
 online.Show();

@@ -1,10 +1,6 @@
 // The floor-map and positioning controls from a script: placed by their ProgIDs on a window, the map's frame set,
 // positions checked by the positioning control and fed to the map while it asks for values, the curve handed
 // through its by-reference answer, and the map's size and report line read back.
-function check(condition, what) {
-    if (!condition)
-        throw new Error("failed: " + what);
-}
 
 var window = CreateWindow("Floor Map");
 window.Show();

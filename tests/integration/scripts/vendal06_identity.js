@@ -1,10 +1,6 @@
 // The combined C-scan module from a script, as a host reaches it: the
 // Inspector made by ProgID and its identity read before Start, then the
 // module's own parameters after it.
-function check(condition, what) {
-    if (!condition)
-        throw new Error("failed: " + what);
-}
 
 var inspector = CreateObject("Vendal06.Inspector");
 check(inspector.AppID === 11, "AppID 11");

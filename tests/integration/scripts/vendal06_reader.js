@@ -3,10 +3,6 @@
 // data to a second control; a file it refuses (another module's, or none)
 // answers 0 and leaves nothing loaded.
 // The module's own file opens its post-processing window, which CloseModule closes.
-function check(condition, what) {
-    if (!condition)
-        throw new Error("failed: " + what);
-}
 
 var inspector = CreateObject("Vendal06.Inspector");
 inspector.Start();

@@ -2,10 +2,6 @@
 // by ProgID, their identity read, a data file saved with a map control's own
 // data appended and opened again in the module's post-processing window, the map
 // data handed to a second control.
-function check(condition, what) {
-    if (!condition)
-        throw new Error("failed: " + what);
-}
 
 var inspector = CreateObject("Wexley06.Inspector");
 var reader = CreateObject("Wexley06.Reader");
