@@ -6,15 +6,18 @@
 // ending the module; then, with a stored weld, the on-line window records the
 // test block's echoes as the probe moves across the weld, F6 and a pass keep
 // a raw B-scan, F12 saves the scan under the module's prefix and the Reader
-// opens it again: image processing, a filtration level, a measurement, the
+// opens it again (the other modules' Readers refuse it): the whole report on
+// the "PDF" printer, image processing, a filtration level, a measurement, the
 // B-scan view with its A-scan, and Exit twice.
 #include "testsupport/buildfiles.h"
-#include "hostfixture.h"
 #include "testsupport/libraries.h"
+#include "testsupport/pdf.h"
+#include <tests/integration/hostfixture.h>
 
 #include <com/dispatch.h>
 #include <forms/controls.h>
 #include <forms/menu.h>
+#include <print/printers.h>
 #include <registry/key.h>
 #include <system/paths.h>
 #include <system/setup.h>
@@ -38,7 +41,7 @@ protected:
         ASSERT_EQ(testsupport::registerInstalledLibraries({"Calden06", "Dravik36", "Pirel35", "Graven", "Tumbrel",
                                                            "Yarrow", "Kestle35", "Brantle06", "Hollin", "Chimet",
                                                            "Corvex2006", "Drossel", "Murrow", "Gastrow",
-                                                           "ReportPrinter"}),
+                                                           "ReportPrinter", "Quolan06", "Marnix06", "Ruddick"}),
                   "");
     }
     static void grab(forms::Form& form, const char* name)
@@ -203,6 +206,23 @@ TEST_F(Calden06Host, TheOnLineWindowRecordsTheWeldKeepsARawBScanAndF12SavesTheSc
     fkey(*imaging, 4);
     settle();
     EXPECT_FALSE(shell.module()) << "Exit ended the module";
+    EXPECT_TRUE(reg::Key::open(reg::HKEY_LOCAL_MACHINE, kKey).isOpen());
+    EXPECT_EQ(reg::Key::open(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Apps").readString(u"Calden06"),
+              std::nullopt)
+        << "the module writes no Apps value";
+
+    // The other modules' Readers refuse the expert scan: no window, no box.
+    size_t boxes = harness.boxes().shown().size();
+    for (const char* other : {"Quolan06.Reader", "Marnix06.Reader"}) {
+        auto foreign = com::createInstance<com::IUnknown>(QString::fromLatin1(other));
+        ASSERT_TRUE(foreign) << other;
+        vb::Variant named[] = {file};
+        EXPECT_FALSE(bool(vb::CBool(
+            com::invokeByRef(com::qobjectOf(foreign.get()), u"LoadFromFile", com::CallKind::Method, named))))
+            << other;
+        EXPECT_EQ(visibleForms(&shell.window()), 0) << other;
+    }
+    EXPECT_EQ(harness.boxes().shown().size(), boxes);
 
     // The saved scan opened through the module's Reader, held as a host holds it (the module is
     // not in the host's list of Readers): image processing, a filtration level, a length
@@ -236,6 +256,14 @@ TEST_F(Calden06Host, TheOnLineWindowRecordsTheWeldKeepsARawBScanAndF12SavesTheSc
     };
     const auto caption = [&](const char* name) { return qobject_cast<forms::Label*>(named(name))->Caption(); };
     grab(*window, "calden06-pp.png");
+
+    // The whole report on the "PDF" printer: head page, data page and graphics page on A4.
+    QDir(print::outputFolder()).removeRecursively();
+    boxes = harness.boxes().shown().size();
+    choose("mnuPrintWhole");
+    ASSERT_EQ(testsupport::pdfFiles().size(), 1);
+    EXPECT_EQ(testsupport::pdfPages(testsupport::onlyPdf()), 3);
+    EXPECT_EQ(harness.boxes().shown().size(), boxes) << "no failure box";
 
     choose("mnuIP");
     choose("mnuAF4");
