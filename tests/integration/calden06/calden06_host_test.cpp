@@ -57,6 +57,24 @@ protected:
     }
 };
 
+TEST_F(Calden06Host, TheModuleIsListedWithItsTitleIconAndReader)
+{
+    sorvikhost::HostShell shell;
+    const sorvikhost::ModuleEntry* expert = nullptr;
+    for (const sorvikhost::ModuleEntry& m : shell.modules())
+        if (m.name == u"Calden06")
+            expert = &m;
+    ASSERT_NE(expert, nullptr);
+    EXPECT_EQ(expert->readerProgId, QStringLiteral("Calden06.Reader"));
+    EXPECT_EQ(expert->title, QStringLiteral("Expert"));
+    EXPECT_FALSE(expert->icon.isNull());
+    shell.showList();
+    QCoreApplication::processEvents();
+    forms::CommandButton* start = shell.window().startButton(QStringLiteral("Calden06"));
+    ASSERT_NE(start, nullptr);
+    EXPECT_TRUE(start->Visible());
+}
+
 TEST_F(Calden06Host, FromTheObjectPageThroughTheWizardToThePreSetupAndOut)
 {
     // A probe name, so that the probe page's Next can save the probe.
