@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QtEndian>
 
 namespace {
 
@@ -220,11 +221,22 @@ TEST_F(Calden06Host, TheOnLineWindowRecordsTheWeldKeepsARawBScanAndF12SavesTheSc
     EXPECT_EQ(harness.modalPending(), 0u);
     const QString file = results + QStringLiteral("EXP00001.t06");
     ASSERT_TRUE(QFile::exists(sys::hostPath(file)));
+    {
+        // The head's version words, masked with the file's length: layout 2, the expert module 7.
+        QFile saved(sys::hostPath(file));
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        const QByteArray head = saved.read(20);
+        ASSERT_EQ(head.size(), 20);
+        const int32_t length = qFromLittleEndian<int32_t>(head.constData() + 4);
+        const uint32_t words = uint32_t(qFromLittleEndian<int32_t>(head.constData() + 16) ^ length);
+        EXPECT_EQ(words & 0xFFFF, 2u);
+        EXPECT_EQ(words >> 16, 7u);
+    }
 
     fkey(*imaging, 4);
     settle();
     EXPECT_FALSE(shell.module()) << "Exit ended the module";
-    EXPECT_TRUE(reg::Key::open(reg::HKEY_LOCAL_MACHINE, kKey).isOpen());
+    EXPECT_GE(reg::Key::open(reg::HKEY_LOCAL_MACHINE, kKey).valueNames().size(), 40) << "the saved parameters";
     EXPECT_EQ(reg::Key::open(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Apps").readString(u"Calden06"),
               std::nullopt)
         << "the module writes no Apps value";
@@ -241,6 +253,38 @@ TEST_F(Calden06Host, TheOnLineWindowRecordsTheWeldKeepsARawBScanAndF12SavesTheSc
         EXPECT_EQ(visibleForms(&shell.window()), 0) << other;
     }
     EXPECT_EQ(harness.boxes().shown().size(), boxes);
+
+    // And the expert Reader refuses the template's file: no window, no box, no file made.
+    const QString quolanFile = QStringLiteral("C:\\Sorvik 2006 Results\\Quolan\\QL000133.t06");
+    {
+        ASSERT_TRUE(shell.start(QStringLiteral("Quolan06")));
+        settle();
+        ASSERT_TRUE(shell.module());
+        vb::Array<float> pr(0, 50);
+        const vb::Variant args[] = {quolanFile, vb::Array<uint8_t>::fromVector({1, 2, 3, 4}), int32_t(4),
+                                    vb::Array<uint8_t>::fromVector({9, 8}), int32_t(2), pr};
+        com::invoke(shell.module().get(), u"SaveDataFile", com::CallKind::Method, args);
+        forms::Form* first = shown(QStringLiteral("Describe the Object Under Test..."));
+        ASSERT_NE(first, nullptr);
+        fkey(*first, 4);
+        settle();
+        forms::test::advance(20);
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(shell.module()) << "the template's module ended";
+    }
+    ASSERT_TRUE(QFile::exists(sys::hostPath(quolanFile)));
+    const QStringList before = QDir(sys::hostPath(results)).entryList(QDir::Files);
+    boxes = harness.boxes().shown().size();
+    {
+        auto expert = com::createInstance<com::IUnknown>(QStringLiteral("Calden06.Reader"));
+        ASSERT_TRUE(expert);
+        vb::Variant named[] = {quolanFile};
+        EXPECT_FALSE(bool(
+            vb::CBool(com::invokeByRef(com::qobjectOf(expert.get()), u"LoadFromFile", com::CallKind::Method, named))));
+        EXPECT_EQ(visibleForms(&shell.window()), 0);
+        EXPECT_EQ(harness.boxes().shown().size(), boxes);
+        EXPECT_EQ(QDir(sys::hostPath(results)).entryList(QDir::Files), before);
+    }
 
     // The saved scan opened through the module's Reader, held as a host holds it (the module is
     // not in the host's list of Readers): image processing, a filtration level, a length
