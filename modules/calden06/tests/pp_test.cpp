@@ -705,7 +705,10 @@ TEST_F(ExpertReport, WholeReportOnA4AndLetter)
     ASSERT_GE(graphics, 0);
     EXPECT_TRUE(ops.mid(graphics - 8, 8).contains("Font.Size = 24"));
     EXPECT_TRUE(ops.contains(op("CellText", lang(249) + "12.35 mm"))) << "rounded to 2 decimals";
-    EXPECT_TRUE(ops.contains(op("CellText", lang(307) + "45 deg")) || ops.join(u'\n').contains(lang(307)));
+    EXPECT_EQ(ops.filter(QRegularExpression("^CellText\\(\"" + QRegularExpression::escape(lang(307)) + "-?[0-9.]+ deg\"\\)$"))
+                  .size(),
+              1)
+        << "the probe angle on the graphics page";
     EXPECT_TRUE(d().callLog().filter(QRegularExpression(QStringLiteral("^PrintView \\d+$"))).size() == 1);
     EXPECT_EQ(ops.back(), QStringLiteral("PrintOut(\"PDF\") = True"));
     EXPECT_EQ(w().controlNamed(QStringLiteral("prnPic")), nullptr);
