@@ -52,6 +52,10 @@ void PPForm::designPrintItems()
 {
     mnuPrintBScan = addMenu(QStringLiteral("mnuPrintBScan"), QStringLiteral("Print"), mnuFile);
     mnuPrintBScan->setVisible(false);
+    connect(mnuPrintBScan, &forms::Control::Click, this, [this] {
+        if (bscanView())
+            PrintBScanPage();
+    });
 }
 
 void PPForm::designModuleMenus()
@@ -169,6 +173,7 @@ std::unique_ptr<tmpl::PPInfoPage> PPForm::newPage(tmpl::PPPage page)
 
 void PPForm::InitReader(tmpl::Reader& TheReader)
 {
+    m_heldReader = &TheReader;
     m_reader = &TheReader;
     InitCustomScaleMenus();
     Frame4->setBackColor(BackColor());

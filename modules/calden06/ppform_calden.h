@@ -6,6 +6,7 @@
 // control's events with the expert's conventions (X across the weld from its
 // middle, depth from the top of the cap).
 #include <ppform.h>
+#include <reader.h>
 
 #include <array>
 
@@ -59,6 +60,12 @@ public:
     // Whether one stored B-scan fills the window.
     bool bscanView() const;
 
+    tmpl::ReportStyle reportStyle() const override;
+    std::unique_ptr<tmpl::ReportPages> newReportPages(reportprinter::_ReportPrinter& report, tmpl::Reader& reader,
+                                                      tmpl::ReportWindow& window) override;
+    // The page of the B-scan the window shows, with its read-outs.
+    void PrintBScanPage();
+
 public slots:
     void mnuIP_Click() override;
     void mnuExit_Click() override;
@@ -89,6 +96,9 @@ public slots:
     void Fenwright1_BScanMeasureReadout(int32_t Axis, bool Second, float Value);
     void Fenwright1_ProbePositionReadout(float X);
     void Fenwright1_BScanFilterLevel(float Level);
+    void Fenwright1_PrintPage(int32_t View, bool Filtered, int32_t Width, int32_t Height, int32_t SourceDC);
+    // The current A-scan point on a page of its own, on the printer itself.
+    void Fenwright1_PrintPoint();
 
 protected:
     void design() override;
@@ -102,8 +112,13 @@ protected:
     bool coloringIs(const QString& coloring, const QString& text) const override;
     void DacNotice() override;
     std::unique_ptr<tmpl::PPInfoPage> newPage(tmpl::PPPage page) override;
+    tmpl::ViewPageStyle viewPageStyle() const override;
 
 private:
+    // The Reader the window shows, kept alive as long as the window is: a
+    // host may release its Reader while the window is still open.
+    com::Ref<tmpl::Reader> m_heldReader;
+
     QString text(int id) const;
     // 640 x 480 pixels centred on the screen.
     void placeWindow();

@@ -261,6 +261,8 @@ protected:
     // The view page of a view (0 pattern … 3 end) that the control handed
     // with its print event.
     void PrintViewPageFrom(int32_t View, bool Flag, const ViewSource& source);
+    // Runs work on the window's report pages (newReportPages); nothing without a composer or a file.
+    void withReportPages(const std::function<void(ReportPages&)>& work);
 
     // The print items shown for the normal mode, then the printers and paper.
     void InitPrinters() override;

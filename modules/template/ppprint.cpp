@@ -117,6 +117,11 @@ void PPForm::PrintViewPageFrom(int32_t View, bool Flag, const ViewSource& source
     withPages(*this, [&](ReportPages& p) { p.PrintViewPage(View, Flag, viewPageStyle(), &source); });
 }
 
+void PPForm::withReportPages(const std::function<void(ReportPages&)>& work)
+{
+    withPages(*this, work);
+}
+
 ViewPageStyle PPForm::viewPageStyle() const
 {
     return {};

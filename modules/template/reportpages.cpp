@@ -348,8 +348,10 @@ com::Ref<com::IPicture> ReportPages::captureView()
 {
     QObject* control = m_window.imagingControl();
     forms::Form& form = m_window.reportForm();
-    vb::Variant size[] = {int32_t(0), int32_t(0), int32_t(0)};
-    com::invokeByRef(control, u"PrintView", com::CallKind::Method, size);
+    const bool fixedSize = m_style.printViewWidth > 0 && m_style.printViewHeight > 0;
+    vb::Variant size[] = {m_style.printViewWidth, m_style.printViewHeight, int32_t(0)};
+    if (!fixedSize)
+        com::invokeByRef(control, u"PrintView", com::CallKind::Method, size);
     const int32_t w = size[0].toLong(), h = size[1].toLong();
     if (m_style.captureByCopy)
         form.setScaleMode(forms::vbPixels); // and it stays so
@@ -361,6 +363,9 @@ com::Ref<com::IPicture> ReportPages::captureView()
     if (m_style.captureByCopy) {
         // The control answered the device context that holds its picture.
         forms::BitBlt(pic->hDC(), 0, 0, w, h, size[2].toLong(), 0, 0, forms::SRCCOPY);
+    } else if (fixedSize) {
+        vb::Variant draw[] = {pic->hDC()};
+        com::invokeByRef(control, u"PrintView", com::CallKind::Method, draw);
     } else {
         vb::Variant draw[] = {w, h, pic->hDC()};
         com::invokeByRef(control, u"PrintView", com::CallKind::Method, draw);
@@ -637,7 +642,7 @@ void ReportPages::PrintViewPage(int32_t View, bool Flag, const ViewPageStyle& st
     r.CellPicture(com::makePicture(pic->Image()), PW, PH, AlignCentre);
     form.removeControl(pic);
 
-    if (View != 0) {
+    if (View != style.viewWithoutFiltration) {
         r.NewLine();
         r.PrintText(Flag ? text(303) : m_window.readout(QStringLiteral("Label6")));
         r.NewLine();
@@ -732,7 +737,7 @@ void ReportPages::PrintProcessingPage()
         pointTable(std::min(3, (n - 1) / 2 + 1), n == 1 ? 1 : 2);
         for (int k = 0; k < n; ++k) {
             vb::Variant index[] = {int16_t(k)};
-            com::invokeByRef(control, u"SelectProcessing", com::CallKind::Method, index);
+            com::invokeByRef(control, m_style.pointSelect, com::CallKind::Method, index);
             if (k == 6) {
                 r.NewPage();
                 pointTitle();
@@ -746,11 +751,11 @@ void ReportPages::PrintProcessingPage()
             r.CellNewLine();
             t->setBold(vb::False);
             t->setUnderline(vb::False);
-            r.CellText(vb::CStr(get(control, u"ProcessingCaption")));
+            r.CellText(vb::CStr(get(control, m_style.pointFirstText)));
             r.CellNewLine();
-            r.CellText(vb::CStr(get(control, u"ProcessingText")));
+            r.CellText(vb::CStr(get(control, m_style.pointSecondText)));
             r.CellNewLine();
-            const vb::Variant picture = get(control, u"ProcessingPicture");
+            const vb::Variant picture = get(control, m_style.pointPicture);
             const com::Ref<com::IPicture> processing(
                 picture.isObject() ? dynamic_cast<com::IPicture*>(picture.toObject()) : nullptr);
             r.CellPicture(processing, 50, 49, AlignCentre);

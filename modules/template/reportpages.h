@@ -61,6 +61,8 @@ protected:
 struct ViewPageStyle {
     bool roundSizes = false;
     bool refreshesMenuBar = true;
+    // The view whose page has no filtration line (the scanning pattern's by default).
+    int32_t viewWithoutFiltration = 0;
 };
 
 // Where a module's report pages differ from the template's (its values by
@@ -118,6 +120,9 @@ struct ReportStyle {
     // The view copied (BitBlt) from the device context the imaging control's
     // PrintView answers, instead of drawn by it into the capture picture.
     bool captureByCopy = false;
+    // A view of this fixed size (pixels) that the control's PrintView (hDC)
+    // draws, instead of one whose size PrintView answers first (0: asked).
+    int32_t printViewWidth = 0, printViewHeight = 0;
     // The first page's pipe radius line.
     bool radiusLine = true;
     // Letter paper on the graphics and post-processing pages as the truth
@@ -132,6 +137,12 @@ struct ReportStyle {
     // The post-processing page followed by the pages of the imaging
     // control's A-scan points.
     bool pointPages = true;
+    // The imaging control's members the point pages read: the point chosen,
+    // its two text lines and its picture.
+    QString pointSelect = QStringLiteral("SelectProcessing");
+    QString pointFirstText = QStringLiteral("ProcessingCaption");
+    QString pointSecondText = QStringLiteral("ProcessingText");
+    QString pointPicture = QStringLiteral("ProcessingPicture");
 };
 
 // The view a module's imaging control hands with its print event: its size

@@ -18,10 +18,17 @@
 #include <forms/screen.h>
 #include <outside/drossel/classes.h>
 #include <outside/drossel/drosselctrl.h>
+#include <outside/reportprinter/classes.h>
+#include <outside/reportprinter/interface/reportprinter.h>
+#include <print/printer.h>
+#include <print/printers.h>
+#include <testsupport/pdf.h>
 #include <vb/format.h>
+#include <vb/numtext.h>
 #include <vb/rounding.h>
 
 #include <QAction>
+#include <QDir>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -115,6 +122,8 @@ protected:
             set(*inspector);
         const Blocks b = recordedScan(bscans);
         vb::Array<float> pr(0, 50);
+        for (int k = 0; k <= 50; ++k)
+            pr[k] = prValues[size_t(k)];
         inspector->SaveDataFile(kFile, b.image, b.image.count(), b.defect, b.defect.count(), pr);
         inspector->CloseModule();
         reader = com::make<Reader>();
@@ -167,6 +176,7 @@ protected:
                 out << m->Name() + (m->Enabled() ? QString() : QStringLiteral("(disabled)"));
         return out;
     }
+    std::array<float, 51> prValues{};
     QString t1(int i) { return tmpl::PPForm::boxText(x().Text1B[size_t(i)]); }
     QString t2(int i) { return tmpl::PPForm::boxText(x().Text2B[size_t(i)]); }
 };
@@ -629,6 +639,311 @@ TEST_F(ExpertPP, TheSetupPageShowsTheFilesValues)
         EXPECT_TRUE(w().Enabled());
         w().Unload();
     }
+}
+
+// ---- the report and the printouts -------------------------------------------------------
+
+class ExpertReport : public ExpertPP {
+protected:
+    ExpertReport()
+    {
+        registrations.emplace_back(reportprinter::kClasses[0]);
+        QDir(print::outputFolder()).removeRecursively();
+    }
+    ~ExpertReport() override { QDir(print::outputFolder()).removeRecursively(); }
+    // The weld and scan values the pages print, then `more`.
+    bool openReportScan(const std::function<void(Inspector&)>& more = {})
+    {
+        return openScan(2, [&](Inspector& in) {
+            in.param(u"Date")->setValue(QStringLiteral("5-Mar-2024"));
+            in.param(u"Base")->setValue(12.345f);
+            in.param(u"WeldThick")->setValue(16.0f);
+            in.param(u"ScanIndex")->setValue(2.5f);
+            in.param(u"SkipNo")->setValue(int16_t(3));
+            in.param(u"ProbeXValue")->setValue(12.7f);
+            in.param(u"AirBrnUS")->setValue(0.3f);
+            if (more)
+                more(in);
+        });
+    }
+    QStringList report()
+    {
+        const auto r = w().m_report.as<reportprinter::_ReportPrinter>();
+        return r ? r->OperationLog().split(u'\n') : QStringList();
+    }
+    QStringList lastDocument()
+    {
+        const QStringList all = report();
+        return all.mid(all.lastIndexOf(QStringLiteral("NewDocument")));
+    }
+    static QString op(const char* name, const QString& text) { return QString::fromLatin1(name) + "(\"" + text + "\")"; }
+    int pdfPages() { return testsupport::pdfPages(testsupport::onlyPdf()); }
+};
+
+TEST_F(ExpertReport, WholeReportOnA4AndLetter)
+{
+    ASSERT_TRUE(openReportScan());
+    x().mnuPrintWhole->click();
+    EXPECT_EQ(pdfPages(), 3) << "head page, data page, graphics page";
+    QStringList ops = report();
+    EXPECT_EQ(ops.first(), QStringLiteral("NewDocument"));
+    EXPECT_TRUE(ops.contains(QStringLiteral("SetPage(0, 25, 15, 15, 15)")));
+    EXPECT_TRUE(ops.contains(op("PageNumbers", lang(242))));
+    // The head page's weld lines: a blank before the unit in the first only, no pipe radius.
+    const qsizetype base = ops.indexOf(op("PrintText", lang(249) + "12.345 mm"));
+    ASSERT_GE(base, 0);
+    EXPECT_EQ(ops.mid(base + 1, 6), (QStringList{"NewLine", op("PrintText", lang(250) + "20mm"), "NewLine",
+                                                 op("PrintText", lang(251) + "16mm"), "NewLine", "NewLine"}));
+    EXPECT_TRUE(ops.contains(op("CellText", lang(257) + "2.5mm")));
+    EXPECT_TRUE(ops.contains(op("CellText", lang(260) + "1.5")));
+    EXPECT_TRUE(ops.contains(op("CellText", lang(263) + "12.7 mm")));
+    EXPECT_TRUE(ops.contains(op("CellText", lang(267) + "3000 m/s")));
+    EXPECT_TRUE(ops.contains(op("PrintText", "Korin3-5: Setup Data")));
+    EXPECT_FALSE(ops.contains(op("PrintText", lang(262)))) << "A4 does not break the data page";
+    // The graphics page: its title at 24 pt, the view drawn by the control at 325 x 400, the data table.
+    const qsizetype graphics = ops.lastIndexOf(op("PrintText", "Sorvik 2006 Inspection Report"));
+    ASSERT_GE(graphics, 0);
+    EXPECT_TRUE(ops.mid(graphics - 8, 8).contains("Font.Size = 24"));
+    EXPECT_TRUE(ops.contains(op("CellText", lang(249) + "12.35 mm"))) << "rounded to 2 decimals";
+    EXPECT_EQ(ops.filter(QRegularExpression("^CellText\\(\"" + QRegularExpression::escape(lang(307)) + "-?[0-9.]+ deg\"\\)$"))
+                  .size(),
+              1)
+        << "the probe angle on the graphics page";
+    EXPECT_TRUE(d().callLog().filter(QRegularExpression(QStringLiteral("^PrintView \\d+$"))).size() == 1);
+    EXPECT_EQ(ops.back(), QStringLiteral("PrintOut(\"PDF\") = True"));
+    EXPECT_EQ(w().controlNamed(QStringLiteral("prnPic")), nullptr);
+    EXPECT_TRUE(w().Enabled());
+
+    // Letter: the data page ends after the instrument table with the signature block; 262 heads the next.
+    QDir(print::outputFolder()).removeRecursively();
+    x().mnuLetter->click();
+    x().mnuPrintWhole->click();
+    ops = lastDocument();
+    const qsizetype heading = ops.indexOf(op("PrintText", lang(262)));
+    ASSERT_GE(heading, 0);
+    const qsizetype probe = ops.indexOf(QRegularExpression("^PrintText\\(\"" + QRegularExpression::escape(lang(122)) + ".*"));
+    EXPECT_GT(probe, heading);
+    const QStringList before = ops.mid(0, heading);
+    EXPECT_EQ(before.lastIndexOf(QStringLiteral("NewPage")), before.lastIndexOf(op("PrintText", kFile)) + 1);
+    EXPECT_EQ(pdfPages(), 4);
+}
+
+TEST_F(ExpertReport, GraphicsOnlyInchesAndAFailingPrinter)
+{
+    reg::Key::create(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot).writeString(u"Metric", QStringLiteral("in"));
+    ASSERT_TRUE(openReportScan([](Inspector& in) { in.param(u"HasActiveDac")->setValue(int16_t(0)); }));
+    x().mnuPrintGraphics->click();
+    EXPECT_EQ(pdfPages(), 1);
+    QStringList ops = lastDocument();
+    EXPECT_EQ(ops.mid(1, 2), (QStringList{"SetPage(0, 25, 20, 20, 20)", "PageNumbers(\"\")"}));
+    EXPECT_TRUE(ops.contains(op("PrintText", "Sorvik 2006 Inspection Report - Graphics")));
+    EXPECT_TRUE(ops.join(u'\n').contains(QStringLiteral(" in\")")));
+
+    x().mnuPrintWhole->click();
+    ops = lastDocument();
+    EXPECT_TRUE(ops.contains(op("CellText", lang(263) + vb::CStr(vb::Round(12.7 / 25.4, 2)) + " in")));
+    EXPECT_TRUE(ops.contains(op("CellText", lang(267) + vb::CStr(vb::Round(3000 / 25.4, 1)) + " in/ms")));
+
+    x().mnuLetter->click();
+    x().mnuPrintGraphics->click();
+    EXPECT_EQ(lastDocument().at(1), QStringLiteral("SetPage(-1, 25, 15, 10, 20)"));
+
+    currentPrinter = QStringLiteral("Laser");
+    harness.boxes().answer(forms::vbOK);
+    x().mnuPrintGraphics->click();
+    EXPECT_EQ(report().back(), QStringLiteral("PrintOut(\"Laser\") = False"));
+    ASSERT_EQ(harness.boxes().shown().size(), 1u);
+    EXPECT_EQ(harness.boxes().shown()[0].prompt, lang(294));
+    EXPECT_EQ(harness.boxes().shown()[0].title, QStringLiteral("Sorvik 2006"));
+    EXPECT_TRUE(w().Enabled());
+    EXPECT_EQ(forms::Screen.MousePointer(), forms::vbDefault);
+}
+
+TEST_F(ExpertReport, InstrumentTableCells)
+{
+    struct Case {
+        float mode, curve;
+        QStringList want;
+        QString unwanted;
+    };
+    const Case cases[] = {
+        {4, 0, {lang(162) + lang(161), lang(277)}, QString()},
+        {3, 3, {lang(185) + lang(285), lang(162) + lang(158)}, lang(277)},
+        {0, 5, {lang(185) + QStringLiteral("ON ± 8dB"), lang(162) + lang(157)}, lang(285)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        prValues = {};
+        prValues[8] = c.mode;
+        prValues[42] = c.curve;
+        prValues[48] = 205.5f;
+        prValues[49] = 1.25f;
+        ASSERT_TRUE(openReportScan());
+        x().mnuPrintWhole->click();
+        const QStringList ops = lastDocument();
+        const qsizetype from = ops.indexOf(op("PrintText", "Korin3-5: Setup Data"));
+        const QString all = ops.mid(from, ops.indexOf(QStringLiteral("SelectCell(4, 4)"), from) - from + 3).join(u'\n');
+        for (const QString& t : c.want)
+            EXPECT_TRUE(all.contains(t)) << t.toStdString();
+        if (!c.unwanted.isEmpty()) {
+            EXPECT_FALSE(all.contains(c.unwanted)) << all.toStdString();
+        }
+        if (c.mode == 4) {
+            EXPECT_TRUE(all.contains(lang(277) + vb::Str(5.5) + " MHz\")\nCellText(\"" + lang(278) + vb::Str(1.25) + " MHz")) << all.toStdString();
+        }
+        w().Unload();
+    }
+}
+
+TEST_F(ExpertReport, TheColouringLineNamesACustomScaleByItsMenu)
+{
+    ASSERT_TRUE(openReportScan());
+    x().mnuColCustom->setCaption(QStringLiteral("Custom"));
+    x().mnuColDefault->setChecked(false);
+    x().mnuColGray->setChecked(false);
+    x().mnuColThermal->setChecked(false);
+    x().mnuPrintWhole->click();
+    EXPECT_TRUE(lastDocument().contains(op("CellText", lang(270) + "Custom '")));
+}
+
+TEST_F(ExpertReport, PostProcessingPageWithItsPointPages)
+{
+    struct Case {
+        int points;
+        QStringList tables; // the point pages' tables, in order
+    };
+    const Case cases[] = {
+        {0, {}},
+        {1, {"AddTable(78; 70; 2)"}},
+        {7, {"AddTable(78, 78, 78; 70, 70; 2)", "AddTable(78, 78; 70, 70; 2)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.points);
+        ASSERT_TRUE(openReportScan());
+        for (int k = 0; k < c.points; ++k)
+            d().AddPoint();
+        x().mnuIP->click();
+        x().mnuPrintIP->click();
+        const QStringList ops = lastDocument();
+        EXPECT_EQ(ops.mid(1, 2), (QStringList{"SetPage(0, 25, 5, 15, 15)", "PageNumbers(\"\")"}));
+        EXPECT_TRUE(ops.contains(op("PrintText", "Sorvik 2006 Inspection Report - Postprocessing Page")));
+        EXPECT_EQ(ops.filter(QStringLiteral("AddTable(78")), c.tables);
+        EXPECT_EQ(ops.count(QStringLiteral("NewPage")), c.points == 0 ? 0 : c.points > 6 ? 2 : 1);
+        EXPECT_EQ(ops.filter(QRegularExpression("^CellText\\(\"" + QRegularExpression::escape(lang(293)))).size(),
+                  c.points);
+        if (c.points == 7) {
+            // Point 7 opens the second page's table in its first cell.
+            const qsizetype second = ops.indexOf(c.tables[1]);
+            const qsizetype seventh = ops.indexOf(op("CellText", lang(293) + "7"));
+            EXPECT_EQ(ops.mid(second, seventh - second).filter("SelectCell").value(0), QStringLiteral("SelectCell(1, 1)"));
+            EXPECT_EQ(ops.filter(QStringLiteral("CellPicture(")).filter(QStringLiteral("50, 49")).size(), 7);
+            EXPECT_EQ(ops.at(ops.size() - 2), QStringLiteral("CellAlign(0)"));
+        }
+        EXPECT_EQ(pdfPages(), c.points == 0 ? 1 : c.points > 6 ? 3 : 2);
+        QDir(print::outputFolder()).removeRecursively();
+        EXPECT_TRUE(w().Enabled());
+        w().Unload();
+    }
+}
+
+TEST_F(ExpertReport, ViewPagesByTheControlsEvent)
+{
+    ASSERT_TRUE(openReportScan());
+    x().mnuIP->click();
+    // A scanning pattern of 800 x 200 pixels: 170 mm wide, 42 high, the filtration line below.
+    x().Fenwright1_PrintPage(0, false, 800, 200, 0);
+    QStringList ops = lastDocument();
+    EXPECT_TRUE(ops.contains(op("PrintText", lang(297))));
+    EXPECT_TRUE(ops.contains(QStringLiteral("AddTable(42; 170; 2)")));
+    EXPECT_TRUE(ops.contains(op("PrintText", lang(299) + vb::CStr(float(vb::Round(42 / (200 * 0.263), 2) * 100)) + " %)")));
+    EXPECT_TRUE(ops.contains(op("PrintText", x().Label6->Caption())));
+    // The top view prints no filtration line; the side view the filtered text.
+    x().Fenwright1_PrintPage(1, true, 300, 100, 0);
+    EXPECT_FALSE(lastDocument().contains(op("PrintText", lang(303))));
+    x().Fenwright1_PrintPage(2, true, 300, 100, 0);
+    EXPECT_TRUE(lastDocument().contains(op("PrintText", lang(303))));
+    // An unknown view starts no document.
+    const qsizetype before = report().size();
+    x().Fenwright1_PrintPage(5, false, 300, 100, 0);
+    EXPECT_EQ(report().size(), before);
+}
+
+TEST_F(ExpertReport, BScanPageWithAndWithoutTheAScan)
+{
+    ASSERT_TRUE(openReportScan());
+    x().mnuIP->click();
+    (*x().mnuBScanL)(1)->click();
+    const QString at = vb::CStr(vb::Round(d().BScanPosition(1), 1));
+    x().mnuPrintBScan->click();
+    QStringList ops = lastDocument();
+    EXPECT_EQ(ops.mid(1, 2), (QStringList{"SetPage(0, 25, 20, 15, 15)", "PageNumbers(\"\")"}));
+    EXPECT_TRUE(ops.contains(op("PrintText", lang(262) + " - " + x().mnuBScan->Caption())));
+    EXPECT_EQ(ops.filter(QStringLiteral("BeginDrawing(170, ")).size(), 1);
+    EXPECT_TRUE(ops.contains(QStringLiteral("AddTable(9; 50, 50; 0)"))) << "the read-outs in a table";
+    EXPECT_TRUE(ops.contains(op("PrintText", "L-Coordinate = " + at + " mm")));
+    EXPECT_TRUE(ops.contains(op("CellText", lang(1002))));
+    EXPECT_TRUE(ops.contains(op("CellText", "Top = " + vb::CStr(vb::Round(vb::CDbl(d().topRootValue()))) + " mm")));
+    EXPECT_FALSE(ops.contains(op("PrintText", lang(1001))));
+    EXPECT_EQ(ops.back(), QStringLiteral("PrintOut(\"PDF\") = True"));
+    EXPECT_EQ(pdfPages(), 1);
+
+    // With the A-scan shown and the B-scan normalised: one drawing area holds the read-outs.
+    x().mnuAScan->click();
+    ASSERT_TRUE(d().AScanShown());
+    x().mnuNormDacOn->click();
+    x().mnuPrintBScan->click();
+    ops = lastDocument();
+    EXPECT_TRUE(ops.contains(op("PrintText", lang(1001))));
+    EXPECT_EQ(ops.filter(QStringLiteral("BeginDrawing(")).size(), 2);
+    EXPECT_FALSE(ops.contains(QStringLiteral("AddTable(9; 50, 50; 0)")));
+    EXPECT_TRUE(ops.contains(QStringLiteral("DrawText(0, 0, \"%1\")").arg(x().lblPosition->Caption())));
+    EXPECT_EQ(ops.filter(QStringLiteral("DrawText(")).size(), 6);
+    EXPECT_EQ(w().controlNamed(QStringLiteral("prnPic")), nullptr);
+    EXPECT_EQ(w().ScaleMode(), forms::vbTwips);
+    EXPECT_EQ(forms::Screen.MousePointer(), forms::vbDefault);
+}
+
+TEST_F(ExpertReport, ThePointPageIsDrawnOnThePrinter)
+{
+    ASSERT_TRUE(openReportScan());
+    x().mnuIP->click();
+    d().AddPoint();
+    d().SelectPoint(0);
+    print::RecordingScope rec;
+    x().Fenwright1_PrintPoint();
+    const QStringList lines = rec.lines();
+    const QString all = lines.join(u'\n');
+    EXPECT_TRUE(all.contains("\"" + lang(292) + "\" Times New Roman 20 underline")) << all.toStdString();
+    EXPECT_TRUE(all.contains("\"" + lang(293) + "1\" Times New Roman 10 bold underline")) << all.toStdString();
+    EXPECT_TRUE(all.contains("\"" + d().PointText() + "\" Times New Roman 10 c"));
+    EXPECT_TRUE(all.contains(QRegularExpression(QStringLiteral("Picture 75,\\d+ 50x49")))) << all.toStdString();
+    EXPECT_EQ(lines.last(), QStringLiteral("EndDoc"));
+    EXPECT_EQ(forms::Screen.MousePointer(), forms::vbDefault);
+}
+
+TEST_F(ExpertReport, WithoutAPrinterTheControlsPagesPrintNothing)
+{
+    printers.clear();
+    ASSERT_TRUE(openReportScan());
+    x().mnuIP->click();
+    d().AddPoint();
+    print::RecordingScope rec;
+    x().Fenwright1_PrintPoint();
+    x().Fenwright1_PrintPage(0, false, 800, 200, 0);
+    EXPECT_TRUE(rec.lines().isEmpty());
+    EXPECT_FALSE(report().contains(QStringLiteral("NewDocument")));
+}
+
+TEST_F(ExpertReport, TheWindowOutlivesAReleasedReader)
+{
+    ASSERT_TRUE(openReportScan());
+    reader.reset();
+    x().mnuPrintWhole->click();
+    EXPECT_TRUE(report().contains(op("PrintText", kFile)));
+    x().mnuIP->click();
+    x().mnuExit->click();
+    x().mnuExit->click();
+    EXPECT_FALSE(w().isLoaded());
 }
 
 } // namespace

@@ -6,15 +6,18 @@
 // ending the module; then, with a stored weld, the on-line window records the
 // test block's echoes as the probe moves across the weld, F6 and a pass keep
 // a raw B-scan, F12 saves the scan under the module's prefix and the Reader
-// opens it again: image processing, a filtration level, a measurement, the
+// opens it again (the other modules' Readers refuse it): the whole report on
+// the "PDF" printer, image processing, a filtration level, a measurement, the
 // B-scan view with its A-scan, and Exit twice.
 #include "testsupport/buildfiles.h"
-#include "hostfixture.h"
 #include "testsupport/libraries.h"
+#include "testsupport/pdf.h"
+#include <tests/integration/hostfixture.h>
 
 #include <com/dispatch.h>
 #include <forms/controls.h>
 #include <forms/menu.h>
+#include <print/printers.h>
 #include <registry/key.h>
 #include <system/paths.h>
 #include <system/setup.h>
@@ -23,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QtEndian>
 
 namespace {
 
@@ -38,7 +42,7 @@ protected:
         ASSERT_EQ(testsupport::registerInstalledLibraries({"Calden06", "Dravik36", "Pirel35", "Graven", "Tumbrel",
                                                            "Yarrow", "Kestle35", "Brantle06", "Hollin", "Chimet",
                                                            "Corvex2006", "Drossel", "Murrow", "Gastrow",
-                                                           "ReportPrinter"}),
+                                                           "ReportPrinter", "Quolan06", "Marnix06", "Ruddick"}),
                   "");
     }
     static void grab(forms::Form& form, const char* name)
@@ -53,6 +57,24 @@ protected:
             forms::test::saveGrab(form, QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromLatin1(name)));
     }
 };
+
+TEST_F(Calden06Host, TheModuleIsListedWithItsTitleIconAndReader)
+{
+    sorvikhost::HostShell shell;
+    const sorvikhost::ModuleEntry* expert = nullptr;
+    for (const sorvikhost::ModuleEntry& m : shell.modules())
+        if (m.name == u"Calden06")
+            expert = &m;
+    ASSERT_NE(expert, nullptr);
+    EXPECT_EQ(expert->readerProgId, QStringLiteral("Calden06.Reader"));
+    EXPECT_EQ(expert->title, QStringLiteral("Expert"));
+    EXPECT_FALSE(expert->icon.isNull());
+    shell.showList();
+    QCoreApplication::processEvents();
+    forms::CommandButton* start = shell.window().startButton(QStringLiteral("Calden06"));
+    ASSERT_NE(start, nullptr);
+    EXPECT_TRUE(start->Visible());
+}
 
 TEST_F(Calden06Host, FromTheObjectPageThroughTheWizardToThePreSetupAndOut)
 {
@@ -199,10 +221,70 @@ TEST_F(Calden06Host, TheOnLineWindowRecordsTheWeldKeepsARawBScanAndF12SavesTheSc
     EXPECT_EQ(harness.modalPending(), 0u);
     const QString file = results + QStringLiteral("EXP00001.t06");
     ASSERT_TRUE(QFile::exists(sys::hostPath(file)));
+    {
+        // The head's version words, masked with the file's length: layout 2, the expert module 7.
+        QFile saved(sys::hostPath(file));
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        const QByteArray head = saved.read(20);
+        ASSERT_EQ(head.size(), 20);
+        const int32_t length = qFromLittleEndian<int32_t>(head.constData() + 4);
+        const uint32_t words = uint32_t(qFromLittleEndian<int32_t>(head.constData() + 16) ^ length);
+        EXPECT_EQ(words & 0xFFFF, 2u);
+        EXPECT_EQ(words >> 16, 7u);
+    }
 
     fkey(*imaging, 4);
     settle();
     EXPECT_FALSE(shell.module()) << "Exit ended the module";
+    EXPECT_GE(reg::Key::open(reg::HKEY_LOCAL_MACHINE, kKey).valueNames().size(), 40) << "the saved parameters";
+    EXPECT_EQ(reg::Key::open(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Apps").readString(u"Calden06"),
+              std::nullopt)
+        << "the module writes no Apps value";
+
+    // The other modules' Readers refuse the expert scan: no window, no box.
+    size_t boxes = harness.boxes().shown().size();
+    for (const char* other : {"Quolan06.Reader", "Marnix06.Reader"}) {
+        auto foreign = com::createInstance<com::IUnknown>(QString::fromLatin1(other));
+        ASSERT_TRUE(foreign) << other;
+        vb::Variant named[] = {file};
+        EXPECT_FALSE(bool(vb::CBool(
+            com::invokeByRef(com::qobjectOf(foreign.get()), u"LoadFromFile", com::CallKind::Method, named))))
+            << other;
+        EXPECT_EQ(visibleForms(&shell.window()), 0) << other;
+    }
+    EXPECT_EQ(harness.boxes().shown().size(), boxes);
+
+    // And the expert Reader refuses the template's file: no window, no box, no file made.
+    const QString quolanFile = QStringLiteral("C:\\Sorvik 2006 Results\\Quolan\\QL000133.t06");
+    {
+        ASSERT_TRUE(shell.start(QStringLiteral("Quolan06")));
+        settle();
+        ASSERT_TRUE(shell.module());
+        vb::Array<float> pr(0, 50);
+        const vb::Variant args[] = {quolanFile, vb::Array<uint8_t>::fromVector({1, 2, 3, 4}), int32_t(4),
+                                    vb::Array<uint8_t>::fromVector({9, 8}), int32_t(2), pr};
+        com::invoke(shell.module().get(), u"SaveDataFile", com::CallKind::Method, args);
+        forms::Form* first = shown(QStringLiteral("Describe the Object Under Test..."));
+        ASSERT_NE(first, nullptr);
+        fkey(*first, 4);
+        settle();
+        forms::test::advance(20);
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(shell.module()) << "the template's module ended";
+    }
+    ASSERT_TRUE(QFile::exists(sys::hostPath(quolanFile)));
+    const QStringList before = QDir(sys::hostPath(results)).entryList(QDir::Files);
+    boxes = harness.boxes().shown().size();
+    {
+        auto expert = com::createInstance<com::IUnknown>(QStringLiteral("Calden06.Reader"));
+        ASSERT_TRUE(expert);
+        vb::Variant named[] = {quolanFile};
+        EXPECT_FALSE(bool(
+            vb::CBool(com::invokeByRef(com::qobjectOf(expert.get()), u"LoadFromFile", com::CallKind::Method, named))));
+        EXPECT_EQ(visibleForms(&shell.window()), 0);
+        EXPECT_EQ(harness.boxes().shown().size(), boxes);
+        EXPECT_EQ(QDir(sys::hostPath(results)).entryList(QDir::Files), before);
+    }
 
     // The saved scan opened through the module's Reader, held as a host holds it (the module is
     // not in the host's list of Readers): image processing, a filtration level, a length
@@ -236,6 +318,14 @@ TEST_F(Calden06Host, TheOnLineWindowRecordsTheWeldKeepsARawBScanAndF12SavesTheSc
     };
     const auto caption = [&](const char* name) { return qobject_cast<forms::Label*>(named(name))->Caption(); };
     grab(*window, "calden06-pp.png");
+
+    // The whole report on the "PDF" printer: head page, data page and graphics page on A4.
+    QDir(print::outputFolder()).removeRecursively();
+    boxes = harness.boxes().shown().size();
+    choose("mnuPrintWhole");
+    ASSERT_EQ(testsupport::pdfFiles().size(), 1);
+    EXPECT_EQ(testsupport::pdfPages(testsupport::onlyPdf()), 3);
+    EXPECT_EQ(harness.boxes().shown().size(), boxes) << "no failure box";
 
     choose("mnuIP");
     choose("mnuAF4");
