@@ -81,14 +81,6 @@ void PPForm::withPages(const std::function<void(ReportPages&)>& work)
         work(*own);
 }
 
-bool PPForm::printerForRequestedPage()
-{
-    if (!printerSource().list().isEmpty())
-        return true;
-    forms::MsgBox(langText(294), forms::vbCritical | forms::vbOKOnly, QStringLiteral("Wendrith"));
-    return false;
-}
-
 void PPForm::mnuPrintWhole_Click()
 {
     withPages([](ReportPages& p) { p.PrintWhole(); });
