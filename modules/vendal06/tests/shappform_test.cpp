@@ -3,6 +3,7 @@
 // map and the colour-scale control both ways, the settings page decoded from the stored pulser-receiver values, and
 // the window's reports read from the composer's log: the whole report by paper, the graphics page alone, the view
 // page the map asks for, the image-processing mode with its report and point pages, and the page of one point.
+#include "fakes.h"
 #include "pefixture.h"
 #include "shappform_vendal.h"
 

@@ -20,7 +20,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QObject>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -87,12 +89,16 @@ void BM_PulseEchoScanSavedAndOpened(benchmark::State& state)
 
     // The map control takes the scan from a block of its own.
     const QString source = QStringLiteral("C:\\Sorvik 2006 Results\\scan.blk");
-    QFile::remove(sys::hostPath(source));
+    QDir().mkpath(QFileInfo(sys::hostPath(source)).absolutePath());
     const QByteArray payload = fullMap();
+    QFile block(sys::hostPath(source));
+    const bool written = block.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                         && block.write(mapimaging::frameBlock(tarrant::kBlockKind, payload)) > 0;
+    block.close();
     OnlineMap online;
     online.Load();
-    std::vector<vb::Variant> load{vb::Variant(source), vb::Variant(int32_t(0))};
-    if (!mapimaging::appendBlock(sys::hostPath(source), tarrant::kBlockKind, payload)
+    std::vector<vb::Variant> load{vb::Variant(source), vb::Variant(int32_t(1))};
+    if (!written
         || !vb::CBool(com::invokeByRef(online.map, u"LoadFromFile", com::CallKind::Method, load))
         || vb::CLng(com::invoke(online.map, u"ReadingCount", com::CallKind::Get)) != 20000) {
         state.SkipWithError("the map control did not take the 200 x 100 scan");

@@ -6,7 +6,8 @@
 // window records the probe moved over the block and F12 saves the scan; the
 // saved scans reopen in their post-processing windows, whose Whole Report
 // reaches the PDF printer; the other modules' Readers refuse this module's
-// file and its Reader refuses theirs.
+// file and its Reader refuses theirs; the module is listed in the host, and
+// after Exit its key holds the saved parameters and no Apps value.
 #include "testsupport/buildfiles.h"
 #include "testsupport/hostfiles.h"
 #include "testsupport/libraries.h"
@@ -289,9 +290,33 @@ void Vendal06WizardHost::recordAndSave(const Road& road)
     }
 }
 
+TEST_F(Vendal06WizardHost, TheModuleIsListedWithItsReader)
+{
+    sorvikhost::HostShell shell;
+    const sorvikhost::ModuleEntry* vendal = nullptr;
+    for (const sorvikhost::ModuleEntry& m : shell.modules())
+        if (m.name == u"Vendal06")
+            vendal = &m;
+    ASSERT_NE(vendal, nullptr);
+    EXPECT_EQ(vendal->readerProgId, QStringLiteral("Vendal06.Reader"));
+    EXPECT_FALSE(vendal->icon.isNull());
+    shell.showList();
+    QCoreApplication::processEvents();
+    forms::CommandButton* start = shell.window().startButton(QStringLiteral("Vendal06"));
+    ASSERT_NE(start, nullptr);
+    EXPECT_TRUE(start->Visible());
+    if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
+        forms::test::saveGrab(shell.window(), QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("vendal06-host.png")));
+}
+
 TEST_F(Vendal06WizardHost, PulseEchoRecordsOnTheMultiViewMapAndF12SavesTheScan)
 {
     recordAndSave({"1", "Ostrum1", "TRN1"});
+    // After Exit the module's key holds the saved parameters, and no Apps value is left.
+    const QStringList names = reg::Key::open(reg::HKEY_LOCAL_MACHINE, kKey).valueNames();
+    for (const char* saved : {"RegionWidth", "PipeDiameter", "ColorsNum", "Company", "ScanIndex"})
+        EXPECT_TRUE(names.contains(QString::fromLatin1(saved))) << saved;
+    EXPECT_FALSE(reg::Key::open(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Apps").readString(u"Vendal06"));
 }
 
 TEST_F(Vendal06WizardHost, AttenuationRecordsOnTheShadowMapAndF12SavesTheScan)
