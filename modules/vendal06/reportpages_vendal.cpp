@@ -309,18 +309,20 @@ void PostReportPages::prrr()
     r.NewPage();
 }
 
-void ReportPages::PrintResults(bool WholeReport)
+QString PostReportPages::graphicsDocument(bool WholeReport)
+{
+    if (WholeReport)
+        return kReportTitle;
+    const bool a4 = m_window.a4Ticked();
+    m_report.NewDocument();
+    setPage(a4 ? 0 : 1, a4 ? tmpl::ReportStyle::Margins{25, 20, 20, 20} : tmpl::ReportStyle::Margins{25, 15, 10, 20});
+    m_report.PageNumbers(QString());
+    return kReportTitle + QStringLiteral(" - Graphics");
+}
+
+void PostReportPages::graphicsTop(const QString& title, const com::Ref<com::IPicture>& view)
 {
     auto& r = m_report;
-    const bool a4 = m_window.a4Ticked();
-    const QString title = WholeReport ? kReportTitle : kReportTitle + QStringLiteral(" - Graphics");
-    if (!WholeReport) {
-        r.NewDocument();
-        setPage(a4 ? 0 : 1, a4 ? tmpl::ReportStyle::Margins{25, 20, 20, 20} : tmpl::ReportStyle::Margins{25, 15, 10, 20});
-        r.PageNumbers(QString());
-    }
-    m_form.setScaleMode(forms::vbPixels); // and it stays so
-    const com::Ref<com::IPicture> view = captureView(0);
     const auto f = r.Font();
     titleFont(24);
     r.setAlign(AlignCentre);
@@ -343,6 +345,15 @@ void ReportPages::PrintResults(bool WholeReport)
     r.PrintText(text(244) + value(u"JobNo"));
     r.AddTable(mm({15}), mm({80, 80}), AlignLeft);
     tableFont(10, AlignLeft);
+}
+
+void ReportPages::PrintResults(bool WholeReport)
+{
+    auto& r = m_report;
+    const QString title = graphicsDocument(WholeReport);
+    m_form.setScaleMode(forms::vbPixels); // and it stays so
+    const com::Ref<com::IPicture> view = captureView(0);
+    graphicsTop(title, view);
     regionCell(true);
     r.NewLine();
     r.NewLine();

@@ -52,6 +52,10 @@ protected:
     // numbers, and its title (text 292).
     void requestedPage();
     void requestedTitle();
+    // The graphics page's document (its own unless it ends the whole report) and its title.
+    QString graphicsDocument(bool WholeReport);
+    // The graphics page from its title to the data table placed below the date and job lines.
+    void graphicsTop(const QString& title, const com::Ref<com::IPicture>& view);
     // The five region lines of page 1 and the data page.
     QStringList regionLines() const;
 

@@ -68,40 +68,13 @@ void ShaReportPages::PrintResults(bool WholeReport)
 {
     auto& r = m_report;
     const QString u = unit();
-    const bool a4 = m_window.a4Ticked();
-    const QString title = WholeReport ? kReportTitle : kReportTitle + QStringLiteral(" - Graphics");
-    if (!WholeReport) {
-        r.NewDocument();
-        setPage(a4 ? 0 : 1, a4 ? tmpl::ReportStyle::Margins{25, 20, 20, 20} : tmpl::ReportStyle::Margins{25, 15, 10, 20});
-        r.PageNumbers(QString());
-    }
+    const QString title = graphicsDocument(WholeReport);
     // Both stay so afterwards.
     m_form.setScaleMode(forms::vbPixels);
     forms::PictureBox& pic = *m_form.Picture1;
     pic.Move(pic.Left(), pic.Top(), m_form.pixelsToScaleX(332), m_form.pixelsToScaleY(226));
     const com::Ref<com::IPicture> view = captureView();
-    const auto f = r.Font();
-    titleFont(24);
-    r.setAlign(AlignCentre);
-    r.PrintText(title);
-    f->setBold(vb::False);
-    f->setUnderline(vb::False);
-    f->setSize(10);
-    r.NewLine();
-    r.NewLine();
-    r.setAlign(AlignLeft);
-    r.AddTable(mm({140}), mm({150, 25}), AlignCentre);
-    r.SelectCell(1, 1);
-    r.CellPicture(view, 150, 140, AlignCentre);
-    r.SelectCell(1, 2);
-    r.CellPicture(scalePicture(), 20, 20 * scaleRatio(), AlignCentre);
-    r.NewLine();
-    r.NewLine();
-    r.PrintText(text(103) + value(u"Date"));
-    r.NewLine();
-    r.PrintText(text(244) + value(u"JobNo"));
-    r.AddTable(mm({15}), mm({80, 80}), AlignLeft);
-    tableFont(10, AlignLeft);
+    graphicsTop(title, view);
     const auto r2 = [&](QStringView param) { return rounded(number(param), 2) + u' ' + u; };
     r.SelectCell(1, 1);
     cellLines({text(488) + lengthText() + u' ' + u, text(489) + r2(u"RegionWidth"),
