@@ -11,6 +11,7 @@
 #include <com/dispatch.h>
 #include <com/events.h>
 #include <forms/menu.h>
+#include <forms/msgbox.h>
 #include <forms/picturebox.h>
 #include <forms/screen.h>
 #include <forms/site.h>
@@ -147,6 +148,14 @@ void PostWindow::designScale()
 }
 
 void PostWindow::mnuSorvikData_Click() { ShowInfoPage(tmpl::PPPage::Setup); }
+
+bool PostWindow::printerForRequestedPage()
+{
+    if (!printerSource().list().isEmpty())
+        return true;
+    forms::MsgBox(langText(294), forms::vbCritical | forms::vbOKOnly, QStringLiteral("Wendrith"));
+    return false;
+}
 
 void PostWindow::mnuExit_Click()
 {

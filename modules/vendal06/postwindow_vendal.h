@@ -111,6 +111,9 @@ protected:
     // The colouring dialog over the window's colour scale, then redraw.
     void customiseScale(const com::Ref<lornet::_DLornet>& scale, const std::function<void()>& redraw);
 
+    // A printer to print a page the map asks for on; none: the operator is told (text 294).
+    bool printerForRequestedPage();
+
     QString langText(int id) const;
     Vendal06Module& vendal() const;
     QString unit() const;

@@ -152,8 +152,6 @@ protected:
     std::unique_ptr<tmpl::ReportPages> newReportPages(reportprinter::_ReportPrinter& report, tmpl::Reader& reader,
                                                       tmpl::ReportWindow& window) override;
     void withPages(const std::function<void(ReportPages&)>& work);
-    // A printer to print a page on; none: the operator is told (text 294).
-    bool printerForRequestedPage();
 
     // ---- override points for the flat sibling (this module's behaviour by default)
     // The length the region lines print: the arc under the base.

@@ -1,6 +1,7 @@
 #include "reportpages_vendal.h"
 
 #include "ppform_vendal.h"
+#include "postwindow_vendal.h"
 #include "vendal.h"
 
 #include <datafile.h>
@@ -45,9 +46,15 @@ struct KeptLanguageFlag {
 
 } // namespace
 
+PostReportPages::PostReportPages(reportprinter::_ReportPrinter& report, tmpl::Reader& reader,
+                                 tmpl::ReportWindow& window, PostWindow& post)
+    : tmpl::ReportPages(report, reader, window, post.module()), m_post(post)
+{
+}
+
 ReportPages::ReportPages(reportprinter::_ReportPrinter& report, tmpl::Reader& reader, tmpl::ReportWindow& window,
                          PPForm& form)
-    : tmpl::ReportPages(report, reader, window, form.module()), m_form(form)
+    : PostReportPages(report, reader, window, form), m_form(form)
 {
 }
 
@@ -63,33 +70,38 @@ QString ReportPages::coloringText() const
     return m_form.mnuColCustom->Caption() + QStringLiteral(" '");
 }
 
-QString ReportPages::rounded(double v, int decimals) const { return vb::CStr(vb::Round(v, decimals)); }
+QString PostReportPages::rounded(double v, int decimals) const { return vb::CStr(vb::Round(v, decimals)); }
 
-QString ReportPages::lengthText() const { return rounded(regionLength(), 2); }
+QString PostReportPages::lengthText() const { return rounded(regionLength(), 2); }
 
-com::Ref<com::IPicture> ReportPages::captureView(int32_t mode)
+com::Ref<com::IPicture> PostReportPages::drawnOnPicture1(const std::function<void(int32_t hDC)>& draw)
 {
-    forms::PictureBox& pic = *m_form.Picture1;
+    forms::PictureBox& pic = *m_post.Picture1;
     pic.setAutoRedraw(true);
     pic.Cls();
-    m_form.mapCall(u"PrintView", {pic.hDC(), mode});
+    draw(pic.hDC());
     // The kept image holds the drawing.
     pic.setAutoRedraw(false);
     return com::makePicture(pic.Image());
 }
 
-com::Ref<com::IPicture> ReportPages::scalePicture() const
+com::Ref<com::IPicture> ReportPages::captureView(int32_t mode)
 {
-    return com::makePicture(m_form.MyColorScalePicture->Image());
+    return drawnOnPicture1([&](int32_t hDC) { m_form.mapCall(u"PrintView", {hDC, mode}); });
 }
 
-float ReportPages::scaleRatio() const
+com::Ref<com::IPicture> PostReportPages::scalePicture() const
 {
-    const QImage image = m_form.MyColorScalePicture->Image();
+    return com::makePicture(m_post.MyColorScalePicture->Image());
+}
+
+float PostReportPages::scaleRatio() const
+{
+    const QImage image = m_post.MyColorScalePicture->Image();
     return image.width() > 0 ? float(image.height()) / float(image.width()) : 0.0f;
 }
 
-void ReportPages::signatureBlock(const QString& signatureLine)
+void PostReportPages::signatureBlock(const QString& signatureLine)
 {
     auto& r = m_report;
     r.PrintText(text(106) + value(u"InspSite"));
@@ -117,12 +129,10 @@ void ReportPages::regionCell(bool graphicsPage)
                    text(507) + QStringLiteral(" = ") + value(u"PipeDiameter") + u});
         return;
     }
-    cellLines({text(488) + lengthText() + u' ' + u, text(489) + value(u"RegionWidth") + u,
-               text(461) + QStringLiteral(" = ") + value(u"RegionDepth") + u, text(490) + value(u"RegionThick") + u,
-               text(507) + QStringLiteral(" = ") + value(u"PipeDiameter") + u});
+    cellLines(regionLines());
 }
 
-void ReportPages::dacNote(int16_t mode, bool dgs)
+void PostReportPages::dacNote(int16_t mode, bool dgs)
 {
     auto& r = m_report;
     std::vector<int> lines;
@@ -142,10 +152,34 @@ void ReportPages::dacNote(int16_t mode, bool dgs)
 
 // ---------------------------------------------------------------- the whole report
 
-void ReportPages::prr()
+QStringList PostReportPages::regionLines() const
+{
+    const QString u = unit();
+    return {text(488) + lengthText() + u' ' + u, text(489) + value(u"RegionWidth") + u,
+            text(461) + QStringLiteral(" = ") + value(u"RegionDepth") + u, text(490) + value(u"RegionThick") + u,
+            text(507) + QStringLiteral(" = ") + value(u"PipeDiameter") + u};
+}
+
+QStringList PostReportPages::specificationLines() const
+{
+    return {text(119) + value(u"Specification"), text(118) + value(u"ScanPos"), text(256) + value(u"TransCor")};
+}
+
+void PostReportPages::instrumentPage() { PrintInstrumentPage(m_reader); }
+
+void ReportPages::scanCell(const QString& scanIndexLine)
+{
+    const QString u = unit();
+    regionCell(false);
+    m_report.SelectCell(1, 2);
+    cellLines({text(488) + lengthText() + u' ' + u, text(460) + QStringLiteral(" = ") + value(u"RegionWidth") + u,
+               text(461) + QStringLiteral(" = ") + value(u"RegionDepth") + u,
+               text(462) + QStringLiteral(" = ") + value(u"RegionThick") + u, scanIndexLine});
+}
+
+void PostReportPages::prr()
 {
     auto& r = m_report;
-    const QString u = unit();
     r.NewDocument();
     setPage(paperFlag(), {25, 15, 15, 15});
     r.PageNumbers(text(242));
@@ -178,13 +212,11 @@ void ReportPages::prr()
     f->setUnderline(vb::False);
     r.NewLine();
     r.NewLine();
-    for (const QString& line :
-         {text(488) + lengthText() + u' ' + u, text(489) + value(u"RegionWidth") + u,
-          text(461) + QStringLiteral(" = ") + value(u"RegionDepth") + u, text(490) + value(u"RegionThick") + u,
-          text(507) + QStringLiteral(" = ") + value(u"PipeDiameter") + u}) {
+    for (const QString& line : regionLines()) {
         r.PrintText(line);
         r.NewLine();
     }
+    methodLine();
     r.NewLine();
     f->setUnderline(vb::True);
     r.PrintText(text(252));
@@ -198,7 +230,7 @@ void ReportPages::prr()
     r.NewPage();
 }
 
-void ReportPages::prrr()
+void PostReportPages::prrr()
 {
     auto& r = m_report;
     const QString u = unit();
@@ -220,7 +252,7 @@ void ReportPages::prrr()
     r.AddTable(mm({20}), mm({80, 80}), AlignLeft);
     tableFont(10, AlignLeft);
     r.SelectCell(1, 1);
-    cellLines({text(119) + value(u"Specification"), text(118) + value(u"ScanPos"), text(256) + value(u"TransCor")});
+    cellLines(specificationLines());
     r.SelectCell(1, 2);
     cellLines({text(114) + value(u"TestClass"), text(258) + value(u"CorVal"), text(259) + value(u"Couplant")});
     r.NewLine();
@@ -229,7 +261,7 @@ void ReportPages::prrr()
     f->setUnderline(vb::False);
     r.NewLine();
     r.NewLine();
-    PrintInstrumentPage(m_reader);
+    instrumentPage();
     r.NewLine();
     if (!m_window.a4Ticked()) {
         signatureBlock(text(254));
@@ -261,11 +293,7 @@ void ReportPages::prrr()
                noise > 0 ? text(268) + value(u"NoiseLevel") + QStringLiteral(" %") : text(269),
                text(270) + coloringText(), text(122) + value(u"ProbeName"), scanIndex});
     r.SelectCell(1, 2);
-    regionCell(false);
-    r.SelectCell(1, 2);
-    cellLines({text(488) + lengthText() + u' ' + u, text(460) + QStringLiteral(" = ") + value(u"RegionWidth") + u,
-               text(461) + QStringLiteral(" = ") + value(u"RegionDepth") + u,
-               text(462) + QStringLiteral(" = ") + value(u"RegionThick") + u, scanIndex});
+    scanCell(scanIndex);
     r.NewLine();
     r.NewLine();
     f->setUnderline(vb::True);
@@ -281,18 +309,20 @@ void ReportPages::prrr()
     r.NewPage();
 }
 
-void ReportPages::PrintResults(bool WholeReport)
+QString PostReportPages::graphicsDocument(bool WholeReport)
+{
+    if (WholeReport)
+        return kReportTitle;
+    const bool a4 = m_window.a4Ticked();
+    m_report.NewDocument();
+    setPage(a4 ? 0 : 1, a4 ? tmpl::ReportStyle::Margins{25, 20, 20, 20} : tmpl::ReportStyle::Margins{25, 15, 10, 20});
+    m_report.PageNumbers(QString());
+    return kReportTitle + QStringLiteral(" - Graphics");
+}
+
+void PostReportPages::graphicsTop(const QString& title, const com::Ref<com::IPicture>& view)
 {
     auto& r = m_report;
-    const bool a4 = m_window.a4Ticked();
-    const QString title = WholeReport ? kReportTitle : kReportTitle + QStringLiteral(" - Graphics");
-    if (!WholeReport) {
-        r.NewDocument();
-        setPage(a4 ? 0 : 1, a4 ? tmpl::ReportStyle::Margins{25, 20, 20, 20} : tmpl::ReportStyle::Margins{25, 15, 10, 20});
-        r.PageNumbers(QString());
-    }
-    m_form.setScaleMode(forms::vbPixels); // and it stays so
-    const com::Ref<com::IPicture> view = captureView(0);
     const auto f = r.Font();
     titleFont(24);
     r.setAlign(AlignCentre);
@@ -315,6 +345,15 @@ void ReportPages::PrintResults(bool WholeReport)
     r.PrintText(text(244) + value(u"JobNo"));
     r.AddTable(mm({15}), mm({80, 80}), AlignLeft);
     tableFont(10, AlignLeft);
+}
+
+void ReportPages::PrintResults(bool WholeReport)
+{
+    auto& r = m_report;
+    const QString title = graphicsDocument(WholeReport);
+    m_form.setScaleMode(forms::vbPixels); // and it stays so
+    const com::Ref<com::IPicture> view = captureView(0);
+    graphicsTop(title, view);
     regionCell(true);
     r.NewLine();
     r.NewLine();
@@ -328,7 +367,7 @@ void ReportPages::PrintResults(bool WholeReport)
 
 // ---------------------------------------------------------------- the pages the map asks for
 
-void ReportPages::requestedPage()
+void PostReportPages::requestedPage()
 {
     const bool a4 = m_window.a4Ticked();
     m_report.NewDocument();
@@ -336,7 +375,7 @@ void ReportPages::requestedPage()
     m_report.PageNumbers(QString());
 }
 
-void ReportPages::requestedTitle()
+void PostReportPages::requestedTitle()
 {
     auto& r = m_report;
     const auto f = r.Font();

@@ -6,17 +6,67 @@
 // straight on the printer object.
 #include <reportpages.h>
 
+#include <functional>
+
 namespace vendal06 {
 
 class PPForm;
+class PostWindow;
 
-class ReportPages : public tmpl::ReportPages {
+// What the reports of the module's two post-processing windows share: the
+// first page, the data page around the instrument settings, the pictures of
+// the map and the colour scale, and the closing block.
+class PostReportPages : public tmpl::ReportPages {
+public:
+    PostReportPages(reportprinter::_ReportPrinter& report, tmpl::Reader& reader, tmpl::ReportWindow& window,
+                    PostWindow& post);
+
+    void prr() override;
+    void prrr() override;
+
+protected:
+    // ---- override points of the windows
+    // The first region line's length.
+    virtual float regionLength() const = 0;
+    // Lines page 1 adds after the region lines (none by default).
+    virtual void methodLine() {}
+    // Cell (1, 1) of the data page's first table.
+    virtual QStringList specificationLines() const;
+    // Cell (1, 2) of the data page's second table.
+    virtual void scanCell(const QString& scanIndexLine) = 0;
+    // The instrument settings in the data page (the template's page by default).
+    virtual void instrumentPage();
+    // The colouring line's name part, by the window's colouring ticks.
+    virtual QString coloringText() const = 0;
+
+    // What the window's map draws on the hidden Picture1 with its device
+    // context, as a picture.
+    com::Ref<com::IPicture> drawnOnPicture1(const std::function<void(int32_t hDC)>& draw);
+    com::Ref<com::IPicture> scalePicture() const;
+    float scaleRatio() const;
+    void signatureBlock(const QString& signatureLine);
+    QString rounded(double v, int decimals) const;
+    QString lengthText() const;
+    void dacNote(int16_t mode, bool dgs);
+    // A page the map asks for: its own document, paper and margins, no page
+    // numbers, and its title (text 292).
+    void requestedPage();
+    void requestedTitle();
+    // The graphics page's document (its own unless it ends the whole report) and its title.
+    QString graphicsDocument(bool WholeReport);
+    // The graphics page from its title to the data table placed below the date and job lines.
+    void graphicsTop(const QString& title, const com::Ref<com::IPicture>& view);
+    // The five region lines of page 1 and the data page.
+    QStringList regionLines() const;
+
+    PostWindow& m_post;
+};
+
+class ReportPages : public PostReportPages {
 public:
     ReportPages(reportprinter::_ReportPrinter& report, tmpl::Reader& reader, tmpl::ReportWindow& window,
                 PPForm& form);
 
-    void prr() override;
-    void prrr() override;
     void PrintResults(bool WholeReport) override;
     // The image-processing report and its point pages.
     void PrintProcessingPage() override;
@@ -35,22 +85,14 @@ protected:
     // The eight characters of cell (1, 1) of the point page.
     virtual QString signatureText() const;
     // The first region line's length: the arc under the base.
-    virtual float regionLength() const;
-    // The colouring line's name part, by the window's colouring ticks.
-    virtual QString coloringText() const;
+    float regionLength() const override;
+    QString coloringText() const override;
+    void scanCell(const QString& scanIndexLine) override;
 
     // The view as the map draws it (mode 0 without, 1 with the cursor), or its
     // report image (GetPrintSize, PrintReport), into the hidden Picture1.
     com::Ref<com::IPicture> captureView(int32_t mode);
-    com::Ref<com::IPicture> scalePicture() const;
-    float scaleRatio() const;
-    void signatureBlock(const QString& signatureLine);
-    void requestedPage();
-    void requestedTitle();
-    QString rounded(double v, int decimals) const;
-    QString lengthText() const;
     void regionCell(bool graphicsPage);
-    void dacNote(int16_t mode, bool dgs);
     void pointCell(int k);
 
     PPForm& m_form;

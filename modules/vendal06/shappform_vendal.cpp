@@ -41,9 +41,10 @@ using S = ShaPPForm;
 const ShaPPForm::MenuRow kShaMenus[] = {
     {&S::mnuFile, "mnuFile", "File", nullptr, 206},
     {&S::mnuPrintNormal, "mnuPrintNormal", "Print", &S::mnuFile, 210},
-    {&S::mnuPrintWhole, "mnuPrintWhole", "Whole Report", &S::mnuPrintNormal, 211},
-    {&S::mnuPrintGraphics, "mnuPrintGraphics", "Graphics Only", &S::mnuPrintNormal, 212},
-    {&S::mnuPrintIP, "mnuPrintIP", "Print", &S::mnuFile, 210, false},
+    {&S::mnuPrintWhole, "mnuPrintWhole", "Whole Report", &S::mnuPrintNormal, 211, true, true, &S::mnuPrintWhole_Click},
+    {&S::mnuPrintGraphics, "mnuPrintGraphics", "Graphics Only", &S::mnuPrintNormal, 212, true, true,
+     &S::mnuPrintGraphics_Click},
+    {&S::mnuPrintIP, "mnuPrintIP", "Print", &S::mnuFile, 210, false, true, &S::mnuPrintIP_Click},
     {&S::mnuSep, "mnuSep", "-", &S::mnuFile, 414},
     {&S::mnuExit, "mnuExit", "Exit", &S::mnuFile, 333, true, true, &S::mnuExit_Click},
     {&S::mnuView, "mnuView", "View", nullptr, 213},
@@ -61,7 +62,7 @@ const ShaPPForm::MenuRow kShaMenus[] = {
     {&S::mnuColThermal, "mnuColThermal", "Thermal", &S::mnuColoring, 0, true, true, &S::mnuColThermal_Click},
     {&S::mnuColGray, "mnuColGray", "GrayScale", &S::mnuColoring, 0, true, true, &S::mnuColGray_Click},
     {&S::mnuColCustom, "mnuColCustom", "Customize...", &S::mnuColoring, 479, true, true, &S::mnuColCustom_Click},
-    {&S::mnuIP, "mnuIP", "Sorvik Image Processing", &S::mnuView, 416},
+    {&S::mnuIP, "mnuIP", "Sorvik Image Processing", &S::mnuView, 416, true, true, &S::mnuIP_Click},
     {&S::mnuMeasure, "mnuMeasure", "Measurements", nullptr, 228, false},
     {&S::mnuMeasureLength, "mnuMeasureLength", "L-Coordinate, Projection Length", &S::mnuMeasure, 229, true, true,
      &S::mnuMeasureLength_Click},
@@ -401,6 +402,43 @@ void ShaPPForm::Selvane1_HostWindowRequest(int32_t& hWnd, int32_t& Flag, int32_t
 void ShaPPForm::Selvane1_Warning()
 {
     forms::MsgBox(langText(463), forms::vbOKOnly, QStringLiteral("Attention"));
+}
+
+void ShaPPForm::mnuIP_Click()
+{
+    const bool on = !mnuIP->Checked();
+    for (int i = 0; i < 2; ++i) {
+        for (const char* boxes : {"Text1", "Text2"})
+            controlNamed(QStringLiteral("%1(%2)").arg(QString::fromLatin1(boxes)).arg(i))->setVisible(on);
+        (*Label2)(i)->setVisible(on);
+        (*Label3)(i)->setVisible(on);
+    }
+    mnuIP->setChecked(on);
+    mnuPrintNormal->setVisible(!on);
+    mnuPrintIP->setVisible(on);
+    if (on)
+        mnuPrintIP->setEnabled(HasPrinters());
+    mnuPrimary->setVisible(!on);
+    Frame1->setVisible(on);
+    for (forms::Menu* m : {mnuMeasure, mnuAF, mnuColoring, mnuROI})
+        m->setVisible(on);
+    if (on) {
+        mnuAFOff->setChecked(true);
+        Label6->setCaption(langText(451));
+        for (size_t i = 0; i < 2; ++i) {
+            setBoxText(Text1[i], langText(291) + unit());
+            setBoxText(Text2[i], langText(291) + unit());
+        }
+        RoundConst = metric() ? 2 : 3;
+    } else {
+        for (const char16_t* member : {u"RoiOff", u"EndProcessing", u"ClearAllTofPoints"})
+            mapCall(member);
+        mnuPTOFClearAll->setEnabled(false);
+        mnuPTOFClearLast->setEnabled(false);
+        mnuPTOF->setEnabled(true);
+        mnuPTOFSet->setEnabled(true);
+    }
+    RefreshMenuBar();
 }
 
 void ShaPPForm::mnuPolygon_Click()

@@ -17,6 +17,8 @@ class PictureBox;
 
 namespace vendal06 {
 
+class ShaReportPages;
+
 class ShaPPForm : public PostWindow {
     Q_OBJECT
 
@@ -35,6 +37,12 @@ public:
     // the open report at the flow position: numbers in their plain form, the
     // damping label in Times New Roman.
     void PrintInstrumentPage(tmpl::Reader& TheReader);
+
+    // The standard report's pages: page 1 starts the document, the data page
+    // follows, the graphics page ends it (or is a document of its own) and prints.
+    void prr();
+    void prrr();
+    void PrintResults(bool PrintReportOption);
 
     // The microphone base on the curved surface, in the file's unit.
     float SurfaceBase = 0;
@@ -68,6 +76,12 @@ public:
     static std::span<const MenuRow> menuTree();
 
 public slots:
+    virtual void mnuPrintWhole_Click();
+    virtual void mnuPrintGraphics_Click();
+    virtual void mnuPrintIP_Click();
+    // Switches image-processing mode on or off: the read-outs, the tools'
+    // menus and which Print the File menu offers.
+    virtual void mnuIP_Click();
     virtual void mnuColDefault_Click();
     virtual void mnuColDefault2_Click();
     virtual void mnuColDefault3_Click();
@@ -98,6 +112,9 @@ public slots:
     void Selvane1_RoiChanged();
     void Selvane1_HostWindowRequest(int32_t& hWnd, int32_t& Flag, int32_t& Y);
     void Selvane1_Warning();
+    void Selvane1_PrintPage();
+    // One point's page: its picture and the three parts of Values ("a;b;c").
+    void Selvane1_PrintPointPage(int16_t PointNo, const QString& Values);
 
 protected:
     const com::Ref<com::IUnknown>& mapControl() const override { return Selvane1; }
@@ -105,6 +122,10 @@ protected:
     void Form_Load() override;
     void Form_Resize() override;
     void SetCaptions();
+    // The module's attenuation report pages (the flat sibling gives its own).
+    std::unique_ptr<tmpl::ReportPages> newReportPages(reportprinter::_ReportPrinter& report, tmpl::Reader& reader,
+                                                      tmpl::ReportWindow& window) override;
+    void withPages(const std::function<void(ShaReportPages&)>& work);
     void ApplyColoring();
 
     // ---- override points for the flat sibling (this module's behaviour by default)

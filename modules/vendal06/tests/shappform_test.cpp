@@ -1,6 +1,9 @@
 // The attenuation post-processing window on shadow scans opened through the module's Reader: the menu tree, the
 // surface base, the dB legend and rulers, a refused map, the read-outs, and the colour mode kept in step between the
-// map and the colour-scale control both ways, and the settings page decoded from the stored pulser-receiver values.
+// map and the colour-scale control both ways, the settings page decoded from the stored pulser-receiver values, and
+// the window's reports read from the composer's log: the whole report by paper, the graphics page alone, the view
+// page the map asks for, the image-processing mode with its report and point pages, and the page of one point.
+#include "fakes.h"
 #include "pefixture.h"
 #include "shappform_vendal.h"
 
@@ -12,6 +15,10 @@
 #include <forms/picturebox.h>
 #include <forms/screen.h>
 #include <outside/reportprinter/document.h>
+#include <vb/numtext.h>
+#include <vb/rounding.h>
+
+#include <QRegularExpression>
 
 namespace vendal06 {
 namespace {
@@ -317,6 +324,308 @@ TEST_F(ShadowPP, TheSettingsPageDecodesTheStoredValues)
         EXPECT_EQ(log[power + 1], QStringLiteral("TableFont.Name = \"Times New Roman\""));
         EXPECT_EQ(log[power + 3], QStringLiteral("TableFont.Name = \"Arial\""));
     }
+}
+
+QString quotedText(const QString& s) { return u'"' + s + u'"'; }
+QString printed(const QString& s) { return "PrintText(" + quotedText(s) + ")"; }
+QString cellText(const QString& s) { return "CellText(" + quotedText(s) + ")"; }
+
+class ShadowReports : public ShadowPP {
+protected:
+    reportprinter::Document& doc() { return *qobject_cast<reportprinter::Document*>(s().report()); }
+    QStringList log() { return doc().log(); }
+    QString dump() { return log().join(u'\n'); }
+    void paper(bool letter)
+    {
+        reg::writeString(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot, u"PSize",
+                         letter ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    void openClean()
+    {
+        ASSERT_TRUE(open());
+        doc().ClearLog();
+    }
+    QString base() { return vb::CStr(vb::Round(double(s().SurfaceBase), 2)); }
+};
+
+TEST_F(ShadowReports, TheWholeReportByPaperAndUnit)
+{
+    for (const char* unit : {"mm", "in"})
+        for (const bool letter : {false, true}) {
+            const QString u = QString::fromLatin1(unit);
+            SCOPED_TRACE(u.toStdString() + (letter ? " Letter" : " A4"));
+            paper(letter);
+            pr(40) = 0;
+            saveShadow(unit, {{"RegionWidth", 12.3456f}, {"ScanIndex", 1.5f}, {"NoiseLevel", int16_t(0)}});
+            openClean();
+            s().mnuPrintWhole->click();
+            const QStringList l = log();
+            ASSERT_GE(l.size(), 3);
+            EXPECT_EQ(l[0], QStringLiteral("NewDocument"));
+            EXPECT_EQ(l[1], QStringLiteral("SetPage(%1, 25, 15, 15, 15)").arg(letter ? 1 : 0));
+            EXPECT_EQ(l[2], "PageNumbers(" + quotedText(lang(242)) + ")");
+            EXPECT_EQ(l.count(QStringLiteral("NewDocument")), 1) << "one document";
+            EXPECT_EQ(l.back(), QStringLiteral("PrintOut(\"PDF\") = True"));
+            // Page 1: the surface base rounded, the stored width as it is, the method.
+            EXPECT_TRUE(l.contains(printed(lang(488) + base() + u' ' + u))) << dump().toStdString();
+            EXPECT_TRUE(l.contains(printed(lang(489) + QStringLiteral("12.3456") + u)));
+            EXPECT_TRUE(l.contains(printed(QStringLiteral("Inspection Method: Attenuation"))));
+            // The data page: the scan index under the specification, the settings page, noise 0, the region cell.
+            EXPECT_TRUE(l.contains(cellText(lang(257) + QStringLiteral("1.5") + u)));
+            EXPECT_TRUE(l.contains(cellText(lang(152)))) << "the settings page";
+            EXPECT_TRUE(l.contains(cellText(lang(269))));
+            EXPECT_TRUE(l.contains(cellText(lang(270) + s().mnuColDefault->Caption() + u'\'')))
+                << l.filter(lang(270)).join(u'|').toStdString();
+            const QStringList velocity = l.filter(cellText(lang(267)).chopped(2));
+            ASSERT_EQ(velocity.size(), 1);
+            EXPECT_TRUE(velocity[0].endsWith(u == u"mm" ? QStringLiteral(" m/s\")") : QStringLiteral(" in/ms\")")))
+                << velocity[0].toStdString();
+            // Letter breaks the data page after the settings: one more closing block and the heading 262.
+            EXPECT_EQ(int(l.count(printed(lang(254)))), letter ? 4 : 3);
+            EXPECT_EQ(l.contains(printed(lang(262))), letter);
+            // The graphics page goes on in the same document with the plain title, rounded values.
+            EXPECT_EQ(l.count(printed(QStringLiteral("Sorvik 2006 Inspection Report"))), 3);
+            EXPECT_TRUE(l.contains(cellText(lang(489) + QStringLiteral("12.35 ") + u)));
+            EXPECT_TRUE(l.contains(cellText(lang(257) + QStringLiteral("1.5 ") + u)));
+            EXPECT_EQ(l.filter(QStringLiteral("CellPicture(332x226 px, 150, 140, 2)")).size(), 1) << dump().toStdString();
+            for (int id : {308, 309, 311})
+                EXPECT_FALSE(l.contains(printed(lang(id)))) << "element 40 of 0: no mode note";
+            EXPECT_FALSE(l.contains(printed(lang(128) + QStringLiteral(" = ") + lang(126))));
+            s().Unload();
+        }
+}
+
+TEST_F(ShadowReports, TheGraphicsPageAloneWithItsNotes)
+{
+    struct Case {
+        float element40;
+        int16_t multiEcho;
+        std::vector<int> notes;
+    };
+    for (const Case& c : {Case{2, 0, {308}}, Case{1, 1, {309, 310}}, Case{4, 0, {311, 312}}, Case{3, 1, {}}}) {
+        SCOPED_TRACE(c.element40);
+        paper(true);
+        pr(40) = c.element40;
+        saveShadow("mm", {{"MultiEcho", c.multiEcho}});
+        openClean();
+        s().mnuPrintGraphics->click();
+        const QStringList l = log();
+        ASSERT_GE(l.size(), 3);
+        EXPECT_EQ(l[0], QStringLiteral("NewDocument"));
+        EXPECT_EQ(l[1], QStringLiteral("SetPage(1, 25, 15, 10, 20)"));
+        EXPECT_EQ(l[2], QStringLiteral("PageNumbers(\"\")"));
+        EXPECT_TRUE(l.contains(printed(QStringLiteral("Sorvik 2006 Inspection Report - Graphics"))));
+        std::vector<int> found;
+        for (int id : {308, 309, 310, 311, 312})
+            if (l.contains(printed(lang(id))))
+                found.push_back(id);
+        EXPECT_EQ(found, c.notes);
+        EXPECT_EQ(l.contains(printed(lang(128) + QStringLiteral(" = ") + lang(126))), c.multiEcho == 1);
+        EXPECT_EQ(l.back(), QStringLiteral("PrintOut(\"PDF\") = True"));
+        // The window stays in pixels with the drawing surface at 332 x 226.
+        EXPECT_EQ(s().ScaleMode(), forms::vbPixels);
+        EXPECT_EQ(s().Picture1->Image().size(), QSize(332, 226));
+        s().Unload();
+    }
+    pr(40) = 0;
+}
+
+TEST_F(ShadowReports, AFailedPrintGivesOneBoxAndTheWindowStaysUsable)
+{
+    saveShadow("mm");
+    openClean();
+    currentPrinter = QStringLiteral("Nowhere");
+    boxes().answer(forms::vbOK);
+    s().mnuPrintGraphics->click();
+    ASSERT_EQ(boxes().shown().size(), 1u);
+    EXPECT_EQ(boxes().shown()[0].prompt, lang(294));
+    EXPECT_EQ(boxes().shown()[0].title, QStringLiteral("Sorvik 2006"));
+    EXPECT_TRUE(s().Enabled());
+    boxes().answer(forms::vbOK);
+    shadow().raisePrintPage();
+    ASSERT_EQ(boxes().shown().size(), 2u);
+    EXPECT_EQ(boxes().shown()[1].title, QStringLiteral("Wendrith"));
+    EXPECT_TRUE(s().Enabled());
+}
+
+TEST_F(ShadowReports, TheViewPageTheMapAsksFor)
+{
+    for (const bool letter : {false, true}) {
+        SCOPED_TRACE(letter);
+        paper(letter);
+        saveShadow("mm");
+        openClean();
+        const QSize kept = s().Picture1->Image().size();
+        const int keptMode = s().Picture1->ScaleMode();
+        shadow().raisePrintPage();
+        const QStringList l = log();
+        ASSERT_GE(l.size(), 3);
+        EXPECT_EQ(l[0], QStringLiteral("NewDocument"));
+        EXPECT_EQ(l[1], letter ? QStringLiteral("SetPage(1, 25, 5, 15, 10)") : QStringLiteral("SetPage(0, 25, 5, 20, 20)"));
+        EXPECT_EQ(l[2], QStringLiteral("PageNumbers(\"\")"));
+        EXPECT_TRUE(l.contains(printed(lang(292))));
+        EXPECT_EQ(l.filter(QRegularExpression(QStringLiteral("^CellPicture\\(\\d+x\\d+ px, 150, 100, 2\\)"))).size(), 1)
+            << dump().toStdString();
+        // The map's 640 x 420 report picture, 170 mm wide.
+        EXPECT_TRUE(l.contains(QStringLiteral("PrintPicture(640x420 px, 170, 111.5625, 2)"))) << dump().toStdString();
+        EXPECT_EQ(l.back(), QStringLiteral("PrintOut(\"PDF\") = True"));
+        EXPECT_EQ(s().Picture1->Image().size(), kept) << "the drawing surface's size comes back";
+        EXPECT_EQ(s().ScaleMode(), keptMode);
+        EXPECT_TRUE(s().Enabled());
+        s().Unload();
+    }
+
+    // No printer: the operator is told, nothing is composed.
+    saveShadow("mm");
+    openClean();
+    printers.clear();
+    boxes().answer(forms::vbOK);
+    shadow().raisePrintPage();
+    EXPECT_TRUE(log().isEmpty());
+    ASSERT_EQ(boxes().shown().size(), 1u);
+    EXPECT_EQ(boxes().shown()[0].prompt, lang(294));
+}
+
+TEST_F(ShadowReports, TheImageProcessingModeSwitchesOnAndOff)
+{
+    for (const char* unit : {"mm", "in"}) {
+        const QString u = QString::fromLatin1(unit);
+        SCOPED_TRACE(u.toStdString());
+        saveShadow(unit);
+        openClean();
+        ShaPPForm& w = s();
+        w.mnuIP->click();
+        EXPECT_TRUE(w.mnuIP->Checked());
+        EXPECT_FALSE(w.mnuPrintNormal->Visible());
+        EXPECT_TRUE(w.mnuPrintIP->Visible());
+        EXPECT_TRUE(w.mnuPrintIP->Enabled());
+        EXPECT_FALSE(w.mnuPrimary->Visible());
+        EXPECT_TRUE(w.Frame1->Visible());
+        for (forms::Menu* m : {w.mnuMeasure, w.mnuAF, w.mnuColoring, w.mnuROI})
+            EXPECT_TRUE(m->Visible()) << m->Name().toStdString();
+        EXPECT_TRUE(w.mnuAFOff->Checked());
+        EXPECT_EQ(w.Label6->Caption(), lang(451));
+        EXPECT_EQ(ShaPPForm::boxText(w.Text2[1]), lang(291) + u);
+        EXPECT_TRUE(w.controlNamed(QStringLiteral("Text2(1)"))->Visible());
+        EXPECT_TRUE((*w.Label3)(1)->Visible());
+        EXPECT_EQ(w.RoundConst, u == u"mm" ? 2 : 3);
+
+        shadow().moveCursor(10, 5);
+        w.mnuPTOFSet->click();
+        shadowCalls();
+        w.mnuIP->click();
+        EXPECT_EQ(shadowCalls().filter(QRegularExpression(QStringLiteral("^(RoiOff|EndProcessing|ClearAllTofPoints)"))),
+                  (QStringList{"RoiOff", "EndProcessing", "ClearAllTofPoints"}));
+        EXPECT_EQ(shadow().TofPointCount(), 0);
+        EXPECT_FALSE(w.mnuIP->Checked());
+        EXPECT_TRUE(w.mnuPrintNormal->Visible());
+        EXPECT_FALSE(w.mnuPrintIP->Visible());
+        EXPECT_TRUE(w.mnuPrimary->Visible());
+        EXPECT_FALSE(w.Frame1->Visible());
+        for (forms::Menu* m : {w.mnuMeasure, w.mnuAF, w.mnuColoring, w.mnuROI})
+            EXPECT_FALSE(m->Visible()) << m->Name().toStdString();
+        EXPECT_FALSE(w.mnuPTOFClearAll->Enabled());
+        EXPECT_FALSE(w.mnuPTOFClearLast->Enabled());
+        EXPECT_TRUE(w.mnuPTOFSet->Enabled());
+        EXPECT_FALSE(w.controlNamed(QStringLiteral("Text2(1)"))->Visible());
+        w.Unload();
+    }
+}
+
+TEST_F(ShadowReports, TheImageProcessingReportAndItsPointPages)
+{
+    struct Case {
+        int points;
+        QStringList tables; // the point tables' AddTable lines
+        int fileLines;      // pages that end with the file's path
+    };
+    const Case cases[] = {
+        {0, {}, 1},
+        {3, {"AddTable(55, 55; 70, 70; 2)"}, 2},
+        {7, {"AddTable(55, 55, 55; 70, 70; 2)", "AddTable(55; 70, 70; 2)"}, 2},
+        {10, {"AddTable(55, 55, 55; 70, 70; 2)", "AddTable(55, 55; 70, 70; 2)"}, 2},
+    };
+    saveShadow("mm");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.points);
+        openClean();
+        s().mnuIP->click();
+        for (int i = 0; i < c.points; ++i) {
+            shadow().moveCursor(float(10 + 10 * i), float(5 + 3 * i));
+            s().mnuPTOFSet->click();
+        }
+        ASSERT_EQ(shadow().TofPointCount(), c.points);
+        doc().ClearLog();
+        s().mnuPrintIP->click();
+        const QStringList l = log();
+        ASSERT_GE(l.size(), 3);
+        EXPECT_EQ(l[0], QStringLiteral("NewDocument"));
+        EXPECT_EQ(l[1], QStringLiteral("SetPage(0, 25, 5, 15, 15)"));
+        EXPECT_EQ(l[2], "PageNumbers(" + quotedText(lang(242)) + ")");
+        EXPECT_TRUE(l.contains(printed(QStringLiteral("Sorvik 2006 Inspection Report - Postprocessing Page"))));
+        EXPECT_EQ(l.count(QStringLiteral("NewPage")), c.tables.size()) << "pages: " << c.tables.size() + 1;
+        EXPECT_EQ(l.filter(QRegularExpression(QStringLiteral("^AddTable\\(55"))), c.tables);
+        EXPECT_EQ(l.count(printed(reader->FileName())), c.fileLines);
+        EXPECT_TRUE(l.contains(cellText((*s().Label2)(1)->Caption() + QStringLiteral(" = ") + lang(291) + "mm")));
+        EXPECT_EQ(l.back(), QStringLiteral("PrintOut(\"PDF\") = True"));
+        if (c.points > 0) {
+            // The last point's cell: number, coordinates to RoundConst, amplitude to one decimal.
+            float L = 0, X = 0, A = 0;
+            shadow().GetTofPoint(int16_t(c.points - 1), L, X, A);
+            const double a = vb::Round(double(A), 1);
+            const QString amplitude = a == 0 ? QStringLiteral(", A => 0 dB") : ", A = " + vb::CStr(a) + " dB";
+            EXPECT_TRUE(l.contains(cellText(lang(511) + QStringLiteral(" %1:").arg(c.points))));
+            EXPECT_TRUE(l.contains(cellText("L=" + vb::CStr(vb::Round(double(L), 2)) + "mm, X="
+                                            + vb::CStr(vb::Round(double(X), 2)) + "mm" + amplitude)))
+                << l.filter(u"L=").join(u'|').toStdString();
+            EXPECT_EQ(l.filter(QRegularExpression(QStringLiteral("^CellPicture\\(.*, 50, 40, 2\\)"))).size(), c.points);
+        }
+        // The first page's inspector line carries text 253, the point pages' text 112.
+        const QString first = l.filter(printed(lang(253)).chopped(2)).value(0);
+        const QString inspector = first.mid(int(QStringLiteral("PrintText(\"").size() + lang(253).size())).chopped(2);
+        EXPECT_EQ(l.count(printed(lang(112) + inspector)), c.tables.size()) << first.toStdString();
+        s().Unload();
+    }
+}
+
+TEST_F(ShadowReports, ThePageOfOnePointPrintsTheThreePartsOfItsValues)
+{
+    saveShadow("mm");
+    openClean();
+    s().mnuIP->click();
+    struct Case {
+        const char* values;
+        QStringList cells;
+    };
+    for (const Case& c : {Case{"1.5;20;-6.1", {"Point 3", "1.5", "20", "-6.1"}}, Case{"1.5", {"Point 3", "1.5", "", ""}}}) {
+        SCOPED_TRACE(c.values);
+        doc().ClearLog();
+        s().Selvane1_PrintPointPage(3, QString::fromLatin1(c.values));
+        const QStringList l = log();
+        ASSERT_GE(l.size(), 3);
+        EXPECT_EQ(l[0], QStringLiteral("NewDocument"));
+        EXPECT_EQ(l[1], QStringLiteral("SetPage(0, 25, 5, 15, 15)"));
+        EXPECT_EQ(l[2], "PageNumbers(" + quotedText(lang(242)) + ")");
+        const qsizetype point = l.indexOf(cellText(c.cells[0]));
+        ASSERT_GT(point, 0) << dump().toStdString();
+        QStringList cells;
+        for (const QString& op : l.mid(point).filter(QRegularExpression(QStringLiteral("^CellText"))).mid(0, 4))
+            cells << op.mid(10, op.size() - 12);
+        EXPECT_EQ(cells, c.cells);
+        EXPECT_EQ(l.filter(QRegularExpression(QStringLiteral("^CellPicture\\(.*, 150, 102, 2\\)"))).size(), 1);
+        EXPECT_EQ(l.filter(QRegularExpression(QStringLiteral("^CellPicture\\(.*, 43.75, 35, 2\\)"))).size(), 1);
+        const QStringList scanIndex = l.filter(cellText(lang(257)).chopped(2));
+        ASSERT_EQ(scanIndex.size(), 1);
+        EXPECT_TRUE(scanIndex[0].endsWith(QStringLiteral(" mm\")"))) << scanIndex[0].toStdString();
+        EXPECT_EQ(l.back(), QStringLiteral("PrintOut(\"PDF\") = True"));
+        EXPECT_TRUE(s().Enabled());
+    }
+    // Raised by the map for a set point.
+    shadow().moveCursor(10, 5);
+    s().mnuPTOFSet->click();
+    doc().ClearLog();
+    shadow().raisePrintPointPage(0);
+    EXPECT_TRUE(log().contains(cellText(QStringLiteral("Point 0")))) << dump().toStdString();
 }
 
 } // namespace

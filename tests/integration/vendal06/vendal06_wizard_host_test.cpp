@@ -3,7 +3,11 @@
 // object page through the instrument's panel, the probe page and the set-up
 // page with its colour-scale panel to the last monitor before the on-line
 // window, and back; Exit ends the module; on each road the on-line map
-// window records the probe moved over the block and F12 saves the scan.
+// window records the probe moved over the block and F12 saves the scan; the
+// saved scans reopen in their post-processing windows, whose Whole Report
+// reaches the PDF printer; the other modules' Readers refuse this module's
+// file and its Reader refuses theirs; the module is listed in the host, and
+// after Exit its key holds the saved parameters and no Apps value.
 #include "testsupport/buildfiles.h"
 #include "testsupport/hostfiles.h"
 #include "testsupport/libraries.h"
@@ -36,7 +40,7 @@ protected:
         ASSERT_EQ(testsupport::registerInstalledLibraries({"Vendal06", "Dravik36", "Pirel35", "Graven", "Tumbrel",
                                                           "Yarrow", "Kestle35", "Brantle06", "Hollin", "Chimet",
                                                           "Corvex2006", "Lornet", "Tarrant", "Selvane", "Gastrow",
-                                                          "ReportPrinter"}),
+                                                          "ReportPrinter", "Quolan06", "Marnix06"}),
                   "");
     }
     Vendal06WizardHost() { reg::deleteTree(reg::HKEY_LOCAL_MACHINE, kKey); }
@@ -129,6 +133,21 @@ protected:
             EXPECT_GT(vb::CLng(com::invoke(map, u"ReadingCount", com::CallKind::Get)), 0) << "the scan came back";
         }
         return window;
+    }
+    // Whole Report on the "PDF" printer: the pages of the one PDF it wrote.
+    int wholeReportPages(forms::Form& window)
+    {
+        const QStringList before = testsupport::pdfFiles();
+        static_cast<forms::Menu*>(window.controlNamed(QStringLiteral("mnuPrintWhole")))->click();
+        QStringList added = testsupport::pdfFiles();
+        for (const QString& f : before)
+            added.removeOne(f);
+        EXPECT_EQ(added.size(), 1);
+        if (added.size() != 1)
+            return 0;
+        QFile pdf(print::outputFolder() + u'/' + added[0]);
+        EXPECT_TRUE(pdf.open(QIODevice::ReadOnly));
+        return testsupport::pdfPages(pdf.readAll());
     }
     void closeWindow(forms::Form& window)
     {
@@ -271,9 +290,33 @@ void Vendal06WizardHost::recordAndSave(const Road& road)
     }
 }
 
+TEST_F(Vendal06WizardHost, TheModuleIsListedWithItsReader)
+{
+    sorvikhost::HostShell shell;
+    const sorvikhost::ModuleEntry* vendal = nullptr;
+    for (const sorvikhost::ModuleEntry& m : shell.modules())
+        if (m.name == u"Vendal06")
+            vendal = &m;
+    ASSERT_NE(vendal, nullptr);
+    EXPECT_EQ(vendal->readerProgId, QStringLiteral("Vendal06.Reader"));
+    EXPECT_FALSE(vendal->icon.isNull());
+    shell.showList();
+    QCoreApplication::processEvents();
+    forms::CommandButton* start = shell.window().startButton(QStringLiteral("Vendal06"));
+    ASSERT_NE(start, nullptr);
+    EXPECT_TRUE(start->Visible());
+    if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
+        forms::test::saveGrab(shell.window(), QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("vendal06-host.png")));
+}
+
 TEST_F(Vendal06WizardHost, PulseEchoRecordsOnTheMultiViewMapAndF12SavesTheScan)
 {
     recordAndSave({"1", "Ostrum1", "TRN1"});
+    // After Exit the module's key holds the saved parameters, and no Apps value is left.
+    const QStringList names = reg::Key::open(reg::HKEY_LOCAL_MACHINE, kKey).valueNames();
+    for (const char* saved : {"RegionWidth", "PipeDiameter", "ColorsNum", "Company", "ScanIndex"})
+        EXPECT_TRUE(names.contains(QString::fromLatin1(saved))) << saved;
+    EXPECT_FALSE(reg::Key::open(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Apps").readString(u"Vendal06"));
 }
 
 TEST_F(Vendal06WizardHost, AttenuationRecordsOnTheShadowMapAndF12SavesTheScan)
@@ -294,15 +337,7 @@ TEST_F(Vendal06WizardHost, APulseEchoScanOpensInThePostProcessingWindowWithTheLa
     if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
         forms::test::saveGrab(*window, QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("vendal06-pp-1.png")));
     // Whole Report reaches the "PDF" printer: page 1, the data page and the graphics page.
-    const QStringList before = testsupport::pdfFiles();
-    static_cast<forms::Menu*>(window->controlNamed(QStringLiteral("mnuPrintWhole")))->click();
-    QStringList added = testsupport::pdfFiles();
-    for (const QString& f : before)
-        added.removeOne(f);
-    ASSERT_EQ(added.size(), 1);
-    QFile pdf(print::outputFolder() + u'/' + added[0]);
-    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
-    EXPECT_EQ(testsupport::pdfPages(pdf.readAll()), 3);
+    EXPECT_EQ(wholeReportPages(*window), 3);
     EXPECT_TRUE(window->Enabled());
     EXPECT_EQ(harness.boxes().shown().size(), boxes) << "printed without a box";
     closeWindow(*window);
@@ -329,7 +364,44 @@ TEST_F(Vendal06WizardHost, AnAttenuationScanOpensInItsOwnWindowWithTheDecibelLeg
     EXPECT_FALSE(forms::test::grab(*window).isNull());
     if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
         forms::test::saveGrab(*window, QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("vendal06-pp-2.png")));
+    // Its own Whole Report reaches the "PDF" printer as well, without a box.
+    EXPECT_EQ(wholeReportPages(*window), 3);
+    EXPECT_TRUE(window->Enabled());
+    EXPECT_EQ(harness.boxes().shown().size(), boxes) << "printed without a box";
     closeWindow(*window);
+}
+
+TEST_F(Vendal06WizardHost, TheOtherModulesReadersAndThisOneRefuseEachOthersFiles)
+{
+    recordAndSave({"1", "Ostrum1", "TRN1"});
+    const QString folder = QStringLiteral("C:\\Sorvik 2006 Results\\Vendal\\");
+    const QStringList files = QDir(sys::hostPath(folder)).entryList({QStringLiteral("*.t06")}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    sorvikhost::HostShell shell;
+    const size_t boxes = harness.boxes().shown().size();
+    for (const char* other : {"Quolan06.Reader", "Marnix06.Reader"})
+        EXPECT_FALSE(readerLoads(other, folder + files[0])) << other;
+    EXPECT_EQ(visibleForms(&shell.window()), 0);
+    EXPECT_EQ(harness.boxes().shown().size(), boxes);
+
+    // A file of the plate module, saved by it, is refused by this module's Reader without a trace.
+    const QString foreign = QStringLiteral("C:\\Sorvik 2006 Results\\Quolan\\QL000001.t06");
+    ASSERT_TRUE(shell.start(QStringLiteral("Quolan06")));
+    forms::test::advance(100);
+    QCoreApplication::processEvents();
+    vb::Array<float> pr(0, 50);
+    const vb::Variant args[] = {foreign, vb::Array<uint8_t>::fromVector({1, 2, 3, 4}), int32_t(4), vb::Array<uint8_t>(),
+                                int32_t(0), pr};
+    com::invoke(shell.module().get(), u"SaveDataFile", com::CallKind::Method, args);
+    forms::Form* first = shown(QStringLiteral("Describe the Object Under Test..."));
+    ASSERT_NE(first, nullptr);
+    exitFrom(shell, *first);
+    ASSERT_TRUE(QFileInfo::exists(sys::hostPath(foreign)));
+    const QStringList before = QDir(sys::hostPath(folder)).entryList(QDir::Files);
+    EXPECT_FALSE(readerLoads("Vendal06.Reader", foreign));
+    EXPECT_EQ(visibleForms(&shell.window()), 0) << "no window";
+    EXPECT_EQ(harness.boxes().shown().size(), boxes) << "no box";
+    EXPECT_EQ(QDir(sys::hostPath(folder)).entryList(QDir::Files), before) << "no file made";
 }
 
 } // namespace
