@@ -260,3 +260,5 @@ TEST_F(DGSCurveTest, TheDGSCurveBecomesADACCurve)
 
 } // namespace
 } // namespace dravik36
+
+#include "moc_dgsascan.cpp"

@@ -194,3 +194,5 @@ TEST_F(DialogTest, DeltaSDecimalsAndTheTrialVelocityLimits)
         dialog.Unload();
     }
 }
+
+#include "moc_frmfakes.cpp"

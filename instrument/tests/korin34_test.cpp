@@ -918,3 +918,6 @@ TEST_F(DGSButtonTest, NothingInInches)
 
 } // namespace
 } // namespace dravik36
+
+#include "moc_driverfakes.cpp"
+#include "moc_fakes.cpp"

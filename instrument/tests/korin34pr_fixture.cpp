@@ -103,3 +103,6 @@ void PanelTest::hotKey(int16_t key)
 
 } // namespace dravik36::test
 
+#include "moc_korin34pr_driver.cpp"
+#include "moc_recording_ascan.cpp"
+#include "moc_hotkeys.cpp"

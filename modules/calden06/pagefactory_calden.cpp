@@ -44,3 +44,5 @@ std::unique_ptr<tmpl::PageFactory> MakePageFactory(tmpl::Module& module)
 }
 
 } // namespace calden06
+
+#include "moc_sviwform_calden.cpp"

@@ -5,7 +5,6 @@
 
 #include <com/dispatch.h>
 #include <forms/menu.h>
-#include <forms/msgbox.h>
 #include <outside/fenwright/interface/fenwright.h>
 #include <vb/numtext.h>
 
@@ -34,9 +33,7 @@ void PPForm::InitReader(tmpl::Reader& TheReader)
     InitCustomScaleMenus();
     m_reader->PutImageData(imaging());
     if (m_reader->HasActiveDac()->integer() == 1)
-        forms::MsgBox(QStringLiteral("The flaw images are normalized with respect to the DAC.\r"
-                                     "0 dB - color corresponds to the echo amplitudes equal to the DAC level"),
-                      forms::vbOKOnly, QStringLiteral("Attention"));
+        DacNotice();
     ApplyColoring();
 }
 

@@ -32,9 +32,10 @@ public slots:
 protected:
     QString imagingProgId() const override;
     tmpl::ImagingCodes imagingCodes() const override;
-    bool ShowsDacNotice() const override { return false; }
     bool offersRealShape() const override { return false; }
     bool pointAreas() const override { return false; }
+    // The naming dialog repaints the menu bar after the scale is stored.
+    bool RefreshesAfterScaleSave() const override { return false; }
 
 private:
     float halfWeld() const;

@@ -36,3 +36,4 @@ void UseLongWeldPostProcessing(tmpl::Module& module)
 } // namespace marnix06
 
 #include "moc_ppform_marnix.cpp"
+#include "moc_korin34setup_marnix.cpp"

@@ -419,6 +419,16 @@ void FenwrightCtrl::profilingEnded(int32_t)
 
 void FenwrightCtrl::cursorEvent(int32_t, float, float) { emit CursorReadout(); }
 
+void FenwrightCtrl::putCursor(float l, float x, float depth)
+{
+    volumeimaging::Overlay& o = overlay();
+    o.cursorL = l;
+    o.cursorX = x;
+    o.cursorDepth = depth;
+    if (o.profile)
+        cursorEvent(*o.profile, l, x);
+}
+
 void FenwrightCtrl::measureEvent(int32_t kind, int32_t second, float value)
 {
     if (kind >= 3) {

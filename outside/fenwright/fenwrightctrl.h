@@ -170,6 +170,10 @@ public:
     void raisePrintPage(int32_t view, bool note);
     int16_t raiseGainShift();
     void raiseProcessingDone();
+    // A measuring point of that value taken, as Enter takes one where the cursor stands.
+    void takePointValue(int32_t axis, int32_t second, float value) { measureEvent(axis, second, value); }
+    // The cursor put at (L, X, depth); raises CursorReadout while profiling, as a move does.
+    void putCursor(float l, float x, float depth);
 
 signals:
     // ScanTick and ImageData are the core's.

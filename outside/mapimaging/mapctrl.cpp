@@ -71,3 +71,5 @@ void MapCtrl::OnTimer(int id)
 }
 
 } // namespace mapimaging
+
+#include "moc_mapctrl.cpp"

@@ -536,3 +536,4 @@ void ImagingCtrl::keyDown(int& keyCode, int shift)
 } // namespace volumeimaging
 
 #include "moc_imagingctrl.cpp"
+#include "moc_calllogctrl.cpp"

@@ -26,3 +26,5 @@ void BM_StartToCalibrationWindow(benchmark::State& state)
 BENCHMARK(BM_StartToCalibrationWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace
+
+#include "tests/integration/moc_startbench.cpp"

@@ -616,3 +616,5 @@ TEST_F(ReportPagesTest, TheSettingsBlockFromAReportClassOfItsOwn)
 
 } // namespace
 } // namespace tmpl
+
+#include "moc_reportfakes.cpp"

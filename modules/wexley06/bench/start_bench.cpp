@@ -13,3 +13,5 @@ void BM_StartToObjectPage(benchmark::State& state)
 BENCHMARK(BM_StartToObjectPage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace
+
+#include "tests/integration/moc_startbench.cpp"

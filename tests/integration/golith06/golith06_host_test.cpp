@@ -7,7 +7,9 @@
 // sounds the speaker while the couplant is lost, and the location monitor
 // follows; from there the swivel monitor and the on-line window, which
 // records the flaw of the simulated test block as the probe moves across the
-// weld and saves the scan with F12 under the module's prefix.
+// weld and saves the scan with F12 under the module's prefix; the host opens
+// that scan in the post-processing window, where filtration and a length
+// measured with the control's keys reach the read-out frame.
 #include "testsupport/buildfiles.h"
 #include "testsupport/libraries.h"
 #include <tests/integration/hostfixture.h>
@@ -15,6 +17,7 @@
 #include <com/create.h>
 #include <com/dispatch.h>
 #include <forms/controls.h>
+#include <forms/menu.h>
 #include <registry/key.h>
 #include <ports/simulation.h>
 #include <system/folders.h>
@@ -41,7 +44,8 @@ protected:
                         .isEmpty());
         ASSERT_EQ(testsupport::registerInstalledLibraries({"Golith06", "Quolan06", "Dravik36", "Pirel35", "Graven",
                                                            "Tumbrel", "Yarrow", "Kestle35", "Brantle06", "Hollin",
-                                                           "Chimet", "Corvex2006", "Fenwright", "Murrow"}),
+                                                           "Chimet", "Corvex2006", "Fenwright", "Murrow", "Gastrow",
+                                                           "ReportPrinter"}),
                   "");
     }
 };
@@ -269,6 +273,50 @@ TEST_F(Golith06Host, TheOnLineWindowRecordsTheFlawAcrossTheWeldAndF12SavesTheSca
     fkey(*imaging, 4);
     settle();
     EXPECT_FALSE(shell.module()) << "Exit ended the module";
+
+    // The host opens the saved scan in the post-processing window on the planar control.
+    ASSERT_TRUE(shell.open(results + QStringLiteral("Q2000001.t06")));
+    settle();
+    forms::Form* window = nullptr;
+    for (forms::Form* f : forms::Forms())
+        if (f->isLoaded() && f->window()->isVisible() && f->controlNamed(QStringLiteral("mnuPrintWhole")))
+            window = f;
+    ASSERT_NE(window, nullptr);
+    forms::Control* viewer = window->controlNamed(QStringLiteral("Fenwright1"));
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_GT(vb::CInt(com::invoke(viewer, u"IndicationCount", com::CallKind::Get)), 0) << "the recorded flaw";
+    const auto menu = [&](const char* name) {
+        auto* m = static_cast<forms::Menu*>(window->controlNamed(QString::fromLatin1(name)));
+        EXPECT_NE(m, nullptr) << name;
+        return m;
+    };
+    const auto text = [&](const char* name) {
+        return vb::CStr(com::invoke(window->controlNamed(QString::fromLatin1(name)), u"Text", com::CallKind::Get));
+    };
+    // Image processing, "> 0 dB" and an L measurement taken with the control's keys.
+    menu("mnuIP")->click();
+    ASSERT_TRUE(window->controlNamed(QStringLiteral("Frame2"))->Visible());
+    menu("mnuAF7")->click();
+    EXPECT_EQ(static_cast<forms::Label*>(window->controlNamed(QStringLiteral("Label6")))->Caption(),
+              QStringLiteral("Filtration Level: >0 dB"));
+    EXPECT_EQ(vb::CInt(com::invoke(viewer, u"FiltrationLevel", com::CallKind::Get)), 6);
+    const QString placeholder = text("Text1(0)");
+    menu("mnuMeasureLength")->click();
+    viewer->SetFocus();
+    forms::test::pressKey(*window, forms::vbKeyReturn);
+    for (int i = 0; i < 5; ++i)
+        forms::test::pressKey(*window, forms::vbKeyRight);
+    forms::test::pressKey(*window, forms::vbKeyReturn);
+    QCoreApplication::processEvents();
+    EXPECT_NE(text("Text1(0)"), placeholder);
+    EXPECT_TRUE(text("Text1(0)").endsWith(QStringLiteral(" mm"))) << text("Text1(0)").toStdString();
+    EXPECT_NE(text("Text2(0)"), placeholder) << "the projection length";
+    EXPECT_EQ(text("Text1(1)"), placeholder) << "the other kinds untouched";
+    if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
+        forms::test::saveGrab(*window, QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("golith06-ppform.png")));
+    menu("mnuExit")->click();
+    settle();
+    EXPECT_FALSE(window->isLoaded());
 }
 
 } // namespace

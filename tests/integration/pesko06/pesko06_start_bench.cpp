@@ -13,3 +13,5 @@ void BM_StartToFirstWizardPage(benchmark::State& state)
 BENCHMARK(BM_StartToFirstWizardPage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace
+
+#include "tests/integration/moc_startbench.cpp"

@@ -224,3 +224,5 @@ TEST(FFTPanelClass, IsPlacedByItsProgIdAndTakesTheAScanLateBound)
     EXPECT_EQ(ends, 1);
     form.Unload();
 }
+
+#include "moc_fakeascan.cpp"
