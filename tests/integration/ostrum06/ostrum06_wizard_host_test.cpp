@@ -3,11 +3,14 @@
 // through the instrument's panel, the probe page and the set-up page (no
 // curvature column) to the location monitor; Exit ends the module; on each
 // road the on-line map window records the probe moved over the block and F12
-// saves the scan into the module's results folder.
+// saves the scan into the module's results folder; the other modules' Readers
+// refuse the scans and this module's Reader refuses theirs; the module's key
+// after exit.
 #include "testsupport/buildfiles.h"
 #include "testsupport/hostfiles.h"
 #include "testsupport/libraries.h"
 #include <tests/integration/hostfixture.h>
+#include <outside/host/shell/hostwindow.h>
 
 #include <com/create.h>
 #include <com/dispatch.h>
@@ -20,6 +23,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <QtEndian>
 
 namespace {
@@ -32,7 +36,8 @@ protected:
         ASSERT_TRUE(sys::layOutProgramFolder(QFileInfo(testsupport::builtLibrary(u"Ostrum06.so")).absolutePath()).isEmpty());
         ASSERT_EQ(testsupport::registerInstalledLibraries({"Ostrum06", "Dravik36", "Pirel35", "Graven", "Tumbrel",
                                                           "Yarrow", "Kestle35", "Brantle06", "Hollin", "Chimet",
-                                                          "Corvex2006", "Lornet", "Tarrant", "Selvane"}),
+                                                          "Corvex2006", "Lornet", "Tarrant", "Selvane", "Vendal06",
+                                                          "Quolan06"}),
                   "");
     }
     Ostrum06WizardHost() { reg::deleteTree(reg::HKEY_LOCAL_MACHINE, kKey); }
@@ -178,6 +183,26 @@ TEST_F(Ostrum06WizardHost, AttenuationGoesStraightToTheLocationMonitor)
     walk("2");
 }
 
+// The module's file with another AppID under the head's mask: a file as that module writes its head.
+QByteArray asModule(QByteArray bytes, int32_t appId)
+{
+    const int32_t length = qFromLittleEndian<int32_t>(bytes.constData() + 4);
+    const int32_t words = (qFromLittleEndian<int32_t>(bytes.constData() + 16) ^ length) & 0xFFFF;
+    qToLittleEndian<int32_t>((words | (appId << 16)) ^ length, bytes.data() + 16);
+    return bytes;
+}
+
+// What a Reader made by its ProgID answers for a file.
+bool opens(const char* readerProgId, const QString& file)
+{
+    auto reader = com::createInstance<com::IUnknown>(QString::fromLatin1(readerProgId));
+    EXPECT_TRUE(reader) << readerProgId;
+    if (!reader)
+        return false;
+    const vb::Variant name[] = {file};
+    return vb::CBool(com::invoke(reader.get(), u"LoadFromFile", com::CallKind::Method, name)) != vb::False;
+}
+
 TEST_F(Ostrum06WizardHost, PulseEchoRecordsOnTheMultiViewMapAndF12SavesTheScan)
 {
     walk("1", true);
@@ -186,6 +211,50 @@ TEST_F(Ostrum06WizardHost, PulseEchoRecordsOnTheMultiViewMapAndF12SavesTheScan)
 TEST_F(Ostrum06WizardHost, AttenuationRecordsOnTheShadowMapAndF12SavesTheScan)
 {
     walk("2", true);
+    // After exit: the 36 values with the character sets of the texts, no Apps value.
+    const QStringList names = reg::Key::open(reg::HKEY_LOCAL_MACHINE, kKey).valueNames();
+    EXPECT_EQ(names.size(), 36 + 21) << names.join(u' ').toStdString();
+    for (const char* never : {"Date", "NoiseLevel", "CSMode", "AirBrnUS", "MicDia", "PipeDiameter"})
+        EXPECT_FALSE(names.contains(QString::fromLatin1(never))) << never;
+    EXPECT_FALSE(reg::Key::open(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Apps").isOpen());
+}
+
+TEST_F(Ostrum06WizardHost, TheModuleIsListedAndTheReadersKeepToTheirOwnFiles)
+{
+    {
+        sorvikhost::HostShell shell;
+        const auto& modules = shell.modules();
+        EXPECT_TRUE(std::any_of(modules.begin(), modules.end(), [](const auto& m) {
+            return m.name == u"Ostrum06" && m.readerProgId == u"Ostrum06.Reader";
+        })) << "the module is listed";
+        // The shell's list offers both combined modules.
+        sorvikhost::HostWindow list({[](const QString&) {}, [] {}});
+        list.Show();
+        list.setModules(modules);
+        QCoreApplication::processEvents();
+        EXPECT_NE(list.startButton(QStringLiteral("Ostrum06")), nullptr);
+        EXPECT_NE(list.startButton(QStringLiteral("Vendal06")), nullptr);
+        if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
+            forms::test::saveGrab(list, QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("ostrum06-host-list.png")));
+        list.Unload();
+    }
+    walk("1", true);
+    const QString folder = QStringLiteral("C:\\Sorvik 2006 Results\\Ostrum\\");
+    const QStringList files = QDir(sys::hostPath(folder)).entryList({QStringLiteral("*.t06")}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    const QString ours = folder + files[0];
+    const QByteArray bytes = testsupport::readHostFile(sys::hostPath(ours));
+    const QString curved = folder + QStringLiteral("curved.t06"), plain = folder + QStringLiteral("plain.t06");
+    ASSERT_TRUE(testsupport::writeHostFile(sys::hostPath(curved), asModule(bytes, 11)));
+    ASSERT_TRUE(testsupport::writeHostFile(sys::hostPath(plain), asModule(bytes, 2)));
+
+    const size_t boxes = harness.boxes().shown().size();
+    EXPECT_TRUE(opens("Ostrum06.Reader", ours));
+    EXPECT_FALSE(opens("Vendal06.Reader", ours));
+    EXPECT_FALSE(opens("Quolan06.Reader", ours));
+    EXPECT_FALSE(opens("Ostrum06.Reader", curved));
+    EXPECT_FALSE(opens("Ostrum06.Reader", plain));
+    EXPECT_EQ(harness.boxes().shown().size(), boxes) << "no box for a refused file";
 }
 
 } // namespace
