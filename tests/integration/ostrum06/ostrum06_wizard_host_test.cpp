@@ -7,6 +7,7 @@
 // refuse the scans and this module's Reader refuses theirs; the module's key
 // after exit.
 #include "testsupport/buildfiles.h"
+#include "testsupport/filelimit.h"
 #include "testsupport/hostfiles.h"
 #include "testsupport/libraries.h"
 #include <tests/integration/hostfixture.h>
@@ -22,8 +23,10 @@
 #include <system/setup.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <optional>
 #include <QtEndian>
 
 namespace {
@@ -49,11 +52,11 @@ protected:
         forms::Control* c = page.controlNamed(QString::fromLatin1(name));
         return c && c->Visible();
     }
-    forms::Form* recordAndSave(const char* method);
+    forms::Form* recordAndSave(const char* method, bool fullDiskFirst);
 
     // The method stored before the start; the road to the location monitor and
     // Exit there, or on to the on-line window, a recording saved and Exit.
-    void walk(const char* method, bool record = false)
+    void walk(const char* method, bool record = false, bool fullDiskFirst = false)
     {
         reg::Key stored = reg::Key::create(reg::HKEY_LOCAL_MACHINE, kKey);
         stored.writeString(u"InspMethod", QString::fromLatin1(method));
@@ -107,7 +110,7 @@ protected:
         ASSERT_NE(page, nullptr) << "the location step";
         if (record) {
             fkey(*page, 8);
-            page = recordAndSave(method);
+            page = recordAndSave(method, fullDiskFirst);
             ASSERT_NE(page, nullptr);
         }
         fkey(*page, 4);
@@ -122,7 +125,7 @@ protected:
 // The probe moved over the block, F12 and the dialog's OK: one .t06 whose
 // head unmasks to layout 3 and AppID 8, the map control's data appended
 // after the word that holds its own offset. Answers the on-line window.
-forms::Form* Ostrum06WizardHost::recordAndSave(const char* method)
+forms::Form* Ostrum06WizardHost::recordAndSave(const char* method, bool fullDiskFirst)
 {
     const bool pulseEcho = method == QLatin1String("1");
     forms::Form* online = shown(pulseEcho ? QStringLiteral("Sorvik 2006 On-Line Imaging")
@@ -150,6 +153,32 @@ forms::Form* Ostrum06WizardHost::recordAndSave(const char* method)
     const QString folder = sys::hostPath(QStringLiteral("C:\\Sorvik 2006 Results\\Ostrum"));
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
+    if (fullDiskFirst && pulseEcho) {
+        // A save over an older scan onto a full disk: the warning, the old file, recording goes on.
+        const QString old = folder + QStringLiteral("/PE000007.t06");
+        EXPECT_TRUE(testsupport::writeHostFile(old, "the old scan"));
+        std::optional<testsupport::SmallFileLimit> full;
+        harness.whenModal([&](forms::Form& dialog) {
+            qobject_cast<forms::TextBox*>(dialog.controlNamed(QStringLiteral("edt1152")))->setText(QStringLiteral("PE000007.t06"));
+            forms::test::click(*dialog.controlNamed(QStringLiteral("cmdOK")));
+            full.emplace();
+        });
+        const size_t before = harness.boxes().shown().size();
+        harness.boxes().answer(forms::vbYes); // replace it
+        harness.boxes().answer(forms::vbOK);  // the warning
+        fkey(*online, 12);
+        full.reset();
+        EXPECT_EQ(harness.boxes().shown().size(), before + 2);
+        if (harness.boxes().shown().size() == before + 2) {
+            EXPECT_EQ(harness.boxes().shown().back().title, QStringLiteral("Sorvik 2006"));
+        }
+        EXPECT_EQ(testsupport::readHostFile(old), QByteArray("the old scan"));
+        const int32_t ticks = vb::CLng(com::invoke(map, u"TickCount", com::CallKind::Get));
+        forms::test::advance(200);
+        QCoreApplication::processEvents();
+        EXPECT_GT(vb::CLng(com::invoke(map, u"TickCount", com::CallKind::Get)), ticks) << "recording goes on";
+        QFile::remove(old);
+    }
     harness.whenModal([](forms::Form& dialog) { forms::test::click(*dialog.controlNamed(QStringLiteral("cmdOK"))); });
     fkey(*online, 12);
     EXPECT_EQ(harness.modalPending(), 0u);
@@ -205,7 +234,7 @@ bool opens(const char* readerProgId, const QString& file)
 
 TEST_F(Ostrum06WizardHost, PulseEchoRecordsOnTheMultiViewMapAndF12SavesTheScan)
 {
-    walk("1", true);
+    walk("1", true, true);
 }
 
 TEST_F(Ostrum06WizardHost, AttenuationRecordsOnTheShadowMapAndF12SavesTheScan)
