@@ -221,17 +221,6 @@ QByteArray asModule(QByteArray bytes, int32_t appId)
     return bytes;
 }
 
-// What a Reader made by its ProgID answers for a file.
-bool opens(const char* readerProgId, const QString& file)
-{
-    auto reader = com::createInstance<com::IUnknown>(QString::fromLatin1(readerProgId));
-    EXPECT_TRUE(reader) << readerProgId;
-    if (!reader)
-        return false;
-    const vb::Variant name[] = {file};
-    return vb::CBool(com::invoke(reader.get(), u"LoadFromFile", com::CallKind::Method, name)) != vb::False;
-}
-
 TEST_F(Ostrum06WizardHost, PulseEchoRecordsOnTheMultiViewMapAndF12SavesTheScan)
 {
     walk("1", true, true);
@@ -246,6 +235,46 @@ TEST_F(Ostrum06WizardHost, AttenuationRecordsOnTheShadowMapAndF12SavesTheScan)
     for (const char* never : {"Date", "NoiseLevel", "CSMode", "AirBrnUS", "MicDia", "PipeDiameter"})
         EXPECT_FALSE(names.contains(QString::fromLatin1(never))) << never;
     EXPECT_FALSE(reg::Key::open(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Apps").isOpen());
+}
+
+TEST_F(Ostrum06WizardHost, ThePanelRefusesToGoOnInFftModeAndWithAnAngle)
+{
+    struct Case {
+        const char* display;
+        const char* angle;
+        const char* told;
+    };
+    for (const Case& c : {Case{"4", "0", "The Inspection cannot be performed while in FFT Mode"},
+                          Case{"0", "45", "Probe Angle must be set to Zero"}}) {
+        SCOPED_TRACE(c.told);
+        reg::deleteTree(reg::HKEY_LOCAL_MACHINE, kKey);
+        reg::Key gate = reg::Key::create(reg::HKEY_LOCAL_MACHINE,
+                                         QString::fromUtf16(kKey) + QStringLiteral("\\Korin3-5\\Digital"));
+        for (const auto& [name, value] : {std::pair{u"aSwitch", "1"}, std::pair{u"aStart", "5"},
+                                          std::pair{u"aWidth", "10"}, std::pair{u"Display", c.display},
+                                          std::pair{u"Angle", c.angle}})
+            gate.writeString(name, QString::fromLatin1(value));
+        sorvikhost::HostShell shell;
+        ASSERT_TRUE(shell.start(QStringLiteral("Ostrum06")));
+        forms::test::advance(100);
+        QCoreApplication::processEvents();
+        forms::Form* page = shown(QStringLiteral("Describe the Object Under Test..."));
+        ASSERT_NE(page, nullptr);
+        fkey(*page, 8);
+        page = shown(QStringLiteral("Inspection Data"));
+        ASSERT_NE(page, nullptr);
+        fkey(*page, 8);
+        forms::Form* large = panel();
+        ASSERT_NE(large, nullptr);
+        const size_t before = harness.boxes().shown().size();
+        harness.boxes().answer(forms::vbOK);
+        fkey(*large, 8);
+        ASSERT_EQ(harness.boxes().shown().size(), before + 1);
+        EXPECT_EQ(harness.boxes().shown().back().prompt, QString::fromLatin1(c.told));
+        EXPECT_EQ(panel(), large) << "the panel stays";
+        EXPECT_EQ(shown(QStringLiteral("Probe")), nullptr);
+        unloadForms();
+    }
 }
 
 TEST_F(Ostrum06WizardHost, TheModuleIsListedAndTheReadersKeepToTheirOwnFiles)
@@ -278,11 +307,11 @@ TEST_F(Ostrum06WizardHost, TheModuleIsListedAndTheReadersKeepToTheirOwnFiles)
     ASSERT_TRUE(testsupport::writeHostFile(sys::hostPath(plain), asModule(bytes, 2)));
 
     const size_t boxes = harness.boxes().shown().size();
-    EXPECT_TRUE(opens("Ostrum06.Reader", ours));
-    EXPECT_FALSE(opens("Vendal06.Reader", ours));
-    EXPECT_FALSE(opens("Quolan06.Reader", ours));
-    EXPECT_FALSE(opens("Ostrum06.Reader", curved));
-    EXPECT_FALSE(opens("Ostrum06.Reader", plain));
+    EXPECT_TRUE(readerLoads("Ostrum06.Reader", ours));
+    EXPECT_FALSE(readerLoads("Vendal06.Reader", ours));
+    EXPECT_FALSE(readerLoads("Quolan06.Reader", ours));
+    EXPECT_FALSE(readerLoads("Ostrum06.Reader", curved));
+    EXPECT_FALSE(readerLoads("Ostrum06.Reader", plain));
     EXPECT_EQ(harness.boxes().shown().size(), boxes) << "no box for a refused file";
 }
 
