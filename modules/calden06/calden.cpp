@@ -60,6 +60,8 @@ tmpl::ModuleIdentity makeIdentity()
     // The pages' Back and Exit captions.
     id.backText = 942;
     id.exitText = 943;
+    // The on-line window's save prefix.
+    id.savePrefixText = 327;
     // The answers to the instrument's large window leave firing to HidePRWindow.
     id.answerStopsFiring = false;
     // The probe page's spinners change only the page's values.

@@ -404,7 +404,6 @@ void OnLineTick::RawScanEnd()
     rawCapture = false;
     if (geometry.aboveWeld && stopperActive)
         m_window.showStopper(true);
-    busy = false;
 }
 
 void OnLineTick::DacRequest(int16_t& CurveMode, std::span<int16_t> Data)

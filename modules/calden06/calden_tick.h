@@ -93,7 +93,6 @@ public:
     int16_t normToDac = 0;
     bool stopperActive = false;
     bool rawCapture = false;
-    bool busy = false;
 
     void ScanTick();
     void AScanTick();

@@ -2,6 +2,7 @@
 
 #include "frmback_calden.h"
 #include "frmroot_calden.h"
+#include "inspform_calden.h"
 #include "locationform_calden.h"
 #include "probeform_calden.h"
 #include "setupform_calden.h"
@@ -32,7 +33,7 @@ std::unique_ptr<tmpl::WizardPage> PageFactory::createPage(int16_t step)
     case esRoot:
         return std::make_unique<frmRoot>(module());
     case esInsp:
-        return nullptr;
+        return std::make_unique<InspForm>(module());
     default:
         return tmpl::PageFactory::createPage(step);
     }

@@ -1,8 +1,8 @@
 #pragma once
 // The expert module's pages: its own object, inspection-data, probe and
 // set-up pages, location and swivel monitors and raw-data B-scan pre-set-up
-// page (9), the template's coupling monitor (6); the on-line imaging window
-// (10) has no page yet.
+// page (9), its on-line imaging window (10) and the template's coupling
+// monitor (6).
 #include <pagefactory.h>
 
 namespace calden06 {

@@ -17,6 +17,27 @@ int32_t SignatureWord(const char* signature, int word)
     return int32_t(w);
 }
 
+vb::Array<uint8_t> ReadWholeFile(const QString& path)
+{
+    const int16_t f = vb::FreeFile();
+    vb::Open(path, vb::OpenMode::Binary, f, 0, vb::Access::Read);
+    vb::Array<uint8_t> bytes;
+    try {
+        const int64_t n = vb::LOF(f);
+        if (n > INT32_MAX)
+            throw com::Error(vb::errBadRecordLength);
+        if (n > 0) {
+            bytes.redim(0, int32_t(n - 1));
+            vb::Get(f, 1, bytes);
+        }
+    } catch (...) {
+        vb::Close(f);
+        throw;
+    }
+    vb::Close(f);
+    return bytes;
+}
+
 namespace {
 
 void putBlock(int16_t f, int32_t& pos, const vb::Array<uint8_t>& data, int32_t length)

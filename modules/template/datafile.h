@@ -5,7 +5,10 @@
 // FileLayout puts after them: the two blocks of the imaging control and the
 // 51 pulser-receiver values; or the values and one block; or the values, an
 // int32 holding its own offset and the data the control appends itself.
+#include <vb/array.h>
+
 #include <QByteArray>
+#include <QString>
 #include <cstdint>
 
 namespace tmpl {
@@ -18,5 +21,9 @@ inline constexpr char kOlderSignature[] = "SRVK2005";
 
 // Characters 1-4 (first word) or 5-8 (second word) of a signature, character 1 in the low byte.
 int32_t SignatureWord(const char* signature, int word);
+
+// The whole content of a file, opened read only (a missing one raises 53 and
+// is not made): the data a control wrote there itself, taken as a block.
+vb::Array<uint8_t> ReadWholeFile(const QString& path);
 
 } // namespace tmpl

@@ -244,6 +244,9 @@ void frmBack::Go(const Transition& t, int doEvents)
     if (!t.fireAfterLoad)
         fire();
     if (t.target == Transition::Target::LargeWindow) {
+        // The template's tables keep the step; a module whose large window is
+        // a step of its own moves to it.
+        m_step = t.step;
         OpenLargeWindow();
         if (t.fireAfterLoad)
             fire();

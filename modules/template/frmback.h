@@ -47,8 +47,9 @@ public:
     com::Ref<Inspector> m_inspector;
 
     // What a step change does besides the page: open the page of the new
-    // step, or the instrument's large window (the step number stays), and
-    // switch firing on or off first.
+    // step, or the instrument's large window (under the step given: the
+    // template's tables give the current one), and switch firing on or off
+    // first.
     struct Transition {
         enum class Target { Page, LargeWindow };
         int16_t step = 0;

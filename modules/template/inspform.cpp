@@ -259,9 +259,14 @@ void InspForm::setPalette(Inspector& in, const com::Ref<brantle06::_IColScale>& 
         labels(i) = insp::ScaleLabel(i);
     vb::Array<int32_t> colors;
     in.GetPalette(colors);
-    fenwright(u"SetColors", {int16_t(13), colors});
+    setControlColours(colors);
     if (strip)
         strip->SetScale(colors, labels);
+}
+
+void InspForm::setControlColours(vb::Array<int32_t>& colors)
+{
+    fenwright(u"SetColors", {int16_t(13), colors});
 }
 
 void InspForm::setUpDac(Inspector& in)
@@ -277,7 +282,7 @@ void InspForm::setUpDac(Inspector& in)
         if (m_rec.dacNormalised)
             in.HasActiveDac()->setValue(int16_t(1));
     } else {
-        fenwright(u"SetDacArray", {int32_t(0)});
+        fenwright(u"SetDacArray", {noDacCurve()});
         m_rec.dacNormalised = false;
     }
     probeSetup();

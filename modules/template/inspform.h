@@ -95,8 +95,8 @@ public slots:
     // Escape: Unzoom while zoomed, else Back.
     void Command1_Click() override;
     void cmdBack_Click();
-    void cmdExit_Click();
-    void cmdClear_Click();
+    virtual void cmdExit_Click();
+    virtual void cmdClear_Click();
     // Override points of a module's window (the template's behaviour by default).
     virtual void cmdZoom_Click();
     virtual void CmdUnzoom_Click();
@@ -152,6 +152,10 @@ protected:
     // The palette and the labels of its entries to the control and to a
     // colour-scale strip (none: the control only).
     void setPalette(Inspector& in, const com::Ref<brantle06::_IColScale>& strip);
+    // The palette's 13 colours to the control (the template's: SetColors with the count).
+    virtual void setControlColours(vb::Array<int32_t>& colors);
+    // What SetDacArray takes for no curve (the template's: 0).
+    virtual vb::Variant noDacCurve() const { return int32_t(0); }
     // The probe to the control, the instrument's DAC curve (normalised to
     // it while it measures 18), the probe again; HasActiveDac follows.
     void setUpDac(Inspector& in);

@@ -3,6 +3,7 @@
 #include "frmback_vendal.h"
 #include "interface/vendal06.h"
 #include "pagefactory_vendal.h"
+#include "ppform_vendal.h"
 
 #include <icons.h>
 #include <ppform.h>
@@ -152,14 +153,19 @@ Vendal06Module::Vendal06Module(tmpl::ModuleIdentity identity) : tmpl::Module(std
     makePageFactory = MakePageFactory;
     // The window of the stored method: the template's opening, the window
     // made for the method that the Reader read.
-    tmpl::UsePostProcessingWindow(*this, [this](tmpl::Module& m) { return makeWindow(m, openingMethod_); });
+    makeWindow = [](tmpl::Module& m, int16_t method) -> std::unique_ptr<tmpl::PPWindow> {
+        if (method == imPulseEcho)
+            return MakePulseEchoWindow(m);
+        return nullptr;
+    };
+    tmpl::UsePostProcessingWindow(*this, [this](tmpl::Module&) { return std::move(opening_); });
     const auto open = showPostProcessing;
     showPostProcessing = [this, open](tmpl::Reader& r) {
         vendal_.ImageDataLoaded = vb::False;
-        if (!makeWindow)
-            return true; // no window: nothing opens
         const tmpl::InspParam* method = r.InspMethod();
-        openingMethod_ = method ? method->integer() : int16_t(imPulseEcho);
+        opening_ = makeWindow ? makeWindow(*this, method ? method->integer() : int16_t(imPulseEcho)) : nullptr;
+        if (!opening_)
+            return true; // no window: nothing opens
         const bool shown = open(r);
         // The window the stored-data views enable again when they close.
         vendal_.ActivePPForm = shown ? qobject_cast<forms::Form*>(postProcessingWindow.get()) : nullptr;

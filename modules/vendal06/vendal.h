@@ -3,6 +3,7 @@
 // the module-wide variables its windows share.
 #include <inspector.h>
 #include <module.h>
+#include <ppwindow.h>
 #include <reader.h>
 
 #include <controls/input/lornet/interface/lornet.h>
@@ -14,9 +15,6 @@
 
 namespace forms {
 class Form;
-}
-namespace tmpl {
-class PPWindow;
 }
 
 namespace vendal06 {
@@ -50,12 +48,13 @@ public:
     void writingTailRecords(tmpl::Inspector& inspector) override;
 
     // The post-processing window of a method (1 pulse echo, else attenuation),
-    // made when a Reader opens a file; none: nothing opens.
+    // made when a Reader opens a file (this module's own by default); none:
+    // nothing opens.
     std::function<std::unique_ptr<tmpl::PPWindow>(tmpl::Module&, int16_t method)> makeWindow;
 
 private:
     Vendal06Context vendal_;
-    int16_t openingMethod_ = 1;
+    std::unique_ptr<tmpl::PPWindow> opening_; // made for the file being opened
 };
 
 // The module's identity and tables: the template's with the combined C-scan values.

@@ -173,8 +173,10 @@ void Corvex2006Ctrl::follow() const
     }
     // The angle is measured whenever the board passes it; AngleEnabled only
     // tells the on-line window whether to read it.
+    // With the microphones' position in use (a floor, no weld) the angle is
+    // the swivel itself.
     if (angleInput())
-        m_angle = ProbeState::instance().measuredAngle();
+        m_angle = m_useMicPosition ? ProbeState::instance().position().angle : ProbeState::instance().measuredAngle();
 }
 
 float Corvex2006Ctrl::XCoordinate() const

@@ -6,9 +6,11 @@
 #include "modulefixture.h"
 #include "calden.h"
 #include "calden_tick.h"
+#include "frmback_calden.h"
 #include "imagingfixture.h"
 
 #include <com/create.h>
+#include <com/dispatch.h>
 #include <com/unknown.h>
 #include <forms/form.h>
 #include <forms/site.h>
@@ -281,13 +283,13 @@ TEST_F(ExpertOnLineTick, ARawBScanKeepsAndRestoresTheSettings)
     EXPECT_EQ(count, 320);
     EXPECT_EQ(display, 3);
     EXPECT_EQ(xValue, 13);
-    t.busy = t.rawCapture = true;
+    t.rawCapture = true;
     t.RawScanEnd();
     EXPECT_EQ(inst->param("Range").Value(), 62);
     EXPECT_EQ(inst->param("DisplayDelay").Value(), 3);
     EXPECT_EQ(inst->param("BSwitch").Value(), 1);
     EXPECT_EQ(inst->param("ASwitch").Value(), 1);
-    EXPECT_FALSE(t.busy || t.rawCapture);
+    EXPECT_FALSE(t.rawCapture);
 }
 
 TEST_F(ExpertOnLineTick, TheDacCurveGoesOverOnlyForADacMode)

@@ -5,6 +5,7 @@
 #include "calden.h"
 #include "frmback_calden.h"
 #include "frmroot_calden.h"
+#include "inspform_calden.h"
 #include "pagefactory_calden.h"
 #include "locationform_calden.h"
 #include "probeform_calden.h"
@@ -118,8 +119,8 @@ TEST_F(ExpertWizard, TheModulesControllerAndPages)
     EXPECT_NE(qobject_cast<calden06::LocationForm*>(made(wsLocation).get()), nullptr);
     EXPECT_NE(qobject_cast<calden06::SviwForm*>(made(wsSviw).get()), nullptr);
     EXPECT_NE(qobject_cast<calden06::frmRoot*>(made(esRoot).get()), nullptr);
-    for (int16_t none : {int16_t(3), int16_t(esInsp)})
-        EXPECT_EQ(made(none), nullptr) << none;
+    EXPECT_NE(qobject_cast<calden06::InspForm*>(made(esInsp).get()), nullptr);
+    EXPECT_EQ(made(3), nullptr);
 }
 
 TEST_F(ExpertWizard, EveryRowOfBothStepTables)

@@ -92,6 +92,7 @@ public:
     vb::Bool dgsMode = vb::False;
     vb::Bool dgsEnabled = vb::True;
     com::Ref<dravik36::_PRNotify> notifyObject;
+    ObjectRef hotKeyManager;
     int smallWindows = 0;
     // What the controller's load told the instrument: "word pulser digitizer
     // simulation" and "AppID word".
@@ -116,7 +117,11 @@ public:
     // Copies `averaged` (nothing while it is empty), as much as the array holds.
     int16_t GetAveragedAScan(vb::Array<int16_t>& ValArray) override;
     int32_t GetMeasurement(int16_t MeasType, float& MeasResult) override;
-    void setHotKeyManager(ObjectRef) override {}
+    void setHotKeyManager(ObjectRef v) override
+    {
+        log << (v ? QStringLiteral("HotKeyManager set") : QStringLiteral("HotKeyManager Nothing"));
+        hotKeyManager = std::move(v);
+    }
     int16_t Initialize(const QString& Name, const vb::Variant& PulserBase, const vb::Variant& DigitizerBase,
                        const vb::Variant& Simulation) override
     {
@@ -235,7 +240,7 @@ public:
     Param PulseWidth() override { return &param(QStringLiteral("PulseWidth")); }
     void ShowSmallWindow(float FrmLeft, float FrmTop, const vb::Variant& FrmPosition) override;
     void ShowMediumWindow(float, float, const vb::Variant&) override {}
-    void ShowLargeWindow() override {}
+    void ShowLargeWindow() override { log << QStringLiteral("ShowLargeWindow"); }
     void HidePRWindow() override { log << QStringLiteral("HidePRWindow"); }
     void ParameterOpen() override {}
     void ParameterSave() override {}

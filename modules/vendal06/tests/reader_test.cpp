@@ -6,6 +6,7 @@
 #include "interface/vendal06.h"
 #include "colorscale.h"
 #include "inspform_vendal.h"
+#include "frmback_vendal.h"
 #include "frmcolor.h"
 #include "vendal.h"
 #include "views.h"
@@ -60,6 +61,7 @@ protected:
         reg::deleteTree(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot);
         reg::deleteTree(reg::HKEY_CURRENT_USER, u"Software\\Velmora\\CSMan");
         originalShow = vendalModule().showPostProcessing;
+        originalWindow = vendalModule().makeWindow;
         vendalModule().resetContext();
         vendalModule().showWizard = nullptr;
         vendalModule().showPostProcessing = [this](tmpl::Reader& r) {
@@ -85,7 +87,7 @@ protected:
     ~CombinedScanReader() override
     {
         vendalModule().showPostProcessing = originalShow;
-        vendalModule().makeWindow = nullptr;
+        vendalModule().makeWindow = originalWindow;
         vendalModule().showWizard = ShowWizard;
         vendalModule().resetContext();
     }
@@ -115,6 +117,7 @@ protected:
     QByteArray saved;
     QStringList windows;
     std::function<bool(tmpl::Reader&)> originalShow;
+    decltype(Vendal06Module::makeWindow) originalWindow;
 };
 
 TEST_F(CombinedScanReader, TheWritersFileOpensAndDamageIsRefused)

@@ -210,7 +210,18 @@ TEST_F(Corvex2006Test, TheMicrophonesPositionIsTakenAsNumberOrObjectAndLogged)
     EXPECT_TRUE(vb::CBool(com::invoke(q(page.Veltimer), dispid::UseMicPosition, com::CallKind::Get)));
     EXPECT_EQ(page.Veltimer->CallLog(),
               (QStringList{"MicPosition 1", "MicPosition 0", "MicPosition 1", "UseMicPosition True"}));
-    EXPECT_FLOAT_EQ(page.Veltimer->XCoordinate(), x) << "the readings stay as they are";
+    EXPECT_FLOAT_EQ(page.Veltimer->XCoordinate(), x) << "the coordinates stay as they are";
+
+    // With the microphones' position in use the angle is the swivel itself, on either side of the middle.
+    page.Veltimer->StartMeasure();
+    ProbeState& probe = ProbeState::instance();
+    probe.setAngle(-12);
+    for (float at : {10.0f, 500.0f}) {
+        probe.moveTo(at, 100);
+        EXPECT_EQ(page.Veltimer->Angle(), -12) << at;
+    }
+    com::invoke(q(page.Veltimer), dispid::UseMicPosition, com::CallKind::Let, {{vb::Variant(false)}});
+    EXPECT_EQ(page.Veltimer->Angle(), -12 - 45) << "turned towards the weld again";
 }
 
 TEST_F(Corvex2006Test, TwoInstancesReadOneProbe)

@@ -2,6 +2,7 @@
 // module's Inspector with a map control's data appended opens and hands the map
 // data to a second control; a file it refuses (another module's, or none)
 // answers 0 and leaves nothing loaded.
+// The module's own file opens its post-processing window, which CloseModule closes.
 function check(condition, what) {
     if (!condition)
         throw new Error("failed: " + what);
@@ -16,8 +17,9 @@ var again = window.PlaceControl("TARRANT.TarrantCtrl.1", "Ostrum2");
 var pr = [];
 for (var i = 0; i <= 50; ++i)
     pr.push(i / 2);
-pr[40] = 3;
-pr[41] = 2;
+// DAC mode 4 with five points: a mode the window opens without a notice.
+pr[40] = 4;
+pr[41] = 5;
 var file = inspector.SaveDir + "script.t06";
 inspector.SaveDataFile(file, online, pr);
 
@@ -27,7 +29,7 @@ check(reader.InspMethod.Value === 1 && reader.PipeDiameter.Value === 200, "the s
 check(reader.ColorsNum.Value === 255 && reader.Coloring.Value === "Pseudo", "the stored colour scale");
 var mode = ref(-1);
 reader.GetPRMode(mode);
-check(mode.value === 1, "pulser-receiver mode 3 with two probes reads as 1, got " + mode.value);
+check(mode.value === 4, "the pulser-receiver mode of the stored DAC set-up, got " + mode.value);
 check(Number(reader.PutImageData(again)) !== 0, "the second control takes the map data");
 reader.CloseModule();
 

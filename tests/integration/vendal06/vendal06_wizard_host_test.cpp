@@ -7,11 +7,13 @@
 #include "testsupport/buildfiles.h"
 #include "testsupport/hostfiles.h"
 #include "testsupport/libraries.h"
+#include "testsupport/pdf.h"
 #include <tests/integration/hostfixture.h>
 
 #include <com/create.h>
 #include <com/dispatch.h>
 #include <forms/controls.h>
+#include <forms/menu.h>
 #include <forms/msgbox.h>
 #include <registry/key.h>
 #include <system/folders.h>
@@ -19,6 +21,7 @@
 #include <system/setup.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
 
@@ -32,7 +35,8 @@ protected:
         ASSERT_TRUE(sys::layOutProgramFolder(QFileInfo(testsupport::builtLibrary(u"Vendal06.so")).absolutePath()).isEmpty());
         ASSERT_EQ(testsupport::registerInstalledLibraries({"Vendal06", "Dravik36", "Pirel35", "Graven", "Tumbrel",
                                                           "Yarrow", "Kestle35", "Brantle06", "Hollin", "Chimet",
-                                                          "Corvex2006", "Lornet", "Tarrant", "Selvane"}),
+                                                          "Corvex2006", "Lornet", "Tarrant", "Selvane", "Gastrow",
+                                                          "ReportPrinter"}),
                   "");
     }
     Vendal06WizardHost() { reg::deleteTree(reg::HKEY_LOCAL_MACHINE, kKey); }
@@ -246,6 +250,48 @@ TEST_F(Vendal06WizardHost, PulseEchoRecordsOnTheMultiViewMapAndF12SavesTheScan)
 TEST_F(Vendal06WizardHost, AttenuationRecordsOnTheShadowMapAndF12SavesTheScan)
 {
     recordAndSave({"2", "Selvane1", "SLV1"});
+}
+
+TEST_F(Vendal06WizardHost, APulseEchoScanOpensInThePostProcessingWindowWithTheLabelledBar)
+{
+    recordAndSave({"1", "Ostrum1", "TRN1"});
+    const QString folder = QStringLiteral("C:\\Sorvik 2006 Results\\Vendal\\");
+    const QStringList files = QDir(sys::hostPath(folder)).entryList({QStringLiteral("*.t06")}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    const size_t boxes = harness.boxes().shown().size();
+    sorvikhost::HostShell shell;
+    ASSERT_TRUE(shell.open(folder + files[0]));
+    forms::test::advance(100);
+    QCoreApplication::processEvents();
+    forms::Form* window = nullptr;
+    for (forms::Form* f : forms::Forms())
+        if (f->isLoaded() && f->window()->isVisible() && f->controlNamed(QStringLiteral("Ostrum1"))
+            && f->controlNamed(QStringLiteral("mnuIP")))
+            window = f;
+    ASSERT_NE(window, nullptr) << "the pulse-echo post-processing window";
+    QObject* map = window->controlNamed(QStringLiteral("Ostrum1"));
+    EXPECT_GT(vb::CLng(com::invoke(map, u"ReadingCount", com::CallKind::Get)), 0) << "the scan came back";
+    EXPECT_TRUE(window->controlNamed(QStringLiteral("MyColorScalePicture"))->Visible());
+    EXPECT_EQ(harness.boxes().shown().size(), boxes) << "no pulser-receiver notice for this scan";
+    EXPECT_FALSE(forms::test::grab(*window).isNull());
+    if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
+        forms::test::saveGrab(*window, QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("vendal06-pp-1.png")));
+    // Whole Report reaches the "PDF" printer: page 1, the data page and the graphics page.
+    const QStringList before = testsupport::pdfFiles();
+    static_cast<forms::Menu*>(window->controlNamed(QStringLiteral("mnuPrintWhole")))->click();
+    QStringList added = testsupport::pdfFiles();
+    for (const QString& f : before)
+        added.removeOne(f);
+    ASSERT_EQ(added.size(), 1);
+    QFile pdf(print::outputFolder() + u'/' + added[0]);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_EQ(testsupport::pdfPages(pdf.readAll()), 3);
+    EXPECT_TRUE(window->Enabled());
+    EXPECT_EQ(harness.boxes().shown().size(), boxes) << "printed without a box";
+    static_cast<forms::Menu*>(window->controlNamed(QStringLiteral("mnuExit")))->click();
+    forms::test::advance(100);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->isLoaded()) << "Exit closes the window";
 }
 
 } // namespace

@@ -1,0 +1,101 @@
+// The expert module from a script as a host and an operator drive it: the
+// Inspector started with the host's notifier and hot keys, the wizard walked
+// with F8 through the monitors and the pre-set-up page to the on-line window,
+// the simulated probe moved across the weld, F6 and a pass back kept as a raw
+// B-scan with F12, then F12 and the save dialog answered with Enter, F4; then
+// the scan opened by the Reader.
+function check(condition, what) {
+    if (!condition)
+        throw new Error("failed: " + what);
+}
+function title() {
+    var w = activeWindow();
+    return w === null ? "" : w.Caption;
+}
+function waitTitle(wanted, what) {
+    check(waitFor(function () { return title() === wanted; }, 5000),
+          what + ": \"" + wanted + "\" expected, \"" + title() + "\" is active");
+}
+// A key, then the 100 ms after which the pages act on it.
+function press(key) {
+    sendKey(key);
+    sleep(250);
+}
+function typeText(text) {
+    for (var i = 0; i < text.length; ++i) {
+        var c = text[i];
+        sendKey(c >= "A" && c <= "Z" ? "Shift+" + c : c);
+    }
+    sleep(100);
+}
+
+var notifier = CreateObject("SorvikHost.Notifier");
+var hotKeys = CreateObject("Chimet.HotKeySource");
+var probe = CreateObject("Corvex2006.Probe");
+probe.MoveTo(50, 100);
+
+var inspector = CreateObject("Calden06.Inspector");
+inspector.ExNotifier = notifier;
+inspector.HKMan = hotKeys;
+inspector.Start();
+waitTitle("Describe the Object Under Test...", "Start opens the object page");
+typeText("E7");
+press("F8");
+waitTitle("Inspection Data", "F8 goes on to the inspection data");
+press("F8");
+check(waitFor(function () { return title() !== "Inspection Data" && title() !== ""; }, 5000),
+      "F8 opens the instrument's large panel");
+press("F8");
+waitTitle("Probe", "F8 goes on to the probe page");
+typeText("EP1");
+press("F8");
+var steps = ["Inspection Setup", "Coupling Monitor", "Probe Location Monitor", "Probe Sviweling Monitor",
+             "Raw Data B-Scan Pre-Setup"];
+for (var i = 0; i < steps.length; ++i) {
+    waitTitle(steps[i], "F8 goes on");
+    press("F8");
+}
+var online = "Sorvik On-Line Imaging";
+check(waitFor(function () { return title().indexOf(online) === 0; }, 5000), "F8 opens the on-line window");
+
+// Across the weld at 100 mm along it, then F6 and a pass back as a raw B-scan, which F12 keeps.
+for (var d = 14; d <= 40; d += 2) {
+    probe.MoveTo(100, 100 + d);
+    sleep(45);
+}
+press("F6");
+for (var d = 40; d >= 14; d -= 2) {
+    probe.MoveTo(100, 100 + d);
+    sleep(45);
+}
+press("F12");
+check(title().indexOf(online) === 0, "F12 during the raw B-scan opens no dialog (" + title() + ")");
+
+// F12: the save dialog; Enter takes the proposed name.
+var dialog = null;
+sendKey("F12");
+check(waitFor(function () {
+    if (dialog === null && title().indexOf("Save") >= 0) {
+        dialog = title();
+        sendKey("Enter");
+    }
+    return dialog !== null && title().indexOf("Save") < 0;
+}, 5000), "F12 opened the save dialog and Enter closed it (" + title() + ")");
+
+// The first F key after the save may be the one handed on from the F12 press; F4 again then.
+check(waitFor(function () { return title().indexOf(online) === 0; }, 2000), "the on-line window is active again after the save");
+press("F4");
+if (!waitFor(function () { return notifier.EndedCount === 1; }, 1000))
+    press("F4");
+check(waitFor(function () { return notifier.EndedCount === 1; }, 3000), "F4 ends the module (" + title() + ")");
+
+var reader = CreateObject("Calden06.Reader");
+reader.ExNotifier = notifier;
+var file = "C:\\Sorvik 2006 Results\\Expert\\EXP00001.t06";
+check(reader.LoadFromFile(file), "the Reader opens " + file);
+check(reader.JobNo.Value === "E7", "the job number typed: " + reader.JobNo.Value);
+check(reader.ProbeName.Value === "EP1", "the probe typed: " + reader.ProbeName.Value);
+check(waitFor(function () { return activeWindow() !== null; }, 3000), "the post-processing window is active");
+reader.CloseModule();
+check(waitFor(function () { return notifier.EndedCount === 2; }, 3000), "closing the window ends the module");
+print("ok");
