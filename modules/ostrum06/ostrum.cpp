@@ -2,8 +2,10 @@
 
 #include "interface/ostrum06.h"
 #include "pagefactory_ostrum.h"
+#include "ppform_ostrum.h"
 
 #include <icons.h>
+#include <modules/vendal06/interface/vendal06.h>
 
 #include <QPainter>
 
@@ -69,6 +71,11 @@ const tmpl::ModuleIdentity& ostrumIdentity()
 Ostrum06Module::Ostrum06Module() : vendal06::Vendal06Module(ostrumIdentity())
 {
     makePageFactory = MakePageFactory;
+    makeWindow = [](tmpl::Module& m, int16_t method) -> std::unique_ptr<tmpl::PPWindow> {
+        if (method == vendal06::imPulseEcho)
+            return MakePulseEchoWindow(m);
+        return nullptr;
+    };
 }
 
 Ostrum06Module& ostrumModule()

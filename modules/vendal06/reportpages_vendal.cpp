@@ -395,9 +395,16 @@ void ReportPages::PrintViewPage()
             r.NewLine();
         }
         r.NewLine();
+        viewPageNotes();
         signatureBlock(text(254));
         printOut(kWendrith);
     });
+}
+
+void ReportPages::pointPageRoiNote()
+{
+    m_report.PrintText(QStringLiteral("64.6 W") + u' ' + QStringLiteral("Geometrical Echo Suppression: "));
+    m_report.NewLine();
 }
 
 void ReportPages::PrintPointPage(int16_t Index)
@@ -417,10 +424,8 @@ void ReportPages::PrintPointPage(int16_t Index)
         r.SelectCell(1, 2);
         r.CellPicture(scalePicture(), 23, 23 * scaleRatio(), AlignCentre);
         r.NewLine();
-        if (m_form.mnuROIOn->Checked()) {
-            r.PrintText(QStringLiteral("64.6 W") + u' ' + QStringLiteral("Geometrical Echo Suppression: "));
-            r.NewLine();
-        }
+        if (m_form.mnuROIOn->Checked())
+            pointPageRoiNote();
         r.Font()->setSize(10);
         int16_t index = Index;
         vb::Variant values[] = {index, 0.0f, 0.0f, 0.0f, 0.0f};

@@ -38,6 +38,10 @@ protected:
     virtual float regionLength() const;
     // The colouring line's name part, by the window's colouring ticks.
     virtual QString coloringText() const;
+    // Lines of the view page before its signature block (none here).
+    virtual void viewPageNotes() {}
+    // The point page's line under the pictures while the region of interest is on.
+    virtual void pointPageRoiNote();
 
     // The view as the map draws it (mode 0 without, 1 with the cursor), or its
     // report image (GetPrintSize, PrintReport), into the hidden Picture1.

@@ -1,0 +1,43 @@
+#pragma once
+// The flat module's pulse-echo post-processing window: the family's window
+// with the region lines on the base itself (no arc), the rulers cleared
+// before the legend, the printed scale always captioned as without a
+// language, a recolouring that redraws the bar, and report pages signed with
+// the module's name.
+#include <ppform_vendal.h>
+#include <reportpages_vendal.h>
+
+namespace ostrum06 {
+
+class PPForm : public vendal06::PPForm {
+public:
+    using vendal06::PPForm::PPForm;
+
+    void InitReader(tmpl::Reader& TheReader) override;
+    void PrintColorScale(float X, float Y, float ScaleWidth, float ScaleHeight) override;
+    void Lornet1_ColorsChanged() override;
+
+protected:
+    float regionLength() const override;
+    std::unique_ptr<tmpl::ReportPages> newReportPages(reportprinter::_ReportPrinter& report, tmpl::Reader& reader,
+                                                      tmpl::ReportWindow& window) override;
+};
+
+// The report pages of the window: the module's name in the point page's
+// cell, the base in the region lines, the pulser-receiver lines on the view
+// page, no region-of-interest line on the point page.
+class ReportPages : public vendal06::ReportPages {
+public:
+    using vendal06::ReportPages::ReportPages;
+
+protected:
+    QString signatureText() const override;
+    float regionLength() const override;
+    void viewPageNotes() override;
+    void pointPageRoiNote() override {}
+};
+
+// The window of a pulse-echo file of this module.
+std::unique_ptr<tmpl::PPWindow> MakePulseEchoWindow(tmpl::Module& module);
+
+} // namespace ostrum06

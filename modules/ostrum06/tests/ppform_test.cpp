@@ -1,0 +1,121 @@
+// The flat module's pulse-echo window on its own scans, in the family's
+// fixture: the window of method 1, the legend and rulers without an arc, the
+// bar redrawn on a recolouring, the printed scale's caption, the view page's
+// pulser-receiver lines and unit, the point page's cell and lines.
+#include "ppform_ostrum.h"
+
+#include <modules/vendal06/tests/pefixture.h>
+
+#include <forms/menu.h>
+#include <forms/msgbox.h>
+#include <forms/picturebox.h>
+#include <outside/reportprinter/document.h>
+
+#include <QRegularExpression>
+
+namespace ostrum06 {
+namespace {
+
+QString flatPrinted(const QString& s) { return "PrintText(\"" + s + "\")"; }
+QString flatCell(const QString& s) { return "CellText(\"" + s + "\")"; }
+
+class FlatPulseEcho : public vendal06::test::PulseEchoPP {
+protected:
+    PPForm* flat() { return dynamic_cast<PPForm*>(&w()); }
+    reportprinter::Document& doc() { return *qobject_cast<reportprinter::Document*>(w().report()); }
+    QStringList log() { return doc().log(); }
+    // The colour of the bar's band k on the screen.
+    int64_t band(int k) { return w().MyColorScalePicture->Point(10, 10 + 1.45 * k + 0.7); }
+};
+
+TEST_F(FlatPulseEcho, APulseEchoScanOpensTheModulesWindowWithTheLegendAndRulers)
+{
+    save("mm", {{"Base", 220.0f}, {"RegionDepth", 10.0f}, {"RegionThick", 24.0f}});
+    ASSERT_TRUE(open());
+    ASSERT_NE(flat(), nullptr);
+    const QStringList rows = w().labelRows();
+    ASSERT_EQ(rows.size(), 26);
+    for (int i = 0; i <= 12; ++i) {
+        EXPECT_EQ(rows[2 * i], lang(438) + QString::number(10 + 2 * i) + QStringLiteral("mm")) << i;
+        EXPECT_EQ(rows[2 * i + 1], lang(439) + QString::number(12 - 2 * i) + QStringLiteral(" db")) << i;
+    }
+    const lornet::SharedSettings& scale = lornet::shared();
+    EXPECT_FLOAT_EQ(scale.topRuler.LeftValue, 10);
+    EXPECT_FLOAT_EQ(scale.topRuler.RightValue, 34);
+    EXPECT_EQ(scale.topRuler.DigAfterDecimal, 2);
+    EXPECT_FLOAT_EQ(scale.bottomRuler.LeftValue, 12);
+    EXPECT_FLOAT_EQ(scale.bottomRuler.RightValue, -12);
+    EXPECT_TRUE(w().mnuColDefault->Checked()) << "the module's fixed palette is the pseudo colouring";
+    EXPECT_FALSE(w().mnuColThermal->Checked());
+    EXPECT_FLOAT_EQ(w().BaseArcLength, 0) << "no arc";
+    EXPECT_TRUE(w().mnuColDefault->Caption() == QStringLiteral("Pseudo"));
+}
+
+TEST_F(FlatPulseEcho, ARecolouringRecoloursTheMapOnceAndRedrawsTheBar)
+{
+    save("mm");
+    ASSERT_TRUE(open());
+    auto& scale = *w().Lornet1;
+    scale.setColorMode(lornet::LornetPseudo);
+    newCalls();
+    scale.setNumberOfColors(40);
+    EXPECT_EQ(newCalls().filter(u"SetColorsDefault 40").size(), 1);
+    for (int k : {0, 100, 200})
+        EXPECT_EQ(band(k), int64_t(scale.Colors(int16_t(k)))) << k;
+}
+
+TEST_F(FlatPulseEcho, TheViewPageHasTheModesLinesEndsInTwipsAndCaptionsTheScale435)
+{
+    pr(40) = 2;
+    pr(41) = 2;
+    save("mm");
+    boxes().answer(forms::vbOK);
+    ASSERT_TRUE(open());
+    w().mnuIP->click();
+    for (vb::Bool language : {vb::True, vb::False}) {
+        SCOPED_TRACE(language == vb::True ? "a language" : "no language");
+        vendalModule().vendal().LanguageLoaded = language;
+        doc().ClearLog();
+        map().raisePrintPage();
+        const QStringList l = log();
+        const int mode = int(l.indexOf(flatPrinted(lang(308))));
+        const int site = int(l.indexOf(QRegularExpression(QStringLiteral("^PrintText\\(\"")
+                                                          + QRegularExpression::escape(lang(106)) + QStringLiteral(".*"))));
+        ASSERT_GE(mode, 0) << l.join(u'\n').toStdString();
+        EXPECT_LT(mode, site) << "the mode's line before the site";
+        EXPECT_EQ(l.filter(QRegularExpression(QStringLiteral("^DrawText\\(145, .*") + QRegularExpression::escape(lang(435))))
+                      .size(),
+                  1);
+        EXPECT_EQ(w().ScaleMode(), forms::vbTwips);
+        EXPECT_EQ(vendalModule().vendal().LanguageLoaded, language);
+
+        doc().NewDocument();
+        doc().BeginDrawing(170, 190, 2);
+        doc().ClearLog();
+        w().PrintColorScale(0, 0, 5, 80);
+        doc().EndDrawing();
+        EXPECT_EQ(log().filter(QRegularExpression(QStringLiteral("^DrawText\\(0, .*") + QRegularExpression::escape(lang(435))))
+                      .size(),
+                  1)
+            << "the caption stays 435";
+    }
+}
+
+TEST_F(FlatPulseEcho, ThePointPageIsSignedWithTheModulesNameAndHasNoRegionLine)
+{
+    save("mm");
+    ASSERT_TRUE(open());
+    w().mnuIP->click();
+    map().moveCursor(10, 5);
+    w().mnuPTOFSet->click();
+    w().mnuROIOn->setChecked(true);
+    doc().ClearLog();
+    map().raisePrintPointPage();
+    const QStringList l = log();
+    EXPECT_TRUE(l.contains(flatCell(QStringLiteral("Sorvik06")))) << l.join(u'\n').toStdString();
+    EXPECT_TRUE(l.filter(QStringLiteral("Geometrical Echo Suppression")).isEmpty());
+    EXPECT_EQ(l.back(), QStringLiteral("PrintOut(\"PDF\") = True"));
+}
+
+} // namespace
+} // namespace ostrum06
