@@ -3,6 +3,9 @@
 #include <colorscale.h>
 #include <module1.h>
 #include <reader.h>
+
+#include <outside/reportprinter/interface/reportprinter.h>
+#include <vb/array.h>
 #include <vendal.h>
 
 #include <forms/msgbox.h>
@@ -87,6 +90,58 @@ QString ReportPages::signatureText() const
 float ReportPages::regionLength() const
 {
     return m_reader.Base()->single();
+}
+
+QStringList ReportPages::regionLines() const
+{
+    const QString u = unit();
+    return {text(488) + value(u"Base") + u' ' + u, text(489) + value(u"RegionWidth") + u,
+            text(490) + value(u"RegionThick") + u};
+}
+
+void ReportPages::dataTable()
+{
+    auto& r = m_report;
+    const QString u = unit();
+    r.AddTable(vb::Array<float>::of({15}), vb::Array<float>::of({80, 80}), reportprinter::AlignLeft);
+    tableFont(10, reportprinter::AlignLeft);
+    r.SelectCell(1, 1);
+    cellLines({text(267) + airVelocity(),
+               number(u"NoiseLevel") > 0 ? text(268) + value(u"NoiseLevel") + QStringLiteral(" %") : text(269),
+               text(270) + coloringText(), text(122) + value(u"ProbeName")});
+    r.SelectCell(1, 2);
+    cellLines({text(459) + QStringLiteral(" = ") + value(u"Base") + u,
+               text(460) + QStringLiteral(" = ") + value(u"RegionWidth") + u,
+               text(461) + QStringLiteral(" = ") + value(u"RegionDepth") + u,
+               text(462) + QStringLiteral(" = ") + value(u"RegionThick") + u,
+               text(365) + QStringLiteral(": ") + rounded(number(u"ScanIndex"), 2) + u});
+}
+
+void ReportPages::regionCell(bool graphicsPage)
+{
+    if (!graphicsPage) {
+        vendal06::ReportPages::regionCell(false);
+        return;
+    }
+    const QString u = unit();
+    m_report.SelectCell(1, 1);
+    cellLines({text(488) + rounded(number(u"Base"), 2) + u' ' + u,
+               text(489) + rounded(number(u"RegionWidth"), 2) + u' ' + u,
+               text(461) + QStringLiteral(" = ") + value(u"RegionDepth") + u});
+    m_report.SelectCell(1, 2);
+    cellLines({text(490) + rounded(number(u"RegionThick"), 2) + u' ' + u,
+               text(257) + rounded(number(u"ScanIndex"), 2) + u' ' + u});
+}
+
+void ReportPages::graphicsNotes()
+{
+    vendal06::ReportPages::graphicsNotes();
+    if (number(u"MultiEcho") == 1) {
+        m_report.NewLine();
+        m_report.PrintText(text(128) + QStringLiteral(" = ") + text(126));
+        m_report.NewLine();
+        m_report.NewLine();
+    }
 }
 
 void ReportPages::viewPageNotes()

@@ -25,7 +25,8 @@ protected:
 
 // The report pages of the window: the module's name in the point page's
 // cell, the base in the region lines, the pulser-receiver lines on the view
-// page, no region-of-interest line on the point page.
+// page, no region-of-interest line on the point page; the region lines and
+// cells without a diameter, the multi-echo line on the graphics page.
 class ReportPages : public vendal06::ReportPages {
 public:
     using vendal06::ReportPages::ReportPages;
@@ -34,6 +35,10 @@ protected:
     QString signatureText() const override;
     float regionLength() const override;
     void viewPageNotes() override;
+    QStringList regionLines() const override;
+    void dataTable() override;
+    void regionCell(bool graphicsPage) override;
+    void graphicsNotes() override;
     void pointPageRoiNote() override {}
 };
 

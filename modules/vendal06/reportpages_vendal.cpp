@@ -142,10 +142,44 @@ void ReportPages::dacNote(int16_t mode, bool dgs)
 
 // ---------------------------------------------------------------- the whole report
 
-void ReportPages::prr()
+QStringList ReportPages::regionLines() const
+{
+    const QString u = unit();
+    return {text(488) + lengthText() + u' ' + u, text(489) + value(u"RegionWidth") + u,
+            text(461) + QStringLiteral(" = ") + value(u"RegionDepth") + u, text(490) + value(u"RegionThick") + u,
+            text(507) + QStringLiteral(" = ") + value(u"PipeDiameter") + u};
+}
+
+QString ReportPages::airVelocity() const
+{
+    const float factor = m_reader.InchFactor();
+    return rounded(factor != 0 ? double(number(u"AirBrnUS")) * 10000.0 / double(factor) : 0.0, 1)
+           + (unit() == u"mm" ? QStringLiteral(" m/s") : QStringLiteral(" in/ms"));
+}
+
+void ReportPages::dataTable()
 {
     auto& r = m_report;
     const QString u = unit();
+    r.AddTable(mm({25}), mm({80, 80}), AlignLeft);
+    tableFont(10, AlignLeft);
+    const float noise = number(u"NoiseLevel");
+    const QString scanIndex = text(365) + QStringLiteral(": ") + rounded(number(u"ScanIndex"), 2) + u;
+    r.SelectCell(1, 1);
+    cellLines({text(267) + airVelocity(),
+               noise > 0 ? text(268) + value(u"NoiseLevel") + QStringLiteral(" %") : text(269),
+               text(270) + coloringText(), text(122) + value(u"ProbeName"), scanIndex});
+    r.SelectCell(1, 2);
+    regionCell(false);
+    r.SelectCell(1, 2);
+    cellLines({text(488) + lengthText() + u' ' + u, text(460) + QStringLiteral(" = ") + value(u"RegionWidth") + u,
+               text(461) + QStringLiteral(" = ") + value(u"RegionDepth") + u,
+               text(462) + QStringLiteral(" = ") + value(u"RegionThick") + u, scanIndex});
+}
+
+void ReportPages::prr()
+{
+    auto& r = m_report;
     r.NewDocument();
     setPage(paperFlag(), {25, 15, 15, 15});
     r.PageNumbers(text(242));
@@ -178,10 +212,7 @@ void ReportPages::prr()
     f->setUnderline(vb::False);
     r.NewLine();
     r.NewLine();
-    for (const QString& line :
-         {text(488) + lengthText() + u' ' + u, text(489) + value(u"RegionWidth") + u,
-          text(461) + QStringLiteral(" = ") + value(u"RegionDepth") + u, text(490) + value(u"RegionThick") + u,
-          text(507) + QStringLiteral(" = ") + value(u"PipeDiameter") + u}) {
+    for (const QString& line : regionLines()) {
         r.PrintText(line);
         r.NewLine();
     }
@@ -201,7 +232,6 @@ void ReportPages::prr()
 void ReportPages::prrr()
 {
     auto& r = m_report;
-    const QString u = unit();
     const auto f = r.Font();
     titleFont(24);
     r.setAlign(AlignCentre);
@@ -249,23 +279,7 @@ void ReportPages::prrr()
     f->setUnderline(vb::False);
     r.NewLine();
     r.NewLine();
-    r.AddTable(mm({25}), mm({80, 80}), AlignLeft);
-    tableFont(10, AlignLeft);
-    const float factor = m_reader.InchFactor();
-    const QString velocity = rounded(factor != 0 ? double(number(u"AirBrnUS")) * 10000.0 / double(factor) : 0.0, 1)
-                             + (u == u"mm" ? QStringLiteral(" m/s") : QStringLiteral(" in/ms"));
-    const float noise = number(u"NoiseLevel");
-    const QString scanIndex = text(365) + QStringLiteral(": ") + rounded(number(u"ScanIndex"), 2) + u;
-    r.SelectCell(1, 1);
-    cellLines({text(267) + velocity,
-               noise > 0 ? text(268) + value(u"NoiseLevel") + QStringLiteral(" %") : text(269),
-               text(270) + coloringText(), text(122) + value(u"ProbeName"), scanIndex});
-    r.SelectCell(1, 2);
-    regionCell(false);
-    r.SelectCell(1, 2);
-    cellLines({text(488) + lengthText() + u' ' + u, text(460) + QStringLiteral(" = ") + value(u"RegionWidth") + u,
-               text(461) + QStringLiteral(" = ") + value(u"RegionDepth") + u,
-               text(462) + QStringLiteral(" = ") + value(u"RegionThick") + u, scanIndex});
+    dataTable();
     r.NewLine();
     r.NewLine();
     f->setUnderline(vb::True);
@@ -318,12 +332,17 @@ void ReportPages::PrintResults(bool WholeReport)
     regionCell(true);
     r.NewLine();
     r.NewLine();
-    float dac = 0;
-    m_reader.GetPRParam(40, dac);
-    dacNote(dac == 1.0f ? 1 : dac == 2.0f ? 2 : dac == 4.0f ? 4 : 0, true);
+    graphicsNotes();
     r.NewLine();
     signatureBlock(text(254));
     printOut(tmpl::kSystemTitle);
+}
+
+void ReportPages::graphicsNotes()
+{
+    float dac = 0;
+    m_reader.GetPRParam(40, dac);
+    dacNote(dac == 1.0f ? 1 : dac == 2.0f ? 2 : dac == 4.0f ? 4 : 0, true);
 }
 
 // ---------------------------------------------------------------- the pages the map asks for

@@ -38,6 +38,14 @@ protected:
     virtual float regionLength() const;
     // The colouring line's name part, by the window's colouring ticks.
     virtual QString coloringText() const;
+    // The region lines of page 1.
+    virtual QStringList regionLines() const;
+    // The data page's table under text 265.
+    virtual void dataTable();
+    // The air velocity of the data page with its unit word.
+    QString airVelocity() const;
+    // The graphics page's notes under its region table.
+    virtual void graphicsNotes();
     // Lines of the view page before its signature block (none here).
     virtual void viewPageNotes() {}
     // The point page's line under the pictures while the region of interest is on.
@@ -53,7 +61,7 @@ protected:
     void requestedTitle();
     QString rounded(double v, int decimals) const;
     QString lengthText() const;
-    void regionCell(bool graphicsPage);
+    virtual void regionCell(bool graphicsPage);
     void dacNote(int16_t mode, bool dgs);
     void pointCell(int k);
 

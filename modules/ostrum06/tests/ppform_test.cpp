@@ -11,6 +11,8 @@
 #include <forms/picturebox.h>
 #include <outside/reportprinter/document.h>
 
+#include <registry/registry.h>
+
 #include <QRegularExpression>
 
 namespace ostrum06 {
@@ -115,6 +117,48 @@ TEST_F(FlatPulseEcho, ThePointPageIsSignedWithTheModulesNameAndHasNoRegionLine)
     EXPECT_TRUE(l.contains(flatCell(QStringLiteral("Sorvik06")))) << l.join(u'\n').toStdString();
     EXPECT_TRUE(l.filter(QStringLiteral("Geometrical Echo Suppression")).isEmpty());
     EXPECT_EQ(l.back(), QStringLiteral("PrintOut(\"PDF\") = True"));
+}
+
+TEST_F(FlatPulseEcho, TheWholeReportsRegionLinesStandOnTheBaseWithoutADiameter)
+{
+    for (const bool letter : {false, true}) {
+        SCOPED_TRACE(letter);
+        reg::writeString(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot, u"PSize",
+                         letter ? QStringLiteral("1") : QStringLiteral("0"));
+        save("mm", {{"Base", 220.0f}, {"RegionWidth", 40.0f}, {"RegionDepth", 2.5f}, {"RegionThick", 30.0f},
+                    {"ScanIndex", 0.5f}});
+        ASSERT_TRUE(open());
+        doc().ClearLog();
+        w().mnuPrintWhole->click();
+        const QStringList l = log();
+        EXPECT_EQ(l.count(flatPrinted(lang(254))), letter ? 4 : 3);
+        EXPECT_EQ(l.back(), QStringLiteral("PrintOut(\"PDF\") = True"));
+        // Page 1: three region lines.
+        const qsizetype first = l.indexOf(flatPrinted(lang(488) + QStringLiteral("220 mm")));
+        ASSERT_GT(first, 0) << l.join(u'\n').toStdString();
+        EXPECT_EQ(l[first + 2], flatPrinted(lang(489) + QStringLiteral("40mm")));
+        EXPECT_EQ(l[first + 4], flatPrinted(lang(490) + QStringLiteral("30mm")));
+        EXPECT_TRUE(l.filter(QStringLiteral("(\" = ")).isEmpty()) << "no diameter line anywhere";
+        // The data page's cell (1, 2) and the graphics page's cells.
+        for (const QString& cell : {lang(459) + QStringLiteral(" = 220mm"), lang(365) + QStringLiteral(": 0.5mm"),
+                                    lang(488) + QStringLiteral("220 mm"), lang(257) + QStringLiteral("0.5 mm")})
+            EXPECT_TRUE(l.contains(flatCell(cell))) << cell.toStdString();
+        EXPECT_TRUE(l.contains(QStringLiteral("AddTable(15; 80, 80; 0)"))) << l.filter(u"AddTable").join(u' ').toStdString();
+        w().Unload();
+    }
+}
+
+TEST_F(FlatPulseEcho, APrinterThatFailsGivesOneBoxAndTheWindowStaysUsable)
+{
+    save("mm");
+    ASSERT_TRUE(open());
+    currentPrinter = QStringLiteral("Nowhere");
+    boxes().answer(forms::vbOK);
+    w().mnuPrintWhole->click();
+    ASSERT_EQ(boxes().shown().size(), 1u);
+    EXPECT_EQ(boxes().shown()[0].prompt, lang(294));
+    EXPECT_EQ(boxes().shown()[0].title, QStringLiteral("Sorvik 2006"));
+    EXPECT_TRUE(w().Enabled());
 }
 
 } // namespace
