@@ -10,12 +10,14 @@
 #include "testsupport/filelimit.h"
 #include "testsupport/hostfiles.h"
 #include "testsupport/libraries.h"
+#include "testsupport/pdf.h"
 #include <tests/integration/hostfixture.h>
 #include <outside/host/shell/hostwindow.h>
 
 #include <com/create.h>
 #include <com/dispatch.h>
 #include <forms/controls.h>
+#include <forms/menu.h>
 #include <forms/msgbox.h>
 #include <registry/key.h>
 #include <system/folders.h>
@@ -40,7 +42,7 @@ protected:
         ASSERT_EQ(testsupport::registerInstalledLibraries({"Ostrum06", "Dravik36", "Pirel35", "Graven", "Tumbrel",
                                                           "Yarrow", "Kestle35", "Brantle06", "Hollin", "Chimet",
                                                           "Corvex2006", "Lornet", "Tarrant", "Selvane", "Vendal06",
-                                                          "Quolan06"}),
+                                                          "Quolan06", "Gastrow", "ReportPrinter"}),
                   "");
     }
     Ostrum06WizardHost() { reg::deleteTree(reg::HKEY_LOCAL_MACHINE, kKey); }
@@ -313,6 +315,46 @@ TEST_F(Ostrum06WizardHost, TheModuleIsListedAndTheReadersKeepToTheirOwnFiles)
     EXPECT_FALSE(readerLoads("Ostrum06.Reader", curved));
     EXPECT_FALSE(readerLoads("Ostrum06.Reader", plain));
     EXPECT_EQ(harness.boxes().shown().size(), boxes) << "no box for a refused file";
+}
+
+TEST_F(Ostrum06WizardHost, APulseEchoScanOpensInTheModulesWindowAndItsWholeReportReachesThePdfPrinter)
+{
+    walk("1", true);
+    const QString folder = QStringLiteral("C:\\Sorvik 2006 Results\\Ostrum\\");
+    const QStringList files = QDir(sys::hostPath(folder)).entryList({QStringLiteral("*.t06")}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    const size_t boxes = harness.boxes().shown().size();
+    sorvikhost::HostShell shell;
+    ASSERT_TRUE(shell.open(folder + files[0]));
+    forms::test::advance(100);
+    QCoreApplication::processEvents();
+    forms::Form* window = nullptr;
+    for (forms::Form* f : forms::Forms())
+        if (f->isLoaded() && f->window()->isVisible() && f->controlNamed(QStringLiteral("Ostrum1"))
+            && f->controlNamed(QStringLiteral("mnuIP")))
+            window = f;
+    ASSERT_NE(window, nullptr) << "the pulse-echo post-processing window";
+    EXPECT_GT(vb::CLng(com::invoke(window->controlNamed(QStringLiteral("Ostrum1")), u"ReadingCount",
+                                   com::CallKind::Get)),
+              0)
+        << "the scan came back";
+    if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
+        forms::test::saveGrab(*window, QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("ostrum06-pp-1.png")));
+    const QStringList before = testsupport::pdfFiles();
+    static_cast<forms::Menu*>(window->controlNamed(QStringLiteral("mnuPrintWhole")))->click();
+    QStringList added = testsupport::pdfFiles();
+    for (const QString& f : before)
+        added.removeOne(f);
+    ASSERT_EQ(added.size(), 1);
+    QFile pdf(print::outputFolder() + u'/' + added[0]);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_EQ(testsupport::pdfPages(pdf.readAll()), 3) << "page 1, the data page, the graphics page";
+    EXPECT_TRUE(window->Enabled());
+    EXPECT_EQ(harness.boxes().shown().size(), boxes) << "printed without a box";
+    static_cast<forms::Menu*>(window->controlNamed(QStringLiteral("mnuExit")))->click();
+    forms::test::advance(100);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->isLoaded()) << "Exit closes the window";
 }
 
 } // namespace
