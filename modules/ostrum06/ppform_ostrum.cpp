@@ -1,15 +1,10 @@
 #include "ppform_ostrum.h"
 
-#include <colorscale.h>
-#include <module1.h>
 #include <reader.h>
+#include <vendal.h>
 
 #include <outside/reportprinter/interface/reportprinter.h>
 #include <vb/array.h>
-#include <vendal.h>
-
-#include <forms/msgbox.h>
-#include <forms/picturebox.h>
 
 namespace ostrum06 {
 
@@ -39,20 +34,7 @@ void PPForm::InitReader(tmpl::Reader& TheReader)
         return;
     }
     vendal().vendal().ImageDataLoaded = vb::True;
-
-    DrawLabelRows(vendal06::PPDepthLabels(r.RegionDepth()->single(), r.RegionThick()->single(), metric()));
-    DrawBar();
-    MyColorScalePicture->setVisible(true);
-    ApplyColoring();
-
-    const int16_t mode = prMode(r);
-    QString notice;
-    if (mode == 1)
-        notice = langText(309) + QStringLiteral("\r\n") + langText(310);
-    else if (mode == 2)
-        notice = langText(308);
-    if (!notice.isEmpty())
-        forms::MsgBox(notice, forms::vbInformation, tmpl::kSystemTitle);
+    ShowScan();
 }
 
 void PPForm::PrintColorScale(float X, float Y, float ScaleWidth, float ScaleHeight)
