@@ -115,6 +115,13 @@ void ReportPages::regionCell(bool graphicsPage)
                text(257) + rounded(number(u"ScanIndex"), 2) + u' ' + u});
 }
 
+void ReportPages::processingRegionTable()
+{
+    m_report.AddTable(vb::Array<float>::of({15}), vb::Array<float>::of({80, 80}), reportprinter::AlignLeft);
+    tableFont(8, reportprinter::AlignLeft);
+    regionCell(true);
+}
+
 void ReportPages::graphicsNotes()
 {
     vendal06::ReportPages::graphicsNotes();

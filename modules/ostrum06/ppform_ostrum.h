@@ -39,6 +39,7 @@ protected:
     void dataTable() override;
     void regionCell(bool graphicsPage) override;
     void graphicsNotes() override;
+    void processingRegionTable() override;
     void pointPageRoiNote() override {}
 };
 

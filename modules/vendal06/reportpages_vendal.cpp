@@ -150,6 +150,21 @@ QStringList ReportPages::regionLines() const
             text(507) + QStringLiteral(" = ") + value(u"PipeDiameter") + u};
 }
 
+void ReportPages::processingRegionTable()
+{
+    auto& r = m_report;
+    const QString u = unit();
+    r.AddTable(mm({25}), mm({80, 80}), AlignLeft);
+    tableFont(8, AlignLeft);
+    r.SelectCell(1, 1);
+    cellLines({text(488) + lengthText() + u' ' + u, text(489) + rounded(number(u"RegionWidth"), 2) + u' ' + u,
+               text(461) + QStringLiteral(" = ") + rounded(vb::CDbl(m_form.mapGet(u"ReportValueA")), 2) + u});
+    r.SelectCell(1, 2);
+    cellLines({text(490) + rounded(vb::CDbl(m_form.mapGet(u"ReportValueB")), 2) + u' ' + u,
+               text(257) + rounded(number(u"ScanIndex"), 2) + u' ' + u,
+               text(507) + QStringLiteral(" = ") + value(u"PipeDiameter") + u});
+}
+
 QString ReportPages::airVelocity() const
 {
     const float factor = m_reader.InchFactor();
@@ -547,7 +562,6 @@ void ReportPages::pointCell(int k)
 void ReportPages::PrintProcessingPage()
 {
     auto& r = m_report;
-    const QString u = unit();
     m_form.setScaleMode(forms::vbPixels); // and it stays so
     const com::Ref<com::IPicture> view = captureView(0);
     r.NewDocument();
@@ -602,15 +616,7 @@ void ReportPages::PrintProcessingPage()
     r.NewLine();
     r.PrintText(text(244) + value(u"JobNo"));
     r.NewLine();
-    r.AddTable(mm({25}), mm({80, 80}), AlignLeft);
-    tableFont(8, AlignLeft);
-    r.SelectCell(1, 1);
-    cellLines({text(488) + lengthText() + u' ' + u, text(489) + rounded(number(u"RegionWidth"), 2) + u' ' + u,
-               text(461) + QStringLiteral(" = ") + rounded(vb::CDbl(m_form.mapGet(u"ReportValueA")), 2) + u});
-    r.SelectCell(1, 2);
-    cellLines({text(490) + rounded(vb::CDbl(m_form.mapGet(u"ReportValueB")), 2) + u' ' + u,
-               text(257) + rounded(number(u"ScanIndex"), 2) + u' ' + u,
-               text(507) + QStringLiteral(" = ") + value(u"PipeDiameter") + u});
+    processingRegionTable();
     r.NewLine();
     float dac = 0;
     m_reader.GetPRParam(40, dac);

@@ -44,6 +44,8 @@ protected:
     virtual void dataTable();
     // The air velocity of the data page with its unit word.
     QString airVelocity() const;
+    // The image-processing page's region table.
+    virtual void processingRegionTable();
     // The graphics page's notes under its region table.
     virtual void graphicsNotes();
     // Lines of the view page before its signature block (none here).

@@ -148,6 +148,35 @@ TEST_F(FlatPulseEcho, TheWholeReportsRegionLinesStandOnTheBaseWithoutADiameter)
     }
 }
 
+TEST_F(FlatPulseEcho, TheImageProcessingReportsPointPagesAndRegionCells)
+{
+    save("mm", {{"Base", 220.0f}, {"ScanIndex", 0.5f}});
+    struct Case {
+        int points;
+        qsizetype pages;
+    };
+    for (const Case c : {Case{0, 1}, Case{3, 2}, Case{7, 3}, Case{10, 3}}) {
+        SCOPED_TRACE(c.points);
+        ASSERT_TRUE(open());
+        w().mnuIP->click();
+        for (int i = 0; i < c.points; ++i) {
+            map().moveCursor(float(10 + 10 * i), float(5 + 2 * i));
+            w().mnuPTOFSet->click();
+        }
+        doc().ClearLog();
+        w().mnuPrintIP->click();
+        const QStringList l = log();
+        EXPECT_EQ(l.count(QStringLiteral("NewPage")) + 1, c.pages);
+        for (int k = 1; k <= c.points; ++k)
+            EXPECT_EQ(l.count(flatCell(lang(511) + QStringLiteral(" %1:").arg(k))), 1) << k;
+        EXPECT_TRUE(l.contains(flatCell(lang(488) + QStringLiteral("220 mm"))));
+        EXPECT_TRUE(l.contains(flatCell(lang(257) + QStringLiteral("0.5 mm"))));
+        EXPECT_TRUE(l.filter(QStringLiteral("(\" = ")).isEmpty()) << "no diameter line";
+        EXPECT_EQ(l.back(), QStringLiteral("PrintOut(\"PDF\") = True"));
+        w().Unload();
+    }
+}
+
 TEST_F(FlatPulseEcho, APrinterThatFailsGivesOneBoxAndTheWindowStaysUsable)
 {
     save("mm");
