@@ -194,8 +194,12 @@ QString PRSettings::fftPeak() const { return text(277) + vb::Str(fftValue(48)) +
 
 QString PRSettings::fftCentre() const { return text(278) + vb::Str(fftValue(49)) + QStringLiteral(" MHz"); }
 
-void PrintInstrumentPage(reportprinter::_ReportPrinter& report, const PRSettings& s)
+void PrintInstrumentPage(reportprinter::_ReportPrinter& report, const PRSettings& s, const SettingsPageStyle& style)
 {
+    const auto numberText = [&](const SettingPiece& p) {
+        return style.plainNumbers && p.kind == SettingPiece::Number ? vb::CStr(p.number) : p.pageText();
+    };
+    const QString dampingFont = style.dampingFont.isEmpty() ? s.dampingFont() : style.dampingFont;
     const QString arial = QStringLiteral("Arial");
     const auto font = report.Font();
     font->setName(arial);
@@ -235,11 +239,11 @@ void PrintInstrumentPage(reportprinter::_ReportPrinter& report, const PRSettings
             if (p.kind == SettingPiece::Damping) {
                 report.CellText(joined);
                 joined.clear();
-                cell->setName(s.dampingFont());
+                cell->setName(dampingFont);
                 report.CellText(p.text);
                 cell->setName(arial);
             } else {
-                joined += p.pageText();
+                joined += numberText(p);
             }
         }
         if (!joined.isEmpty())
@@ -264,8 +268,13 @@ void PrintInstrumentPage(reportprinter::_ReportPrinter& report, const PRSettings
     if (s.fftMode()) {
         report.CellText(s.fftCaption());
         br();
-        report.CellText(s.fftPeak());
-        report.CellText(s.fftCentre());
+        if (style.plainNumbers) {
+            report.CellText(s.text(277) + vb::CStr(s.fftValue(48)) + QStringLiteral(" MHz"));
+            report.CellText(s.text(278) + vb::CStr(s.fftValue(49)) + QStringLiteral(" MHz"));
+        } else {
+            report.CellText(s.fftPeak());
+            report.CellText(s.fftCentre());
+        }
     } else {
         blank(), br(), item(17);
     }

@@ -81,9 +81,18 @@ private:
     int32_t m_a = 0, m_n = 0, m_alarmA = 0;
 };
 
+// How a module's page writes the block: by default numbers in the page's
+// signed form and the damping label in the font text 153 names; a module may
+// write every number in its plain form and name the damping label's font.
+struct SettingsPageStyle {
+    bool plainNumbers = false;
+    QString dampingFont;
+};
+
 // The settings block of the report's second page: a heading and a table of
 // four rows by four columns written into the document at the flow position.
-void PrintInstrumentPage(reportprinter::_ReportPrinter& report, const PRSettings& settings);
+void PrintInstrumentPage(reportprinter::_ReportPrinter& report, const PRSettings& settings,
+                         const SettingsPageStyle& style = {});
 // The same block of the file the Reader holds, for report classes of their own.
 void PrintInstrumentPage(reportprinter::_ReportPrinter& report, Reader& reader, Module& module);
 

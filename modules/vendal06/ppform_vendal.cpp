@@ -1,10 +1,8 @@
 #include "ppform_vendal.h"
 
 #include "colorscale.h"
-#include "frmcolor.h"
 #include "inspform_vendal.h"
 #include "vendal.h"
-#include "views.h"
 
 #include <latebound.h>
 #include <module1.h>
@@ -107,81 +105,20 @@ std::span<const PPForm::MenuRow> PPForm::menuTree()
     return kMenus;
 }
 
-PPForm::PPForm(tmpl::Module& module) : tmpl::PPWindow(module) {}
+PPForm::PPForm(tmpl::Module& module) : PostWindow(module) {}
 
 PPForm::~PPForm() = default;
 
-Vendal06Module& PPForm::vendal() const
-{
-    return static_cast<Vendal06Module&>(m_module);
-}
-
-QString PPForm::langText(int id) const
-{
-    return tmpl::LangString(m_module.context(), id);
-}
-
-QObject* PPForm::map() const
-{
-    return Ostrum1 ? com::qobjectOf(Ostrum1.get()) : nullptr;
-}
-
-vb::Variant PPForm::mapCall(QStringView member, std::initializer_list<vb::Variant> args)
-{
-    return com::invoke(map(), member, com::CallKind::Method, std::span<const vb::Variant>(args.begin(), args.size()));
-}
-
-vb::Variant PPForm::mapGet(QStringView member) const
-{
-    return tmpl::getProperty(Ostrum1, member);
-}
-
-void PPForm::mapLet(QStringView member, const vb::Variant& value)
-{
-    tmpl::letProperty(Ostrum1, member, value);
-}
-
 void PPForm::design()
 {
-    setCaption(QString());
-    setControlBox(false);
-    setBackColor(kGrey);
-    setBorderStyle(forms::vbFixedDialog);
-    setShowInTaskbar(false);
-    setMoveable(false);
-    Move(Left(), Top(), 9600, 7200);
-
-    for (const MenuRow& row : kMenus) {
-        forms::Menu* parent = row.parent ? this->*row.parent : nullptr;
-        forms::Menu* m = addMenu(QString::fromLatin1(row.name), QString::fromLatin1(row.caption), parent);
-        m->setVisible(row.visible);
-        m->setEnabled(row.enabled);
-        if (row.handler)
-            connect(m, &forms::Control::Click, this, row.handler);
-        this->*row.item = m;
-        if (row.item == &P::mnuFile)
-            designPrintTo(mnuFile);
-    }
+    designFrame();
+    designMenus(*this, menuTree());
 
     // ---- controls
     Ostrum1 = tmpl::placeControlAt(*this, QString::fromLatin1(tarrant::kTarrantProgId), QStringLiteral("Ostrum1"),
                                    4200, 15, 4995, 6000);
     com::connectEvents(map(), this, u"Ostrum1");
-    Lornet1 = forms::placeControl<lornet::_DLornet>(*this, QString::fromLatin1(lornet::kLornetProgId),
-                                                    QStringLiteral("Lornet1"));
-    com::connectEvents(com::qobjectOf(Lornet1.get()), this, u"Lornet1");
-
-    MyColorScalePicture = add<forms::PictureBox>(QStringLiteral("MyColorScalePicture"));
-    MyColorScalePicture->setScaleMode(forms::vbPixels);
-    MyColorScalePicture->setBackColor(kGrey);
-    MyColorScalePicture->setBorderStyle(0);
-    MyColorScalePicture->Move(60, 45, 1410, 6465);
-    // The report pages draw on it.
-    Picture1 = add<forms::PictureBox>(QStringLiteral("Picture1"));
-    Picture1->setVisible(false);
-    Picture1->setBorderStyle(0);
-    Picture1->setBackColor(gdi::vbWindowBackground);
-    Picture1->setForeColor(gdi::vbWindowText);
+    designScale();
     Picture1->Move(0, 0, 2505, 1080);
 
     Frame2 = add<forms::Frame>(QStringLiteral("Frame2"));
@@ -230,56 +167,19 @@ void PPForm::design()
 
 void PPForm::Form_Load()
 {
-    vendal().vendal().ActivePPForm = this;
-    makeReport();
     Frame2->setVisible(false);
-    const double px = forms::Screen.TwipsPerPixelX();
-    const double py = forms::Screen.TwipsPerPixelY();
-    Move((forms::Screen.Width() - 640 * px) / 2, 0, 640 * px, 480 * py);
-    InitPrinters();
-    Picture1->Move(Picture1->Left(), Picture1->Top(), 4995, 6000);
+    openWindow();
     SetCaptions();
-}
-
-void PPForm::InitPrinters()
-{
-    mnuPrintTo->setVisible(true);
-    mnuPrintNormal->setVisible(true);
-    mnuPrintIP->setVisible(false);
-    tmpl::PPWindow::InitPrinters();
-    if (m_printersPresent)
-        mnuPrintNormal->setEnabled(true);
 }
 
 void PPForm::SetCaptions()
 {
     Frame2->setCaption(langText(205));
-    for (const auto& [m, id] : {std::pair{mnuPrintTo, 207}, std::pair{mnuSep1, 414}, std::pair{mnuA4, 208},
-                                std::pair{mnuLetter, 209}})
-        m->setCaption(langText(id));
+    std::vector<std::pair<forms::Menu*, int>> items;
     for (const MenuRow& row : kMenus)
         if (row.text != 0)
-            (this->*row.item)->setCaption(langText(row.text));
-}
-
-std::unique_ptr<tmpl::PPInfoPage> PPForm::newPage(tmpl::PPPage page)
-{
-    return NewInfoPage(m_module, page);
-}
-
-QString PPForm::unit() const
-{
-    return m_reader ? m_reader->InchFactorString() : QStringLiteral("mm");
-}
-
-bool PPForm::metric() const
-{
-    return unit() == u"mm";
-}
-
-bool PPForm::DataLoaded() const
-{
-    return vendal().vendal().ImageDataLoaded == vb::True;
+            items.emplace_back(this->*row.item, row.text);
+    applyCaptions(items);
 }
 
 // ---------------------------------------------------------------- the file
@@ -436,22 +336,10 @@ void PPForm::mnuColGray_Click()
 
 void PPForm::mnuColCustom_Click()
 {
-    Vendal06Context& c = vendal().vendal();
-    c.CurrentColorScale = Lornet1;
-    {
-        frmColor dialog(vendal());
-        dialog.Show(forms::vbModal);
-    }
-    c.CurrentColorScale = nullptr;
-    DrawBar();
+    customiseScale(Lornet1, [this] { DrawBar(); });
 }
 
 // ---------------------------------------------------------------- image processing
-
-QString PPForm::readout(double value) const
-{
-    return vb::CStr(vb::Round(value, RoundConst)) + u' ' + unit();
-}
 
 void PPForm::clearReadout(size_t k)
 {
@@ -673,20 +561,6 @@ void PPForm::mnuShwRlShp_Click()
     const int32_t w = int32_t(vb::Round(forms::Screen.Width() / (2 * forms::Screen.TwipsPerPixelX())));
     const int32_t h = int32_t(vb::Round(forms::Screen.Height() / (2 * forms::Screen.TwipsPerPixelY())));
     mapCall(u"ShowRealShape", {w, h, int32_t(tarrant::ShapeCentred)});
-}
-
-// ---------------------------------------------------------------- stored-data views and Exit
-
-void PPForm::mnuObject_Click() { ShowInfoPage(tmpl::PPPage::Object); }
-void PPForm::mnuData_Click() { ShowInfoPage(tmpl::PPPage::InspData); }
-void PPForm::mnuInstrument_Click() { ShowInfoPage(tmpl::PPPage::Instrument); }
-void PPForm::mnuProbe_Click() { ShowInfoPage(tmpl::PPPage::Probe); }
-void PPForm::mnuSorvikData_Click() { ShowInfoPage(tmpl::PPPage::Setup); }
-
-void PPForm::mnuExit_Click()
-{
-    if (m_reader)
-        m_reader->CloseModule();
 }
 
 // ---------------------------------------------------------------- events of the map control

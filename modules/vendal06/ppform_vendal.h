@@ -7,7 +7,7 @@
 // and turns the control's events into read-outs, captions and ticks. The
 // printers, the paper, the report composer, the menu painter and the
 // stored-data views are the window base's.
-#include <ppwindow.h>
+#include "postwindow_vendal.h"
 
 #include <controls/input/lornet/interface/lornet.h>
 #include <vb/array.h>
@@ -27,7 +27,7 @@ namespace vendal06 {
 class ReportPages;
 class Vendal06Module;
 
-class PPForm : public tmpl::PPWindow {
+class PPForm : public PostWindow {
     Q_OBJECT
 
 public:
@@ -38,9 +38,6 @@ public:
     // refusal ends here), the labelled bar, the rulers and the colouring tick,
     // then the pulser-receiver notice.
     void InitReader(tmpl::Reader& TheReader) override;
-    bool DataLoaded() const override;
-    // Nothing of this module calls it; it does nothing.
-    void SaveImportedScale() {}
     // ---- the report pages (reportpages_vendal.h)
     void prr();
     void prrr();
@@ -48,16 +45,9 @@ public:
     // The colour scale printed into the report's open drawing area (mm).
     virtual void PrintColorScale(float X, float Y, float ScaleWidth, float ScaleHeight);
 
-    QObject* map() const;
-    vb::Variant mapCall(QStringView member, std::initializer_list<vb::Variant> args = {});
-    vb::Variant mapGet(QStringView member) const;
-    void mapLet(QStringView member, const vb::Variant& value);
-    bool HasPrinters() const { return m_printersPresent; }
     // The texts of the bar's label rows as last printed (depth, then level, for each row).
     const QStringList& labelRows() const { return m_labelRows; }
 
-    // Decimals of the read-outs: 2 in millimetres, 3 in inches, set at each switch-on.
-    int16_t RoundConst = 0;
     // The last profile position the control reported, -1 for none.
     float ProfileL = -1, ProfileX = -1, ProfileY = -1;
     // The arc of the object's surface under the microphone base, in the file's unit.
@@ -65,9 +55,6 @@ public:
 
     // ---- controls
     com::Ref<com::IUnknown> Ostrum1;
-    com::Ref<lornet::_DLornet> Lornet1;
-    forms::PictureBox* MyColorScalePicture = nullptr;
-    forms::PictureBox* Picture1 = nullptr;
     forms::Frame* Frame2 = nullptr;
     forms::Label* Label1 = nullptr; // distance filtration
     forms::Label* Label6 = nullptr; // amplitude filtration
@@ -97,25 +84,10 @@ public:
     // One row of the menu tree: the item, its design caption, its parent,
     // the language text SetCaptions puts on it (0: the design caption
     // stays), whether it is shown and enabled at design.
-    struct MenuRow {
-        forms::Menu* PPForm::*item;
-        const char* name;
-        const char* caption;
-        forms::Menu* PPForm::*parent;
-        int text;
-        bool visible = true;
-        bool enabled = true;
-        void (PPForm::*handler)() = nullptr;
-    };
+    using MenuRow = MenuRowOf<PPForm>;
     static std::span<const MenuRow> menuTree();
 
 public slots:
-    virtual void mnuExit_Click();
-    virtual void mnuObject_Click();
-    virtual void mnuData_Click();
-    virtual void mnuInstrument_Click();
-    virtual void mnuProbe_Click();
-    virtual void mnuSorvikData_Click();
     virtual void mnuIP_Click();
     virtual void mnuShwRlShp_Click();
     virtual void mnuATopView_Click();
@@ -168,12 +140,11 @@ public slots:
     void Ostrum1_PrintZoomPage(int32_t ViewKind);
 
 protected:
+    const com::Ref<com::IUnknown>& mapControl() const override { return Ostrum1; }
     void design() override;
     void Form_Load() override;
     void Form_Resize() override;
-    void InitPrinters() override;
     void SetCaptions();
-    std::unique_ptr<tmpl::PPInfoPage> newPage(tmpl::PPPage page) override;
     // The rulers of Lornet1 and the tick of the file's colouring.
     void ApplyColoring();
     // A scan the map took: the labelled bar, the colouring, then the pulser-receiver notice.
@@ -190,10 +161,6 @@ protected:
     // The length the region lines print: the arc under the base.
     virtual float regionLength() const { return BaseArcLength; }
 
-    QString unit() const;
-    bool metric() const;
-    QString langText(int id) const;
-    Vendal06Module& vendal() const;
     // The 13 rows beside the bar: a depth (text 438) and a level (text 439)
     // each, then the bar itself; row 0's level stands below the height of
     // "0" and the unit, the others' below that of text 447.
@@ -203,7 +170,6 @@ protected:
     void colourMap(int32_t mode);
     void colouring(int32_t mode, forms::Menu* ticked, std::initializer_list<forms::Menu*> unticked);
     void clearReadout(size_t k);
-    QString readout(double value) const;
     void measure(int32_t kind);
 
     vb::Array<int32_t> ScaleColors{0, 255};

@@ -4,6 +4,7 @@
 #include "interface/vendal06.h"
 #include "pagefactory_vendal.h"
 #include "ppform_vendal.h"
+#include "shappform_vendal.h"
 
 #include <icons.h>
 #include <ppform.h>
@@ -154,9 +155,7 @@ Vendal06Module::Vendal06Module(tmpl::ModuleIdentity identity) : tmpl::Module(std
     // The window of the stored method: the template's opening, the window
     // made for the method that the Reader read.
     makeWindow = [](tmpl::Module& m, int16_t method) -> std::unique_ptr<tmpl::PPWindow> {
-        if (method == imPulseEcho)
-            return MakePulseEchoWindow(m);
-        return nullptr;
+        return method == imPulseEcho ? MakePulseEchoWindow(m) : MakeAttenuationWindow(m);
     };
     tmpl::UsePostProcessingWindow(*this, [this](tmpl::Module&) { return std::move(opening_); });
     const auto open = showPostProcessing;

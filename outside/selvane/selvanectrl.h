@@ -16,6 +16,7 @@
 #include <forms/controlbase.h>
 
 #include <QImage>
+#include <cmath>
 #include <optional>
 #include <span>
 
@@ -114,7 +115,9 @@ public:
     // ---- post-processing
     Q_INVOKABLE void Measure(int32_t Kind);
     Q_INVOKABLE void EndProcessing();
-    float FiltrationLevel() const { return m_filter.value_or(0.0f); }
+    // Reported at or below 0 in either colouring (the host turns the sign for the
+    // positive scale); above 0 while nothing is filtered.
+    float FiltrationLevel() const { return m_filter ? -std::abs(*m_filter) : 1.0f; }
     Q_INVOKABLE void CustomFilter();
     Q_INVOKABLE void AmplitudeFilterOff();
     bool PolygonActive() const { return m_marks.polygonMode || m_marks.polygonClosed; }

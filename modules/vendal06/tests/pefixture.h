@@ -16,6 +16,8 @@
 #include <outside/gastrow/classes.h>
 #include <outside/hollin/classes.h>
 #include <outside/reportprinter/classes.h>
+#include <outside/selvane/classes.h>
+#include <outside/selvane/interface/selvane.h>
 #include <outside/tarrant/classes.h>
 #include <outside/tarrant/tarrantctrl.h>
 
@@ -40,18 +42,24 @@ namespace vendal06::test {
 inline const QString kPEFolder = QStringLiteral("C:\\Sorvik 2006 Results\\Vendal");
 inline const QString kPEFile = kPEFolder + QStringLiteral("\\CU000004.t06");
 
-// A form holding the on-line window's map control, whose data a save appends.
+// A form holding an on-line window's map control (the multi-view map, or the
+// attenuation map), whose data a save appends.
 class PEOnlineMap : public forms::Form {
 public:
-    tarrant::TarrantCtrl* Ostrum1 = nullptr;
+    explicit PEOnlineMap(bool attenuation = false) : attenuation_(attenuation) {}
+    QObject* map = nullptr;
 
 protected:
     void design() override
     {
-        auto placed = forms::placeControl<com::IUnknown>(*this, QString::fromLatin1(tarrant::kTarrantProgId),
-                                                        QStringLiteral("Ostrum1"));
-        Ostrum1 = static_cast<tarrant::TarrantCtrl*>(com::qobjectOf(placed.get()));
+        auto placed = forms::placeControl<com::IUnknown>(
+            *this, QString::fromLatin1(attenuation_ ? selvane::kSelvaneProgId : tarrant::kTarrantProgId),
+            attenuation_ ? QStringLiteral("Selvane1") : QStringLiteral("Ostrum1"));
+        map = com::qobjectOf(placed.get());
     }
+
+private:
+    bool attenuation_;
 };
 
 class PulseEchoPP : public ::testing::Test {
@@ -72,6 +80,7 @@ protected:
         vendalModule().resetContext();
         vendalModule().showWizard = nullptr;
         registrations.emplace_back(tarrant::kClasses[0]);
+        registrations.emplace_back(selvane::kClasses[0]);
         registrations.emplace_back(gastrow::kClasses[0]);
         registrations.emplace_back(hollin::kClasses[0]);
         for (const com::ClassEntry& e : brantle06::kClasses)
@@ -105,9 +114,13 @@ protected:
         inspector->Start();
         for (const auto& [name, v] : values)
             inspector->param(QString::fromLatin1(name))->setValue(v);
-        PEOnlineMap online;
+        const vb::Variant* method = nullptr;
+        for (const auto& [name, v] : values)
+            if (QLatin1String(name) == u"InspMethod")
+                method = &v;
+        PEOnlineMap online(method && vb::CInt(*method) != 1);
         online.Load();
-        inspector->SaveDataFile(kPEFile, control ? control : online.Ostrum1, pr);
+        inspector->SaveDataFile(kPEFile, control ? control : online.map, pr);
         online.Unload();
         inspector->CloseModule();
     }

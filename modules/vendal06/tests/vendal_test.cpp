@@ -9,6 +9,7 @@
 #include <modules/vendal06/interface/vendal06.h>
 #include <module1.h>
 
+#include <com/dispatch.h>
 #include <registry/key.h>
 #include <system/paths.h>
 #include <system/setup.h>

@@ -294,6 +294,7 @@ TEST_F(SelvanePostProcessing, MeasuringFilteringThePolygonAndTheRegion)
     EXPECT_NE(test::grab(*s()), whole) << "the weaker readings are hidden";
     call(s(), dispid::AmplitudeFilterOff);
     EXPECT_EQ(test::grab(*s()), whole);
+    EXPECT_GT(vb::CSng(get(s(), dispid::FiltrationLevel)), 0) << "nothing filtered";
     EXPECT_EQ(filtration, 3);
 
     call(s(), dispid::PolygonOn);

@@ -108,6 +108,35 @@ protected:
         return c && c->Visible();
     }
     void recordAndSave(const struct Road& road);
+    // The one saved scan opened through the host shell: its post-processing
+    // window, found by its map control, with the scan back in the map.
+    forms::Form* openSaved(sorvikhost::HostShell& shell, const char* mapName)
+    {
+        const QString folder = QStringLiteral("C:\\Sorvik 2006 Results\\Vendal\\");
+        const QStringList files = QDir(sys::hostPath(folder)).entryList({QStringLiteral("*.t06")}, QDir::Files);
+        EXPECT_EQ(files.size(), 1);
+        if (files.isEmpty() || !shell.open(folder + files[0]))
+            return nullptr;
+        forms::test::advance(100);
+        QCoreApplication::processEvents();
+        forms::Form* window = nullptr;
+        for (forms::Form* f : forms::Forms())
+            if (f->isLoaded() && f->window()->isVisible() && f->controlNamed(QString::fromLatin1(mapName))
+                && f->controlNamed(QStringLiteral("mnuIP")))
+                window = f;
+        if (window) {
+            QObject* map = window->controlNamed(QString::fromLatin1(mapName));
+            EXPECT_GT(vb::CLng(com::invoke(map, u"ReadingCount", com::CallKind::Get)), 0) << "the scan came back";
+        }
+        return window;
+    }
+    void closeWindow(forms::Form& window)
+    {
+        static_cast<forms::Menu*>(window.controlNamed(QStringLiteral("mnuExit")))->click();
+        forms::test::advance(100);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(window.isLoaded()) << "Exit closes the window";
+    }
     void exitFrom(sorvikhost::HostShell& shell, forms::Form& page)
     {
         fkey(page, 4);
@@ -255,22 +284,10 @@ TEST_F(Vendal06WizardHost, AttenuationRecordsOnTheShadowMapAndF12SavesTheScan)
 TEST_F(Vendal06WizardHost, APulseEchoScanOpensInThePostProcessingWindowWithTheLabelledBar)
 {
     recordAndSave({"1", "Ostrum1", "TRN1"});
-    const QString folder = QStringLiteral("C:\\Sorvik 2006 Results\\Vendal\\");
-    const QStringList files = QDir(sys::hostPath(folder)).entryList({QStringLiteral("*.t06")}, QDir::Files);
-    ASSERT_EQ(files.size(), 1);
     const size_t boxes = harness.boxes().shown().size();
     sorvikhost::HostShell shell;
-    ASSERT_TRUE(shell.open(folder + files[0]));
-    forms::test::advance(100);
-    QCoreApplication::processEvents();
-    forms::Form* window = nullptr;
-    for (forms::Form* f : forms::Forms())
-        if (f->isLoaded() && f->window()->isVisible() && f->controlNamed(QStringLiteral("Ostrum1"))
-            && f->controlNamed(QStringLiteral("mnuIP")))
-            window = f;
+    forms::Form* window = openSaved(shell, "Ostrum1");
     ASSERT_NE(window, nullptr) << "the pulse-echo post-processing window";
-    QObject* map = window->controlNamed(QStringLiteral("Ostrum1"));
-    EXPECT_GT(vb::CLng(com::invoke(map, u"ReadingCount", com::CallKind::Get)), 0) << "the scan came back";
     EXPECT_TRUE(window->controlNamed(QStringLiteral("MyColorScalePicture"))->Visible());
     EXPECT_EQ(harness.boxes().shown().size(), boxes) << "no pulser-receiver notice for this scan";
     EXPECT_FALSE(forms::test::grab(*window).isNull());
@@ -288,10 +305,31 @@ TEST_F(Vendal06WizardHost, APulseEchoScanOpensInThePostProcessingWindowWithTheLa
     EXPECT_EQ(testsupport::pdfPages(pdf.readAll()), 3);
     EXPECT_TRUE(window->Enabled());
     EXPECT_EQ(harness.boxes().shown().size(), boxes) << "printed without a box";
-    static_cast<forms::Menu*>(window->controlNamed(QStringLiteral("mnuExit")))->click();
-    forms::test::advance(100);
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(window->isLoaded()) << "Exit closes the window";
+    closeWindow(*window);
+}
+
+TEST_F(Vendal06WizardHost, AnAttenuationScanOpensInItsOwnWindowWithTheDecibelLegend)
+{
+    recordAndSave({"2", "Selvane1", "SLV1"});
+    const size_t boxes = harness.boxes().shown().size();
+    sorvikhost::HostShell shell;
+    forms::Form* window = openSaved(shell, "Selvane1");
+    ASSERT_NE(window, nullptr) << "the attenuation post-processing window";
+    forms::Control* bar = window->controlNamed(QStringLiteral("MyColorScalePicture"));
+    ASSERT_TRUE(bar->Visible());
+    const QImage legend = forms::test::grab(*bar);
+    int blue = 0;
+    for (int y = 0; y < legend.height(); ++y)
+        for (int x = legend.width() / 2; x < legend.width(); ++x) {
+            const QColor c = legend.pixelColor(x, y);
+            blue += c.blue() > 150 && c.red() < 100 && c.green() < 100;
+        }
+    EXPECT_GT(blue, 0) << "the decibel marks beside the bar";
+    EXPECT_EQ(harness.boxes().shown().size(), boxes);
+    EXPECT_FALSE(forms::test::grab(*window).isNull());
+    if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
+        forms::test::saveGrab(*window, QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("vendal06-pp-2.png")));
+    closeWindow(*window);
 }
 
 } // namespace
