@@ -1,5 +1,6 @@
 #include "ppform_ostrum.h"
 
+#include <prsettings.h>
 #include <reader.h>
 #include <vendal.h>
 
@@ -113,6 +114,12 @@ void ReportPages::regionCell(bool graphicsPage)
     m_report.SelectCell(1, 2);
     cellLines({text(490) + rounded(number(u"RegionThick"), 2) + u' ' + u,
                text(257) + rounded(number(u"ScanIndex"), 2) + u' ' + u});
+}
+
+void ReportPages::PrintInstrumentPage(tmpl::Reader& TheReader)
+{
+    tmpl::PrintInstrumentPage(m_report, tmpl::PRSettings::of(TheReader, m_module.context()),
+                              {true, QStringLiteral("Times New Roman")});
 }
 
 void ReportPages::processingRegionTable()

@@ -30,6 +30,8 @@ protected:
 class ReportPages : public vendal06::ReportPages {
 public:
     using vendal06::ReportPages::ReportPages;
+    // Plain numbers, the damping value in Times New Roman, the two FFT bands on one line.
+    void PrintInstrumentPage(tmpl::Reader& TheReader) override;
 
 protected:
     QString signatureText() const override;

@@ -5,6 +5,7 @@
 #include "ppform_ostrum.h"
 
 #include <modules/vendal06/tests/pefixture.h>
+#include <fakes.h>
 
 #include <forms/menu.h>
 #include <forms/msgbox.h>
@@ -51,6 +52,19 @@ TEST_F(FlatPulseEcho, APulseEchoScanOpensTheModulesWindowWithTheLegendAndRulers)
     EXPECT_FALSE(w().mnuColThermal->Checked());
     EXPECT_FLOAT_EQ(w().BaseArcLength, 0) << "no arc";
     EXPECT_TRUE(w().mnuColDefault->Caption() == QStringLiteral("Pseudo"));
+}
+
+TEST_F(FlatPulseEcho, AScanTheMapRefusesOpensNoWindowAndDrawsNoLegend)
+{
+    tmpl::test::AppendingControl other;
+    other.data = "no scan of the map";
+    save("mm", {}, &other);
+    EXPECT_FALSE(open());
+    EXPECT_FALSE(w().isLoaded());
+    EXPECT_EQ(vendalModule().vendal().ImageDataLoaded, vb::False);
+    EXPECT_TRUE(w().labelRows().isEmpty());
+    EXPECT_FLOAT_EQ(w().BaseArcLength, 0);
+    EXPECT_TRUE(boxes().shown().empty());
 }
 
 TEST_F(FlatPulseEcho, ARecolouringRecoloursTheMapOnceAndRedrawsTheBar)
@@ -144,6 +158,52 @@ TEST_F(FlatPulseEcho, TheWholeReportsRegionLinesStandOnTheBaseWithoutADiameter)
                                     lang(488) + QStringLiteral("220 mm"), lang(257) + QStringLiteral("0.5 mm")})
             EXPECT_TRUE(l.contains(flatCell(cell))) << cell.toStdString();
         EXPECT_TRUE(l.contains(QStringLiteral("AddTable(15; 80, 80; 0)"))) << l.filter(u"AddTable").join(u' ').toStdString();
+        w().Unload();
+    }
+}
+
+TEST_F(FlatPulseEcho, TheSettingsBlockWritesPlainNumbersAndTheFftBandsOnOneLine)
+{
+    // A cell line: language texts and a literal joined; no text: a new line in the cell.
+    struct Line {
+        int text = 0, more = 0;
+        const char* tail = "";
+    };
+    struct Case {
+        float rectification, curve;
+        std::vector<Line> lines; // consecutive in the log
+    };
+    const Case cases[] = {
+        {4, 3, {{162, 161}, {}, {277, 0, "12.5 MHz"}, {278, 0, "3.25 MHz"}}},
+        {3, 3, {{185, 285}}},
+        {2, 3, {{185, 0, "ON ± 4dB"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rectification);
+        pr(8) = c.rectification;
+        pr(42) = c.curve;
+        pr(48) = 112.5f;
+        pr(49) = 3.25f;
+        pr(6) = 500;
+        pr(19) = -5;
+        save("mm");
+        ASSERT_TRUE(open());
+        doc().ClearLog();
+        w().mnuPrintWhole->click();
+        const QStringList l = log();
+        QStringList expected;
+        for (const Line& line : c.lines)
+            expected << (line.text == 0 ? QStringLiteral("CellNewLine")
+                                        : flatCell(lang(line.text) + (line.more ? lang(line.more) : QString())
+                                                   + QString::fromUtf8(line.tail)));
+        const qsizetype at = l.indexOf(expected.front());
+        ASSERT_GE(at, 0) << expected.front().toStdString() << "\n" << l.join(u'\n').toStdString();
+        EXPECT_EQ(l.mid(at, expected.size()), expected);
+        EXPECT_TRUE(l.contains(flatCell(lang(151) + QStringLiteral("500 Hz")))) << "no blank before a number";
+        EXPECT_TRUE(l.contains(flatCell(lang(279) + QStringLiteral("-5 %"))));
+        const qsizetype damping = l.indexOf(flatCell(lang(152)));
+        ASSERT_GE(damping, 0);
+        EXPECT_TRUE(l[damping + 1].contains(QStringLiteral("Times New Roman"))) << l[damping + 1].toStdString();
         w().Unload();
     }
 }
