@@ -72,9 +72,7 @@ Ostrum06Module::Ostrum06Module() : vendal06::Vendal06Module(ostrumIdentity())
 {
     makePageFactory = MakePageFactory;
     makeWindow = [](tmpl::Module& m, int16_t method) -> std::unique_ptr<tmpl::PPWindow> {
-        if (method == vendal06::imPulseEcho)
-            return MakePulseEchoWindow(m);
-        return nullptr;
+        return method == vendal06::imPulseEcho ? MakePulseEchoWindow(m) : MakeAttenuationWindow(m);
     };
 }
 

@@ -10,6 +10,11 @@
 namespace ostrum06 {
 
 namespace {
+// The microphone base of the open file: a flat piece's region lines stand on it.
+float baseOf(const tmpl::Reader* reader) { return reader ? reader->Base()->single() : 0; }
+} // namespace
+
+namespace {
 
 int16_t prMode(tmpl::Reader& r)
 {
@@ -54,10 +59,7 @@ void PPForm::Lornet1_ColorsChanged()
     DrawBar();
 }
 
-float PPForm::regionLength() const
-{
-    return m_reader ? m_reader->Base()->single() : 0;
-}
+float PPForm::regionLength() const { return baseOf(m_reader); }
 
 std::unique_ptr<tmpl::ReportPages> PPForm::newReportPages(reportprinter::_ReportPrinter& report, tmpl::Reader& reader,
                                                           tmpl::ReportWindow& window)
@@ -143,6 +145,15 @@ void ReportPages::graphicsNotes()
 void ReportPages::viewPageNotes()
 {
     dacNote(prMode(m_reader), false);
+}
+
+float ShaPPForm::surfaceBase(tmpl::Reader&) const { return 0; }
+
+float ShaPPForm::regionLength() const { return baseOf(m_reader); }
+
+std::unique_ptr<tmpl::PPWindow> MakeAttenuationWindow(tmpl::Module& module)
+{
+    return std::make_unique<ShaPPForm>(module);
 }
 
 std::unique_ptr<tmpl::PPWindow> MakePulseEchoWindow(tmpl::Module& module)

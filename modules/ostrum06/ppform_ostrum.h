@@ -6,6 +6,7 @@
 // the module's name.
 #include <ppform_vendal.h>
 #include <reportpages_vendal.h>
+#include <shappform_vendal.h>
 
 namespace ostrum06 {
 
@@ -44,6 +45,20 @@ protected:
     void processingRegionTable() override;
     void pointPageRoiNote() override {}
 };
+
+// The flat module's attenuation window: the family's, with no arc under the
+// microphones, so the region lines stand on the base itself.
+class ShaPPForm : public vendal06::ShaPPForm {
+public:
+    using vendal06::ShaPPForm::ShaPPForm;
+
+protected:
+    float surfaceBase(tmpl::Reader& TheReader) const override;
+    float regionLength() const override;
+};
+
+// The window of an attenuation file of this module.
+std::unique_ptr<tmpl::PPWindow> MakeAttenuationWindow(tmpl::Module& module);
 
 // The window of a pulse-echo file of this module.
 std::unique_ptr<tmpl::PPWindow> MakePulseEchoWindow(tmpl::Module& module);

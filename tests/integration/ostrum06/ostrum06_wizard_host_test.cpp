@@ -55,6 +55,31 @@ protected:
         forms::Control* c = page.controlNamed(QString::fromLatin1(name));
         return c && c->Visible();
     }
+    // The one scan in the results folder opened by the host shell: the shown window holding that map control.
+    forms::Form* openSaved(sorvikhost::HostShell& shell, const char* map)
+    {
+        const QString folder = QStringLiteral("C:\\Sorvik 2006 Results\\Ostrum\\");
+        const QStringList files = QDir(sys::hostPath(folder)).entryList({QStringLiteral("*.t06")}, QDir::Files);
+        EXPECT_EQ(files.size(), 1);
+        if (files.size() != 1 || !shell.open(folder + files[0]))
+            return nullptr;
+        forms::test::advance(100);
+        QCoreApplication::processEvents();
+        forms::Form* window = nullptr;
+        for (forms::Form* f : forms::Forms())
+            if (f->isLoaded() && f->window()->isVisible() && f->controlNamed(QString::fromLatin1(map))
+                && f->controlNamed(QStringLiteral("mnuIP")))
+                window = f;
+        return window;
+    }
+    // File, Exit closes the window.
+    void exit(forms::Form& window)
+    {
+        static_cast<forms::Menu*>(window.controlNamed(QStringLiteral("mnuExit")))->click();
+        forms::test::advance(100);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(window.isLoaded()) << "Exit closes the window";
+    }
     forms::Form* recordAndSave(const char* method, bool fullDiskFirst);
 
     // The method stored before the start; the road to the location monitor and
@@ -281,19 +306,9 @@ TEST_F(Ostrum06WizardHost, TheModuleIsListedAndTheReadersKeepToTheirOwnFiles)
 TEST_F(Ostrum06WizardHost, APulseEchoScanOpensInTheModulesWindowAndItsWholeReportReachesThePdfPrinter)
 {
     walk("1", true);
-    const QString folder = QStringLiteral("C:\\Sorvik 2006 Results\\Ostrum\\");
-    const QStringList files = QDir(sys::hostPath(folder)).entryList({QStringLiteral("*.t06")}, QDir::Files);
-    ASSERT_EQ(files.size(), 1);
     const size_t boxes = harness.boxes().shown().size();
     sorvikhost::HostShell shell;
-    ASSERT_TRUE(shell.open(folder + files[0]));
-    forms::test::advance(100);
-    QCoreApplication::processEvents();
-    forms::Form* window = nullptr;
-    for (forms::Form* f : forms::Forms())
-        if (f->isLoaded() && f->window()->isVisible() && f->controlNamed(QStringLiteral("Ostrum1"))
-            && f->controlNamed(QStringLiteral("mnuIP")))
-            window = f;
+    forms::Form* window = openSaved(shell, "Ostrum1");
     ASSERT_NE(window, nullptr) << "the pulse-echo post-processing window";
     EXPECT_GT(vb::CLng(com::invoke(window->controlNamed(QStringLiteral("Ostrum1")), u"ReadingCount",
                                    com::CallKind::Get)),
@@ -312,10 +327,18 @@ TEST_F(Ostrum06WizardHost, APulseEchoScanOpensInTheModulesWindowAndItsWholeRepor
     EXPECT_EQ(testsupport::pdfPages(pdf.readAll()), 3) << "page 1, the data page, the graphics page";
     EXPECT_TRUE(window->Enabled());
     EXPECT_EQ(harness.boxes().shown().size(), boxes) << "printed without a box";
-    static_cast<forms::Menu*>(window->controlNamed(QStringLiteral("mnuExit")))->click();
-    forms::test::advance(100);
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(window->isLoaded()) << "Exit closes the window";
+    exit(*window);
+}
+
+TEST_F(Ostrum06WizardHost, AnAttenuationScanOpensInTheModulesAttenuationWindow)
+{
+    walk("2", true);
+    sorvikhost::HostShell shell;
+    forms::Form* window = openSaved(shell, "Selvane1");
+    ASSERT_NE(window, nullptr) << "the attenuation post-processing window";
+    if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
+        forms::test::saveGrab(*window, QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("ostrum06-pp-2.png")));
+    exit(*window);
 }
 
 } // namespace
