@@ -2,8 +2,10 @@
 
 #include "interface/ostrum06.h"
 #include "pagefactory_ostrum.h"
+#include "ppform_ostrum.h"
 
 #include <icons.h>
+#include <modules/vendal06/interface/vendal06.h>
 
 #include <QPainter>
 
@@ -69,8 +71,9 @@ const tmpl::ModuleIdentity& ostrumIdentity()
 Ostrum06Module::Ostrum06Module() : vendal06::Vendal06Module(ostrumIdentity())
 {
     makePageFactory = MakePageFactory;
-    // The curved module's windows read its pipe values; a flat file opens none of them.
-    makeWindow = nullptr;
+    makeWindow = [](tmpl::Module& m, int16_t method) -> std::unique_ptr<tmpl::PPWindow> {
+        return method == vendal06::imPulseEcho ? MakePulseEchoWindow(m) : MakeAttenuationWindow(m);
+    };
 }
 
 Ostrum06Module& ostrumModule()

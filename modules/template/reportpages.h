@@ -162,7 +162,8 @@ public:
     // The report pages.
     virtual void prr();
     virtual void prrr();
-    void PrintInstrumentPage(Reader& TheReader);
+    // The settings block of the data page; a module may write it in a style of its own.
+    virtual void PrintInstrumentPage(Reader& TheReader);
     virtual void PrintResults(bool WholeReport);
     // The imaging control's print-page event: one page with the view, printed at once.
     // View 0 … 3 (pattern, top, side, end). With a source the page takes the

@@ -188,14 +188,18 @@ void PPForm::InitReader(tmpl::Reader& TheReader)
 {
     m_reader = &TheReader;
     tmpl::Reader& r = TheReader;
-    const QString u = r.InchFactorString();
     BaseArcLength = ArcBase(r.PipeDiameter()->single(), r.Base()->single(), r.InchFactor());
 
     if (!bool(r.PutImageData(map())))
         return;
     vendal().vendal().ImageDataLoaded = vb::True;
+    ShowScan();
+}
 
-    DrawLabelRows(PPDepthLabels(r.RegionDepth()->single(), r.RegionThick()->single(), u == u"mm"));
+void PPForm::ShowScan()
+{
+    tmpl::Reader& r = *m_reader;
+    DrawLabelRows(PPDepthLabels(r.RegionDepth()->single(), r.RegionThick()->single(), metric()));
     DrawBar();
     MyColorScalePicture->setVisible(true);
     ApplyColoring();

@@ -147,6 +147,8 @@ protected:
     void SetCaptions();
     // The rulers of Lornet1 and the tick of the file's colouring.
     void ApplyColoring();
+    // A scan the map took: the labelled bar, the colouring, then the pulser-receiver notice.
+    void ShowScan();
 
     // The module's report pages (the flat sibling gives its own).
     std::unique_ptr<tmpl::ReportPages> newReportPages(reportprinter::_ReportPrinter& report, tmpl::Reader& reader,

@@ -177,6 +177,44 @@ void ReportPages::scanCell(const QString& scanIndexLine)
                text(462) + QStringLiteral(" = ") + value(u"RegionThick") + u, scanIndexLine});
 }
 
+void ReportPages::processingRegionTable()
+{
+    auto& r = m_report;
+    const QString u = unit();
+    r.AddTable(mm({25}), mm({80, 80}), AlignLeft);
+    tableFont(8, AlignLeft);
+    r.SelectCell(1, 1);
+    cellLines({text(488) + lengthText() + u' ' + u, text(489) + rounded(number(u"RegionWidth"), 2) + u' ' + u,
+               text(461) + QStringLiteral(" = ") + rounded(vb::CDbl(m_form.mapGet(u"ReportValueA")), 2) + u});
+    r.SelectCell(1, 2);
+    cellLines({text(490) + rounded(vb::CDbl(m_form.mapGet(u"ReportValueB")), 2) + u' ' + u,
+               text(257) + rounded(number(u"ScanIndex"), 2) + u' ' + u,
+               text(507) + QStringLiteral(" = ") + value(u"PipeDiameter") + u});
+}
+
+QString PostReportPages::airVelocity() const
+{
+    const float factor = m_reader.InchFactor();
+    return rounded(factor != 0 ? double(number(u"AirBrnUS")) * 10000.0 / double(factor) : 0.0, 1)
+           + (unit() == u"mm" ? QStringLiteral(" m/s") : QStringLiteral(" in/ms"));
+}
+
+void PostReportPages::dataTable()
+{
+    auto& r = m_report;
+    const QString u = unit();
+    r.AddTable(mm({25}), mm({80, 80}), AlignLeft);
+    tableFont(10, AlignLeft);
+    const float noise = number(u"NoiseLevel");
+    const QString scanIndex = text(365) + QStringLiteral(": ") + rounded(number(u"ScanIndex"), 2) + u;
+    r.SelectCell(1, 1);
+    cellLines({text(267) + airVelocity(),
+               noise > 0 ? text(268) + value(u"NoiseLevel") + QStringLiteral(" %") : text(269),
+               text(270) + coloringText(), text(122) + value(u"ProbeName"), scanIndex});
+    r.SelectCell(1, 2);
+    scanCell(scanIndex);
+}
+
 void PostReportPages::prr()
 {
     auto& r = m_report;
@@ -233,7 +271,6 @@ void PostReportPages::prr()
 void PostReportPages::prrr()
 {
     auto& r = m_report;
-    const QString u = unit();
     const auto f = r.Font();
     titleFont(24);
     r.setAlign(AlignCentre);
@@ -281,19 +318,7 @@ void PostReportPages::prrr()
     f->setUnderline(vb::False);
     r.NewLine();
     r.NewLine();
-    r.AddTable(mm({25}), mm({80, 80}), AlignLeft);
-    tableFont(10, AlignLeft);
-    const float factor = m_reader.InchFactor();
-    const QString velocity = rounded(factor != 0 ? double(number(u"AirBrnUS")) * 10000.0 / double(factor) : 0.0, 1)
-                             + (u == u"mm" ? QStringLiteral(" m/s") : QStringLiteral(" in/ms"));
-    const float noise = number(u"NoiseLevel");
-    const QString scanIndex = text(365) + QStringLiteral(": ") + rounded(number(u"ScanIndex"), 2) + u;
-    r.SelectCell(1, 1);
-    cellLines({text(267) + velocity,
-               noise > 0 ? text(268) + value(u"NoiseLevel") + QStringLiteral(" %") : text(269),
-               text(270) + coloringText(), text(122) + value(u"ProbeName"), scanIndex});
-    r.SelectCell(1, 2);
-    scanCell(scanIndex);
+    dataTable();
     r.NewLine();
     r.NewLine();
     f->setUnderline(vb::True);
@@ -357,12 +382,17 @@ void ReportPages::PrintResults(bool WholeReport)
     regionCell(true);
     r.NewLine();
     r.NewLine();
-    float dac = 0;
-    m_reader.GetPRParam(40, dac);
-    dacNote(dac == 1.0f ? 1 : dac == 2.0f ? 2 : dac == 4.0f ? 4 : 0, true);
+    graphicsNotes();
     r.NewLine();
     signatureBlock(text(254));
     printOut(tmpl::kSystemTitle);
+}
+
+void ReportPages::graphicsNotes()
+{
+    float dac = 0;
+    m_reader.GetPRParam(40, dac);
+    dacNote(dac == 1.0f ? 1 : dac == 2.0f ? 2 : dac == 4.0f ? 4 : 0, true);
 }
 
 // ---------------------------------------------------------------- the pages the map asks for
@@ -434,9 +464,16 @@ void ReportPages::PrintViewPage()
             r.NewLine();
         }
         r.NewLine();
+        viewPageNotes();
         signatureBlock(text(254));
         printOut(kWendrith);
     });
+}
+
+void ReportPages::pointPageRoiNote()
+{
+    m_report.PrintText(QStringLiteral("64.6 W") + u' ' + QStringLiteral("Geometrical Echo Suppression: "));
+    m_report.NewLine();
 }
 
 void ReportPages::PrintPointPage(int16_t Index)
@@ -456,10 +493,8 @@ void ReportPages::PrintPointPage(int16_t Index)
         r.SelectCell(1, 2);
         r.CellPicture(scalePicture(), 23, 23 * scaleRatio(), AlignCentre);
         r.NewLine();
-        if (m_form.mnuROIOn->Checked()) {
-            r.PrintText(QStringLiteral("64.6 W") + u' ' + QStringLiteral("Geometrical Echo Suppression: "));
-            r.NewLine();
-        }
+        if (m_form.mnuROIOn->Checked())
+            pointPageRoiNote();
         r.Font()->setSize(10);
         int16_t index = Index;
         vb::Variant values[] = {index, 0.0f, 0.0f, 0.0f, 0.0f};
@@ -562,7 +597,6 @@ void ReportPages::pointCell(int k)
 void ReportPages::PrintProcessingPage()
 {
     auto& r = m_report;
-    const QString u = unit();
     m_form.setScaleMode(forms::vbPixels); // and it stays so
     const com::Ref<com::IPicture> view = captureView(0);
     r.NewDocument();
@@ -617,15 +651,7 @@ void ReportPages::PrintProcessingPage()
     r.NewLine();
     r.PrintText(text(244) + value(u"JobNo"));
     r.NewLine();
-    r.AddTable(mm({25}), mm({80, 80}), AlignLeft);
-    tableFont(8, AlignLeft);
-    r.SelectCell(1, 1);
-    cellLines({text(488) + lengthText() + u' ' + u, text(489) + rounded(number(u"RegionWidth"), 2) + u' ' + u,
-               text(461) + QStringLiteral(" = ") + rounded(vb::CDbl(m_form.mapGet(u"ReportValueA")), 2) + u});
-    r.SelectCell(1, 2);
-    cellLines({text(490) + rounded(vb::CDbl(m_form.mapGet(u"ReportValueB")), 2) + u' ' + u,
-               text(257) + rounded(number(u"ScanIndex"), 2) + u' ' + u,
-               text(507) + QStringLiteral(" = ") + value(u"PipeDiameter") + u});
+    processingRegionTable();
     r.NewLine();
     float dac = 0;
     m_reader.GetPRParam(40, dac);

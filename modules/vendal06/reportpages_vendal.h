@@ -57,7 +57,11 @@ protected:
     // The graphics page from its title to the data table placed below the date and job lines.
     void graphicsTop(const QString& title, const com::Ref<com::IPicture>& view);
     // The five region lines of page 1 and the data page.
-    QStringList regionLines() const;
+    virtual QStringList regionLines() const;
+    // The data page's table under text 265.
+    virtual void dataTable();
+    // The air velocity of the data page with its unit word.
+    QString airVelocity() const;
 
     PostWindow& m_post;
 };
@@ -88,11 +92,19 @@ protected:
     float regionLength() const override;
     QString coloringText() const override;
     void scanCell(const QString& scanIndexLine) override;
+    // The image-processing page's region table.
+    virtual void processingRegionTable();
+    // The graphics page's notes under its region table.
+    virtual void graphicsNotes();
+    // Lines of the view page before its signature block (none here).
+    virtual void viewPageNotes() {}
+    // The point page's line under the pictures while the region of interest is on.
+    virtual void pointPageRoiNote();
 
     // The view as the map draws it (mode 0 without, 1 with the cursor), or its
     // report image (GetPrintSize, PrintReport), into the hidden Picture1.
     com::Ref<com::IPicture> captureView(int32_t mode);
-    void regionCell(bool graphicsPage);
+    virtual void regionCell(bool graphicsPage);
     void pointCell(int k);
 
     PPForm& m_form;

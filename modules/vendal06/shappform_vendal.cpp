@@ -167,11 +167,16 @@ double ShaPPForm::dbMarkY(int db) const
     return (1 - std::pow(10.0, db / 20.0)) * 255 * 1.45 + 3;
 }
 
+float ShaPPForm::surfaceBase(tmpl::Reader& r) const
+{
+    return ArcBase(r.PipeDiameter()->single(), r.Base()->single(), r.InchFactor());
+}
+
 void ShaPPForm::InitReader(tmpl::Reader& TheReader)
 {
     m_reader = &TheReader;
     tmpl::Reader& r = TheReader;
-    SurfaceBase = ArcBase(r.PipeDiameter()->single(), r.Base()->single(), r.InchFactor());
+    SurfaceBase = surfaceBase(r);
     mnuROIOff->setChecked(true);
     mnuROIOn->setChecked(false);
     mnuCustomFilter->setChecked(false);

@@ -131,6 +131,8 @@ protected:
     // ---- override points for the flat sibling (this module's behaviour by default)
     // The length the region lines print: the surface base.
     virtual float regionLength() const { return SurfaceBase; }
+    // The microphone base on the surface of the file's piece (on the pipe's arc).
+    virtual float surfaceBase(tmpl::Reader& TheReader) const;
     // The y of a dB mark on the bar (pixels).
     virtual double dbMarkY(int db) const;
 

@@ -89,6 +89,7 @@ protected:
         reg::deleteTree(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot);
         ostrumModule().resetContext();
         ostrumModule().showWizard = nullptr;
+        savedMakeWindow = ostrumModule().makeWindow;
         ostrumModule().makeWindow = [this](tmpl::Module& m, int16_t method) {
             return std::make_unique<FlatMethodWindow>(m, method, map, windows);
         };
@@ -108,10 +109,11 @@ protected:
     {
         if (auto* w = qobject_cast<forms::Form*>(ostrumModule().postProcessingWindow.get()); w && w->isLoaded())
             w->Unload();
-        ostrumModule().makeWindow = nullptr;
+        ostrumModule().makeWindow = savedMakeWindow;
         ostrumModule().showWizard = vendal06::ShowWizard;
         ostrumModule().resetContext();
     }
+    decltype(vendal06::Vendal06Module::makeWindow) savedMakeWindow;
     QByteArray save()
     {
         inspector->SaveDataFile(kFlatFile, &control, pr);

@@ -28,16 +28,16 @@ using tmpl::test::RecordingInstrument;
 // The module's text pages, stand-ins from the probe page on.
 class StandIns : public tmpl::PageFactory {
 public:
-    StandIns(Module& module, test::PageEvents& events) : tmpl::PageFactory(module), events_(events) {}
+    StandIns(Module& module, tmpl::test::PageEvents& events) : tmpl::PageFactory(module), events_(events) {}
     std::unique_ptr<WizardPage> createPage(int16_t step) override
     {
         if (step >= vsProbe && step <= vsSelvane)
-            return std::make_unique<test::StandInPage>(module(), step, events_);
+            return std::make_unique<tmpl::test::StandInPage>(module(), step, events_);
         return vendal06::PageFactory(module()).createPage(step);
     }
 
 private:
-    test::PageEvents& events_;
+    tmpl::test::PageEvents& events_;
 };
 
 // Answers every box with OK and presses F8 while the box is up.
@@ -58,11 +58,11 @@ private:
     com::Ref<chimet::_HotKeySource> keys_;
 };
 
-class FlatScanWizard : public test::WizardTest {
+class FlatScanWizard : public tmpl::test::WizardTest {
 protected:
     static void SetUpTestSuite()
     {
-        test::WizardTest::SetUpTestSuite();
+        tmpl::test::WizardTest::SetUpTestSuite();
         // The controller places the on-line colour scale.
         ASSERT_EQ(com::registerLibrary(testsupport::libraryFolder() + QStringLiteral("/Lornet.so")), com::S_OK);
     }
@@ -86,7 +86,7 @@ protected:
     }
     void start(int16_t method)
     {
-        test::WizardTest::start();
+        tmpl::test::WizardTest::start();
         inspector->InspMethod()->setValue(method);
     }
 
@@ -95,7 +95,7 @@ protected:
         r.emplace_back(tmpl::test::kRecordingInstrumentClass);
         return r;
     }();
-    test::FakePRNotifyClass notifyClass;
+    tmpl::test::FakePRNotifyClass notifyClass;
     com::EventSink sink;
     int hotKeysRaised = 0;
 };

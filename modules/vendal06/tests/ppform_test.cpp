@@ -1,6 +1,7 @@
 // The pulse-echo post-processing window on scans opened through the module's Reader: the menu tree, printers and
 // paper, the set-up of a file (arc, label rows, rulers, colouring tick, pulser-receiver notice), the colourings,
 // image processing and the map control's read-outs.
+#include "fakes.h"
 #include "pefixture.h"
 
 #include <forms/commoncontrols.h>

@@ -3,15 +3,22 @@
 // through the instrument's panel, the probe page and the set-up page (no
 // curvature column) to the location monitor; Exit ends the module; on each
 // road the on-line map window records the probe moved over the block and F12
-// saves the scan into the module's results folder.
+// saves the scan into the module's results folder; the other modules' Readers
+// refuse the scans and this module's Reader refuses theirs; the module's key
+// after exit; a pulse-echo scan reopened in the module's window, its Whole
+// Report on the PDF printer.
 #include "testsupport/buildfiles.h"
+#include "testsupport/filelimit.h"
 #include "testsupport/hostfiles.h"
 #include "testsupport/libraries.h"
+#include "testsupport/pdf.h"
 #include <tests/integration/hostfixture.h>
+#include <outside/host/shell/hostwindow.h>
 
 #include <com/create.h>
 #include <com/dispatch.h>
 #include <forms/controls.h>
+#include <forms/menu.h>
 #include <forms/msgbox.h>
 #include <registry/key.h>
 #include <system/folders.h>
@@ -19,7 +26,10 @@
 #include <system/setup.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <optional>
 #include <QtEndian>
 
 namespace {
@@ -32,7 +42,8 @@ protected:
         ASSERT_TRUE(sys::layOutProgramFolder(QFileInfo(testsupport::builtLibrary(u"Ostrum06.so")).absolutePath()).isEmpty());
         ASSERT_EQ(testsupport::registerInstalledLibraries({"Ostrum06", "Dravik36", "Pirel35", "Graven", "Tumbrel",
                                                           "Yarrow", "Kestle35", "Brantle06", "Hollin", "Chimet",
-                                                          "Corvex2006", "Lornet", "Tarrant", "Selvane"}),
+                                                          "Corvex2006", "Lornet", "Tarrant", "Selvane", "Vendal06",
+                                                          "Quolan06", "Gastrow", "ReportPrinter"}),
                   "");
     }
     Ostrum06WizardHost() { reg::deleteTree(reg::HKEY_LOCAL_MACHINE, kKey); }
@@ -44,11 +55,36 @@ protected:
         forms::Control* c = page.controlNamed(QString::fromLatin1(name));
         return c && c->Visible();
     }
-    forms::Form* recordAndSave(const char* method);
+    // The one scan in the results folder opened by the host shell: the shown window holding that map control.
+    forms::Form* openSaved(sorvikhost::HostShell& shell, const char* map)
+    {
+        const QString folder = QStringLiteral("C:\\Sorvik 2006 Results\\Ostrum\\");
+        const QStringList files = QDir(sys::hostPath(folder)).entryList({QStringLiteral("*.t06")}, QDir::Files);
+        EXPECT_EQ(files.size(), 1);
+        if (files.size() != 1 || !shell.open(folder + files[0]))
+            return nullptr;
+        forms::test::advance(100);
+        QCoreApplication::processEvents();
+        forms::Form* window = nullptr;
+        for (forms::Form* f : forms::Forms())
+            if (f->isLoaded() && f->window()->isVisible() && f->controlNamed(QString::fromLatin1(map))
+                && f->controlNamed(QStringLiteral("mnuIP")))
+                window = f;
+        return window;
+    }
+    // File, Exit closes the window.
+    void exit(forms::Form& window)
+    {
+        static_cast<forms::Menu*>(window.controlNamed(QStringLiteral("mnuExit")))->click();
+        forms::test::advance(100);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(window.isLoaded()) << "Exit closes the window";
+    }
+    forms::Form* recordAndSave(const char* method, bool fullDiskFirst);
 
     // The method stored before the start; the road to the location monitor and
     // Exit there, or on to the on-line window, a recording saved and Exit.
-    void walk(const char* method, bool record = false)
+    void walk(const char* method, bool record = false, bool fullDiskFirst = false)
     {
         reg::Key stored = reg::Key::create(reg::HKEY_LOCAL_MACHINE, kKey);
         stored.writeString(u"InspMethod", QString::fromLatin1(method));
@@ -102,7 +138,7 @@ protected:
         ASSERT_NE(page, nullptr) << "the location step";
         if (record) {
             fkey(*page, 8);
-            page = recordAndSave(method);
+            page = recordAndSave(method, fullDiskFirst);
             ASSERT_NE(page, nullptr);
         }
         fkey(*page, 4);
@@ -117,7 +153,7 @@ protected:
 // The probe moved over the block, F12 and the dialog's OK: one .t06 whose
 // head unmasks to layout 3 and AppID 8, the map control's data appended
 // after the word that holds its own offset. Answers the on-line window.
-forms::Form* Ostrum06WizardHost::recordAndSave(const char* method)
+forms::Form* Ostrum06WizardHost::recordAndSave(const char* method, bool fullDiskFirst)
 {
     const bool pulseEcho = method == QLatin1String("1");
     forms::Form* online = shown(pulseEcho ? QStringLiteral("Sorvik 2006 On-Line Imaging")
@@ -145,6 +181,32 @@ forms::Form* Ostrum06WizardHost::recordAndSave(const char* method)
     const QString folder = sys::hostPath(QStringLiteral("C:\\Sorvik 2006 Results\\Ostrum"));
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
+    if (fullDiskFirst && pulseEcho) {
+        // A save over an older scan onto a full disk: the warning, the old file, recording goes on.
+        const QString old = folder + QStringLiteral("/PE000007.t06");
+        EXPECT_TRUE(testsupport::writeHostFile(old, "the old scan"));
+        std::optional<testsupport::SmallFileLimit> full;
+        harness.whenModal([&](forms::Form& dialog) {
+            qobject_cast<forms::TextBox*>(dialog.controlNamed(QStringLiteral("edt1152")))->setText(QStringLiteral("PE000007.t06"));
+            forms::test::click(*dialog.controlNamed(QStringLiteral("cmdOK")));
+            full.emplace();
+        });
+        const size_t before = harness.boxes().shown().size();
+        harness.boxes().answer(forms::vbYes); // replace it
+        harness.boxes().answer(forms::vbOK);  // the warning
+        fkey(*online, 12);
+        full.reset();
+        EXPECT_EQ(harness.boxes().shown().size(), before + 2);
+        if (harness.boxes().shown().size() == before + 2) {
+            EXPECT_EQ(harness.boxes().shown().back().title, QStringLiteral("Sorvik 2006"));
+        }
+        EXPECT_EQ(testsupport::readHostFile(old), QByteArray("the old scan"));
+        const int32_t ticks = vb::CLng(com::invoke(map, u"TickCount", com::CallKind::Get));
+        forms::test::advance(200);
+        QCoreApplication::processEvents();
+        EXPECT_GT(vb::CLng(com::invoke(map, u"TickCount", com::CallKind::Get)), ticks) << "recording goes on";
+        QFile::remove(old);
+    }
     harness.whenModal([](forms::Form& dialog) { forms::test::click(*dialog.controlNamed(QStringLiteral("cmdOK"))); });
     fkey(*online, 12);
     EXPECT_EQ(harness.modalPending(), 0u);
@@ -178,14 +240,105 @@ TEST_F(Ostrum06WizardHost, AttenuationGoesStraightToTheLocationMonitor)
     walk("2");
 }
 
+// The module's file with another AppID under the head's mask: a file as that module writes its head.
+QByteArray asModule(QByteArray bytes, int32_t appId)
+{
+    const int32_t length = qFromLittleEndian<int32_t>(bytes.constData() + 4);
+    const int32_t words = (qFromLittleEndian<int32_t>(bytes.constData() + 16) ^ length) & 0xFFFF;
+    qToLittleEndian<int32_t>((words | (appId << 16)) ^ length, bytes.data() + 16);
+    return bytes;
+}
+
 TEST_F(Ostrum06WizardHost, PulseEchoRecordsOnTheMultiViewMapAndF12SavesTheScan)
 {
-    walk("1", true);
+    walk("1", true, true);
 }
 
 TEST_F(Ostrum06WizardHost, AttenuationRecordsOnTheShadowMapAndF12SavesTheScan)
 {
     walk("2", true);
+    // After exit: the 36 values with the character sets of the texts, no Apps value.
+    const QStringList names = reg::Key::open(reg::HKEY_LOCAL_MACHINE, kKey).valueNames();
+    EXPECT_EQ(names.size(), 36 + 21) << names.join(u' ').toStdString();
+    for (const char* never : {"Date", "NoiseLevel", "CSMode", "AirBrnUS", "MicDia", "PipeDiameter"})
+        EXPECT_FALSE(names.contains(QString::fromLatin1(never))) << never;
+    EXPECT_FALSE(reg::Key::open(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Apps").isOpen());
+}
+
+TEST_F(Ostrum06WizardHost, TheModuleIsListedAndTheReadersKeepToTheirOwnFiles)
+{
+    {
+        sorvikhost::HostShell shell;
+        const auto& modules = shell.modules();
+        EXPECT_TRUE(std::any_of(modules.begin(), modules.end(), [](const auto& m) {
+            return m.name == u"Ostrum06" && m.readerProgId == u"Ostrum06.Reader";
+        })) << "the module is listed";
+        // The shell's list offers both combined modules.
+        sorvikhost::HostWindow list({[](const QString&) {}, [] {}});
+        list.Show();
+        list.setModules(modules);
+        QCoreApplication::processEvents();
+        EXPECT_NE(list.startButton(QStringLiteral("Ostrum06")), nullptr);
+        EXPECT_NE(list.startButton(QStringLiteral("Vendal06")), nullptr);
+        if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
+            forms::test::saveGrab(list, QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("ostrum06-host-list.png")));
+        list.Unload();
+    }
+    walk("1", true);
+    const QString folder = QStringLiteral("C:\\Sorvik 2006 Results\\Ostrum\\");
+    const QStringList files = QDir(sys::hostPath(folder)).entryList({QStringLiteral("*.t06")}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    const QString ours = folder + files[0];
+    const QByteArray bytes = testsupport::readHostFile(sys::hostPath(ours));
+    const QString curved = folder + QStringLiteral("curved.t06"), plain = folder + QStringLiteral("plain.t06");
+    ASSERT_TRUE(testsupport::writeHostFile(sys::hostPath(curved), asModule(bytes, 11)));
+    ASSERT_TRUE(testsupport::writeHostFile(sys::hostPath(plain), asModule(bytes, 2)));
+
+    const size_t boxes = harness.boxes().shown().size();
+    EXPECT_TRUE(readerLoads("Ostrum06.Reader", ours));
+    EXPECT_FALSE(readerLoads("Vendal06.Reader", ours));
+    EXPECT_FALSE(readerLoads("Quolan06.Reader", ours));
+    EXPECT_FALSE(readerLoads("Ostrum06.Reader", curved));
+    EXPECT_FALSE(readerLoads("Ostrum06.Reader", plain));
+    EXPECT_EQ(harness.boxes().shown().size(), boxes) << "no box for a refused file";
+}
+
+TEST_F(Ostrum06WizardHost, APulseEchoScanOpensInTheModulesWindowAndItsWholeReportReachesThePdfPrinter)
+{
+    walk("1", true);
+    const size_t boxes = harness.boxes().shown().size();
+    sorvikhost::HostShell shell;
+    forms::Form* window = openSaved(shell, "Ostrum1");
+    ASSERT_NE(window, nullptr) << "the pulse-echo post-processing window";
+    EXPECT_GT(vb::CLng(com::invoke(window->controlNamed(QStringLiteral("Ostrum1")), u"ReadingCount",
+                                   com::CallKind::Get)),
+              0)
+        << "the scan came back";
+    if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
+        forms::test::saveGrab(*window, QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("ostrum06-pp-1.png")));
+    const QStringList before = testsupport::pdfFiles();
+    static_cast<forms::Menu*>(window->controlNamed(QStringLiteral("mnuPrintWhole")))->click();
+    QStringList added = testsupport::pdfFiles();
+    for (const QString& f : before)
+        added.removeOne(f);
+    ASSERT_EQ(added.size(), 1);
+    QFile pdf(print::outputFolder() + u'/' + added[0]);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_EQ(testsupport::pdfPages(pdf.readAll()), 3) << "page 1, the data page, the graphics page";
+    EXPECT_TRUE(window->Enabled());
+    EXPECT_EQ(harness.boxes().shown().size(), boxes) << "printed without a box";
+    exit(*window);
+}
+
+TEST_F(Ostrum06WizardHost, AnAttenuationScanOpensInTheModulesAttenuationWindow)
+{
+    walk("2", true);
+    sorvikhost::HostShell shell;
+    forms::Form* window = openSaved(shell, "Selvane1");
+    ASSERT_NE(window, nullptr) << "the attenuation post-processing window";
+    if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
+        forms::test::saveGrab(*window, QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("ostrum06-pp-2.png")));
+    exit(*window);
 }
 
 } // namespace
