@@ -5,30 +5,6 @@
 // simulated probe moved over the block on the method's map, F12 and the save
 // dialog answered with Enter, F4; then the stored file taken by the module's
 // Reader and refused by the curved module's.
-function check(condition, what) {
-    if (!condition)
-        throw new Error("failed: " + what);
-}
-function title() {
-    var w = activeWindow();
-    return w === null ? "" : w.Caption;
-}
-function waitTitle(wanted, what) {
-    check(waitFor(function () { return title() === wanted; }, 5000),
-          what + ": \"" + wanted + "\" expected, \"" + title() + "\" is active");
-}
-// A key, then the 100 ms after which the pages act on it.
-function press(key) {
-    sendKey(key);
-    sleep(250);
-}
-function typeText(text) {
-    for (var i = 0; i < text.length; ++i) {
-        var c = text[i];
-        sendKey(c >= "A" && c <= "Z" ? "Shift+" + c : c);
-    }
-    sleep(100);
-}
 
 var notifier = CreateObject("SorvikHost.Notifier");
 var hotKeys = CreateObject("Chimet.HotKeySource");

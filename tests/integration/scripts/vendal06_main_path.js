@@ -5,30 +5,7 @@
 // the save dialog answered with Enter, F4; then the file opened by the
 // module's Reader in its post-processing window, whose Whole Report prints,
 // and refused by the plate module's Reader.
-function check(condition, what) {
-    if (!condition)
-        throw new Error("failed: " + what);
-}
-function title() {
-    var w = activeWindow();
-    return w === null ? "" : w.Caption;
-}
-function waitTitle(wanted, what) {
-    check(waitFor(function () { return title() === wanted; }, 5000),
-          what + ": \"" + wanted + "\" expected, \"" + title() + "\" is active");
-}
 // A key, then the time after which the pages act on it.
-function press(key) {
-    sendKey(key);
-    sleep(250);
-}
-function typeText(text) {
-    for (var i = 0; i < text.length; ++i) {
-        var c = text[i];
-        sendKey(c >= "A" && c <= "Z" ? "Shift+" + c : c);
-    }
-    sleep(100);
-}
 
 var notifier = CreateObject("SorvikHost.Notifier");
 var hotKeys = CreateObject("Chimet.HotKeySource");
