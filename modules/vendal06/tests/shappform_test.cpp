@@ -370,7 +370,7 @@ TEST_F(ShadowReports, TheWholeReportByPaperAndUnit)
             EXPECT_TRUE(l.contains(printed(lang(488) + base() + u' ' + u))) << dump().toStdString();
             EXPECT_TRUE(l.contains(printed(lang(489) + QStringLiteral("12.3456") + u)));
             EXPECT_TRUE(l.contains(printed(QStringLiteral("Inspection Method: Attenuation"))));
-            // The data page: the scan index under the specification, the settings page, noise 0, the region cell.
+            // The data page: the scan index under the Specification line, the settings page, noise 0, the region cell.
             EXPECT_TRUE(l.contains(cellText(lang(257) + QStringLiteral("1.5") + u)));
             EXPECT_TRUE(l.contains(cellText(lang(152)))) << "the settings page";
             EXPECT_TRUE(l.contains(cellText(lang(269))));
