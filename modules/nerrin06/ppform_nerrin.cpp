@@ -5,6 +5,8 @@
 #include "ppsetup_nerrin.h"
 #include "sketches_nerrin.h"
 
+#include <icons.h>
+
 #include <module1.h>
 #include <pagelook.h>
 #include <ppform.h>
@@ -26,6 +28,8 @@
 #include <vb/numtext.h>
 #include <vb/rounding.h>
 
+#include <QIcon>
+#include <QPixmap>
 #include <cmath>
 
 namespace nerrin06 {
@@ -226,6 +230,8 @@ void PPForm::Form_Load()
     const double width = 640 * pX, height = 480 * pY;
     Move((forms::Screen.Width() - width) / 2, (forms::Screen.Height() - height) / 2, width, height);
     Frame2->setVisible(false);
+    if (const com::Ref<com::IPicture> icon = tmpl::LoadIconResource(m_module.identity(), 106))
+        window()->setWindowIcon(QIcon(QPixmap::fromImage(icon->image())));
     InitPrinters();
     SetCaptions();
 }

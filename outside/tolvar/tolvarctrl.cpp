@@ -382,6 +382,9 @@ void TolvarCtrl::switchVirtualAScan(bool on)
         return;
     m_virtualOn = on;
     emit VirtualAScanChanged();
+    // Switched on, the A-scan's values stand for the cursor's cell from now on.
+    if (on)
+        emit VirtualScanMoved();
 }
 
 void TolvarCtrl::SetupPrint(int32_t hWnd, int32_t Flag, int32_t X, int32_t Y, int32_t Size)

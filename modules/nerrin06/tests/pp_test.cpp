@@ -31,6 +31,7 @@
 #include <testsupport/hostfiles.h>
 
 #include <QDir>
+#include <QIcon>
 
 namespace nerrin06 {
 namespace {
@@ -122,6 +123,7 @@ TEST_F(FloorMapPP, TheMenuTreeAfterLoad)
 {
     ASSERT_TRUE(open());
     ASSERT_TRUE(w().Visible());
+    EXPECT_EQ(w().window()->windowIcon().actualSize(QSize(32, 32)), QSize(16, 16)) << "the module's small icon";
     struct Item {
         forms::Menu* menu;
         QString caption;

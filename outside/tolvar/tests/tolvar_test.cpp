@@ -335,6 +335,7 @@ TEST_F(TolvarTest, FilterMeasureAndVirtualAScan)
     QObject::connect(t(), &TolvarCtrl::VirtualAScanChanged, [&] { ++switched; });
     t()->setVirtualAScanOn(true);
     EXPECT_EQ(switched, 1);
+    EXPECT_EQ(moved, 1) << "switched on, its values are reported";
     call(t(), dispid::ShowVirtualAScan, {int32_t(0), int32_t(10), int32_t(20)});
     EXPECT_TRUE(t()->virtualAScanShown());
     t()->moveCursor(5, 5);
@@ -348,7 +349,7 @@ TEST_F(TolvarTest, FilterMeasureAndVirtualAScan)
     }
     EXPECT_EQ(t()->cursorTrace(), echoTrace(50 + 45 * 5));
     EXPECT_NE(t()->traceImage(), first);
-    EXPECT_EQ(moved, 14);
+    EXPECT_EQ(moved, 15);
     EXPECT_EQ(test::grab(*t()).convertToFormat(QImage::Format_RGB32).copy(QRect(QPoint(10, 20), TolvarCtrl::kTraceSize)),
               t()->traceImage());
     EXPECT_EQ(switched, 1) << "shown while already on";

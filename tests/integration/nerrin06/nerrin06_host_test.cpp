@@ -267,6 +267,17 @@ TEST_F(Nerrin06Host, TheProbeWindowFillsTheOnLineMapAndSaveWritesItsDataFile)
                                                     com::CallKind::Get));
     EXPECT_TRUE(firstPoint.endsWith(QStringLiteral(" mm"))) << firstPoint.toStdString();
     grab(*window, "nerrin06-postprocessing.png");
+    // Both strips show their yellow text in the window as grabbed.
+    const QImage shot = forms::test::grab(*window).convertToFormat(QImage::Format_RGB32);
+    for (const char* name : {"picRange", "picLNA"}) {
+        QWidget* strip = window->controlNamed(QString::fromLatin1(name))->widget();
+        const QRect at(strip->mapTo(window->window(), QPoint(0, 0)), strip->size());
+        int yellow = 0;
+        for (int y = at.top(); y <= at.bottom(); ++y)
+            for (int x = at.left(); x <= at.right(); ++x)
+                yellow += shot.pixel(x, y) == qRgb(255, 255, 0);
+        EXPECT_GT(yellow, 20) << name << " shows its text";
+    }
 
     // Comments opens over the disabled window and gives it back.
     menu("mnuComments");
