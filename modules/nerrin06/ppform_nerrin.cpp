@@ -88,6 +88,11 @@ int PPForm::decimals(int axis)
     return size > (axis == 0 ? 10.0f : 4.0f) ? 1 : 2;
 }
 
+int PPForm::rangeDecimals(float range) const
+{
+    return unit() == u"mm" ? (range > 100 ? 0 : 1) : (range > 4 ? 1 : 2);
+}
+
 QString PPForm::valueText(double v, int d) const
 {
     return vb::CStr(vb::Round(v, d)) + u' ' + unit();
@@ -134,7 +139,7 @@ void PPForm::design()
     };
     mnuFile = menu("mnuFile", "File", nullptr);
     designPrintTo(mnuFile);
-    mnuPrint = menu("mnuPrint", "Print", mnuFile);
+    mnuPrint = menu("mnuPrint", "Print", mnuFile, &PPForm::mnuPrint_Click);
     mnuPrnSep = menu("mnuPrnSep", "-", mnuFile);
     mnuBack = menu("mnuBack", "Exit", mnuFile, &PPForm::mnuBack_Click);
     mnuView = menu("mnuView", "View", nullptr);
@@ -523,8 +528,7 @@ void PPForm::picRange_Paint()
 {
     paintStrip(*picRange, m_rangeText, [this] {
         const float r = vb::CSng(mapGet(u"VirtualScanRange"));
-        const int d = unit() == u"mm" ? (r > 100 ? 0 : 1) : (r > 4 ? 1 : 2);
-        return tmpl::LangString(m_module.context(), 609) + QStringLiteral(" = ") + valueText(r, d);
+        return tmpl::LangString(m_module.context(), 609) + QStringLiteral(" = ") + valueText(r, rangeDecimals(r));
     });
 }
 

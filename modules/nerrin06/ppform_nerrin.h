@@ -70,6 +70,8 @@ public:
     forms::Menu *mnuVirAScan = nullptr, *mnuOn = nullptr, *mnuOff = nullptr;
 
 public slots:
+    // Prints the report under the hourglass while the window is disabled (report_nerrin.cpp).
+    void mnuPrint_Click();
     void mnuBack_Click();
     void mnuComments_Click();
     void mnuInstrument_Click();
@@ -106,6 +108,16 @@ protected:
 
     // Starts a measurement along the axis (0 L, 1 X): both of its boxes cleared, Measure.
     virtual void StartMeasure(int32_t axis);
+    // Decimals of the virtual A-scan's range by its size and the unit.
+    int rangeDecimals(float range) const;
+
+    // ---- the report (report_nerrin.cpp): a new document on the composer, its content, the settings block
+    // and the closing lines, printed on the current printer. A step that fails is left out.
+    void PrintReport();
+    // The map's colour scale with its dB labels into the open drawing area (mm).
+    void PrintColorScale(float X, float Y, float Width, float Height);
+    // The settings block of the values the map holds.
+    void PrintInstrumentPage();
 
     vb::Variant mapCall(QStringView member, std::initializer_list<vb::Variant> args = {});
     vb::Variant mapGet(QStringView member);
