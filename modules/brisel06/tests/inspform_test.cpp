@@ -6,6 +6,7 @@
 #include "inspform_brisel.h"
 #include "imagingfixture.h"
 #include "recordinginstrument.h"
+#include "savefixture.h"
 #include "wizard_fixture.h"
 
 #include <frmback.h>
@@ -31,7 +32,6 @@
 #include <testsupport/hostfiles.h>
 
 #include <QDir>
-#include <QtEndian>
 #include <csignal>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -416,19 +416,9 @@ TEST_F(PlateImaging, TheModeCaptions)
 
 // ---- saving ---------------------------------------------------------------------------
 
-class PlateSave : public PlateImaging {
+class PlateSave : public PlateImaging, protected tmpl::test::SavedScans {
 protected:
-    static QString hostOf(const QString& name) { return sys::hostPath(kResults + name); }
-    static QByteArray bytesOf(const QString& name) { return testsupport::readHostFile(hostOf(name)); }
-    forms::TextBox& nameBox(forms::Form& dialog)
-    {
-        return *qobject_cast<forms::TextBox*>(dialog.controlNamed(QStringLiteral("edt1152")));
-    }
-    void press(forms::Form& dialog, const char* button)
-    {
-        forms::test::click(*dialog.controlNamed(QString::fromLatin1(button)));
-    }
-    float prValue35(const QByteArray& file) { return qFromLittleEndian<float>(file.constData() + file.size() - 204 + 35 * 4); }
+    PlateSave() : SavedScans(kResults) {}
 };
 
 TEST_F(PlateSave, TheFileTakesThePrefixBothBlocksAndTheFiringLevel)
@@ -461,7 +451,7 @@ TEST_F(PlateSave, TheFileTakesThePrefixBothBlocksAndTheFiringLevel)
         EXPECT_FALSE(control().Zoomed());
         const QByteArray file = bytesOf(name);
         ASSERT_GT(file.size(), 204);
-        EXPECT_EQ(prValue35(file), c.stored);
+        EXPECT_EQ(prValue(file, 35), c.stored);
         EXPECT_FALSE(form.busy());
         EXPECT_TRUE(control().scanning());
         EXPECT_EQ(forms::Screen.MousePointer(), forms::vbDefault);

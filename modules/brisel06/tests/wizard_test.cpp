@@ -8,7 +8,7 @@
 #include "brisel.h"
 #include "objform_brisel.h"
 #include "pagefactory_brisel.h"
-#include "recordinginstrument.h"
+#include "recordingstage.h"
 #include "setupform_brisel.h"
 #include "wizard_fixture.h"
 
@@ -22,7 +22,7 @@ namespace {
 
 using namespace tmpl;
 
-class PlateCrossingWizard : public test::WizardTest {
+class PlateCrossingWizard : public test::ModuleWizardTest<brisel06::ObjForm, InspDataForm> {
 protected:
     PlateCrossingWizard()
     {
@@ -35,20 +35,6 @@ protected:
     }
     ~PlateCrossingWizard() override { thisModule().showWizard = brisel06::ShowWizard; }
 
-    // From the start to the page of the step.
-    void walkTo(int16_t step)
-    {
-        if (step >= wsInspData)
-            next();
-        if (step >= wsProbe) {
-            next();
-            answer(101);
-        }
-        for (int16_t s = wsProbe; s < step; ++s)
-            if (s != 3)
-                next();
-        ASSERT_EQ(back().step(), step);
-    }
     // Fire, load and attach entries of the instrument's log since the last call.
     QStringList log()
     {
@@ -59,12 +45,7 @@ protected:
         return out;
     }
 
-    std::vector<com::ClassRegistration> classes = [] {
-        std::vector<com::ClassRegistration> r;
-        r.emplace_back(tmpl::test::kRecordingInstrumentClass);
-        return r;
-    }();
-    test::FakePRNotifyClass notifyClass;
+    tmpl::test::RecordingInstrumentStage recording;
 };
 
 TEST_F(PlateCrossingWizard, TheModulesControllerAndPages)

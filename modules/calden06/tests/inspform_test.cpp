@@ -8,6 +8,8 @@
 #include "frmback_calden.h"
 #include "inspform_calden.h"
 #include "imagingfixture.h"
+#include "lognumbers.h"
+#include "savefixture.h"
 
 #include <arrowsform.h>
 #include <module1.h>
@@ -34,10 +36,8 @@
 #include <testsupport/buildfiles.h>
 #include <testsupport/filelimit.h>
 #include <testsupport/hostfiles.h>
-#include <testsupport/libraries.h>
 
 #include <QDir>
-#include <QtEndian>
 
 #include <gtest/gtest.h>
 #include <cmath>
@@ -52,21 +52,9 @@ using tmpl::test::members;
 using tmpl::test::numbersOf;
 using tmpl::test::RecordingInstrument;
 
-bool registerLibraries()
-{
-    static const bool ok = testsupport::registerLibraries(testsupport::libraryFolder(),
-                                                          {"Yarrow", "Brantle06", "Hollin", "Chimet", "Graven"})
-                               .empty();
-    return ok;
-}
-
 void expectNumbers(const QString& line, const std::vector<double>& want)
 {
-    SCOPED_TRACE(line.toStdString());
-    const std::vector<double> got = numbersOf(line);
-    ASSERT_EQ(got.size(), want.size());
-    for (size_t i = 0; i < got.size(); ++i)
-        EXPECT_NEAR(got[i], want[i], 0.01) << "value " << i + 1;
+    tmpl::test::expectNumbersNear(line, want, 0.01);
 }
 
 // A 45 degree probe with the X-value 13 mm, two legs through a 20 mm weld
@@ -78,7 +66,7 @@ protected:
     static void SetUpTestSuite()
     {
         ASSERT_TRUE(sys::layOutDataRoot(testsupport::languageFolder()).isEmpty());
-        ASSERT_TRUE(registerLibraries());
+        ASSERT_TRUE(tmpl::test::registerImagingLibraries());
     }
     ExpertImaging()
     {
@@ -542,22 +530,9 @@ TEST_F(ExpertImaging, BackFiresExitSwitchesTheNoiseOffAndClosingReleasesEverythi
 
 // ---- saving ---------------------------------------------------------------------------
 
-class ExpertSave : public ExpertImaging {
+class ExpertSave : public ExpertImaging, protected tmpl::test::SavedScans {
 protected:
-    static QString hostOf(const QString& name) { return sys::hostPath(kFolder + name); }
-    static QByteArray bytesOf(const QString& name) { return testsupport::readHostFile(hostOf(name)); }
-    forms::TextBox& nameBox(forms::Form& dialog)
-    {
-        return *qobject_cast<forms::TextBox*>(dialog.controlNamed(QStringLiteral("edt1152")));
-    }
-    void press(forms::Form& dialog, const char* button)
-    {
-        forms::test::click(*dialog.controlNamed(QString::fromLatin1(button)));
-    }
-    static float firingCode(const QByteArray& file)
-    {
-        return qFromLittleEndian<float>(file.constData() + file.size() - 204 + 35 * 4);
-    }
+    ExpertSave() : SavedScans(kFolder) {}
 };
 
 TEST_F(ExpertSave, TheFileTakesThePrefixAndTheFiringLevelTheKeysRestAndCancelWritesNothing)
@@ -581,7 +556,7 @@ TEST_F(ExpertSave, TheFileTakesThePrefixAndTheFiringLevelTheKeysRestAndCancelWri
     EXPECT_TRUE(calls("StartRawScan").isEmpty());
     const QByteArray file = bytesOf(QStringLiteral("EXP00001.t06"));
     ASSERT_GT(file.size(), 204);
-    EXPECT_EQ(firingCode(file), 35.0f) << "5 + (2 + 1) x 10";
+    EXPECT_EQ(prValue(file, 35), 35.0f) << "5 + (2 + 1) x 10";
     EXPECT_GT(form.imageData().count(), 0);
     EXPECT_EQ(calls("SendImageData").size(), 1);
     EXPECT_EQ(calls("SendDefectData").size(), 1);

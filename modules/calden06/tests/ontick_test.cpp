@@ -8,6 +8,7 @@
 #include "calden_tick.h"
 #include "frmback_calden.h"
 #include "imagingfixture.h"
+#include "lognumbers.h"
 
 #include <com/create.h>
 #include <com/dispatch.h>
@@ -83,12 +84,8 @@ using tmpl::test::numbersOf;
 
 void ExpectCall(const QString& line, const char* name, const std::vector<double>& want)
 {
-    SCOPED_TRACE(line.toStdString());
-    ASSERT_EQ(line.section(u' ', 0, 0), QString::fromLatin1(name));
-    const std::vector<double> got = numbersOf(line);
-    ASSERT_EQ(got.size(), want.size());
-    for (size_t i = 0; i < got.size(); ++i)
-        EXPECT_NEAR(got[i], want[i], 0.01) << "argument " << i + 1;
+    ASSERT_EQ(line.section(u' ', 0, 0), QString::fromLatin1(name)) << line.toStdString();
+    tmpl::test::expectNumbersNear(line, want, 0.01, name);
 }
 
 class ExpertOnLineTick : public tmpl::test::ModuleFixture<Inspector> {

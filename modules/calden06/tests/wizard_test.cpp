@@ -11,7 +11,7 @@
 #include "probeform_calden.h"
 #include "setupform_calden.h"
 #include "sviwform_calden.h"
-#include "recordinginstrument.h"
+#include "recordingstage.h"
 #include "textpages_calden.h"
 #include "wizard_fixture.h"
 
@@ -27,74 +27,17 @@ using namespace tmpl;
 using tmpl::test::RecordingInstrument;
 using tmpl::test::StandInPage;
 
-// The module's object and inspection-data pages, stand-ins from the probe
-// step to the on-line imaging window.
-class StandIns : public tmpl::PageFactory {
-public:
-    StandIns(Module& module, test::PageEvents& events) : tmpl::PageFactory(module), events_(events) {}
-    std::unique_ptr<WizardPage> createPage(int16_t step) override
-    {
-        if (step >= wsProbe && step <= esInsp)
-            return std::make_unique<StandInPage>(module(), step, events_);
-        return calden06::PageFactory(module()).createPage(step);
-    }
-
-private:
-    test::PageEvents& events_;
-};
-
-class ExpertWizard : public test::WizardTest {
+class ExpertWizard : public test::ModuleWizardTest<calden06::ObjForm, calden06::InspDataForm> {
 protected:
     ExpertWizard()
     {
         thisModule().showWizard = calden06::ShowWizard;
-        thisModule().makePageFactory = [this](Module& m) { return std::make_unique<StandIns>(m, events); };
+        thisModule().makePageFactory = [this](Module& m) {
+            return std::make_unique<test::ModulePagesAndStandIns<calden06::PageFactory>>(m, events, esInsp);
+        };
     }
 
-    // From the start to the page of the step; the first two pages act on their timer's tick.
-    void walkTo(int16_t step)
-    {
-        if (step >= wsInspData)
-            next();
-        if (step >= wsProbe) {
-            next();
-            answer(101);
-        }
-        for (int16_t s = wsProbe; s < step; ++s)
-            if (s != 3)
-                next();
-        ASSERT_EQ(back().step(), step);
-    }
-    QStringList fires()
-    {
-        QStringList out;
-        for (const QString& line : recordingInstrument().log)
-            if (line.startsWith(u"Fire"))
-                out << line;
-        return out;
-    }
-    // The step of the page loaded now (0: none).
-    int16_t loadedStep()
-    {
-        const QList<WizardPage*> pages = loadedPages();
-        EXPECT_LE(pages.size(), 1) << "never two pages";
-        if (pages.isEmpty())
-            return 0;
-        if (auto* s = qobject_cast<StandInPage*>(pages[0]))
-            return s->step;
-        if (qobject_cast<calden06::ObjForm*>(pages[0]))
-            return wsObject;
-        if (qobject_cast<calden06::InspDataForm*>(pages[0]))
-            return wsInspData;
-        return -1;
-    }
-
-    std::vector<com::ClassRegistration> classes = [] {
-        std::vector<com::ClassRegistration> r;
-        r.emplace_back(tmpl::test::kRecordingInstrumentClass);
-        return r;
-    }();
-    test::FakePRNotifyClass notifyClass;
+    tmpl::test::RecordingInstrumentStage recording;
 };
 
 TEST_F(ExpertWizard, TheModulesControllerAndPages)
@@ -125,15 +68,8 @@ TEST_F(ExpertWizard, TheModulesControllerAndPages)
 
 TEST_F(ExpertWizard, EveryRowOfBothStepTables)
 {
-    enum Event { Next, Back };
-    struct Row {
-        int16_t from;
-        Event event;
-        int16_t step;   // the step number after it
-        int16_t loaded; // the page loaded after it (0: the large window)
-        QStringList fires;
-    };
-    const Row rows[] = {
+    constexpr auto Next = StepRow::Next, Back = StepRow::Back;
+    walkStepRows({
         {wsObject, Next, wsInspData, wsInspData, {}},
         {wsInspData, Next, wsInspData, 0, {}},
         {wsProbe, Next, wsSetup, wsSetup, {}},
@@ -152,32 +88,16 @@ TEST_F(ExpertWizard, EveryRowOfBothStepTables)
         {wsSviw, Back, wsLocation, wsLocation, {}},
         {esRoot, Back, wsSviw, wsSviw, {}},
         {esInsp, Back, esRoot, esRoot, {}},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(QStringLiteral("%1 from %2").arg(row.event == Next ? "Next" : "Back").arg(row.from).toStdString());
-        start();
-        walkTo(row.from);
-        WizardPage* before = back().currentForm();
-        recordingInstrument().log.clear();
-        if (row.event == Next)
-            next();
-        else
-            backStep();
-        EXPECT_EQ(back().step(), row.step);
-        EXPECT_EQ(loadedStep(), row.loaded);
-        EXPECT_EQ(fires(), row.fires);
+    },
+    [this](const StepRow& row) {
         EXPECT_EQ(recordingInstrument().log.contains(QStringLiteral("NotifyObject set")), row.loaded == 0)
             << "the large window";
-        if (row.step == row.from && row.loaded == row.from) {
-            EXPECT_EQ(back().currentForm(), before) << "nothing happens";
-        }
         if (auto* page = qobject_cast<StandInPage*>(back().currentForm())) {
             const bool drives = page->step == wsProbe || page->step == wsSetup || page->step == esInsp;
             EXPECT_EQ(page->hadInstrument, drives);
             EXPECT_TRUE(page->hadNotifier);
         }
-        closeWizard();
-    }
+    });
 }
 
 TEST_F(ExpertWizard, TheLargeWindowsAnswersCallNoFire)

@@ -3,8 +3,11 @@
 // the tick's gates, echoes and drawing, the stopper keys, zooming, the
 // instrument's notifications, closing and saving a scan.
 #include "golith_tick.h"
+#include "imagingfixture.h"
+#include "lognumbers.h"
 #include "inspform_golith.h"
 #include "recordinginstrument.h"
+#include "savefixture.h"
 
 #include <arrowsform.h>
 #include <mynotifier.h>
@@ -27,10 +30,8 @@
 #include <system/setup.h>
 #include <testsupport/filelimit.h>
 #include <testsupport/hostfiles.h>
-#include <testsupport/libraries.h>
 
 #include <QDir>
-#include <QtEndian>
 
 #include <gtest/gtest.h>
 #include <cmath>
@@ -40,42 +41,15 @@ namespace golith06 {
 namespace {
 
 using fenwright::FenwrightCtrl;
+using tmpl::test::expectNumbersNear;
 using tmpl::test::FakePRNotify;
+using tmpl::test::linesStarting;
+using tmpl::test::numbersOf;
+using tmpl::test::members;
 using tmpl::test::RecordingInstrument;
 
-bool registerLibraries()
-{
-    static const bool ok = testsupport::registerLibraries(testsupport::libraryFolder(),
-                                                          {"Yarrow", "Brantle06", "Hollin", "Chimet", "Graven"})
-                               .empty();
-    return ok;
-}
-
-QStringList starting(const QStringList& log, const QString& prefix)
-{
-    QStringList out;
-    for (const QString& line : log)
-        if (line.startsWith(prefix))
-            out << line;
-    return out;
-}
-
-// The numbers of a logged call after its name.
-QList<float> numbers(const QString& line)
-{
-    QList<float> out;
-    const QStringList parts = line.split(u' ');
-    for (qsizetype i = 1; i < parts.size(); ++i)
-        out << parts[i].toFloat();
-    return out;
-}
-
-void expectNear(const QList<float>& got, const QList<float>& want, const char* what)
-{
-    ASSERT_EQ(got.size(), want.size()) << what;
-    for (qsizetype i = 0; i < got.size(); ++i)
-        EXPECT_NEAR(got[i], want[i], 1e-3f) << what << " value " << i;
-}
+// How near a logged number comes to the expected one.
+constexpr double kTolerance = 1e-3;
 
 // A 45 degree probe with the X-value 13 mm, two legs through a 20 mm plate,
 // the weld 20 mm wide; the coordinate zero at 200.
@@ -86,7 +60,7 @@ protected:
     static void SetUpTestSuite()
     {
         ASSERT_TRUE(sys::layOutDataRoot(testsupport::languageFolder()).isEmpty());
-        ASSERT_TRUE(registerLibraries());
+        ASSERT_TRUE(tmpl::test::registerImagingLibraries());
     }
     PlanarImaging()
     {
@@ -147,25 +121,15 @@ protected:
         corvex2006::ProbeState::instance().moveTo(l, kZero + d);
         form.Fenwright1_ScanTick();
     }
-    QStringList calls(const char* name) { return starting(control().callLog(), QString::fromLatin1(name)); }
+    QStringList calls(const char* name) { return linesStarting(control().callLog(), QString::fromLatin1(name)); }
     QString lastDrawing() { return calls("DrawIndication").last(); }
-    QStringList gates() { return starting(instrument->log, QStringLiteral("SetGates")); }
+    QStringList gates() { return linesStarting(instrument->log, QStringLiteral("SetGates")); }
     bool arrowsShown() { return form.arrowsForm().isLoaded() && form.arrowsForm().Visible(); }
 
-    forms::test::Harness harness;
+    tmpl::test::ImagingStage stage{fenwright::kClasses[0]};
+    forms::test::Harness& harness = stage.harness;
     ports::ScopedBus bus{std::make_unique<ports::ScriptedBackend>()};
-    com::ClassRegistration imagingClass{fenwright::kClasses[0]};
     com::ClassRegistration stopperClass{murrow::kClasses[0]};
-    com::ClassRegistration positionClass{corvex2006::kClasses[0]};
-    com::ClassRegistration positionClass2{corvex2006::kClasses[1]};
-    com::ClassRegistration instrumentClass{tmpl::test::kRecordingInstrumentClass};
-    std::vector<com::ClassRegistration> widgetClasses = [] {
-        std::vector<com::ClassRegistration> r;
-        for (const auto& e : brantle06::kClasses)
-            r.emplace_back(e);
-        return r;
-    }();
-    tmpl::test::FakePRNotifyClass notifyClass;
     com::Ref<Inspector> inspector;
     com::Ref<chimet::_HotKeySource> hotKeys;
     com::Ref<dravik36::_Instrument> instrumentRef;
@@ -188,12 +152,10 @@ TEST_F(PlanarImaging, TheWindowStandsRightOfTheSmallWindowAndAttachSetsUpThePlat
     form.m_dravik = instrumentRef;
     form.AttachInspector(*inspector);
 
-    QStringList names;
-    for (const QString& line : control().callLog())
-        names << line.section(u' ', 0, 0);
-    EXPECT_EQ(names, (QStringList{"SetColors", "ShowCoordinate", "SetupLayout", "SetupWeld", "SetupAScanArea",
-                                  "SetupProbe", "SetDacArray", "SetupProbe", "WorkMode", "ShowAngle", "ParamSource",
-                                  "SmallView", "SmallView", "ResumeScan"}));
+    EXPECT_EQ(members(control().callLog()),
+              (QStringList{"SetColors", "ShowCoordinate", "SetupLayout", "SetupWeld", "SetupAScanArea", "SetupProbe",
+                           "SetDacArray", "SetupProbe", "WorkMode", "ShowAngle", "ParamSource", "SmallView",
+                           "SmallView", "ResumeScan"}));
     EXPECT_EQ(calls("SetupLayout"), QStringList{"SetupLayout 33 20 153 233"});
     // Beside the weld: 2 x 20 x tan 45 - 13.
     EXPECT_EQ(calls("SetupWeld"), QStringList{"SetupWeld 300 20 20 27 1 0"});
@@ -202,7 +164,7 @@ TEST_F(PlanarImaging, TheWindowStandsRightOfTheSmallWindowAndAttachSetsUpThePlat
     EXPECT_EQ(instrument->param(QStringLiteral("AThreshold")).Value(), 10);
     EXPECT_EQ(instrument->param(QStringLiteral("BThreshold")).Value(), 12);
     EXPECT_TRUE(bool(form.Veltimer->Measuring()));
-    EXPECT_EQ(starting(instrument->log, QStringLiteral("ShowSmallWindow")),
+    EXPECT_EQ(linesStarting(instrument->log, QStringLiteral("ShowSmallWindow")),
               QStringList{QStringLiteral("ShowSmallWindow %1 %2")
                               .arg((forms::Screen.Width() - 640 * pX) / 2)
                               .arg(form.Top())});
@@ -257,7 +219,7 @@ TEST_F(PlanarImaging, GatesAndDrawingsByPlace)
         const char* what;
         int root, above;
         float d;
-        QList<float> gates; // SetGates' nine values
+        std::vector<double> gates; // SetGates' nine values
         float drawnP;       // -1000: outside the range, drawn at -100
     } cases[] = {
         {"first leg", 0, 0, 15, {1, -1, 10, 21.213f, 7.071f, 0, 0, 0, 0}, 2},
@@ -280,7 +242,7 @@ TEST_F(PlanarImaging, GatesAndDrawingsByPlace)
         set(u"Root", int16_t(c.root));
         set(u"AboveWeld", int16_t(c.above));
         open();
-        QList<float> want = c.gates;
+        std::vector<double> want = c.gates;
         if (c.root && c.above && c.d < -20) {
             // The instrument's gate A as it stands.
             want[3] = instrument->param(QStringLiteral("AStart")).Value();
@@ -288,9 +250,9 @@ TEST_F(PlanarImaging, GatesAndDrawingsByPlace)
         }
         tickAt(c.d);
         ASSERT_EQ(gates().size(), 1);
-        expectNear(numbers(gates()[0]), want, "SetGates");
+        expectNumbersNear(gates()[0], want, kTolerance, "SetGates");
         ASSERT_EQ(calls("DrawIndication").size(), 1) << "one drawing a tick";
-        const QList<float> drawn = numbers(lastDrawing());
+        const std::vector<double> drawn = numbersOf(lastDrawing());
         if (c.drawnP <= -1000) {
             EXPECT_EQ(drawn[0], -100);
             EXPECT_NEAR(drawn[1], c.drawnP + 1000, 1e-3);
@@ -318,10 +280,10 @@ TEST_F(PlanarImaging, TheGateEchoGivesItsSizeClassAndPlace)
         instrument->measurements[6] = {c.status, c.amplitude};
         const qsizetype before = calls("AddIndication").size();
         tickAt(25);
-        EXPECT_EQ(numbers(lastDrawing())[5], c.sizeClass < 0 ? -1 : 12 - c.sizeClass) << c.amplitude;
+        EXPECT_EQ(numbersOf(lastDrawing())[5], c.sizeClass < 0 ? -1 : 12 - c.sizeClass) << c.amplitude;
         ASSERT_EQ(calls("AddIndication").size(), before + (c.sizeClass < 0 ? 0 : 1)) << c.amplitude;
         if (c.sizeClass >= 0)
-            expectNear(numbers(calls("AddIndication").last()), {100, 22.09f, 17.09f, float(c.sizeClass)},
+            expectNumbersNear(calls("AddIndication").last(), {100, 22.09f, 17.09f, float(c.sizeClass)}, kTolerance,
                        "PutScanPoint");
     }
 }
@@ -338,12 +300,12 @@ TEST_F(PlanarImaging, EveryPeakIsPlottedByItsLevelAndTheLargestGivesTheLevel)
     for (const QString& line : calls("AddIndication"))
         classes << line.section(u' ', 4, 4).toInt();
     EXPECT_EQ(classes, (QList<int>{1, 7, 0, 12, 6}));
-    EXPECT_EQ(numbers(lastDrawing())[5], 12);
-    expectNear(numbers(calls("AddIndication").first()), {100, 22.09f, 17.09f, 1}, "PutScanPoint");
+    EXPECT_EQ(numbersOf(lastDrawing())[5], 12);
+    expectNumbersNear(calls("AddIndication").first(), {100, 22.09f, 17.09f, 1}, kTolerance, "PutScanPoint");
 
     instrument->peakCount = 0;
     tickAt(25);
-    EXPECT_EQ(numbers(lastDrawing())[5], -1) << "no peak";
+    EXPECT_EQ(numbersOf(lastDrawing())[5], -1) << "no peak";
 
     instrument->peakCount = 14;
     instrument->peaks.assign(28, 20);
@@ -351,7 +313,7 @@ TEST_F(PlanarImaging, EveryPeakIsPlottedByItsLevelAndTheLargestGivesTheLevel)
     instrument->log.clear();
     tickAt(25);
     EXPECT_EQ(calls("AddIndication").size(), before + 13);
-    EXPECT_EQ(starting(instrument->log, QStringLiteral("FindAllPeaks")), QStringList{"FindAllPeaks 0 0 1 26"});
+    EXPECT_EQ(linesStarting(instrument->log, QStringLiteral("FindAllPeaks")), QStringList{"FindAllPeaks 0 0 1 26"});
 }
 
 TEST_F(PlanarImaging, TheSwivelTurnsTheEcho)
@@ -364,12 +326,12 @@ TEST_F(PlanarImaging, TheSwivelTurnsTheEcho)
     tickAt(25);
     const int16_t angle = form.Veltimer->Angle();
     const float rad = form.Veltimer->AngleRad();
-    const QList<float> drawn = numbers(lastDrawing());
+    const std::vector<double> drawn = numbersOf(lastDrawing());
     EXPECT_EQ(drawn[2], std::abs(angle));
     EXPECT_EQ(drawn[6], angle);
     const float across = 60 / std::sqrt(2.0f);
-    expectNear(numbers(calls("AddIndication").last()),
-               {across * std::sin(rad) + 100, 20 - (across * std::cos(rad) - 25), 2.426f, 6}, "PutScanPoint");
+    expectNumbersNear(calls("AddIndication").last(),
+               {across * std::sin(rad) + 100, 20 - (across * std::cos(rad) - 25), 2.426f, 6}, kTolerance, "PutScanPoint");
 }
 
 // ---- the stopper --------------------------------------------------------------------
@@ -428,7 +390,7 @@ TEST_F(PlanarImaging, TheStopperFollowsTheProbeTheZoomAndTheInstrumentsWindow)
     tickAt(15);
     EXPECT_TRUE(form.planar().arrowsShown) << "not switched while zoomed";
     form.cmdZoom_Click();
-    EXPECT_EQ(starting(instrument->log, QStringLiteral("ShowHidePR")).size(), 1) << "a second zoom does nothing";
+    EXPECT_EQ(linesStarting(instrument->log, QStringLiteral("ShowHidePR")).size(), 1) << "a second zoom does nothing";
     form.Command1_Click(); // Escape unzooms only
     EXPECT_FALSE(control().Zoomed());
     EXPECT_EQ(form.Left(), left);
@@ -494,7 +456,7 @@ TEST_F(PlanarImaging, EscapeGoesBackWithFiringAndClosingReleasesEverything)
     QObject::connect(notifier.get(), &tmpl::MyNotifier::BackStep, [&] { ++backs; });
     form.Command1_Click();
     EXPECT_EQ(backs, 1);
-    EXPECT_EQ(starting(instrument->log, QStringLiteral("Fire")), QStringList{"Fire -1"});
+    EXPECT_EQ(linesStarting(instrument->log, QStringLiteral("Fire")), QStringList{"Fire -1"});
     EXPECT_TRUE(instrument->log.contains(QStringLiteral("HidePRWindow")));
 
     auto veltimer = form.Veltimer;
@@ -509,19 +471,10 @@ TEST_F(PlanarImaging, EscapeGoesBackWithFiringAndClosingReleasesEverything)
 
 using testsupport::SmallFileLimit;
 
-class PlanarSave : public PlanarImaging {
+class PlanarSave : public PlanarImaging, protected tmpl::test::SavedScans {
 protected:
     static inline const QString kFolder = QStringLiteral("C:\\Sorvik 2006 Results\\Planar\\");
-    static QString hostOf(const QString& name) { return sys::hostPath(kFolder + name); }
-    static QByteArray bytesOf(const QString& name) { return testsupport::readHostFile(hostOf(name)); }
-    forms::TextBox& nameBox(forms::Form& dialog)
-    {
-        return *qobject_cast<forms::TextBox*>(dialog.controlNamed(QStringLiteral("edt1152")));
-    }
-    void press(forms::Form& dialog, const char* button)
-    {
-        forms::test::click(*dialog.controlNamed(QString::fromLatin1(button)));
-    }
+    PlanarSave() : SavedScans(kFolder) {}
 };
 
 TEST_F(PlanarSave, TheFileTakesThePrefixAndTheFiringLevelAndCancelWritesNothing)
@@ -540,7 +493,7 @@ TEST_F(PlanarSave, TheFileTakesThePrefixAndTheFiringLevelAndCancelWritesNothing)
     EXPECT_EQ(harness.modalPending(), 0u);
     const QByteArray file = bytesOf(QStringLiteral("Q2000001.t06"));
     ASSERT_GT(file.size(), 204);
-    EXPECT_EQ(qFromLittleEndian<float>(file.constData() + file.size() - 204 + 35 * 4), 42.0f);
+    EXPECT_EQ(prValue(file, 35), 42.0f);
     EXPECT_EQ(form.imageData().count(), int32_t(fenwright::imageBlock(control().scan()).size()));
     EXPECT_FALSE(form.busy());
     EXPECT_TRUE(control().scanning());

@@ -26,45 +26,17 @@ namespace {
 using namespace tmpl;
 using tmpl::test::StandInPage;
 
-// The module's object and inspection data pages, stand-ins from the probe step on.
-class StandIns : public tmpl::PageFactory {
-public:
-    StandIns(Module& module, test::PageEvents& events) : tmpl::PageFactory(module), events_(events) {}
-    std::unique_ptr<WizardPage> createPage(int16_t step) override
-    {
-        if (step >= wsProbe && step <= wsInsp)
-            return std::make_unique<StandInPage>(module(), step, events_);
-        return golith06::PageFactory(module()).createPage(step);
-    }
-
-private:
-    test::PageEvents& events_;
-};
-
-class PlanarWizard : public test::WizardTest {
+class PlanarWizard : public test::ModuleWizardTest<ObjForm, golith06::InspDataForm> {
 protected:
     PlanarWizard()
     {
         thisModule().showWizard = golith06::ShowWizard;
-        thisModule().makePageFactory = [this](Module& m) { return std::make_unique<StandIns>(m, events); };
+        thisModule().makePageFactory = [this](Module& m) {
+            return std::make_unique<test::ModulePagesAndStandIns<golith06::PageFactory>>(m, events, wsInsp);
+        };
     }
     ~PlanarWizard() override { thisModule().makePageFactory = MakePageFactory; }
 
-    // The page loaded now: its step, 0 for none; never two.
-    int16_t loadedStep()
-    {
-        const QList<WizardPage*> pages = loadedPages();
-        EXPECT_LE(pages.size(), 1) << "never two pages loaded";
-        if (pages.isEmpty())
-            return 0;
-        if (qobject_cast<ObjForm*>(pages[0]))
-            return wsObject;
-        if (qobject_cast<golith06::InspDataForm*>(pages[0]))
-            return wsInspData;
-        if (auto* s = qobject_cast<StandInPage*>(pages[0]))
-            return s->step;
-        return -1;
-    }
     // The switches of firing since the mark (a run of equal ones counts once).
     QStringList firingSince(size_t& mark)
     {
@@ -241,22 +213,11 @@ TEST_F(PlanarWizard, TheLargeWindowsAnswersLeaveFiringToTheInstrument)
 
 TEST_F(PlanarWizard, ExitFromEveryStepStopsEverythingAndEndsTheModuleOnce)
 {
-    auto walkTo = [&](int16_t step) {
-        if (step >= wsInspData)
-            next();
-        if (step >= wsProbe) {
-            next();
-            pressLargeWindowButton("CmdTbs");
-        }
-        for (int16_t s = wsProbe; s < step; ++s)
-            next();
-    };
     for (int16_t step : {wsObject, wsInspData, wsProbe, wsSetup, wsCoupling, wsLocation, wsSviw, wsInsp}) {
         SCOPED_TRACE(step);
         host.ended = 0;
         start();
-        walkTo(step);
-        ASSERT_EQ(back().step(), step);
+        walkTo(step, [this] { pressLargeWindowButton("CmdTbs"); });
         inspector->ProbeName()->setValue(QStringLiteral("J-%1").arg(step));
         size_t mark = bus->accesses().size();
         bool noiseZero = false;

@@ -8,6 +8,7 @@
 #include "inspform_geometry_halvern.h"
 #include "inspform_halvern.h"
 #include "imagingfixture.h"
+#include "savefixture.h"
 
 #include <inspector.h>
 #include <mynotifier.h>
@@ -33,7 +34,6 @@
 #include <testsupport/libraries.h>
 
 #include <QDir>
-#include <QtEndian>
 #include <gtest/gtest.h>
 #include <cmath>
 #include <optional>
@@ -439,19 +439,10 @@ TEST_F(TransverseImaging, BackAndExitSwitchTheBoardOffAndTheUnloadStopsRecording
 
 // ---- saving ------------------------------------------------------------------------
 
-class TransverseSave : public TransverseImaging {
+class TransverseSave : public TransverseImaging, protected tmpl::test::SavedScans {
 protected:
     static inline const QString kFolder = QStringLiteral("C:\\Sorvik 2006 Results\\Halvern\\");
-    static QString hostOf(const QString& name) { return sys::hostPath(kFolder + name); }
-    static QByteArray bytesOf(const QString& name) { return testsupport::readHostFile(hostOf(name)); }
-    forms::TextBox& nameBox(forms::Form& dialog)
-    {
-        return *qobject_cast<forms::TextBox*>(dialog.controlNamed(QStringLiteral("edt1152")));
-    }
-    void press(forms::Form& dialog, const char* button)
-    {
-        forms::test::click(*dialog.controlNamed(QString::fromLatin1(button)));
-    }
+    TransverseSave() : SavedScans(kFolder) {}
     // A scan with one echo.
     void record()
     {
@@ -459,7 +450,6 @@ protected:
         tick(42.43f, 100);
         ASSERT_EQ(points().size(), 1);
     }
-    float savedPr35(const QByteArray& file) { return qFromLittleEndian<float>(file.constData() + file.size() - 204 + 35 * 4); }
 };
 
 TEST_F(TransverseSave, TheFileTakesThePrefixTheBlockAndTheFiringLevel)
@@ -482,7 +472,7 @@ TEST_F(TransverseSave, TheFileTakesThePrefixTheBlockAndTheFiringLevel)
         EXPECT_EQ(harness.modalPending(), 0u);
         const QByteArray file = bytesOf(name);
         ASSERT_GT(file.size(), 204);
-        EXPECT_EQ(savedPr35(file), pr35);
+        EXPECT_EQ(prValue(file, 35), pr35);
         const QByteArray block = ommel::imageBlock(control().scan());
         EXPECT_EQ(form.imageLength(), block.size());
         EXPECT_TRUE(file.contains(block)) << "the block the control handed over";

@@ -12,7 +12,7 @@
 #include "pagefactory_halvern.h"
 #include "probeform_halvern.h"
 #include "probewidth_halvern.h"
-#include "recordinginstrument.h"
+#include "recordingstage.h"
 #include "setupform_halvern.h"
 #include "sviwform_halvern.h"
 #include "wizard_fixture.h"
@@ -63,12 +63,7 @@ protected:
         return false;
     }
 
-    std::vector<com::ClassRegistration> classes = [] {
-        std::vector<com::ClassRegistration> r;
-        r.emplace_back(kWizardInstrument);
-        return r;
-    }();
-    test::FakePRNotifyClass notifyClass;
+    tmpl::test::RecordingInstrumentStage recording{kWizardInstrument};
 };
 
 TEST_F(TransverseWizard, TheModulesControllerAndPages)

@@ -7,6 +7,7 @@
 #include "marnix.h"
 #include "imagingfixture.h"
 #include "recordinginstrument.h"
+#include "savefixture.h"
 #include "weldgeometry.h"
 
 #include <inspector.h>
@@ -32,7 +33,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QtEndian>
 #include <csignal>
 #include <testsupport/filelimit.h>
 
@@ -441,19 +441,10 @@ TEST_F(LongWeldImaging, ClosingStopsRecordingAndTheInputs)
 
 using testsupport::SmallFileLimit;
 
-class LongWeldSave : public LongWeldImaging {
+class LongWeldSave : public LongWeldImaging, protected tmpl::test::SavedScans {
 protected:
     static inline const QString kFolder = QStringLiteral("C:\\Sorvik 2006 Results\\Marnix\\");
-    static QString hostOf(const QString& name) { return sys::hostPath(kFolder + name); }
-    static QByteArray bytesOf(const QString& name) { return testsupport::readHostFile(hostOf(name)); }
-    forms::TextBox& nameBox(forms::Form& dialog)
-    {
-        return *qobject_cast<forms::TextBox*>(dialog.controlNamed(QStringLiteral("edt1152")));
-    }
-    void press(forms::Form& dialog, const char* button)
-    {
-        forms::test::click(*dialog.controlNamed(QString::fromLatin1(button)));
-    }
+    LongWeldSave() : SavedScans(kFolder) {}
 };
 
 TEST_F(LongWeldSave, TheFileTakesThePrefixMXAndTheFiringLevel)
@@ -472,7 +463,7 @@ TEST_F(LongWeldSave, TheFileTakesThePrefixMXAndTheFiringLevel)
     EXPECT_EQ(harness.modalPending(), 0u);
     const QByteArray file = bytesOf(QStringLiteral("MX000001.t06"));
     ASSERT_GT(file.size(), 204);
-    EXPECT_EQ(qFromLittleEndian<float>(file.constData() + file.size() - 204 + 35 * 4), 31.0f);
+    EXPECT_EQ(prValue(file, 35), 31.0f);
     EXPECT_EQ(form.imageDataLength(), int32_t(ruddick::imageBlock(control().scan()).size()));
     EXPECT_FALSE(form.busy());
     EXPECT_TRUE(control().scanning());

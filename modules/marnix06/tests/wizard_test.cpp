@@ -7,7 +7,7 @@
 #include "marnix.h"
 #include "pagefactory_marnix.h"
 #include "probeform_marnix.h"
-#include "recordinginstrument.h"
+#include "recordingstage.h"
 #include "setupform_marnix.h"
 #include "sviwform_marnix.h"
 #include "weldgeometry.h"
@@ -36,32 +36,13 @@ public:
     }
 };
 
-class LongWeldWizard : public test::WizardTest {
+class LongWeldWizard : public test::ModuleWizardTest<ObjForm, InspDataForm> {
 protected:
     LongWeldWizard() { thisModule().showWizard = marnix06::ShowWizard; }
 
-    // From the start to the page of the step.
-    void walkTo(int16_t step)
-    {
-        if (step >= wsInspData)
-            next();
-        if (step >= wsProbe) {
-            next();
-            answer(101);
-        }
-        for (int16_t s = wsProbe; s < step; ++s)
-            if (s != 3)
-                next();
-        ASSERT_EQ(back().step(), step);
-    }
     QStringList firesAndLoads() { return recordingInstrument().firesAndLoads(); }
 
-    std::vector<com::ClassRegistration> classes = [] {
-        std::vector<com::ClassRegistration> r;
-        r.emplace_back(tmpl::test::kRecordingInstrumentClass);
-        return r;
-    }();
-    test::FakePRNotifyClass notifyClass;
+    tmpl::test::RecordingInstrumentStage recording;
 };
 
 TEST_F(LongWeldWizard, TheModulesControllerAndPages)

@@ -5,7 +5,9 @@
 #include "testsupport/buildfiles.h"
 #include "inspform_trask.h"
 #include "imagingfixture.h"
+#include "lognumbers.h"
 #include "recordinginstrument.h"
+#include "savefixture.h"
 #include "trask.h"
 
 #include <arrowsform.h>
@@ -32,7 +34,6 @@
 #include <testsupport/libraries.h>
 
 #include <QDir>
-#include <QtEndian>
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -42,27 +43,15 @@ namespace trask06 {
 namespace {
 
 using fenwright::FenwrightCtrl;
+using tmpl::test::expectNumbersNear;
 using tmpl::test::FakePRNotify;
 using tmpl::test::linesStarting;
+using tmpl::test::numbersOf;
 using tmpl::test::members;
 using tmpl::test::RecordingInstrument;
 
-// The numbers of a logged call after its name.
-QList<float> numbers(const QString& line)
-{
-    QList<float> out;
-    const QStringList parts = line.split(u' ');
-    for (qsizetype i = 1; i < parts.size(); ++i)
-        out << parts[i].toFloat();
-    return out;
-}
-
-void expectNear(const QList<float>& got, const QList<float>& want, const char* what)
-{
-    ASSERT_EQ(got.size(), want.size()) << what;
-    for (qsizetype i = 0; i < got.size(); ++i)
-        EXPECT_NEAR(got[i], want[i], 0.01f) << what << " value " << i;
-}
+// How near a logged number comes to the expected one.
+constexpr double kTolerance = 0.01;
 
 // A 45 degree probe with the X-value 10 mm, two legs through a 20 mm weld
 // 20 mm wide; the coordinate zero at L 200 and the base 300 mm round the nozzle.
@@ -274,7 +263,7 @@ TEST_F(NozzleImaging, GatesAndDrawingsByZone)
         const char* what;
         int root, above;
         float p;
-        QList<float> gates; // SetGates' nine values
+        std::vector<double> gates; // SetGates' nine values
         float drawnX, drawnL;
     } cases[] = {
         {"below the weld, second leg", 0, 0, 30, {1, -1, 10, 42.43f, 14.14f, 0, 0, 0, 0}, 200, 20},
@@ -294,8 +283,8 @@ TEST_F(NozzleImaging, GatesAndDrawingsByZone)
         open();
         tickAt(c.p);
         ASSERT_EQ(gates().size(), 1);
-        expectNear(numbers(gates()[0]), c.gates, "SetGates");
-        const QList<float> drawn = numbers(lastDrawing());
+        expectNumbersNear(gates()[0], c.gates, kTolerance, "SetGates");
+        const std::vector<double> drawn = numbersOf(lastDrawing());
         EXPECT_NEAR(drawn[0], c.drawnX, 0.01f);
         EXPECT_NEAR(drawn[1], c.drawnL, 0.01f);
         EXPECT_EQ(calls("DrawIndication").size(), 1) << "one drawing a tick";
@@ -316,12 +305,12 @@ TEST_F(NozzleImaging, TheGateEchoGivesItsSizeClassAndPlace)
         instrument->measurements[6] = {c.status, c.amplitude};
         const qsizetype before = calls("AddIndication").size();
         tickAt(30);
-        EXPECT_EQ(numbers(lastDrawing())[5], c.sizeClass < 0 ? -1 : 12 - c.sizeClass) << c.amplitude;
+        EXPECT_EQ(numbersOf(lastDrawing())[5], c.sizeClass < 0 ? -1 : 12 - c.sizeClass) << c.amplitude;
         ASSERT_EQ(calls("AddIndication").size(), before + (c.sizeClass < 0 ? 0 : 1)) << c.amplitude;
         if (c.sizeClass >= 0) {
             // 60 mm at 45 degrees: 42.43 deep, folded twice to 2.43; 42.43
             // across, from 30 beyond the weld's 20: L 7.57; no swivel.
-            expectNear(numbers(calls("AddIndication").last()), {200, 7.57f, 2.43f, float(c.sizeClass)},
+            expectNumbersNear(calls("AddIndication").last(), {200, 7.57f, 2.43f, float(c.sizeClass)}, kTolerance,
                        "AddIndication");
         }
     }
@@ -339,11 +328,11 @@ TEST_F(NozzleImaging, EveryPeakIsPlottedAndTheLargestGivesTheLevel)
     for (const QString& line : calls("AddIndication"))
         classes << line.section(u' ', 4, 4).toInt();
     EXPECT_EQ(classes, (QList<int>{12, 0, 6}));
-    EXPECT_EQ(numbers(lastDrawing())[5], 12);
+    EXPECT_EQ(numbersOf(lastDrawing())[5], 12);
 
     instrument->peakCount = 0;
     tickAt(30);
-    EXPECT_EQ(numbers(lastDrawing())[5], -1) << "no peak";
+    EXPECT_EQ(numbersOf(lastDrawing())[5], -1) << "no peak";
 
     instrument->peakCount = 14;
     instrument->peaks.assign(28, time60);
@@ -364,12 +353,12 @@ TEST_F(NozzleImaging, TheSwivelTurnsTheEchoRoundTheNozzle)
     tickAt(30);
     const int16_t angle = form.Veltimer->Angle();
     const float rad = form.Veltimer->AngleRad();
-    const QList<float> drawn = numbers(lastDrawing());
+    const std::vector<double> drawn = numbersOf(lastDrawing());
     EXPECT_EQ(drawn[2], std::abs(angle));
     EXPECT_EQ(drawn[6], angle);
     const float across = 60 / kSqrt2;
-    expectNear(numbers(calls("AddIndication").last()),
-               {across * std::sin(rad) + 200, 20 - (across * std::cos(rad) - 30), 2.43f, 6}, "AddIndication");
+    expectNumbersNear(calls("AddIndication").last(),
+               {across * std::sin(rad) + 200, 20 - (across * std::cos(rad) - 30), 2.43f, 6}, kTolerance, "AddIndication");
 }
 
 // ---- the stopper --------------------------------------------------------------------
@@ -409,7 +398,7 @@ TEST_F(NozzleImaging, TheStopperKeysTuneThresholdAndLowestStart)
     stop().GateStartLimit = 10;
     stop().ArrowThreshold = 30;
     tickAt(-5);
-    expectNear(numbers(gates().last()), {1, -1, 30, 10, 11.21f, 0, 0, 0, 0}, "SetGates");
+    expectNumbersNear(gates().last(), {1, -1, 30, 10, 11.21f, 0, 0, 0, 0}, kTolerance, "SetGates");
     form.Unload();
     open();
     EXPECT_EQ(stop().ArrowThreshold, 30);
@@ -547,19 +536,10 @@ TEST_F(NozzleImaging, EscapeGoesBackWithFiringAndClosingReleasesEverything)
 
 using testsupport::SmallFileLimit;
 
-class NozzleSave : public NozzleImaging {
+class NozzleSave : public NozzleImaging, protected tmpl::test::SavedScans {
 protected:
     static inline const QString kFolder = QStringLiteral("C:\\Sorvik 2006 Results\\Nozzle\\");
-    static QString hostOf(const QString& name) { return sys::hostPath(kFolder + name); }
-    static QByteArray bytesOf(const QString& name) { return testsupport::readHostFile(hostOf(name)); }
-    forms::TextBox& nameBox(forms::Form& dialog)
-    {
-        return *qobject_cast<forms::TextBox*>(dialog.controlNamed(QStringLiteral("edt1152")));
-    }
-    void press(forms::Form& dialog, const char* button)
-    {
-        forms::test::click(*dialog.controlNamed(QString::fromLatin1(button)));
-    }
+    NozzleSave() : SavedScans(kFolder) {}
 };
 
 TEST_F(NozzleSave, TheFileTakesThePrefixAndTheFiringLevelAndTheStopperComesBack)
@@ -581,7 +561,7 @@ TEST_F(NozzleSave, TheFileTakesThePrefixAndTheFiringLevelAndTheStopperComesBack)
     EXPECT_EQ(harness.modalPending(), 0u);
     const QByteArray file = bytesOf(QStringLiteral("NZ000001.t06"));
     ASSERT_GT(file.size(), 204);
-    EXPECT_EQ(qFromLittleEndian<float>(file.constData() + file.size() - 204 + 35 * 4), 31.0f);
+    EXPECT_EQ(prValue(file, 35), 31.0f);
     EXPECT_EQ(form.imageDataLength(), int32_t(fenwright::imageBlock(control().scan()).size()));
     EXPECT_FALSE(form.busy());
     EXPECT_TRUE(control().scanning());

@@ -4,7 +4,7 @@
 // keys held back behind the box), and the ends of the road.
 #include "frmback_wexley.h"
 #include "pagefactory_wexley.h"
-#include "recordinginstrument.h"
+#include "recordingstage.h"
 #include "setupform_wexley.h"
 #include "wexley.h"
 #include "wizard_fixture.h"
@@ -98,12 +98,7 @@ protected:
     }
     QStringList firesAndLoads() { return instrument().firesAndLoads(); }
 
-    std::vector<com::ClassRegistration> classes = [] {
-        std::vector<com::ClassRegistration> r;
-        r.emplace_back(tmpl::test::kRecordingInstrumentClass);
-        return r;
-    }();
-    tmpl::test::FakePRNotifyClass notifyClass;
+    tmpl::test::RecordingInstrumentStage recording;
     com::EventSink sink;
     int hotKeysRaised = 0;
 };
