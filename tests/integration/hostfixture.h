@@ -17,10 +17,14 @@
 #include <ports/simulation.h>
 #include <system/keyboard.h>
 
+#include <QByteArray>
 #include <QCoreApplication>
+#include <QtEndian>
 #include <QString>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace hosttest {
 
@@ -59,6 +63,26 @@ inline void typeOnScreen(forms::Form& page, const QString& text)
         const vb::Variant args[] = {int16_t(positions[at])};
         com::invoke(keyboard, u"PressKey", com::CallKind::Method, args);
     }
+}
+
+// Whether the Reader of that ProgID takes the file (LoadFromFile True).
+inline bool readerTakes(const char* progId, const QString& file)
+{
+    auto reader = com::createInstance<com::IUnknown>(QString::fromLatin1(progId));
+    EXPECT_TRUE(reader) << progId;
+    vb::Variant name[] = {file};
+    return reader && vb::CBool(com::invokeByRef(com::qobjectOf(reader.get()), u"LoadFromFile", com::CallKind::Method,
+                                                name)) != vb::False;
+}
+
+// The two version words of a data file's head, unmasked with its length.
+inline std::pair<int, int> versionWords(const QByteArray& file)
+{
+    if (file.size() < 20)
+        return {-1, -1};
+    const int32_t length = qFromLittleEndian<int32_t>(file.constData() + 4);
+    const uint32_t words = uint32_t(qFromLittleEndian<int32_t>(file.constData() + 16) ^ length);
+    return {int(words & 0xFFFF), int(words >> 16)};
 }
 
 class HostFixture : public ::testing::Test {

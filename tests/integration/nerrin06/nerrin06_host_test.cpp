@@ -1,8 +1,9 @@
 // The floor-map module started from the host shell as the operator starts it, on the simulated boards: listed with
 // its title, the instrument's panel first, its special key on to the set-up page, the comments typed on the
 // on-screen keyboard's box, the zero line set on the location monitor from the simulated probe, the swivel monitor,
-// and F4 ending the module with its parameters kept; the on-line map filled by the probe moved in its window and
-// saved into a data file whose map a second map control takes back.
+// and F4 ending the module with its parameters kept; the main path with the swivel band, positions refused and
+// accepted, the map saved, refused by the other modules' Readers and opened in the floor-map window, measured,
+// filtered, its virtual A-scan shown and its report printed; and a planar file refused.
 #include "testsupport/buildfiles.h"
 #include "testsupport/libraries.h"
 #include <tests/integration/hostfixture.h>
@@ -11,7 +12,12 @@
 #include <forms/controls.h>
 #include <registry/key.h>
 #include <system/paths.h>
+#include <system/codepage.h>
+#include <system/folders.h>
+#include <system/keyboard.h>
 #include <system/setup.h>
+#include <print/printers.h>
+#include "testsupport/pdf.h"
 
 #include <forms/menu.h>
 #include <forms/site.h>
@@ -33,10 +39,27 @@ protected:
                         .isEmpty());
         ASSERT_EQ(testsupport::registerInstalledLibraries({"Nerrin06", "Dravik36", "Pirel35", "Graven", "Tumbrel",
                                                            "Yarrow", "Kestle35", "Brantle06", "Hollin", "Chimet",
-                                                           "Corvex2006", "Tolvar", "Quillon", "Gastrow"}),
+                                                           "Corvex2006", "Tolvar", "Quillon", "Gastrow",
+                                                           "ReportPrinter", "Quolan06", "Marnix06", "Golith06",
+                                                           "Fenwright", "Murrow", "Ruddick"}),
                   "");
     }
-    Nerrin06Host() { reg::deleteTree(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Nerrin"); }
+    Nerrin06Host()
+    {
+        reg::deleteTree(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Nerrin");
+        QDir(print::outputFolder()).removeRecursively();
+        sys::setInstalledKeyboardLayouts({QStringLiteral("EN"), QStringLiteral("RU")});
+    }
+    ~Nerrin06Host() override
+    {
+        QDir(print::outputFolder()).removeRecursively();
+        sys::loadKeyboardLayouts();
+    }
+    // The block files the module parks in the temporary folder.
+    static QStringList parked()
+    {
+        return QDir(sys::hostPath(sys::tempFolder())).entryList({QStringLiteral("nrn*")}, QDir::Files);
+    }
 
     static void click(forms::Form& page, const char* name)
     {
@@ -50,6 +73,11 @@ protected:
     {
         const vb::Variant at[] = {x, l};
         com::invoke(&probe, u"MoveTo", com::CallKind::Method, at);
+    }
+    static void turnProbe(com::IUnknown& probe, int16_t angle)
+    {
+        const vb::Variant to[] = {angle};
+        com::invoke(&probe, u"Angle", com::CallKind::Let, to);
     }
     // The shown form holding the named control.
     static forms::Form* holding(const char* name)
@@ -153,11 +181,17 @@ protected:
     }
 };
 
-TEST_F(Nerrin06Host, TheProbeWindowFillsTheOnLineMapAndSaveWritesItsDataFile)
+TEST_F(Nerrin06Host, TheMainPathFromTheWizardToThePrintedReport)
 {
+    // The swivel check on with its band 5 to 20 degrees.
+    reg::Key stored = reg::Key::create(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Nerrin");
+    for (const auto& [name, value] : {std::pair{u"SviwCheck", "1"}, std::pair{u"TolvarSwivelLimit", "20"},
+                                      std::pair{u"TolvarMinSwivelLimit", "5"}})
+        stored.writeString(name, QString::fromLatin1(value));
     auto probe = com::createInstance<com::IUnknown>(QStringLiteral("Corvex2006.Probe"));
     ASSERT_TRUE(probe);
     moveProbe(*probe, 40, 900);
+    turnProbe(*probe, 10);
 
     sorvikhost::HostShell shell;
     ASSERT_TRUE(shell.start(QStringLiteral("Nerrin06")));
@@ -166,20 +200,38 @@ TEST_F(Nerrin06Host, TheProbeWindowFillsTheOnLineMapAndSaveWritesItsDataFile)
     fkey(*panel(), 8);
     forms::Form* page = shown(QStringLiteral("Inspection Setup"));
     ASSERT_NE(page, nullptr);
+    // The comments typed on the on-screen keyboard, in its Cyrillic layout.
+    const QString comments = QStringLiteral("Пол");
+    harness.whenModal([&](forms::Form& box) {
+        click(box, "EditBox1");
+        com::invoke(box.controlNamed(QStringLiteral("Hollin1")), u"SwitchLayout", com::CallKind::Method);
+        ASSERT_NO_FATAL_FAILURE(hosttest::typeOnScreen(box, comments));
+        const vb::Variant font = com::invoke(box.controlNamed(QStringLiteral("EditBox1")), u"Font", com::CallKind::Get);
+        EXPECT_EQ(vb::CInt(com::invoke(font, u"Charset", com::CallKind::Get)), 204);
+        click(box, "CmdButton3");
+    });
+    click(*page, "CmdButton1");
+    EXPECT_EQ(harness.modalPending(), 0u);
     fkey(*page, 8);
     page = shown(QStringLiteral("Probe Location Monitor"));
     ASSERT_NE(page, nullptr);
     forms::test::advance(60);
-    click(*page, "CmdButton1"); // the zero line at L 900
+    click(*page, "lblMicPos"); // item 0: the microphones on the shell
+    click(*page, "CmdButton1");   // the zero line at L 900
     fkey(*page, 8);
     page = shown(QStringLiteral("Probe Sviweling Monitor"));
     ASSERT_NE(page, nullptr);
-    click(*page, "CmdButton2"); // no swivel check
+    click(*page, "CmdButton1"); // the swivel checked
     fkey(*page, 8);
     forms::Form* online = holding("Tolvar1");
     ASSERT_NE(online, nullptr) << "F8 goes on to the on-line map";
     QObject* map = online->controlNamed(QStringLiteral("Tolvar1"));
+    QObject* strip = online->controlNamed(QStringLiteral("TolvarPos1"));
     ASSERT_NE(map, nullptr);
+    ASSERT_NE(strip, nullptr);
+    const auto samples = [&] {
+        return vb::CStr(com::invoke(map, u"ReportText", com::CallKind::Get)).section(u' ', 0, 0).toInt();
+    };
 
     // The probe moved over a floor region in its window: rows 2 mm apart, 2 mm steps along each (a map cell of the
     // 220 mm base is 2.2 mm).
@@ -192,29 +244,46 @@ TEST_F(Nerrin06Host, TheProbeWindowFillsTheOnLineMapAndSaveWritesItsDataFile)
         forms::test::pressKey(*probeWindow, key);
         forms::test::advance(40);
     };
+    // Turned out of the band, then out of the field: refused, nothing added.
+    forms::test::advance(60);
+    const int added = samples();
+    turnProbe(*probe, 30);
+    step(forms::vbKeyRight);
+    EXPECT_EQ(vb::CStr(com::invoke(strip, u"Warning", com::CallKind::Get)), QStringLiteral("Probe Orientation is wrong!"));
+    turnProbe(*probe, 10);
+    moveProbe(*probe, 40, 1200);
+    forms::test::advance(60);
+    EXPECT_EQ(vb::CStr(com::invoke(strip, u"Warning", com::CallKind::Get)), QStringLiteral("Probe Location is wrong!"));
+    EXPECT_EQ(samples(), added);
+    moveProbe(*probe, 40, 900);
     for (int row = 0; row < 20; ++row) {
         for (int i = 0; i < 20; ++i)
             step(row % 2 ? forms::vbKeyLeft : forms::vbKeyRight);
         step(forms::vbKeyUp);
     }
     com::invoke(probe.get(), u"HideWindow", com::CallKind::Method);
+    EXPECT_EQ(vb::CStr(com::invoke(strip, u"Warning", com::CallKind::Get)), QString()) << "accepted";
     const QString report = vb::CStr(com::invoke(map, u"ReportText", com::CallKind::Get));
     EXPECT_TRUE(report.contains(QStringLiteral("samples on 220 x 220 mm"))) << report.toStdString();
-    EXPECT_GE(report.section(u' ', 0, 0).toInt(), 300) << report.toStdString();
+    EXPECT_GE(samples(), 300) << report.toStdString();
     grab(*online, "nerrin06-online.png");
 
     // F12 saves under the proposed name.
     const QString folder = QStringLiteral("C:\\Sorvik 2006 Results\\Nerrin\\");
+    const QStringList before = QDir(sys::hostPath(folder)).entryList({QStringLiteral("*.t06")}, QDir::Files);
     harness.whenModal([](forms::Form& dialog) {
         ASSERT_NE(dialog.controlNamed(QStringLiteral("cmdOK")), nullptr) << "the save dialog";
         forms::test::click(*dialog.controlNamed(QStringLiteral("cmdOK")));
     });
     fkey(*online, 12);
     EXPECT_EQ(harness.modalPending(), 0u);
-    const QStringList files = QDir(sys::hostPath(folder)).entryList({QStringLiteral("*.t06")}, QDir::Files);
+    QStringList files = QDir(sys::hostPath(folder)).entryList({QStringLiteral("*.t06")}, QDir::Files);
+    for (const QString& f : before)
+        files.removeOne(f);
     ASSERT_EQ(files.size(), 1);
-    const QByteArray file = testsupport::readHostFile(sys::hostPath(folder + files[0]));
-    EXPECT_TRUE(file.mid(0, 4) != "TLV1") << "the data file around the map's block";
+    const QString saved = folder + files[0];
+    const QByteArray file = testsupport::readHostFile(sys::hostPath(saved));
+    EXPECT_EQ(hosttest::versionWords(file), std::make_pair(2, 9)) << "layout 2, the floor-map module";
     const qsizetype at = file.lastIndexOf("TLV1");
     ASSERT_GT(at, 4);
     EXPECT_EQ(qFromLittleEndian<int32_t>(file.constData() + at - 4), int32_t(file.size() - at)) << "the block last";
@@ -222,30 +291,35 @@ TEST_F(Nerrin06Host, TheProbeWindowFillsTheOnLineMapAndSaveWritesItsDataFile)
     // A second map control takes the block back.
     const QString blockPath = QStringLiteral("C:\\Windows\\Temp\\stored.tlv");
     ASSERT_TRUE(testsupport::writeHostFile(sys::hostPath(blockPath), file.mid(at)));
-    StoredMap stored;
-    stored.Load();
+    StoredMap copy;
+    copy.Load();
     vb::Variant path[] = {blockPath};
-    EXPECT_TRUE(vb::CBool(com::invokeByRef(com::qobjectOf(stored.Tolvar1.get()), u"LoadFromFile",
+    EXPECT_TRUE(vb::CBool(com::invokeByRef(com::qobjectOf(copy.Tolvar1.get()), u"LoadFromFile",
                                            com::CallKind::Method, path)));
-    EXPECT_EQ(vb::CStr(com::invoke(com::qobjectOf(stored.Tolvar1.get()), u"ReportText", com::CallKind::Get)),
-              vb::CStr(com::invoke(map, u"ReportText", com::CallKind::Get)));
-    stored.Unload();
+    EXPECT_EQ(vb::CStr(com::invoke(com::qobjectOf(copy.Tolvar1.get()), u"ReportText", com::CallKind::Get)), report);
+    copy.Unload();
+    QFile::remove(sys::hostPath(blockPath));
 
     fkey(*online, 4);
     forms::test::advance(20);
     QCoreApplication::processEvents();
     EXPECT_FALSE(shell.module()) << "F4 ends the module";
+    const reg::Key key = reg::Key::open(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Nerrin");
+    EXPECT_FALSE(key.readString(u"Comments")) << "comments are never kept";
+    EXPECT_FALSE(key.readString(u"Date"));
+    for (const char* other : {"Quolan06.Reader", "Marnix06.Reader", "Golith06.Reader"})
+        EXPECT_FALSE(hosttest::readerTakes(other, saved)) << other;
 
     // The saved map opened from the host: drawn, measured along L, filtered, with its virtual A-scan.
-    ASSERT_TRUE(shell.open(folder + files[0]));
+    const QStringList parkedBefore = parked();
+    ASSERT_TRUE(shell.open(saved));
     forms::test::advance(100);
     QCoreApplication::processEvents();
+    EXPECT_EQ(parked().size(), parkedBefore.size()) << "the parked block handed to the map and gone";
     forms::Form* window = holding("mnuIP");
     ASSERT_NE(window, nullptr) << "the floor-map window";
     QObject* ppMap = window->controlNamed(QStringLiteral("Tolvar1"));
-    EXPECT_EQ(vb::CStr(com::invoke(ppMap, u"ReportText", com::CallKind::Get)).section(u' ', 0, 0),
-              report.section(u' ', 0, 0))
-        << "the map as recorded";
+    EXPECT_EQ(vb::CStr(com::invoke(ppMap, u"ReportText", com::CallKind::Get)), report) << "the map as recorded";
     auto menu = [&](const char* name) {
         auto* m = static_cast<forms::Menu*>(window->controlNamed(QString::fromLatin1(name)));
         EXPECT_NE(m, nullptr) << name;
@@ -256,9 +330,9 @@ TEST_F(Nerrin06Host, TheProbeWindowFillsTheOnLineMapAndSaveWritesItsDataFile)
     menu("mnuFiltON");
     menu("mnuMeasureLength");
     forms::Control& mapWindow = *window->controlNamed(QStringLiteral("Tolvar1"));
-    for (QPoint at : {QPoint(20, 120), QPoint(70, 120)}) {
-        forms::test::mouseDown(mapWindow, at);
-        forms::test::mouseUp(mapWindow, at);
+    for (QPoint p : {QPoint(20, 120), QPoint(70, 120)}) {
+        forms::test::mouseDown(mapWindow, p);
+        forms::test::mouseUp(mapWindow, p);
     }
     menu("mnuOn");
     forms::test::mouseMoveTo(mapWindow, QPoint(40, 120), 0);
@@ -270,21 +344,25 @@ TEST_F(Nerrin06Host, TheProbeWindowFillsTheOnLineMapAndSaveWritesItsDataFile)
     // Both strips show their yellow text in the window as grabbed.
     const QImage shot = forms::test::grab(*window).convertToFormat(QImage::Format_RGB32);
     for (const char* name : {"picRange", "picLNA"}) {
-        QWidget* strip = window->controlNamed(QString::fromLatin1(name))->widget();
-        const QRect at(strip->mapTo(window->window(), QPoint(0, 0)), strip->size());
+        QWidget* stripWidget = window->controlNamed(QString::fromLatin1(name))->widget();
+        const QRect area(stripWidget->mapTo(window->window(), QPoint(0, 0)), stripWidget->size());
         int yellow = 0;
-        for (int y = at.top(); y <= at.bottom(); ++y)
-            for (int x = at.left(); x <= at.right(); ++x)
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
                 yellow += shot.pixel(x, y) == qRgb(255, 255, 0);
         EXPECT_GT(yellow, 20) << name << " shows its text";
     }
 
-    // Comments opens over the disabled window and gives it back.
+    // Comments opens over the disabled window and gives it back. Only the text passed, never its character set:
+    // the Cyrillic letters stand in the box as their bytes in its own Western one.
     menu("mnuComments");
-    forms::Form* comments = shown(QStringLiteral("Comments"));
-    ASSERT_NE(comments, nullptr);
+    forms::Form* commentsPage = shown(QStringLiteral("Comments"));
+    ASSERT_NE(commentsPage, nullptr);
     EXPECT_FALSE(window->Enabled());
-    click(*comments, "CmdButton3");
+    EXPECT_EQ(vb::CStr(com::invoke(commentsPage->controlNamed(QStringLiteral("EditBox1")), u"Text",
+                                   com::CallKind::Get)),
+              sys::fromAnsi(sys::toAnsi(comments, 204)));
+    click(*commentsPage, "CmdButton3");
     EXPECT_TRUE(window->Enabled());
     // Sorvik Setup and Flaw Detector likewise.
     menu("mnuInspSetup");
@@ -304,10 +382,49 @@ TEST_F(Nerrin06Host, TheProbeWindowFillsTheOnLineMapAndSaveWritesItsDataFile)
         }
     EXPECT_TRUE(window->Enabled());
 
+    // Print on the "PDF" printer: the report.
+    menu("mnuPrint");
+    ASSERT_EQ(testsupport::pdfFiles().size(), 1);
+    EXPECT_EQ(testsupport::pdfPages(testsupport::onlyPdf()), 1);
+    EXPECT_TRUE(harness.boxes().shown().empty());
+    EXPECT_TRUE(window->Enabled());
+    if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
+        QFile::copy(print::outputFolder() + u'/' + testsupport::pdfFiles()[0],
+                    QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("nerrin06-report.pdf")));
+
+    const auto ended = [&] {
+        return vb::CLng(com::invoke(com::qobjectOf(shell.notifier()), u"EndedCount", com::CallKind::Get));
+    };
+    const int endedBefore = ended();
     menu("mnuBack");
     forms::test::advance(20);
     QCoreApplication::processEvents();
     EXPECT_EQ(holding("mnuIP"), nullptr) << "Exit closes the window";
+    EXPECT_EQ(ended(), endedBefore + 1) << "ModuleEnded";
+    EXPECT_EQ(parked().size(), parkedBefore.size()) << "no block left parked";
+}
+
+TEST_F(Nerrin06Host, TheFloorMapReaderRefusesAPlanarFile)
+{
+    const QString file = QStringLiteral("C:\\Sorvik 2006 Results\\Planar\\PL000078.t06");
+    QFile::remove(sys::hostPath(file));
+    vb::Array<float> pr(0, 50);
+    auto inspector = com::createInstance<com::IUnknown>(QStringLiteral("Golith06.Inspector"));
+    ASSERT_TRUE(inspector);
+    com::invoke(com::qobjectOf(inspector.get()), u"Start", com::CallKind::Method);
+    forms::test::advance(120);
+    const vb::Variant args[] = {file, vb::Array<uint8_t>::fromVector({1, 2, 3, 4}), int32_t(4),
+                                vb::Array<uint8_t>::fromVector({9, 8}), int32_t(2), pr};
+    com::invoke(com::qobjectOf(inspector.get()), u"SaveDataFile", com::CallKind::Method, args);
+    com::invoke(com::qobjectOf(inspector.get()), u"CloseModule", com::CallKind::Method);
+    unloadForms();
+    ASSERT_TRUE(QFileInfo::exists(sys::hostPath(file)));
+    const QStringList parkedBefore = parked();
+    const size_t boxes = harness.boxes().shown().size();
+    EXPECT_FALSE(hosttest::readerTakes("Nerrin06.Reader", file));
+    EXPECT_EQ(holding("mnuIP"), nullptr) << "no window";
+    EXPECT_EQ(harness.boxes().shown().size(), boxes) << "no box";
+    EXPECT_EQ(parked(), parkedBefore) << "no temporary file left";
 }
 
 } // namespace
