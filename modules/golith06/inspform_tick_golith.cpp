@@ -9,6 +9,7 @@
 #include <inspector.h>
 
 #include <com/dispatch.h>
+#include <instrument/interface/dravik36.h>
 #include <outside/fenwright/interface/fenwright.h>
 #include <vb/rounding.h>
 

@@ -11,6 +11,7 @@
 #include <forms/controls.h>
 #include <forms/msgbox.h>
 #include <forms/picturebox.h>
+#include <instrument/interface/dravik36.h>
 #include <outside/brantle06/interface/brantle06.h>
 #include <vb/rounding.h>
 

@@ -8,6 +8,7 @@
 #include <inspform_geometry.h>
 
 #include <com/dispatch.h>
+#include <instrument/interface/dravik36.h>
 
 namespace halvern06 {
 

@@ -9,6 +9,7 @@
 #include <forms/controls.h>
 #include <forms/screen.h>
 #include <forms/site.h>
+#include <instrument/interface/dravik36.h>
 #include <outside/brantle06/interface/brantle06.h>
 #include <outside/ruddick/interface/ruddick.h>
 #include <vb/rounding.h>

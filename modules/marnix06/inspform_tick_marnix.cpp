@@ -7,6 +7,8 @@
 #include "marnix.h"
 #include "weldgeometry.h"
 
+#include <instrument/interface/dravik36.h>
+
 #include <inspector.h>
 
 

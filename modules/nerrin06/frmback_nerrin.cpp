@@ -9,6 +9,7 @@
 
 #include <forms/screen.h>
 #include <forms/timer.h>
+#include <instrument/interface/dravik36.h>
 
 namespace nerrin06 {
 

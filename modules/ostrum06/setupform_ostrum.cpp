@@ -4,6 +4,7 @@
 #include <scangeometry.h>
 
 #include <forms/timer.h>
+#include <instrument/interface/dravik36.h>
 #include <modules/vendal06/interface/vendal06.h>
 #include <vb/numtext.h>
 #include <vb/rounding.h>

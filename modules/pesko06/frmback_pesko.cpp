@@ -11,6 +11,7 @@
 #include <com/dispatch.h>
 #include <forms/msgbox.h>
 #include <forms/timer.h>
+#include <instrument/interface/dravik36.h>
 
 namespace pesko06 {
 

@@ -15,6 +15,7 @@
 #include <forms/controls.h>
 #include <forms/msgbox.h>
 #include <forms/screen.h>
+#include <instrument/interface/dravik36.h>
 #include <outside/brantle06/interface/brantle06.h>
 #include <outside/corvex2006/interface/corvex2006.h>
 #include <outside/orwen/interface/orwen.h>

@@ -8,6 +8,7 @@
 
 #include <forms/controls.h>
 #include <forms/msgbox.h>
+#include <instrument/interface/dravik36.h>
 #include <vb/files.h>
 #include <vb/strings.h>
 

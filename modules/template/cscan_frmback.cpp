@@ -5,6 +5,7 @@
 #include <com/dispatch.h>
 #include <forms/msgbox.h>
 #include <forms/screen.h>
+#include <instrument/interface/dravik36.h>
 
 namespace tmpl::cscan {
 

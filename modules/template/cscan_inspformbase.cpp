@@ -3,6 +3,7 @@
 #include "inspector.h"
 
 #include <forms/vbconst.h>
+#include <instrument/interface/dravik36.h>
 
 namespace tmpl::cscan {
 

@@ -6,6 +6,10 @@
 // and Exit. A failed save is told with ReportSaveFailure (inspform.h).
 #include "wizardpage.h"
 
+namespace dravik36 {
+class _PRNotify;
+}
+
 namespace tmpl::cscan {
 
 class InspFormBase : public WizardPage {

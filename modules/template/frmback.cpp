@@ -12,6 +12,7 @@
 #include <forms/screen.h>
 #include <forms/site.h>
 #include <forms/timer.h>
+#include <instrument/interface/dravik36.h>
 #include <outside/brantle06/interface/brantle06.h>
 
 #include <QPainter>

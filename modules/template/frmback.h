@@ -14,7 +14,6 @@
 
 #include <com/unknown.h>
 #include <forms/form.h>
-#include <instrument/interface/dravik36.h>
 
 #include <QImage>
 #include <QPointer>
@@ -22,6 +21,11 @@
 #include <map>
 #include <memory>
 #include <optional>
+
+namespace dravik36 {
+class _Instrument;
+class _PRNotify;
+} // namespace dravik36
 
 namespace forms {
 class ImageList;

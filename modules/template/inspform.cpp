@@ -14,6 +14,7 @@
 #include <forms/screen.h>
 #include <forms/site.h>
 #include <gdi/color.h>
+#include <instrument/interface/dravik36.h>
 #include <outside/ruddick/interface/ruddick.h>
 #include <vb/rounding.h>
 
@@ -38,6 +39,11 @@ constexpr double kButtonWidth = 110, kButtonHeight = 21;
 float InspForm::value(InspParam* p)
 {
     return p ? vb::CSng(p->Value()) : 0.0f;
+}
+
+float InspForm::value(const com::Ref<dravik36::_PRProperty>& p)
+{
+    return p->Value();
 }
 
 vb::Variant InspForm::object(InspParam* p)

@@ -18,6 +18,11 @@
 
 #include <QPointer>
 
+namespace dravik36 {
+class _PRNotify;
+class _PRProperty;
+} // namespace dravik36
+
 namespace forms {
 class CommandButton;
 class OptionButton;
@@ -115,7 +120,7 @@ protected:
     // A parameter's value as a single (0 where there is none), an instrument
     // property's value, and a parameter as an object (Nothing for none).
     static float value(InspParam* p);
-    static float value(const com::Ref<dravik36::_PRProperty>& p) { return p->Value(); }
+    static float value(const com::Ref<dravik36::_PRProperty>& p);
     static vb::Variant object(InspParam* p);
     // Runs a statement whose failure is passed over.
     template <class F>

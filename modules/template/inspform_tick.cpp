@@ -7,6 +7,7 @@
 #include "inspector.h"
 
 #include <com/dispatch.h>
+#include <instrument/interface/dravik36.h>
 #include <vb/rounding.h>
 
 #include <algorithm>

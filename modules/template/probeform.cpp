@@ -14,6 +14,7 @@
 #include <forms/picturebox.h>
 #include <forms/site.h>
 #include <forms/timer.h>
+#include <instrument/interface/dravik36.h>
 #include <outside/brantle06/interface/brantle06.h>
 #include <system/folders.h>
 #include <vb/error.h>

@@ -13,6 +13,7 @@
 #include <forms/picturebox.h>
 #include <forms/site.h>
 #include <forms/timer.h>
+#include <instrument/interface/dravik36.h>
 #include <outside/brantle06/interface/brantle06.h>
 #include <vb/beep.h>
 #include <vb/numtext.h>

@@ -13,6 +13,7 @@
 #include <forms/site.h>
 #include <forms/timer.h>
 #include <controls/input/graven/interface/graven.h>
+#include <instrument/interface/dravik36.h>
 #include <outside/brantle06/interface/brantle06.h>
 #include <outside/corvex2006/interface/corvex2006.h>
 #include <outside/hollin/interface/hollin.h>

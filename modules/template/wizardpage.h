@@ -26,7 +26,6 @@
 #include <com/events.h>
 #include <com/unknown.h>
 #include <forms/form.h>
-#include <instrument/interface/dravik36.h>
 
 #include <QHash>
 #include <QPointer>
@@ -53,6 +52,10 @@ class _TTPic;
 
 namespace corvex2006 {
 class _Corvex2006;
+}
+
+namespace dravik36 {
+class _Instrument;
 }
 
 namespace graven {

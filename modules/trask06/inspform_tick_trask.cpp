@@ -12,6 +12,7 @@
 
 #include <com/dispatch.h>
 #include <forms/screen.h>
+#include <instrument/interface/dravik36.h>
 #include <outside/fenwright/interface/fenwright.h>
 #include <vb/format.h>
 #include <vb/rounding.h>

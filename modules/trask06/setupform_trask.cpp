@@ -9,6 +9,7 @@
 #include <forms/msgbox.h>
 #include <forms/picturebox.h>
 #include <forms/timer.h>
+#include <instrument/interface/dravik36.h>
 #include <vb/numtext.h>
 #include <vb/rounding.h>
 

@@ -7,6 +7,7 @@
 #include <scangeometry.h>
 
 #include <controls/input/graven/interface/graven.h>
+#include <instrument/interface/dravik36.h>
 #include <outside/brantle06/interface/brantle06.h>
 
 #include <forms/controls.h>

@@ -35,7 +35,7 @@ namespace {
 using tmpl::Inspector;
 using tmpl::test::FileSpec;
 
-const QString kFile = QStringLiteral("C:\\Sorvik 2006 Results\\Brisel\\BR000001.t06");
+const QString kPpFile = QStringLiteral("C:\\Sorvik 2006 Results\\Brisel\\BR000001.t06");
 
 class PlateCrossingPP : public tmpl::test::PPFixture {
 protected:
@@ -75,13 +75,13 @@ protected:
             auto defect = vb::Array<uint8_t>::of({4, 5});
             vb::Array<float> pr(0, 50);
             pr(40) = curveMode;
-            inspector->SaveDataFile(kFile, image, image.count(), defect, defect.count(), pr);
+            inspector->SaveDataFile(kPpFile, image, image.count(), defect, defect.count(), pr);
         }
         if (forgetScales)
             reg::deleteTree(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\CSMan");
         reader = com::make<tmpl::Reader>();
         reader->setExNotifier(com::objectHandle(&notifier));
-        QString name = kFile;
+        QString name = kPpFile;
         return bool(reader->LoadFromFile(name));
     }
     static void set(Inspector& in, QStringView name, const vb::Variant& v) { in.param(name)->setValue(v); }
@@ -134,10 +134,10 @@ TEST_F(PlateCrossingPP, OtherAndDamagedFilesAreRefusedWithoutAWindowOrABox)
     // A file of the module's cut short inside its image block.
     ASSERT_TRUE(openWritten());
     w().Unload();
-    const QByteArray whole = testsupport::readHostFile(sys::hostPath(kFile));
-    ASSERT_TRUE(testsupport::writeHostFile(sys::hostPath(kFile), whole.left(whole.size() - 300)));
+    const QByteArray whole = testsupport::readHostFile(sys::hostPath(kPpFile));
+    ASSERT_TRUE(testsupport::writeHostFile(sys::hostPath(kPpFile), whole.left(whole.size() - 300)));
     auto again = com::make<tmpl::Reader>();
-    QString name = kFile;
+    QString name = kPpFile;
     EXPECT_FALSE(bool(again->LoadFromFile(name)));
     EXPECT_FALSE(w().isLoaded());
     EXPECT_TRUE(harness.boxes().shown().empty());

@@ -39,7 +39,7 @@ namespace {
 
 using drossel::DrosselCtrl;
 
-const QString kFile = QStringLiteral("C:\\Sorvik 2006 Results\\Expert\\PP000001.t06");
+const QString kPpFile = QStringLiteral("C:\\Sorvik 2006 Results\\Expert\\PP000001.t06");
 
 // A form holding a control to record a scan on.
 class ScratchForm : public forms::Form {
@@ -107,7 +107,7 @@ protected:
         registrations.emplace_back(drossel::kClasses[0]);
         caldenModule().showWizard = nullptr;
         UseExpertPostProcessing(caldenModule());
-        QFile::remove(sys::hostPath(kFile));
+        QFile::remove(sys::hostPath(kPpFile));
     }
     ~ExpertPP() override { caldenModule().showWizard = ShowWizard; }
 
@@ -124,11 +124,11 @@ protected:
         vb::Array<float> pr(0, 50);
         for (int k = 0; k <= 50; ++k)
             pr[k] = prValues[size_t(k)];
-        inspector->SaveDataFile(kFile, b.image, b.image.count(), b.defect, b.defect.count(), pr);
+        inspector->SaveDataFile(kPpFile, b.image, b.image.count(), b.defect, b.defect.count(), pr);
         inspector->CloseModule();
         reader = com::make<Reader>();
         reader->setExNotifier(com::objectHandle(&notifier));
-        QString name = kFile;
+        QString name = kPpFile;
         return bool(reader->LoadFromFile(name));
     }
     PPForm& x() { return *qobject_cast<PPForm*>(&w()); }
@@ -724,7 +724,7 @@ TEST_F(ExpertReport, WholeReportOnA4AndLetter)
     const qsizetype probe = ops.indexOf(QRegularExpression("^PrintText\\(\"" + QRegularExpression::escape(lang(122)) + ".*"));
     EXPECT_GT(probe, heading);
     const QStringList before = ops.mid(0, heading);
-    EXPECT_EQ(before.lastIndexOf(QStringLiteral("NewPage")), before.lastIndexOf(op("PrintText", kFile)) + 1);
+    EXPECT_EQ(before.lastIndexOf(QStringLiteral("NewPage")), before.lastIndexOf(op("PrintText", kPpFile)) + 1);
     EXPECT_EQ(pdfPages(), 4);
 }
 
@@ -939,7 +939,7 @@ TEST_F(ExpertReport, TheWindowOutlivesAReleasedReader)
     ASSERT_TRUE(openReportScan());
     reader.reset();
     x().mnuPrintWhole->click();
-    EXPECT_TRUE(report().contains(op("PrintText", kFile)));
+    EXPECT_TRUE(report().contains(op("PrintText", kPpFile)));
     x().mnuIP->click();
     x().mnuExit->click();
     x().mnuExit->click();

@@ -10,6 +10,7 @@
 #include "inspform_golith.h"
 #include "ppform_golith.h"
 
+#include <instrument/interface/dravik36.h>
 #include <tests/integration/instrument/e2e.h>
 
 #include <objform.h>

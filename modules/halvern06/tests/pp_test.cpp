@@ -28,7 +28,7 @@ namespace {
 
 using tmpl::test::PPFixture;
 
-const QString kFile = QStringLiteral("C:\\Sorvik 2006 Results\\Halvern\\HV000007.t06");
+const QString kPpFile = QStringLiteral("C:\\Sorvik 2006 Results\\Halvern\\HV000007.t06");
 
 // The Ommel calls logged by the time a message box is answered.
 class LogAtBox : public forms::MessageResponder {
@@ -74,7 +74,7 @@ protected:
     bool openSaved(bool imported = false)
     {
         vb::Array<float> pr(0, 50);
-        inspector->SaveDataFile(kFile, vb::Array<uint8_t>::of({'s', 'c', 'a', 'n'}), 4, {}, 0, pr);
+        inspector->SaveDataFile(kPpFile, vb::Array<uint8_t>::of({'s', 'c', 'a', 'n'}), 4, {}, 0, pr);
         if (imported) {
             // The palette's place in a file with empty texts and this date.
             constexpr int kPalette = 170;
@@ -82,12 +82,12 @@ protected:
             for (int32_t i = 0; i < 13; ++i)
                 colours += tmpl::test::Word32(1000 + i);
             EXPECT_TRUE(testsupport::writeHostFile(
-                sys::hostPath(kFile),
-                tmpl::test::Patched(testsupport::readHostFile(sys::hostPath(kFile)), kPalette, colours)));
+                sys::hostPath(kPpFile),
+                tmpl::test::Patched(testsupport::readHostFile(sys::hostPath(kPpFile)), kPalette, colours)));
         }
         reader = com::make<Reader>();
         reader->setExNotifier(com::objectHandle(&notifier));
-        QString name = kFile;
+        QString name = kPpFile;
         return bool(reader->LoadFromFile(name));
     }
     PPForm& hw() { return static_cast<PPForm&>(w()); }
@@ -389,7 +389,7 @@ TEST_F(TransversePP, TheViewPageIsDrawnOnThePrinter)
         EXPECT_TRUE(lines.contains("\"" + lang(297) + "\" Times New Roman 24 underline")) << lines.toStdString();
         EXPECT_TRUE(lines.contains("\"" + lang(301) + vb::CStr(v.percent) + " %)\" Times New Roman 10"));
         EXPECT_TRUE(lines.contains("\"" + lang(298) + "\""));
-        EXPECT_TRUE(lines.contains(QStringLiteral("Text 30,250 \"") + kFile + "\" Times New Roman 8 italic")) << lines.toStdString();
+        EXPECT_TRUE(lines.contains(QStringLiteral("Text 30,250 \"") + kPpFile + "\" Times New Roman 8 italic")) << lines.toStdString();
         EXPECT_TRUE(lines.endsWith(QStringLiteral("EndDoc")));
         EXPECT_EQ(w().controlNamed(QStringLiteral("prnPic")), nullptr);
     }

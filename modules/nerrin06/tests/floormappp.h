@@ -35,8 +35,8 @@
 namespace nerrin06 {
 namespace {
 
-const QString kFolder = QStringLiteral("C:\\Sorvik 2006 Results\\Nerrin");
-const QString kFile = kFolder + QStringLiteral("\\NR000001.t06");
+const QString kPpFolder = QStringLiteral("C:\\Sorvik 2006 Results\\Nerrin");
+const QString kPpFile = kPpFolder + QStringLiteral("\\NR000001.t06");
 
 class FloorMapPP : public tmpl::test::ModuleFixture<Inspector> {
 protected:
@@ -51,8 +51,8 @@ protected:
         nerrinModule().showWizard = nullptr;
         inspector = started();
         pr.redim(0, 50);
-        QDir(sys::hostPath(kFolder)).removeRecursively();
-        QDir().mkpath(sys::hostPath(kFolder));
+        QDir(sys::hostPath(kPpFolder)).removeRecursively();
+        QDir().mkpath(sys::hostPath(kPpFolder));
     }
     ~FloorMapPP() override
     {
@@ -89,12 +89,12 @@ protected:
             float angle = 0;
             online.control->AddValues(float(20 + 40 * i), float(30 * i), angle, trace);
         }
-        QString path = kFile;
+        QString path = kPpFile;
         EXPECT_TRUE(bool(online.control->AppendDataToFile(path)));
         online.Unload();
-        inspector->SaveDataFile(kFile, pr);
+        inspector->SaveDataFile(kPpFile, pr);
         reader = com::make<Reader>();
-        QString name = kFile;
+        QString name = kPpFile;
         return bool(reader->LoadFromFile(name));
     }
     PPForm* window() { return qobject_cast<PPForm*>(nerrinModule().postProcessingWindow.get()); }

@@ -56,10 +56,10 @@ TEST_F(FloorMapPP, TheMenuTreeAfterLoad)
 
 TEST_F(FloorMapPP, ARefusedBlockLeavesNoWindow)
 {
-    ASSERT_TRUE(testsupport::writeHostFile(sys::hostPath(kFile), "not a map"));
-    inspector->SaveDataFile(kFile, pr);
+    ASSERT_TRUE(testsupport::writeHostFile(sys::hostPath(kPpFile), "not a map"));
+    inspector->SaveDataFile(kPpFile, pr);
     reader = com::make<Reader>();
-    QString name = kFile;
+    QString name = kPpFile;
     EXPECT_FALSE(bool(reader->LoadFromFile(name)));
     EXPECT_FALSE(bool(reader->MapLoaded));
     ASSERT_NE(window(), nullptr);

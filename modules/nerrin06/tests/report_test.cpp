@@ -267,7 +267,7 @@ TEST_F(FloorMapReport, AFailingStepIsLeftOutAndTheRestPrinted)
               (QStringList{QStringLiteral("NewLine"), QStringLiteral("PrintText(\"%1\")").arg(lang(254))}))
         << "the block ended there, the closing lines follow";
     EXPECT_EQ(ops.last(), QStringLiteral("PrintOut(\"PDF\") = True"));
-    EXPECT_TRUE(ops.contains(QStringLiteral("PrintText(\"%1\")").arg(kFile)));
+    EXPECT_TRUE(ops.contains(QStringLiteral("PrintText(\"%1\")").arg(kPpFile)));
 }
 
 // The settings block on its own, from the values it is given.

@@ -7,6 +7,7 @@
 #include "inspform_tofd.h"
 #include "pesko.h"
 
+#include <instrument/interface/dravik36.h>
 #include <tests/integration/instrument/e2e.h>
 
 #include <com/dispatch.h>

@@ -1,6 +1,7 @@
 // The Inspector's inspection data file: its bytes, its head and a save that
 // fails part-way.
 #include "datafile.h"
+#include "filebuilder.h"
 #include "frmback.h"
 #include "inspector.h"
 
@@ -11,16 +12,12 @@
 
 #include <QDir>
 #include <QFile>
-#include <QtEndian>
 #include <gtest/gtest.h>
 
 namespace tmpl {
 namespace {
 
-int32_t at32(const QByteArray& b, int offset)
-{
-    return qFromLittleEndian<int32_t>(b.constData() + offset);
-}
+using test::Int32At;
 
 class DataFile : public ::testing::Test {
 protected:
@@ -59,9 +56,9 @@ TEST_F(DataFile, TheSmallestFileByteForByte)
     save();
     const QByteArray b = bytes();
     ASSERT_EQ(b.size(), 443);
-    EXPECT_EQ(at32(b, 4), 443);
-    EXPECT_LT(uint32_t(at32(b, 0)), 1000000u);
-    EXPECT_EQ(at32(b, 8) ^ 443, SignatureWord(kSignature, 0));
+    EXPECT_EQ(Int32At(b, 4), 443);
+    EXPECT_LT(uint32_t(Int32At(b, 0)), 1000000u);
+    EXPECT_EQ(Int32At(b, 8) ^ 443, SignatureWord(kSignature, 0));
     QByteArray signature(8, '\0');
     for (int i = 0; i < 8; ++i)
         signature[i] = char(b[8 + i] ^ char((443 >> (8 * (i % 4))) & 0xFF));
@@ -72,10 +69,10 @@ TEST_F(DataFile, TheSmallestFileByteForByte)
     EXPECT_EQ(b.mid(30, 15), QByteArray("\x0B\x00" "17-Dec-2026" "\x00\x00", 15));
     EXPECT_EQ(b.mid(167, 8), QByteArray("\x00\x00\x00\x00\x00\x00\x80\x00", 8));
     for (int i = 0; i < 13; ++i)
-        EXPECT_EQ(at32(b, 167 + 4 * i), PseudoPalette()[size_t(i)]) << i;
+        EXPECT_EQ(Int32At(b, 167 + 4 * i), PseudoPalette()[size_t(i)]) << i;
     EXPECT_EQ(b.mid(219, 12), QByteArray("\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x0F\x00", 12));
-    EXPECT_EQ(at32(b, 231), 0);
-    EXPECT_EQ(at32(b, 235), 0);
+    EXPECT_EQ(Int32At(b, 231), 0);
+    EXPECT_EQ(Int32At(b, 235), 0);
     EXPECT_EQ(b.mid(239), QByteArray(204, '\0'));
 
 }

@@ -104,6 +104,12 @@ inline QByteArray Word32(int32_t v)
     return b;
 }
 
+// The little-endian word at the offset, as Word32 wrote it.
+inline int32_t Int32At(const QByteArray& b, qsizetype offset)
+{
+    return qFromLittleEndian<int32_t>(b.constData() + offset);
+}
+
 inline QByteArray SingleBytes(float v)
 {
     QByteArray b(4, '\0');

@@ -77,19 +77,14 @@ public:
     QObject* handedTo = nullptr;
 };
 
-int32_t at32(const QByteArray& b, qsizetype offset)
-{
-    return qFromLittleEndian<int32_t>(b.constData() + offset);
-}
-
 // The file with another length: the head's words encoded for it again.
 QByteArray resealed(QByteArray b, int32_t newLength)
 {
-    const int32_t old = at32(b, 4);
+    const int32_t old = test::Int32At(b, 4);
     b.resize(newLength);
     qToLittleEndian<int32_t>(newLength, b.data() + 4);
     for (int off : {8, 12, 16})
-        qToLittleEndian<int32_t>(at32(b, off) ^ old ^ newLength, b.data() + off);
+        qToLittleEndian<int32_t>(test::Int32At(b, off) ^ old ^ newLength, b.data() + off);
     return b;
 }
 
@@ -187,9 +182,9 @@ TEST_F(ModuleVariants, AControlAppendsItsOwnDataThroughTheFileBeingWritten)
     // Records, palette, tail, the values, the offset word, the control's data.
     const qsizetype word = 443 - 8; // the template's smallest file without its two block lengths
     ASSERT_EQ(b.size(), word + 4 + control.data.size());
-    EXPECT_EQ(at32(b, word), int32_t(word)) << "the word holds its own offset";
+    EXPECT_EQ(test::Int32At(b, word), int32_t(word)) << "the word holds its own offset";
     EXPECT_EQ(b.mid(word + 4), control.data);
-    EXPECT_EQ(at32(b, 4), int32_t(b.size())) << "the head counts the appended data";
+    EXPECT_EQ(test::Int32At(b, 4), int32_t(b.size())) << "the head counts the appended data";
     EXPECT_NE(control.appendedTo, kFile) << "the control writes to the file before it takes the old one's place";
     EXPECT_EQ(in->SaveDir(), QStringLiteral("C:\\Sorvik 2006 Results\\Varied\\"));
 

@@ -9,7 +9,6 @@
 #include "frmback.h"
 #include "inspector.h"
 #include "pagefactory.h"
-#include "recordinginstrument.h"
 #include "wizardpage.h"
 
 #include <com/create.h>
@@ -34,6 +33,8 @@
 #include <gtest/gtest.h>
 
 namespace tmpl::test {
+
+class RecordingInstrument;
 
 // Registers every component library the wizard and the instrument's windows
 // place, from the folder they were built into.
@@ -250,13 +251,10 @@ protected:
     void backStep() { back().notifier()->DoBackStep(); }
     // The wizard's instrument, where the test registered the recording
     // stand-in as the instrument's class, and that instrument answering.
-    RecordingInstrument& recordingInstrument()
-    {
-        auto* r = dynamic_cast<RecordingInstrument*>(back().instrument().get());
-        EXPECT_NE(r, nullptr);
-        return *r;
-    }
-    void answer(int16_t code) { notifierOf(recordingInstrument())->raise(code); }
+    RecordingInstrument& recordingInstrument();
+    // Its log of calls.
+    QStringList& instrumentLog();
+    void answer(int16_t code);
 
     // The values written to a board port since the mark (an index into the log).
     std::vector<int> portWrites(uint16_t port, size_t from)
@@ -338,7 +336,7 @@ protected:
     QStringList fires()
     {
         QStringList out;
-        for (const QString& line : recordingInstrument().log)
+        for (const QString& line : instrumentLog())
             if (line.startsWith(u"Fire"))
                 out << line;
         return out;
@@ -380,7 +378,7 @@ protected:
             start();
             walkTo(row.from);
             WizardPage* before = back().currentForm();
-            recordingInstrument().log.clear();
+            instrumentLog().clear();
             if (row.event == StepRow::Next)
                 next();
             else

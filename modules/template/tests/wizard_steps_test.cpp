@@ -9,6 +9,7 @@
 #include "inspdataform.h"
 
 #include <forms/screen.h>
+#include <instrument/interface/dravik36.h>
 
 #include <QRegularExpression>
 #include <algorithm>

@@ -7,6 +7,8 @@
 
 #include "objform.h"
 
+#include <instrument/interface/dravik36.h>
+
 #include <QSignalSpy>
 
 namespace tmpl::test {

@@ -7,6 +7,7 @@
 #include "inspform_trask.h"
 #include "trask.h"
 
+#include <instrument/interface/dravik36.h>
 #include <tests/integration/instrument/e2e.h>
 
 #include <com/dispatch.h>

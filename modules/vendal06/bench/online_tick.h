@@ -14,6 +14,7 @@
 #include <com/dispatch.h>
 #include <forms/testing.h>
 #include <forms/timer.h>
+#include <instrument/interface/dravik36.h>
 #include <outside/corvex2006/interface/corvex2006.h>
 #include <registry/key.h>
 

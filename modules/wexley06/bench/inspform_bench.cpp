@@ -7,6 +7,7 @@
 #include "inspform_wexley.h"
 #include "wexley.h"
 
+#include <instrument/interface/dravik36.h>
 #include <tests/integration/instrument/e2e.h>
 
 #include <inspector.h>
