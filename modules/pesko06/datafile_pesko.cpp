@@ -13,20 +13,18 @@
 
 namespace pesko06 {
 
-void Inspector::SaveDataFile(const QString& FileName, const vb::Array<uint8_t>& ImageData, int32_t ImageDataLength,
-                             const vb::Array<uint8_t>&, int32_t, const vb::Array<float>& PRParams) try {
-    const vb::Array<uint8_t> none;
+void Inspector::putImageBlock(int16_t f, int32_t& pos, const QString& FileName, const vb::Array<uint8_t>& ImageData,
+                              int32_t ImageDataLength)
+{
     if (ImageDataLength > 0) {
-        tmpl::Inspector::SaveDataFile(FileName, ImageData, ImageDataLength, none, 0, PRParams);
+        tmpl::Inspector::putImageBlock(f, pos, FileName, ImageData, ImageDataLength);
         return;
     }
-    // The map's file is the only copy of the scan: read whole before the data
-    // file takes its place.
-    const vb::Array<uint8_t> scan = tmpl::ReadWholeFile(FileName);
-    if (scan.count() == 0)
+    // The map's file is the only copy of the scan; it stays until the data
+    // file holding the copy is whole.
+    if (tmpl::PutFileBlock(f, pos, FileName) == 0)
         throw com::Error(vb::errInvalidProcedureCall);
-    tmpl::Inspector::SaveDataFile(FileName, scan, int32_t(scan.count()), none, 0, PRParams);
-} COM_CATCH
+}
 
 QString Reader::MakeTempFileName()
 {

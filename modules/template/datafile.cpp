@@ -18,17 +18,31 @@ int32_t SignatureWord(const char* signature, int word)
     return int32_t(w);
 }
 
+namespace {
+
+// Opens a file read only as #f (a missing one raises 53) and answers its
+// length, which a block's 32-bit length word must hold.
+int32_t openWhole(const QString& path, int16_t f)
+{
+    vb::Open(path, vb::OpenMode::Binary, f, 0, vb::Access::Read);
+    const int64_t n = vb::LOF(f);
+    if (n > INT32_MAX) {
+        vb::Close(f);
+        throw com::Error(vb::errBadRecordLength);
+    }
+    return int32_t(n);
+}
+
+} // namespace
+
 vb::Array<uint8_t> ReadWholeFile(const QString& path)
 {
     const int16_t f = vb::FreeFile();
-    vb::Open(path, vb::OpenMode::Binary, f, 0, vb::Access::Read);
+    const int32_t n = openWhole(path, f);
     vb::Array<uint8_t> bytes;
     try {
-        const int64_t n = vb::LOF(f);
-        if (n > INT32_MAX)
-            throw com::Error(vb::errBadRecordLength);
         if (n > 0) {
-            bytes = vb::ZeroedBlock(int32_t(n));
+            bytes = vb::ZeroedBlock(n);
             vb::Get(f, 1, bytes);
         }
     } catch (...) {
@@ -37,6 +51,22 @@ vb::Array<uint8_t> ReadWholeFile(const QString& path)
     }
     vb::Close(f);
     return bytes;
+}
+
+int32_t PutFileBlock(int16_t f, int32_t& pos, const QString& path)
+{
+    const int16_t from = vb::FreeFile();
+    const int32_t n = openWhole(path, from);
+    try {
+        vb::Put(f, pos, n);
+        vb::CopyBytes(from, 1, f, pos + 4, n);
+    } catch (...) {
+        vb::Close(from);
+        throw;
+    }
+    vb::Close(from);
+    pos += 4 + n;
+    return n;
 }
 
 namespace {
@@ -108,6 +138,12 @@ void Inspector::writeDataFile(const QString& FileName, const std::function<void(
         m_saveDir = FileName.left(slash + 1);
 }
 
+void Inspector::putImageBlock(int16_t f, int32_t& pos, const QString&, const vb::Array<uint8_t>& ImageData,
+                              int32_t ImageDataLength)
+{
+    putBlock(f, pos, ImageData, ImageDataLength);
+}
+
 void Inspector::SaveDataFile(const QString& FileName, const vb::Array<uint8_t>& ImageData, int32_t ImageDataLength,
                              const vb::Array<uint8_t>& DefectData, int32_t DefectDataLength,
                              const vb::Array<float>& PRParams) try {
@@ -117,13 +153,13 @@ void Inspector::SaveDataFile(const QString& FileName, const vb::Array<uint8_t>& 
         throw com::Error(vb::errWrongArgumentCount); // the control writes its own data
     writeDataFile(FileName, [&](int16_t f, int32_t& pos) {
         if (layout == FileLayout::Blocks) {
-            putBlock(f, pos, ImageData, ImageDataLength);
+            putImageBlock(f, pos, FileName, ImageData, ImageDataLength);
             putBlock(f, pos, DefectData, DefectDataLength);
             putValues(f, pos, PRParams);
         } else {
             // One block, the first one's, after the values; the file ends with it.
             putValues(f, pos, PRParams);
-            putBlock(f, pos, ImageData, ImageDataLength);
+            putImageBlock(f, pos, FileName, ImageData, ImageDataLength);
         }
     });
 } COM_CATCH

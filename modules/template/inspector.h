@@ -94,6 +94,12 @@ public:
 protected:
     // The module's own id of _Inspector.
     void* queryOther(const com::Guid& iid) override;
+    // The image block of the data file at pos: its length, then its bytes;
+    // pos moves past it. The default puts the bytes handed in (error 9 for a
+    // length beyond them); a module whose block is still in a file of its own
+    // (such as FileName, the file being saved) copies it from there.
+    virtual void putImageBlock(int16_t f, int32_t& pos, const QString& FileName, const vb::Array<uint8_t>& ImageData,
+                               int32_t ImageDataLength);
 
 private slots:
     void m_coloring_ValueChanged();

@@ -646,6 +646,75 @@ void Get(int16_t f, int32_t position, Array<int32_t>& v) { getArray(f, position,
 void Get(int16_t f, int32_t position, Array<float>& v) { getArray(f, position, v); }
 void Get(int16_t f, int32_t position, Array<double>& v) { getArray(f, position, v); }
 
+void CopyBytes(int16_t from, int32_t fromPosition, int16_t to, int32_t toPosition, int64_t n)
+{
+    static_assert(sizeof(off_t) == sizeof(qint64));
+    std::lock_guard lock(g_mutex);
+    OpenFile& src = fileOf(from);
+    OpenFile& dst = fileOf(to);
+    if (src.mode != OpenMode::Binary || dst.mode != OpenMode::Binary || from == to)
+        raiseError(errBadFileMode);
+    if (src.access == Access::Write || dst.access == Access::Read)
+        raiseError(errPathFileAccess);
+    if (n < 0)
+        raiseError(errBadRecordLength);
+    off_t in = offsetOf(src, fromPosition);
+    off_t out = offsetOf(dst, toPosition);
+    // The bytes go past both files' buffers: what they hold to write goes
+    // first. (What the target holds read is left behind by the seek past
+    // the bytes at the end.)
+    const qint64 size = dst.file.size();
+    if (out > size) {
+        if (!dst.file.seek(size) || dst.file.write(QByteArray(out - size, '\0')) != out - size)
+            raiseError(errDeviceIO);
+    }
+    if (!src.file.flush() || !dst.file.flush())
+        raiseError(errDeviceIO);
+    const int inFd = src.file.handle();
+    const int outFd = dst.file.handle();
+    int64_t left = n;
+    while (left > 0) {
+        const ssize_t got = ::copy_file_range(inFd, &in, outFd, &out, size_t(left), 0);
+        if (got > 0)
+            left -= got;
+        else if (got == 0 || errno != EINTR)
+            break;
+    }
+    // A system or a pair of files that does not copy so (or a source that
+    // ended): the rest in pieces, which also tells a real end.
+    if (left > 0) {
+        const size_t piece = size_t(std::min<int64_t>(left, 1 << 20));
+        const std::unique_ptr<char[]> buffer(new char[piece]);
+        while (left > 0) {
+            const ssize_t got = ::pread(inFd, buffer.get(), size_t(std::min<int64_t>(left, int64_t(piece))), in);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                raiseError(errDeviceIO);
+            if (got == 0)
+                break;
+            for (ssize_t done = 0; done < got;) {
+                const ssize_t put = ::pwrite(outFd, buffer.get() + done, size_t(got - done), out);
+                if (put < 0 && errno == EINTR)
+                    continue;
+                if (put <= 0)
+                    raiseError(errno == ENOSPC ? errDiskFull : errDeviceIO);
+                done += put;
+                out += put;
+            }
+            in += got;
+            left -= got;
+        }
+    }
+    src.file.seek(in);
+    src.last = in;
+    src.eof = left > 0;
+    dst.file.seek(out);
+    dst.last = out;
+    if (left > 0)
+        raiseError(errInputPastEndOfFile);
+}
+
 void Print(int16_t f, const QString& text, bool newLine)
 {
     std::lock_guard lock(g_mutex);

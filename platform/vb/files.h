@@ -137,6 +137,13 @@ void Get(int16_t f, int32_t position, Array<int32_t>& v);
 void Get(int16_t f, int32_t position, Array<float>& v);
 void Get(int16_t f, int32_t position, Array<double>& v);
 
+// Put #to, toPosition, the n bytes of binary file #from at fromPosition:
+// copied from file to file by the system (page to page, not through this
+// process) where it can, else read and written in pieces. Both positions
+// move past the bytes as a Get and a Put of them would; 62 when #from ends
+// before n bytes (what was copied stays written).
+void CopyBytes(int16_t from, int32_t fromPosition, int16_t to, int32_t toPosition, int64_t n);
+
 // Print #f, text (with newLine false: Print #f, text;). Lines end in CR LF.
 void Print(int16_t f, const QString& text, bool newLine = true);
 // Line Input #f: the next line without its end (CR LF, LF or CR); 62 at the

@@ -23,6 +23,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace pesko06 {
@@ -186,6 +187,26 @@ TEST_F(TofdFile, TheBytesTheViewReadAlreadyAreTheBlock)
     const QByteArray b = testsupport::readHostFile(sys::hostPath(kFile));
     EXPECT_EQ(b.size(), kBlock + 4);
     EXPECT_EQ(b.mid(kLength), Word32(4) + "abcd");
+}
+
+// The map's file copied into the data file gives the bytes the same scan
+// handed over in memory gives (only the head's random number differs), for
+// a scan of megabytes as for a byte.
+TEST_F(TofdFile, ACopiedScanIsTheScanHandedOver)
+{
+    QByteArray scan(5 * (1 << 20) + 3, '\0');
+    for (qsizetype i = 0; i < scan.size(); ++i)
+        scan[i] = char((i * 2654435761u) >> 13);
+    const QByteArray copied = save(scan);
+    vb::Array<uint8_t> bytes(0, int32_t(scan.size()) - 1);
+    std::memcpy(bytes.data(), scan.constData(), size_t(scan.size()));
+    inspector->SaveDataFile(kFile, bytes, int32_t(scan.size()), {}, 0, pr);
+    const QByteArray handed = testsupport::readHostFile(sys::hostPath(kFile));
+    ASSERT_EQ(copied.size(), kBlock + scan.size());
+    EXPECT_TRUE(copied.mid(4) == handed.mid(4));
+    EXPECT_EQ(copied.mid(kLength, 4), Word32(int32_t(scan.size())));
+    EXPECT_TRUE(copied.mid(kBlock) == scan);
+    EXPECT_EQ(entries(kFolder), QStringList{QStringLiteral("TF000001.t06")}) << "no temporary file stays";
 }
 
 TEST_F(TofdFile, NoScanToTakeOverWritesNothing)

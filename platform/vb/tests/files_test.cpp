@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <climits>
@@ -40,6 +41,31 @@ extern "C" int fsync(int fd)
         syncedPaths() << QFile::decodeName(QByteArray(link, int(n)));
     static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
     return real ? real(fd) : 0;
+}
+
+// The system's file-to-file copy, counted; it can be made to copy only so
+// many bytes and then refuse, as a system or a pair of file systems without
+// it does.
+namespace {
+int g_copyCalls = 0;
+int64_t g_copyAllowed = -1; // bytes it still copies; -1 any
+} // namespace
+
+extern "C" ssize_t copy_file_range(int in, off_t* inOff, int out, off_t* outOff, size_t len, unsigned flags)
+{
+    ++g_copyCalls;
+    if (g_copyAllowed == 0) {
+        errno = EXDEV;
+        return -1;
+    }
+    if (g_copyAllowed > 0)
+        len = std::min<size_t>(len, size_t(g_copyAllowed));
+    using Real = ssize_t (*)(int, off_t*, int, off_t*, size_t, unsigned);
+    static const auto real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "copy_file_range"));
+    const ssize_t got = real(in, inOff, out, outOff, len, flags);
+    if (g_copyAllowed > 0 && got > 0)
+        g_copyAllowed -= got;
+    return got;
 }
 
 namespace {
@@ -439,4 +465,67 @@ TEST_F(Files, LengthOfAFilePastFourGigabytesIsNotCutTo32Bits)
     EXPECT_EQ(LOF(1), (int64_t(1) << 32) + 3);
     Close(1);
     QFile::remove(sys::hostPath(path));
+}
+
+// A block copied from one file into another lands byte for byte where a Put
+// of it would, whether the system copies it all, none of it, or refuses
+// after a first part.
+TEST_F(Files, CopyBytesPutsAnotherFilesBytes)
+{
+    QByteArray scan(3 * (1 << 20) + 5, '\0'); // more than one piece of the copy by hand
+    for (qsizetype i = 0; i < scan.size(); ++i)
+        scan[i] = char((i * 7919) >> 3);
+    const QString source = QStringLiteral("C:\\Data\\scan.tmp");
+    const QString target = QStringLiteral("C:\\Data\\Scan.t06");
+    writeHost(source, QByteArray("skip") + scan);
+    writeHost(target, "old");
+    struct Case {
+        const char* name;
+        int64_t allowed;
+        bool systemCopies;
+    };
+    for (const Case c : {Case{"by the system", -1, true}, Case{"refused", 0, false},
+                         Case{"refused after a part", 1000, true}}) {
+        SCOPED_TRACE(c.name);
+        g_copyCalls = 0;
+        g_copyAllowed = c.allowed;
+        OpenReplacing(target, OpenMode::Binary, 1);
+        Put(1, 1, QByteArray("head"));
+        int16_t head = 0;
+        Get(1, 1, head); // the target's read buffer now holds its start
+        Open(source, OpenMode::Binary, 2, 0, Access::Read);
+        CopyBytes(2, 5, 1, 3, scan.size());
+        EXPECT_EQ(Loc(2), scan.size() + 4);
+        EXPECT_FALSE(bool(Eof(2)));
+        Close(2);
+        EXPECT_EQ(Seek(1), scan.size() + 3);
+        Put(1, NextPos, QByteArray("end"));
+        QByteArray start(4, '\0');
+        Get(1, 1, start);
+        EXPECT_EQ(start, QByteArray("he") + scan.left(2)) << "not what was buffered before the copy";
+        Close(1);
+        EXPECT_GT(g_copyCalls, 0);
+        const QByteArray written = hostBytes(target);
+        EXPECT_TRUE(written == QByteArray("he") + scan + "end") << written.size();
+        if (c.systemCopies) {
+            EXPECT_EQ(g_copyAllowed, c.allowed < 0 ? -1 : 0);
+        }
+    }
+    g_copyAllowed = -1;
+
+    // Past the end of the target: zeros up to the position. A source that
+    // ends first: what it held is written, then 62.
+    Open(target, OpenMode::Binary, 1);
+    Open(source, OpenMode::Binary, 2, 0, Access::Read);
+    CopyBytes(2, 1, 1, int32_t(LOF(1)) + 3, 4);
+    EXPECT_EQ(errorOf([&] { CopyBytes(2, int32_t(scan.size()) + 1, 1, 1, 10); }), errInputPastEndOfFile);
+    EXPECT_TRUE(bool(Eof(2)));
+    EXPECT_EQ(errorOf([] { CopyBytes(1, 1, 2, 1, 1); }), errPathFileAccess) << "into a file open to read";
+    Close();
+    const QByteArray written = hostBytes(target);
+    EXPECT_EQ(written.left(6), scan.right(4) + scan.mid(2, 2));
+    EXPECT_EQ(written.right(6), QByteArray("\0\0skip", 6));
+    Open(target, OpenMode::Random, 1, 4);
+    Open(source, OpenMode::Binary, 2);
+    EXPECT_EQ(errorOf([] { CopyBytes(2, 1, 1, 1, 1); }), errBadFileMode);
 }
