@@ -140,29 +140,23 @@ const tmpl::ModuleIdentity& caldenIdentity()
     return id;
 }
 
-Calden06Module::Calden06Module() : tmpl::Module(caldenIdentity())
+Calden06Module::Calden06Module() : ModuleWith(caldenIdentity())
 {
     showWizard = ShowWizard;
     makePageFactory = MakePageFactory;
     UseExpertPostProcessing(*this);
 }
 
-void Calden06Module::resetContext()
-{
-    tmpl::Module::resetContext();
-    calden_ = Calden06Context{};
-}
-
 void Calden06Module::inspectorCreated(tmpl::Inspector& inspector)
 {
     inspector.SetLZero(0);
-    calden_.ThresholdPercent = 12;
-    calden_.MinGateStart = 0;
+    own().ThresholdPercent = 12;
+    own().MinGateStart = 0;
 }
 
 Calden06Module& caldenModule()
 {
-    return static_cast<Calden06Module&>(tmpl::thisModule());
+    return Calden06Module::current();
 }
 
 void* Inspector::queryOther(const com::Guid& iid)

@@ -6,6 +6,7 @@
 
 #include <inspector.h>
 #include <module.h>
+#include <modulewith.h>
 #include <reader.h>
 
 namespace calden06 {
@@ -21,16 +22,12 @@ struct Calden06Context {
     float ArrowStep = 0;
 };
 
-class Calden06Module : public tmpl::Module {
+class Calden06Module : public tmpl::ModuleWith<Calden06Module, Calden06Context> {
 public:
     Calden06Module();
 
-    Calden06Context& calden() { return calden_; }
-    void resetContext() override;
+    Calden06Context& calden() { return own(); }
     void inspectorCreated(tmpl::Inspector& inspector) override;
-
-private:
-    Calden06Context calden_;
 };
 
 // The module's identity and tables: the template's with the expert's values.

@@ -124,34 +124,28 @@ const tmpl::ModuleIdentity& golithIdentity()
     return id;
 }
 
-Golith06Module::Golith06Module() : tmpl::Module(golithIdentity())
+Golith06Module::Golith06Module() : ModuleWith(golithIdentity())
 {
     // The wizard with the module's controller and pages.
     showWizard = ShowWizard;
     makePageFactory = MakePageFactory;
 }
 
-void Golith06Module::resetContext()
-{
-    tmpl::Module::resetContext();
-    golith_ = Golith06Context{};
-}
-
 void Golith06Module::inspectorCreated(tmpl::Inspector& inspector)
 {
     (void)inspector;
-    golith_.StopperThreshold = 12;
-    golith_.StopperPos = 0;
+    own().StopperThreshold = 12;
+    own().StopperPos = 0;
 }
 
 Golith06Module& golithModule()
 {
-    return static_cast<Golith06Module&>(tmpl::thisModule());
+    return Golith06Module::current();
 }
 
 Golith06Context& golithContext(tmpl::Module& module)
 {
-    return static_cast<Golith06Module&>(module).golith();
+    return Golith06Module::of(module);
 }
 
 } // namespace golith06

@@ -4,6 +4,7 @@
 // getter of the above-weld option.
 #include <inspector.h>
 #include <module.h>
+#include <modulewith.h>
 #include <reader.h>
 
 namespace golith06 {
@@ -19,16 +20,12 @@ struct Golith06Context {
     float StopperRange = 0;
 };
 
-class Golith06Module : public tmpl::Module {
+class Golith06Module : public tmpl::ModuleWith<Golith06Module, Golith06Context> {
 public:
     Golith06Module();
 
-    Golith06Context& golith() { return golith_; }
-    void resetContext() override;
+    Golith06Context& golith() { return own(); }
     void inspectorCreated(tmpl::Inspector& inspector) override;
-
-private:
-    Golith06Context golith_;
 };
 
 // The module's identity and tables: the template's with the planar values.

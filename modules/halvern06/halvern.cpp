@@ -105,27 +105,21 @@ const tmpl::ModuleIdentity& halvernIdentity()
     return id;
 }
 
-Halvern06Module::Halvern06Module() : tmpl::Module(halvernIdentity())
+Halvern06Module::Halvern06Module() : ModuleWith(halvernIdentity())
 {
     // The wizard with the module's controller and pages.
     showWizard = ShowWizard;
     makePageFactory = MakePageFactory;
 }
 
-void Halvern06Module::resetContext()
-{
-    tmpl::Module::resetContext();
-    halvern_ = Halvern06Context{};
-}
-
 Halvern06Module& halvernModule()
 {
-    return static_cast<Halvern06Module&>(tmpl::thisModule());
+    return Halvern06Module::current();
 }
 
 Halvern06Context& halvernContext(tmpl::Module& module)
 {
-    return static_cast<Halvern06Module&>(module).halvern();
+    return Halvern06Module::of(module);
 }
 
 } // namespace halvern06

@@ -4,6 +4,7 @@
 // of the module's own parameters.
 #include <inspector.h>
 #include <module.h>
+#include <modulewith.h>
 #include <reader.h>
 
 namespace halvern06 {
@@ -17,15 +18,11 @@ struct Halvern06Context {
     float MaxInspLen = 0;
 };
 
-class Halvern06Module : public tmpl::Module {
+class Halvern06Module : public tmpl::ModuleWith<Halvern06Module, Halvern06Context> {
 public:
     Halvern06Module();
 
-    Halvern06Context& halvern() { return halvern_; }
-    void resetContext() override;
-
-private:
-    Halvern06Context halvern_;
+    Halvern06Context& halvern() { return own(); }
 };
 
 // The module's identity and tables: the template's with the transverse values.

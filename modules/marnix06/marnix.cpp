@@ -74,27 +74,21 @@ const tmpl::ModuleIdentity& marnixIdentity()
     return id;
 }
 
-Marnix06Module::Marnix06Module() : tmpl::Module(marnixIdentity())
+Marnix06Module::Marnix06Module() : ModuleWith(marnixIdentity())
 {
     // The wizard with the module's controller and pages.
     showWizard = ShowWizard;
     makePageFactory = MakePageFactory;
 }
 
-void Marnix06Module::resetContext()
-{
-    tmpl::Module::resetContext();
-    marnix_ = Marnix06Context{};
-}
-
 Marnix06Module& marnixModule()
 {
-    return static_cast<Marnix06Module&>(tmpl::thisModule());
+    return Marnix06Module::current();
 }
 
 Marnix06Context& marnixContext(tmpl::Module& module)
 {
-    return static_cast<Marnix06Module&>(module).marnix();
+    return Marnix06Module::of(module);
 }
 
 } // namespace marnix06

@@ -3,6 +3,7 @@
 // module-wide variables it adds to the template's (the weld geometry of the
 // run and the unit text that geometry reads).
 #include <module.h>
+#include <modulewith.h>
 
 #include <QString>
 #include <memory>
@@ -23,15 +24,11 @@ struct Marnix06Context {
     bool WeldSide = false;
 };
 
-class Marnix06Module : public tmpl::Module {
+class Marnix06Module : public tmpl::ModuleWith<Marnix06Module, Marnix06Context> {
 public:
     Marnix06Module();
 
-    Marnix06Context& marnix() { return marnix_; }
-    void resetContext() override;
-
-private:
-    Marnix06Context marnix_;
+    Marnix06Context& marnix() { return own(); }
 };
 
 // The module's identity and tables: the template's with the long-weld values.

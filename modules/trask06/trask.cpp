@@ -95,34 +95,28 @@ const tmpl::ModuleIdentity& traskIdentity()
     return id;
 }
 
-Trask06Module::Trask06Module() : tmpl::Module(traskIdentity())
+Trask06Module::Trask06Module() : ModuleWith(traskIdentity())
 {
     // The wizard with the module's controller and pages.
     showWizard = ShowWizard;
     makePageFactory = MakePageFactory;
 }
 
-void Trask06Module::resetContext()
-{
-    tmpl::Module::resetContext();
-    trask_ = Trask06Context{};
-}
-
 void Trask06Module::inspectorCreated(tmpl::Inspector& inspector)
 {
     (void)inspector;
-    trask_.ArrowThreshold = 12;
-    trask_.GateStartLimit = 0;
+    own().ArrowThreshold = 12;
+    own().GateStartLimit = 0;
 }
 
 Trask06Module& traskModule()
 {
-    return static_cast<Trask06Module&>(tmpl::thisModule());
+    return Trask06Module::current();
 }
 
 Trask06Context& traskContext(tmpl::Module& module)
 {
-    return static_cast<Trask06Module&>(module).trask();
+    return Trask06Module::of(module);
 }
 
 } // namespace trask06

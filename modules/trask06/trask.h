@@ -4,6 +4,7 @@
 // and Reader, which add the getter of the module's own parameter AboveWeld.
 #include <inspector.h>
 #include <module.h>
+#include <modulewith.h>
 #include <reader.h>
 
 namespace trask06 {
@@ -20,16 +21,12 @@ struct Trask06Context {
     float GateStartMax = 0;
 };
 
-class Trask06Module : public tmpl::Module {
+class Trask06Module : public tmpl::ModuleWith<Trask06Module, Trask06Context> {
 public:
     Trask06Module();
 
-    Trask06Context& trask() { return trask_; }
-    void resetContext() override;
+    Trask06Context& trask() { return own(); }
     void inspectorCreated(tmpl::Inspector& inspector) override;
-
-private:
-    Trask06Context trask_;
 };
 
 // The module's identity and tables: the template's with the nozzle values.

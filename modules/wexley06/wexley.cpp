@@ -127,17 +127,11 @@ const tmpl::ModuleIdentity& wexleyIdentity()
     return id;
 }
 
-Wexley06Module::Wexley06Module() : tmpl::Module(wexleyIdentity())
+Wexley06Module::Wexley06Module() : ModuleWith(wexleyIdentity())
 {
     // The wizard with the module's controller and pages.
     showWizard = ShowWizard;
     makePageFactory = MakePageFactory;
-}
-
-void Wexley06Module::resetContext()
-{
-    tmpl::Module::resetContext();
-    wexley_ = Wexley06Context{};
 }
 
 void Wexley06Module::languageLoaded(tmpl::LanguageLoad result)
@@ -145,22 +139,22 @@ void Wexley06Module::languageLoaded(tmpl::LanguageLoad result)
     switch (result) {
     case tmpl::LanguageLoad::NoFamily:
         // Not even a library of the module's number: the name stays as it was.
-        wexley_.LanguageLoaded = false;
+        own().LanguageLoaded = false;
         break;
     case tmpl::LanguageLoad::NotLoaded:
-        wexley_.LanguageLoaded = false;
-        wexley_.LanguageName = QStringLiteral("English");
+        own().LanguageLoaded = false;
+        own().LanguageName = QStringLiteral("English");
         break;
     case tmpl::LanguageLoad::Loaded:
-        wexley_.LanguageLoaded = true;
-        wexley_.LanguageName = tmpl::LangString(context(), 97);
+        own().LanguageLoaded = true;
+        own().LanguageName = tmpl::LangString(context(), 97);
         break;
     }
 }
 
 Wexley06Module& wexleyModule()
 {
-    return static_cast<Wexley06Module&>(tmpl::thisModule());
+    return Wexley06Module::current();
 }
 
 } // namespace wexley06

@@ -4,6 +4,7 @@
 // the module's own parameters (the region and the curvature diameter).
 #include <inspector.h>
 #include <module.h>
+#include <modulewith.h>
 #include <reader.h>
 
 namespace wexley06 {
@@ -15,16 +16,12 @@ struct Wexley06Context {
     QString LanguageName;
 };
 
-class Wexley06Module : public tmpl::Module {
+class Wexley06Module : public tmpl::ModuleWith<Wexley06Module, Wexley06Context> {
 public:
     Wexley06Module();
 
-    Wexley06Context& wexley() { return wexley_; }
-    void resetContext() override;
+    Wexley06Context& wexley() { return own(); }
     void languageLoaded(tmpl::LanguageLoad result) override;
-
-private:
-    Wexley06Context wexley_;
 };
 
 // The module's identity and tables: the template's with the corrosion values.

@@ -5,6 +5,7 @@
 // and the operator's keys, clicks and on-screen keyboard.
 #include "hostshell.h"
 #include "hostwindow.h"
+#include "testsupport/buildfiles.h"
 #include "testsupport/display.h"
 #include "testsupport/libraries.h"
 
@@ -15,15 +16,23 @@
 #include <forms/testing.h>
 #include <ports/bus.h>
 #include <ports/simulation.h>
+#include <registry/key.h>
 #include <system/keyboard.h>
+#include <system/setup.h>
+#include <vb/variant.h>
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QtEndian>
+#include <QDir>
+#include <QFileInfo>
 #include <QString>
 #include <QWidget>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <initializer_list>
+#include <span>
 #include <utility>
 
 namespace hosttest {
@@ -95,6 +104,16 @@ protected:
                                                           "Corvex2006"}),
                   "");
     }
+    // The data root and the program folder laid out as the run script lays
+    // them out, the module in a folder of its own with its files beside it,
+    // and the libraries registered from there.
+    static void installAsTheRunScriptDoes(QStringView moduleLibrary, std::initializer_list<const char*> libraries)
+    {
+        ASSERT_TRUE(sys::layOutDataRoot(testsupport::languageFolder()).isEmpty());
+        ASSERT_TRUE(
+            sys::layOutProgramFolder(QFileInfo(testsupport::builtLibrary(moduleLibrary)).absolutePath()).isEmpty());
+        ASSERT_EQ(testsupport::registerInstalledLibraries(libraries), "");
+    }
     ~HostFixture() override { unloadForms(); }
     static void unloadForms()
     {
@@ -165,8 +184,83 @@ protected:
         return shown(QStringLiteral("Inspection Setup"));
     }
 
+    // The wizard's timers and the windows' events run on for ms.
+    static void settle(int ms = 100)
+    {
+        forms::test::advance(ms);
+        QCoreApplication::processEvents();
+    }
+    // A click on the page's button, as the operator clicks it.
+    static void press(forms::Form& page, const char* button)
+    {
+        forms::Control* c = page.controlNamed(QString::fromLatin1(button));
+        ASSERT_NE(c, nullptr) << button;
+        forms::test::click(*c);
+        QCoreApplication::processEvents();
+    }
+
+    // The module's entry in the host's list, nullptr when it is not listed.
+    static const sorvikhost::ModuleEntry* listed(const sorvikhost::HostShell& shell, QStringView module)
+    {
+        for (const sorvikhost::ModuleEntry& m : shell.modules())
+            if (m.name == module)
+                return &m;
+        return nullptr;
+    }
+    // The host's list as the operator sees it: the module's row with its
+    // Start button; grabbed as grabName where SORVIK_GRAB_DIR names a folder.
+    static void expectStartButtonShown(sorvikhost::HostShell& shell, const QString& module,
+                                       const char* grabName = nullptr)
+    {
+        shell.showList();
+        QCoreApplication::processEvents();
+        forms::CommandButton* start = shell.window().startButton(module);
+        ASSERT_NE(start, nullptr) << module.toStdString();
+        EXPECT_TRUE(start->Visible());
+        if (const char* dir = std::getenv("SORVIK_GRAB_DIR"); dir && grabName)
+            forms::test::saveGrab(shell.window(),
+                                  QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromLatin1(grabName)));
+    }
+
+    // The module's stored values, as a test sets them before the module starts.
+    static void storeValues(QStringView key, std::span<const std::pair<const char16_t*, const char*>> values)
+    {
+        reg::Key stored = reg::Key::create(reg::HKEY_LOCAL_MACHINE, key);
+        for (const auto& [name, value] : values)
+            stored.writeString(name, QString::fromLatin1(value));
+    }
+
+    // The two version words of a data file's head, unmasked with its length.
+    static std::pair<int, int> versionWords(const QByteArray& file)
+    {
+        if (file.size() < 20)
+            return {-1, -1};
+        const int32_t length = qFromLittleEndian<int32_t>(file.constData() + 4);
+        const uint32_t words = uint32_t(qFromLittleEndian<int32_t>(file.constData() + 16) ^ length);
+        return {int(words & 0xFFFF), int(words >> 16)};
+    }
+
     forms::test::Harness harness;
     ports::ScopedBus bus{std::make_unique<ports::Simulation>()};
+};
+
+// The position stand-in's probe, moved as the operator moves it; the
+// wizard's timers see each move.
+class HostProbe {
+public:
+    HostProbe() : probe_(com::createInstance<com::IUnknown>(QStringLiteral("Corvex2006.Probe"))) {}
+    explicit operator bool() const { return bool(probe_); }
+    com::IUnknown* get() const { return probe_.get(); }
+    void moveTo(float x, float l) const
+    {
+        const vb::Variant at[] = {x, l};
+        com::invoke(probe_.get(), u"MoveTo", com::CallKind::Method, at);
+        forms::test::advance(60);
+        QCoreApplication::processEvents();
+    }
+
+private:
+    com::Ref<com::IUnknown> probe_;
 };
 
 } // namespace hosttest

@@ -13,7 +13,7 @@
 #include "sviwform_calden.h"
 #include "recordingstage.h"
 #include "textpages_calden.h"
-#include "wizard_fixture.h"
+#include "modulewizard.h"
 
 #include <couplingform.h>
 #include <locationform.h>
@@ -27,7 +27,7 @@ using namespace tmpl;
 using tmpl::test::RecordingInstrument;
 using tmpl::test::StandInPage;
 
-class ExpertWizard : public test::ModuleWizardTest<calden06::ObjForm, calden06::InspDataForm> {
+class ExpertWizard : public test::ModuleWizardChecks<calden06::ObjForm, calden06::InspDataForm> {
 protected:
     ExpertWizard()
     {
@@ -89,45 +89,12 @@ TEST_F(ExpertWizard, EveryRowOfBothStepTables)
         {esRoot, Back, wsSviw, wsSviw, {}},
         {esInsp, Back, esRoot, esRoot, {}},
     },
-    [this](const StepRow& row) {
-        EXPECT_EQ(recordingInstrument().log.contains(QStringLiteral("NotifyObject set")), row.loaded == 0)
-            << "the large window";
-        if (auto* page = qobject_cast<StandInPage*>(back().currentForm())) {
-            const bool drives = page->step == wsProbe || page->step == wsSetup || page->step == esInsp;
-            EXPECT_EQ(page->hadInstrument, drives);
-            EXPECT_TRUE(page->hadNotifier);
-        }
-    });
+    [this](const StepRow& row) { expectHandOver(row, esInsp); });
 }
 
 TEST_F(ExpertWizard, TheLargeWindowsAnswersCallNoFire)
 {
-    for (int16_t opener : {int16_t(wsInspData), int16_t(wsProbe)}) {
-        for (int16_t code : {int16_t(100), int16_t(101), int16_t(7)}) {
-            SCOPED_TRACE(QStringLiteral("%1 after step %2").arg(code).arg(opener).toStdString());
-            start();
-            walkTo(opener);
-            if (opener == wsInspData)
-                next();
-            else
-                backStep();
-            ASSERT_EQ(loadedStep(), 0);
-            recordingInstrument().log.clear();
-            answer(code);
-            if (code == 7) {
-                EXPECT_EQ(loadedStep(), 0) << "another message does nothing";
-                EXPECT_TRUE(recordingInstrument().log.isEmpty());
-            } else {
-                const int16_t expected = code == 100 ? wsInspData : wsProbe;
-                EXPECT_EQ(back().step(), expected);
-                EXPECT_EQ(loadedStep(), expected);
-                EXPECT_TRUE(recordingInstrument().log.contains(QStringLiteral("HidePRWindow")));
-                EXPECT_TRUE(recordingInstrument().log.contains(QStringLiteral("NotifyObject Nothing")));
-                EXPECT_TRUE(fires().isEmpty()) << fires().join(u", ").toStdString();
-            }
-            closeWizard();
-        }
-    }
+    expectLargeWindowAnswers({100, 101, 7});
 }
 
 TEST_F(ExpertWizard, ExitFromEveryStepWritesNoiseZeroStopsFiringAndEndsTheModuleOnce)

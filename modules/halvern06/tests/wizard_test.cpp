@@ -15,7 +15,7 @@
 #include "recordingstage.h"
 #include "setupform_halvern.h"
 #include "sviwform_halvern.h"
-#include "wizard_fixture.h"
+#include "modulewizard.h"
 
 #include <functional>
 
@@ -43,7 +43,7 @@ const com::ClassEntry kWizardInstrument{dravik36::CLSID_Instrument, dravik36::kI
                                         com::Threading::Apartment, "Instrument", &com::creator<ExitOrderInstrument>,
                                         {}};
 
-class TransverseWizard : public test::ModuleWizardTest<halvern06::ObjForm, halvern06::InspDataForm> {
+class TransverseWizard : public test::ModuleWizardChecks<halvern06::ObjForm, halvern06::InspDataForm> {
 protected:
     TransverseWizard()
     {
@@ -126,40 +126,12 @@ TEST_F(TransverseWizard, EveryRowOfBothStepTables)
         {hsSviw, Back, hsProbeWidth, hsProbeWidth, {}},
         {hsInsp, Back, hsSviw, hsSviw, {}},
     },
-    [this](const StepRow& row) {
-        EXPECT_EQ(recordingInstrument().log.contains(QStringLiteral("NotifyObject set")), row.loaded == 0)
-            << "the large window";
-        if (auto* page = qobject_cast<StandInPage*>(back().currentForm())) {
-            const bool drives = page->step == wsProbe || page->step == wsSetup || page->step == hsInsp;
-            EXPECT_EQ(page->hadInstrument, drives);
-            EXPECT_TRUE(page->hadNotifier);
-        }
-    });
+    [this](const StepRow& row) { expectHandOver(row, hsInsp); });
 }
 
 TEST_F(TransverseWizard, TheLargeWindowsAnswersWhicheverStepOpenedItCallNoFire)
 {
-    for (int16_t opener : {int16_t(wsInspData), int16_t(wsProbe)}) {
-        for (int16_t code : {int16_t(100), int16_t(101)}) {
-            SCOPED_TRACE(QStringLiteral("%1 after step %2").arg(code).arg(opener).toStdString());
-            start();
-            walkTo(opener);
-            if (opener == wsInspData)
-                next();
-            else
-                backStep();
-            ASSERT_EQ(loadedStep(), 0);
-            recordingInstrument().log.clear();
-            answer(code);
-            const int16_t expected = code == 100 ? wsInspData : wsProbe;
-            EXPECT_EQ(back().step(), expected);
-            EXPECT_EQ(loadedStep(), expected);
-            EXPECT_TRUE(recordingInstrument().log.contains(QStringLiteral("HidePRWindow")));
-            EXPECT_TRUE(recordingInstrument().log.contains(QStringLiteral("NotifyObject Nothing")));
-            EXPECT_TRUE(fires().isEmpty()) << fires().join(u", ").toStdString();
-            closeWizard();
-        }
-    }
+    expectLargeWindowAnswers({100, 101});
 }
 
 TEST_F(TransverseWizard, ExitFromEveryStepWritesNoiseZeroBeforeFiringStopsAndEndsTheModuleOnce)

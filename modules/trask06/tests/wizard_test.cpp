@@ -9,7 +9,7 @@
 #include "inspform_trask.h"
 #include "setupform_trask.h"
 #include "trask.h"
-#include "wizard_fixture.h"
+#include "modulewizard.h"
 
 #include <couplingform.h>
 #include <inspdataform.h>
@@ -26,7 +26,7 @@ using namespace tmpl;
 using tmpl::test::RecordingInstrument;
 using tmpl::test::StandInPage;
 
-class NozzleWizard : public test::ModuleWizardTest<ObjForm, InspDataForm> {
+class NozzleWizard : public test::ModuleWizardChecks<ObjForm, InspDataForm> {
 protected:
     NozzleWizard()
     {
@@ -92,26 +92,7 @@ TEST_F(NozzleWizard, EveryRowOfBothStepTables)
 
 TEST_F(NozzleWizard, TheLargeWindowsAnswersCallNoFire)
 {
-    for (int16_t opener : {int16_t(wsInspData), int16_t(wsProbe)}) {
-        for (int16_t code : {int16_t(100), int16_t(101)}) {
-            SCOPED_TRACE(QStringLiteral("%1 after step %2").arg(code).arg(opener).toStdString());
-            start();
-            walkTo(opener);
-            if (opener == wsInspData)
-                next();
-            else
-                backStep();
-            ASSERT_EQ(loadedStep(), 0);
-            recordingInstrument().log.clear();
-            answer(code);
-            const int16_t expected = code == 100 ? wsInspData : wsProbe;
-            EXPECT_EQ(back().step(), expected);
-            EXPECT_EQ(loadedStep(), expected);
-            EXPECT_TRUE(recordingInstrument().log.contains(QStringLiteral("HidePRWindow")));
-            EXPECT_TRUE(fires().isEmpty()) << fires().join(u", ").toStdString();
-            closeWizard();
-        }
-    }
+    expectLargeWindowAnswers({100, 101});
 }
 
 TEST_F(NozzleWizard, ExitFromEveryStepStopsNoiseAndFiringBeforeTheParametersAreSaved)

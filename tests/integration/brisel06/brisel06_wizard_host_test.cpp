@@ -55,13 +55,9 @@ class Brisel06WizardHost : public hosttest::HostFixture {
 protected:
     static void SetUpTestSuite()
     {
-        ASSERT_TRUE(sys::layOutDataRoot(testsupport::languageFolder()).isEmpty());
-        ASSERT_TRUE(sys::layOutProgramFolder(QFileInfo(testsupport::builtLibrary(u"Brisel06.so")).absolutePath()).isEmpty());
-        ASSERT_EQ(testsupport::registerInstalledLibraries({"Brisel06", "Quolan06", "Dravik36", "Pirel35", "Graven",
-                                                          "Tumbrel", "Yarrow", "Kestle35", "Brantle06", "Hollin",
-                                                          "Chimet", "Corvex2006", "Ruddick", "Gastrow",
-                                                          "ReportPrinter"}),
-                  "");
+        installAsTheRunScriptDoes(u"Brisel06.so", {"Brisel06", "Quolan06", "Dravik36", "Pirel35", "Graven", "Tumbrel",
+                                                   "Yarrow", "Kestle35", "Brantle06", "Hollin", "Chimet", "Corvex2006",
+                                                   "Ruddick", "Gastrow", "ReportPrinter"});
     }
     Brisel06WizardHost()
     {
@@ -75,13 +71,6 @@ protected:
         QDir(print::outputFolder()).removeRecursively();
     }
 
-    static void press(forms::Form& page, const char* button)
-    {
-        forms::Control* c = page.controlNamed(QString::fromLatin1(button));
-        ASSERT_NE(c, nullptr) << button;
-        forms::test::click(*c);
-        QCoreApplication::processEvents();
-    }
     // Hot key 8 on the page with that title, which must then be gone.
     static forms::Form* onFrom(const char* title)
     {
@@ -98,8 +87,8 @@ protected:
         reg::Key stored = reg::Key::create(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Brisel");
         stored.writeString(u"ProbeName", QStringLiteral("PC-45"));
         stored.writeString(u"ScanIndex", QStringLiteral("4"));
-        probe = com::createInstance<com::IUnknown>(QStringLiteral("Corvex2006.Probe"));
-        ASSERT_TRUE(probe);
+        probe.emplace();
+        ASSERT_TRUE(*probe);
         ASSERT_TRUE(shell.start(QStringLiteral("Brisel06")));
         forms::test::advance(100);
         QCoreApplication::processEvents();
@@ -120,44 +109,30 @@ protected:
         ASSERT_NE(location, nullptr);
         press(*location, "btnNew");
         press(*location, "btnConfirm");
-        moveProbe(60, 100);
+        probe->moveTo(60, 100);
         press(*location, "btnSetZero");
-        moveProbe(87, 100);
+        probe->moveTo(87, 100);
         press(*location, "btnSetX1");
-        moveProbe(133, 100);
+        probe->moveTo(133, 100);
         press(*location, "btnSetX2");
         EXPECT_TRUE(harness.boxes().shown().empty()) << "the weld position is fixed";
         ASSERT_NE(onFrom("Probe Location Monitor"), nullptr);
         forms::Form* swivel = shown(QStringLiteral("Probe Sviweling Monitor"));
         ASSERT_NE(swivel, nullptr);
     }
-    void moveProbe(float x, float l)
-    {
-        const vb::Variant at[] = {x, l};
-        com::invoke(probe.get(), u"MoveTo", com::CallKind::Method, at);
-        forms::test::advance(60);
-        QCoreApplication::processEvents();
-    }
 
-    com::Ref<com::IUnknown> probe;
+    std::optional<hosttest::HostProbe> probe;
 };
 
 TEST_F(Brisel06WizardHost, TheModuleIsListedWithItsTitleAndIcon)
 {
     sorvikhost::HostShell shell;
-    const sorvikhost::ModuleEntry* brisel = nullptr;
-    for (const sorvikhost::ModuleEntry& m : shell.modules())
-        if (m.name == u"Brisel06")
-            brisel = &m;
+    const sorvikhost::ModuleEntry* brisel = listed(shell, u"Brisel06");
     ASSERT_NE(brisel, nullptr);
     EXPECT_EQ(brisel->readerProgId, QStringLiteral("Brisel06.Reader"));
     EXPECT_EQ(brisel->title, QStringLiteral("Brisel"));
     EXPECT_FALSE(brisel->icon.isNull());
-    shell.showList();
-    QCoreApplication::processEvents();
-    forms::CommandButton* start = shell.window().startButton(QStringLiteral("Brisel06"));
-    ASSERT_NE(start, nullptr);
-    EXPECT_TRUE(start->Visible());
+    expectStartButtonShown(shell, QStringLiteral("Brisel06"));
 }
 
 TEST_F(Brisel06WizardHost, TheWizardRunsToTheSwivelMonitorAndBackAgain)
@@ -207,10 +182,10 @@ TEST_F(Brisel06WizardHost, TheProbeCrossesTheBlockAndF12WritesAScanTheReaderOpen
 
     // Along the weld on the first side, over the weld, along the other side.
     for (float l = 100; l <= 200; l += 10)
-        moveProbe(75, l);
-    moveProbe(110, 200);
+        probe->moveTo(75, l);
+    probe->moveTo(110, 200);
     for (float l = 200; l >= 100; l -= 10)
-        moveProbe(145, l);
+        probe->moveTo(145, l);
     const QStringList calls = vb::CStr(com::invoke(control, u"CallLog", com::CallKind::Get)).split(u'\n');
     EXPECT_GE(calls.filter(QStringLiteral("DrawIndication")).size(), 23);
     EXPECT_FALSE(calls.filter(QStringLiteral("GetScanPoint")).isEmpty()) << "the test block's flaw was seen";
@@ -252,7 +227,7 @@ TEST_F(Brisel06WizardHost, TheProbeCrossesTheBlockAndF12WritesAScanTheReaderOpen
             return vb::CStr(com::invoke(control, u"CallLog", com::CallKind::Get)).count(QStringLiteral("DrawIndication"));
         };
         const qsizetype before = draws();
-        moveProbe(75, 120);
+        probe->moveTo(75, 120);
         EXPECT_GT(draws(), before) << "the window records again";
     }
 

@@ -34,16 +34,12 @@ class Calden06Host : public hosttest::HostFixture {
 protected:
     static void SetUpTestSuite()
     {
-        ASSERT_TRUE(sys::layOutDataRoot(testsupport::languageFolder()).isEmpty());
         // Installed as the run script installs them, so that what the module
         // writes beside itself (its probes) stays in the data root.
-        ASSERT_TRUE(sys::layOutProgramFolder(QFileInfo(testsupport::builtLibrary(u"Calden06.so")).absolutePath())
-                        .isEmpty());
-        ASSERT_EQ(testsupport::registerInstalledLibraries({"Calden06", "Dravik36", "Pirel35", "Graven", "Tumbrel",
-                                                           "Yarrow", "Kestle35", "Brantle06", "Hollin", "Chimet",
-                                                           "Corvex2006", "Drossel", "Murrow", "Gastrow",
-                                                           "ReportPrinter", "Quolan06", "Marnix06", "Ruddick"}),
-                  "");
+        installAsTheRunScriptDoes(u"Calden06.so", {"Calden06", "Dravik36", "Pirel35", "Graven", "Tumbrel", "Yarrow",
+                                                   "Kestle35", "Brantle06", "Hollin", "Chimet", "Corvex2006", "Drossel",
+                                                   "Murrow", "Gastrow", "ReportPrinter", "Quolan06", "Marnix06",
+                                                   "Ruddick"});
     }
     static void grab(forms::Form& form, const char* name)
     {
@@ -61,19 +57,12 @@ protected:
 TEST_F(Calden06Host, TheModuleIsListedWithItsTitleIconAndReader)
 {
     sorvikhost::HostShell shell;
-    const sorvikhost::ModuleEntry* expert = nullptr;
-    for (const sorvikhost::ModuleEntry& m : shell.modules())
-        if (m.name == u"Calden06")
-            expert = &m;
+    const sorvikhost::ModuleEntry* expert = listed(shell, u"Calden06");
     ASSERT_NE(expert, nullptr);
     EXPECT_EQ(expert->readerProgId, QStringLiteral("Calden06.Reader"));
     EXPECT_EQ(expert->title, QStringLiteral("Expert"));
     EXPECT_FALSE(expert->icon.isNull());
-    shell.showList();
-    QCoreApplication::processEvents();
-    forms::CommandButton* start = shell.window().startButton(QStringLiteral("Calden06"));
-    ASSERT_NE(start, nullptr);
-    EXPECT_TRUE(start->Visible());
+    expectStartButtonShown(shell, QStringLiteral("Calden06"));
 }
 
 TEST_F(Calden06Host, FromTheObjectPageThroughTheWizardToThePreSetupAndOut)
@@ -136,26 +125,14 @@ TEST_F(Calden06Host, TheOnLineWindowRecordsTheWeldKeepsARawBScanAndF12SavesTheSc
     const std::pair<const char16_t*, const char*> params[] = {
         {u"WeldThick", "20"}, {u"WeldWidth", "20"}, {u"SkipNo", "2"}, {u"ScanIndex", "1"},
         {u"ProbeAngle", "45"}, {u"ProbeXValue", "13"}, {u"ProbeName", "MWB45"}, {u"ProbeDelay", "2"}};
-    reg::Key stored = reg::Key::create(reg::HKEY_LOCAL_MACHINE, kKey);
-    for (const auto& [name, value] : params)
-        stored.writeString(name, QString::fromLatin1(value));
-    auto probe = com::createInstance<com::IUnknown>(QStringLiteral("Corvex2006.Probe"));
+    storeValues(kKey, params);
+    const hosttest::HostProbe probe;
     ASSERT_TRUE(probe);
-    const auto moveProbe = [&](float x, float l) {
-        const vb::Variant at[] = {x, l};
-        com::invoke(probe.get(), u"MoveTo", com::CallKind::Method, at);
-        forms::test::advance(60);
-        QCoreApplication::processEvents();
-    };
-    const auto settle = [] {
-        forms::test::advance(120);
-        QCoreApplication::processEvents();
-    };
-    moveProbe(50, 100);
+    probe.moveTo(50, 100);
 
     sorvikhost::HostShell shell;
     ASSERT_TRUE(shell.start(QStringLiteral("Calden06")));
-    settle();
+    settle(120);
     forms::Form* page = shown(QStringLiteral("Describe the Object Under Test..."));
     ASSERT_NE(page, nullptr);
     fkey(*page, 8);
@@ -170,7 +147,7 @@ TEST_F(Calden06Host, TheOnLineWindowRecordsTheWeldKeepsARawBScanAndF12SavesTheSc
         ASSERT_NE(page, nullptr) << step;
         harness.boxes().answer(forms::vbYes); // storing the probe, if asked
         fkey(*page, 8);
-        settle();
+        settle(120);
     }
     page = shown(QStringLiteral("Probe Location Monitor"));
     ASSERT_NE(page, nullptr);
@@ -181,7 +158,7 @@ TEST_F(Calden06Host, TheOnLineWindowRecordsTheWeldKeepsARawBScanAndF12SavesTheSc
         page = shown(QString::fromLatin1(step));
         ASSERT_NE(page, nullptr) << step;
         fkey(*page, 8);
-        settle();
+        settle(120);
     }
 
     forms::Form* imaging = shown(QStringLiteral("Sorvik On-Line Imaging"));
@@ -194,7 +171,7 @@ TEST_F(Calden06Host, TheOnLineWindowRecordsTheWeldKeepsARawBScanAndF12SavesTheSc
     EXPECT_EQ(lZero, 100.0f - 13) << "the X-value from the probe's place";
     // From the probe front over the weld reference out over both legs, 100 mm along the weld.
     for (float d = 14; d <= 40; d += 2)
-        moveProbe(100, lZero + d);
+        probe.moveTo(100, lZero + d);
     auto log = [&] { return vb::CStr(com::invoke(control, u"CallLog", com::CallKind::Get)).split(u'\n'); };
     const QStringList calls = log();
     EXPECT_GE(calls.filter(QStringLiteral("DrawAScanPoint 100 ")).size(), 10) << calls.join(u'\n').toStdString();
@@ -205,7 +182,7 @@ TEST_F(Calden06Host, TheOnLineWindowRecordsTheWeldKeepsARawBScanAndF12SavesTheSc
     fkey(*imaging, 6);
     EXPECT_TRUE(vb::CBool(com::invoke(control, u"RawCapture", com::CallKind::Get)));
     for (float d = 40; d >= 14; d -= 2)
-        moveProbe(100, lZero + d);
+        probe.moveTo(100, lZero + d);
     fkey(*imaging, 12);
     EXPECT_EQ(harness.modalPending(), 0u) << "no save dialog for a raw B-scan";
     EXPECT_FALSE(vb::CBool(com::invoke(control, u"RawCapture", com::CallKind::Get)));
@@ -234,7 +211,7 @@ TEST_F(Calden06Host, TheOnLineWindowRecordsTheWeldKeepsARawBScanAndF12SavesTheSc
     }
 
     fkey(*imaging, 4);
-    settle();
+    settle(120);
     EXPECT_FALSE(shell.module()) << "Exit ended the module";
     EXPECT_GE(reg::Key::open(reg::HKEY_LOCAL_MACHINE, kKey).valueNames().size(), 40) << "the saved parameters";
     EXPECT_EQ(reg::Key::open(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Apps").readString(u"Calden06"),
@@ -258,7 +235,7 @@ TEST_F(Calden06Host, TheOnLineWindowRecordsTheWeldKeepsARawBScanAndF12SavesTheSc
     const QString quolanFile = QStringLiteral("C:\\Sorvik 2006 Results\\Quolan\\QL000133.t06");
     {
         ASSERT_TRUE(shell.start(QStringLiteral("Quolan06")));
-        settle();
+        settle(120);
         ASSERT_TRUE(shell.module());
         vb::Array<float> pr(0, 50);
         const vb::Variant args[] = {quolanFile, vb::Array<uint8_t>::fromVector({1, 2, 3, 4}), int32_t(4),
@@ -267,7 +244,7 @@ TEST_F(Calden06Host, TheOnLineWindowRecordsTheWeldKeepsARawBScanAndF12SavesTheSc
         forms::Form* first = shown(QStringLiteral("Describe the Object Under Test..."));
         ASSERT_NE(first, nullptr);
         fkey(*first, 4);
-        settle();
+        settle(120);
         forms::test::advance(20);
         QCoreApplication::processEvents();
         ASSERT_FALSE(shell.module()) << "the template's module ended";
@@ -294,7 +271,7 @@ TEST_F(Calden06Host, TheOnLineWindowRecordsTheWeldKeepsARawBScanAndF12SavesTheSc
     vb::Variant name[] = {file};
     ASSERT_TRUE(vb::CBool(com::invokeByRef(com::qobjectOf(reader.get()), u"LoadFromFile", com::CallKind::Method, name)))
         << "the Reader opens the scan";
-    settle();
+    settle(120);
     forms::Form* window = nullptr;
     for (forms::Form* f : forms::Forms())
         if (f->isLoaded() && f->Visible() && f->controlNamed(QStringLiteral("mnuBScan")))
@@ -353,7 +330,7 @@ TEST_F(Calden06Host, TheOnLineWindowRecordsTheWeldKeepsARawBScanAndF12SavesTheSc
     choose("mnuExit");
     EXPECT_TRUE(named("Frame2")->Visible()) << "back to image processing";
     choose("mnuExit");
-    settle();
+    settle(120);
     EXPECT_FALSE(window->isLoaded()) << "the second Exit closes the window";
 }
 

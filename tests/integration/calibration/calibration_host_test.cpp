@@ -27,15 +27,11 @@ class CalibrationHost : public hosttest::HostFixture {
 protected:
     static void SetUpTestSuite()
     {
-        ASSERT_TRUE(sys::layOutDataRoot(testsupport::languageFolder()).isEmpty());
         // Installed as the run script installs them, so that what the module
         // writes beside itself (its probes) stays in the data root.
-        ASSERT_TRUE(sys::layOutProgramFolder(QFileInfo(testsupport::builtLibrary(u"Calibration.so")).absolutePath())
-                        .isEmpty());
-        ASSERT_EQ(testsupport::registerInstalledLibraries({"Calibration", "Calden06", "Dravik36", "Pirel35", "Graven",
-                                                           "Tumbrel", "Yarrow", "Kestle35", "Brantle06", "Hollin",
-                                                           "Chimet", "Corvex2006"}),
-                  "");
+        installAsTheRunScriptDoes(u"Calibration.so", {"Calibration", "Calden06", "Dravik36", "Pirel35", "Graven",
+                                                      "Tumbrel", "Yarrow", "Kestle35", "Brantle06", "Hollin", "Chimet",
+                                                      "Corvex2006"});
     }
     CalibrationHost() { reg::deleteTree(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006"); }
 

@@ -39,6 +39,8 @@
 #include <QFileInfo>
 #include <QImage>
 
+#include <optional>
+
 namespace {
 
 class Golith06Host : public hosttest::HostFixture {
@@ -47,14 +49,10 @@ protected:
     // installs them: the module in a folder of its own, its probes beside it.
     static void SetUpTestSuite()
     {
-        ASSERT_TRUE(sys::layOutDataRoot(testsupport::languageFolder()).isEmpty());
-        ASSERT_TRUE(sys::layOutProgramFolder(QFileInfo(testsupport::builtLibrary(u"Golith06.so")).absolutePath())
-                        .isEmpty());
-        ASSERT_EQ(testsupport::registerInstalledLibraries({"Golith06", "Quolan06", "Dravik36", "Pirel35", "Graven",
-                                                           "Tumbrel", "Yarrow", "Kestle35", "Brantle06", "Hollin",
-                                                           "Chimet", "Corvex2006", "Fenwright", "Murrow", "Gastrow",
-                                                           "ReportPrinter", "Marnix06", "Ruddick"}),
-                  "");
+        installAsTheRunScriptDoes(u"Golith06.so", {"Golith06", "Quolan06", "Dravik36", "Pirel35", "Graven", "Tumbrel",
+                                                   "Yarrow", "Kestle35", "Brantle06", "Hollin", "Chimet", "Corvex2006",
+                                                   "Fenwright", "Murrow", "Gastrow", "ReportPrinter", "Marnix06",
+                                                   "Ruddick"});
     }
     Golith06Host()
     {
@@ -86,20 +84,8 @@ protected:
     static constexpr auto kKey = u"Software\\Sorvik2006\\Planar";
     const QString kInspectorName = QStringLiteral("Петров");
     const QString results = QStringLiteral("C:\\Sorvik 2006 Results\\Planar\\");
-    com::Ref<com::IUnknown> probe;
+    std::optional<hosttest::HostProbe> probe;
 
-    void moveProbe(float x, float l)
-    {
-        const vb::Variant at[] = {x, l};
-        com::invoke(probe.get(), u"MoveTo", com::CallKind::Method, at);
-        forms::test::advance(60);
-        QCoreApplication::processEvents();
-    }
-    static void settle()
-    {
-        forms::test::advance(120);
-        QCoreApplication::processEvents();
-    }
     // The planar values stored (the probe beside the weld or above it), the
     // module started from the host and its wizard walked to the on-line window.
     void walkToImaging(sorvikhost::HostShell& shell, const char* aboveWeld, forms::Form*& imaging)
@@ -110,15 +96,13 @@ protected:
             {u"WeldThick", "20"}, {u"WeldWidth", "20"},     {u"SkipNo", "2"},          {u"ScanIndex", "1"},
             {u"ProbeAngle", "45"}, {u"ProbeXValue", "13"}, {u"ProbeName", "PL-45"}, {u"ProbeDelay", "2"},
             {u"AboveWeld", aboveWeld}};
-        reg::Key stored = reg::Key::create(reg::HKEY_LOCAL_MACHINE, kKey);
-        for (const auto& [name, value] : params)
-            stored.writeString(name, QString::fromLatin1(value));
-        probe = com::createInstance<com::IUnknown>(QStringLiteral("Corvex2006.Probe"));
-        ASSERT_TRUE(probe);
-        moveProbe(50, 100);
+        storeValues(kKey, params);
+        probe.emplace();
+        ASSERT_TRUE(*probe);
+        probe->moveTo(50, 100);
 
         ASSERT_TRUE(shell.start(QStringLiteral("Golith06")));
-        settle();
+        settle(120);
         forms::Form* page = shown(QStringLiteral("Describe the Object Under Test..."));
         ASSERT_NE(page, nullptr);
         // The job typed, the inspector's name on the on-screen keyboard's Cyrillic layout.
@@ -147,7 +131,7 @@ protected:
             ASSERT_NE(page, nullptr) << step;
             harness.boxes().answer(forms::vbYes); // storing the probe, if asked
             fkey(*page, 8);
-            settle();
+            settle(120);
         }
         page = shown(QStringLiteral("Probe Location Monitor"));
         ASSERT_NE(page, nullptr);
@@ -155,11 +139,11 @@ protected:
         forms::test::click(*page->controlNamed(QStringLiteral("CmdButton1")));
         QCoreApplication::processEvents();
         fkey(*page, 8);
-        settle();
+        settle(120);
         page = shown(QStringLiteral("Probe Sviweling Monitor"));
         ASSERT_NE(page, nullptr) << "the swivel monitor";
         fkey(*page, 8);
-        settle();
+        settle(120);
         imaging = shown(QStringLiteral("Sorvik On-Line Imaging"));
         ASSERT_NE(imaging, nullptr) << "the on-line window";
     }
@@ -176,24 +160,12 @@ protected:
         EXPECT_EQ(harness.modalPending(), 0u);
         EXPECT_TRUE(QFile::exists(sys::hostPath(results + QStringLiteral("Q2000001.t06"))));
     }
-    // The two version words of a data file's head, unmasked with its length.
-    static std::pair<int, int> versionWords(const QByteArray& file)
-    {
-        if (file.size() < 20)
-            return {-1, -1};
-        const int32_t length = qFromLittleEndian<int32_t>(file.constData() + 4);
-        const uint32_t words = uint32_t(qFromLittleEndian<int32_t>(file.constData() + 16) ^ length);
-        return {int(words & 0xFFFF), int(words >> 16)};
-    }
 };
 
 TEST_F(Golith06Host, TheModuleIsListedWithItsTitle)
 {
     sorvikhost::HostShell shell;
-    const sorvikhost::ModuleEntry* planar = nullptr;
-    for (const sorvikhost::ModuleEntry& m : shell.modules())
-        if (m.name == u"Golith06")
-            planar = &m;
+    const sorvikhost::ModuleEntry* planar = listed(shell, u"Golith06");
     ASSERT_NE(planar, nullptr);
     EXPECT_EQ(planar->title, QStringLiteral("Q2-TARVEN"));
     EXPECT_EQ(planar->description, QStringLiteral("Sorvik Inspection of Planar Butt Joints"));
@@ -335,7 +307,7 @@ TEST_F(Golith06Host, TheOnLineWindowRecordsTheFlawAcrossTheWeldAndF12SavesTheSca
     EXPECT_EQ(lZero, 100.0f - 13) << "the X-value from the probe's place";
     // Away from the weld, from the X-value out over both legs, 100 mm along it.
     for (float d = 14; d <= 40; d += 2)
-        moveProbe(100, lZero + d);
+        probe->moveTo(100, lZero + d);
     const QStringList calls = vb::CStr(com::invoke(control, u"CallLog", com::CallKind::Get)).split(u'\n');
     EXPECT_GE(calls.filter(QStringLiteral("DrawIndication 100 ")).size(), 10) << calls.join(u'\n').toStdString();
     EXPECT_FALSE(calls.filter(QStringLiteral("AddIndication")).isEmpty()) << "the flaw's echo";
@@ -348,7 +320,7 @@ TEST_F(Golith06Host, TheOnLineWindowRecordsTheFlawAcrossTheWeldAndF12SavesTheSca
         return vb::CLng(com::invoke(com::qobjectOf(shell.notifier()), u"EndedCount", com::CallKind::Get));
     };
     fkey(*imaging, 4);
-    settle();
+    settle(120);
     EXPECT_FALSE(shell.module()) << "Exit ended the module";
     const QString saved = results + QStringLiteral("Q2000001.t06");
     EXPECT_EQ(versionWords(testsupport::readHostFile(sys::hostPath(saved))), std::make_pair(2, 1));
@@ -365,7 +337,7 @@ TEST_F(Golith06Host, TheOnLineWindowRecordsTheFlawAcrossTheWeldAndF12SavesTheSca
 
     // The host opens the saved scan in the post-processing window on the planar control.
     ASSERT_TRUE(shell.open(results + QStringLiteral("Q2000001.t06")));
-    settle();
+    settle(120);
     forms::Form* window = visibleWindow(QStringLiteral("mnuPrintWhole"));
     ASSERT_NE(window, nullptr);
     forms::Control* viewer = window->controlNamed(QStringLiteral("Fenwright1"));
@@ -422,7 +394,7 @@ TEST_F(Golith06Host, TheOnLineWindowRecordsTheFlawAcrossTheWeldAndF12SavesTheSca
                         QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("golith06-") + pdf));
     const int endedBefore = ended();
     menu("mnuExit")->click();
-    settle();
+    settle(120);
     EXPECT_FALSE(window->isLoaded());
     EXPECT_EQ(ended(), endedBefore + 1) << "ModuleEnded";
 }
@@ -440,7 +412,7 @@ TEST_F(Golith06Host, ThePlanarReaderRefusesTheOtherModulesFiles)
         auto inspector = com::createInstance<com::IUnknown>(QString::fromLatin1(progId));
         ASSERT_TRUE(inspector);
         com::invoke(com::qobjectOf(inspector.get()), u"Start", com::CallKind::Method);
-        settle();
+        settle(120);
         const vb::Variant args[] = {QString::fromLatin1(file), vb::Array<uint8_t>::fromVector({1, 2, 3, 4}), int32_t(4),
                                     vb::Array<uint8_t>::fromVector({9, 8}), int32_t(2), pr};
         com::invoke(com::qobjectOf(inspector.get()), u"SaveDataFile", com::CallKind::Method, args);
@@ -466,19 +438,19 @@ TEST_F(Golith06Host, AboveTheWeldTheStopperTakesTheArrowKeysAndTheScanKeepsTheOp
     vb::Variant zero[] = {0.0f};
     com::invokeByRef(com::qobjectOf(shell.module().get()), u"GetCoordZero", com::CallKind::Method, zero);
     const float lZero = vb::CSng(zero[0]);
-    moveProbe(100, lZero + 20);
+    probe->moveTo(100, lZero + 20);
     EXPECT_FALSE(stopping()) << "beyond the X-value";
-    moveProbe(100, lZero + 5);
+    probe->moveTo(100, lZero + 5);
     EXPECT_TRUE(stopping()) << "over the weld";
     // The stopper's keys: the threshold up, the position on.
     for (int code : {forms::vbKeyUp, forms::vbKeyUp, forms::vbKeyRight})
         key(*imaging, code);
     EXPECT_EQ(shown(QStringLiteral("Sorvik On-Line Imaging")), imaging) << "the arrows stay with the stopper";
     for (float d = 2; d <= 12; d += 2)
-        moveProbe(100, lZero + d);
+        probe->moveTo(100, lZero + d);
     saveWithF12(*imaging);
     fkey(*imaging, 4);
-    settle();
+    settle(120);
     EXPECT_FALSE(shell.module());
     auto reader = com::createInstance<com::IUnknown>(QStringLiteral("Golith06.Reader"));
     ASSERT_TRUE(reader);

@@ -39,15 +39,11 @@ class Halvern06WizardHost : public hosttest::HostFixture {
 protected:
     static void SetUpTestSuite()
     {
-        ASSERT_TRUE(sys::layOutDataRoot(testsupport::languageFolder()).isEmpty());
         // Registered from the program folder as laid out, so that the probe
         // page's files stay in this data root and not beside the build.
-        ASSERT_TRUE(sys::layOutProgramFolder(QFileInfo(testsupport::builtLibrary(u"Halvern06.so")).absolutePath()).isEmpty());
-        ASSERT_EQ(testsupport::registerInstalledLibraries({"Halvern06", "Quolan06", "Dravik36", "Pirel35", "Graven",
-                                                          "Tumbrel", "Yarrow", "Kestle35", "Brantle06", "Hollin",
-                                                          "Chimet", "Corvex2006", "Ommel", "Gastrow", "ReportPrinter",
-                                                          "Marnix06"}),
-                  "");
+        installAsTheRunScriptDoes(u"Halvern06.so", {"Halvern06", "Quolan06", "Dravik36", "Pirel35", "Graven", "Tumbrel",
+                                                    "Yarrow", "Kestle35", "Brantle06", "Hollin", "Chimet", "Corvex2006",
+                                                    "Ommel", "Gastrow", "ReportPrinter", "Marnix06"});
     }
     Halvern06WizardHost()
     {
@@ -63,35 +59,24 @@ protected:
     }
     static inline const QString kFolder = QStringLiteral("C:\\Sorvik 2006 Results\\Halvern\\");
 
+    // The click, and the deferral timer's tick the page acts on.
     static void press(forms::Form& page, const char* button)
     {
-        forms::Control* c = page.controlNamed(QString::fromLatin1(button));
-        ASSERT_NE(c, nullptr) << button;
-        forms::test::click(*c);
-        forms::test::advance(60);
-        QCoreApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(HostFixture::press(page, button));
+        settle(60);
     }
 };
 
 TEST_F(Halvern06WizardHost, TheModuleIsListedWithItsIcon)
 {
     sorvikhost::HostShell shell;
-    const sorvikhost::ModuleEntry* entry = nullptr;
-    for (const sorvikhost::ModuleEntry& m : shell.modules())
-        if (m.name == u"Halvern06")
-            entry = &m;
+    const sorvikhost::ModuleEntry* entry = listed(shell, u"Halvern06");
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->readerProgId, QStringLiteral("Halvern06.Reader"));
     EXPECT_EQ(entry->title, QStringLiteral("Halvern"));
     EXPECT_EQ(entry->description, QStringLiteral("Sorvik Inspection of Halvern"));
     EXPECT_FALSE(entry->icon.isNull());
-    shell.showList();
-    QCoreApplication::processEvents();
-    forms::CommandButton* start = shell.window().startButton(QStringLiteral("Halvern06"));
-    ASSERT_NE(start, nullptr);
-    EXPECT_TRUE(start->Visible());
-    if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
-        forms::test::saveGrab(shell.window(), QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("halvern06-host-list.png")));
+    expectStartButtonShown(shell, QStringLiteral("Halvern06"), "halvern06-host-list.png");
 }
 
 TEST_F(Halvern06WizardHost, FromTheObjectPageThroughTheSetUpCheckToTheCouplingMonitor)
@@ -102,9 +87,7 @@ TEST_F(Halvern06WizardHost, FromTheObjectPageThroughTheSetUpCheckToTheCouplingMo
         {u"WeldThick", "20"}, {u"WeldWidth", "10"}, {u"SkipNo", "1"},      {u"ScanIndex", "3"},
         {u"ProbeAngle", "45"}, {u"ProbeXValue", "13"}, {u"ProbeName", "HV-45"}, {u"ProbeDelay", "2"},
         {u"RespectAngle", "0"}};
-    reg::Key stored = reg::Key::create(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Halvern");
-    for (const auto& [name, value] : params)
-        stored.writeString(name, QString::fromLatin1(value));
+    storeValues(u"Software\\Sorvik2006\\Halvern", params);
     QDir().mkpath(sys::hostPath(sys::moduleFolder(QStringLiteral("Halvern06")) + QStringLiteral("\\prb")));
 
     sorvikhost::HostShell shell;
@@ -166,18 +149,10 @@ TEST_F(Halvern06WizardHost, TheMonitorsFixTheWeldAndMeasureTheProbe)
         {u"WeldThick", "20"}, {u"WeldWidth", "10"}, {u"SkipNo", "2"},      {u"ScanIndex", "3"},
         {u"ProbeAngle", "45"}, {u"ProbeXValue", "13"}, {u"ProbeName", "HV-45"}, {u"ProbeDelay", "2"},
         {u"RespectAngle", "0"}, {u"SviwCheck", "0"}};
-    reg::Key stored = reg::Key::create(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Halvern");
-    for (const auto& [name, value] : params)
-        stored.writeString(name, QString::fromLatin1(value));
+    storeValues(u"Software\\Sorvik2006\\Halvern", params);
     QDir().mkpath(sys::hostPath(sys::moduleFolder(QStringLiteral("Halvern06")) + QStringLiteral("\\prb")));
-    auto probe = com::createInstance<com::IUnknown>(QStringLiteral("Corvex2006.Probe"));
+    const hosttest::HostProbe probe;
     ASSERT_TRUE(probe);
-    const auto moveProbe = [&](float x, float l) {
-        const vb::Variant at[] = {x, l};
-        com::invoke(probe.get(), u"MoveTo", com::CallKind::Method, at);
-        forms::test::advance(60);
-        QCoreApplication::processEvents();
-    };
 
     sorvikhost::HostShell shell;
     ASSERT_TRUE(shell.start(QStringLiteral("Halvern06")));
@@ -196,11 +171,11 @@ TEST_F(Halvern06WizardHost, TheMonitorsFixTheWeldAndMeasureTheProbe)
     EXPECT_FALSE(page->controlNamed(QStringLiteral("CmdButton2"))->Enabled());
     press(*page, "btnNew");
     press(*page, "CmdConfirm");
-    moveProbe(40, 100);
+    probe.moveTo(40, 100);
     press(*page, "btnSetZero");
-    moveProbe(50, 100);
+    probe.moveTo(50, 100);
     press(*page, "btnSetX1");
-    moveProbe(86, 100);
+    probe.moveTo(86, 100);
     press(*page, "btnSetX2");
     EXPECT_TRUE(harness.boxes().shown().empty()) << "a weld 10 mm wide";
     ASSERT_TRUE(page->controlNamed(QStringLiteral("CmdButton2"))->Enabled());
@@ -209,9 +184,9 @@ TEST_F(Halvern06WizardHost, TheMonitorsFixTheWeldAndMeasureTheProbe)
     page = shown(QStringLiteral("Probe Width"));
     ASSERT_NE(page, nullptr) << "the probe-width step";
     press(*page, "Command4");
-    moveProbe(63 - 7, 110);
+    probe.moveTo(63 - 7, 110);
     press(*page, "Command1");
-    moveProbe(73 + 11, 110);
+    probe.moveTo(73 + 11, 110);
     press(*page, "Command2");
     EXPECT_TRUE(harness.boxes().shown().empty());
     fkey(*page, 8);
@@ -226,7 +201,7 @@ TEST_F(Halvern06WizardHost, TheMonitorsFixTheWeldAndMeasureTheProbe)
 
     // Across the weld (X1 63, X2 73: its centre at 68), 10 mm along it from the zero line.
     for (float x : {40.0f, 55.0f, 68.0f, 80.0f, 95.0f})
-        moveProbe(x, 110);
+        probe.moveTo(x, 110);
     const QStringList calls =
         vb::CStr(com::invoke(ommel, u"CallLog", com::CallKind::Get)).split(u'\n');
     EXPECT_GE(calls.filter(QStringLiteral("DrawIndication")).size(), 5);

@@ -45,15 +45,11 @@ class Marnix06Host : public hosttest::HostFixture {
 protected:
     static void SetUpTestSuite()
     {
-        ASSERT_TRUE(sys::layOutDataRoot(testsupport::languageFolder()).isEmpty());
         // Registered from the program folder as laid out, so that the probe
         // page's files stay in this data root and not beside the build.
-        ASSERT_TRUE(sys::layOutProgramFolder(QFileInfo(testsupport::builtLibrary(u"Marnix06.so")).absolutePath()).isEmpty());
-        ASSERT_EQ(testsupport::registerInstalledLibraries({"Marnix06", "Quolan06", "Dravik36", "Pirel35", "Graven",
-                                                          "Tumbrel", "Yarrow", "Kestle35", "Brantle06", "Hollin",
-                                                          "Chimet", "Corvex2006", "Ruddick", "Gastrow",
-                                                          "ReportPrinter"}),
-                  "");
+        installAsTheRunScriptDoes(u"Marnix06.so", {"Marnix06", "Quolan06", "Dravik36", "Pirel35", "Graven", "Tumbrel",
+                                                   "Yarrow", "Kestle35", "Brantle06", "Hollin", "Chimet", "Corvex2006",
+                                                   "Ruddick", "Gastrow", "ReportPrinter"});
     }
     Marnix06Host()
     {
@@ -85,11 +81,6 @@ protected:
                 ++n;
         return n;
     }
-    static void settle()
-    {
-        forms::test::advance(100);
-        QCoreApplication::processEvents();
-    }
 
     // Starts the module from the host, has its Inspector write a data file
     // (small blocks, 51 pulser-receiver values) and ends the module: F4 on
@@ -119,47 +110,23 @@ protected:
         QCoreApplication::processEvents();
         EXPECT_FALSE(shell.module()) << "the module ended";
     }
-    // The two version words of a data file's head, unmasked with its length.
-    static std::pair<int, int> versionWords(const QByteArray& file)
-    {
-        if (file.size() < 20)
-            return {-1, -1};
-        const int32_t length = qFromLittleEndian<int32_t>(file.constData() + 4);
-        const uint32_t words = uint32_t(qFromLittleEndian<int32_t>(file.constData() + 16) ^ length);
-        return {int(words & 0xFFFF), int(words >> 16)};
-    }
 };
 
 TEST_F(Marnix06Host, TheModuleIsListedBesideTheTemplate)
 {
     sorvikhost::HostShell shell;
-    const sorvikhost::ModuleEntry* marnix = nullptr;
-    for (const sorvikhost::ModuleEntry& m : shell.modules())
-        if (m.name == u"Marnix06")
-            marnix = &m;
+    const sorvikhost::ModuleEntry* marnix = listed(shell, u"Marnix06");
     ASSERT_NE(marnix, nullptr);
     EXPECT_EQ(marnix->readerProgId, QStringLiteral("Marnix06.Reader"));
     EXPECT_EQ(marnix->title, QStringLiteral("Marnix"));
     EXPECT_FALSE(marnix->icon.isNull());
 
     // The host's list as the operator sees it: a row with its Start button.
-    shell.showList();
-    QCoreApplication::processEvents();
-    forms::CommandButton* start = shell.window().startButton(QStringLiteral("Marnix06"));
-    ASSERT_NE(start, nullptr);
-    EXPECT_TRUE(start->Visible());
+    expectStartButtonShown(shell, QStringLiteral("Marnix06"));
     const QImage grab = forms::test::grab(shell.window());
     EXPECT_EQ(grab.size(), shell.window().window()->size());
     if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
         forms::test::saveGrab(shell.window(), QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("marnix06-host-list.png")));
-}
-
-void press(forms::Form& page, const char* button)
-{
-    forms::Control* c = page.controlNamed(QString::fromLatin1(button));
-    ASSERT_NE(c, nullptr) << button;
-    forms::test::click(*c);
-    QCoreApplication::processEvents();
 }
 
 TEST_F(Marnix06Host, TheWizardFixesTheWeldScansBothZonesAndSavesTheScan)
@@ -170,18 +137,10 @@ TEST_F(Marnix06Host, TheWizardFixesTheWeldScansBothZonesAndSavesTheScan)
         {u"WeldThick", "10"}, {u"WeldWidth", "20"}, {u"WeldLength", "100"}, {u"PipeRadius", "200"},
         {u"ProbeAngle", "60"}, {u"ProbeXValue", "13"}, {u"SkipNo", "4"}, {u"ProbeName", "LW-60"},
         {u"ProbeDelay", "2"}, {u"ScanIndex", "1"}};
-    reg::Key key = reg::Key::create(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Marnix");
-    for (const auto& [name, value] : params)
-        key.writeString(name, QString::fromLatin1(value));
+    storeValues(u"Software\\Sorvik2006\\Marnix", params);
     QDir().mkpath(sys::hostPath(sys::moduleFolder(QStringLiteral("Marnix06")) + QStringLiteral("\\prb")));
-    auto probe = com::createInstance<com::IUnknown>(QStringLiteral("Corvex2006.Probe"));
+    const hosttest::HostProbe probe;
     ASSERT_TRUE(probe);
-    const auto moveProbe = [&](float x, float l) {
-        const vb::Variant at[] = {x, l};
-        com::invoke(probe.get(), u"MoveTo", com::CallKind::Method, at);
-        forms::test::advance(60);
-        QCoreApplication::processEvents();
-    };
 
     sorvikhost::HostShell shell;
     ASSERT_TRUE(shell.start(QStringLiteral("Marnix06")));
@@ -210,11 +169,11 @@ TEST_F(Marnix06Host, TheWizardFixesTheWeldScansBothZonesAndSavesTheScan)
     // New set-up, the microphones confirmed, the zero line and both weld edges.
     press(*page, "btnNew");
     press(*page, "btnConfirm");
-    moveProbe(37, 100);
+    probe.moveTo(37, 100);
     press(*page, "btnSetZero");
-    moveProbe(67, 100);
+    probe.moveTo(67, 100);
     press(*page, "btnSetX1");
-    moveProbe(113, 100);
+    probe.moveTo(113, 100);
     press(*page, "btnSetX2");
     EXPECT_TRUE(harness.boxes().shown().empty()) << "the weld position is fixed";
     ASSERT_TRUE(page->controlNamed(QStringLiteral("CmdButton2"))->Enabled());
@@ -228,7 +187,7 @@ TEST_F(Marnix06Host, TheWizardFixesTheWeldScansBothZonesAndSavesTheScan)
 
     // Both zones and the space between them, along the weld.
     for (float x : {30.0f, 50.0f, 90.0f, 130.0f, 150.0f})
-        moveProbe(x, 120);
+        probe.moveTo(x, 120);
     const QStringList calls = vb::CStr(com::invoke(imaging->controlNamed(QStringLiteral("Fenwright1")), u"CallLog",
                                                    com::CallKind::Get))
                                   .split(u'\n');

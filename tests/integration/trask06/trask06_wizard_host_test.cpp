@@ -55,15 +55,11 @@ class Trask06WizardHost : public hosttest::HostFixture {
 protected:
     static void SetUpTestSuite()
     {
-        ASSERT_TRUE(sys::layOutDataRoot(testsupport::languageFolder()).isEmpty());
         // Registered from the program folder as laid out, so that the probe
         // page's files stay in this data root and not beside the build.
-        ASSERT_TRUE(sys::layOutProgramFolder(QFileInfo(testsupport::builtLibrary(u"Trask06.so")).absolutePath()).isEmpty());
-        ASSERT_EQ(testsupport::registerInstalledLibraries({"Trask06", "Quolan06", "Marnix06", "Dravik36", "Pirel35",
-                                                          "Graven", "Tumbrel", "Yarrow", "Kestle35", "Brantle06",
-                                                          "Hollin", "Chimet", "Corvex2006", "Fenwright", "Murrow",
-                                                          "Gastrow", "ReportPrinter"}),
-                  "");
+        installAsTheRunScriptDoes(u"Trask06.so", {"Trask06", "Quolan06", "Marnix06", "Dravik36", "Pirel35", "Graven",
+                                                  "Tumbrel", "Yarrow", "Kestle35", "Brantle06", "Hollin", "Chimet",
+                                                  "Corvex2006", "Fenwright", "Murrow", "Gastrow", "ReportPrinter"});
     }
     Trask06WizardHost()
     {
@@ -78,18 +74,6 @@ protected:
         sys::loadKeyboardLayouts(); // the machine's own again
     }
 
-    static void settle()
-    {
-        forms::test::advance(120);
-        QCoreApplication::processEvents();
-    }
-    static void press(forms::Form& page, const char* button)
-    {
-        forms::Control* c = page.controlNamed(QString::fromLatin1(button));
-        ASSERT_NE(c, nullptr) << button;
-        forms::test::click(*c);
-        QCoreApplication::processEvents();
-    }
 };
 
 TEST_F(Trask06WizardHost, ThroughTheSetUpCheckToTheMonitorsAndTheEnd)
@@ -99,25 +83,17 @@ TEST_F(Trask06WizardHost, ThroughTheSetUpCheckToTheMonitorsAndTheEnd)
     const std::pair<const char16_t*, const char*> params[] = {
         {u"WeldThick", "20"}, {u"WeldWidth", "20"}, {u"SkipNo", "1"}, {u"ScanIndex", "3"},
         {u"ProbeAngle", "45"}, {u"ProbeXValue", "13"}, {u"ProbeName", "NZ-45"}, {u"ProbeDelay", "2"}};
-    reg::Key stored = reg::Key::create(reg::HKEY_LOCAL_MACHINE, kKey);
-    for (const auto& [name, value] : params)
-        stored.writeString(name, QString::fromLatin1(value));
+    storeValues(kKey, params);
     const QString probes = sys::moduleFolder(QStringLiteral("Trask06")) + QStringLiteral("\\prb");
     QDir(sys::hostPath(probes)).removeRecursively();
     QDir().mkpath(sys::hostPath(probes));
-    auto probe = com::createInstance<com::IUnknown>(QStringLiteral("Corvex2006.Probe"));
+    const hosttest::HostProbe probe;
     ASSERT_TRUE(probe);
-    const auto moveProbe = [&](float x, float l) {
-        const vb::Variant at[] = {x, l};
-        com::invoke(probe.get(), u"MoveTo", com::CallKind::Method, at);
-        forms::test::advance(60);
-        QCoreApplication::processEvents();
-    };
-    moveProbe(50, 100);
+    probe.moveTo(50, 100);
 
     sorvikhost::HostShell shell;
     ASSERT_TRUE(shell.start(QStringLiteral("Trask06")));
-    settle();
+    settle(120);
     forms::Form* page = shown(QStringLiteral("Describe the Object Under Test..."));
     ASSERT_NE(page, nullptr) << "the object page";
     forms::Control* inspector = page->controlNamed(QStringLiteral("EditBox12"));
@@ -159,14 +135,14 @@ TEST_F(Trask06WizardHost, ThroughTheSetUpCheckToTheMonitorsAndTheEnd)
     page = shown(QStringLiteral("Probe Location Monitor"));
     ASSERT_NE(page, nullptr) << "the location monitor";
     // The read-out follows the probe; the zero is fixed where it stands.
-    moveProbe(50, 100);
+    probe.moveTo(50, 100);
     press(*page, "CmdButton1");
-    moveProbe(50, 100);
+    probe.moveTo(50, 100);
     const QImage atZero = forms::test::grab(*page);
-    moveProbe(50, 90);
+    probe.moveTo(50, 90);
     EXPECT_NE(forms::test::grab(*page), atZero) << "the read-out moved with the probe";
     fkey(*page, 8);
-    settle();
+    settle(120);
     page = shown(QStringLiteral("Probe Sviweling Monitor"));
     ASSERT_NE(page, nullptr) << "the swivel monitor";
 
@@ -179,7 +155,7 @@ TEST_F(Trask06WizardHost, ThroughTheSetUpCheckToTheMonitorsAndTheEnd)
     // X 100, first above the weld short of the X-value (the stopper's zone),
     // then beyond it; the gate echo of the block's flaw is drawn.
     fkey(*page, 8);
-    settle();
+    settle(120);
     forms::Form* imaging = shown(QStringLiteral("Sorvik On-Line Imaging"));
     ASSERT_NE(imaging, nullptr) << "the on-line window";
     QObject* control = imaging->controlNamed(QStringLiteral("Fenwright1"));
@@ -190,7 +166,7 @@ TEST_F(Trask06WizardHost, ThroughTheSetUpCheckToTheMonitorsAndTheEnd)
     // The probe to P across the weld: whether its ticks found the flaw's echo in the gate.
     const auto foundAt = [&](float p) {
         const qsizetype before = imagingLog().filter(QStringLiteral("AddIndication")).size();
-        moveProbe(100, 113 - p);
+        probe.moveTo(100, 113 - p);
         return imagingLog().filter(QStringLiteral("AddIndication")).size() > before;
     };
     const auto arrow = [&](int16_t code, int times) {
@@ -211,7 +187,7 @@ TEST_F(Trask06WizardHost, ThroughTheSetUpCheckToTheMonitorsAndTheEnd)
     };
 
     for (float p = -18; p <= 12; p += 2)
-        moveProbe(100, 113 - p);
+        probe.moveTo(100, 113 - p);
     const qsizetype inStopperZone = imagingLog().filter(QStringLiteral("DrawIndication 120 ")).size();
     EXPECT_GE(inStopperZone, 10) << "above the weld, X 100 of a 220 mm base";
     EXPECT_TRUE(bool(vb::CBool(com::invoke(stopper, u"Enabled", com::CallKind::Get)))) << "the stopper's zone";
@@ -219,7 +195,7 @@ TEST_F(Trask06WizardHost, ThroughTheSetUpCheckToTheMonitorsAndTheEnd)
 
     const QStringList beforeBeyond = imagingLog();
     for (float p = 14; p <= 40; p += 2)
-        moveProbe(100, 113 - p);
+        probe.moveTo(100, 113 - p);
     EXPECT_FALSE(bool(vb::CBool(com::invoke(stopper, u"Enabled", com::CallKind::Get)))) << "beyond the X-value";
     const QStringList beyond = imagingLog().mid(beforeBeyond.size());
     EXPECT_GE(beyond.filter(QStringLiteral("DrawIndication 120 ")).size(), 10);
@@ -265,14 +241,14 @@ TEST_F(Trask06WizardHost, ThroughTheSetUpCheckToTheMonitorsAndTheEnd)
         EXPECT_EQ(testsupport::readHostFile(sys::hostPath(file)), bytes) << "the old file kept";
     }
     const qsizetype ticked = imagingLog().filter(QStringLiteral("DrawIndication")).size();
-    moveProbe(100, 113 + 10);
+    probe.moveTo(100, 113 + 10);
     EXPECT_GT(imagingLog().filter(QStringLiteral("DrawIndication")).size(), ticked) << "recording goes on";
     keysMoveTheGateStart();
 
     // Escape, the scan recorded since the save given up: back to the swivel monitor, firing again.
     harness.boxes().answer(forms::vbYes);
     key(*imaging, forms::vbKeyEscape);
-    settle();
+    settle(120);
     page = shown(QStringLiteral("Probe Sviweling Monitor"));
     ASSERT_NE(page, nullptr) << "back on the swivel monitor";
     EXPECT_GT(bus.backend<ports::Simulation>().digitizer().repetitionHz(), 0) << "firing";
@@ -280,7 +256,7 @@ TEST_F(Trask06WizardHost, ThroughTheSetUpCheckToTheMonitorsAndTheEnd)
     const auto ended = [&] { return vb::CLng(com::invoke(com::qobjectOf(shell.notifier()), u"EndedCount", com::CallKind::Get)); };
     const int endedBefore = ended();
     fkey(*page, 4);
-    settle();
+    settle(120);
     EXPECT_FALSE(shell.module()) << "Exit ended the module";
     EXPECT_EQ(ended(), endedBefore + 1) << "ModuleEnded once";
     const reg::Key saved = reg::Key::open(reg::HKEY_LOCAL_MACHINE, kKey);
@@ -299,7 +275,7 @@ TEST_F(Trask06WizardHost, ThroughTheSetUpCheckToTheMonitorsAndTheEnd)
     const QStringList filesBefore = QDir(sys::hostPath(kResults)).entryList(QDir::Files);
     for (const char* other : {"Quolan06.Reader", "Marnix06.Reader"})
         EXPECT_FALSE(readerLoads(other, file)) << other;
-    settle();
+    settle(120);
     EXPECT_EQ(harness.boxes().shown().size(), boxesBefore);
     EXPECT_EQ(QDir(sys::hostPath(kResults)).entryList(QDir::Files), filesBefore);
     for (forms::Form* f : forms::Forms())
@@ -307,7 +283,7 @@ TEST_F(Trask06WizardHost, ThroughTheSetUpCheckToTheMonitorsAndTheEnd)
 
     // The host opens the saved scan (the first Reader that takes it): the module's window shows it, drawn.
     ASSERT_TRUE(shell.open(kResults + QStringLiteral("NZ000001.t06")));
-    settle();
+    settle(120);
     forms::Form* window = nullptr;
     for (forms::Form* f : forms::Forms())
         if (f->isLoaded() && f->window()->isVisible() && f->controlNamed(QStringLiteral("mnuPrintWhole")))
@@ -342,7 +318,7 @@ TEST_F(Trask06WizardHost, ThroughTheSetUpCheckToTheMonitorsAndTheEnd)
     EXPECT_GE(testsupport::pdfPages(testsupport::onlyPdf()), 3) << "first, data and graphics pages";
     const int endedInPP = ended();
     click("mnuExit");
-    settle();
+    settle(120);
     EXPECT_EQ(ended(), endedInPP + 1) << "Exit of the post-processing window";
 }
 
@@ -355,25 +331,25 @@ TEST_F(Trask06WizardHost, ADamagedNozzleFileIsRefusedAndTheHostSaysSo)
     {
         sorvikhost::HostShell shell;
         ASSERT_TRUE(shell.start(QStringLiteral("Trask06")));
-        settle();
+        settle(120);
         ASSERT_TRUE(shell.module());
         vb::Array<float> pr(0, 50);
         const vb::Variant args[] = {good, vb::Array<uint8_t>::fromVector({1, 2, 3, 4}), int32_t(4),
                                     vb::Array<uint8_t>::fromVector({9, 8}), int32_t(2), pr};
         com::invoke(shell.module().get(), u"SaveDataFile", com::CallKind::Method, args);
         com::invoke(shell.module().get(), u"CloseModule", com::CallKind::Method);
-        settle();
+        settle(120);
     }
     const QByteArray file = testsupport::readHostFile(sys::hostPath(good));
     ASSERT_GT(file.size(), 230);
     {
         sorvikhost::HostShell shell;
         EXPECT_TRUE(shell.open(good)) << "the intact file opens";
-        settle();
+        settle(120);
         for (forms::Form* f : forms::Forms())
             if (f->isLoaded() && f->controlNamed(QStringLiteral("mnuExit")))
                 static_cast<forms::Menu*>(f->controlNamed(QStringLiteral("mnuExit")))->click();
-        settle();
+        settle(120);
     }
     QByteArray pastTheEnd = file;
     qToLittleEndian<int32_t>(0x7FFFF0, pastTheEnd.data() + 220); // the image block's length
@@ -387,7 +363,7 @@ TEST_F(Trask06WizardHost, ADamagedNozzleFileIsRefusedAndTheHostSaysSo)
         const size_t boxes = harness.boxes().shown().size();
         harness.boxes().answer(forms::vbOK);
         EXPECT_FALSE(shell.open(path));
-        settle();
+        settle(120);
         ASSERT_EQ(harness.boxes().shown().size(), boxes + 1);
         EXPECT_EQ(harness.boxes().shown().back().title, QStringLiteral("Sorvik 2006"));
         EXPECT_TRUE(harness.boxes().shown().back().prompt.contains(path));
@@ -400,21 +376,12 @@ TEST_F(Trask06WizardHost, ADamagedNozzleFileIsRefusedAndTheHostSaysSo)
 TEST_F(Trask06WizardHost, TheModuleIsListedWithItsTitleAndIcon)
 {
     sorvikhost::HostShell shell;
-    const sorvikhost::ModuleEntry* nozzle = nullptr;
-    for (const sorvikhost::ModuleEntry& m : shell.modules())
-        if (m.name == u"Trask06")
-            nozzle = &m;
+    const sorvikhost::ModuleEntry* nozzle = listed(shell, u"Trask06");
     ASSERT_NE(nozzle, nullptr);
     EXPECT_EQ(nozzle->readerProgId, QStringLiteral("Trask06.Reader"));
     EXPECT_EQ(nozzle->title, QStringLiteral("Nozzle"));
     EXPECT_FALSE(nozzle->icon.isNull());
-    shell.showList();
-    QCoreApplication::processEvents();
-    forms::CommandButton* start = shell.window().startButton(QStringLiteral("Trask06"));
-    ASSERT_NE(start, nullptr);
-    EXPECT_TRUE(start->Visible());
-    if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
-        forms::test::saveGrab(shell.window(), QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("trask06-host-list.png")));
+    expectStartButtonShown(shell, QStringLiteral("Trask06"), "trask06-host-list.png");
 }
 
 } // namespace

@@ -50,13 +50,9 @@ class Wexley06Host : public hosttest::HostFixture {
 protected:
     static void SetUpTestSuite()
     {
-        ASSERT_TRUE(sys::layOutDataRoot(testsupport::languageFolder()).isEmpty());
-        ASSERT_TRUE(sys::layOutProgramFolder(QFileInfo(testsupport::builtLibrary(u"Wexley06.so")).absolutePath()).isEmpty());
-        ASSERT_EQ(testsupport::registerInstalledLibraries({"Wexley06", "Quolan06", "Dravik36", "Pirel35", "Graven",
-                                                          "Tumbrel", "Yarrow", "Kestle35", "Brantle06", "Hollin",
-                                                          "Chimet", "Corvex2006", "Kilvane", "Gastrow",
-                                                          "ReportPrinter", "Marnix06", "Ruddick"}),
-                  "");
+        installAsTheRunScriptDoes(u"Wexley06.so", {"Wexley06", "Quolan06", "Dravik36", "Pirel35", "Graven", "Tumbrel",
+                                                   "Yarrow", "Kestle35", "Brantle06", "Hollin", "Chimet", "Corvex2006",
+                                                   "Kilvane", "Gastrow", "ReportPrinter", "Marnix06", "Ruddick"});
     }
     Wexley06Host()
     {
@@ -72,23 +68,9 @@ protected:
                 return f;
         return nullptr;
     }
-    static void settle()
-    {
-        forms::test::advance(100);
-        QCoreApplication::processEvents();
-    }
     static forms::Menu* menu(forms::Form& w, const char* name)
     {
         return static_cast<forms::Menu*>(w.controlNamed(QString::fromLatin1(name)));
-    }
-    // The two version words of a data file's head, unmasked with its length.
-    static std::pair<int, int> versionWords(const QByteArray& file)
-    {
-        if (file.size() < 20)
-            return {-1, -1};
-        const int32_t length = qFromLittleEndian<int32_t>(file.constData() + 4);
-        const uint32_t words = uint32_t(qFromLittleEndian<int32_t>(file.constData() + 16) ^ length);
-        return {int(words & 0xFFFF), int(words >> 16)};
     }
     static QString text(forms::Form& w, const char* box)
     {
@@ -141,10 +123,7 @@ protected:
 TEST_F(Wexley06Host, TheModuleIsListedWithItsTitle)
 {
     sorvikhost::HostShell shell;
-    const sorvikhost::ModuleEntry* wexley = nullptr;
-    for (const sorvikhost::ModuleEntry& m : shell.modules())
-        if (m.name == u"Wexley06")
-            wexley = &m;
+    const sorvikhost::ModuleEntry* wexley = listed(shell, u"Wexley06");
     ASSERT_NE(wexley, nullptr);
     EXPECT_EQ(wexley->title, QStringLiteral("Wexley"));
     EXPECT_EQ(wexley->readerProgId, QStringLiteral("Wexley06.Reader"));
