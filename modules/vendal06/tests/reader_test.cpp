@@ -33,6 +33,7 @@
 #include <system/setup.h>
 #include <testsupport/buildfiles.h>
 #include <testsupport/hostfiles.h>
+#include <testsupport/libraries.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -59,6 +60,11 @@ QByteArray stamped(const QByteArray& body, int16_t version, int32_t appId = 11, 
 
 class CombinedScanReader : public ::testing::Test {
 protected:
+    // The stored-data views place the picture controls.
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(testsupport::registerLibraries(testsupport::libraryFolder(), {"Brantle06"}).empty());
+    }
     CombinedScanReader()
     {
         reg::deleteTree(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot);
