@@ -26,11 +26,14 @@
 #include <registry/key.h>
 #include <system/keyboard.h>
 #include <system/paths.h>
+#include <testsupport/filelimit.h>
 
 #include <QDir>
 #include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
+
+#include <optional>
 
 #include <unistd.h>
 
@@ -330,8 +333,6 @@ TEST_F(PulseEchoMap, SaveWritesTheMapWithTheFiringInElement35AndHoldsTicksAndKey
 
 TEST_F(PulseEchoMap, ASaveIntoAReadOnlyFolderWarnsKeepsTheOldFileAndRecordingGoesOn)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into a read-only folder";
     open();
     const QString folder = sys::hostPath(QStringLiteral("C:\\Sorvik 2006 Results\\Vendal"));
     QDir().mkpath(folder);
@@ -342,14 +343,19 @@ TEST_F(PulseEchoMap, ASaveIntoAReadOnlyFolderWarnsKeepsTheOldFileAndRecordingGoe
         f.write("old");
     }
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    // Root writes into a read-only folder; for root the file may not grow instead.
+    std::optional<testsupport::SmallFileLimit> full;
     harness.whenModal([&](forms::Form& dialog) {
         qobject_cast<forms::TextBox*>(dialog.controlNamed(QStringLiteral("edt1152")))->setText(QStringLiteral("PE000009.t06"));
         forms::test::click(*dialog.controlNamed(QStringLiteral("cmdOK")));
+        if (geteuid() == 0)
+            full.emplace();
     });
     harness.boxes().answer(forms::vbYes); // the dialog asks before replacing
     harness.boxes().answer(forms::vbOK);
     newCalls();
     w().cmdSave_Click();
+    full.reset();
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     ASSERT_FALSE(harness.boxes().shown().empty());
     const forms::MessageBoxRequest& box = harness.boxes().shown().back();

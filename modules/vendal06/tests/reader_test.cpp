@@ -21,6 +21,7 @@
 #include <controls/input/lornet/scalepanel.h>
 #include <outside/reportprinter/document.h>
 
+#include <forms/controls.h>
 #include <forms/form.h>
 #include <forms/picturebox.h>
 #include <forms/testing.h>
@@ -29,7 +30,10 @@
 #include <ports/scripted.h>
 #include <registry/key.h>
 #include <system/paths.h>
+#include <system/setup.h>
+#include <testsupport/buildfiles.h>
 #include <testsupport/hostfiles.h>
+#include <testsupport/libraries.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -56,6 +60,11 @@ QByteArray stamped(const QByteArray& body, int16_t version, int32_t appId = 11, 
 
 class CombinedScanReader : public ::testing::Test {
 protected:
+    // The stored-data views place the picture controls.
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(testsupport::registerLibraries(testsupport::libraryFolder(), {"Brantle06"}).empty());
+    }
     CombinedScanReader()
     {
         reg::deleteTree(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot);
@@ -92,6 +101,14 @@ protected:
         vendalModule().resetContext();
     }
     void write(const QByteArray& bytes) { ASSERT_TRUE(testsupport::writeHostFile(sys::hostPath(kReaderFile), bytes)); }
+    // Started again with the module's language library in place.
+    void startWithLibrary()
+    {
+        ASSERT_TRUE(sys::layOutDataRoot(testsupport::languageFolder()).isEmpty());
+        inspector = com::make<Inspector>();
+        inspector->Start();
+        ASSERT_NE(vendalModule().context().LangLibrary, 0);
+    }
     bool open(com::Ref<Reader>& r, QString path = kReaderFile)
     {
         r = com::make<Reader>();
@@ -268,6 +285,9 @@ TEST_F(CombinedScanReader, TheStoredMethodChoosesTheWindow)
 
 TEST_F(CombinedScanReader, TheStoredDataViewsFillAndEnableTheWindowThatOpenedThem)
 {
+    startWithLibrary();
+    if (HasFatalFailure())
+        return;
     inspector->ScanIndex()->setValue(5.4f);
     inspector->Base()->setValue(40.5f); // halves to even
     inspector->RegionWidth()->setValue(100.f);
@@ -300,6 +320,10 @@ TEST_F(CombinedScanReader, TheStoredDataViewsFillAndEnableTheWindowThatOpenedThe
         EXPECT_EQ(tmpl::PPWindow::boxText(setup->EditBox5), QStringLiteral("12 mm"));
         EXPECT_EQ(tmpl::PPWindow::boxText(setup->EditBox7), QStringLiteral("200 mm"));
         EXPECT_EQ(tmpl::PPWindow::boxText(setup->EditBox6), noise == 0 ? QStringLiteral("OFF") : QStringLiteral("30 %"));
+        for (forms::Control* c : setup->Controls())
+            if (c->Name() == u"Label1" && c->Index() == 7) {
+                EXPECT_EQ(static_cast<forms::Label*>(c)->Caption(), QStringLiteral("Coupling Monitor Intensity"));
+            }
         forms::test::pressKey(*setup, forms::vbKeyEscape);
         forms::DoEvents();
         EXPECT_FALSE(setup->isLoaded()) << "Escape closes the view";
@@ -411,6 +435,10 @@ TEST(CombinedScanColourBars, TheBandsFrameAndTitleOfEachPlacement)
 
 TEST_F(CombinedScanReader, ThePrintedScaleWithItsRowsAndCaption)
 {
+    // Each row is the library's lead-in text joined to its number.
+    startWithLibrary();
+    if (HasFatalFailure())
+        return;
     inspector->RegionDepth()->setValue(0.0f);
     inspector->RegionThick()->setValue(20.0f);
     inspector->SaveDataFile(kReaderFile, &control, pr);
@@ -426,14 +454,18 @@ TEST_F(CombinedScanReader, ThePrintedScaleWithItsRowsAndCaption)
         EXPECT_EQ(log.filter(QStringLiteral("DrawBox(145, ")).size(), 256);
         EXPECT_TRUE(log.contains(QStringLiteral("DrawBox(145, 10, 150, 90, False, 0)")));
         EXPECT_TRUE(log.contains(QStringLiteral("DrawFont.Name = \"Times New Roman\"")));
+        // Each row: its depth, then its level below it.
         QStringList levels, depths;
-        for (const QString& line : log.filter(QStringLiteral("DrawText(150, "))) {
-            const QString text = line.section(u'"', 1, 1);
-            (text.endsWith(u'%') ? levels : depths) << text.section(u' ', 0, 0);
-        }
-        EXPECT_EQ(depths, (QStringList{"0mm", "1.67mm", "3.33mm", "5mm", "6.67mm", "8.33mm", "10mm", "11.67mm",
-                                       "13.33mm", "15mm", "16.67mm", "18.33mm", "20mm"}));
-        EXPECT_EQ(levels.mid(1, 11), (QStringList{"115", "104", "94", "83", "73", "63", "52", "42", "31", "21", "10"}));
+        for (const QString& line : log.filter(QStringLiteral("DrawText(150, ")))
+            (depths.size() > levels.size() ? levels : depths) << line.section(u'"', 1, 1);
+        QStringList wantDepths, wantLevels{QStringLiteral("A => 125 %")};
+        for (const char* d : {"0", "1.67", "3.33", "5", "6.67", "8.33", "10", "11.67", "13.33", "15", "16.67", "18.33", "20"})
+            wantDepths << QStringLiteral("D <= ") + QString::fromLatin1(d) + QStringLiteral("mm");
+        for (const char* p : {"115", "104", "94", "83", "73", "63", "52", "42", "31", "21", "10"})
+            wantLevels << QStringLiteral("A => ") + QString::fromLatin1(p) + QStringLiteral(" %");
+        wantLevels << QStringLiteral("A => 0 %");
+        EXPECT_EQ(depths, wantDepths);
+        EXPECT_EQ(levels, wantLevels);
         const int captions = int(log.filter(QStringLiteral("DrawText(145, ")).size());
         EXPECT_EQ(captions, 1);
     }

@@ -5,10 +5,13 @@
 // window, and back; Exit ends the module; on each road the on-line map
 // window records the probe moved over the block and F12 saves the scan; the
 // saved scans reopen in their post-processing windows, whose Whole Report
-// reaches the PDF printer; the other modules' Readers refuse this module's
+// reaches the PDF printer; a save where the file may not grow keeps the old
+// file and recording goes on; the other modules' Readers refuse this module's
 // file and its Reader refuses theirs; the module is listed in the host, and
-// after Exit its key holds the saved parameters and no Apps value.
+// after Exit its key holds the 37 saved values, a charset beside each of the
+// 21 texts, and no Apps value.
 #include "testsupport/buildfiles.h"
+#include "testsupport/filelimit.h"
 #include "testsupport/hostfiles.h"
 #include "testsupport/libraries.h"
 #include "testsupport/pdf.h"
@@ -28,6 +31,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
+
+#include <optional>
 
 namespace {
 
@@ -112,6 +117,26 @@ protected:
         return c && c->Visible();
     }
     void recordAndSave(const struct Road& road);
+    // After Exit: the 37 values, a "_CS" beside each of the 21 texts and
+    // nothing of the start-only or common parameters; no Apps value.
+    static void expectSavedKey()
+    {
+        QStringList names = reg::Key::open(reg::HKEY_LOCAL_MACHINE, kKey).valueNames();
+        QStringList charsets = names;
+        charsets.removeIf([](const QString& n) { return !n.endsWith(u"_CS"); });
+        names.removeIf([](const QString& n) { return n.endsWith(u"_CS"); });
+        EXPECT_EQ(names.size(), 37) << names.join(u' ').toStdString();
+        EXPECT_EQ(charsets.size(), 21) << charsets.join(u' ').toStdString();
+        for (const QString& cs : charsets)
+            EXPECT_TRUE(names.contains(cs.chopped(3))) << cs.toStdString();
+        for (const char* text : {"MeasUnit", "Inspector", "ProbeName", "Coloring"})
+            EXPECT_TRUE(charsets.contains(QString::fromLatin1(text) + QStringLiteral("_CS"))) << text;
+        for (const char* kept : {"RegionWidth", "PipeDiameter", "ColorsNum", "ScanIndex", "InspMethod"})
+            EXPECT_TRUE(names.contains(QString::fromLatin1(kept))) << kept;
+        for (const char* never : {"Date", "NoiseLevel", "CSMode", "AirBrnUS", "MicDia"})
+            EXPECT_FALSE(names.contains(QString::fromLatin1(never))) << never;
+        EXPECT_FALSE(reg::Key::open(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Apps").readString(u"Vendal06"));
+    }
     // The one saved scan opened through the host shell: its post-processing
     // window, found by its map control, with the scan back in the map.
     forms::Form* openSaved(sorvikhost::HostShell& shell, const char* mapName)
@@ -220,11 +245,14 @@ TEST_F(Vendal06WizardHost, AttenuationHidesTheDepthColumnAndGoesStraightToTheLoc
 }
 
 // One road to its on-line window: the probe moved over the block, F12 saves
-// a .t06 whose head and tail are the module's and the map control's.
+// a .t06 whose head and tail are the module's and the map control's; with
+// fullDiskFirst a save over an older scan where the file may not grow comes
+// before it.
 struct Road {
     const char* method;
     const char* map;
     const char* magic;
+    bool fullDiskFirst = false;
 };
 
 void Vendal06WizardHost::recordAndSave(const Road& road)
@@ -271,6 +299,40 @@ void Vendal06WizardHost::recordAndSave(const Road& road)
             forms::test::saveGrab(*online, QDir(QString::fromLocal8Bit(dir))
                                                .filePath(QStringLiteral("vendal06-online-%1.png").arg(road.method)));
 
+        if (road.fullDiskFirst) {
+            // Tests run with rights a read-only folder would not stop, so the file may
+            // not grow instead: the warning, the old scan as it was, recording goes on.
+            const QString old = sys::hostPath(folder) + QStringLiteral("/CU000007.t06");
+            ASSERT_TRUE(testsupport::writeHostFile(old, "the old scan"));
+            std::optional<testsupport::SmallFileLimit> full;
+            harness.whenModal([&](forms::Form& dialog) {
+                qobject_cast<forms::TextBox*>(dialog.controlNamed(QStringLiteral("edt1152")))
+                    ->setText(QStringLiteral("CU000007.t06"));
+                forms::test::click(*dialog.controlNamed(QStringLiteral("cmdOK")));
+                full.emplace();
+            });
+            const size_t boxes = harness.boxes().shown().size();
+            harness.boxes().answer(forms::vbYes); // replace it
+            harness.boxes().answer(forms::vbOK);  // the warning
+            fkey(*online, 12);
+            full.reset();
+            EXPECT_EQ(harness.modalPending(), 0u);
+            ASSERT_EQ(harness.boxes().shown().size(), boxes + 2);
+            EXPECT_EQ(harness.boxes().shown().back().title, QStringLiteral("Sorvik 2006"));
+            EXPECT_TRUE(harness.boxes().shown().back().prompt.contains(u"CU000007.t06"))
+                << harness.boxes().shown().back().prompt.toStdString();
+            EXPECT_EQ(testsupport::readHostFile(old), QByteArray("the old scan"));
+            const auto drawn = [map] {
+                return vb::CStr(com::invoke(map, u"CallLog", com::CallKind::Get)).count(QStringLiteral("DrawIndication"));
+            };
+            const qsizetype before = drawn();
+            const vb::Variant at[] = {40.0f, 130.0f};
+            com::invoke(probe.get(), u"MoveTo", com::CallKind::Method, at);
+            forms::test::advance(200);
+            QCoreApplication::processEvents();
+            EXPECT_GT(drawn(), before) << "recording goes on";
+            QFile::remove(old);
+        }
         harness.whenModal([](forms::Form& dialog) { forms::test::click(*dialog.controlNamed(QStringLiteral("cmdOK"))); });
         fkey(*online, 12);
         EXPECT_EQ(harness.modalPending(), 0u);
@@ -311,17 +373,14 @@ TEST_F(Vendal06WizardHost, TheModuleIsListedWithItsReader)
 
 TEST_F(Vendal06WizardHost, PulseEchoRecordsOnTheMultiViewMapAndF12SavesTheScan)
 {
-    recordAndSave({"1", "Ostrum1", "TRN1"});
-    // After Exit the module's key holds the saved parameters, and no Apps value is left.
-    const QStringList names = reg::Key::open(reg::HKEY_LOCAL_MACHINE, kKey).valueNames();
-    for (const char* saved : {"RegionWidth", "PipeDiameter", "ColorsNum", "Company", "ScanIndex"})
-        EXPECT_TRUE(names.contains(QString::fromLatin1(saved))) << saved;
-    EXPECT_FALSE(reg::Key::open(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Apps").readString(u"Vendal06"));
+    recordAndSave({"1", "Ostrum1", "TRN1", true});
+    expectSavedKey();
 }
 
 TEST_F(Vendal06WizardHost, AttenuationRecordsOnTheShadowMapAndF12SavesTheScan)
 {
-    recordAndSave({"2", "Selvane1", "SLV1"});
+    recordAndSave({"2", "Selvane1", "SLV1", true});
+    expectSavedKey();
 }
 
 TEST_F(Vendal06WizardHost, APulseEchoScanOpensInThePostProcessingWindowWithTheLabelledBar)
