@@ -196,6 +196,6 @@ void BM_SaveAndOpenAFullMap(benchmark::State& state)
     online.Unload();
     nerrinModule().resetContext();
 }
-BENCHMARK(BM_SaveAndOpenAFullMap)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SaveAndOpenAFullMap)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
