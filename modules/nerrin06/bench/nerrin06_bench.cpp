@@ -13,6 +13,9 @@
 
 #include <tests/integration/instrument/e2e.h>
 
+#include "bench/recording.h"
+#include "bench/startpage.h"
+
 #include <com/dispatch.h>
 #include <forms/controls.h>
 #include <forms/site.h>
@@ -46,6 +49,7 @@ void registerLibraries()
     }
 }
 
+// The instrument's large panel, the first window of this module's wizard.
 bool panelShown()
 {
     for (forms::Form* f : forms::Forms())
@@ -55,43 +59,23 @@ bool panelShown()
     return false;
 }
 
-void unloadAll()
-{
-    for (forms::Form* f : forms::Forms())
-        f->Unload();
-    QCoreApplication::processEvents();
-}
-
 void BM_StartToThePanel(benchmark::State& state)
 {
     registerLibraries();
-    forms::test::Harness harness;
-    for (auto _ : state) {
-        state.PauseTiming();
-        reg::deleteTree(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot);
-        nerrinModule().resetContext();
-        nerrinModule().showWizard = ShowWizard;
-        auto inspector = com::make<Inspector>();
-        state.ResumeTiming();
-        inspector->Start();
-        // The wizard's start timer on the virtual clock, then the panel.
-        bool shown = false;
-        for (int ms = 0; ms < 300 && !shown; ms += 20) {
-            forms::test::advance(20);
-            QCoreApplication::processEvents();
-            shown = panelShown();
-        }
-        state.PauseTiming();
-        if (!shown) {
-            state.SkipWithError("Start did not show the instrument's panel");
-            break;
-        }
-        unloadAll();
-        nerrinModule().resetContext();
-        state.ResumeTiming();
-    }
+    tmpl::bench::startToObjectPage<Inspector>(state, nerrinModule(), ShowWizard, panelShown);
 }
 BENCHMARK(BM_StartToThePanel)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The module's Inspector started without its wizard, from no stored settings.
+com::Ref<Inspector> startedInspector()
+{
+    reg::deleteTree(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot);
+    nerrinModule().resetContext();
+    nerrinModule().showWizard = nullptr;
+    auto inspector = com::make<Inspector>();
+    inspector->Start();
+    return inspector;
+}
 
 // The map's request for values answered with the probe on the floor: the
 // place asked of the strip, the trace taken and added to the map.
@@ -99,26 +83,11 @@ void BM_FloorMapValuesRequest(benchmark::State& state)
 {
     registerLibraries();
     forms::test::Harness harness;
-    reg::deleteTree(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot);
-    nerrinModule().resetContext();
-    nerrinModule().showWizard = nullptr;
-    auto inspector = com::make<Inspector>();
-    inspector->Start();
+    const com::Ref<Inspector> inspector = startedInspector();
     inspector->SetLZero(900);
     auto probe = com::createInstance<corvex2006::_Probe>(QString::fromLatin1(corvex2006::kProbeProgId));
     probe->setAngle(0);
-
-    frmBack back;
-    back.Load();
-    back.startTimer()->setEnabled(false);
-    {
-        InspForm form;
-        form.m_background = &back;
-        form.Load();
-        form.m_appNotifier = back.notifier();
-        form.m_dravik = back.instrument();
-        form.AttachInspector(*inspector);
-        form.Show();
+    tmpl::bench::onBackground<frmBack, InspForm>(*inspector, [&](InspForm& form) {
         QObject* map = com::qobjectOf(form.Tolvar1.get());
         com::invoke(map, u"PauseScan", com::CallKind::Method);
         e2e::runFor(50); // the first traces arrive
@@ -132,9 +101,7 @@ void BM_FloorMapValuesRequest(benchmark::State& state)
         }
         if (vb::CStr(com::invoke(map, u"ReportText", com::CallKind::Get)).isEmpty())
             state.SkipWithError("no value reached the map");
-        form.Unload();
-    }
-    back.Unload();
+    });
     nerrinModule().resetContext();
 }
 BENCHMARK(BM_FloorMapValuesRequest)->Unit(benchmark::kMicrosecond)->Iterations(200);
@@ -145,11 +112,7 @@ void BM_SaveAndOpenAFullMap(benchmark::State& state)
 {
     registerLibraries();
     forms::test::Harness harness;
-    reg::deleteTree(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot);
-    nerrinModule().resetContext();
-    nerrinModule().showWizard = nullptr;
-    auto inspector = com::make<Inspector>();
-    inspector->Start();
+    const com::Ref<Inspector> inspector = startedInspector();
     const QString file = QStringLiteral("C:\\Sorvik 2006 Results\\Nerrin\\FM000001.t06");
     class MapWindow : public forms::Form {
     public:
