@@ -26,6 +26,7 @@
 #include <vb/rounding.h>
 
 #include <functional>
+#include <tuple>
 
 namespace nerrin06 {
 
@@ -84,6 +85,7 @@ void PrintSettingsTable(reportprinter::_ReportPrinter& r, const tmpl::PRSettings
     r.CellAlign(reportprinter::AlignLeft);
 
     // A code looked up in a label table of that many entries; one without an entry ends the block.
+    using Labels = tmpl::ModuleContext;
     const auto checked = [&](int element, size_t entries) {
         const double code = vb::Round(double(s.element(element)));
         if (code < 0 || code >= double(entries))
@@ -124,13 +126,13 @@ void PrintSettingsTable(reportprinter::_ReportPrinter& r, const tmpl::PRSettings
     blank(), br(), page(5), br(), page(6);
     r.SelectCell(1, 3);
     heading(7), br(), page(8), br(), page(9), br();
-    checked(14, 32);
+    checked(14, std::tuple_size_v<decltype(Labels::TuningLabels)>);
     page(10);
     r.SelectCell(1, 4);
     blank(), br();
-    checked(5, 256);
+    checked(5, std::tuple_size_v<decltype(Labels::PulseWidthLabels)>);
     page(11), br();
-    checked(4, 63);
+    checked(4, std::tuple_size_v<decltype(Labels::DampingLabels)>);
     page(12);
     r.SelectCell(2, 3);
     heading(14), br(), page(15), br(), page(16);
@@ -256,6 +258,11 @@ void PPForm::PrintReport()
         sizeDecimals = u == u"mm" ? 0 : 2;
     });
     forms::PictureBox* prnPic = nullptr;
+    const auto pic = [&]() -> forms::PictureBox& {
+        if (!prnPic)
+            vb::raiseError(vb::errObjectNotSet);
+        return *prnPic;
+    };
     com::Ref<com::IPicture> mapPicture;
     step([&] {
         prnPic = add<forms::PictureBox>(QStringLiteral("prnPic"));
@@ -265,10 +272,10 @@ void PPForm::PrintReport()
         prnPic->Move(0, 0, 427, 427);
     });
     step([&] {
-        prnPic->setAutoRedraw(true);
-        mapCall(u"PrintView", {int32_t(prnPic->hDC())});
-        prnPic->setAutoRedraw(false);
-        mapPicture = com::makePicture(prnPic->Image());
+        pic().setAutoRedraw(true);
+        mapCall(u"PrintView", {int32_t(pic().hDC())});
+        pic().setAutoRedraw(false);
+        mapPicture = com::makePicture(pic().Image());
     });
     // 4 - 8: the title and the map's text.
     step([&] { r().PageNumbers(QString()); });
@@ -309,12 +316,12 @@ void PPForm::PrintReport()
     if (virtualAScan) {
         com::Ref<com::IPicture> trace;
         step([&] {
-            prnPic->Move(0, 0, 205, 160);
-            prnPic->setAutoRedraw(true);
-            prnPic->Cls();
-            mapCall(u"PrintVirtualAScan", {int32_t(prnPic->hDC())});
-            prnPic->setAutoRedraw(false);
-            trace = com::makePicture(prnPic->Image());
+            pic().Move(0, 0, 205, 160);
+            pic().setAutoRedraw(true);
+            pic().Cls();
+            mapCall(u"PrintVirtualAScan", {int32_t(pic().hDC())});
+            pic().setAutoRedraw(false);
+            trace = com::makePicture(pic().Image());
         });
         const auto textWidth = [&](const QString& t) {
             const vb::Variant args[] = {t};

@@ -21,6 +21,28 @@
 
 namespace tmpl::bench {
 
+// The on-line window opened on a wizard background over the simulated
+// instrument and attached to the started inspector; run gets it shown.
+template <class Back, class Form>
+void onBackground(Inspector& inspector, const std::function<void(Form&)>& run)
+{
+    Back back;
+    back.Load();
+    back.startTimer()->setEnabled(false);
+    {
+        Form form;
+        form.m_background = &back;
+        form.Load();
+        form.m_appNotifier = back.notifier();
+        form.m_dravik = back.instrument();
+        form.AttachInspector(inspector);
+        form.Show();
+        run(form);
+        form.Unload();
+    }
+    back.Unload();
+}
+
 // Ticks timed at the end of a scan; those before them run untimed.
 inline constexpr int kTimedTicks = 20;
 
@@ -46,17 +68,7 @@ void recording(benchmark::State& state, Module& module, const char* imaging, voi
     auto probe = com::createInstance<corvex2006::_Probe>(QString::fromLatin1(corvex2006::kProbeProgId));
     probe->MoveTo(75, 150);
 
-    Back back;
-    back.Load();
-    back.startTimer()->setEnabled(false);
-    {
-        Form form;
-        form.m_background = &back;
-        form.Load();
-        form.m_appNotifier = back.notifier();
-        form.m_dravik = back.instrument();
-        form.AttachInspector(*inspector);
-        form.Show();
+    onBackground<Back, Form>(*inspector, [&](Form& form) {
         // The ticks come from here only.
         com::invoke(com::qobjectOf(form.Fenwright1.get()), u"PauseScan", com::CallKind::Method);
         e2e::runFor(50); // the first traces arrive
@@ -67,9 +79,7 @@ void recording(benchmark::State& state, Module& module, const char* imaging, voi
         if (counters)
             counters(form, state);
         state.counters["scan_ticks"] = double(untimed + int64_t(state.iterations()));
-        form.Unload();
-    }
-    back.Unload();
+    });
     module.resetContext();
 }
 

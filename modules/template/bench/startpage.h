@@ -1,7 +1,8 @@
 #pragma once
 // What the start benchmarks of the modules share: the module's Inspector
 // created in this process and started with its wizard, on the simulated
-// instrument, up to the object page shown on the virtual clock; the
+// instrument, up to the wizard's first window (the object page unless the
+// module says otherwise) shown on the virtual clock; the
 // instrument's libraries found registered as the module finds them.
 #include "module.h"
 #include "objform.h"
@@ -22,8 +23,19 @@
 
 namespace tmpl::bench {
 
+// Whether the object page, the first window of most wizards, is shown.
+inline bool objectPageShown()
+{
+    for (forms::Form* f : forms::Forms())
+        if (qobject_cast<ObjForm*>(f) && f->isLoaded() && f->Visible())
+            return true;
+    return false;
+}
+
+// firstWindowShown: the wizard's first window shown (the object page by default).
 template <class ModuleInspector>
-void startToObjectPage(benchmark::State& state, Module& module, const std::function<void(Inspector&)>& wizard)
+void startToObjectPage(benchmark::State& state, Module& module, const std::function<void(Inspector&)>& wizard,
+                       const std::function<bool()>& firstWindowShown = objectPageShown)
 {
     if (!e2e::registerInstrumentLibraries()) {
         std::fprintf(stderr, "start bench: the instrument libraries could not be registered\n");
@@ -43,12 +55,11 @@ void startToObjectPage(benchmark::State& state, Module& module, const std::funct
         for (int ms = 0; ms < 300 && !shown; ms += 20) {
             forms::test::advance(20);
             QCoreApplication::processEvents();
-            for (forms::Form* f : forms::Forms())
-                shown = shown || (qobject_cast<ObjForm*>(f) && f->isLoaded() && f->Visible());
+            shown = firstWindowShown();
         }
         state.PauseTiming();
         if (!shown) {
-            state.SkipWithError("Start did not show the object page");
+            state.SkipWithError("Start did not show the wizard's first window");
             break;
         }
         for (forms::Form* f : forms::Forms())

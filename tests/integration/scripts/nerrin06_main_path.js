@@ -40,23 +40,9 @@ for (var row = 0; row < 20; ++row) {
     }
 }
 
-var dialog = null;
-sendKey("F12");
-check(waitFor(function () {
-    if (dialog === null && title().indexOf("Save") >= 0) {
-        dialog = title();
-        sendKey("Enter");
-    }
-    return dialog !== null && title().indexOf("Save") < 0;
-}, 5000), "F12 opened the save dialog and Enter closed it (" + title() + ")");
-
-// As in the other modules' scripts, the first F key after the save may be the
-// one handed on from the F12 press; F4 again then.
+saveWithF12();
 check(waitFor(function () { return title() === ""; }, 2000), "the on-line map is active again after the save");
-press("F4");
-if (!waitFor(function () { return notifier.EndedCount === 1; }, 1000))
-    press("F4");
-check(waitFor(function () { return notifier.EndedCount === 1; }, 3000), "F4 ends the module (" + title() + ")");
+endWithF4(notifier, 1);
 
 var reader = CreateObject("Nerrin06.Reader");
 reader.ExNotifier = notifier;
