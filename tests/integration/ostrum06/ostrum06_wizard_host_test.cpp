@@ -5,8 +5,8 @@
 // road the on-line map window records the probe moved over the block and F12
 // saves the scan into the module's results folder; the other modules' Readers
 // refuse the scans and this module's Reader refuses theirs; the module's key
-// after exit; a pulse-echo scan reopened in the module's window, its Whole
-// Report on the PDF printer.
+// after exit; a scan of each method reopened in the module's window of that
+// method, its Whole Report on the PDF printer.
 #include "testsupport/buildfiles.h"
 #include "testsupport/filelimit.h"
 #include "testsupport/hostfiles.h"
@@ -81,6 +81,21 @@ protected:
         EXPECT_FALSE(window.isLoaded()) << "Exit closes the window";
     }
     forms::Form* recordAndSave(const char* method, bool fullDiskFirst);
+    // File, Print, Whole Report on the PDF printer: the pages of the one document written, without a box.
+    int printWholeReport(forms::Form& window)
+    {
+        const size_t boxes = harness.boxes().shown().size();
+        const QStringList before = testsupport::pdfFiles();
+        static_cast<forms::Menu*>(window.controlNamed(QStringLiteral("mnuPrintWhole")))->click();
+        QStringList added = testsupport::pdfFiles();
+        for (const QString& f : before)
+            added.removeOne(f);
+        EXPECT_TRUE(window.Enabled());
+        EXPECT_EQ(harness.boxes().shown().size(), boxes) << "printed without a box";
+        EXPECT_EQ(added.size(), 1);
+        QFile pdf(print::outputFolder() + u'/' + added.value(0));
+        return added.size() == 1 && pdf.open(QIODevice::ReadOnly) ? testsupport::pdfPages(pdf.readAll()) : 0;
+    }
 
     // The method stored before the start; the road to the location monitor and
     // Exit there, or on to the on-line window, a recording saved and Exit.
@@ -306,7 +321,6 @@ TEST_F(Ostrum06WizardHost, TheModuleIsListedAndTheReadersKeepToTheirOwnFiles)
 TEST_F(Ostrum06WizardHost, APulseEchoScanOpensInTheModulesWindowAndItsWholeReportReachesThePdfPrinter)
 {
     walk("1", true);
-    const size_t boxes = harness.boxes().shown().size();
     sorvikhost::HostShell shell;
     forms::Form* window = openSaved(shell, "Ostrum1");
     ASSERT_NE(window, nullptr) << "the pulse-echo post-processing window";
@@ -316,21 +330,11 @@ TEST_F(Ostrum06WizardHost, APulseEchoScanOpensInTheModulesWindowAndItsWholeRepor
         << "the scan came back";
     if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
         forms::test::saveGrab(*window, QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("ostrum06-pp-1.png")));
-    const QStringList before = testsupport::pdfFiles();
-    static_cast<forms::Menu*>(window->controlNamed(QStringLiteral("mnuPrintWhole")))->click();
-    QStringList added = testsupport::pdfFiles();
-    for (const QString& f : before)
-        added.removeOne(f);
-    ASSERT_EQ(added.size(), 1);
-    QFile pdf(print::outputFolder() + u'/' + added[0]);
-    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
-    EXPECT_EQ(testsupport::pdfPages(pdf.readAll()), 3) << "page 1, the data page, the graphics page";
-    EXPECT_TRUE(window->Enabled());
-    EXPECT_EQ(harness.boxes().shown().size(), boxes) << "printed without a box";
+    EXPECT_EQ(printWholeReport(*window), 3) << "page 1, the data page, the graphics page";
     exit(*window);
 }
 
-TEST_F(Ostrum06WizardHost, AnAttenuationScanOpensInTheModulesAttenuationWindow)
+TEST_F(Ostrum06WizardHost, AnAttenuationScanOpensInTheModulesAttenuationWindowAndItsWholeReportReachesThePdfPrinter)
 {
     walk("2", true);
     sorvikhost::HostShell shell;
@@ -338,6 +342,7 @@ TEST_F(Ostrum06WizardHost, AnAttenuationScanOpensInTheModulesAttenuationWindow)
     ASSERT_NE(window, nullptr) << "the attenuation post-processing window";
     if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
         forms::test::saveGrab(*window, QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("ostrum06-pp-2.png")));
+    EXPECT_EQ(printWholeReport(*window), 3) << "page 1, the data page, the graphics page";
     exit(*window);
 }
 
