@@ -29,7 +29,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <chrono>
 #include <optional>
+#include <thread>
 #include <QtEndian>
 
 namespace {
@@ -253,6 +255,53 @@ TEST_F(Ostrum06WizardHost, PulseEchoGoesThroughTheCouplingMonitor)
 TEST_F(Ostrum06WizardHost, AttenuationGoesStraightToTheLocationMonitor)
 {
     walk("2");
+}
+
+TEST_F(Ostrum06WizardHost, ThePanelRefusesToGoOnInFftModeAndWithAnAngle)
+{
+    struct Case {
+        const char* display;
+        const char* angle;
+        const char* told;
+    };
+    for (const Case& c : {Case{"4", "0", "The Inspection cannot be performed while in FFT Mode"},
+                          Case{"0", "45", "Probe Angle must be set to Zero"}}) {
+        SCOPED_TRACE(c.told);
+        reg::deleteTree(reg::HKEY_LOCAL_MACHINE, kKey);
+        reg::Key gate = reg::Key::create(reg::HKEY_LOCAL_MACHINE,
+                                         QString::fromUtf16(kKey) + QStringLiteral("\\Korin3-5\\Digital"));
+        for (const auto& [name, value] : {std::pair{u"aSwitch", "1"}, std::pair{u"aStart", "5"},
+                                          std::pair{u"aWidth", "10"}, std::pair{u"Display", c.display},
+                                          std::pair{u"Angle", c.angle}})
+            gate.writeString(name, QString::fromLatin1(value));
+        sorvikhost::HostShell shell;
+        ASSERT_TRUE(shell.start(QStringLiteral("Ostrum06")));
+        forms::test::advance(100);
+        QCoreApplication::processEvents();
+        forms::Form* page = shown(QStringLiteral("Describe the Object Under Test..."));
+        ASSERT_NE(page, nullptr);
+        fkey(*page, 8);
+        page = shown(QStringLiteral("Inspection Data"));
+        ASSERT_NE(page, nullptr);
+        fkey(*page, 8);
+        forms::Form* large = panel();
+        ASSERT_NE(large, nullptr);
+        const size_t before = harness.boxes().shown().size();
+        harness.boxes().answer(forms::vbOK);
+        fkey(*large, 8);
+        ASSERT_EQ(harness.boxes().shown().size(), before + 1);
+        EXPECT_EQ(harness.boxes().shown().back().prompt, QString::fromLatin1(c.told));
+        EXPECT_EQ(panel(), large) << "the panel stays";
+        EXPECT_EQ(shown(QStringLiteral("Probe")), nullptr);
+        // The host closes the module there: nothing of it reads the boards any more.
+        unloadForms();
+        QCoreApplication::processEvents();
+        bus->takeAccesses();
+        forms::test::advance(200);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(bus->takeAccesses().empty()) << "the instrument stopped with the module";
+    }
 }
 
 // The module's file with another AppID under the head's mask: a file as that module writes its head.
