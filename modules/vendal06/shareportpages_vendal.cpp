@@ -97,9 +97,7 @@ void ShaReportPages::graphicsRegionCells()
 void ShaReportPages::graphicsNotes()
 {
     auto& r = m_report;
-    float dac = 0;
-    m_reader.GetPRParam(40, dac);
-    dacNote(dac == 1.0f ? 1 : dac == 2.0f ? 2 : dac == 4.0f ? 4 : 0, true);
+    storedDacNote();
     if (number(u"MultiEcho") == 1.0f) {
         r.NewLine();
         r.PrintText(text(128) + QStringLiteral(" = ") + text(126));
