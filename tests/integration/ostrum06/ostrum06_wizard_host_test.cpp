@@ -83,6 +83,29 @@ protected:
         EXPECT_FALSE(window.isLoaded()) << "Exit closes the window";
     }
     forms::Form* recordAndSave(const char* method, bool fullDiskFirst);
+    // Digitizer values stored under the module's key before the start.
+    static void storeDigitizer(std::initializer_list<std::pair<const char16_t*, const char*>> values)
+    {
+        reg::Key gate = reg::Key::create(reg::HKEY_LOCAL_MACHINE,
+                                         QString::fromUtf16(kKey) + QStringLiteral("\\Korin3-5\\Digital"));
+        for (const auto& [name, value] : values)
+            gate.writeString(name, QString::fromLatin1(value));
+    }
+    // The module started by the shell, F8 on the object and the inspection data pages: the instrument's large panel.
+    forms::Form* toPanel(sorvikhost::HostShell& shell)
+    {
+        EXPECT_TRUE(shell.start(QStringLiteral("Ostrum06")));
+        forms::test::advance(100);
+        QCoreApplication::processEvents();
+        for (const char* caption : {"Describe the Object Under Test...", "Inspection Data"}) {
+            forms::Form* page = shown(QString::fromLatin1(caption));
+            EXPECT_NE(page, nullptr) << caption;
+            if (!page)
+                return nullptr;
+            fkey(*page, 8);
+        }
+        return panel();
+    }
     // File, Print, Whole Report on the PDF printer: the pages of the one document written, without a box.
     int printWholeReport(forms::Form& window)
     {
@@ -106,26 +129,11 @@ protected:
         reg::Key stored = reg::Key::create(reg::HKEY_LOCAL_MACHINE, kKey);
         stored.writeString(u"InspMethod", QString::fromLatin1(method));
         stored.writeString(u"ProbeName", QStringLiteral("FL-1"));
-        if (record) {
-            // The gate (still off) over the block's back wall.
-            reg::Key gate = reg::Key::create(reg::HKEY_LOCAL_MACHINE,
-                                             QString::fromUtf16(kKey) + QStringLiteral("\\Korin3-5\\Digital"));
-            for (const auto& [name, value] : {std::pair{u"aStart", "5"}, std::pair{u"aWidth", "10"},
-                                              std::pair{u"Display", "0"}, std::pair{u"Angle", "0"}})
-                gate.writeString(name, QString::fromLatin1(value));
-        }
+        if (record) // the gate (still off) over the block's back wall
+            storeDigitizer({{u"aStart", "5"}, {u"aWidth", "10"}, {u"Display", "0"}, {u"Angle", "0"}});
 
         sorvikhost::HostShell shell;
-        ASSERT_TRUE(shell.start(QStringLiteral("Ostrum06")));
-        forms::test::advance(100);
-        QCoreApplication::processEvents();
-        forms::Form* page = shown(QStringLiteral("Describe the Object Under Test..."));
-        ASSERT_NE(page, nullptr) << "the object page";
-        fkey(*page, 8);
-        page = shown(QStringLiteral("Inspection Data"));
-        ASSERT_NE(page, nullptr);
-        fkey(*page, 8);
-        forms::Form* large = panel();
+        forms::Form* large = toPanel(shell);
         ASSERT_NE(large, nullptr) << "the instrument's large panel";
         // Gate A is off: the panel stays with the warning.
         harness.boxes().answer(forms::vbOK);
@@ -137,7 +145,7 @@ protected:
         fkey(*large, 2);
         key(*large, forms::vbKeyUp);
         fkey(*large, 8);
-        page = shown(QStringLiteral("Probe"));
+        forms::Form* page = shown(QStringLiteral("Probe"));
         ASSERT_NE(page, nullptr) << "the probe page";
         fkey(*page, 8);
         page = shown(QStringLiteral("Inspection Setup"));
@@ -268,23 +276,10 @@ TEST_F(Ostrum06WizardHost, ThePanelRefusesToGoOnInFftModeAndWithAnAngle)
                           Case{"0", "45", "Probe Angle must be set to Zero"}}) {
         SCOPED_TRACE(c.told);
         reg::deleteTree(reg::HKEY_LOCAL_MACHINE, kKey);
-        reg::Key gate = reg::Key::create(reg::HKEY_LOCAL_MACHINE,
-                                         QString::fromUtf16(kKey) + QStringLiteral("\\Korin3-5\\Digital"));
-        for (const auto& [name, value] : {std::pair{u"aSwitch", "1"}, std::pair{u"aStart", "5"},
-                                          std::pair{u"aWidth", "10"}, std::pair{u"Display", c.display},
-                                          std::pair{u"Angle", c.angle}})
-            gate.writeString(name, QString::fromLatin1(value));
+        storeDigitizer({{u"aSwitch", "1"}, {u"aStart", "5"}, {u"aWidth", "10"}, {u"Display", c.display},
+                        {u"Angle", c.angle}});
         sorvikhost::HostShell shell;
-        ASSERT_TRUE(shell.start(QStringLiteral("Ostrum06")));
-        forms::test::advance(100);
-        QCoreApplication::processEvents();
-        forms::Form* page = shown(QStringLiteral("Describe the Object Under Test..."));
-        ASSERT_NE(page, nullptr);
-        fkey(*page, 8);
-        page = shown(QStringLiteral("Inspection Data"));
-        ASSERT_NE(page, nullptr);
-        fkey(*page, 8);
-        forms::Form* large = panel();
+        forms::Form* large = toPanel(shell);
         ASSERT_NE(large, nullptr);
         const size_t before = harness.boxes().shown().size();
         harness.boxes().answer(forms::vbOK);
