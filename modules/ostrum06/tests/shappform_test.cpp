@@ -172,8 +172,7 @@ TEST_F(FlatShadowReports, TheWholeReportByPaperAndUnit)
                 << lines.join(u'|').toStdString();
 
             // The data page: no scan index under the specification; the table of 15 mm, both cells opening empty.
-            EXPECT_FALSE(l.contains(cellText(lang(257) + "1.5" + u)) && l.indexOf(cellText(lang(257) + "1.5" + u))
-                                                                             < l.indexOf(printed(lang(261))));
+            EXPECT_TRUE(between(l, printed(lang(255)), printed(lang(261))).filter(lang(257)).isEmpty());
             const QStringList table = between(l, printed(lang(265)), printed(lang(273)));
             const qsizetype at = table.indexOf(QStringLiteral("AddTable(15; 80, 80; 0)"));
             ASSERT_GT(at, 0) << dump();
