@@ -1,9 +1,13 @@
 #include "ppform_ostrum.h"
+#include "shareportpages_ostrum.h"
 
 #include <prsettings.h>
 #include <reader.h>
 #include <vendal.h>
 
+#include <forms/commoncontrols.h>
+#include <forms/picturebox.h>
+#include <forms/screen.h>
 #include <outside/reportprinter/interface/reportprinter.h>
 #include <vb/array.h>
 
@@ -72,18 +76,6 @@ QString ReportPages::signatureText() const
     return QStringLiteral("Sorvik06");
 }
 
-float ReportPages::regionLength() const
-{
-    return m_reader.Base()->single();
-}
-
-QStringList ReportPages::regionLines() const
-{
-    const QString u = unit();
-    return {text(488) + value(u"Base") + u' ' + u, text(489) + value(u"RegionWidth") + u,
-            text(490) + value(u"RegionThick") + u};
-}
-
 void ReportPages::dataTable()
 {
     auto& r = m_report;
@@ -150,6 +142,20 @@ void ReportPages::viewPageNotes()
 float ShaPPForm::surfaceBase(tmpl::Reader&) const { return 0; }
 
 float ShaPPForm::regionLength() const { return baseOf(m_reader); }
+
+void ShaPPForm::Form_Resize()
+{
+    vendal06::ShaPPForm::Form_Resize();
+    // 5 pixels above the status bar as below the window's top.
+    forms::PictureBox& bar = *MyColorScalePicture;
+    bar.Move(bar.Left(), bar.Top(), bar.Width(), StatusBar1->Top() - 10 * forms::Screen.TwipsPerPixelY());
+}
+
+std::unique_ptr<tmpl::ReportPages> ShaPPForm::newReportPages(reportprinter::_ReportPrinter& report,
+                                                             tmpl::Reader& reader, tmpl::ReportWindow& window)
+{
+    return std::make_unique<ShaReportPages>(report, reader, window, *this);
+}
 
 std::unique_ptr<tmpl::PPWindow> MakeAttenuationWindow(tmpl::Module& module)
 {

@@ -4,6 +4,8 @@
 // before the legend, the printed scale always captioned as without a
 // language, a recolouring that redraws the bar, and report pages signed with
 // the module's name.
+#include "flatpages_ostrum.h"
+
 #include <ppform_vendal.h>
 #include <reportpages_vendal.h>
 #include <shappform_vendal.h>
@@ -28,17 +30,15 @@ protected:
 // cell, the base in the region lines, the pulser-receiver lines on the view
 // page, no region-of-interest line on the point page; the region lines and
 // cells without a diameter, the multi-echo line on the graphics page.
-class ReportPages : public vendal06::ReportPages {
+class ReportPages : public FlatPages<vendal06::ReportPages> {
 public:
-    using vendal06::ReportPages::ReportPages;
+    using FlatPages::FlatPages;
     // Plain numbers, the damping value in Times New Roman, the two FFT bands on one line.
     void PrintInstrumentPage(tmpl::Reader& TheReader) override;
 
 protected:
     QString signatureText() const override;
-    float regionLength() const override;
     void viewPageNotes() override;
-    QStringList regionLines() const override;
     void dataTable() override;
     void regionCell(bool graphicsPage) override;
     void graphicsNotes() override;
@@ -47,7 +47,8 @@ protected:
 };
 
 // The flat module's attenuation window: the family's, with no arc under the
-// microphones, so the region lines stand on the base itself.
+// microphones, so the region lines stand on the base itself; its colour bar
+// ends 5 pixels above the status bar; its report pages are the module's.
 class ShaPPForm : public vendal06::ShaPPForm {
 public:
     using vendal06::ShaPPForm::ShaPPForm;
@@ -55,6 +56,9 @@ public:
 protected:
     float surfaceBase(tmpl::Reader& TheReader) const override;
     float regionLength() const override;
+    void Form_Resize() override;
+    std::unique_ptr<tmpl::ReportPages> newReportPages(reportprinter::_ReportPrinter& report, tmpl::Reader& reader,
+                                                      tmpl::ReportWindow& window) override;
 };
 
 // The window of an attenuation file of this module.

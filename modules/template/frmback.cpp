@@ -355,18 +355,28 @@ void frmBack::myNotify_Notification(int16_t NotifyMessage)
         AnswerSpecial();
 }
 
-void frmBack::m_appNotifier_ExitApp()
+void frmBack::stopInstrument()
 {
     if (m_inspector && ExitWritesNoise())
         m_inspector->OutputNoiseLevel(0);
     if (m_dravik)
         m_dravik->Fire(vb::False);
     m_dravik.reset();
-    LeavePage();
+}
+
+void frmBack::releasePages()
+{
     // The pages that held the instrument let it go as well.
     for (auto& [step, page] : m_pages)
         if (page)
             page->m_dravik.reset();
+}
+
+void frmBack::m_appNotifier_ExitApp()
+{
+    stopInstrument();
+    LeavePage();
+    releasePages();
     ModuleContext& context = m_module.context();
     if (context.OldWindowProc != 0) {
         setKeptAtBottom(false);
@@ -395,6 +405,16 @@ void frmBack::Form_QueryUnload(int& Cancel, int UnloadMode)
     m_appNotifier.reset();
     if (myNotify)
         QObject::disconnect(com::qobjectOf(myNotify.get()), nullptr, this, nullptr);
+    // Closed other than by Exit (by the host, or as the application ends):
+    // the instrument stops and goes as after Exit, its windows with it, so
+    // that nothing of the module goes on acquiring.
+    if (m_dravik) {
+        m_dravik->HidePRWindow();
+        m_dravik->setHotKeyManager({});
+        m_dravik->setNotifyObject({});
+        stopInstrument();
+        releasePages();
+    }
     if (m_inspector)
         m_inspector->CloseModule();
     m_inspector.reset();

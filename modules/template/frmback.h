@@ -137,6 +137,9 @@ protected:
     WizardPage* ensurePage(int16_t step);
     // The large window's answers: leave it, then the page of the step.
     void LeaveLargeWindow();
+    // Noise level 0 (where the module writes it), no firing, the instrument let go; the pages' hold on it too.
+    void stopInstrument();
+    void releasePages();
 
     Module& m_module;
     std::unique_ptr<PageFactory> m_factory;

@@ -388,7 +388,9 @@ void ReportPages::PrintResults(bool WholeReport)
     printOut(tmpl::kSystemTitle);
 }
 
-void ReportPages::graphicsNotes()
+void ReportPages::graphicsNotes() { storedDacNote(); }
+
+void PostReportPages::storedDacNote()
 {
     float dac = 0;
     m_reader.GetPRParam(40, dac);
@@ -653,9 +655,7 @@ void ReportPages::PrintProcessingPage()
     r.NewLine();
     processingRegionTable();
     r.NewLine();
-    float dac = 0;
-    m_reader.GetPRParam(40, dac);
-    dacNote(dac == 1.0f ? 1 : dac == 2.0f ? 2 : dac == 4.0f ? 4 : 0, true);
+    storedDacNote();
     if (number(u"MultiEcho") == 1.0f) {
         r.NewLine();
         r.PrintText(text(128) + QStringLiteral(" = ") + text(126));

@@ -48,6 +48,8 @@ protected:
     QString rounded(double v, int decimals) const;
     QString lengthText() const;
     void dacNote(int16_t mode, bool dgs);
+    // The note of the DAC mode the file stored (element 40), DGS included.
+    void storedDacNote();
     // A page the map asks for: its own document, paper and margins, no page
     // numbers, and its title (text 292).
     void requestedPage();

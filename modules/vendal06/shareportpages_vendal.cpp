@@ -67,7 +67,6 @@ com::Ref<com::IPicture> ShaReportPages::captureView()
 void ShaReportPages::PrintResults(bool WholeReport)
 {
     auto& r = m_report;
-    const QString u = unit();
     const QString title = graphicsDocument(WholeReport);
     // Both stay so afterwards.
     m_form.setScaleMode(forms::vbPixels);
@@ -75,25 +74,35 @@ void ShaReportPages::PrintResults(bool WholeReport)
     pic.Move(pic.Left(), pic.Top(), m_form.pixelsToScaleX(332), m_form.pixelsToScaleY(226));
     const com::Ref<com::IPicture> view = captureView();
     graphicsTop(title, view);
+    graphicsRegionCells();
+    r.NewLine();
+    r.NewLine();
+    graphicsNotes();
+    r.NewLine();
+    signatureBlock(text(254));
+    printOut(tmpl::kSystemTitle);
+}
+
+void ShaReportPages::graphicsRegionCells()
+{
+    const QString u = unit();
     const auto r2 = [&](QStringView param) { return rounded(number(param), 2) + u' ' + u; };
-    r.SelectCell(1, 1);
+    m_report.SelectCell(1, 1);
     cellLines({text(488) + lengthText() + u' ' + u, text(489) + r2(u"RegionWidth"),
                text(461) + QStringLiteral(" = ") + r2(u"RegionDepth")});
-    r.SelectCell(1, 2);
+    m_report.SelectCell(1, 2);
     cellLines({text(490) + r2(u"RegionThick"), text(257) + r2(u"ScanIndex")});
-    r.NewLine();
-    r.NewLine();
-    float dac = 0;
-    m_reader.GetPRParam(40, dac);
-    dacNote(dac == 1.0f ? 1 : dac == 2.0f ? 2 : dac == 4.0f ? 4 : 0, true);
+}
+
+void ShaReportPages::graphicsNotes()
+{
+    auto& r = m_report;
+    storedDacNote();
     if (number(u"MultiEcho") == 1.0f) {
         r.NewLine();
         r.PrintText(text(128) + QStringLiteral(" = ") + text(126));
         r.NewLine();
     }
-    r.NewLine();
-    signatureBlock(text(254));
-    printOut(tmpl::kSystemTitle);
 }
 
 void ShaReportPages::PrintViewPage()
@@ -107,7 +116,7 @@ void ShaReportPages::PrintViewPage()
         const com::Ref<com::IPicture> view = captureView();
         requestedPage();
         requestedTitle();
-        r.AddTable(mm({140}), mm({150, 25}), AlignCentre);
+        r.AddTable(mm({viewPageRowHeight()}), mm({150, 25}), AlignCentre);
         r.SelectCell(1, 1);
         r.CellPicture(view, 150, 100, AlignCentre);
         r.SelectCell(1, 2);
@@ -125,12 +134,17 @@ void ShaReportPages::PrintViewPage()
         }
         pic.Move(pic.Left(), pic.Top(), keptWidth, keptHeight);
         m_form.setScaleMode(keptMode);
-        r.NewLine();
-        r.NewLine();
-        r.Font()->setUnderline(vb::False);
+        viewPageEnd();
         signatureBlock(text(254));
         printOut(kWendrith);
     });
+}
+
+void ShaReportPages::viewPageEnd()
+{
+    m_report.NewLine();
+    m_report.NewLine();
+    m_report.Font()->setUnderline(vb::False);
 }
 
 // ---------------------------------------------------------------- the image-processing report
@@ -225,16 +239,15 @@ void ShaReportPages::pointFooter(bool withFileLine)
 void ShaReportPages::PrintProcessingPage()
 {
     auto& r = m_report;
-    const QString u = unit();
     // Both stay so afterwards.
     m_form.setScaleMode(forms::vbPixels);
     forms::PictureBox& pic = *m_form.Picture1;
     pic.Move(pic.Left(), pic.Top(), m_form.pixelsToScaleX(332), m_form.pixelsToScaleY(226));
     const com::Ref<com::IPicture> view = captureView();
     processingHead();
-    r.AddTable(mm({140}), mm({150, 25}), AlignCentre);
+    r.AddTable(mm({processingMapHeight()}), mm({150, 25}), AlignCentre);
     r.SelectCell(1, 1);
-    r.CellPicture(view, 150, 140, AlignCentre);
+    r.CellPicture(view, 150, processingMapHeight(), AlignCentre);
     r.SelectCell(1, 2);
     r.CellPicture(scalePicture(), 20, 20 * scaleRatio(), AlignCentre);
     r.NewLine();
@@ -260,21 +273,11 @@ void ShaReportPages::PrintProcessingPage()
         r.CellNewLine();
     }
     objectBlock();
-    r.AddTable(mm({25}), mm({80, 80}), AlignLeft);
-    tableFont(8, AlignLeft);
-    const auto r2 = [&](double v) { return rounded(v, 2) + u' ' + u; };
-    r.SelectCell(1, 1);
-    cellLines({text(488) + r2(m_form.SurfaceBase), text(489) + r2(number(u"RegionWidth")),
-               text(507) + QStringLiteral(" = ") + value(u"PipeDiameter") + u});
-    r.SelectCell(1, 2);
-    cellLines({text(461) + QStringLiteral(" = ") + r2(vb::CDbl(m_form.mapGet(u"ReportValueF"))),
-               text(490) + QStringLiteral(" = ") + r2(vb::CDbl(m_form.mapGet(u"ReportValueG"))),
-               text(257) + r2(number(u"ScanIndex"))});
+    processingRegionTable();
     r.NewLine();
-    signatureBlock(text(254));
-
     int first = 1;
     const std::vector<int> pages = vendal06::ReportPages::pointPageSizes(vb::CInt(m_form.mapGet(u"TofPointCount")));
+    processingPageEnd(!pages.empty());
     for (size_t page = 0; page < pages.size(); ++page) {
         const int count = pages[page];
         r.NewPage();
@@ -294,11 +297,34 @@ void ShaReportPages::PrintProcessingPage()
             r.SelectCell(int16_t((k - first) / 2 + 1), int16_t((k - first) % 2 + 1));
             pointCell(k);
         }
-        pointFooter(page == 0);
+        pointPageEnd(page);
         first += count;
     }
     printOut(kWendrith);
 }
+
+void ShaReportPages::processingRegionTable()
+{
+    const QString u = unit();
+    m_report.AddTable(mm({25}), mm({80, 80}), AlignLeft);
+    tableFont(8, AlignLeft);
+    m_report.SelectCell(1, 1);
+    cellLines({text(488) + lengthText() + u' ' + u, text(489) + rounded(number(u"RegionWidth"), 2) + u' ' + u,
+               text(507) + QStringLiteral(" = ") + value(u"PipeDiameter") + u});
+    processingValuesCell();
+}
+
+void ShaReportPages::processingValuesCell()
+{
+    const QString u = unit();
+    const auto r2 = [&](double v) { return rounded(v, 2) + u' ' + u; };
+    m_report.SelectCell(1, 2);
+    cellLines({text(461) + QStringLiteral(" = ") + r2(vb::CDbl(m_form.mapGet(u"ReportValueF"))),
+               text(490) + QStringLiteral(" = ") + r2(vb::CDbl(m_form.mapGet(u"ReportValueG"))),
+               text(257) + r2(number(u"ScanIndex"))});
+}
+
+void ShaReportPages::processingPageEnd(bool) { signatureBlock(text(254)); }
 
 void ShaReportPages::PrintPointPage(int16_t PointNo, const QString& Values)
 {
@@ -339,7 +365,7 @@ void ShaReportPages::PrintPointPage(int16_t PointNo, const QString& Values)
         r.AddTable(mm({15}), mm({80, 80}), AlignLeft);
         tableFont(8, AlignLeft);
         r.SelectCell(1, 1);
-        cellLines({text(488) + rounded(m_form.SurfaceBase, 2) + u' ' + u,
+        cellLines({text(488) + lengthText() + u' ' + u,
                    text(489) + rounded(number(u"RegionWidth"), 2) + u' ' + u});
         r.SelectCell(1, 2);
         r.CellText(text(257) + rounded(number(u"ScanIndex"), 2) + u' ' + u);

@@ -29,6 +29,25 @@ protected:
     void instrumentPage() override;
     QString coloringText() const override;
 
+    // ---- override points for the flat sibling (this module's by default)
+    // The graphics page's region table cells.
+    virtual void graphicsRegionCells();
+    // The graphics page's notes under its region table: the DAC mode, multi echo.
+    virtual void graphicsNotes();
+    // The height of the map's row on the image-processing page and of the row of the view page (mm).
+    virtual float processingMapHeight() const { return 140; }
+    virtual float viewPageRowHeight() const { return 140; }
+    // The image-processing page's region table.
+    virtual void processingRegionTable();
+    // Its cell (1, 2): the map's two region lengths and the scan index.
+    void processingValuesCell();
+    // The image-processing page's closing block, with the point pages to follow or not.
+    virtual void processingPageEnd(bool pointsFollow);
+    // The closing block of point page `page` (from 0).
+    virtual void pointPageEnd(size_t page) { pointFooter(page == 0); }
+    // What the view page prints between its report picture and its closing block.
+    virtual void viewPageEnd();
+
     com::Ref<com::IPicture> captureView();
     com::Ref<com::IPicture> mapPicture(QStringView member) const;
     // The image-processing report's document and title.

@@ -5,8 +5,8 @@
 // road the on-line map window records the probe moved over the block and F12
 // saves the scan into the module's results folder; the other modules' Readers
 // refuse the scans and this module's Reader refuses theirs; the module's key
-// after exit; a pulse-echo scan reopened in the module's window, its Whole
-// Report on the PDF printer.
+// after exit; a scan of each method reopened in the module's window of that
+// method, its Whole Report on the PDF printer.
 #include "testsupport/buildfiles.h"
 #include "testsupport/filelimit.h"
 #include "testsupport/hostfiles.h"
@@ -29,7 +29,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <chrono>
 #include <optional>
+#include <thread>
 #include <QtEndian>
 
 namespace {
@@ -81,6 +83,44 @@ protected:
         EXPECT_FALSE(window.isLoaded()) << "Exit closes the window";
     }
     forms::Form* recordAndSave(const char* method, bool fullDiskFirst);
+    // Digitizer values stored under the module's key before the start.
+    static void storeDigitizer(std::initializer_list<std::pair<const char16_t*, const char*>> values)
+    {
+        reg::Key gate = reg::Key::create(reg::HKEY_LOCAL_MACHINE,
+                                         QString::fromUtf16(kKey) + QStringLiteral("\\Korin3-5\\Digital"));
+        for (const auto& [name, value] : values)
+            gate.writeString(name, QString::fromLatin1(value));
+    }
+    // The module started by the shell, F8 on the object and the inspection data pages: the instrument's large panel.
+    forms::Form* toPanel(sorvikhost::HostShell& shell)
+    {
+        EXPECT_TRUE(shell.start(QStringLiteral("Ostrum06")));
+        forms::test::advance(100);
+        QCoreApplication::processEvents();
+        for (const char* caption : {"Describe the Object Under Test...", "Inspection Data"}) {
+            forms::Form* page = shown(QString::fromLatin1(caption));
+            EXPECT_NE(page, nullptr) << caption;
+            if (!page)
+                return nullptr;
+            fkey(*page, 8);
+        }
+        return panel();
+    }
+    // File, Print, Whole Report on the PDF printer: the pages of the one document written, without a box.
+    int printWholeReport(forms::Form& window)
+    {
+        const size_t boxes = harness.boxes().shown().size();
+        const QStringList before = testsupport::pdfFiles();
+        static_cast<forms::Menu*>(window.controlNamed(QStringLiteral("mnuPrintWhole")))->click();
+        QStringList added = testsupport::pdfFiles();
+        for (const QString& f : before)
+            added.removeOne(f);
+        EXPECT_TRUE(window.Enabled());
+        EXPECT_EQ(harness.boxes().shown().size(), boxes) << "printed without a box";
+        EXPECT_EQ(added.size(), 1);
+        QFile pdf(print::outputFolder() + u'/' + added.value(0));
+        return added.size() == 1 && pdf.open(QIODevice::ReadOnly) ? testsupport::pdfPages(pdf.readAll()) : 0;
+    }
 
     // The method stored before the start; the road to the location monitor and
     // Exit there, or on to the on-line window, a recording saved and Exit.
@@ -89,26 +129,11 @@ protected:
         reg::Key stored = reg::Key::create(reg::HKEY_LOCAL_MACHINE, kKey);
         stored.writeString(u"InspMethod", QString::fromLatin1(method));
         stored.writeString(u"ProbeName", QStringLiteral("FL-1"));
-        if (record) {
-            // The gate (still off) over the block's back wall.
-            reg::Key gate = reg::Key::create(reg::HKEY_LOCAL_MACHINE,
-                                             QString::fromUtf16(kKey) + QStringLiteral("\\Korin3-5\\Digital"));
-            for (const auto& [name, value] : {std::pair{u"aStart", "5"}, std::pair{u"aWidth", "10"},
-                                              std::pair{u"Display", "0"}, std::pair{u"Angle", "0"}})
-                gate.writeString(name, QString::fromLatin1(value));
-        }
+        if (record) // the gate (still off) over the block's back wall
+            storeDigitizer({{u"aStart", "5"}, {u"aWidth", "10"}, {u"Display", "0"}, {u"Angle", "0"}});
 
         sorvikhost::HostShell shell;
-        ASSERT_TRUE(shell.start(QStringLiteral("Ostrum06")));
-        forms::test::advance(100);
-        QCoreApplication::processEvents();
-        forms::Form* page = shown(QStringLiteral("Describe the Object Under Test..."));
-        ASSERT_NE(page, nullptr) << "the object page";
-        fkey(*page, 8);
-        page = shown(QStringLiteral("Inspection Data"));
-        ASSERT_NE(page, nullptr);
-        fkey(*page, 8);
-        forms::Form* large = panel();
+        forms::Form* large = toPanel(shell);
         ASSERT_NE(large, nullptr) << "the instrument's large panel";
         // Gate A is off: the panel stays with the warning.
         harness.boxes().answer(forms::vbOK);
@@ -120,7 +145,7 @@ protected:
         fkey(*large, 2);
         key(*large, forms::vbKeyUp);
         fkey(*large, 8);
-        page = shown(QStringLiteral("Probe"));
+        forms::Form* page = shown(QStringLiteral("Probe"));
         ASSERT_NE(page, nullptr) << "the probe page";
         fkey(*page, 8);
         page = shown(QStringLiteral("Inspection Setup"));
@@ -240,6 +265,40 @@ TEST_F(Ostrum06WizardHost, AttenuationGoesStraightToTheLocationMonitor)
     walk("2");
 }
 
+TEST_F(Ostrum06WizardHost, ThePanelRefusesToGoOnInFftModeAndWithAnAngle)
+{
+    struct Case {
+        const char* display;
+        const char* angle;
+        const char* told;
+    };
+    for (const Case& c : {Case{"4", "0", "The Inspection cannot be performed while in FFT Mode"},
+                          Case{"0", "45", "Probe Angle must be set to Zero"}}) {
+        SCOPED_TRACE(c.told);
+        reg::deleteTree(reg::HKEY_LOCAL_MACHINE, kKey);
+        storeDigitizer({{u"aSwitch", "1"}, {u"aStart", "5"}, {u"aWidth", "10"}, {u"Display", c.display},
+                        {u"Angle", c.angle}});
+        sorvikhost::HostShell shell;
+        forms::Form* large = toPanel(shell);
+        ASSERT_NE(large, nullptr);
+        const size_t before = harness.boxes().shown().size();
+        harness.boxes().answer(forms::vbOK);
+        fkey(*large, 8);
+        ASSERT_EQ(harness.boxes().shown().size(), before + 1);
+        EXPECT_EQ(harness.boxes().shown().back().prompt, QString::fromLatin1(c.told));
+        EXPECT_EQ(panel(), large) << "the panel stays";
+        EXPECT_EQ(shown(QStringLiteral("Probe")), nullptr);
+        // The host closes the module there: nothing of it reads the boards any more.
+        unloadForms();
+        QCoreApplication::processEvents();
+        bus->takeAccesses();
+        forms::test::advance(200);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(bus->takeAccesses().empty()) << "the instrument stopped with the module";
+    }
+}
+
 // The module's file with another AppID under the head's mask: a file as that module writes its head.
 QByteArray asModule(QByteArray bytes, int32_t appId)
 {
@@ -306,7 +365,6 @@ TEST_F(Ostrum06WizardHost, TheModuleIsListedAndTheReadersKeepToTheirOwnFiles)
 TEST_F(Ostrum06WizardHost, APulseEchoScanOpensInTheModulesWindowAndItsWholeReportReachesThePdfPrinter)
 {
     walk("1", true);
-    const size_t boxes = harness.boxes().shown().size();
     sorvikhost::HostShell shell;
     forms::Form* window = openSaved(shell, "Ostrum1");
     ASSERT_NE(window, nullptr) << "the pulse-echo post-processing window";
@@ -316,21 +374,11 @@ TEST_F(Ostrum06WizardHost, APulseEchoScanOpensInTheModulesWindowAndItsWholeRepor
         << "the scan came back";
     if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
         forms::test::saveGrab(*window, QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("ostrum06-pp-1.png")));
-    const QStringList before = testsupport::pdfFiles();
-    static_cast<forms::Menu*>(window->controlNamed(QStringLiteral("mnuPrintWhole")))->click();
-    QStringList added = testsupport::pdfFiles();
-    for (const QString& f : before)
-        added.removeOne(f);
-    ASSERT_EQ(added.size(), 1);
-    QFile pdf(print::outputFolder() + u'/' + added[0]);
-    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
-    EXPECT_EQ(testsupport::pdfPages(pdf.readAll()), 3) << "page 1, the data page, the graphics page";
-    EXPECT_TRUE(window->Enabled());
-    EXPECT_EQ(harness.boxes().shown().size(), boxes) << "printed without a box";
+    EXPECT_EQ(printWholeReport(*window), 3) << "page 1, the data page, the graphics page";
     exit(*window);
 }
 
-TEST_F(Ostrum06WizardHost, AnAttenuationScanOpensInTheModulesAttenuationWindow)
+TEST_F(Ostrum06WizardHost, AnAttenuationScanOpensInTheModulesAttenuationWindowAndItsWholeReportReachesThePdfPrinter)
 {
     walk("2", true);
     sorvikhost::HostShell shell;
@@ -338,6 +386,7 @@ TEST_F(Ostrum06WizardHost, AnAttenuationScanOpensInTheModulesAttenuationWindow)
     ASSERT_NE(window, nullptr) << "the attenuation post-processing window";
     if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
         forms::test::saveGrab(*window, QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("ostrum06-pp-2.png")));
+    EXPECT_EQ(printWholeReport(*window), 3) << "page 1, the data page, the graphics page";
     exit(*window);
 }
 

@@ -3,8 +3,9 @@
 // notifier and hot keys, the wizard walked with F8 (the panel refusing once
 // while gate A is off, then gate A switched on from the panel's keys), the
 // simulated probe moved over the block on the method's map, F12 and the save
-// dialog answered with Enter, F4; then the stored file taken by the module's
-// Reader and refused by the curved module's.
+// dialog answered with Enter, F4; then the stored file opened by the module's
+// Reader in the method's window, its Whole Report printed, and the file
+// refused by the curved module's Reader.
 
 var notifier = CreateObject("SorvikHost.Notifier");
 var hotKeys = CreateObject("Chimet.HotKeySource");
@@ -89,12 +90,21 @@ function mainPath(m) {
     check(reader.JobNo.Value === m.job, "the job number typed: " + reader.JobNo.Value);
     check(reader.ProbeName.Value === m.probe, "the probe typed: " + reader.ProbeName.Value);
     check(reader.InspMethod.Value === m.method, "the method: " + reader.InspMethod.Value);
+    check(waitFor(function () { return String(activeWindow()) === "[object " + m.window + "]"; }, 3000),
+          "the method's post-processing window is active (" + String(activeWindow()) + ")");
+    // Whole Report on the current printer leaves the window active, no box in front of it.
+    var post = title();
+    activeWindow().mnuPrintWhole_Click();
+    sleep(200);
+    check(title() === post, "the window is active after the report (" + title() + ")");
     reader.CloseModule();
     check(waitFor(function () { return notifier.EndedCount === ended + 2; }, 3000), "the Reader ends the module");
     check(Number(CreateObject("Vendal06.Reader").LoadFromFile(file)) === 0, "the curved module refuses " + file);
 }
 
 // The second road starts from what the first one stored.
-mainPath({method: 1, typed: true, job: "F1", probe: "FP1", online: "Sorvik 2006 On-Line Imaging", file: "PE000001.t06"});
-mainPath({method: 2, typed: false, job: "F1", probe: "FP1", online: "Sorvik On-Line Imaging", file: "PE000002.t06"});
+mainPath({method: 1, typed: true, job: "F1", probe: "FP1", online: "Sorvik 2006 On-Line Imaging", file: "PE000001.t06",
+          window: "vendal06::PPForm"});
+mainPath({method: 2, typed: false, job: "F1", probe: "FP1", online: "Sorvik On-Line Imaging", file: "PE000002.t06",
+          window: "vendal06::ShaPPForm"});
 print("ok");
