@@ -85,8 +85,8 @@ set(SORVIK_BATCH_SIZE 8 CACHE STRING "Sources a batch file compiles together at 
 set(SORVIK_BATCH_BYTES 65536 CACHE STRING "Source text a batch file compiles together at most")
 # Test programs, compiled without optimisation, spend most of a compile on the
 # headers and templates their sources share, so larger batches save more there
-# (twelve sources in one batch cost 40 % less than in two); empty: the limits
-# above.
+# (twelve sources in one batch cost 40 % less than in two; ci sets 16 sources
+# and 160 KB); empty: the limits above.
 set(SORVIK_TEST_BATCH_SIZE "" CACHE STRING "Sources a test program's batch compiles together at most (empty: SORVIK_BATCH_SIZE)")
 set(SORVIK_TEST_BATCH_BYTES "" CACHE STRING "Source text a test program's batch compiles together at most (empty: SORVIK_BATCH_BYTES)")
 function(sorvik_batch_sources target)
