@@ -60,7 +60,8 @@ vb::Bool Reader::PutImageData(QObject* Control) try {
     const int16_t f = vb::FreeFile();
     vb::Open(path, vb::OpenMode::Binary, f);
     try {
-        copyImageBlock(f, 1);
+        // In pieces: the map reads the file through a mapping of its pages.
+        copyImageBlock(f, 1, vb::CopyBy::Pieces);
     } catch (...) {
         vb::Close(f);
         throw;

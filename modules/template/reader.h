@@ -8,6 +8,7 @@
 #include "paramset.h"
 
 #include <vb/array.h>
+#include <vb/files.h>
 
 #include <QByteArray>
 
@@ -95,7 +96,7 @@ protected:
     virtual bool getImageBlock(int16_t f, int32_t pos, int32_t n, vb::Array<uint8_t>& bytes);
     // Copies the block left in the file into #to at toPosition, once; false
     // when none is left there.
-    bool copyImageBlock(int16_t to, int32_t toPosition);
+    bool copyImageBlock(int16_t to, int32_t toPosition, vb::CopyBy by = vb::CopyBy::System);
     // Its length; 0 when none is left in the file.
     int32_t imageBlockLength() const { return m_blockLength; }
 

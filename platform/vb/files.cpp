@@ -16,12 +16,14 @@
 #include <bit>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <signal.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace vb {
@@ -646,7 +648,7 @@ void Get(int16_t f, int32_t position, Array<int32_t>& v) { getArray(f, position,
 void Get(int16_t f, int32_t position, Array<float>& v) { getArray(f, position, v); }
 void Get(int16_t f, int32_t position, Array<double>& v) { getArray(f, position, v); }
 
-void CopyBytes(int16_t from, int32_t fromPosition, int16_t to, int32_t toPosition, int64_t n)
+void CopyBytes(int16_t from, int32_t fromPosition, int16_t to, int32_t toPosition, int64_t n, CopyBy by)
 {
     static_assert(sizeof(off_t) == sizeof(qint64));
     std::lock_guard lock(g_mutex);
@@ -673,7 +675,7 @@ void CopyBytes(int16_t from, int32_t fromPosition, int16_t to, int32_t toPositio
     const int inFd = src.file.handle();
     const int outFd = dst.file.handle();
     int64_t left = n;
-    while (left > 0) {
+    while (left > 0 && by == CopyBy::System) {
         const ssize_t got = ::copy_file_range(inFd, &in, outFd, &out, size_t(left), 0);
         if (got > 0)
             left -= got;
@@ -683,10 +685,21 @@ void CopyBytes(int16_t from, int32_t fromPosition, int16_t to, int32_t toPositio
     // A system or a pair of files that does not copy so (or a source that
     // ended): the rest in pieces, which also tells a real end.
     if (left > 0) {
-        const size_t piece = size_t(std::min<int64_t>(left, 1 << 20));
-        const std::unique_ptr<char[]> buffer(new char[piece]);
+        // Pieces of a large page, aligned in the target; the buffer of a
+        // block that large is one such page itself.
+        constexpr int64_t kLargePage = int64_t(2) << 20;
+        const bool large = left >= kLargePage;
+        const std::unique_ptr<char, decltype(&std::free)> buffer(
+            static_cast<char*>(large ? std::aligned_alloc(size_t(kLargePage), size_t(kLargePage))
+                                     : std::malloc(size_t(left))),
+            &std::free);
+        if (!buffer)
+            raiseError(errOutOfMemory);
+        if (large)
+            ::madvise(buffer.get(), size_t(kLargePage), MADV_HUGEPAGE); // advice only
         while (left > 0) {
-            const ssize_t got = ::pread(inFd, buffer.get(), size_t(std::min<int64_t>(left, int64_t(piece))), in);
+            const int64_t piece = std::min<int64_t>(left, kLargePage - out % kLargePage);
+            const ssize_t got = ::pread(inFd, buffer.get(), size_t(piece), in);
             if (got < 0 && errno == EINTR)
                 continue;
             if (got < 0)

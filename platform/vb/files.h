@@ -137,12 +137,18 @@ void Get(int16_t f, int32_t position, Array<int32_t>& v);
 void Get(int16_t f, int32_t position, Array<float>& v);
 void Get(int16_t f, int32_t position, Array<double>& v);
 
-// Put #to, toPosition, the n bytes of binary file #from at fromPosition:
-// copied from file to file by the system (page to page, not through this
-// process) where it can, else read and written in pieces. Both positions
-// move past the bytes as a Get and a Put of them would; 62 when #from ends
-// before n bytes (what was copied stays written).
-void CopyBytes(int16_t from, int32_t fromPosition, int16_t to, int32_t toPosition, int64_t n);
+// How CopyBytes copies: from file to file by the system (page to page, not
+// through this process), or read and written in large pieces, which lays the
+// target out in large pages for a reader that maps it next (the system's
+// copy leaves it in small ones, much slower to map and read).
+enum class CopyBy { System, Pieces };
+
+// Put #to, toPosition, the n bytes of binary file #from at fromPosition,
+// copied by the system where it can, else in pieces. Both positions move past
+// the bytes as a Get and a Put of them would; 62 when #from ends before n
+// bytes (what was copied stays written).
+void CopyBytes(int16_t from, int32_t fromPosition, int16_t to, int32_t toPosition, int64_t n,
+               CopyBy by = CopyBy::System);
 
 // Print #f, text (with newLine false: Print #f, text;). Lines end in CR LF.
 void Print(int16_t f, const QString& text, bool newLine = true);

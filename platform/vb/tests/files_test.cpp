@@ -469,7 +469,7 @@ TEST_F(Files, LengthOfAFilePastFourGigabytesIsNotCutTo32Bits)
 
 // A block copied from one file into another lands byte for byte where a Put
 // of it would, whether the system copies it all, none of it, or refuses
-// after a first part.
+// after a first part, and when it is copied in pieces.
 TEST_F(Files, CopyBytesPutsAnotherFilesBytes)
 {
     QByteArray scan(3 * (1 << 20) + 5, '\0'); // more than one piece of the copy by hand
@@ -483,9 +483,10 @@ TEST_F(Files, CopyBytesPutsAnotherFilesBytes)
         const char* name;
         int64_t allowed;
         bool systemCopies;
+        CopyBy by = CopyBy::System;
     };
     for (const Case c : {Case{"by the system", -1, true}, Case{"refused", 0, false},
-                         Case{"refused after a part", 1000, true}}) {
+                         Case{"refused after a part", 1000, true}, Case{"in pieces", -1, false, CopyBy::Pieces}}) {
         SCOPED_TRACE(c.name);
         g_copyCalls = 0;
         g_copyAllowed = c.allowed;
@@ -494,7 +495,7 @@ TEST_F(Files, CopyBytesPutsAnotherFilesBytes)
         int16_t head = 0;
         Get(1, 1, head); // the target's read buffer now holds its start
         Open(source, OpenMode::Binary, 2, 0, Access::Read);
-        CopyBytes(2, 5, 1, 3, scan.size());
+        CopyBytes(2, 5, 1, 3, scan.size(), c.by);
         EXPECT_EQ(Loc(2), scan.size() + 4);
         EXPECT_FALSE(bool(Eof(2)));
         Close(2);
@@ -504,7 +505,7 @@ TEST_F(Files, CopyBytesPutsAnotherFilesBytes)
         Get(1, 1, start);
         EXPECT_EQ(start, QByteArray("he") + scan.left(2)) << "not what was buffered before the copy";
         Close(1);
-        EXPECT_GT(g_copyCalls, 0);
+        EXPECT_EQ(g_copyCalls > 0, c.by == CopyBy::System);
         const QByteArray written = hostBytes(target);
         EXPECT_TRUE(written == QByteArray("he") + scan + "end") << written.size();
         if (c.systemCopies) {
