@@ -7,6 +7,7 @@
 #include "hostwindow.h"
 #include "testsupport/buildfiles.h"
 #include "testsupport/display.h"
+#include "testsupport/install.h"
 #include "testsupport/libraries.h"
 
 #include <com/create.h>
@@ -91,10 +92,7 @@ protected:
     // and the libraries registered from there.
     static void installAsTheRunScriptDoes(QStringView moduleLibrary, std::initializer_list<const char*> libraries)
     {
-        ASSERT_TRUE(sys::layOutDataRoot(testsupport::languageFolder()).isEmpty());
-        ASSERT_TRUE(
-            sys::layOutProgramFolder(QFileInfo(testsupport::builtLibrary(moduleLibrary)).absolutePath()).isEmpty());
-        ASSERT_EQ(testsupport::registerInstalledLibraries(libraries), "");
+        ASSERT_EQ(testsupport::installAsTheRunScriptDoes(moduleLibrary, libraries), "");
     }
     ~HostFixture() override { unloadForms(); }
     static void unloadForms()
