@@ -7,6 +7,7 @@
 #include "hostwindow.h"
 #include "testsupport/buildfiles.h"
 #include "testsupport/display.h"
+#include "testsupport/install.h"
 #include "testsupport/libraries.h"
 
 #include <com/create.h>
@@ -17,7 +18,9 @@
 #include <ports/bus.h>
 #include <ports/simulation.h>
 #include <registry/key.h>
+#include <system/folders.h>
 #include <system/keyboard.h>
+#include <system/paths.h>
 #include <system/setup.h>
 #include <vb/variant.h>
 
@@ -109,10 +112,7 @@ protected:
     // and the libraries registered from there.
     static void installAsTheRunScriptDoes(QStringView moduleLibrary, std::initializer_list<const char*> libraries)
     {
-        ASSERT_TRUE(sys::layOutDataRoot(testsupport::languageFolder()).isEmpty());
-        ASSERT_TRUE(
-            sys::layOutProgramFolder(QFileInfo(testsupport::builtLibrary(moduleLibrary)).absolutePath()).isEmpty());
-        ASSERT_EQ(testsupport::registerInstalledLibraries(libraries), "");
+        ASSERT_EQ(testsupport::installAsTheRunScriptDoes(moduleLibrary, libraries), "");
     }
     ~HostFixture() override { unloadForms(); }
     static void unloadForms()
@@ -170,13 +170,27 @@ protected:
     }
     // Function key f.
     static void fkey(forms::Form& on, int f) { key(on, forms::vbKeyF1 + f - 1); }
+    // F8 on the object page and on the inspection data page: the
+    // instrument's large panel, or nullptr where one of them did not come.
+    static forms::Form* walkToPanel()
+    {
+        for (const char* caption : {"Describe the Object Under Test...", "Inspection Data"}) {
+            forms::Form* page = shown(QString::fromLatin1(caption));
+            if (!page)
+                return nullptr;
+            fkey(*page, 8);
+        }
+        return panel();
+    }
     // F8 from the object page on through the inspection data page, the
     // instrument's large panel and the probe page: the scan set-up page, or
     // nullptr where one of them did not come.
     static forms::Form* walkToSetup()
     {
-        for (const char* caption : {"Describe the Object Under Test...", "Inspection Data", "", "Probe"}) {
-            forms::Form* page = *caption ? shown(QString::fromLatin1(caption)) : panel();
+        forms::Form* page = walkToPanel();
+        for (const char* caption : {"", "Probe"}) {
+            if (*caption)
+                page = shown(QString::fromLatin1(caption));
             if (!page)
                 return nullptr;
             fkey(*page, 8);
@@ -222,6 +236,11 @@ protected:
                                   QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromLatin1(grabName)));
     }
 
+    // The module's probe folder beside it, made where it is missing.
+    static void makeProbeFolder(const QString& module)
+    {
+        QDir().mkpath(sys::hostPath(sys::moduleFolder(module) + QStringLiteral("\\prb")));
+    }
     // The module's stored values, as a test sets them before the module starts.
     static void storeValues(QStringView key, std::span<const std::pair<const char16_t*, const char*>> values)
     {

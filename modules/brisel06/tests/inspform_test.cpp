@@ -28,7 +28,6 @@
 #include <registry/key.h>
 #include <system/paths.h>
 #include <system/setup.h>
-#include <testsupport/filelimit.h>
 #include <testsupport/hostfiles.h>
 
 #include <QDir>
@@ -477,28 +476,11 @@ TEST_F(PlateSave, CancelWritesNothingAndRecordingGoesOn)
     EXPECT_EQ(forms::Screen.MousePointer(), forms::vbDefault);
 }
 
-using testsupport::SmallFileLimit;
-
 TEST_F(PlateSave, AFailedSaveWarnsKeepsTheOldFileAndResumes)
 {
     const QString name = QStringLiteral("BR000001.t06");
-    ASSERT_TRUE(testsupport::writeHostFile(hostOf(name), "the old scan"));
-    open();
-    std::optional<SmallFileLimit> full;
-    harness.whenModal([&](forms::Form& dialog) {
-        nameBox(dialog).setText(name);
-        press(dialog, "cmdOK");
-        full.emplace();
-    });
-    harness.boxes().answer(forms::vbYes); // replace it
-    harness.boxes().answer(forms::vbOK);  // the warning
-    hotKeys->Press(tmpl::ihkSave);
-    full.reset();
-    ASSERT_EQ(harness.boxes().shown().size(), 2u);
-    const forms::MessageBoxRequest& warning = harness.boxes().shown()[1];
-    EXPECT_EQ(warning.title, QStringLiteral("Sorvik 2006"));
-    EXPECT_TRUE(warning.prompt.contains(kResults + name)) << warning.prompt.toStdString();
-    EXPECT_EQ(bytesOf(name), QByteArray("the old scan"));
+    ASSERT_NO_FATAL_FAILURE(saveOverTheOldFileOntoAFullDisk(harness, name, [&] { open(); },
+                                                            [&] { hotKeys->Press(tmpl::ihkSave); }));
     EXPECT_FALSE(form.busy());
     EXPECT_TRUE(control().scanning());
     EXPECT_EQ(forms::Screen.MousePointer(), forms::vbDefault);

@@ -35,7 +35,6 @@
 #include <system/paths.h>
 #include <system/setup.h>
 #include <testsupport/buildfiles.h>
-#include <testsupport/filelimit.h>
 #include <testsupport/hostfiles.h>
 
 #include <QDir>
@@ -87,9 +86,7 @@ protected:
         corvex2006::ProbeState::instance().moveTo(p, kZero + d);
         emit control().ScanTick();
     }
-    QStringList calls(const char* name) { return linesStarting(control().callLog(), QString::fromLatin1(name)); }
     QStringList instCalls(const char* name) { return linesStarting(instrument->log, QString::fromLatin1(name)); }
-    bool arrowsShown() { return form.arrowsForm().isLoaded() && form.arrowsForm().Visible(); }
     forms::Control& named(const char* name) { return *form.controlNamed(QString::fromLatin1(name)); }
     float inst(const char* name) { return instrument->param(QString::fromLatin1(name)).Value(); }
     static QString text(int id) { return tmpl::LangString(caldenModule().context(), id); }
@@ -528,21 +525,8 @@ TEST_F(ExpertSave, TheFileTakesThePrefixAndTheFiringLevelTheKeysRestAndCancelWri
 TEST_F(ExpertSave, AFailedSaveWarnsKeepsTheOldFileAndF12SavesAgain)
 {
     const QString name = QStringLiteral("EXP00001.t06");
-    ASSERT_TRUE(testsupport::writeHostFile(hostOf(name), "the old scan"));
-    open();
-    std::optional<testsupport::SmallFileLimit> full;
-    harness.whenModal([&](forms::Form& dialog) {
-        nameBox(dialog).setText(name);
-        press(dialog, "cmdOK");
-        full.emplace();
-    });
-    harness.boxes().answer(forms::vbYes); // replace it
-    harness.boxes().answer(forms::vbOK);  // the warning
-    hotKeys->Press(tmpl::ihkSave);
-    full.reset();
-    ASSERT_EQ(harness.boxes().shown().size(), 2u);
-    EXPECT_TRUE(harness.boxes().shown()[1].prompt.contains(kFolder + name));
-    EXPECT_EQ(bytesOf(name), QByteArray("the old scan"));
+    ASSERT_NO_FATAL_FAILURE(saveOverTheOldFileOntoAFullDisk(harness, name, [&] { open(); },
+                                                            [&] { hotKeys->Press(tmpl::ihkSave); }));
     EXPECT_FALSE(form.busy());
     EXPECT_TRUE(control().scanning());
 

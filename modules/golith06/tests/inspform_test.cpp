@@ -29,7 +29,6 @@
 #include <registry/key.h>
 #include <system/paths.h>
 #include <system/setup.h>
-#include <testsupport/filelimit.h>
 #include <testsupport/hostfiles.h>
 
 #include <QDir>
@@ -88,10 +87,8 @@ protected:
         corvex2006::ProbeState::instance().moveTo(l, kZero + d);
         form.Fenwright1_ScanTick();
     }
-    QStringList calls(const char* name) { return linesStarting(control().callLog(), QString::fromLatin1(name)); }
     QString lastDrawing() { return calls("DrawIndication").last(); }
     QStringList gates() { return linesStarting(instrument->log, QStringLiteral("SetGates")); }
-    bool arrowsShown() { return form.arrowsForm().isLoaded() && form.arrowsForm().Visible(); }
 };
 
 // ---- place and set-up --------------------------------------------------------------
@@ -425,8 +422,6 @@ TEST_F(PlanarImaging, EscapeGoesBackWithFiringAndClosingReleasesEverything)
 
 // ---- saving ---------------------------------------------------------------------------
 
-using testsupport::SmallFileLimit;
-
 class PlanarSave : public PlanarImaging, protected tmpl::test::SavedScans {
 protected:
     static inline const QString kFolder = QStringLiteral("C:\\Sorvik 2006 Results\\Planar\\");
@@ -464,21 +459,8 @@ TEST_F(PlanarSave, TheFileTakesThePrefixAndTheFiringLevelAndCancelWritesNothing)
 TEST_F(PlanarSave, AFailedSaveWarnsKeepsTheOldFileAndF12SavesAgain)
 {
     const QString name = QStringLiteral("Q2000001.t06");
-    ASSERT_TRUE(testsupport::writeHostFile(hostOf(name), "the old scan"));
-    open();
-    std::optional<SmallFileLimit> full;
-    harness.whenModal([&](forms::Form& dialog) {
-        nameBox(dialog).setText(name);
-        press(dialog, "cmdOK");
-        full.emplace();
-    });
-    harness.boxes().answer(forms::vbYes); // replace it
-    harness.boxes().answer(forms::vbOK);  // the warning
-    hotKeys->Press(tmpl::ihkSave);
-    full.reset();
-    ASSERT_EQ(harness.boxes().shown().size(), 2u);
-    EXPECT_TRUE(harness.boxes().shown()[1].prompt.contains(kFolder + name));
-    EXPECT_EQ(bytesOf(name), QByteArray("the old scan"));
+    ASSERT_NO_FATAL_FAILURE(saveOverTheOldFileOntoAFullDisk(harness, name, [&] { open(); },
+                                                            [&] { hotKeys->Press(tmpl::ihkSave); }));
     EXPECT_FALSE(form.busy());
     EXPECT_TRUE(control().scanning());
 

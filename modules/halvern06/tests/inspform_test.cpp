@@ -30,7 +30,6 @@
 #include <registry/key.h>
 #include <system/paths.h>
 #include <system/setup.h>
-#include <testsupport/filelimit.h>
 #include <testsupport/hostfiles.h>
 #include <testsupport/libraries.h>
 
@@ -460,24 +459,12 @@ TEST_F(TransverseSave, CancelWritesNothingAndRecordingGoesOn)
 TEST_F(TransverseSave, AFailedSaveWarnsKeepsTheOldFileAndTheNextSaveWrites)
 {
     const QString name = QStringLiteral("HV000001.t06");
-    ASSERT_TRUE(testsupport::writeHostFile(hostOf(name), "the old scan"));
-    open();
-    record();
-    std::optional<testsupport::SmallFileLimit> full;
-    harness.whenModal([&](forms::Form& dialog) {
-        nameBox(dialog).setText(name);
-        press(dialog, "cmdOK");
-        full.emplace();
-    });
-    harness.boxes().answer(forms::vbYes); // replace it
-    harness.boxes().answer(forms::vbOK);  // the warning
-    hotKeys->Press(tmpl::ihkSave);
-    full.reset();
-    ASSERT_EQ(harness.boxes().shown().size(), 2u);
-    const forms::MessageBoxRequest& warning = harness.boxes().shown()[1];
-    EXPECT_EQ(warning.title, QStringLiteral("Sorvik 2006"));
-    EXPECT_TRUE(warning.prompt.contains(kFolder + name)) << warning.prompt.toStdString();
-    EXPECT_EQ(bytesOf(name), QByteArray("the old scan"));
+    const auto openAndRecord = [&] {
+        open();
+        record();
+    };
+    ASSERT_NO_FATAL_FAILURE(
+        saveOverTheOldFileOntoAFullDisk(harness, name, openAndRecord, [&] { hotKeys->Press(tmpl::ihkSave); }));
     EXPECT_FALSE(form.busy());
     EXPECT_TRUE(control().scanning());
 

@@ -4,7 +4,7 @@
 // and where the three pages' buttons stand.
 #include "entrypages_halvern.h"
 #include "place_halvern.h"
-#include "probefixture.h"
+#include "probechecks.h"
 #include "probeform_halvern.h"
 
 #include <registry/key.h>
@@ -24,29 +24,18 @@ void expectPlaces(forms::Form& page, std::initializer_list<Place> places)
     }
 }
 
-using TransverseProbePage = tmpl::test::ProbeFixture<ProbeForm>;
+using TransverseProbePage = tmpl::test::ProbePageChecks<ProbeForm>;
 
 TEST_F(TransverseProbePage, SpinnersStopAtTheLimitOfTheirDirectionAndLeaveTheWeldFlag)
 {
-    const SpinCase cases[] = {
+    expectSpinsLeaveTheWeldFlag({
         {"ProbeDelay", 24.95f, 0, &tmpl::ProbeForm::ISpin1_ValueUp, 25, delayOf},
         {"ProbeDelay", 0.05f, 0, &tmpl::ProbeForm::ISpin1_ValueDown, 0, delayOf},
         {"ProbeAngle", 72, 0, &tmpl::ProbeForm::ISpin2_ValueUp, 75, angleOf},
         {"ProbeAngle", 27, 1, &tmpl::ProbeForm::ISpin2_ValueDown, 25, angleOf},
         {"ProbeXValue", 45, 0, &tmpl::ProbeForm::ISpin3_ValueUp, 50, xValueOf},
         {"ProbeXValue", 3, 1, &tmpl::ProbeForm::ISpin3_ValueDown, 0, xValueOf},
-    };
-    start();
-    for (const SpinCase& c : cases) {
-        param(c.param).setValue(vb::Variant(c.start));
-        for (int16_t flag : {int16_t(1), int16_t(0)}) {
-            inspector->SetWeldPositionSet(flag);
-            reopen();
-            step(c);
-            EXPECT_EQ(c.value(form), c.expected) << c.param << " from " << c.start;
-            EXPECT_EQ(weldFlag(), flag) << "the probe's values do not touch the weld position";
-        }
-    }
+    });
 }
 
 TEST_F(TransverseProbePage, ButtonsStandWhereThisModulePutsThemAndNoCaptionTakesAClick)

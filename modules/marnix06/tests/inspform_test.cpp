@@ -35,7 +35,6 @@
 #include <QDir>
 #include <QFile>
 #include <csignal>
-#include <testsupport/filelimit.h>
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -396,8 +395,6 @@ TEST_F(LongWeldImaging, ClosingStopsRecordingAndTheInputs)
 
 // ---- saving ---------------------------------------------------------------------------
 
-using testsupport::SmallFileLimit;
-
 class LongWeldSave : public LongWeldImaging, protected tmpl::test::SavedScans {
 protected:
     static inline const QString kFolder = QStringLiteral("C:\\Sorvik 2006 Results\\Marnix\\");
@@ -441,23 +438,8 @@ TEST_F(LongWeldSave, CancelWritesNothingAndRecordingGoesOn)
 TEST_F(LongWeldSave, AFailedSaveWarnsKeepsTheOldFileAndResumes)
 {
     const QString name = QStringLiteral("MX000001.t06");
-    ASSERT_TRUE(testsupport::writeHostFile(hostOf(name), "the old scan"));
-    open();
-    std::optional<SmallFileLimit> full;
-    harness.whenModal([&](forms::Form& dialog) {
-        nameBox(dialog).setText(name);
-        press(dialog, "cmdOK");
-        full.emplace();
-    });
-    harness.boxes().answer(forms::vbYes); // replace it
-    harness.boxes().answer(forms::vbOK);  // the warning
-    hotKeys->Press(tmpl::ihkSave);
-    full.reset();
-    ASSERT_EQ(harness.boxes().shown().size(), 2u);
-    const forms::MessageBoxRequest& warning = harness.boxes().shown()[1];
-    EXPECT_EQ(warning.title, QStringLiteral("Sorvik 2006"));
-    EXPECT_TRUE(warning.prompt.contains(kFolder + name)) << warning.prompt.toStdString();
-    EXPECT_EQ(bytesOf(name), QByteArray("the old scan"));
+    ASSERT_NO_FATAL_FAILURE(saveOverTheOldFileOntoAFullDisk(harness, name, [&] { open(); },
+                                                            [&] { hotKeys->Press(tmpl::ihkSave); }));
     EXPECT_FALSE(form.busy());
     EXPECT_TRUE(control().scanning());
     hotKeys->Press(tmpl::ihkClear);

@@ -2,7 +2,7 @@
 // weld-position flag alone, its stored values brought into range, the list
 // entry of the stored probe selected without reading it, its button places
 // and the step choice under the module's key.
-#include "probefixture.h"
+#include "probechecks.h"
 #include "probeform_marnix.h"
 
 #include <registry/key.h>
@@ -10,11 +10,11 @@
 namespace marnix06 {
 namespace {
 
-using LongWeldProbePage = tmpl::test::ProbeFixture<ProbeForm>;
+using LongWeldProbePage = tmpl::test::ProbePageChecks<ProbeForm>;
 
 TEST_F(LongWeldProbePage, SpinnersStopAtTheLimitOfTheirDirectionAndLeaveTheWeldFlag)
 {
-    const SpinCase cases[] = {
+    expectSpinsLeaveTheWeldFlag({
         {"ProbeDelay", 24.95f, 0, &tmpl::ProbeForm::ISpin1_ValueUp, 25, delayOf},
         {"ProbeDelay", 0.05f, 0, &tmpl::ProbeForm::ISpin1_ValueDown, 0, delayOf},
         {"ProbeDelay", 4.4f, 2, &tmpl::ProbeForm::ISpin1_ValueUp, 4.41f, delayOf},
@@ -22,18 +22,7 @@ TEST_F(LongWeldProbePage, SpinnersStopAtTheLimitOfTheirDirectionAndLeaveTheWeldF
         {"ProbeAngle", 27, 1, &tmpl::ProbeForm::ISpin2_ValueDown, 25, angleOf},
         {"ProbeXValue", 45, 0, &tmpl::ProbeForm::ISpin3_ValueUp, 50, xValueOf},
         {"ProbeXValue", 3, 1, &tmpl::ProbeForm::ISpin3_ValueDown, 0, xValueOf},
-    };
-    start();
-    for (const SpinCase& c : cases) {
-        param(c.param).setValue(vb::Variant(c.start));
-        for (int16_t flag : {int16_t(1), int16_t(0)}) {
-            inspector->SetWeldPositionSet(flag);
-            reopen();
-            step(c);
-            EXPECT_EQ(c.value(form), c.expected) << c.param << " from " << c.start;
-            EXPECT_EQ(weldFlag(), flag) << "the probe's values do not touch the weld position";
-        }
-    }
+    });
 }
 
 TEST_F(LongWeldProbePage, StoredValuesOutsideThePageAreWrittenBackAndTheStoredProbeIsNotRead)

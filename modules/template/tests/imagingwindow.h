@@ -24,6 +24,7 @@
 
 #include <QDir>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -99,6 +100,10 @@ protected:
         instrument->log.clear();
     }
     Control& control() { return *qobject_cast<Control*>(com::qobjectOf(form.Fenwright1.get())); }
+    // The imaging control's calls of that member.
+    QStringList calls(const char* member) { return linesStarting(control().callLog(), QString::fromLatin1(member)); }
+    // Whether the scan stopper's overlay shows (a window with a stopper).
+    bool arrowsShown() { return form.arrowsForm().isLoaded() && form.arrowsForm().Visible(); }
 
 private:
     static std::vector<com::ClassRegistration> registered(std::initializer_list<const com::ClassEntry*> entries)

@@ -6,12 +6,16 @@
 #include <forms/form.h>
 #include <forms/testing.h>
 #include <system/paths.h>
+#include <testsupport/filelimit.h>
 #include <testsupport/hostfiles.h>
 
 #include <QByteArray>
 #include <QString>
 #include <QtEndian>
 
+#include <functional>
+#include <gtest/gtest.h>
+#include <optional>
 #include <utility>
 
 namespace tmpl::test {
@@ -36,6 +40,32 @@ protected:
     static float prValue(const QByteArray& file, int index)
     {
         return qFromLittleEndian<float>(file.constData() + file.size() - 204 + index * 4);
+    }
+
+    // A save over an old file of that name onto a full disk: prepare opens
+    // the window (and records), save asks for the save; the operator names
+    // the file and replaces it. The warning names the file and the old file
+    // keeps its bytes.
+    void saveOverTheOldFileOntoAFullDisk(forms::test::Harness& harness, const QString& name,
+                                         const std::function<void()>& prepare, const std::function<void()>& save) const
+    {
+        ASSERT_TRUE(testsupport::writeHostFile(hostOf(name), "the old scan"));
+        prepare();
+        std::optional<testsupport::SmallFileLimit> full;
+        harness.whenModal([&](forms::Form& dialog) {
+            nameBox(dialog).setText(name);
+            press(dialog, "cmdOK");
+            full.emplace();
+        });
+        harness.boxes().answer(forms::vbYes); // replace it
+        harness.boxes().answer(forms::vbOK);  // the warning
+        save();
+        full.reset();
+        ASSERT_EQ(harness.boxes().shown().size(), 2u);
+        const forms::MessageBoxRequest& warning = harness.boxes().shown()[1];
+        EXPECT_EQ(warning.title, QStringLiteral("Sorvik 2006"));
+        EXPECT_TRUE(warning.prompt.contains(m_folder + name)) << warning.prompt.toStdString();
+        EXPECT_EQ(bytesOf(name), QByteArray("the old scan"));
     }
 
 private:

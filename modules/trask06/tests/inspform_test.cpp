@@ -30,7 +30,6 @@
 #include <registry/key.h>
 #include <system/paths.h>
 #include <system/setup.h>
-#include <testsupport/filelimit.h>
 #include <testsupport/hostfiles.h>
 #include <testsupport/libraries.h>
 
@@ -92,10 +91,8 @@ protected:
         corvex2006::ProbeState::instance().moveTo(x, kZero - p);
         form.Fenwright1_ScanTick();
     }
-    QStringList calls(const char* name) { return linesStarting(control().callLog(), QString::fromLatin1(name)); }
     QString lastDrawing() { return calls("DrawIndication").last(); }
     QStringList gates() { return linesStarting(instrument->log, QStringLiteral("SetGates")); }
-    bool arrowsShown() { return form.arrowsForm().isLoaded() && form.arrowsForm().Visible(); }
 };
 
 // ---- set-up -----------------------------------------------------------------------
@@ -489,8 +486,6 @@ TEST_F(NozzleImaging, EscapeGoesBackWithFiringAndClosingReleasesEverything)
 
 // ---- saving ---------------------------------------------------------------------------
 
-using testsupport::SmallFileLimit;
-
 class NozzleSave : public NozzleImaging, protected tmpl::test::SavedScans {
 protected:
     static inline const QString kFolder = QStringLiteral("C:\\Sorvik 2006 Results\\Nozzle\\");
@@ -535,23 +530,8 @@ TEST_F(NozzleSave, TheFileTakesThePrefixAndTheFiringLevelAndTheStopperComesBack)
 TEST_F(NozzleSave, AFailedSaveWarnsKeepsTheOldFileAndTheKeysWork)
 {
     const QString name = QStringLiteral("NZ000001.t06");
-    ASSERT_TRUE(testsupport::writeHostFile(hostOf(name), "the old scan"));
-    open();
-    std::optional<SmallFileLimit> full;
-    harness.whenModal([&](forms::Form& dialog) {
-        nameBox(dialog).setText(name);
-        press(dialog, "cmdOK");
-        full.emplace();
-    });
-    harness.boxes().answer(forms::vbYes); // replace it
-    harness.boxes().answer(forms::vbOK);  // the warning
-    hotKeys->Press(tmpl::ihkSave);
-    full.reset();
-    ASSERT_EQ(harness.boxes().shown().size(), 2u);
-    const forms::MessageBoxRequest& warning = harness.boxes().shown()[1];
-    EXPECT_EQ(warning.title, QStringLiteral("Sorvik 2006"));
-    EXPECT_TRUE(warning.prompt.contains(kFolder + name)) << warning.prompt.toStdString();
-    EXPECT_EQ(bytesOf(name), QByteArray("the old scan"));
+    ASSERT_NO_FATAL_FAILURE(saveOverTheOldFileOntoAFullDisk(harness, name, [&] { open(); },
+                                                            [&] { hotKeys->Press(tmpl::ihkSave); }));
     EXPECT_FALSE(form.busy());
     EXPECT_TRUE(control().scanning());
 

@@ -83,7 +83,7 @@ protected:
     // From the start to the swivel monitor, the weld fixed between X1 100 and X2 120.
     void walkToSwivel(sorvikhost::HostShell& shell)
     {
-        QDir().mkpath(sys::hostPath(sys::moduleFolder(QStringLiteral("Brisel06")) + QStringLiteral("\\prb")));
+        makeProbeFolder(QStringLiteral("Brisel06"));
         reg::Key stored = reg::Key::create(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Brisel");
         stored.writeString(u"ProbeName", QStringLiteral("PC-45"));
         stored.writeString(u"ScanIndex", QStringLiteral("4"));

@@ -133,15 +133,10 @@ TEST_F(Calden06Host, TheOnLineWindowRecordsTheWeldKeepsARawBScanAndF12SavesTheSc
     sorvikhost::HostShell shell;
     ASSERT_TRUE(shell.start(QStringLiteral("Calden06")));
     settle(120);
-    forms::Form* page = shown(QStringLiteral("Describe the Object Under Test..."));
-    ASSERT_NE(page, nullptr);
-    fkey(*page, 8);
-    page = shown(QStringLiteral("Inspection Data"));
-    ASSERT_NE(page, nullptr);
-    fkey(*page, 8);
-    forms::Form* large = panel();
-    ASSERT_NE(large, nullptr);
+    forms::Form* large = walkToPanel();
+    ASSERT_NE(large, nullptr) << "the instrument's large panel";
     fkey(*large, 8);
+    forms::Form* page = nullptr;
     for (const char* step : {"Probe", "Inspection Setup", "Coupling Monitor"}) {
         page = shown(QString::fromLatin1(step));
         ASSERT_NE(page, nullptr) << step;

@@ -73,14 +73,6 @@ protected:
                 return f;
         return nullptr;
     }
-    static bool readerTakes(const char* progId, const QString& file)
-    {
-        auto reader = com::createInstance<com::IUnknown>(QString::fromLatin1(progId));
-        EXPECT_TRUE(reader) << progId;
-        vb::Variant name[] = {file};
-        return reader && vb::CBool(com::invokeByRef(com::qobjectOf(reader.get()), u"LoadFromFile",
-                                                    com::CallKind::Method, name)) != vb::False;
-    }
     static constexpr auto kKey = u"Software\\Sorvik2006\\Planar";
     const QString kInspectorName = QStringLiteral("Петров");
     const QString results = QStringLiteral("C:\\Sorvik 2006 Results\\Planar\\");
@@ -331,8 +323,8 @@ TEST_F(Golith06Host, TheOnLineWindowRecordsTheFlawAcrossTheWeldAndF12SavesTheSca
     EXPECT_EQ(planarKey.readString(u"JobNo").value_or(""), QStringLiteral("Q-7"));
     EXPECT_EQ(planarKey.readString(u"Inspector_CS").value_or(""), QStringLiteral("204"));
     EXPECT_FALSE(reg::Key::open(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Apps").readString(u"Golith06"));
-    EXPECT_FALSE(readerTakes("Quolan06.Reader", saved));
-    EXPECT_FALSE(readerTakes("Marnix06.Reader", saved));
+    EXPECT_FALSE(readerLoads("Quolan06.Reader", saved));
+    EXPECT_FALSE(readerLoads("Marnix06.Reader", saved));
     EXPECT_EQ(visibleWindow(QStringLiteral("mnuPrintWhole")), nullptr);
 
     // The host opens the saved scan in the post-processing window on the planar control.
@@ -420,7 +412,7 @@ TEST_F(Golith06Host, ThePlanarReaderRefusesTheOtherModulesFiles)
         unloadForms();
         ASSERT_TRUE(QFileInfo::exists(sys::hostPath(QString::fromLatin1(file))));
         const size_t boxes = harness.boxes().shown().size();
-        EXPECT_FALSE(readerTakes("Golith06.Reader", QString::fromLatin1(file)));
+        EXPECT_FALSE(readerLoads("Golith06.Reader", QString::fromLatin1(file)));
         EXPECT_EQ(visibleWindow(QStringLiteral("mnuPrintWhole")), nullptr) << "no window";
         EXPECT_EQ(harness.boxes().shown().size(), boxes) << "no box";
         EXPECT_TRUE(QDir(planar).entryList(QDir::Files).isEmpty()) << "no file made";

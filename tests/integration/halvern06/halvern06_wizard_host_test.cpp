@@ -88,25 +88,13 @@ TEST_F(Halvern06WizardHost, FromTheObjectPageThroughTheSetUpCheckToTheCouplingMo
         {u"ProbeAngle", "45"}, {u"ProbeXValue", "13"}, {u"ProbeName", "HV-45"}, {u"ProbeDelay", "2"},
         {u"RespectAngle", "0"}};
     storeValues(u"Software\\Sorvik2006\\Halvern", params);
-    QDir().mkpath(sys::hostPath(sys::moduleFolder(QStringLiteral("Halvern06")) + QStringLiteral("\\prb")));
+    makeProbeFolder(QStringLiteral("Halvern06"));
 
     sorvikhost::HostShell shell;
     ASSERT_TRUE(shell.start(QStringLiteral("Halvern06")));
     forms::test::advance(100);
     QCoreApplication::processEvents();
-    forms::Form* page = shown(QStringLiteral("Describe the Object Under Test..."));
-    ASSERT_NE(page, nullptr) << "the object page";
-    fkey(*page, 8);
-    page = shown(QStringLiteral("Inspection Data"));
-    ASSERT_NE(page, nullptr);
-    fkey(*page, 8);
-    forms::Form* large = panel();
-    ASSERT_NE(large, nullptr) << "the instrument's large panel";
-    fkey(*large, 8);
-    page = shown(QStringLiteral("Probe"));
-    ASSERT_NE(page, nullptr) << "the probe page";
-    fkey(*page, 8);
-    page = shown(QStringLiteral("Inspection Setup"));
+    forms::Form* page = walkToSetup();
     ASSERT_NE(page, nullptr) << "the set-up page";
     EXPECT_TRUE(harness.boxes().shown().empty()) << "the microphones fit";
 
@@ -150,7 +138,7 @@ TEST_F(Halvern06WizardHost, TheMonitorsFixTheWeldAndMeasureTheProbe)
         {u"ProbeAngle", "45"}, {u"ProbeXValue", "13"}, {u"ProbeName", "HV-45"}, {u"ProbeDelay", "2"},
         {u"RespectAngle", "0"}, {u"SviwCheck", "0"}};
     storeValues(u"Software\\Sorvik2006\\Halvern", params);
-    QDir().mkpath(sys::hostPath(sys::moduleFolder(QStringLiteral("Halvern06")) + QStringLiteral("\\prb")));
+    makeProbeFolder(QStringLiteral("Halvern06"));
     const hosttest::HostProbe probe;
     ASSERT_TRUE(probe);
 

@@ -138,26 +138,14 @@ TEST_F(Marnix06Host, TheWizardFixesTheWeldScansBothZonesAndSavesTheScan)
         {u"ProbeAngle", "60"}, {u"ProbeXValue", "13"}, {u"SkipNo", "4"}, {u"ProbeName", "LW-60"},
         {u"ProbeDelay", "2"}, {u"ScanIndex", "1"}};
     storeValues(u"Software\\Sorvik2006\\Marnix", params);
-    QDir().mkpath(sys::hostPath(sys::moduleFolder(QStringLiteral("Marnix06")) + QStringLiteral("\\prb")));
+    makeProbeFolder(QStringLiteral("Marnix06"));
     const hosttest::HostProbe probe;
     ASSERT_TRUE(probe);
 
     sorvikhost::HostShell shell;
     ASSERT_TRUE(shell.start(QStringLiteral("Marnix06")));
     settle();
-    forms::Form* page = shown(QStringLiteral("Describe the Object Under Test..."));
-    ASSERT_NE(page, nullptr) << "the object page";
-    fkey(*page, 8);
-    page = shown(QStringLiteral("Inspection Data"));
-    ASSERT_NE(page, nullptr);
-    fkey(*page, 8);
-    forms::Form* large = panel();
-    ASSERT_NE(large, nullptr) << "the instrument's large panel";
-    fkey(*large, 8);
-    page = shown(QStringLiteral("Probe"));
-    ASSERT_NE(page, nullptr) << "the probe page";
-    fkey(*page, 8);
-    page = shown(QStringLiteral("Inspection Setup"));
+    forms::Form* page = walkToSetup();
     ASSERT_NE(page, nullptr) << "the scan set-up page";
     fkey(*page, 8);
     page = shown(QStringLiteral("Coupling Monitor"));

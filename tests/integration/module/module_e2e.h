@@ -5,6 +5,7 @@
 // read back record by record in the template's file order.
 #include "testsupport/buildfiles.h"
 #include "testsupport/display.h"
+#include "testsupport/install.h"
 #include "testsupport/libraries.h"
 #include <com/create.h>
 #include <forms/form.h>
@@ -28,11 +29,7 @@ namespace module_e2e {
 // and registers `libraries` from there as tools/run installs them.
 inline bool layOutAndRegister(QStringView library, std::initializer_list<const char*> libraries)
 {
-    if (!sys::layOutDataRoot(testsupport::languageFolder()).isEmpty())
-        return false;
-    if (!sys::layOutProgramFolder(QFileInfo(testsupport::builtLibrary(library)).absolutePath()).isEmpty())
-        return false;
-    return testsupport::registerInstalledLibraries(libraries).empty();
+    return testsupport::installAsTheRunScriptDoes(library, libraries).empty();
 }
 
 // Every library the template's module, its windows and the host reach.

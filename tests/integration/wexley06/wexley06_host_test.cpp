@@ -138,13 +138,7 @@ TEST_F(Wexley06Host, TheWizardRefusesAPanelWithoutGateAThenWalksToTheOnlineMapAn
     reg::Key::create(reg::HKEY_LOCAL_MACHINE, instrumentKey).writeString(u"aSwitch", QStringLiteral("0"));
     ASSERT_TRUE(shell.start(QStringLiteral("Wexley06")));
     settle();
-    forms::Form* page = shown(QStringLiteral("Describe the Object Under Test..."));
-    ASSERT_NE(page, nullptr) << "the object page";
-    fkey(*page, 8);
-    page = shown(QStringLiteral("Inspection Data"));
-    ASSERT_NE(page, nullptr);
-    fkey(*page, 8);
-    forms::Form* large = panel();
+    forms::Form* large = walkToPanel();
     ASSERT_NE(large, nullptr) << "the instrument's large panel";
     harness.boxes().answer(forms::vbOK);
     fkey(*large, 8);
@@ -156,7 +150,7 @@ TEST_F(Wexley06Host, TheWizardRefusesAPanelWithoutGateAThenWalksToTheOnlineMapAn
     // Its close button leads back to the inspection data page, whose Exit ends the module.
     forms::test::click(*large->controlNamed(QStringLiteral("CmdExit")));
     settle();
-    page = shown(QStringLiteral("Inspection Data"));
+    forms::Form* page = shown(QStringLiteral("Inspection Data"));
     ASSERT_NE(page, nullptr);
     fkey(*page, 4);
     settle();
@@ -173,11 +167,7 @@ TEST_F(Wexley06Host, TheWizardRefusesAPanelWithoutGateAThenWalksToTheOnlineMapAn
         .writeString(u"ProbeName", QStringLiteral("CM-1"));
     ASSERT_TRUE(shell.start(QStringLiteral("Wexley06")));
     settle();
-    page = shown(QStringLiteral("Describe the Object Under Test..."));
-    ASSERT_NE(page, nullptr);
-    fkey(*page, 8);
-    fkey(*shown(QStringLiteral("Inspection Data")), 8);
-    large = panel();
+    large = walkToPanel();
     ASSERT_NE(large, nullptr);
     fkey(*large, 8);
     EXPECT_EQ(harness.boxes().shown().size(), 1u) << "no box this time";
