@@ -66,6 +66,8 @@ tmpl::ModuleIdentity makeIdentity()
     id.answerStopsFiring = false;
     // The probe page's spinners change only the page's values.
     id.probeSpinClearsWeldPosition = false;
+    // The report's settings block writes every number plain, the FFT lines too.
+    id.settingsSignedNumbers = false;
 
     constexpr int LS = pfLoad | pfSave;
     const vb::Variant none;

@@ -36,6 +36,8 @@ protected:
     // The planar report (ppprint_golith.cpp) and set-up page.
     tmpl::ReportStyle reportStyle() const override;
     tmpl::ViewPageStyle viewPageStyle() const override;
+    std::unique_ptr<tmpl::ReportPages> newReportPages(reportprinter::_ReportPrinter& report, tmpl::Reader& reader,
+                                                      tmpl::ReportWindow& window) override;
     std::unique_ptr<tmpl::PPInfoPage> newPage(tmpl::PPPage page) override;
     QString imagingProgId() const override;
     tmpl::ImagingCodes imagingCodes() const override;

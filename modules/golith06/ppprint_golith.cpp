@@ -1,11 +1,23 @@
 // The planar report: the template's pages with the plate's lines (the base
 // first, no pipe radius), the view copied from the control's picture, Letter
 // as paper 1, the 24-point graphics and post-processing titles, and the view
-// page of the control's print event; and the planar set-up page.
+// page of the control's print event (printed without the colour strip when
+// the strip has no width); and the planar set-up page.
 #include "ppform_golith.h"
 #include "ppsetup_golith.h"
 
 namespace golith06 {
+
+namespace {
+
+class PlanarPages : public tmpl::ReportPages {
+public:
+    using ReportPages::ReportPages;
+
+    bool PrintViewPageStarts(const com::Ref<com::IPicture>&) const override { return true; }
+};
+
+} // namespace
 
 tmpl::ReportStyle PPForm::reportStyle() const
 {
@@ -25,6 +37,12 @@ tmpl::ReportStyle PPForm::reportStyle() const
     style.firstGeometryValue = QStringLiteral("Base");
     style.cellAlignAfterPoints = true;
     return style;
+}
+
+std::unique_ptr<tmpl::ReportPages> PPForm::newReportPages(reportprinter::_ReportPrinter& report, tmpl::Reader& reader,
+                                                          tmpl::ReportWindow& window)
+{
+    return std::make_unique<PlanarPages>(report, reader, window, module(), reportStyle());
 }
 
 tmpl::ViewPageStyle PPForm::viewPageStyle() const

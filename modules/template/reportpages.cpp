@@ -580,10 +580,12 @@ void ReportPages::PrintViewPage(int32_t View, bool Flag, const ViewPageStyle& st
     const int32_t W = size[0].toLong(), H = size[1].toLong();
     const com::Ref<com::IPicture> scale = m_window.colourScalePicture();
     // A page without a view to hold is not started: an unknown view, the end
-    // view while it is not offered, a view or colour strip without size.
-    if (View < 0 || View > 3 || (View == 3 && !m_window.endViewEnabled()) || W <= 0 || H <= 0 || !scale
-        || scale->widthPixels() <= 0)
+    // view while it is not offered, a view without size (or a strip the page
+    // does not start with).
+    if (View < 0 || View > 3 || (View == 3 && !m_window.endViewEnabled()) || W <= 0 || H <= 0
+        || !PrintViewPageStarts(scale))
         return;
+    const bool withStrip = scale && scale->widthPixels() > 0;
 
     form.setScaleMode(forms::vbPixels);
     auto* pic = form.add<forms::PictureBox>(QStringLiteral("prnPic"));
@@ -635,8 +637,10 @@ void ReportPages::PrintViewPage(int32_t View, bool Flag, const ViewPageStyle& st
         r.AddTable(mm({PH}), mm({PW}), AlignCentre);
     } else {
         r.AddTable(mm({std::max(PH, S)}), mm({PW, 25}), AlignCentre);
-        r.SelectCell(1, 2);
-        r.CellPicture(scale, 20, S, AlignCentre);
+        if (withStrip) {
+            r.SelectCell(1, 2);
+            r.CellPicture(scale, 20, S, AlignCentre);
+        }
     }
     r.SelectCell(1, 1);
     r.CellPicture(com::makePicture(pic->Image()), PW, PH, AlignCentre);
@@ -658,6 +662,11 @@ void ReportPages::PrintViewPage(int32_t View, bool Flag, const ViewPageStyle& st
     fileLine();
 
     printOut(QStringLiteral("Wendrith"));
+}
+
+bool ReportPages::PrintViewPageStarts(const com::Ref<com::IPicture>& strip) const
+{
+    return strip && strip->widthPixels() > 0;
 }
 
 void ReportPages::PrintProcessingPage()

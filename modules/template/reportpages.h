@@ -169,6 +169,10 @@ public:
     // View 0 … 3 (pattern, top, side, end). With a source the page takes the
     // view from its device context; without, the control is asked for it.
     void PrintViewPage(int32_t View, bool Flag, const ViewPageStyle& style = {}, const ViewSource* source = nullptr);
+    // Whether the view page is started with this colour strip: not by default
+    // without a strip of some width. A module whose page goes without the strip
+    // then answers true and the page prints no strip.
+    virtual bool PrintViewPageStarts(const com::Ref<com::IPicture>& strip) const;
     // The post-processing page and, when points were added, their pages.
     virtual void PrintProcessingPage();
 

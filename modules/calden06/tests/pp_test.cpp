@@ -778,6 +778,8 @@ TEST_F(ExpertReport, InstrumentTableCells)
         prValues[42] = c.curve;
         prValues[48] = 205.5f;
         prValues[49] = 1.25f;
+        prValues[6] = 100;    // PRF
+        prValues[23] = 12.5f; // gate A start
         ASSERT_TRUE(openReportScan());
         x().mnuPrintWhole->click();
         const QStringList ops = lastDocument();
@@ -788,8 +790,12 @@ TEST_F(ExpertReport, InstrumentTableCells)
         if (!c.unwanted.isEmpty()) {
             EXPECT_FALSE(all.contains(c.unwanted)) << all.toStdString();
         }
+        // Every number straight after its label, the FFT lines' too.
+        EXPECT_TRUE(all.contains(op("CellText", lang(151) + "100 Hz"))) << all.toStdString();
+        EXPECT_TRUE(all.contains(op("CellText", lang(280) + "12.5 mm"))) << all.toStdString();
         if (c.mode == 4) {
-            EXPECT_TRUE(all.contains(lang(277) + vb::Str(5.5) + " MHz\")\nCellText(\"" + lang(278) + vb::Str(1.25) + " MHz")) << all.toStdString();
+            EXPECT_TRUE(all.contains(op("CellText", lang(277) + "5.5 MHz") + "\n" + op("CellText", lang(278) + "1.25 MHz")))
+                << all.toStdString();
         }
         w().Unload();
     }

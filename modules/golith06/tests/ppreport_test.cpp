@@ -715,6 +715,15 @@ TEST_F(PlanarReport, ViewPagesFromTheControlsPrintEvent)
     const QStringList flagged = printPage(3, -1, 400, 100);
     EXPECT_TRUE(flagged.contains(line(303)));
     EXPECT_FALSE(flagged.contains("PrintText(" + q(w().Label6->Caption()) + ")"));
+    // A colour strip without width: the page all the same, without the strip.
+    forms::Control* strip = w().controlNamed(QStringLiteral("IColScale1"));
+    strip->Move(strip->Left(), strip->Top(), 0, strip->Height());
+    const QStringList stripless = printPage(2, 0, 800, 200);
+    EXPECT_TRUE(stripless.contains("AddTable(40; 160, 25; 2)")) << lines(stripless);
+    EXPECT_FALSE(stripless.contains("SelectCell(1, 2)"));
+    EXPECT_EQ(stripless.filter(QStringLiteral("CellPicture")), QStringList{"CellPicture(800x200 px, 160, 40, 2)"});
+    EXPECT_TRUE(stripless.contains(line(298)));
+    EXPECT_EQ(stripless.back(), "PrintOut(\"PDF\") = True");
     // Nothing for the end view while End View is disabled, a view outside 1 to 4, or no size.
     w().mnuZoomEnd->setEnabled(false);
     const qsizetype before = log().size();
