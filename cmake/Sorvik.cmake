@@ -42,7 +42,7 @@ target_compile_options(sorvik_pch_widgets PRIVATE ${SORVIK_WARNINGS})
 
 # Test programs are compiled without optimisation: they are compiled far more
 # often than they run, and what they test (the libraries) keeps the build's
-# own optimisation. Their header flavour adds GoogleTest and GoogleMock and is
+# own optimisation. Their header flavour adds GoogleTest (not GoogleMock) and is
 # compiled with the same options ("test"). SORVIK_TEST_OPTIMISATION empty
 # gives them the build type's optimisation, as the libraries have.
 set(SORVIK_TEST_OPTIMISATION -O0 CACHE STRING "Optimisation of the test programs (empty: the build type's)")

@@ -33,9 +33,15 @@ QString Reader::MakeTempFileName()
     return sys::tempFileName(sys::tempFolder(), QStringLiteral("fmp"));
 }
 
+bool Reader::getImageBlock(int16_t, int32_t, int32_t, vb::Array<uint8_t>&)
+{
+    // The scan goes on to a file of its own: copied there from the data file
+    // at hand-over, never held in memory.
+    return false;
+}
+
 vb::Bool Reader::PutImageData(QObject* Control) try {
-    vb::Array<uint8_t>& block = imageBlock();
-    if (!block.isAllocated())
+    if (imageBlockLength() == 0)
         return vb::False;
     const QString path = MakeTempFileName();
     if (path.isEmpty())
@@ -54,13 +60,12 @@ vb::Bool Reader::PutImageData(QObject* Control) try {
     const int16_t f = vb::FreeFile();
     vb::Open(path, vb::OpenMode::Binary, f);
     try {
-        vb::Put(f, 1, block);
+        copyImageBlock(f, 1);
     } catch (...) {
         vb::Close(f);
         throw;
     }
     vb::Close(f);
-    block = {};
 
     vb::Variant args[] = {path};
     const int16_t result =

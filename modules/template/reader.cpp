@@ -22,6 +22,10 @@ struct Reader::Loaded {
     vb::Array<uint8_t> defect;
     std::array<float, kPRValues> pr{};
     int32_t dataOffset = 0;
+    // The first block when it was left in the file, kept open to read.
+    int16_t blockFile = 0;
+    int32_t blockAt = 0;
+    int32_t blockLength = 0;
 };
 
 Reader::Reader(Module& module) : ParamSet(module)
@@ -38,6 +42,7 @@ Reader::~Reader()
     m_smallIcon.reset();
     m_largeIcon.reset();
     ReleaseParams();
+    letFileGo();
 }
 
 int32_t Reader::AppID() const
@@ -113,7 +118,8 @@ void getValues(int16_t f, int32_t length, int32_t& pos, std::array<float, kPRVal
     }
 }
 
-vb::Array<uint8_t> getBlock(int16_t f, int32_t length, int32_t& pos)
+// A block's length word; pos moves to its bytes.
+int32_t blockLength(int16_t f, int32_t length, int32_t& pos)
 {
     need(length, pos, 4);
     int32_t n = 0;
@@ -123,11 +129,23 @@ vb::Array<uint8_t> getBlock(int16_t f, int32_t length, int32_t& pos)
     if (n > ruddick::kMaxBlockBytes)
         throw com::Error(vb::errBadRecordLength);
     need(length, pos, n);
+    return n;
+}
+
+vb::Array<uint8_t> readBlock(int16_t f, int32_t pos, int32_t n)
+{
     vb::Array<uint8_t> bytes;
     if (n > 0) {
         bytes = vb::ZeroedBlock(n);
         vb::Get(f, pos, bytes);
     }
+    return bytes;
+}
+
+vb::Array<uint8_t> getBlock(int16_t f, int32_t length, int32_t& pos)
+{
+    const int32_t n = blockLength(f, length, pos);
+    vb::Array<uint8_t> bytes = readBlock(f, pos, n);
     pos += n;
     return bytes;
 }
@@ -146,14 +164,28 @@ bool Reader::readFile(const QString& path, Loaded& out)
     }
     struct Closer {
         int16_t f;
-        ~Closer() { vb::Close(f); }
+        bool kept = false;
+        ~Closer()
+        {
+            if (!kept)
+                vb::Close(f);
+        }
     } closer{f};
+    int32_t length = 0;
+    auto image = [&](int32_t& pos) {
+        const int32_t n = blockLength(f, length, pos);
+        if (n > 0 && !getImageBlock(f, pos, n, out.image)) {
+            out.blockAt = pos;
+            out.blockLength = n;
+        }
+        pos += n;
+    };
     try {
         // The head stores the length in 32 bits: a longer file is not one of ours.
         const int64_t size = vb::LOF(f);
         if (size < kHeadSize || size > INT32_MAX)
             return false;
-        const int32_t length = int32_t(size);
+        length = int32_t(size);
         int32_t stored = 0;
         vb::Get(f, 5, stored);
         if (stored != length)
@@ -197,13 +229,13 @@ bool Reader::readFile(const QString& path, Loaded& out)
             record(name);
         switch (id.fileLayout) {
         case FileLayout::Blocks:
-            out.image = getBlock(f, length, pos);
+            image(pos);
             out.defect = getBlock(f, length, pos);
             getValues(f, length, pos, out.pr);
             break;
         case FileLayout::PRThenBlock:
             getValues(f, length, pos, out.pr);
-            out.image = getBlock(f, length, pos);
+            image(pos);
             break;
         case FileLayout::ControlAppended: {
             getValues(f, length, pos, out.pr);
@@ -221,6 +253,10 @@ bool Reader::readFile(const QString& path, Loaded& out)
         // lengths do not say what it holds.
         if (id.fileLayout != FileLayout::ControlAppended && pos - 1 != length)
             return false;
+        if (out.blockLength > 0) {
+            out.blockFile = f;
+            closer.kept = true;
+        }
     } catch (const vb::Error&) {
         return false;
     }
@@ -245,6 +281,10 @@ vb::Bool Reader::LoadFromFile(QString& FileName) try {
     IdentifyPalette();
     m_imageData = std::move(loaded.image);
     m_defectData = std::move(loaded.defect);
+    letFileGo();
+    m_blockFile = loaded.blockFile;
+    m_blockAt = loaded.blockAt;
+    m_blockLength = loaded.blockLength;
     m_prValues = loaded.pr;
     m_dataOffset = loaded.dataOffset;
     MapLoaded = vb::False;
@@ -260,6 +300,7 @@ vb::Bool Reader::LoadFromFile(QString& FileName) try {
     }
     if (m_module.showPostProcessing && !m_module.showPostProcessing(*this)) {
         // No window took the file: the language library goes as for a refused file.
+        letFileGo();
         FreeLanguage(m_module.context());
         return vb::False;
     }
@@ -318,9 +359,41 @@ void Reader::CloseModule() try {
     if (m_module.closePostProcessing)
         m_module.closePostProcessing(*this);
     ReleaseParams();
+    letFileGo();
     FreeLanguage(m_module.context());
     NotifyModuleEnded(m_exNotifier);
 } COM_CATCH
+
+bool Reader::getImageBlock(int16_t f, int32_t pos, int32_t n, vb::Array<uint8_t>& bytes)
+{
+    bytes = readBlock(f, pos, n);
+    return true;
+}
+
+bool Reader::copyImageBlock(int16_t to, int32_t toPosition)
+{
+    if (m_blockFile == 0)
+        return false;
+    // Once only, whether the copy succeeds or raises.
+    struct Gone {
+        Reader& reader;
+        ~Gone() { reader.letFileGo(); }
+    } gone{*this};
+    vb::CopyBytes(m_blockFile, m_blockAt, to, toPosition, m_blockLength);
+    return true;
+}
+
+void Reader::letFileGo()
+{
+    if (m_blockFile == 0)
+        return;
+    try {
+        vb::Close(m_blockFile);
+    } catch (const vb::Error&) {
+    }
+    m_blockFile = 0;
+    m_blockAt = m_blockLength = 0;
+}
 
 QString Reader::CustomScaleName(int32_t Index) const
 {

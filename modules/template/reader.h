@@ -86,6 +86,18 @@ protected:
     void* queryOther(const com::Guid& iid) override;
     // The first block of the file read last, for a module's own hand-over.
     vb::Array<uint8_t>& imageBlock() { return m_imageData; }
+    // The first block of the file being read: its n bytes at pos of #f. The
+    // default reads them into memory (imageBlock()) and answers true. A module
+    // that hands its block on as a file of its own leaves them in the file and
+    // answers false: the Reader keeps that file open to read until
+    // copyImageBlock has copied them out, the next whole file is read or the
+    // module is closed.
+    virtual bool getImageBlock(int16_t f, int32_t pos, int32_t n, vb::Array<uint8_t>& bytes);
+    // Copies the block left in the file into #to at toPosition, once; false
+    // when none is left there.
+    bool copyImageBlock(int16_t to, int32_t toPosition);
+    // Its length; 0 when none is left in the file.
+    int32_t imageBlockLength() const { return m_blockLength; }
 
 private slots:
     void m_coloring_ValueChanged();
@@ -94,6 +106,7 @@ private:
     struct Loaded;
     std::vector<com::Ref<InspParam>> CreateParams(int16_t version);
     bool readFile(const QString& path, Loaded& into);
+    void letFileGo();
     void IsPseudoPalette(bool& Flag) const { Flag = m_palette == PseudoPalette(); }
     bool IsThermalPalette() const { return m_palette == ThermalPalette(); }
     bool IsGrayscalePalette() const { return m_palette == GrayscalePalette(); }
@@ -119,6 +132,10 @@ private:
     vb::Array<uint8_t> m_defectData;
     std::array<float, 51> m_prValues{};
     int32_t m_dataOffset = 0;
+    // The file read last while its first block is left in it.
+    int16_t m_blockFile = 0;
+    int32_t m_blockAt = 0;
+    int32_t m_blockLength = 0;
     com::Ref<com::IPicture> m_smallIcon;
     com::Ref<com::IPicture> m_largeIcon;
     com::Ref<com::IUnknown> m_exNotifier;

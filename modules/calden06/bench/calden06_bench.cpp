@@ -16,6 +16,7 @@
 #include "bench/startpage.h"
 
 #include "bench/recording.h"
+#include "bench/saveopen.h"
 
 
 #include <com/create.h>
@@ -109,24 +110,8 @@ void BM_SaveAndOpenAnExpertScan(benchmark::State& state)
     auto inspector = com::make<Inspector>();
     inspector->Start();
     const Blocks b = expertScan(int(state.range(0)));
-    vb::Array<float> pr(0, 50);
-    const QString file = QStringLiteral("C:\\Sorvik 2006 Results\\Expert\\EXP00001.t06");
-    for (auto _ : state) {
-        inspector->SaveDataFile(file, b.image, b.image.count(), b.defect, b.defect.count(), pr);
-        auto reader = com::make<Reader>();
-        QString name = file;
-        if (!reader->LoadFromFile(name) || !caldenModule().postProcessingWindow) {
-            state.SkipWithError("the stored scan did not open in the post-processing window");
-            break;
-        }
-        state.PauseTiming();
-        for (forms::Form* f : forms::Forms())
-            f->Unload();
-        caldenModule().postProcessingWindow.reset();
-        QCoreApplication::processEvents();
-        reader.reset();
-        state.ResumeTiming();
-    }
+    tmpl::bench::saveAndOpen<Reader>(state, caldenModule(), *inspector,
+                                     QStringLiteral("C:\\Sorvik 2006 Results\\Expert\\EXP00001.t06"), b.image, b.defect);
     inspector->CloseModule();
     caldenModule().showWizard = ShowWizard;
     caldenModule().resetContext();

@@ -2,6 +2,7 @@
 // results folder), its 45 parameters in the registry (defaults, what a unit
 // change drops and keeps, what CloseModule writes), the values set at
 // creation and its language library.
+#include "languagefolder.h"
 #include "modulefixture.h"
 #include "fakes.h"
 #include "calden.h"
@@ -248,15 +249,7 @@ TEST_F(ExpertModule, TheReaderHasTheFortyThreeParametersInItsOrder)
     }
 }
 
-class ExpertLanguage : public ExpertModule {
-protected:
-    static QString folder() { return sys::hostPath(tmpl::GetSystemFolder() + QStringLiteral("Varnel2006")); }
-    ~ExpertLanguage() override
-    {
-        QDir(folder()).removeRecursively();
-        sys::layOutDataRoot(testsupport::languageFolder());
-    }
-};
+class ExpertLanguage : public tmpl::test::WithLanguageFolder<ExpertModule> {};
 
 TEST_F(ExpertLanguage, TheInstalledEnglishLibraryAndAFallBack)
 {

@@ -3,6 +3,7 @@
 // refuses, the older layout without AirBrnUS and the palettes and units as
 // the file has them.
 #include "fakes.h"
+#include "datafilefixture.h"
 #include "filebuilder.h"
 #include "calden.h"
 #include "frmback_calden.h"
@@ -46,41 +47,15 @@ QByteArray reheaded(QByteArray b, int16_t version = 2, int32_t appId = 7, const 
 // Where the records of a file with empty texts but the date ("5-Mar-2024") lie.
 constexpr int kAirBrnUS = 26, kProbeAngle = 124, kPalette = 152, kImageLength = 232, kDefectLength = 239;
 
-class ExpertFile : public ::testing::Test {
+class ExpertFile : public tmpl::test::DataFileTest<Inspector> {
 protected:
-    ExpertFile()
-    {
-        reg::deleteTree(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot);
-        caldenModule().resetContext();
-        caldenModule().showWizard = nullptr;
-        caldenModule().showPostProcessing = [this](tmpl::Reader& r) {
-            windows << r.fileTitle();
-            return true;
-        };
-        inspector = com::make<Inspector>();
-        inspector->Start();
-        inspector->Date()->setValue(QStringLiteral("5-Mar-2024"));
-        pr.redim(0, 50);
-        QFile::remove(sys::hostPath(kFile));
-        QFile::remove(sys::hostPath(kOther));
-    }
+    ExpertFile() : DataFileTest(caldenModule(), kFile, kOther) {}
     ~ExpertFile() override
     {
-        forms::setMessageResponder(previousBoxes);
         UseExpertPostProcessing(caldenModule());
         caldenModule().showWizard = ShowWizard;
-        caldenModule().resetContext();
     }
-    QByteArray save(const QString& name = kFile)
-    {
-        inspector->SaveDataFile(name, image, int32_t(image.count()), defect, int32_t(defect.count()), pr);
-        return testsupport::readHostFile(sys::hostPath(name));
-    }
-    static void writeFile(const QByteArray& bytes, const QString& name = kFile)
-    {
-        ASSERT_TRUE(testsupport::writeHostFile(sys::hostPath(name), bytes));
-    }
-    static bool load(tmpl::Reader& reader, QString name = kFile) { return bool(reader.LoadFromFile(name)); }
+    QByteArray save(const QString& name = kFile) { return saveAs(name, image, defect); }
     static bool imported(const tmpl::Reader& reader)
     {
         vb::Bool flag = vb::False;
@@ -98,14 +73,8 @@ protected:
         return p;
     }
 
-    ports::ScopedBus bus{std::make_unique<ports::ScriptedBackend>()};
-    std::shared_ptr<forms::test::MessageBoxes> boxes = std::make_shared<forms::test::MessageBoxes>();
-    std::shared_ptr<forms::MessageResponder> previousBoxes = forms::setMessageResponder(boxes);
-    com::Ref<Inspector> inspector;
     vb::Array<uint8_t> image = vb::Array<uint8_t>::of({1, 2, 3});
     vb::Array<uint8_t> defect = vb::Array<uint8_t>::of({0xAA, 0xBB});
-    vb::Array<float> pr;
-    QStringList windows;
 };
 
 TEST_F(ExpertFile, TheBytesOfASmallFile)

@@ -8,6 +8,7 @@
 #include "frmback_calden.h"
 #include "inspform_calden.h"
 #include "imagingfixture.h"
+#include "imagingwindow.h"
 #include "lognumbers.h"
 #include "savefixture.h"
 
@@ -61,28 +62,14 @@ void expectNumbers(const QString& line, const std::vector<double>& want)
 // 20 mm wide, the L zero at 200.
 constexpr float kZero = 200;
 
-class ExpertImaging : public ::testing::Test {
+class ExpertImaging : public tmpl::test::ImagingWindowTest<Inspector, InspForm, DrosselCtrl> {
 protected:
-    static void SetUpTestSuite()
-    {
-        ASSERT_TRUE(sys::layOutDataRoot(testsupport::languageFolder()).isEmpty());
-        ASSERT_TRUE(tmpl::test::registerImagingLibraries());
-    }
     ExpertImaging()
+        : ImagingWindowTest(caldenModule(), drossel::kClasses[0], kFolder, std::make_unique<ports::Simulation>(),
+                            {&murrow::kClasses[0]})
     {
-        QDir(sys::hostPath(kFolder)).removeRecursively();
-        reg::deleteTree(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot);
-        caldenModule().resetContext();
-        caldenModule().showWizard = nullptr;
-        corvex2006::ProbeState::instance().reset();
-        hotKeys = com::createInstance<chimet::_HotKeySource>(chimet::CLSID_HotKeySource);
-        instrumentRef = com::createInstance<dravik36::_Instrument>(dravik36::CLSID_Instrument);
-        instrument = dynamic_cast<RecordingInstrument*>(instrumentRef.get());
-        notifier = com::make<tmpl::MyNotifier>();
         instrument->trace.assign(401, 40);
-        inspector = com::make<Inspector>();
-        inspector->Start();
-        inspector->setHKMan(hotKeys);
+        startInspector();
         set(u"ProbeAngle", int16_t(45));
         set(u"ProbeXValue", 13.0f);
         set(u"WeldThick", 20.0f);
@@ -92,27 +79,6 @@ protected:
         set(u"Base", 300.0f);
         inspector->SetLZero(kZero);
     }
-    ~ExpertImaging() override
-    {
-        if (form.isLoaded())
-            form.Unload();
-        caldenModule().showWizard = ShowWizard;
-        caldenModule().resetContext();
-    }
-    void set(QStringView name, const vb::Variant& v) { inspector->param(name)->setValue(v); }
-
-    // Opens the window as the wizard does; the tests tick by hand.
-    void open()
-    {
-        form.Load();
-        form.m_appNotifier = notifier;
-        form.m_dravik = instrumentRef;
-        form.AttachInspector(*inspector);
-        form.Show();
-        control().PauseScan();
-        instrument->log.clear();
-    }
-    DrosselCtrl& control() { return *qobject_cast<DrosselCtrl*>(com::qobjectOf(form.Fenwright1.get())); }
     murrow::StopperCtrl& stopper() { return *qobject_cast<murrow::StopperCtrl*>(com::qobjectOf(form.Murrow1.get())); }
     Calden06Context& ctx() { return caldenModule().calden(); }
     // One tick of the control with the probe D from the L zero, P along the weld.
@@ -129,17 +95,6 @@ protected:
     static QString text(int id) { return tmpl::LangString(caldenModule().context(), id); }
 
     static inline const QString kFolder = QStringLiteral("C:\\Sorvik 2006 Results\\Expert\\");
-
-    tmpl::test::ImagingStage stage{drossel::kClasses[0]};
-    forms::test::Harness& harness = stage.harness;
-    com::ClassRegistration stopperClass{murrow::kClasses[0]};
-    ports::ScopedBus bus{std::make_unique<ports::Simulation>()};
-    com::Ref<Inspector> inspector;
-    com::Ref<chimet::_HotKeySource> hotKeys;
-    com::Ref<dravik36::_Instrument> instrumentRef;
-    RecordingInstrument* instrument = nullptr;
-    com::Ref<tmpl::MyNotifier> notifier;
-    InspForm form;
 };
 
 // ---- place and set-up --------------------------------------------------------------

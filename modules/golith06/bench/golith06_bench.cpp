@@ -13,6 +13,8 @@
 #include <instrument/interface/dravik36.h>
 #include <tests/integration/instrument/e2e.h>
 
+#include "bench/saveopen.h"
+
 #include <objform.h>
 
 #include <com/dispatch.h>
@@ -164,24 +166,8 @@ void BM_SaveAndOpenAPlanarScan(benchmark::State& state)
     const fenwright::Scan scan = planarScan(int(state.range(0)));
     const QByteArray image = fenwright::imageBlock(scan), defects = fenwright::defectBlock(scan);
     const vb::Array<uint8_t> imageBytes = bytes(image), defectBytes = bytes(defects);
-    vb::Array<float> pr(0, 50);
     const QString file = QStringLiteral("C:\\Sorvik 2006 Results\\Planar\\Q2000001.t06");
-    for (auto _ : state) {
-        inspector->SaveDataFile(file, imageBytes, int32_t(image.size()), defectBytes, int32_t(defects.size()), pr);
-        auto reader = com::make<Reader>();
-        QString name = file;
-        if (!reader->LoadFromFile(name) || !tmpl::PostProcessingWindow(golithModule())) {
-            state.SkipWithError("the stored scan did not open in the post-processing window");
-            break;
-        }
-        state.PauseTiming();
-        for (forms::Form* f : forms::Forms())
-            f->Unload();
-        golithModule().postProcessingWindow.reset();
-        QCoreApplication::processEvents();
-        reader.reset();
-        state.ResumeTiming();
-    }
+    tmpl::bench::saveAndOpen<Reader>(state, golithModule(), *inspector, file, imageBytes, defectBytes);
     golithModule().resetContext();
 }
 BENCHMARK(BM_SaveAndOpenAPlanarScan)->Unit(benchmark::kMillisecond)->Arg(200)->Arg(2000);

@@ -2,6 +2,7 @@
 // 1), what the Reader reads back of it, the files it refuses (damaged ones,
 // other modules'), the older layout, the units and the palettes it derives.
 #include "fakes.h"
+#include "datafilefixture.h"
 #include "filebuilder.h"
 #include "golith06.h"
 
@@ -46,50 +47,21 @@ tmpl::Palette blueScale()
     return blue;
 }
 
-class PlanarFile : public ::testing::Test {
+class PlanarFile : public tmpl::test::DataFileTest<Inspector> {
 protected:
-    PlanarFile()
+    PlanarFile() : DataFileTest(golithModule(), kFile, kOther)
     {
-        reg::deleteTree(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot);
-        golithModule().resetContext();
-        golithModule().showWizard = nullptr;
-        golithModule().showPostProcessing = [this](tmpl::Reader& r) {
-            windows << r.fileTitle();
-            return true;
-        };
-        inspector = com::make<Inspector>();
-        inspector->Start();
-        inspector->Date()->setValue(QStringLiteral("5-Mar-2024"));
-        pr.redim(0, 50);
         for (int i = 0; i <= 50; ++i)
             pr(i) = float(i);
-        QFile::remove(sys::hostPath(kFile));
-        QFile::remove(sys::hostPath(kOther));
     }
     ~PlanarFile() override
     {
-        forms::setMessageResponder(previousBoxes);
         golithModule().showPostProcessing = nullptr;
-        golithModule().resetContext();
     }
     QByteArray save(const vb::Array<uint8_t>& image = {}, const vb::Array<uint8_t>& defect = {})
     {
-        inspector->SaveDataFile(kFile, image, image.isAllocated() ? image.count() : 0, defect,
-                                defect.isAllocated() ? defect.count() : 0, pr);
-        return testsupport::readHostFile(sys::hostPath(kFile));
+        return saveAs(kFile, image, defect);
     }
-    static void writeFile(const QByteArray& bytes, const QString& name = kFile)
-    {
-        ASSERT_TRUE(testsupport::writeHostFile(sys::hostPath(name), bytes));
-    }
-    static bool load(tmpl::Reader& reader, QString name = kFile) { return bool(reader.LoadFromFile(name)); }
-
-    ports::ScopedBus bus{std::make_unique<ports::ScriptedBackend>()};
-    std::shared_ptr<forms::test::MessageBoxes> boxes = std::make_shared<forms::test::MessageBoxes>();
-    std::shared_ptr<forms::MessageResponder> previousBoxes = forms::setMessageResponder(boxes);
-    com::Ref<Inspector> inspector;
-    vb::Array<float> pr;
-    QStringList windows;
 };
 
 TEST_F(PlanarFile, TheBytesOfASmallFile)

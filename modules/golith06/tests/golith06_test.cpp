@@ -3,6 +3,7 @@
 // units, what a unit change drops, exactly what CloseModule keeps), its board
 // outputs, its language library and the label tables.
 #include "fakes.h"
+#include "languagefolder.h"
 #include "modulefixture.h"
 #include "testsupport/buildfiles.h"
 #include "golith06.h"
@@ -234,15 +235,7 @@ TEST_F(PlanarModule, LabelTablesOfTheReader)
     EXPECT_EQ(c.TuningLabels[5], QString());
 }
 
-class PlanarLanguage : public PlanarModule {
-protected:
-    static QString folder() { return sys::hostPath(tmpl::GetSystemFolder() + QStringLiteral("Varnel2006")); }
-    ~PlanarLanguage() override
-    {
-        QDir(folder()).removeRecursively();
-        sys::layOutDataRoot(testsupport::languageFolder());
-    }
-};
+class PlanarLanguage : public tmpl::test::WithLanguageFolder<PlanarModule> {};
 
 TEST_F(PlanarLanguage, TheInstalledEnglishLibraryIsFound)
 {

@@ -4,6 +4,7 @@
 // instrument's notifications, closing and saving a scan.
 #include "golith_tick.h"
 #include "imagingfixture.h"
+#include "imagingwindow.h"
 #include "lognumbers.h"
 #include "inspform_golith.h"
 #include "recordinginstrument.h"
@@ -55,38 +56,18 @@ constexpr double kTolerance = 1e-3;
 // the weld 20 mm wide; the coordinate zero at 200.
 constexpr float kZero = 200;
 
-class PlanarImaging : public ::testing::Test {
+class PlanarImaging : public tmpl::test::ImagingWindowTest<Inspector, InspForm, FenwrightCtrl> {
 protected:
-    static void SetUpTestSuite()
-    {
-        ASSERT_TRUE(sys::layOutDataRoot(testsupport::languageFolder()).isEmpty());
-        ASSERT_TRUE(tmpl::test::registerImagingLibraries());
-    }
     PlanarImaging()
+        : ImagingWindowTest(golithModule(), fenwright::kClasses[0], QStringLiteral("C:\\Sorvik 2006 Results\\Planar"),
+                            std::make_unique<ports::ScriptedBackend>(), {&murrow::kClasses[0]})
     {
-        QDir(sys::hostPath(QStringLiteral("C:\\Sorvik 2006 Results\\Planar"))).removeRecursively();
-        reg::deleteTree(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot);
-        golithModule().resetContext();
-        corvex2006::ProbeState::instance().reset();
-        hotKeys = com::createInstance<chimet::_HotKeySource>(chimet::CLSID_HotKeySource);
         newInspector();
-        instrumentRef = com::createInstance<dravik36::_Instrument>(dravik36::CLSID_Instrument);
-        instrument = dynamic_cast<RecordingInstrument*>(instrumentRef.get());
-        notifier = com::make<tmpl::MyNotifier>();
-    }
-    ~PlanarImaging() override
-    {
-        if (form.isLoaded())
-            form.Unload();
-        golithModule().resetContext();
     }
 
     void newInspector(const char* unit = "mm")
     {
-        reg::Key::create(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot).writeString(u"Metric", QString::fromLatin1(unit));
-        inspector = com::make<Inspector>();
-        inspector->Start();
-        inspector->setHKMan(hotKeys);
+        startInspector(unit);
         set(u"ProbeAngle", int16_t(45));
         set(u"ProbeXValue", 13.0f);
         set(u"WeldThick", 20.0f);
@@ -96,20 +77,6 @@ protected:
         set(u"Base", 300.0f);
         inspector->SetCoordZero(kZero);
     }
-    void set(QStringView name, const vb::Variant& v) { inspector->param(name)->setValue(v); }
-
-    // Opens the window as the wizard does; the tests tick by hand.
-    void open()
-    {
-        form.Load();
-        form.m_appNotifier = notifier;
-        form.m_dravik = instrumentRef;
-        form.AttachInspector(*inspector);
-        form.Show();
-        control().PauseScan();
-        instrument->log.clear();
-    }
-    FenwrightCtrl& control() { return *qobject_cast<FenwrightCtrl*>(com::qobjectOf(form.Fenwright1.get())); }
     murrow::StopperCtrl& stopperControl()
     {
         return *qobject_cast<murrow::StopperCtrl*>(com::qobjectOf(form.Murrow1.get()));
@@ -125,17 +92,6 @@ protected:
     QString lastDrawing() { return calls("DrawIndication").last(); }
     QStringList gates() { return linesStarting(instrument->log, QStringLiteral("SetGates")); }
     bool arrowsShown() { return form.arrowsForm().isLoaded() && form.arrowsForm().Visible(); }
-
-    tmpl::test::ImagingStage stage{fenwright::kClasses[0]};
-    forms::test::Harness& harness = stage.harness;
-    ports::ScopedBus bus{std::make_unique<ports::ScriptedBackend>()};
-    com::ClassRegistration stopperClass{murrow::kClasses[0]};
-    com::Ref<Inspector> inspector;
-    com::Ref<chimet::_HotKeySource> hotKeys;
-    com::Ref<dravik36::_Instrument> instrumentRef;
-    RecordingInstrument* instrument = nullptr;
-    com::Ref<tmpl::MyNotifier> notifier;
-    InspForm form;
 };
 
 // ---- place and set-up --------------------------------------------------------------

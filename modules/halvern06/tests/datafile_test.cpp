@@ -2,6 +2,7 @@
 // and 14), what the Reader reads back of it, the files it refuses (damaged
 // ones, another module's) and the older layouts it still reads.
 #include "fakes.h"
+#include "datafilefixture.h"
 #include "filebuilder.h"
 #include "halvern.h"
 
@@ -35,49 +36,18 @@ QByteArray reheaded(QByteArray b, int16_t version = 3, int32_t appId = 14, const
 // Where the records of a file with empty texts but the date ("5-Mar-2024") lie.
 constexpr int kAirBrnUS = 26, kHeatAffectedZone = 156, kRespectAngle = 162, kPalette = 170, kImageLength = 234;
 
-class TransverseFile : public ::testing::Test {
+class TransverseFile : public tmpl::test::DataFileTest<Inspector> {
 protected:
-    TransverseFile()
+    TransverseFile() : DataFileTest(halvernModule(), kFile, kDamaged)
     {
-        reg::deleteTree(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot);
-        halvernModule().resetContext();
-        halvernModule().showWizard = nullptr;
-        halvernModule().showPostProcessing = [this](tmpl::Reader& r) {
-            windows << r.fileTitle();
-            return true;
-        };
-        inspector = com::make<Inspector>();
-        inspector->Start();
-        inspector->Date()->setValue(QStringLiteral("5-Mar-2024"));
-        pr.redim(0, 50);
         for (int i = 0; i <= 50; ++i)
             pr(i) = float(i);
-        QFile::remove(sys::hostPath(kFile));
-        QFile::remove(sys::hostPath(kDamaged));
     }
     ~TransverseFile() override
     {
-        forms::setMessageResponder(previousBoxes);
         halvernModule().showPostProcessing = nullptr;
-        halvernModule().resetContext();
     }
-    QByteArray save(const vb::Array<uint8_t>& image = {})
-    {
-        inspector->SaveDataFile(kFile, image, image.isAllocated() ? image.count() : 0, {}, 0, pr);
-        return testsupport::readHostFile(sys::hostPath(kFile));
-    }
-    static void writeFile(const QByteArray& bytes, const QString& name = kFile)
-    {
-        ASSERT_TRUE(testsupport::writeHostFile(sys::hostPath(name), bytes));
-    }
-    static bool load(tmpl::Reader& reader, QString name = kFile) { return bool(reader.LoadFromFile(name)); }
-
-    ports::ScopedBus bus{std::make_unique<ports::ScriptedBackend>()};
-    std::shared_ptr<forms::test::MessageBoxes> boxes = std::make_shared<forms::test::MessageBoxes>();
-    std::shared_ptr<forms::MessageResponder> previousBoxes = forms::setMessageResponder(boxes);
-    com::Ref<Inspector> inspector;
-    vb::Array<float> pr;
-    QStringList windows;
+    QByteArray save(const vb::Array<uint8_t>& image = {}) { return saveAs(kFile, image, {}); }
 };
 
 TEST_F(TransverseFile, TheBytesOfASmallFile)

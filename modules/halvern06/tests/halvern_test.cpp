@@ -1,6 +1,7 @@
 // The transverse-scan module as the host sees it (identity, ids, icons,
 // results folder), its parameters in the registry (defaults in both units,
 // what a unit change drops, what CloseModule keeps) and its language library.
+#include "languagefolder.h"
 #include "modulefixture.h"
 #include "testsupport/buildfiles.h"
 #include "halvern.h"
@@ -188,15 +189,7 @@ TEST_F(TransverseModule, ResettingTheModuleClearsItsVariables)
     EXPECT_EQ(halvernContext(halvernModule()).MaxInspLen, 0.0f);
 }
 
-class TransverseLanguage : public TransverseModule {
-protected:
-    static QString folder() { return sys::hostPath(tmpl::GetSystemFolder() + QStringLiteral("Varnel2006")); }
-    ~TransverseLanguage() override
-    {
-        QDir(folder()).removeRecursively();
-        sys::layOutDataRoot(testsupport::languageFolder());
-    }
-};
+class TransverseLanguage : public tmpl::test::WithLanguageFolder<TransverseModule> {};
 
 TEST_F(TransverseLanguage, TheInstalledEnglishLibraryIsFound)
 {

@@ -8,6 +8,7 @@
 #include "inspform_geometry_halvern.h"
 #include "inspform_halvern.h"
 #include "imagingfixture.h"
+#include "imagingwindow.h"
 #include "savefixture.h"
 
 #include <inspector.h>
@@ -57,39 +58,18 @@ std::vector<float> numbersOf(const QString& line)
     return out;
 }
 
-class TransverseImaging : public ::testing::Test {
+class TransverseImaging : public tmpl::test::ImagingWindowTest<Inspector, InspForm, OmmelCtrl> {
 protected:
-    static void SetUpTestSuite()
-    {
-        ASSERT_TRUE(sys::layOutDataRoot(testsupport::languageFolder()).isEmpty());
-        ASSERT_TRUE(tmpl::test::registerImagingLibraries());
-    }
     TransverseImaging()
+        : ImagingWindowTest(halvernModule(), ommel::kClasses[0], QStringLiteral("C:\\Sorvik 2006 Results\\Halvern"),
+                            std::make_unique<ports::Simulation>())
     {
-        QDir(sys::hostPath(QStringLiteral("C:\\Sorvik 2006 Results\\Halvern"))).removeRecursively();
-        reg::deleteTree(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot);
-        halvernModule().resetContext();
-        halvernModule().showWizard = nullptr;
-        corvex2006::ProbeState::instance().reset();
-        hotKeys = com::createInstance<chimet::_HotKeySource>(chimet::CLSID_HotKeySource);
-        instrumentRef = com::createInstance<dravik36::_Instrument>(dravik36::CLSID_Instrument);
-        instrument = dynamic_cast<RecordingInstrument*>(instrumentRef.get());
-        notifier = com::make<tmpl::MyNotifier>();
         start("mm");
-    }
-    ~TransverseImaging() override
-    {
-        if (form.isLoaded())
-            form.Unload();
-        halvernModule().resetContext();
     }
 
     void start(const char* unit)
     {
-        reg::Key::create(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot).writeString(u"Metric", QString::fromLatin1(unit));
-        inspector = com::make<Inspector>();
-        inspector->Start();
-        inspector->setHKMan(hotKeys);
+        startInspector(unit);
         const bool mm = unit == std::string_view("mm");
         set(u"ProbeAngle", int16_t(45));
         set(u"ProbeXValue", 13.0f);
@@ -99,22 +79,17 @@ protected:
         inspector->SetX2(mm ? 20 : 20 / 25.4f);
         inspector->SetLZero(0);
     }
-    void set(QStringView name, const vb::Variant& v) { inspector->param(name)->setValue(v); }
-
-    // Opens the window as the wizard does; the tests tick by hand.
+    // Opens the window as the wizard does, its first events run; the tests tick by hand.
     void open()
     {
         form.Load();
-        form.m_appNotifier = notifier;
-        form.m_dravik = instrumentRef;
-        form.AttachInspector(*inspector);
+        attachInspector();
         form.Show();
         forms::DoEvents();
         control().PauseScan();
         instrument->log.clear();
         bus->takeAccesses();
     }
-    OmmelCtrl& control() { return *qobject_cast<OmmelCtrl*>(com::qobjectOf(form.Fenwright1.get())); }
     // The probe at (x, l) mm, the position control reading the swivel a.
     void probeAt(float x, float l, int16_t a = 0)
     {
@@ -138,16 +113,6 @@ protected:
             n += a.direction == ports::Direction::Out && a.port == 0x61;
         return n;
     }
-
-    tmpl::test::ImagingStage stage{ommel::kClasses[0]};
-    forms::test::Harness& harness = stage.harness;
-    ports::ScopedBus bus{std::make_unique<ports::Simulation>()};
-    com::Ref<Inspector> inspector;
-    com::Ref<chimet::_HotKeySource> hotKeys;
-    com::Ref<dravik36::_Instrument> instrumentRef;
-    RecordingInstrument* instrument = nullptr;
-    com::Ref<tmpl::MyNotifier> notifier;
-    InspForm form;
 };
 
 // ---- set-up ---------------------------------------------------------------------

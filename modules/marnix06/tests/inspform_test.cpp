@@ -6,6 +6,7 @@
 #include "inspform_marnix.h"
 #include "marnix.h"
 #include "imagingfixture.h"
+#include "imagingwindow.h"
 #include "recordinginstrument.h"
 #include "savefixture.h"
 #include "weldgeometry.h"
@@ -68,24 +69,13 @@ constexpr float kTol = 0.01f;
 // A sound path of 60 mm at the instrument's 3250 m/s.
 constexpr float kTime60 = 60.0f * 2000 / 3250;
 
-class LongWeldImaging : public ::testing::Test {
+class LongWeldImaging : public tmpl::test::ImagingWindowTest<Inspector, InspForm, RuddickCtrl> {
 protected:
-    static void SetUpTestSuite()
-    {
-        ASSERT_TRUE(sys::layOutDataRoot(testsupport::languageFolder()).isEmpty());
-        ASSERT_TRUE(tmpl::test::registerImagingLibraries());
-    }
     LongWeldImaging()
+        : ImagingWindowTest(marnixModule(), ruddick::kClasses[0], QStringLiteral("C:\\Sorvik 2006 Results\\Marnix"),
+                            std::make_unique<ports::ScriptedBackend>())
     {
-        QDir(sys::hostPath(QStringLiteral("C:\\Sorvik 2006 Results\\Marnix"))).removeRecursively();
-        reg::deleteTree(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot);
-        marnixModule().resetContext();
-        marnixModule().showWizard = nullptr;
-        corvex2006::ProbeState::instance().reset();
-        inspector = com::make<Inspector>();
-        inspector->Start();
-        hotKeys = com::createInstance<chimet::_HotKeySource>(chimet::CLSID_HotKeySource);
-        inspector->setHKMan(hotKeys);
+        startInspector();
         set(u"ProbeAngle", int16_t(60));
         set(u"ProbeXValue", 13.0f);
         set(u"WeldThick", 10.0f);
@@ -104,33 +94,10 @@ protected:
         c.Geometry->SetGeometry(100, 20, 10, 400, 60, 4, 80, 0);
         c.Geometry->ConfirmMicrophones();
         EXPECT_EQ(c.Geometry->SetWeldPos(67, 113), 0);
-        instrumentRef = com::createInstance<dravik36::_Instrument>(dravik36::CLSID_Instrument);
-        instrument = dynamic_cast<RecordingInstrument*>(instrumentRef.get());
-        notifier = com::make<tmpl::MyNotifier>();
-    }
-    ~LongWeldImaging() override
-    {
-        if (form.isLoaded())
-            form.Unload();
-        marnixModule().resetContext();
     }
 
-    void set(QStringView name, const vb::Variant& v) { inspector->param(name)->setValue(v); }
     WeldGeometry& geometry() { return *marnixModule().marnix().Geometry; }
 
-    // Opens the window as the wizard does; recording runs from here (the
-    // tests tick by hand).
-    void open()
-    {
-        form.Load();
-        form.m_appNotifier = notifier;
-        form.m_dravik = instrumentRef;
-        form.AttachInspector(*inspector);
-        form.Show();
-        control().PauseScan();
-        instrument->log.clear();
-    }
-    RuddickCtrl& control() { return *qobject_cast<RuddickCtrl*>(com::qobjectOf(form.Fenwright1.get())); }
     // One tick with the probe at x (millimetres from the position control's origin).
     ruddick::Tick tickAt(float x, float l = 150)
     {
@@ -140,16 +107,6 @@ protected:
     }
     QStringList drawn() { return linesStarting(control().callLog(), QStringLiteral("DrawIndication")); }
     QStringList points() { return linesStarting(control().callLog(), QStringLiteral("AddScanPoint")); }
-
-    tmpl::test::ImagingStage stage{ruddick::kClasses[0]};
-    forms::test::Harness& harness = stage.harness;
-    ports::ScopedBus bus{std::make_unique<ports::ScriptedBackend>()};
-    com::Ref<Inspector> inspector;
-    com::Ref<chimet::_HotKeySource> hotKeys;
-    com::Ref<dravik36::_Instrument> instrumentRef;
-    RecordingInstrument* instrument = nullptr;
-    com::Ref<tmpl::MyNotifier> notifier;
-    InspForm form;
 };
 
 // ---- set-up ---------------------------------------------------------------------

@@ -337,6 +337,30 @@ TEST_F(TofdFile, LoadMapDataIsTheSameHandOver)
     EXPECT_TRUE(entries(kTemp).isEmpty());
 }
 
+// Until the hand-over the scan stays in the data file, which the Reader
+// keeps open: a refused file read after it leaves it, and the hand-over or
+// closing the module lets the file go.
+TEST_F(TofdFile, TheScanStaysInTheFileReadUntilItIsHandedOver)
+{
+    peskoModule().showPostProcessing = nullptr;
+    save("FIRST");
+    auto reader = com::make<Reader>();
+    ASSERT_TRUE(load(*reader));
+    writeFile("damaged", kOther);
+    EXPECT_FALSE(load(*reader, kOther));
+    EXPECT_EQ(reader->PutImageData(&recorder), vb::True);
+    EXPECT_EQ(recorder.held, QList<QByteArray>{"FIRST"});
+    EXPECT_EQ(reader->PutImageData(&recorder), vb::False);
+    EXPECT_EQ(save("SECOND").right(6), QByteArray("SECOND")) << "the data file is no longer held";
+
+    ASSERT_TRUE(load(*reader));
+    reader->CloseModule();
+    EXPECT_EQ(reader->PutImageData(&recorder), vb::False);
+    EXPECT_EQ(save("THIRD").right(5), QByteArray("THIRD"));
+    EXPECT_EQ(recorder.held.size(), 1);
+    EXPECT_TRUE(entries(kTemp).isEmpty());
+}
+
 TEST_F(TofdFile, AMapThatRaisesLeavesNoTemporaryFile)
 {
     save("BLOCK");

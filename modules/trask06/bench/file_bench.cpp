@@ -11,6 +11,8 @@
 
 #include <tests/integration/instrument/e2e.h>
 
+#include "bench/saveopen.h"
+
 #include "bench/startpage.h"
 
 
@@ -73,24 +75,8 @@ void BM_SaveAndOpenANozzleScan(benchmark::State& state)
     const fenwright::Scan scan = nozzleScan(int(state.range(0)));
     const QByteArray image = fenwright::imageBlock(scan), defects = fenwright::defectBlock(scan);
     const vb::Array<uint8_t> imageBytes = bytes(image), defectBytes = bytes(defects);
-    vb::Array<float> pr(0, 50);
     const QString file = QStringLiteral("C:\\Sorvik 2006 Results\\Nozzle\\NZ000001.t06");
-    for (auto _ : state) {
-        inspector->SaveDataFile(file, imageBytes, int32_t(image.size()), defectBytes, int32_t(defects.size()), pr);
-        auto reader = com::make<Reader>();
-        QString name = file;
-        if (!reader->LoadFromFile(name) || !tmpl::PostProcessingWindow(traskModule())) {
-            state.SkipWithError("the stored scan did not open in the post-processing window");
-            break;
-        }
-        state.PauseTiming();
-        for (forms::Form* f : forms::Forms())
-            f->Unload();
-        traskModule().postProcessingWindow.reset();
-        QCoreApplication::processEvents();
-        reader.reset();
-        state.ResumeTiming();
-    }
+    tmpl::bench::saveAndOpen<Reader>(state, traskModule(), *inspector, file, imageBytes, defectBytes);
     traskModule().resetContext();
 }
 BENCHMARK(BM_SaveAndOpenANozzleScan)->Unit(benchmark::kMillisecond)->Arg(200);

@@ -3,6 +3,7 @@
 // another module's), the older layout it still reads, the palette it names
 // and the two blocks it hands to the imaging control.
 #include "fakes.h"
+#include "datafilefixture.h"
 #include "filebuilder.h"
 #include "trask.h"
 
@@ -36,49 +37,18 @@ const QString kOther = QStringLiteral("C:\\Sorvik 2006 Results\\Nozzle\\NZ000002
 // Where the records of a file with empty texts but the date lie.
 constexpr int kAirBrnUS = 26, kSkipNo = 150, kPalette = 154, kTail = 206, kImageLength = 220;
 
-class NozzleFile : public ::testing::Test {
+class NozzleFile : public tmpl::test::DataFileTest<Inspector> {
 protected:
-    NozzleFile()
-    {
-        reg::deleteTree(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot);
-        traskModule().resetContext();
-        traskModule().showWizard = nullptr;
-        traskModule().showPostProcessing = [this](tmpl::Reader& r) {
-            windows << r.fileTitle();
-            return true;
-        };
-        inspector = com::make<Inspector>();
-        inspector->Start();
-        inspector->Date()->setValue(QStringLiteral("5-Mar-2024"));
-        pr.redim(0, 50);
-        QFile::remove(sys::hostPath(kFile));
-        QFile::remove(sys::hostPath(kOther));
-    }
+    NozzleFile() : DataFileTest(traskModule(), kFile, kOther) {}
     ~NozzleFile() override
     {
-        forms::setMessageResponder(previousBoxes);
         traskModule().showPostProcessing = nullptr;
-        traskModule().resetContext();
     }
     QByteArray save(const vb::Array<uint8_t>& image = vb::Array<uint8_t>::of({1, 2, 3}),
                     const vb::Array<uint8_t>& defects = vb::Array<uint8_t>::of({4, 5}))
     {
-        inspector->SaveDataFile(kFile, image, image.isAllocated() ? image.count() : 0, defects,
-                                defects.isAllocated() ? defects.count() : 0, pr);
-        return testsupport::readHostFile(sys::hostPath(kFile));
+        return saveAs(kFile, image, defects);
     }
-    static void writeFile(const QByteArray& bytes, const QString& name = kFile)
-    {
-        ASSERT_TRUE(testsupport::writeHostFile(sys::hostPath(name), bytes));
-    }
-    static bool load(tmpl::Reader& reader, QString name = kFile) { return bool(reader.LoadFromFile(name)); }
-
-    ports::ScopedBus bus{std::make_unique<ports::ScriptedBackend>()};
-    std::shared_ptr<forms::test::MessageBoxes> boxes = std::make_shared<forms::test::MessageBoxes>();
-    std::shared_ptr<forms::MessageResponder> previousBoxes = forms::setMessageResponder(boxes);
-    com::Ref<Inspector> inspector;
-    vb::Array<float> pr;
-    QStringList windows;
 };
 
 TEST_F(NozzleFile, TheBytesOfASmallFile)

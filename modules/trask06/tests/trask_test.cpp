@@ -2,6 +2,7 @@
 // folder), its parameters in the registry (defaults in both units, what a
 // unit change drops, what CloseModule keeps), its stopper values and its
 // language library.
+#include "languagefolder.h"
 #include "modulefixture.h"
 #include "testsupport/buildfiles.h"
 #include "trask.h"
@@ -209,15 +210,7 @@ TEST_F(NozzleModule, EveryInspectorSetsTheStopperValuesAgain)
     EXPECT_EQ(c.GateStartLimit, 0.0f);
 }
 
-class NozzleLanguage : public NozzleModule {
-protected:
-    static QString folder() { return sys::hostPath(tmpl::GetSystemFolder() + QStringLiteral("Varnel2006")); }
-    ~NozzleLanguage() override
-    {
-        QDir(folder()).removeRecursively();
-        sys::layOutDataRoot(testsupport::languageFolder());
-    }
-};
+class NozzleLanguage : public tmpl::test::WithLanguageFolder<NozzleModule> {};
 
 TEST_F(NozzleLanguage, TheInstalledEnglishLibraryHoldsTheModulesTexts)
 {

@@ -2,6 +2,7 @@
 // folder), its parameters in the registry (defaults in both units, what a
 // unit change drops, what CloseModule keeps), its palettes and its language
 // state.
+#include "languagefolder.h"
 #include "modulefixture.h"
 #include "testsupport/buildfiles.h"
 #include "fakes.h"
@@ -188,15 +189,7 @@ TEST_F(CorrosionModule, StartLeavesTheWeldFlagAsItWas)
     EXPECT_EQ(flag, 1);
 }
 
-class CorrosionLanguage : public CorrosionModule {
-protected:
-    static QString folder() { return sys::hostPath(tmpl::GetSystemFolder() + QStringLiteral("Varnel2006")); }
-    ~CorrosionLanguage() override
-    {
-        QDir(folder()).removeRecursively();
-        sys::layOutDataRoot(testsupport::languageFolder());
-    }
-};
+class CorrosionLanguage : public tmpl::test::WithLanguageFolder<CorrosionModule> {};
 
 TEST_F(CorrosionLanguage, TheInstalledEnglishLibraryNamesItsLanguage)
 {

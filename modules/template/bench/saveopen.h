@@ -1,0 +1,43 @@
+#pragma once
+// What the file benchmarks of the modules share: each round the module's
+// Inspector saves the scan and a new Reader opens it up to the
+// post-processing window; the window and the Reader are let go between the
+// rounds, outside the timing.
+#include "inspector.h"
+#include "module.h"
+#include "ppform.h"
+
+#include <com/create.h>
+#include <forms/form.h>
+#include <vb/array.h>
+
+#include <QCoreApplication>
+#include <QString>
+#include <benchmark/benchmark.h>
+
+namespace tmpl::bench {
+
+template <class ModuleReader>
+void saveAndOpen(benchmark::State& state, Module& module, Inspector& inspector, const QString& file,
+                 const vb::Array<uint8_t>& image, const vb::Array<uint8_t>& defects)
+{
+    const vb::Array<float> pr(0, 50);
+    for (auto _ : state) {
+        inspector.SaveDataFile(file, image, image.count(), defects, defects.count(), pr);
+        auto reader = com::make<ModuleReader>();
+        QString name = file;
+        if (!reader->LoadFromFile(name) || !PostProcessingWindow(module)) {
+            state.SkipWithError("the stored scan did not open in the post-processing window");
+            break;
+        }
+        state.PauseTiming();
+        for (forms::Form* f : forms::Forms())
+            f->Unload();
+        module.postProcessingWindow.reset();
+        QCoreApplication::processEvents();
+        reader.reset();
+        state.ResumeTiming();
+    }
+}
+
+} // namespace tmpl::bench
