@@ -36,7 +36,8 @@ void SetupForm::BringWithinLimits(bool inches)
         tmpl::BringWithin(m_inspector->RegionWidth(), 2.4f, 20);
         tmpl::BringWithin(m_inspector->Base(), 4, 19);
     } else {
-        tmpl::BringWithin(si, 0.25f, 20);
+        // The spinner's least: a value up to 0.5 mm would show and be committed as 0 mm.
+        tmpl::BringWithin(si, 1, 20);
         tmpl::BringWithin(m_inspector->RegionWidth(), 60, 500);
         tmpl::BringWithin(m_inspector->Base(), 100, 480);
     }

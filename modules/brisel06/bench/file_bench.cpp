@@ -5,30 +5,16 @@
 // with both blocks handed to the imaging control. Both classes are created by
 // class id through the registered libraries. The figure: at most 200 ms, for
 // the 200-tick scan and still for the 15 000-tick one.
+#include <tests/integration/module/filebench.h>
 #include <tests/integration/module/fullscan.h>
-#include <tests/integration/module/module_e2e.h>
 
-#include <com/dispatch.h>
-#include <forms/testing.h>
 #include <modules/brisel06/interface/brisel06.h>
-#include <ports/bus.h>
-#include <ports/simulation.h>
 
-#include <QCoreApplication>
-#include <QObject>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
-
-// The host's notifier.
-class Host : public QObject {
-    Q_OBJECT
-
-public:
-    Q_INVOKABLE void ModuleEnded() {}
-};
 
 bool registerLibraries()
 {
@@ -44,53 +30,25 @@ void BM_PlateScanSavedAndOpened(benchmark::State& state)
         std::fprintf(stderr, "brisel06_file_bench: the module's libraries could not be registered\n");
         std::exit(1);
     }
-    ports::ScopedBus bus(std::make_unique<ports::Simulation>());
-    bus->stopMemoryLog();
-    forms::test::Harness harness;
-    Host host;
-    const vb::Variant notifier(com::objectHandle(&host).get());
-    const vb::Variant notify[] = {notifier};
-
-    auto inspector = com::createInstance(brisel06::CLSID_Inspector);
-    QObject* in = com::qobjectOf(inspector.get());
-    com::invoke(in, u"ExNotifier", com::CallKind::Set, notify);
-    com::invoke(in, u"Start", com::CallKind::Method);
+    filebench::HostSide side;
+    side.startInspector(brisel06::CLSID_Inspector);
     const ruddick::Scan scan = module_e2e::fullScan(int(state.range(0)));
     const QByteArray image = ruddick::imageBlock(scan), defect = ruddick::defectBlock(scan);
     vb::Array<float> pr(0, 50);
-    const QString file = QStringLiteral("C:\\Sorvik 2006 Results\\Brisel\\BR000001.t06");
-    const vb::Variant save[] = {file,   module_e2e::bytes(image), int32_t(image.size()), module_e2e::bytes(defect),
-                                int32_t(defect.size()), pr};
-    for (auto _ : state) {
-        com::invoke(in, u"SaveDataFile", com::CallKind::Method, save);
-        auto reader = com::createInstance(brisel06::CLSID_Reader);
-        QObject* r = com::qobjectOf(reader.get());
-        com::invoke(r, u"ExNotifier", com::CallKind::Set, notify);
-        std::vector<vb::Variant> name{vb::Variant(file)};
-        const bool opened = bool(vb::CBool(com::invokeByRef(r, u"LoadFromFile", com::CallKind::Method, name)));
-        forms::Form* window = module_e2e::shownWith({"Fenwright1", "mnuIP"});
-        if (!opened || !window) {
-            state.SkipWithError("the stored scan did not open in the post-processing window");
-            break;
-        }
-        state.PauseTiming();
-        const QString calls = vb::CStr(com::invoke(window->controlNamed(QStringLiteral("Fenwright1")), u"CallLog",
-                                                   com::CallKind::Get));
-        if (!calls.contains(QStringLiteral("LoadImageData %1").arg(image.size()))
-            || !calls.contains(QStringLiteral("LoadDefectData %1").arg(defect.size()))) {
-            state.SkipWithError("the control did not get both blocks");
-            break;
-        }
-        com::invoke(r, u"CloseModule", com::CallKind::Method);
-        QCoreApplication::processEvents();
-        reader.reset();
-        state.ResumeTiming();
-    }
+    filebench::saveAndReopen(
+        state, side,
+        {brisel06::CLSID_Reader,
+         QStringLiteral("C:\\Sorvik 2006 Results\\Brisel\\BR000001.t06"),
+         {module_e2e::bytes(image), int32_t(image.size()), module_e2e::bytes(defect), int32_t(defect.size()), pr},
+         {"Fenwright1", "mnuIP"},
+         [&](forms::Form& window) {
+             const QString calls = filebench::callLog(window, "Fenwright1");
+             return calls.contains(QStringLiteral("LoadImageData %1").arg(image.size()))
+                            && calls.contains(QStringLiteral("LoadDefectData %1").arg(defect.size()))
+                        ? nullptr
+                        : "the control did not get both blocks";
+         }});
     state.counters["file_bytes"] = double(image.size() + defect.size());
-    for (forms::Form* f : forms::Forms())
-        if (f->isLoaded())
-            f->Unload();
-    QCoreApplication::processEvents();
 }
 BENCHMARK(BM_PlateScanSavedAndOpened)
     ->Unit(benchmark::kMillisecond)
@@ -102,4 +60,3 @@ BENCHMARK(BM_PlateScanSavedAndOpened)
 
 } // namespace
 
-#include "file_bench.moc"

@@ -117,6 +117,42 @@ TEST_F(FlatPulseEcho, TheViewPageHasTheModesLinesEndsInTwipsAndCaptionsTheScale4
     }
 }
 
+TEST_F(FlatPulseEcho, ThePrintedScalesRowsLeadWithTheLibrarysDepthAndLevelTexts)
+{
+    struct Case {
+        const char* unit;
+        float depth, thick;
+        QStringList depths;
+    };
+    const Case cases[] = {
+        {"mm", 0, 20, {"0", "1.67", "3.33", "5", "6.67", "8.33", "10", "11.67", "13.33", "15", "16.67", "18.33", "20"}},
+        {"in", 0.1f, 0.036f,
+         {"0.1", "0.103", "0.106", "0.109", "0.112", "0.115", "0.118", "0.121", "0.124", "0.127", "0.13", "0.133",
+          "0.136"}}};
+    const QStringList levels{"A => 125 %", "A => 115 %", "A => 104 %", "A => 94 %", "A => 83 %",
+                             "A => 73 %",  "A => 63 %",  "A => 52 %",  "A => 42 %", "A => 31 %",
+                             "A => 21 %",  "A => 10 %",  "A => 0 %"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit);
+        save(c.unit, {{"RegionDepth", c.depth}, {"RegionThick", c.thick}});
+        ASSERT_TRUE(open());
+        ASSERT_NE(vendalModule().context().LangLibrary, 0) << "the module's own library";
+        doc().NewDocument();
+        doc().BeginDrawing(170, 190, 2);
+        doc().ClearLog();
+        w().PrintColorScale(0, 0, 5, 80);
+        doc().EndDrawing();
+        // Each depth row, then its level row below it, right of the bar.
+        QStringList rows, want;
+        for (const QString& line : log().filter(QStringLiteral("DrawText(5, ")))
+            rows << line.section(u'"', 1, 1);
+        for (int i = 0; i <= 12; ++i)
+            want << QStringLiteral("D <= ") + c.depths[i] + QString::fromLatin1(c.unit) << levels[i];
+        EXPECT_EQ(rows.join(u'|').toStdString(), want.join(u'|').toStdString());
+        w().Unload();
+    }
+}
+
 TEST_F(FlatPulseEcho, ThePointPageIsSignedWithTheModulesNameAndHasNoRegionLine)
 {
     save("mm");

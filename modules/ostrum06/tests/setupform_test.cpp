@@ -64,7 +64,8 @@ TEST_F(FlatSetup, TheAttachBringsTheStoredValuesWithinTheLimitsOfTheUnit)
         const char* box;
         const char* shown;
     };
-    for (const Case& c : {Case{"mm", "ScanIndex", 0.1f, 0.25f, "pctSIVal", "0 mm"},
+    for (const Case& c : {Case{"mm", "ScanIndex", 0.1f, 1, "pctSIVal", "1 mm"},
+                          Case{"mm", "ScanIndex", 0.5f, 1, "pctSIVal", "1 mm"},
                           Case{"mm", "ScanIndex", 25, 20, "pctSIVal", "20 mm"},
                           Case{"mm", "RegionWidth", 10, 60, "pctWWVal", "60 mm"},
                           Case{"mm", "RegionWidth", 600, 500, "pctWWVal", "500 mm"},
@@ -83,6 +84,8 @@ TEST_F(FlatSetup, TheAttachBringsTheStoredValuesWithinTheLimitsOfTheUnit)
         openOn(imPulseEcho, {{c.param, c.stored}});
         EXPECT_FLOAT_EQ(param(c.param).single(), c.kept) << "written at once";
         EXPECT_EQ(shown(c.box), QString::fromLatin1(c.shown));
+        form.runClick(QStringLiteral("CmdButton2"));
+        EXPECT_FLOAT_EQ(param(c.param).single(), c.kept) << "written back when the page closes";
     }
 }
 

@@ -4,32 +4,16 @@
 // post-processing window on the screen with the block handed to the imaging
 // control. Both classes are created by class id through the registered
 // libraries. The figure: at most 200 ms.
-#include <tests/integration/module/module_e2e.h>
+#include <tests/integration/module/filebench.h>
 
-#include <com/dispatch.h>
-#include <forms/testing.h>
 #include <modules/halvern06/interface/halvern06.h>
 #include <outside/ommel/scan.h>
-#include <ports/bus.h>
-#include <ports/simulation.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QObject>
-#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
-
-// The host's notifier.
-class Host : public QObject {
-    Q_OBJECT
-
-public:
-    Q_INVOKABLE void ModuleEnded() {}
-};
 
 // The probe across a 20 mm weld, back and forth along 500 mm of it.
 ommel::Scan transverseScan(int ticks)
@@ -57,61 +41,26 @@ void BM_TransverseScanSavedAndOpened(benchmark::State& state)
         std::fprintf(stderr, "halvern06_file_bench: the module's libraries could not be registered\n");
         std::exit(1);
     }
-    ports::ScopedBus bus(std::make_unique<ports::Simulation>());
-    bus->stopMemoryLog();
-    forms::test::Harness harness;
-    Host host;
-    const vb::Variant notifier(com::objectHandle(&host).get());
-    const vb::Variant notify[] = {notifier};
-
-    auto inspector = com::createInstance(halvern06::CLSID_Inspector);
-    QObject* in = com::qobjectOf(inspector.get());
-    com::invoke(in, u"ExNotifier", com::CallKind::Set, notify);
-    com::invoke(in, u"Start", com::CallKind::Method);
+    filebench::HostSide side;
+    side.startInspector(halvern06::CLSID_Inspector);
     const QByteArray image = ommel::imageBlock(transverseScan(int(state.range(0))));
     vb::Array<float> pr(0, 50);
-    const QString file = QStringLiteral("C:\\Sorvik 2006 Results\\Halvern\\HV000001.t06");
-    const vb::Variant save[] = {file, vb::Array<uint8_t>::fromVector(std::vector<uint8_t>(image.begin(), image.end())), int32_t(image.size()), vb::Array<uint8_t>(),
-                                int32_t(0), pr};
-    double slowest = 0;
-    for (auto _ : state) {
-        QElapsedTimer took;
-        took.start();
-        com::invoke(in, u"SaveDataFile", com::CallKind::Method, save);
-        auto reader = com::createInstance(halvern06::CLSID_Reader);
-        QObject* r = com::qobjectOf(reader.get());
-        com::invoke(r, u"ExNotifier", com::CallKind::Set, notify);
-        std::vector<vb::Variant> name{vb::Variant(file)};
-        const bool opened = bool(vb::CBool(com::invokeByRef(r, u"LoadFromFile", com::CallKind::Method, name)));
-        forms::Form* window = module_e2e::shownWith({"Ommel1", "mnuPrintWhole"});
-        if (!opened || !window) {
-            state.SkipWithError("the stored scan did not open in the post-processing window");
-            break;
-        }
-        slowest = std::max(slowest, double(took.nsecsElapsed()) * 1e-6);
-        state.PauseTiming();
-        const QString calls = vb::CStr(com::invoke(window->controlNamed(QStringLiteral("Ommel1")), u"CallLog",
-                                                   com::CallKind::Get));
-        if (!calls.contains(QStringLiteral("LoadImageData %1").arg(image.size()))) {
-            state.SkipWithError("the control did not get the block");
-            break;
-        }
-        com::invoke(r, u"CloseModule", com::CallKind::Method);
-        QCoreApplication::processEvents();
-        reader.reset();
-        state.ResumeTiming();
-    }
-    constexpr double kGoalMs = 200;
+    const filebench::Rounds rounds = filebench::saveAndReopen(
+        state, side,
+        {halvern06::CLSID_Reader,
+         QStringLiteral("C:\\Sorvik 2006 Results\\Halvern\\HV000001.t06"),
+         {vb::Array<uint8_t>::fromVector(std::vector<uint8_t>(image.begin(), image.end())), int32_t(image.size()),
+          vb::Array<uint8_t>(), int32_t(0), pr},
+         {"Ommel1", "mnuPrintWhole"},
+         [&image](forms::Form& window) {
+             return filebench::callLog(window, "Ommel1").contains(QStringLiteral("LoadImageData %1").arg(image.size()))
+                        ? nullptr
+                        : "the control did not get the block";
+         }});
     state.counters["file_bytes"] = double(image.size());
-    state.counters["slowest_ms"] = slowest;
-    state.counters["within_goal"] = slowest > 0 && slowest <= kGoalMs ? 1 : 0;
-    for (forms::Form* f : forms::Forms())
-        if (f->isLoaded())
-            f->Unload();
-    QCoreApplication::processEvents();
+    filebench::reportSlowest(state, rounds);
 }
 BENCHMARK(BM_TransverseScanSavedAndOpened)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Arg(10000);
 
 } // namespace
 
-#include "halvern06_file_bench.moc"

@@ -43,7 +43,7 @@ inline bool registerModuleLibraries()
 }
 
 // The loaded, shown form that has a control of each name given.
-inline forms::Form* shownWith(std::initializer_list<const char*> controls)
+inline forms::Form* shownWith(const std::vector<const char*>& controls)
 {
     for (forms::Form* f : forms::Forms()) {
         if (!f->isLoaded() || !f->window() || !f->window()->isVisible())

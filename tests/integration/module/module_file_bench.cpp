@@ -7,7 +7,7 @@
 // growing linearly with the ticks; the window over 20 000 named colour scales
 // in under 1 s; a 400 MB file refused (or opened) in under 5 s with a peak
 // memory below twice its size.
-#include "module_e2e.h"
+#include "filebench.h"
 #include "fullscan.h"
 #include "tests/integration/storedinspection.h"
 
@@ -15,16 +15,12 @@
 #include <forms/testing.h>
 #include <modules/template/interface/quolan06.h>
 #include <outside/ruddick/scan.h>
-#include <ports/bus.h>
-#include <ports/simulation.h>
 
 #include <registry/key.h>
 #include <system/paths.h>
 #include <testsupport/hostfiles.h>
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QObject>
 #include <QtEndian>
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -35,18 +31,10 @@
 namespace {
 
 using module_e2e::bytes;
+using filebench::Host;
 using module_e2e::fullScan;
 
-// The host's notifier.
-class Host : public QObject {
-    Q_OBJECT
-
-public:
-    Q_INVOKABLE void ModuleEnded() { ++ended; }
-    int ended = 0;
-};
-
-bool postProcessingShown() { return module_e2e::shownWith({"Fenwright1", "mnuIP"}) != nullptr; }
+const std::vector<const char*> kPostProcessing{"Fenwright1", "mnuIP"};
 
 void BM_SaveAndOpenAFullScan(benchmark::State& state)
 {
@@ -54,51 +42,20 @@ void BM_SaveAndOpenAFullScan(benchmark::State& state)
         std::fprintf(stderr, "module_file_bench: the module's libraries could not be registered\n");
         std::exit(1);
     }
-    ports::ScopedBus bus(std::make_unique<ports::Simulation>());
-    bus->stopMemoryLog();
-    forms::test::Harness harness;
-    Host host;
-    const vb::Variant notifier(com::objectHandle(&host).get());
-
+    filebench::HostSide side;
     // The Inspector as the wizard leaves it: started, its parameters made.
-    auto inspector = com::createInstance(quolan06::CLSID_Inspector);
-    QObject* in = com::qobjectOf(inspector.get());
-    {
-        const vb::Variant args[] = {notifier};
-        com::invoke(in, u"ExNotifier", com::CallKind::Set, args);
-    }
-    com::invoke(in, u"Start", com::CallKind::Method);
+    side.startInspector(quolan06::CLSID_Inspector);
     const ruddick::Scan scan = fullScan(int(state.range(0)));
     const QByteArray image = ruddick::imageBlock(scan), defect = ruddick::defectBlock(scan);
     vb::Array<float> pr(0, 50);
     for (int i = 0; i <= 50; ++i)
         pr(i) = float(i);
-    const QString file = QStringLiteral("C:\\Sorvik 2006 Results\\Quolan\\QL000001.t06");
-    const vb::Variant save[] = {file, bytes(image), int32_t(image.size()), bytes(defect), int32_t(defect.size()),
-                                pr};
-    for (auto _ : state) {
-        com::invoke(in, u"SaveDataFile", com::CallKind::Method, save);
-        auto reader = com::createInstance(quolan06::CLSID_Reader);
-        QObject* r = com::qobjectOf(reader.get());
-        const vb::Variant args[] = {notifier};
-        com::invoke(r, u"ExNotifier", com::CallKind::Set, args);
-        std::vector<vb::Variant> name{vb::Variant(file)};
-        const bool opened = bool(vb::CBool(com::invokeByRef(r, u"LoadFromFile", com::CallKind::Method, name)));
-        if (!opened || !postProcessingShown()) {
-            state.SkipWithError("the stored scan did not open in the post-processing window");
-            break;
-        }
-        state.PauseTiming();
-        com::invoke(r, u"CloseModule", com::CallKind::Method);
-        QCoreApplication::processEvents();
-        reader.reset();
-        state.ResumeTiming();
-    }
+    filebench::saveAndReopen(state, side,
+                             {quolan06::CLSID_Reader,
+                              QStringLiteral("C:\\Sorvik 2006 Results\\Quolan\\QL000001.t06"),
+                              {bytes(image), int32_t(image.size()), bytes(defect), int32_t(defect.size()), pr},
+                              kPostProcessing});
     state.counters["file_bytes"] = double(image.size() + defect.size());
-    for (forms::Form* f : forms::Forms())
-        if (f->isLoaded())
-            f->Unload();
-    QCoreApplication::processEvents();
 }
 BENCHMARK(BM_SaveAndOpenAFullScan)
     ->Unit(benchmark::kMillisecond)
@@ -112,20 +69,12 @@ BENCHMARK(BM_SaveAndOpenAFullScan)
 // refusal), created by class id as the host does; closing it again is not timed.
 bool openInTheWindow(benchmark::State& state, const vb::Variant& notifier, const QString& file)
 {
-    auto reader = com::createInstance(quolan06::CLSID_Reader);
-    QObject* r = com::qobjectOf(reader.get());
-    const vb::Variant args[] = {notifier};
-    com::invoke(r, u"ExNotifier", com::CallKind::Set, args);
-    std::vector<vb::Variant> name{vb::Variant(file)};
-    const bool opened = bool(vb::CBool(com::invokeByRef(r, u"LoadFromFile", com::CallKind::Method, name)))
-                        && postProcessingShown();
+    filebench::OpenedScan opened = filebench::openInWindow(quolan06::CLSID_Reader, notifier, file, kPostProcessing);
     state.PauseTiming();
-    if (opened)
-        com::invoke(r, u"CloseModule", com::CallKind::Method);
-    QCoreApplication::processEvents();
-    reader.reset();
+    const bool shown = opened.window != nullptr;
+    opened.close();
     state.ResumeTiming();
-    return opened;
+    return shown;
 }
 
 void BM_OpenAmongManyNamedScales(benchmark::State& state)
@@ -190,4 +139,3 @@ BENCHMARK(BM_OpenA400MBFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iter
 
 } // namespace
 
-#include "module_file_bench.moc"

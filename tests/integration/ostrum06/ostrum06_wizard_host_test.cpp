@@ -310,7 +310,11 @@ QByteArray asModule(QByteArray bytes, int32_t appId)
 
 TEST_F(Ostrum06WizardHost, PulseEchoRecordsOnTheMultiViewMapAndF12SavesTheScan)
 {
+    // A stored scan index under the set-up page's least goes back as that least, never as 0.
+    reg::Key::create(reg::HKEY_LOCAL_MACHINE, kKey).writeString(u"ScanIndex", QStringLiteral("0.3"));
     walk("1", true, true);
+    EXPECT_EQ(reg::Key::open(reg::HKEY_LOCAL_MACHINE, kKey).readString(u"ScanIndex").value_or(""),
+              QStringLiteral("1"));
 }
 
 TEST_F(Ostrum06WizardHost, AttenuationRecordsOnTheShadowMapAndF12SavesTheScan)

@@ -4,20 +4,13 @@
 // the post-processing window on the screen with the scan handed to its map.
 // Both classes are created by class id through the registered libraries.
 // The figure: at most 200 ms.
-#include <tests/integration/module/module_e2e.h>
+#include <tests/integration/module/filebench.h>
 
-#include <com/dispatch.h>
-#include <forms/testing.h>
 #include <modules/pesko06/interface/pesko06.h>
 #include <outside/tofd/scan.h>
-#include <ports/bus.h>
-#include <ports/simulation.h>
 #include <system/paths.h>
 #include <testsupport/hostfiles.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QObject>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -25,14 +18,6 @@
 #include <cstdlib>
 
 namespace {
-
-// The host's notifier.
-class Host : public QObject {
-    Q_OBJECT
-
-public:
-    Q_INVOKABLE void ModuleEnded() {}
-};
 
 // A diffraction echo wandering over the traces, along 500 mm of weld.
 tofd::Scan fullScan(int traces, int points)
@@ -61,72 +46,34 @@ void BM_TofdScanSavedAndOpened(benchmark::State& state)
         std::fprintf(stderr, "pesko06_file_bench: the module's libraries could not be registered\n");
         std::exit(1);
     }
-    ports::ScopedBus bus(std::make_unique<ports::Simulation>());
-    bus->stopMemoryLog();
-    forms::test::Harness harness;
-    Host host;
-    const vb::Variant notifier(com::objectHandle(&host).get());
-    const vb::Variant notify[] = {notifier};
-
-    auto inspector = com::createInstance(pesko06::CLSID_Inspector);
-    QObject* in = com::qobjectOf(inspector.get());
-    com::invoke(in, u"ExNotifier", com::CallKind::Set, notify);
-    com::invoke(in, u"Start", com::CallKind::Method);
+    filebench::HostSide side;
+    side.startInspector(pesko06::CLSID_Inspector);
     const QString file = QStringLiteral("C:\\Sorvik 2006 Results\\Tofd\\TF000001.t06");
     const QByteArray scan = tofd::fileBytes(fullScan(int(state.range(0)), 1600));
     vb::Array<float> pr(0, 50);
-    const vb::Variant save[] = {file, vb::Array<uint8_t>(), int32_t(0), vb::Array<uint8_t>(), int32_t(0), pr};
+    const filebench::Rounds rounds = filebench::saveAndReopen(
+        state, side,
+        {pesko06::CLSID_Reader,
+         file,
+         {vb::Array<uint8_t>(), int32_t(0), vb::Array<uint8_t>(), int32_t(0), pr},
+         {"ctrlTOFD", "mnuPrintAll"},
+         [](forms::Form& window) {
+             return filebench::callLog(window, "ctrlTOFD").contains(QStringLiteral("LoadFromFile "))
+                        ? nullptr
+                        : "the map did not get the scan";
+         },
+         [&] { testsupport::writeHostFile(sys::hostPath(file), scan); }}); // what the on-line map wrote
     // The first opening also takes the process's memory for the scan fresh
     // from the system; the later ones find it freed by the one before.
-    double slowest = 0, first = 0, slowestLater = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        testsupport::writeHostFile(sys::hostPath(file), scan); // what the on-line map wrote
-        state.ResumeTiming();
-        QElapsedTimer took;
-        took.start();
-        com::invoke(in, u"SaveDataFile", com::CallKind::Method, save);
-        auto reader = com::createInstance(pesko06::CLSID_Reader);
-        QObject* r = com::qobjectOf(reader.get());
-        com::invoke(r, u"ExNotifier", com::CallKind::Set, notify);
-        std::vector<vb::Variant> name{vb::Variant(file)};
-        const bool opened = bool(vb::CBool(com::invokeByRef(r, u"LoadFromFile", com::CallKind::Method, name)));
-        forms::Form* window = module_e2e::shownWith({"ctrlTOFD", "mnuPrintAll"});
-        if (!opened || !window) {
-            state.SkipWithError("the stored scan did not open in the post-processing window");
-            break;
-        }
-        const double ms = double(took.nsecsElapsed()) * 1e-6;
-        if (first == 0)
-            first = ms;
-        else
-            slowestLater = std::max(slowestLater, ms);
-        slowest = std::max(slowest, ms);
-        state.PauseTiming();
-        const QString calls = vb::CStr(com::invoke(window->controlNamed(QStringLiteral("ctrlTOFD")), u"CallLog",
-                                                   com::CallKind::Get));
-        if (!calls.contains(QStringLiteral("LoadFromFile "))) {
-            state.SkipWithError("the map did not get the scan");
-            break;
-        }
-        com::invoke(r, u"CloseModule", com::CallKind::Method);
-        QCoreApplication::processEvents();
-        reader.reset();
-        state.ResumeTiming();
-    }
-    constexpr double kGoalMs = 200;
+    const double first = rounds.ms.empty() ? 0 : rounds.ms.front();
+    const double slowestLater =
+        rounds.ms.size() < 2 ? 0 : *std::max_element(rounds.ms.begin() + 1, rounds.ms.end());
     state.counters["file_bytes"] = double(scan.size());
-    state.counters["slowest_ms"] = slowest;
     state.counters["first_ms"] = first;
     state.counters["later_slowest_ms"] = slowestLater;
-    state.counters["within_goal"] = slowest > 0 && slowest <= kGoalMs ? 1 : 0;
-    for (forms::Form* f : forms::Forms())
-        if (f->isLoaded())
-            f->Unload();
-    QCoreApplication::processEvents();
+    filebench::reportSlowest(state, rounds);
 }
 BENCHMARK(BM_TofdScanSavedAndOpened)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Arg(10000);
 
 } // namespace
 
-#include "pesko06_file_bench.moc"

@@ -1,0 +1,214 @@
+#pragma once
+// What the modules' save-and-reopen benchmarks share: the host's side (the
+// simulated boards, the host's notifier, the module's Inspector started by
+// class id through the registered libraries), an on-line map control holding
+// a scan, and the round the operator waits for: the Inspector's SaveDataFile,
+// then a new Reader's LoadFromFile up to the post-processing window on the
+// screen. What the window's control must have been handed and the figures
+// reported stay each benchmark's own.
+#include "module_e2e.h"
+
+#include <com/dispatch.h>
+#include <forms/form.h>
+#include <forms/site.h>
+#include <forms/testing.h>
+#include <ports/bus.h>
+#include <ports/simulation.h>
+#include <system/paths.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QObject>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <functional>
+#include <vector>
+
+namespace filebench {
+
+// The host's notifier.
+class Host : public QObject {
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE void ModuleEnded() { ++ended; }
+    int ended = 0;
+};
+
+// The host's side of one benchmark; every form is unloaded at its end.
+class HostSide {
+public:
+    HostSide() { bus->stopMemoryLog(); }
+    ~HostSide()
+    {
+        for (forms::Form* f : forms::Forms())
+            if (f->isLoaded())
+                f->Unload();
+        QCoreApplication::processEvents();
+    }
+    HostSide(const HostSide&) = delete;
+    HostSide& operator=(const HostSide&) = delete;
+
+    // The module's Inspector as the host starts it.
+    QObject* startInspector(const com::Guid& inspectorClass)
+    {
+        inspector = com::createInstance(inspectorClass);
+        QObject* in = com::qobjectOf(inspector.get());
+        const vb::Variant args[] = {notifier};
+        com::invoke(in, u"ExNotifier", com::CallKind::Set, args);
+        com::invoke(in, u"Start", com::CallKind::Method);
+        return in;
+    }
+
+    ports::ScopedBus bus{std::make_unique<ports::Simulation>()};
+    forms::test::Harness harness;
+    Host host;
+    const vb::Variant notifier{com::objectHandle(&host).get()};
+    com::Ref<com::IUnknown> inspector;
+};
+
+// A Reader created by class id as the host creates it, told the host's
+// notifier, after opening a file: `window` is the post-processing window on
+// the screen with the controls asked for, nullptr when none is.
+struct OpenedScan {
+    com::Ref<com::IUnknown> reader;
+    bool loaded = false;
+    forms::Form* window = nullptr;
+
+    // Closed as the host closes it, the closing's events run.
+    void close()
+    {
+        if (loaded)
+            com::invoke(com::qobjectOf(reader.get()), u"CloseModule", com::CallKind::Method);
+        QCoreApplication::processEvents();
+        reader.reset();
+    }
+};
+
+inline OpenedScan openInWindow(const com::Guid& readerClass, const vb::Variant& notifier, const QString& file,
+                               const std::vector<const char*>& window)
+{
+    OpenedScan o;
+    o.reader = com::createInstance(readerClass);
+    QObject* r = com::qobjectOf(o.reader.get());
+    const vb::Variant args[] = {notifier};
+    com::invoke(r, u"ExNotifier", com::CallKind::Set, args);
+    std::vector<vb::Variant> name{vb::Variant(file)};
+    o.loaded = bool(vb::CBool(com::invokeByRef(r, u"LoadFromFile", com::CallKind::Method, name)));
+    if (o.loaded)
+        o.window = module_e2e::shownWith(window);
+    return o;
+}
+
+// The save and the reopening of one benchmark.
+struct Round {
+    com::Guid reader;                 // the Reader's class id
+    QString file;                     // where the Inspector saves
+    std::vector<vb::Variant> data;    // SaveDataFile's arguments after the file's name
+    std::vector<const char*> window;  // controls of the post-processing window
+    // Run on the shown window, not timed: what went wrong, nullptr when its
+    // control got the scan.
+    std::function<const char*(forms::Form&)> handed = {};
+    std::function<void()> prepare = {}; // before each save, not timed
+};
+
+// What each round took from the save to the window on the screen, in ms.
+struct Rounds {
+    std::vector<double> ms;
+    double slowest() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
+};
+
+// Saves and reopens once per iteration; the Reader is closed untimed. A
+// failure ends the run with its error.
+inline Rounds saveAndReopen(benchmark::State& state, const HostSide& side, const Round& round)
+{
+    QObject* in = com::qobjectOf(side.inspector.get());
+    std::vector<vb::Variant> save{vb::Variant(round.file)};
+    save.insert(save.end(), round.data.begin(), round.data.end());
+    Rounds rounds;
+    for (auto _ : state) {
+        if (round.prepare) {
+            state.PauseTiming();
+            round.prepare();
+            state.ResumeTiming();
+        }
+        QElapsedTimer took;
+        took.start();
+        com::invoke(in, u"SaveDataFile", com::CallKind::Method, save);
+        OpenedScan opened = openInWindow(round.reader, side.notifier, round.file, round.window);
+        if (!opened.window) {
+            state.SkipWithError("the stored scan did not open in the post-processing window");
+            break;
+        }
+        rounds.ms.push_back(double(took.nsecsElapsed()) * 1e-6);
+        state.PauseTiming();
+        if (const char* wrong = round.handed ? round.handed(*opened.window) : nullptr) {
+            state.SkipWithError(wrong);
+            break;
+        }
+        opened.close();
+        state.ResumeTiming();
+    }
+    return rounds;
+}
+
+// The slowest round and whether it kept within the goal.
+inline void reportSlowest(benchmark::State& state, const Rounds& rounds, double goalMs = 200)
+{
+    const double slowest = rounds.slowest();
+    state.counters["slowest_ms"] = slowest;
+    state.counters["within_goal"] = slowest > 0 && slowest <= goalMs ? 1 : 0;
+}
+
+// The on-line window's map control, holding the scan.
+class OnlineMap : public forms::Form {
+public:
+    OnlineMap(const char* progId, const char* name) : progId_(progId), name_(name) {}
+
+    // The map control takes the scan from a framed block of its own; false
+    // when it did not read `cells` cells.
+    bool take(const QByteArray& block, int32_t cells)
+    {
+        const QString source = QStringLiteral("C:\\Sorvik 2006 Results\\scan.blk");
+        QDir().mkpath(QFileInfo(sys::hostPath(source)).absolutePath());
+        QFile file(sys::hostPath(source));
+        const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(block) > 0;
+        file.close();
+        std::vector<vb::Variant> load{vb::Variant(source), vb::Variant(int32_t(1))};
+        return written && vb::CBool(com::invokeByRef(map, u"LoadFromFile", com::CallKind::Method, load))
+               && vb::CLng(com::invoke(map, u"ReadingCount", com::CallKind::Get)) == cells;
+    }
+
+    QObject* map = nullptr;
+    com::Ref<com::IUnknown> placed;
+
+protected:
+    void design() override
+    {
+        placed = forms::placeControl<com::IUnknown>(*this, QString::fromLatin1(progId_), QString::fromLatin1(name_));
+        map = com::qobjectOf(placed.get());
+    }
+
+private:
+    const char* progId_;
+    const char* name_;
+};
+
+// The control of that name on the window holds `cells` readings.
+inline bool readsCells(forms::Form& window, const char* control, int32_t cells)
+{
+    return vb::CLng(com::invoke(window.controlNamed(QString::fromLatin1(control)), u"ReadingCount",
+                                com::CallKind::Get))
+           == cells;
+}
+
+// The calls the control of that name on the window logged.
+inline QString callLog(forms::Form& window, const char* control)
+{
+    return vb::CStr(com::invoke(window.controlNamed(QString::fromLatin1(control)), u"CallLog", com::CallKind::Get));
+}
+
+} // namespace filebench
