@@ -49,11 +49,9 @@ void BM_PlateScanSavedAndOpened(benchmark::State& state)
     forms::test::Harness harness;
     Host host;
     const vb::Variant notifier(com::objectHandle(&host).get());
-    const vb::Variant notify[] = {notifier};
 
-    auto inspector = com::createInstance(brisel06::CLSID_Inspector);
+    auto inspector = module_e2e::madeByHost(brisel06::CLSID_Inspector, notifier);
     QObject* in = com::qobjectOf(inspector.get());
-    com::invoke(in, u"ExNotifier", com::CallKind::Set, notify);
     com::invoke(in, u"Start", com::CallKind::Method);
     const ruddick::Scan scan = module_e2e::fullScan(int(state.range(0)));
     const QByteArray image = ruddick::imageBlock(scan), defect = ruddick::defectBlock(scan);
@@ -63,11 +61,9 @@ void BM_PlateScanSavedAndOpened(benchmark::State& state)
                                 int32_t(defect.size()), pr};
     for (auto _ : state) {
         com::invoke(in, u"SaveDataFile", com::CallKind::Method, save);
-        auto reader = com::createInstance(brisel06::CLSID_Reader);
+        auto reader = module_e2e::madeByHost(brisel06::CLSID_Reader, notifier);
         QObject* r = com::qobjectOf(reader.get());
-        com::invoke(r, u"ExNotifier", com::CallKind::Set, notify);
-        std::vector<vb::Variant> name{vb::Variant(file)};
-        const bool opened = bool(vb::CBool(com::invokeByRef(r, u"LoadFromFile", com::CallKind::Method, name)));
+        const bool opened = module_e2e::loadsFile(r, file);
         forms::Form* window = module_e2e::shownWith({"Fenwright1", "mnuIP"});
         if (!opened || !window) {
             state.SkipWithError("the stored scan did not open in the post-processing window");
@@ -87,10 +83,7 @@ void BM_PlateScanSavedAndOpened(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["file_bytes"] = double(image.size() + defect.size());
-    for (forms::Form* f : forms::Forms())
-        if (f->isLoaded())
-            f->Unload();
-    QCoreApplication::processEvents();
+    module_e2e::unloadForms();
 }
 BENCHMARK(BM_PlateScanSavedAndOpened)
     ->Unit(benchmark::kMillisecond)

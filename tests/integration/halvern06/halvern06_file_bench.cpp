@@ -62,11 +62,9 @@ void BM_TransverseScanSavedAndOpened(benchmark::State& state)
     forms::test::Harness harness;
     Host host;
     const vb::Variant notifier(com::objectHandle(&host).get());
-    const vb::Variant notify[] = {notifier};
 
-    auto inspector = com::createInstance(halvern06::CLSID_Inspector);
+    auto inspector = module_e2e::madeByHost(halvern06::CLSID_Inspector, notifier);
     QObject* in = com::qobjectOf(inspector.get());
-    com::invoke(in, u"ExNotifier", com::CallKind::Set, notify);
     com::invoke(in, u"Start", com::CallKind::Method);
     const QByteArray image = ommel::imageBlock(transverseScan(int(state.range(0))));
     vb::Array<float> pr(0, 50);
@@ -78,11 +76,9 @@ void BM_TransverseScanSavedAndOpened(benchmark::State& state)
         QElapsedTimer took;
         took.start();
         com::invoke(in, u"SaveDataFile", com::CallKind::Method, save);
-        auto reader = com::createInstance(halvern06::CLSID_Reader);
+        auto reader = module_e2e::madeByHost(halvern06::CLSID_Reader, notifier);
         QObject* r = com::qobjectOf(reader.get());
-        com::invoke(r, u"ExNotifier", com::CallKind::Set, notify);
-        std::vector<vb::Variant> name{vb::Variant(file)};
-        const bool opened = bool(vb::CBool(com::invokeByRef(r, u"LoadFromFile", com::CallKind::Method, name)));
+        const bool opened = module_e2e::loadsFile(r, file);
         forms::Form* window = module_e2e::shownWith({"Ommel1", "mnuPrintWhole"});
         if (!opened || !window) {
             state.SkipWithError("the stored scan did not open in the post-processing window");
@@ -105,10 +101,7 @@ void BM_TransverseScanSavedAndOpened(benchmark::State& state)
     state.counters["file_bytes"] = double(image.size());
     state.counters["slowest_ms"] = slowest;
     state.counters["within_goal"] = slowest > 0 && slowest <= kGoalMs ? 1 : 0;
-    for (forms::Form* f : forms::Forms())
-        if (f->isLoaded())
-            f->Unload();
-    QCoreApplication::processEvents();
+    module_e2e::unloadForms();
 }
 BENCHMARK(BM_TransverseScanSavedAndOpened)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Arg(10000);
 

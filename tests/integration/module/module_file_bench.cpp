@@ -36,6 +36,8 @@ namespace {
 
 using module_e2e::bytes;
 using module_e2e::fullScan;
+using module_e2e::loadsFile;
+using module_e2e::madeByHost;
 
 // The host's notifier.
 class Host : public QObject {
@@ -61,12 +63,8 @@ void BM_SaveAndOpenAFullScan(benchmark::State& state)
     const vb::Variant notifier(com::objectHandle(&host).get());
 
     // The Inspector as the wizard leaves it: started, its parameters made.
-    auto inspector = com::createInstance(quolan06::CLSID_Inspector);
+    auto inspector = madeByHost(quolan06::CLSID_Inspector, notifier);
     QObject* in = com::qobjectOf(inspector.get());
-    {
-        const vb::Variant args[] = {notifier};
-        com::invoke(in, u"ExNotifier", com::CallKind::Set, args);
-    }
     com::invoke(in, u"Start", com::CallKind::Method);
     const ruddick::Scan scan = fullScan(int(state.range(0)));
     const QByteArray image = ruddick::imageBlock(scan), defect = ruddick::defectBlock(scan);
@@ -78,13 +76,9 @@ void BM_SaveAndOpenAFullScan(benchmark::State& state)
                                 pr};
     for (auto _ : state) {
         com::invoke(in, u"SaveDataFile", com::CallKind::Method, save);
-        auto reader = com::createInstance(quolan06::CLSID_Reader);
+        auto reader = madeByHost(quolan06::CLSID_Reader, notifier);
         QObject* r = com::qobjectOf(reader.get());
-        const vb::Variant args[] = {notifier};
-        com::invoke(r, u"ExNotifier", com::CallKind::Set, args);
-        std::vector<vb::Variant> name{vb::Variant(file)};
-        const bool opened = bool(vb::CBool(com::invokeByRef(r, u"LoadFromFile", com::CallKind::Method, name)));
-        if (!opened || !postProcessingShown()) {
+        if (!loadsFile(r, file) || !postProcessingShown()) {
             state.SkipWithError("the stored scan did not open in the post-processing window");
             break;
         }
@@ -95,10 +89,7 @@ void BM_SaveAndOpenAFullScan(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["file_bytes"] = double(image.size() + defect.size());
-    for (forms::Form* f : forms::Forms())
-        if (f->isLoaded())
-            f->Unload();
-    QCoreApplication::processEvents();
+    module_e2e::unloadForms();
 }
 BENCHMARK(BM_SaveAndOpenAFullScan)
     ->Unit(benchmark::kMillisecond)
@@ -112,13 +103,9 @@ BENCHMARK(BM_SaveAndOpenAFullScan)
 // refusal), created by class id as the host does; closing it again is not timed.
 bool openInTheWindow(benchmark::State& state, const vb::Variant& notifier, const QString& file)
 {
-    auto reader = com::createInstance(quolan06::CLSID_Reader);
+    auto reader = madeByHost(quolan06::CLSID_Reader, notifier);
     QObject* r = com::qobjectOf(reader.get());
-    const vb::Variant args[] = {notifier};
-    com::invoke(r, u"ExNotifier", com::CallKind::Set, args);
-    std::vector<vb::Variant> name{vb::Variant(file)};
-    const bool opened = bool(vb::CBool(com::invokeByRef(r, u"LoadFromFile", com::CallKind::Method, name)))
-                        && postProcessingShown();
+    const bool opened = loadsFile(r, file) && postProcessingShown();
     state.PauseTiming();
     if (opened)
         com::invoke(r, u"CloseModule", com::CallKind::Method);
