@@ -515,9 +515,7 @@ TEST_F(ExpertSave, TheFileTakesThePrefixAndTheFiringLevelTheKeysRestAndCancelWri
     EXPECT_FALSE(form.busy());
     EXPECT_TRUE(control().scanning());
 
-    harness.whenModal([&](forms::Form& dialog) { press(dialog, "cmdCancel"); });
-    form.cmdSave_Click();
-    EXPECT_EQ(QDir(sys::hostPath(kFolder)).entryList(QDir::Files).size(), 1) << "cancel writes nothing";
+    expectCancelWritesNothing(harness, [&] { form.cmdSave_Click(); });
     EXPECT_FALSE(form.busy());
     EXPECT_TRUE(control().scanning());
 }
@@ -530,9 +528,7 @@ TEST_F(ExpertSave, AFailedSaveWarnsKeepsTheOldFileAndF12SavesAgain)
     EXPECT_FALSE(form.busy());
     EXPECT_TRUE(control().scanning());
 
-    harness.whenModal([&](forms::Form& dialog) { press(dialog, "cmdOK"); });
-    hotKeys->Press(tmpl::ihkSave);
-    EXPECT_TRUE(QFile::exists(hostOf(QStringLiteral("EXP00002.t06")))) << "saved again";
+    expectSavedAgainAs(harness, QStringLiteral("EXP00002.t06"), [&] { hotKeys->Press(tmpl::ihkSave); });
 }
 
 } // namespace

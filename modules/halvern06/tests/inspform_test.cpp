@@ -449,9 +449,7 @@ TEST_F(TransverseSave, TheFileTakesThePrefixTheBlockAndTheFiringLevel)
 TEST_F(TransverseSave, CancelWritesNothingAndRecordingGoesOn)
 {
     open();
-    harness.whenModal([&](forms::Form& dialog) { press(dialog, "cmdCancel"); });
-    form.cmdSave_Click();
-    EXPECT_FALSE(QDir(sys::hostPath(kFolder)).exists() && !QDir(sys::hostPath(kFolder)).isEmpty());
+    expectCancelWritesNothing(harness, [&] { form.cmdSave_Click(); });
     EXPECT_FALSE(form.busy());
     EXPECT_TRUE(control().scanning());
 }

@@ -428,9 +428,7 @@ TEST_F(LongWeldSave, TheFileTakesThePrefixMXAndTheFiringLevel)
 TEST_F(LongWeldSave, CancelWritesNothingAndRecordingGoesOn)
 {
     open();
-    harness.whenModal([&](forms::Form& dialog) { press(dialog, "cmdCancel"); });
-    form.cmdSave_Click();
-    EXPECT_FALSE(QDir(sys::hostPath(kFolder)).exists() && !QDir(sys::hostPath(kFolder)).isEmpty());
+    expectCancelWritesNothing(harness, [&] { form.cmdSave_Click(); });
     EXPECT_FALSE(form.busy());
     EXPECT_TRUE(control().scanning());
 }

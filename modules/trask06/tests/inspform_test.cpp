@@ -518,9 +518,7 @@ TEST_F(NozzleSave, TheFileTakesThePrefixAndTheFiringLevelAndTheStopperComesBack)
     EXPECT_TRUE(arrowsShown());
     EXPECT_TRUE(stopperControl().stopping());
 
-    harness.whenModal([&](forms::Form& dialog) { press(dialog, "cmdCancel"); });
-    form.cmdSave_Click();
-    EXPECT_EQ(QDir(sys::hostPath(kFolder)).entryList(QDir::Files).size(), 1) << "cancel writes nothing";
+    expectCancelWritesNothing(harness, [&] { form.cmdSave_Click(); });
     EXPECT_FALSE(form.busy());
     EXPECT_TRUE(control().scanning());
     EXPECT_TRUE(arrowsShown());
@@ -535,9 +533,7 @@ TEST_F(NozzleSave, AFailedSaveWarnsKeepsTheOldFileAndTheKeysWork)
     EXPECT_FALSE(form.busy());
     EXPECT_TRUE(control().scanning());
 
-    harness.whenModal([&](forms::Form& dialog) { press(dialog, "cmdOK"); });
-    hotKeys->Press(tmpl::ihkSave);
-    EXPECT_TRUE(QFile::exists(hostOf(QStringLiteral("NZ000002.t06")))) << "saved again";
+    expectSavedAgainAs(harness, QStringLiteral("NZ000002.t06"), [&] { hotKeys->Press(tmpl::ihkSave); });
 }
 
 } // namespace
