@@ -433,16 +433,11 @@ TEST_F(PlanarSave, TheFileTakesThePrefixAndTheFiringLevelAndCancelWritesNothing)
     open();
     instrument->firingLevel = 2;
     instrument->prValues[35] = 12.4f;
-    harness.whenModal([&](forms::Form& dialog) {
-        EXPECT_EQ(nameBox(dialog).Text(), QStringLiteral("Q2000001.t06"));
-        EXPECT_TRUE(form.busy());
-        EXPECT_FALSE(control().scanning());
-        hotKeys->Press(tmpl::ihkSave); // dropped: no second dialog
-        press(dialog, "cmdOK");
-    });
-    hotKeys->Press(tmpl::ihkSave);
-    EXPECT_EQ(harness.modalPending(), 0u);
-    const QByteArray file = bytesOf(QStringLiteral("Q2000001.t06"));
+    const QByteArray file =
+        saveThroughTheDialog(harness, QStringLiteral("Q2000001.t06"), [&] { hotKeys->Press(tmpl::ihkSave); }, [&] {
+            EXPECT_TRUE(form.busy());
+            EXPECT_FALSE(control().scanning());
+        });
     ASSERT_GT(file.size(), 204);
     EXPECT_EQ(prValue(file, 35), 42.0f);
     EXPECT_EQ(form.imageData().count(), int32_t(fenwright::imageBlock(control().scan()).size()));

@@ -47,6 +47,24 @@ protected:
     // The files in the results folder on the host (none while it is missing).
     qsizetype filesSaved() const { return QDir(sys::hostPath(m_folder)).entryList(QDir::Files).size(); }
 
+    // The save asked for through the dialog: it offers `name`; while it shows,
+    // whileShown checks the window and a second request is dropped (no second
+    // dialog); OK writes the file. The file's bytes.
+    QByteArray saveThroughTheDialog(forms::test::Harness& harness, const QString& name,
+                                    const std::function<void()>& save,
+                                    const std::function<void()>& whileShown) const
+    {
+        harness.whenModal([&](forms::Form& dialog) {
+            EXPECT_EQ(nameBox(dialog).Text(), name);
+            whileShown();
+            save();
+            press(dialog, "cmdOK");
+        });
+        save();
+        EXPECT_EQ(harness.modalPending(), 0u);
+        return bytesOf(name);
+    }
+
     // The save dialog cancelled: save asks for the save; no file is written.
     void expectCancelWritesNothing(forms::test::Harness& harness, const std::function<void()>& save) const
     {
