@@ -12,6 +12,7 @@
 #include <outside/ommel/scan.h>
 #include <ports/bus.h>
 #include <ports/simulation.h>
+#include <testsupport/vbbytes.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -69,7 +70,7 @@ void BM_TransverseScanSavedAndOpened(benchmark::State& state)
     const QByteArray image = ommel::imageBlock(transverseScan(int(state.range(0))));
     vb::Array<float> pr(0, 50);
     const QString file = QStringLiteral("C:\\Sorvik 2006 Results\\Halvern\\HV000001.t06");
-    const vb::Variant save[] = {file, vb::Array<uint8_t>::fromVector(std::vector<uint8_t>(image.begin(), image.end())), int32_t(image.size()), vb::Array<uint8_t>(),
+    const vb::Variant save[] = {file, testsupport::vbBytes(image), int32_t(image.size()), vb::Array<uint8_t>(),
                                 int32_t(0), pr};
     double slowest = 0;
     for (auto _ : state) {

@@ -3,6 +3,7 @@
 // and reopen one: the probe along 500 mm of weld on both sides, a 400-point
 // trace at every tick, and 500 indications.
 #include <outside/ruddick/scan.h>
+#include <testsupport/vbbytes.h>
 #include <vb/array.h>
 
 #include <QByteArray>
@@ -35,7 +36,7 @@ inline ruddick::Scan fullScan(int ticks)
 
 inline vb::Array<uint8_t> bytes(const QByteArray& block)
 {
-    return vb::Array<uint8_t>::fromVector(std::vector<uint8_t>(block.begin(), block.end()));
+    return testsupport::vbBytes(block);
 }
 
 } // namespace module_e2e
