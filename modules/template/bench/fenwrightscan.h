@@ -2,9 +2,10 @@
 // A full scan in the nozzle and planar imaging control's format, for the file
 // benchmarks that store and reopen one: the probe over 20 mm of weld from
 // X = 100 mm on, a 400-point trace at every tick, and 50 indications.
+#include "scantick.h"
+
 #include <outside/fenwright/scan.h>
 
-#include <cmath>
 #include <cstdint>
 #include <utility>
 
@@ -19,11 +20,7 @@ inline fenwright::Scan fenwrightScan(int ticks, int16_t aboveWeld)
         fenwright::Tick t;
         t.l = float(i % 100) / 5;
         t.x = float(100 + i / 100);
-        t.noise = -1;
-        t.level = int16_t(i % 13);
-        t.trace.resize(400);
-        for (int k = 0; k < 400; ++k)
-            t.trace[size_t(k)] = int16_t(200 * std::exp(-std::pow((k - 150 - i % 40) / 6.0, 2)));
+        fillScanTick(t, i);
         scan.ticks.push_back(std::move(t));
     }
     for (int i = 0; i < 50; ++i)
