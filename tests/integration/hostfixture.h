@@ -7,6 +7,7 @@
 #include "hostwindow.h"
 #include "testsupport/buildfiles.h"
 #include "testsupport/display.h"
+#include "testsupport/filelimit.h"
 #include "testsupport/install.h"
 #include "testsupport/libraries.h"
 
@@ -35,6 +36,7 @@
 
 #include <cstdlib>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <utility>
 
@@ -257,6 +259,38 @@ protected:
         const int32_t length = qFromLittleEndian<int32_t>(file.constData() + 4);
         const uint32_t words = uint32_t(qFromLittleEndian<int32_t>(file.constData() + 16) ^ length);
         return {int(words & 0xFFFF), int(words >> 16)};
+    }
+
+    // F12 on `window` with the save dialog's offered name taken: the dialog
+    // offers `name` and none is left open.
+    void saveAsOffered(forms::Form& window, const QString& name)
+    {
+        harness.whenModal([name](forms::Form& dialog) {
+            auto* box = qobject_cast<forms::TextBox*>(dialog.controlNamed(QStringLiteral("edt1152")));
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->Text(), name);
+            forms::test::click(*dialog.controlNamed(QStringLiteral("cmdOK")));
+        });
+        fkey(window, 12);
+        EXPECT_EQ(harness.modalPending(), 0u);
+    }
+    // F12 on `window` again under `name` where nothing can be written (the
+    // disk full), the old file replaced when asked: the warning shows.
+    void saveOverItOntoAFullDisk(forms::Form& window, const QString& name)
+    {
+        std::optional<testsupport::SmallFileLimit> full;
+        harness.whenModal([&](forms::Form& dialog) {
+            qobject_cast<forms::TextBox*>(dialog.controlNamed(QStringLiteral("edt1152")))->setText(name);
+            forms::test::click(*dialog.controlNamed(QStringLiteral("cmdOK")));
+            full.emplace();
+        });
+        harness.boxes().answer(forms::vbYes); // replace it
+        harness.boxes().answer(forms::vbOK);  // the warning
+        const size_t boxes = harness.boxes().shown().size();
+        fkey(window, 12);
+        full.reset();
+        ASSERT_EQ(harness.boxes().shown().size(), boxes + 2);
+        EXPECT_EQ(harness.boxes().shown().back().title, QStringLiteral("Sorvik 2006"));
     }
 
     forms::test::Harness harness;

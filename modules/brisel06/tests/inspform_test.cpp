@@ -468,9 +468,7 @@ TEST_F(PlateSave, TheFileTakesThePrefixBothBlocksAndTheFiringLevel)
 TEST_F(PlateSave, CancelWritesNothingAndRecordingGoesOn)
 {
     open();
-    harness.whenModal([&](forms::Form& dialog) { press(dialog, "cmdCancel"); });
-    form.cmdSave_Click();
-    EXPECT_FALSE(QDir(sys::hostPath(kResults)).exists() && !QDir(sys::hostPath(kResults)).isEmpty());
+    expectCancelWritesNothing(harness, [&] { form.cmdSave_Click(); });
     EXPECT_FALSE(form.busy());
     EXPECT_TRUE(control().scanning());
     EXPECT_EQ(forms::Screen.MousePointer(), forms::vbDefault);

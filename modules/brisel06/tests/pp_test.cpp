@@ -28,6 +28,7 @@
 #include <registry/key.h>
 #include <system/paths.h>
 #include <testsupport/hostfiles.h>
+#include <testsupport/vbbytes.h>
 
 namespace brisel06 {
 namespace {
@@ -71,7 +72,7 @@ protected:
             if (set)
                 set(*inspector);
             const QByteArray scan = tmpl::test::recordedScan();
-            auto image = vb::Array<uint8_t>::fromVector(std::vector<uint8_t>(scan.begin(), scan.end()));
+            auto image = testsupport::vbBytes(scan);
             auto defect = vb::Array<uint8_t>::of({4, 5});
             vb::Array<float> pr(0, 50);
             pr(40) = curveMode;

@@ -493,20 +493,15 @@ TEST_F(ExpertSave, TheFileTakesThePrefixAndTheFiringLevelTheKeysRestAndCancelWri
     tickAt(30);
     instrument->firingLevel = 2;
     instrument->prValues[35] = 5;
-    harness.whenModal([&](forms::Form& dialog) {
-        EXPECT_EQ(nameBox(dialog).Text(), QStringLiteral("EXP00001.t06"));
-        EXPECT_TRUE(form.busy());
-        EXPECT_FALSE(control().scanning());
-        hotKeys->Press(tmpl::ihkSave); // dropped: no second dialog
-        hotKeys->Press(tmpl::ihkClear);
-        hotKeys->Press(kHotKeyRawScan);
-        press(dialog, "cmdOK");
-    });
-    hotKeys->Press(tmpl::ihkSave);
-    EXPECT_EQ(harness.modalPending(), 0u);
+    const QByteArray file =
+        saveThroughTheDialog(harness, QStringLiteral("EXP00001.t06"), [&] { hotKeys->Press(tmpl::ihkSave); }, [&] {
+            EXPECT_TRUE(form.busy());
+            EXPECT_FALSE(control().scanning());
+            hotKeys->Press(tmpl::ihkClear);
+            hotKeys->Press(kHotKeyRawScan);
+        });
     EXPECT_TRUE(calls("ClearImage").isEmpty()) << "keys dropped while saving";
     EXPECT_TRUE(calls("StartRawScan").isEmpty());
-    const QByteArray file = bytesOf(QStringLiteral("EXP00001.t06"));
     ASSERT_GT(file.size(), 204);
     EXPECT_EQ(prValue(file, 35), 35.0f) << "5 + (2 + 1) x 10";
     EXPECT_GT(form.imageData().count(), 0);
@@ -515,9 +510,7 @@ TEST_F(ExpertSave, TheFileTakesThePrefixAndTheFiringLevelTheKeysRestAndCancelWri
     EXPECT_FALSE(form.busy());
     EXPECT_TRUE(control().scanning());
 
-    harness.whenModal([&](forms::Form& dialog) { press(dialog, "cmdCancel"); });
-    form.cmdSave_Click();
-    EXPECT_EQ(QDir(sys::hostPath(kFolder)).entryList(QDir::Files).size(), 1) << "cancel writes nothing";
+    expectCancelWritesNothing(harness, [&] { form.cmdSave_Click(); });
     EXPECT_FALSE(form.busy());
     EXPECT_TRUE(control().scanning());
 }
@@ -530,9 +523,7 @@ TEST_F(ExpertSave, AFailedSaveWarnsKeepsTheOldFileAndF12SavesAgain)
     EXPECT_FALSE(form.busy());
     EXPECT_TRUE(control().scanning());
 
-    harness.whenModal([&](forms::Form& dialog) { press(dialog, "cmdOK"); });
-    hotKeys->Press(tmpl::ihkSave);
-    EXPECT_TRUE(QFile::exists(hostOf(QStringLiteral("EXP00002.t06")))) << "saved again";
+    expectSavedAgainAs(harness, QStringLiteral("EXP00002.t06"), [&] { hotKeys->Press(tmpl::ihkSave); });
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // scan saved by the Inspector and opened again by the Reader up to the
 // post-processing window (at most 200 ms).
 #include "testsupport/buildfiles.h"
+#include "testsupport/vbbytes.h"
 #include "frmback_golith.h"
 #include "golith06.h"
 #include "inspform_golith.h"
@@ -13,6 +14,7 @@
 #include <instrument/interface/dravik36.h>
 #include <tests/integration/instrument/e2e.h>
 
+#include "bench/fenwrightscan.h"
 #include "bench/saveopen.h"
 
 #include <objform.h>
@@ -127,32 +129,6 @@ void BM_PlanarAcquisitionTick(benchmark::State& state)
 }
 BENCHMARK(BM_PlanarAcquisitionTick)->Unit(benchmark::kMicrosecond)->Arg(2000)->Arg(20000)->Iterations(kTimedTicks);
 
-// A full scan: state.range(0) ticks of 400-point traces and 50 indications.
-fenwright::Scan planarScan(int ticks)
-{
-    fenwright::Scan scan;
-    scan.weld = {300, 20, 20, 40, 3, 0, 0};
-    for (int i = 0; i < ticks; ++i) {
-        fenwright::Tick t;
-        t.l = float(i % 100) / 5;
-        t.x = float(100 + i / 100);
-        t.noise = -1;
-        t.level = int16_t(i % 13);
-        t.trace.resize(400);
-        for (int k = 0; k < 400; ++k)
-            t.trace[size_t(k)] = int16_t(200 * std::exp(-std::pow((k - 150 - i % 40) / 6.0, 2)));
-        scan.ticks.push_back(std::move(t));
-    }
-    for (int i = 0; i < 50; ++i)
-        scan.indications.push_back({float(i % 20), float(100 + i % 2), float(5 + i % 10), int16_t(i % 13)});
-    return scan;
-}
-
-vb::Array<uint8_t> bytes(const QByteArray& block)
-{
-    return vb::Array<uint8_t>::fromVector(std::vector<uint8_t>(block.begin(), block.end()));
-}
-
 void BM_SaveAndOpenAPlanarScan(benchmark::State& state)
 {
     registerLibraries();
@@ -163,9 +139,9 @@ void BM_SaveAndOpenAPlanarScan(benchmark::State& state)
     UsePlanarPostProcessing(golithModule());
     auto inspector = com::make<Inspector>();
     inspector->Start();
-    const fenwright::Scan scan = planarScan(int(state.range(0)));
+    const fenwright::Scan scan = tmpl::bench::fenwrightScan(int(state.range(0)), 0);
     const QByteArray image = fenwright::imageBlock(scan), defects = fenwright::defectBlock(scan);
-    const vb::Array<uint8_t> imageBytes = bytes(image), defectBytes = bytes(defects);
+    const vb::Array<uint8_t> imageBytes = testsupport::vbBytes(image), defectBytes = testsupport::vbBytes(defects);
     const QString file = QStringLiteral("C:\\Sorvik 2006 Results\\Planar\\Q2000001.t06");
     tmpl::bench::saveAndOpen<Reader>(state, golithModule(), *inspector, file, imageBytes, defectBytes);
     golithModule().resetContext();

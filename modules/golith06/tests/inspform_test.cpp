@@ -433,25 +433,18 @@ TEST_F(PlanarSave, TheFileTakesThePrefixAndTheFiringLevelAndCancelWritesNothing)
     open();
     instrument->firingLevel = 2;
     instrument->prValues[35] = 12.4f;
-    harness.whenModal([&](forms::Form& dialog) {
-        EXPECT_EQ(nameBox(dialog).Text(), QStringLiteral("Q2000001.t06"));
-        EXPECT_TRUE(form.busy());
-        EXPECT_FALSE(control().scanning());
-        hotKeys->Press(tmpl::ihkSave); // dropped: no second dialog
-        press(dialog, "cmdOK");
-    });
-    hotKeys->Press(tmpl::ihkSave);
-    EXPECT_EQ(harness.modalPending(), 0u);
-    const QByteArray file = bytesOf(QStringLiteral("Q2000001.t06"));
+    const QByteArray file =
+        saveThroughTheDialog(harness, QStringLiteral("Q2000001.t06"), [&] { hotKeys->Press(tmpl::ihkSave); }, [&] {
+            EXPECT_TRUE(form.busy());
+            EXPECT_FALSE(control().scanning());
+        });
     ASSERT_GT(file.size(), 204);
     EXPECT_EQ(prValue(file, 35), 42.0f);
     EXPECT_EQ(form.imageData().count(), int32_t(fenwright::imageBlock(control().scan()).size()));
     EXPECT_FALSE(form.busy());
     EXPECT_TRUE(control().scanning());
 
-    harness.whenModal([&](forms::Form& dialog) { press(dialog, "cmdCancel"); });
-    form.cmdSave_Click();
-    EXPECT_EQ(QDir(sys::hostPath(kFolder)).entryList(QDir::Files).size(), 1) << "cancel writes nothing";
+    expectCancelWritesNothing(harness, [&] { form.cmdSave_Click(); });
     EXPECT_FALSE(form.busy());
     EXPECT_TRUE(control().scanning());
 }
@@ -464,9 +457,7 @@ TEST_F(PlanarSave, AFailedSaveWarnsKeepsTheOldFileAndF12SavesAgain)
     EXPECT_FALSE(form.busy());
     EXPECT_TRUE(control().scanning());
 
-    harness.whenModal([&](forms::Form& dialog) { press(dialog, "cmdOK"); });
-    hotKeys->Press(tmpl::ihkSave);
-    EXPECT_TRUE(QFile::exists(hostOf(QStringLiteral("Q2000002.t06")))) << "saved again";
+    expectSavedAgainAs(harness, QStringLiteral("Q2000002.t06"), [&] { hotKeys->Press(tmpl::ihkSave); });
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <outside/reportprinter/classes.h>
 #include <outside/reportprinter/document.h>
 #include <ports/scripted.h>
+#include <testsupport/vbbytes.h>
 
 namespace golith06::pptest {
 
@@ -28,11 +29,6 @@ protected:
         Fenwright1 = static_cast<fenwright::FenwrightCtrl*>(com::qobjectOf(placed.get()));
     }
 };
-
-inline vb::Array<uint8_t> arrayOf(const QByteArray& b)
-{
-    return vb::Array<uint8_t>::fromVector(std::vector<uint8_t>(b.begin(), b.end()));
-}
 
 // The image and defect blocks of a scan the planar control recorded: four
 // ticks with traces across a 20 mm weld and four indications.
@@ -100,8 +96,8 @@ protected:
     // and opens it; an imported file has a palette of no known scale.
     bool openSaved(bool imported = false, const std::pair<QByteArray, QByteArray>& scan = recordedScan())
     {
-        inspector->SaveDataFile(kPlanarFile, arrayOf(scan.first), int32_t(scan.first.size()), arrayOf(scan.second),
-                                int32_t(scan.second.size()), pr);
+        inspector->SaveDataFile(kPlanarFile, testsupport::vbBytes(scan.first), int32_t(scan.first.size()),
+                                testsupport::vbBytes(scan.second), int32_t(scan.second.size()), pr);
         if (imported) {
             QByteArray colours;
             for (int32_t i = 0; i < 13; ++i)

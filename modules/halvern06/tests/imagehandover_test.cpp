@@ -12,6 +12,7 @@
 #include <registry/key.h>
 #include <system/paths.h>
 #include <testsupport/hostfiles.h>
+#include <testsupport/vbbytes.h>
 
 #include <gtest/gtest.h>
 
@@ -73,8 +74,7 @@ TEST(TransverseImageBlock, TheStoredScanReachesTheImagingControlAsOneBlock)
     auto inspector = com::make<Inspector>();
     inspector->Start();
     vb::Array<float> pr(0, 50);
-    inspector->SaveDataFile(kScanFile, vb::Array<uint8_t>::fromVector(std::vector<uint8_t>(recorded.begin(), recorded.end())),
-                            int32_t(recorded.size()), {}, 0, pr);
+    inspector->SaveDataFile(kScanFile, testsupport::vbBytes(recorded), int32_t(recorded.size()), {}, 0, pr);
 
     auto reader = com::make<Reader>();
     QString name = kScanFile;

@@ -425,16 +425,10 @@ TEST_F(TransverseSave, TheFileTakesThePrefixTheBlockAndTheFiringLevel)
         SCOPED_TRACE(firing);
         instrument->firingLevel = firing;
         const QString name = QStringLiteral("HV%1.t06").arg(firing == 0 ? 1 : 2, 6, 10, QLatin1Char('0'));
-        harness.whenModal([&](forms::Form& dialog) {
-            EXPECT_EQ(nameBox(dialog).Text(), name);
+        const QByteArray file = saveThroughTheDialog(harness, name, [&] { hotKeys->Press(tmpl::ihkSave); }, [&] {
             EXPECT_TRUE(form.busy());
             EXPECT_FALSE(control().scanning());
-            hotKeys->Press(tmpl::ihkSave); // dropped: no second dialog
-            press(dialog, "cmdOK");
         });
-        hotKeys->Press(tmpl::ihkSave);
-        EXPECT_EQ(harness.modalPending(), 0u);
-        const QByteArray file = bytesOf(name);
         ASSERT_GT(file.size(), 204);
         EXPECT_EQ(prValue(file, 35), pr35);
         const QByteArray block = ommel::imageBlock(control().scan());
@@ -449,9 +443,7 @@ TEST_F(TransverseSave, TheFileTakesThePrefixTheBlockAndTheFiringLevel)
 TEST_F(TransverseSave, CancelWritesNothingAndRecordingGoesOn)
 {
     open();
-    harness.whenModal([&](forms::Form& dialog) { press(dialog, "cmdCancel"); });
-    form.cmdSave_Click();
-    EXPECT_FALSE(QDir(sys::hostPath(kFolder)).exists() && !QDir(sys::hostPath(kFolder)).isEmpty());
+    expectCancelWritesNothing(harness, [&] { form.cmdSave_Click(); });
     EXPECT_FALSE(form.busy());
     EXPECT_TRUE(control().scanning());
 }

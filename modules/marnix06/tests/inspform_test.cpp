@@ -406,16 +406,11 @@ TEST_F(LongWeldSave, TheFileTakesThePrefixMXAndTheFiringLevel)
     open();
     instrument->firingLevel = 2;
     instrument->prValues[35] = 1;
-    harness.whenModal([&](forms::Form& dialog) {
-        EXPECT_EQ(nameBox(dialog).Text(), QStringLiteral("MX000001.t06"));
-        EXPECT_TRUE(form.busy());
-        EXPECT_FALSE(control().scanning());
-        hotKeys->Press(tmpl::ihkSave); // dropped: no second dialog
-        press(dialog, "cmdOK");
-    });
-    hotKeys->Press(tmpl::ihkSave);
-    EXPECT_EQ(harness.modalPending(), 0u);
-    const QByteArray file = bytesOf(QStringLiteral("MX000001.t06"));
+    const QByteArray file =
+        saveThroughTheDialog(harness, QStringLiteral("MX000001.t06"), [&] { hotKeys->Press(tmpl::ihkSave); }, [&] {
+            EXPECT_TRUE(form.busy());
+            EXPECT_FALSE(control().scanning());
+        });
     ASSERT_GT(file.size(), 204);
     EXPECT_EQ(prValue(file, 35), 31.0f);
     EXPECT_EQ(form.imageDataLength(), int32_t(ruddick::imageBlock(control().scan()).size()));
@@ -428,9 +423,7 @@ TEST_F(LongWeldSave, TheFileTakesThePrefixMXAndTheFiringLevel)
 TEST_F(LongWeldSave, CancelWritesNothingAndRecordingGoesOn)
 {
     open();
-    harness.whenModal([&](forms::Form& dialog) { press(dialog, "cmdCancel"); });
-    form.cmdSave_Click();
-    EXPECT_FALSE(QDir(sys::hostPath(kFolder)).exists() && !QDir(sys::hostPath(kFolder)).isEmpty());
+    expectCancelWritesNothing(harness, [&] { form.cmdSave_Click(); });
     EXPECT_FALSE(form.busy());
     EXPECT_TRUE(control().scanning());
 }

@@ -10,6 +10,8 @@
 #include <testsupport/hostfiles.h>
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QString>
 #include <QtEndian>
 
@@ -40,6 +42,45 @@ protected:
     static float prValue(const QByteArray& file, int index)
     {
         return qFromLittleEndian<float>(file.constData() + file.size() - 204 + index * 4);
+    }
+
+    // The files in the results folder on the host (none while it is missing).
+    qsizetype filesSaved() const { return QDir(sys::hostPath(m_folder)).entryList(QDir::Files).size(); }
+
+    // The save asked for through the dialog: it offers `name`; while it shows,
+    // whileShown checks the window and a second request is dropped (no second
+    // dialog); OK writes the file. The file's bytes.
+    QByteArray saveThroughTheDialog(forms::test::Harness& harness, const QString& name,
+                                    const std::function<void()>& save,
+                                    const std::function<void()>& whileShown) const
+    {
+        harness.whenModal([&](forms::Form& dialog) {
+            EXPECT_EQ(nameBox(dialog).Text(), name);
+            whileShown();
+            save();
+            press(dialog, "cmdOK");
+        });
+        save();
+        EXPECT_EQ(harness.modalPending(), 0u);
+        return bytesOf(name);
+    }
+
+    // The save dialog cancelled: save asks for the save; no file is written.
+    void expectCancelWritesNothing(forms::test::Harness& harness, const std::function<void()>& save) const
+    {
+        const qsizetype before = filesSaved();
+        harness.whenModal([](forms::Form& dialog) { press(dialog, "cmdCancel"); });
+        save();
+        EXPECT_EQ(filesSaved(), before) << "cancel writes nothing";
+    }
+
+    // The save asked for again and the offered name taken: the file `name` is written.
+    void expectSavedAgainAs(forms::test::Harness& harness, const QString& name,
+                            const std::function<void()>& save) const
+    {
+        harness.whenModal([](forms::Form& dialog) { press(dialog, "cmdOK"); });
+        save();
+        EXPECT_TRUE(QFile::exists(hostOf(name))) << "saved again";
     }
 
     // A save over an old file of that name onto a full disk: prepare opens

@@ -5,12 +5,14 @@
 // as the host makes it: Inspector.Start up to the object page shown, on the
 // simulated instrument; at most 300 ms.
 #include "testsupport/buildfiles.h"
+#include "testsupport/vbbytes.h"
 #include "frmback_trask.h"
 #include "ppform_trask.h"
 #include "trask.h"
 
 #include <tests/integration/instrument/e2e.h>
 
+#include "bench/fenwrightscan.h"
 #include "bench/saveopen.h"
 
 #include "bench/startpage.h"
@@ -32,31 +34,6 @@ namespace {
 
 using namespace trask06;
 
-fenwright::Scan nozzleScan(int ticks)
-{
-    fenwright::Scan scan;
-    scan.weld = {300, 20, 20, 40, 3, 1, 0};
-    for (int i = 0; i < ticks; ++i) {
-        fenwright::Tick t;
-        t.l = float(i % 100) / 5;
-        t.x = float(100 + i / 100);
-        t.noise = -1;
-        t.level = int16_t(i % 13);
-        t.trace.resize(400);
-        for (int k = 0; k < 400; ++k)
-            t.trace[size_t(k)] = int16_t(200 * std::exp(-std::pow((k - 150 - i % 40) / 6.0, 2)));
-        scan.ticks.push_back(std::move(t));
-    }
-    for (int i = 0; i < 50; ++i)
-        scan.indications.push_back({float(i % 20), float(100 + i % 2), float(5 + i % 10), int16_t(i % 13)});
-    return scan;
-}
-
-vb::Array<uint8_t> bytes(const QByteArray& block)
-{
-    return vb::Array<uint8_t>::fromVector(std::vector<uint8_t>(block.begin(), block.end()));
-}
-
 void BM_SaveAndOpenANozzleScan(benchmark::State& state)
 {
     const std::string failed = testsupport::registerLibraries(
@@ -72,9 +49,9 @@ void BM_SaveAndOpenANozzleScan(benchmark::State& state)
     UseNozzlePostProcessing(traskModule());
     auto inspector = com::make<Inspector>();
     inspector->Start();
-    const fenwright::Scan scan = nozzleScan(int(state.range(0)));
+    const fenwright::Scan scan = tmpl::bench::fenwrightScan(int(state.range(0)), 1);
     const QByteArray image = fenwright::imageBlock(scan), defects = fenwright::defectBlock(scan);
-    const vb::Array<uint8_t> imageBytes = bytes(image), defectBytes = bytes(defects);
+    const vb::Array<uint8_t> imageBytes = testsupport::vbBytes(image), defectBytes = testsupport::vbBytes(defects);
     const QString file = QStringLiteral("C:\\Sorvik 2006 Results\\Nozzle\\NZ000001.t06");
     tmpl::bench::saveAndOpen<Reader>(state, traskModule(), *inspector, file, imageBytes, defectBytes);
     traskModule().resetContext();

@@ -19,6 +19,7 @@
 #include <registry/key.h>
 #include <system/paths.h>
 #include <testsupport/hostfiles.h>
+#include <testsupport/vbbytes.h>
 
 #include <QFile>
 #include <QtEndian>
@@ -260,11 +261,6 @@ std::pair<QByteArray, QByteArray> blocksOf(fenwright::FenwrightCtrl& c)
     return out;
 }
 
-vb::Array<uint8_t> arrayOf(const QByteArray& b)
-{
-    return vb::Array<uint8_t>::fromVector(std::vector<uint8_t>(b.begin(), b.end()));
-}
-
 TEST_F(NozzleFile, TheStoredScanReachesTheImagingControlByBothBlocks)
 {
     com::ClassRegistration registration(fenwright::kClasses[0]);
@@ -287,7 +283,7 @@ TEST_F(NozzleFile, TheStoredScanReachesTheImagingControlByBothBlocks)
     const auto [image, defects] = blocksOf(*recorder.Fenwright1);
     ASSERT_FALSE(image.isEmpty());
     ASSERT_FALSE(defects.isEmpty());
-    save(arrayOf(image), arrayOf(defects));
+    save(testsupport::vbBytes(image), testsupport::vbBytes(defects));
 
     auto reader = com::make<Reader>();
     ASSERT_TRUE(load(*reader));

@@ -498,18 +498,13 @@ TEST_F(NozzleSave, TheFileTakesThePrefixAndTheFiringLevelAndTheStopperComesBack)
     open();
     instrument->firingLevel = 2;
     instrument->prValues[35] = 1;
-    harness.whenModal([&](forms::Form& dialog) {
-        EXPECT_EQ(nameBox(dialog).Text(), QStringLiteral("NZ000001.t06"));
-        EXPECT_TRUE(form.busy());
-        EXPECT_FALSE(control().scanning());
-        EXPECT_FALSE(arrowsShown());
-        EXPECT_FALSE(stopperControl().stopping());
-        hotKeys->Press(tmpl::ihkSave); // dropped: no second dialog
-        press(dialog, "cmdOK");
-    });
-    hotKeys->Press(tmpl::ihkSave);
-    EXPECT_EQ(harness.modalPending(), 0u);
-    const QByteArray file = bytesOf(QStringLiteral("NZ000001.t06"));
+    const QByteArray file =
+        saveThroughTheDialog(harness, QStringLiteral("NZ000001.t06"), [&] { hotKeys->Press(tmpl::ihkSave); }, [&] {
+            EXPECT_TRUE(form.busy());
+            EXPECT_FALSE(control().scanning());
+            EXPECT_FALSE(arrowsShown());
+            EXPECT_FALSE(stopperControl().stopping());
+        });
     ASSERT_GT(file.size(), 204);
     EXPECT_EQ(prValue(file, 35), 31.0f);
     EXPECT_EQ(form.imageDataLength(), int32_t(fenwright::imageBlock(control().scan()).size()));
@@ -518,9 +513,7 @@ TEST_F(NozzleSave, TheFileTakesThePrefixAndTheFiringLevelAndTheStopperComesBack)
     EXPECT_TRUE(arrowsShown());
     EXPECT_TRUE(stopperControl().stopping());
 
-    harness.whenModal([&](forms::Form& dialog) { press(dialog, "cmdCancel"); });
-    form.cmdSave_Click();
-    EXPECT_EQ(QDir(sys::hostPath(kFolder)).entryList(QDir::Files).size(), 1) << "cancel writes nothing";
+    expectCancelWritesNothing(harness, [&] { form.cmdSave_Click(); });
     EXPECT_FALSE(form.busy());
     EXPECT_TRUE(control().scanning());
     EXPECT_TRUE(arrowsShown());
@@ -535,9 +528,7 @@ TEST_F(NozzleSave, AFailedSaveWarnsKeepsTheOldFileAndTheKeysWork)
     EXPECT_FALSE(form.busy());
     EXPECT_TRUE(control().scanning());
 
-    harness.whenModal([&](forms::Form& dialog) { press(dialog, "cmdOK"); });
-    hotKeys->Press(tmpl::ihkSave);
-    EXPECT_TRUE(QFile::exists(hostOf(QStringLiteral("NZ000002.t06")))) << "saved again";
+    expectSavedAgainAs(harness, QStringLiteral("NZ000002.t06"), [&] { hotKeys->Press(tmpl::ihkSave); });
 }
 
 } // namespace

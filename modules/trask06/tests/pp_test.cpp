@@ -31,6 +31,7 @@
 #include <system/paths.h>
 #include <system/regional.h>
 #include <testsupport/hostfiles.h>
+#include <testsupport/vbbytes.h>
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -98,14 +99,12 @@ protected:
         scan.ticks.push_back({12, 100, 0, 0, 1, 6, std::vector<int16_t>(50, 4)});
         scan.indications.push_back({10, 100, 5, 6});
         const QByteArray image = fenwright::imageBlock(scan), defects = fenwright::defectBlock(scan);
-        auto array = [](const QByteArray& b) {
-            return vb::Array<uint8_t>::fromVector(std::vector<uint8_t>(b.begin(), b.end()));
-        };
         vb::Array<float> pr(0, 50);
         pr(40) = dacMode;
         for (const auto& [at, v] : prValues)
             pr(at) = v;
-        inspector->SaveDataFile(name, array(image), image.size(), array(defects), defects.size(), pr);
+        inspector->SaveDataFile(name, testsupport::vbBytes(image), image.size(), testsupport::vbBytes(defects),
+                                defects.size(), pr);
         if (imported) {
             vb::Array<int32_t> colours;
             inspector->GetPalette(colours);

@@ -190,14 +190,7 @@ TEST_F(Brisel06WizardHost, TheProbeCrossesTheBlockAndF12WritesAScanTheReaderOpen
     EXPECT_GE(calls.filter(QStringLiteral("DrawIndication")).size(), 23);
     EXPECT_FALSE(calls.filter(QStringLiteral("GetScanPoint")).isEmpty()) << "the test block's flaw was seen";
 
-    harness.whenModal([](forms::Form& dialog) {
-        auto* name = qobject_cast<forms::TextBox*>(dialog.controlNamed(QStringLiteral("edt1152")));
-        ASSERT_NE(name, nullptr);
-        EXPECT_EQ(name->Text(), QStringLiteral("BR000001.t06"));
-        forms::test::click(*dialog.controlNamed(QStringLiteral("cmdOK")));
-    });
-    fkey(*imaging, 12);
-    EXPECT_EQ(harness.modalPending(), 0u);
+    saveAsOffered(*imaging, QStringLiteral("BR000001.t06"));
     const QString file = kResults + QStringLiteral("BR000001.t06");
     const QByteArray bytes = testsupport::readHostFile(sys::hostPath(file));
     ASSERT_GE(bytes.size(), 20);
@@ -208,20 +201,7 @@ TEST_F(Brisel06WizardHost, TheProbeCrossesTheBlockAndF12WritesAScanTheReaderOpen
 
     // A second save over it that cannot be written (the disk full): the old file stays, recording goes on.
     {
-        std::optional<testsupport::SmallFileLimit> full;
-        harness.whenModal([&](forms::Form& dialog) {
-            qobject_cast<forms::TextBox*>(dialog.controlNamed(QStringLiteral("edt1152")))
-                ->setText(QStringLiteral("BR000001.t06"));
-            forms::test::click(*dialog.controlNamed(QStringLiteral("cmdOK")));
-            full.emplace();
-        });
-        harness.boxes().answer(forms::vbYes); // replace it
-        harness.boxes().answer(forms::vbOK);  // the warning
-        const size_t boxes = harness.boxes().shown().size();
-        fkey(*imaging, 12);
-        full.reset();
-        ASSERT_EQ(harness.boxes().shown().size(), boxes + 2);
-        EXPECT_EQ(harness.boxes().shown().back().title, QStringLiteral("Sorvik 2006"));
+        ASSERT_NO_FATAL_FAILURE(saveOverItOntoAFullDisk(*imaging, QStringLiteral("BR000001.t06")));
         EXPECT_EQ(testsupport::readHostFile(sys::hostPath(file)), bytes);
         const auto draws = [&] {
             return vb::CStr(com::invoke(control, u"CallLog", com::CallKind::Get)).count(QStringLiteral("DrawIndication"));

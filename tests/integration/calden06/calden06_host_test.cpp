@@ -183,14 +183,7 @@ TEST_F(Calden06Host, TheOnLineWindowRecordsTheWeldKeepsARawBScanAndF12SavesTheSc
     EXPECT_FALSE(vb::CBool(com::invoke(control, u"RawCapture", com::CallKind::Get)));
     EXPECT_EQ(vb::CInt(com::invoke(control, u"StoredBScanCount", com::CallKind::Get)), 1);
 
-    harness.whenModal([](forms::Form& dialog) {
-        auto* name = qobject_cast<forms::TextBox*>(dialog.controlNamed(QStringLiteral("edt1152")));
-        ASSERT_NE(name, nullptr);
-        EXPECT_EQ(name->Text(), QStringLiteral("EXP00001.t06"));
-        forms::test::click(*dialog.controlNamed(QStringLiteral("cmdOK")));
-    });
-    fkey(*imaging, 12);
-    EXPECT_EQ(harness.modalPending(), 0u);
+    saveAsOffered(*imaging, QStringLiteral("EXP00001.t06"));
     const QString file = results + QStringLiteral("EXP00001.t06");
     ASSERT_TRUE(QFile::exists(sys::hostPath(file)));
     {

@@ -142,14 +142,7 @@ protected:
     // F12 with the proposed name taken.
     void saveWithF12(forms::Form& imaging)
     {
-        harness.whenModal([](forms::Form& dialog) {
-            auto* name = qobject_cast<forms::TextBox*>(dialog.controlNamed(QStringLiteral("edt1152")));
-            ASSERT_NE(name, nullptr);
-            EXPECT_EQ(name->Text(), QStringLiteral("Q2000001.t06"));
-            forms::test::click(*dialog.controlNamed(QStringLiteral("cmdOK")));
-        });
-        fkey(imaging, 12);
-        EXPECT_EQ(harness.modalPending(), 0u);
+        saveAsOffered(imaging, QStringLiteral("Q2000001.t06"));
         EXPECT_TRUE(QFile::exists(sys::hostPath(results + QStringLiteral("Q2000001.t06"))));
     }
 };

@@ -200,14 +200,7 @@ TEST_F(Halvern06WizardHost, TheMonitorsFixTheWeldAndMeasureTheProbe)
         forms::test::saveGrab(*imaging, QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("halvern06-inspform.png")));
 
     // F12: the save dialog proposes HV000001.t06 in the results folder; OK writes it.
-    harness.whenModal([](forms::Form& dialog) {
-        auto* name = qobject_cast<forms::TextBox*>(dialog.controlNamed(QStringLiteral("edt1152")));
-        ASSERT_NE(name, nullptr);
-        EXPECT_EQ(name->Text(), QStringLiteral("HV000001.t06"));
-        forms::test::click(*dialog.controlNamed(QStringLiteral("cmdOK")));
-    });
-    fkey(*imaging, 12);
-    EXPECT_EQ(harness.modalPending(), 0u);
+    saveAsOffered(*imaging, QStringLiteral("HV000001.t06"));
     EXPECT_TRUE(QFileInfo::exists(sys::hostPath(kFolder + QStringLiteral("HV000001.t06"))));
 
     harness.boxes().answer(forms::vbYes); // the echoes recorded since the save go

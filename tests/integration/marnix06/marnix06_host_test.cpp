@@ -185,14 +185,7 @@ TEST_F(Marnix06Host, TheWizardFixesTheWeldScansBothZonesAndSavesTheScan)
     EXPECT_FALSE(calls.filter(QStringLiteral("DrawIndication 20 -37 ")).isEmpty());
 
     // F12: the save dialog proposes MX000001.t06; OK writes it.
-    harness.whenModal([](forms::Form& dialog) {
-        auto* name = qobject_cast<forms::TextBox*>(dialog.controlNamed(QStringLiteral("edt1152")));
-        ASSERT_NE(name, nullptr);
-        EXPECT_EQ(name->Text(), QStringLiteral("MX000001.t06"));
-        forms::test::click(*dialog.controlNamed(QStringLiteral("cmdOK")));
-    });
-    fkey(*imaging, 12);
-    EXPECT_EQ(harness.modalPending(), 0u);
+    saveAsOffered(*imaging, QStringLiteral("MX000001.t06"));
     QFile saved(sys::hostPath(kFolder + QStringLiteral("MX000001.t06")));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(versionWords(saved.readAll()), std::make_pair(3, 3));

@@ -42,23 +42,15 @@ public:
 class HostSide {
 public:
     HostSide() { bus->stopMemoryLog(); }
-    ~HostSide()
-    {
-        for (forms::Form* f : forms::Forms())
-            if (f->isLoaded())
-                f->Unload();
-        QCoreApplication::processEvents();
-    }
+    ~HostSide() { module_e2e::unloadForms(); }
     HostSide(const HostSide&) = delete;
     HostSide& operator=(const HostSide&) = delete;
 
     // The module's Inspector as the host starts it.
     QObject* startInspector(const com::Guid& inspectorClass)
     {
-        inspector = com::createInstance(inspectorClass);
+        inspector = module_e2e::madeByHost(inspectorClass, notifier);
         QObject* in = com::qobjectOf(inspector.get());
-        const vb::Variant args[] = {notifier};
-        com::invoke(in, u"ExNotifier", com::CallKind::Set, args);
         com::invoke(in, u"Start", com::CallKind::Method);
         return in;
     }
@@ -92,12 +84,8 @@ inline OpenedScan openInWindow(const com::Guid& readerClass, const vb::Variant& 
                                const std::vector<const char*>& window)
 {
     OpenedScan o;
-    o.reader = com::createInstance(readerClass);
-    QObject* r = com::qobjectOf(o.reader.get());
-    const vb::Variant args[] = {notifier};
-    com::invoke(r, u"ExNotifier", com::CallKind::Set, args);
-    std::vector<vb::Variant> name{vb::Variant(file)};
-    o.loaded = bool(vb::CBool(com::invokeByRef(r, u"LoadFromFile", com::CallKind::Method, name)));
+    o.reader = module_e2e::madeByHost(readerClass, notifier);
+    o.loaded = module_e2e::loadsFile(com::qobjectOf(o.reader.get()), file);
     if (o.loaded)
         o.window = module_e2e::shownWith(window);
     return o;

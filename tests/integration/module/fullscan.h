@@ -2,11 +2,12 @@
 // A full scan in the imaging control's format, for the benchmarks that store
 // and reopen one: the probe along 500 mm of weld on both sides, a 400-point
 // trace at every tick, and 500 indications.
+#include <modules/template/bench/scantick.h>
 #include <outside/ruddick/scan.h>
+#include <testsupport/vbbytes.h>
 #include <vb/array.h>
 
 #include <QByteArray>
-#include <cmath>
 #include <vector>
 
 namespace module_e2e {
@@ -21,11 +22,7 @@ inline ruddick::Scan fullScan(int ticks)
         t.x = i < 1000 ? 12 : -12;
         t.swivelAbs = float(i % 7);
         t.swivel = t.swivelAbs;
-        t.noise = -1;
-        t.level = int16_t(i % 13);
-        t.trace.resize(400);
-        for (int k = 0; k < 400; ++k)
-            t.trace[size_t(k)] = int16_t(200 * std::exp(-std::pow((k - 150 - i % 40) / 6.0, 2)));
+        tmpl::bench::fillScanTick(t, i);
         scan.ticks.push_back(std::move(t));
     }
     for (int i = 0; i < 500; ++i)
@@ -35,7 +32,7 @@ inline ruddick::Scan fullScan(int ticks)
 
 inline vb::Array<uint8_t> bytes(const QByteArray& block)
 {
-    return vb::Array<uint8_t>::fromVector(std::vector<uint8_t>(block.begin(), block.end()));
+    return testsupport::vbBytes(block);
 }
 
 } // namespace module_e2e

@@ -8,12 +8,14 @@
 #include "testsupport/install.h"
 #include "testsupport/libraries.h"
 #include <com/create.h>
+#include <com/dispatch.h>
 #include <forms/form.h>
 #include <system/folders.h>
 #include <system/paths.h>
 #include <system/setup.h>
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QStringList>
 #include <QWidget>
@@ -40,6 +42,32 @@ inline bool registerModuleLibraries()
                                               "Kestle35", "Brantle06", "Hollin", "Chimet", "Corvex2006", "Ruddick",
                                               "Gastrow", "SorvikHost", "ReportPrinter"});
     return ok;
+}
+
+// A class created by class id as the host creates it, with the host's
+// `notifier` set as its ExNotifier.
+inline com::Ref<com::IUnknown> madeByHost(const com::Guid& clsid, const vb::Variant& notifier)
+{
+    auto object = com::createInstance(clsid);
+    const vb::Variant args[] = {notifier};
+    com::invoke(com::qobjectOf(object.get()), u"ExNotifier", com::CallKind::Set, args);
+    return object;
+}
+
+// Whether the Reader's LoadFromFile, called as the host calls it, opened `file`.
+inline bool loadsFile(QObject* reader, const QString& file)
+{
+    std::vector<vb::Variant> name{vb::Variant(file)};
+    return bool(vb::CBool(com::invokeByRef(reader, u"LoadFromFile", com::CallKind::Method, name)));
+}
+
+// Every loaded form unloaded, as a bench leaves the screen when it ends.
+inline void unloadForms()
+{
+    for (forms::Form* f : forms::Forms())
+        if (f->isLoaded())
+            f->Unload();
+    QCoreApplication::processEvents();
 }
 
 // The loaded, shown form that has a control of each name given.

@@ -202,14 +202,7 @@ TEST_F(Trask06WizardHost, ThroughTheSetUpCheckToTheMonitorsAndTheEnd)
     EXPECT_FALSE(beyond.filter(QStringLiteral("AddIndication")).isEmpty()) << beyond.join(u'\n').toStdString();
 
     // F12: the save dialog proposes NZ000001.t06 in the module's results folder.
-    harness.whenModal([](forms::Form& dialog) {
-        auto* name = qobject_cast<forms::TextBox*>(dialog.controlNamed(QStringLiteral("edt1152")));
-        ASSERT_NE(name, nullptr);
-        EXPECT_EQ(name->Text(), QStringLiteral("NZ000001.t06"));
-        forms::test::click(*dialog.controlNamed(QStringLiteral("cmdOK")));
-    });
-    fkey(*imaging, 12);
-    EXPECT_EQ(harness.modalPending(), 0u);
+    saveAsOffered(*imaging, QStringLiteral("NZ000001.t06"));
     const QString file = kResults + QStringLiteral("NZ000001.t06");
     const QByteArray bytes = testsupport::readHostFile(sys::hostPath(file));
     ASSERT_GE(bytes.size(), 20);
@@ -224,20 +217,7 @@ TEST_F(Trask06WizardHost, ThroughTheSetUpCheckToTheMonitorsAndTheEnd)
     // warning, the old file as it was, and the window records and takes the
     // stopper keys again.
     {
-        std::optional<testsupport::SmallFileLimit> full;
-        harness.whenModal([&](forms::Form& dialog) {
-            qobject_cast<forms::TextBox*>(dialog.controlNamed(QStringLiteral("edt1152")))
-                ->setText(QStringLiteral("NZ000001.t06"));
-            forms::test::click(*dialog.controlNamed(QStringLiteral("cmdOK")));
-            full.emplace();
-        });
-        harness.boxes().answer(forms::vbYes); // replace it
-        harness.boxes().answer(forms::vbOK);  // the warning
-        const size_t boxes = harness.boxes().shown().size();
-        fkey(*imaging, 12);
-        full.reset();
-        ASSERT_EQ(harness.boxes().shown().size(), boxes + 2);
-        EXPECT_EQ(harness.boxes().shown().back().title, QStringLiteral("Sorvik 2006"));
+        ASSERT_NO_FATAL_FAILURE(saveOverItOntoAFullDisk(*imaging, QStringLiteral("NZ000001.t06")));
         EXPECT_EQ(testsupport::readHostFile(sys::hostPath(file)), bytes) << "the old file kept";
     }
     const qsizetype ticked = imagingLog().filter(QStringLiteral("DrawIndication")).size();

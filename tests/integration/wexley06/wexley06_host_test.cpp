@@ -204,14 +204,7 @@ TEST_F(Wexley06Host, TheWizardRefusesAPanelWithoutGateAThenWalksToTheOnlineMapAn
         forms::test::saveGrab(*online, QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("wexley06-online.png")));
 
     // F12: the save dialog proposes CM000001.t06; OK writes it with the map's data.
-    harness.whenModal([](forms::Form& dialog) {
-        auto* name = qobject_cast<forms::TextBox*>(dialog.controlNamed(QStringLiteral("edt1152")));
-        ASSERT_NE(name, nullptr);
-        EXPECT_EQ(name->Text(), QStringLiteral("CM000001.t06"));
-        forms::test::click(*dialog.controlNamed(QStringLiteral("cmdOK")));
-    });
-    fkey(*online, 12);
-    EXPECT_EQ(harness.modalPending(), 0u);
+    saveAsOffered(*online, QStringLiteral("CM000001.t06"));
     const QString file = kFolder + QStringLiteral("CM000001.t06");
     const QByteArray bytes = testsupport::readHostFile(sys::hostPath(file));
     ASSERT_FALSE(bytes.isEmpty());
