@@ -15,6 +15,7 @@
 
 #include "bench/startpage.h"
 
+#include "bench/libraries.h"
 #include "bench/recording.h"
 #include "bench/saveopen.h"
 
@@ -95,12 +96,8 @@ Blocks expertScan(int ticks)
 
 void BM_SaveAndOpenAnExpertScan(benchmark::State& state)
 {
-    const std::string failed = testsupport::registerLibraries(e2e::buildLibraryFolder(),
-                                                              {"Gastrow", "Hollin", "Brantle06", "ReportPrinter"});
-    if (!failed.empty()) {
-        std::fprintf(stderr, "calden06 bench: the libraries could not be registered: %s\n", failed.c_str());
-        std::exit(1);
-    }
+    tmpl::bench::requireLibraries("calden06 bench", {"Gastrow", "Hollin", "Brantle06", "ReportPrinter"},
+                                  tmpl::bench::WithInstrument::No);
     com::ClassRegistration imaging(drossel::kClasses[0]);
     forms::test::Harness harness;
     reg::deleteTree(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot);

@@ -15,6 +15,7 @@
 #include <tests/integration/instrument/e2e.h>
 
 #include "bench/fenwrightscan.h"
+#include "bench/libraries.h"
 #include "bench/saveopen.h"
 
 #include <objform.h>
@@ -40,15 +41,8 @@ using namespace golith06;
 // The instrument's libraries and the imaging and printing libraries the module places.
 void registerLibraries()
 {
-    const bool ok = e2e::registerInstrumentLibraries()
-                    && testsupport::registerLibraries(e2e::buildLibraryFolder(),
-                                                      {"Fenwright", "Murrow", "Corvex2006", "Brantle06", "Gastrow",
-                                                       "Hollin", "ReportPrinter"})
-                           .empty();
-    if (!ok) {
-        std::fprintf(stderr, "golith06_bench: the libraries could not be registered\n");
-        std::exit(1);
-    }
+    tmpl::bench::requireLibraries("golith06_bench", {"Fenwright", "Murrow", "Corvex2006", "Brantle06", "Gastrow",
+                                                     "Hollin", "ReportPrinter"});
 }
 
 void BM_StartToTheObjectPage(benchmark::State& state)

@@ -13,6 +13,7 @@
 #include <tests/integration/instrument/e2e.h>
 
 #include "bench/fenwrightscan.h"
+#include "bench/libraries.h"
 #include "bench/saveopen.h"
 
 #include "bench/startpage.h"
@@ -36,12 +37,9 @@ using namespace trask06;
 
 void BM_SaveAndOpenANozzleScan(benchmark::State& state)
 {
-    const std::string failed = testsupport::registerLibraries(
-        e2e::buildLibraryFolder(), {"Fenwright", "Gastrow", "Hollin", "Brantle06", "ReportPrinter"});
-    if (!failed.empty()) {
-        std::fprintf(stderr, "trask06 file_bench: the libraries could not be registered: %s\n", failed.c_str());
-        std::exit(1);
-    }
+    tmpl::bench::requireLibraries("trask06 file_bench",
+                                  {"Fenwright", "Gastrow", "Hollin", "Brantle06", "ReportPrinter"},
+                                  tmpl::bench::WithInstrument::No);
     forms::test::Harness harness;
     reg::deleteTree(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot);
     traskModule().resetContext();

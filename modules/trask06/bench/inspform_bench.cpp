@@ -10,6 +10,8 @@
 #include <instrument/interface/dravik36.h>
 #include <tests/integration/instrument/e2e.h>
 
+#include "bench/libraries.h"
+
 #include <com/dispatch.h>
 #include <forms/testing.h>
 #include <forms/timer.h>
@@ -26,13 +28,7 @@ using namespace trask06;
 
 void requireLibraries()
 {
-    const bool instrument = e2e::registerInstrumentLibraries();
-    const std::string failed = testsupport::registerLibraries(e2e::buildLibraryFolder(),
-                                                              {"Fenwright", "Murrow", "Corvex2006", "Brantle06"});
-    if (!instrument || !failed.empty()) {
-        std::fprintf(stderr, "trask06 inspform_bench: the libraries could not be registered\n");
-        std::exit(1);
-    }
+    tmpl::bench::requireLibraries("trask06 inspform_bench", {"Fenwright", "Murrow", "Corvex2006", "Brantle06"});
 }
 
 constexpr int kTimedTicks = 20;

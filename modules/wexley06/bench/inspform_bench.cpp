@@ -10,6 +10,8 @@
 #include <instrument/interface/dravik36.h>
 #include <tests/integration/instrument/e2e.h>
 
+#include "bench/libraries.h"
+
 #include <inspector.h>
 
 #include <com/dispatch.h>
@@ -26,13 +28,7 @@ namespace {
 
 void requireLibraries()
 {
-    const bool instrument = e2e::registerInstrumentLibraries();
-    const std::string failed = testsupport::registerLibraries(e2e::buildLibraryFolder(),
-                                                              {"Kilvane", "Corvex2006", "Brantle06", "Yarrow"});
-    if (!instrument || !failed.empty()) {
-        std::fprintf(stderr, "wexley06 inspform_bench: the libraries could not be registered\n");
-        std::exit(1);
-    }
+    tmpl::bench::requireLibraries("wexley06 inspform_bench", {"Kilvane", "Corvex2006", "Brantle06", "Yarrow"});
 }
 
 // A map of state.range(0) ticks taken untimed, then the timed ticks.
