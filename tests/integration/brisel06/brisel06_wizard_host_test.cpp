@@ -90,8 +90,7 @@ protected:
         probe.emplace();
         ASSERT_TRUE(*probe);
         ASSERT_TRUE(shell.start(QStringLiteral("Brisel06")));
-        forms::test::advance(100);
-        QCoreApplication::processEvents();
+        settle();
         ASSERT_NE(onFrom("Describe the Object Under Test..."), nullptr);
         ASSERT_NE(onFrom("Inspection Data"), nullptr);
         forms::Form* large = panel();
@@ -150,8 +149,7 @@ TEST_F(Brisel06WizardHost, TheWizardRunsToTheSwivelMonitorAndBackAgain)
     forms::Form* large = panel();
     ASSERT_NE(large, nullptr) << "Back from the probe page";
     press(*large, "CmdExit");
-    forms::test::advance(100);
-    QCoreApplication::processEvents();
+    settle();
     forms::Form* data = shown(QStringLiteral("Inspection Data"));
     ASSERT_NE(data, nullptr);
     key(*data, forms::vbKeyEscape);
@@ -159,8 +157,7 @@ TEST_F(Brisel06WizardHost, TheWizardRunsToTheSwivelMonitorAndBackAgain)
     ASSERT_NE(objects, nullptr);
 
     fkey(*objects, 4);
-    forms::test::advance(20);
-    QCoreApplication::processEvents();
+    settle(20);
     EXPECT_FALSE(shell.module()) << "Exit ends the module";
     const reg::Key apps = reg::Key::open(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Apps");
     EXPECT_EQ(apps.readString(u"BRISEL06").value_or(""), QStringLiteral("0"));
@@ -236,8 +233,7 @@ TEST_F(Brisel06WizardHost, TheProbeCrossesTheBlockAndF12WritesAScanTheReaderOpen
     // The probe stood over the flaw while recording went on after the save.
     harness.boxes().answer(forms::vbYes);
     press(*imaging, "cmdExit");
-    forms::test::advance(20);
-    QCoreApplication::processEvents();
+    settle(20);
     EXPECT_FALSE(shell.module()) << "Exit ends the module";
     EXPECT_EQ(reg::Key::open(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Apps").readString(u"BRISEL06"),
               std::optional<QString>(QStringLiteral("0")));
@@ -249,8 +245,7 @@ TEST_F(Brisel06WizardHost, TheProbeCrossesTheBlockAndF12WritesAScanTheReaderOpen
     // The host opens the file with the module's Reader: its window, both reports to the PDF printer.
     const size_t boxesBefore = harness.boxes().shown().size();
     ASSERT_TRUE(shell.open(file));
-    forms::test::advance(100);
-    QCoreApplication::processEvents();
+    settle();
     forms::Form* window = nullptr;
     for (forms::Form* f : forms::Forms())
         if (f->isLoaded() && f->Visible() && f->controlNamed(QStringLiteral("mnuPrintWhole")))
@@ -266,8 +261,7 @@ TEST_F(Brisel06WizardHost, TheProbeCrossesTheBlockAndF12WritesAScanTheReaderOpen
     static_cast<forms::Menu*>(window->controlNamed(QStringLiteral("mnuPrintIP")))->click();
     EXPECT_EQ(testsupport::pdfFiles().size(), 2) << "the post-processing page";
     static_cast<forms::Menu*>(window->controlNamed(QStringLiteral("mnuExit")))->click();
-    forms::test::advance(100);
-    QCoreApplication::processEvents();
+    settle();
     EXPECT_FALSE(shell.module());
 }
 
@@ -278,8 +272,7 @@ TEST_F(Brisel06WizardHost, ADamagedFileIsRefusedByEveryReader)
     sorvikhost::HostShell shell;
     const QString file = kResults + QStringLiteral("BR000009.t06");
     ASSERT_TRUE(shell.start(QStringLiteral("Brisel06")));
-    forms::test::advance(100);
-    QCoreApplication::processEvents();
+    settle();
     vb::Array<float> pr(0, 50);
     const vb::Variant args[] = {file, vb::Array<uint8_t>::fromVector({1, 2, 3, 4}), int32_t(4),
                                 vb::Array<uint8_t>::fromVector({9, 8}), int32_t(2), pr};
@@ -287,8 +280,7 @@ TEST_F(Brisel06WizardHost, ADamagedFileIsRefusedByEveryReader)
     forms::Form* first = shown(QStringLiteral("Describe the Object Under Test..."));
     ASSERT_NE(first, nullptr);
     fkey(*first, 4);
-    forms::test::advance(20);
-    QCoreApplication::processEvents();
+    settle(20);
     ASSERT_FALSE(shell.module());
     const QByteArray whole = testsupport::readHostFile(sys::hostPath(file));
     ASSERT_GT(whole.size(), 230);

@@ -97,8 +97,7 @@ TEST_F(Calden06Host, FromTheObjectPageThroughTheWizardToThePreSetupAndOut)
                                 "Probe Sviweling Monitor", "Raw Data B-Scan Pre-Setup"}) {
         SCOPED_TRACE(caption);
         fkey(*page, 8);
-        forms::test::advance(100);
-        QCoreApplication::processEvents();
+        settle();
         page = shown(QString::fromLatin1(caption));
         ASSERT_NE(page, nullptr) << "F8 goes on";
     }
@@ -110,8 +109,7 @@ TEST_F(Calden06Host, FromTheObjectPageThroughTheWizardToThePreSetupAndOut)
 
     fkey(*page, 4);
     forms::test::advance(100);
-    forms::test::advance(20);
-    QCoreApplication::processEvents();
+    settle(20);
     EXPECT_FALSE(shell.module()) << "F4 ends the module and the host releases it";
     EXPECT_TRUE(shell.window().Visible()) << "the host's list returns";
 }
@@ -233,8 +231,7 @@ TEST_F(Calden06Host, TheOnLineWindowRecordsTheWeldKeepsARawBScanAndF12SavesTheSc
         ASSERT_NE(first, nullptr);
         fkey(*first, 4);
         settle(120);
-        forms::test::advance(20);
-        QCoreApplication::processEvents();
+        settle(20);
         ASSERT_FALSE(shell.module()) << "the template's module ended";
     }
     ASSERT_TRUE(QFile::exists(sys::hostPath(quolanFile)));

@@ -42,8 +42,7 @@ protected:
     void place(float mm)
     {
         com::invoke(probe.get(), u"Distance", com::CallKind::Let, {{vb::Variant(mm)}});
-        forms::test::advance(120);
-        QCoreApplication::processEvents();
+        settle(120);
     }
 
     com::Ref<com::IUnknown> probe = com::createInstance<com::IUnknown>(QStringLiteral("Corvex2006.Probe"));
@@ -78,8 +77,7 @@ TEST_F(CalibrationHost, ListedUnderItsWordStartedAndTheCalibrationStored)
     fkey(*w, 2); // hot key 2: Get Long Distance [2]
     EXPECT_TRUE(harness.boxes().shown().empty()) << "a valid calibration";
     key(*w, forms::vbKeyEscape);
-    forms::test::advance(20);
-    QCoreApplication::processEvents();
+    settle(20);
 
     EXPECT_FALSE(shell.module()) << "the module ended and the host released it";
     EXPECT_TRUE(shell.window().Visible());
@@ -114,8 +112,7 @@ TEST_F(CalibrationHost, ListedUnderItsWordStartedAndTheCalibrationStored)
     EXPECT_NEAR(given(QStringLiteral("AirVelocity")), 0.0343, 0.0002) << calls.toStdString();
     EXPECT_NEAR(given(QStringLiteral("ZeroOffset")), 20, 0.5) << calls.toStdString();
     fkey(*page, 4);
-    forms::test::advance(20);
-    QCoreApplication::processEvents();
+    settle(20);
     EXPECT_FALSE(shell.module()) << "F4 ends the expert module";
 }
 

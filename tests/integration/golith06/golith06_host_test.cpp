@@ -186,8 +186,7 @@ TEST_F(Golith06Host, TheWizardRunsToTheProbePageAndF4EndsIt)
 
     fkey(*probe, 4);
     forms::test::advance(100);
-    forms::test::advance(20);
-    QCoreApplication::processEvents();
+    settle(20);
     EXPECT_FALSE(shell.module()) << "F4 ends the module and the host releases it";
     EXPECT_TRUE(shell.window().Visible()) << "the list returns";
 }
@@ -273,8 +272,7 @@ TEST_F(Golith06Host, FromTheProbeStepThroughTheSetUpCheckAndTheCouplingAlarmToTh
     forms::Form* location = shown(QStringLiteral("Probe Location Monitor"));
     ASSERT_NE(location, nullptr) << "the location step";
     fkey(*location, 4);
-    forms::test::advance(20);
-    QCoreApplication::processEvents();
+    settle(20);
     EXPECT_FALSE(shell.module());
 }
 

@@ -92,8 +92,7 @@ TEST_F(Halvern06WizardHost, FromTheObjectPageThroughTheSetUpCheckToTheCouplingMo
 
     sorvikhost::HostShell shell;
     ASSERT_TRUE(shell.start(QStringLiteral("Halvern06")));
-    forms::test::advance(100);
-    QCoreApplication::processEvents();
+    settle();
     forms::Form* page = walkToSetup();
     ASSERT_NE(page, nullptr) << "the set-up page";
     EXPECT_TRUE(harness.boxes().shown().empty()) << "the microphones fit";
@@ -116,8 +115,7 @@ TEST_F(Halvern06WizardHost, FromTheObjectPageThroughTheSetUpCheckToTheCouplingMo
 
     const int endedBefore = vb::CLng(com::invoke(com::qobjectOf(shell.notifier()), u"EndedCount", com::CallKind::Get));
     fkey(*page, 4);
-    forms::test::advance(20);
-    QCoreApplication::processEvents();
+    settle(20);
     EXPECT_FALSE(shell.module()) << "Exit ended the module";
     EXPECT_EQ(vb::CLng(com::invoke(com::qobjectOf(shell.notifier()), u"EndedCount", com::CallKind::Get)),
               endedBefore + 1)
@@ -144,8 +142,7 @@ TEST_F(Halvern06WizardHost, TheMonitorsFixTheWeldAndMeasureTheProbe)
 
     sorvikhost::HostShell shell;
     ASSERT_TRUE(shell.start(QStringLiteral("Halvern06")));
-    forms::test::advance(100);
-    QCoreApplication::processEvents();
+    settle();
     forms::Form* page = walkToSetup();
     ASSERT_NE(page, nullptr) << "the set-up page";
     fkey(*page, 8);
@@ -205,8 +202,7 @@ TEST_F(Halvern06WizardHost, TheMonitorsFixTheWeldAndMeasureTheProbe)
 
     harness.boxes().answer(forms::vbYes); // the echoes recorded since the save go
     press(*imaging, "cmdExit");
-    forms::test::advance(20);
-    QCoreApplication::processEvents();
+    settle(20);
     EXPECT_FALSE(shell.module());
     const reg::Key saved = reg::Key::open(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Halvern");
     EXPECT_EQ(saved.readString(u"ProbeWidth").value_or(""), QStringLiteral("18"));
@@ -224,8 +220,7 @@ TEST_F(Halvern06WizardHost, TheMonitorsFixTheWeldAndMeasureTheProbe)
     // The host offers the saved scan to its Readers: the module's opens it in
     // its post-processing window, the scan drawn by Ommel.
     ASSERT_TRUE(shell.open(kFolder + QStringLiteral("HV000001.t06")));
-    forms::test::advance(100);
-    QCoreApplication::processEvents();
+    settle();
     forms::Form* window = nullptr;
     for (forms::Form* f : forms::Forms())
         if (f->isLoaded() && f->window()->isVisible() && f->controlNamed(QStringLiteral("mnuPrintWhole")))
@@ -258,8 +253,7 @@ TEST_F(Halvern06WizardHost, TheMonitorsFixTheWeldAndMeasureTheProbe)
     EXPECT_EQ(testsupport::pdfFiles().size(), 2) << "the view page";
     EXPECT_EQ(harness.boxes().shown().size(), boxes) << "no box";
     static_cast<forms::Menu*>(window->controlNamed(QStringLiteral("mnuExit")))->click();
-    forms::test::advance(20);
-    QCoreApplication::processEvents();
+    settle(20);
 }
 
 TEST_F(Halvern06WizardHost, TheReaderRefusesTheOtherModulesFiles)
@@ -269,16 +263,14 @@ TEST_F(Halvern06WizardHost, TheReaderRefusesTheOtherModulesFiles)
     for (const char* module : {"Quolan06", "Marnix06"}) {
         const QString file = QStringLiteral("C:\\Sorvik 2006 Results\\%1.t06").arg(QLatin1String(module));
         ASSERT_TRUE(shell.start(QString::fromLatin1(module))) << module;
-        forms::test::advance(100);
-        QCoreApplication::processEvents();
+        settle();
         const vb::Variant args[] = {file, vb::Array<uint8_t>::fromVector({1, 2, 3, 4}), int32_t(4),
                                     vb::Array<uint8_t>(), int32_t(0), pr};
         com::invoke(shell.module().get(), u"SaveDataFile", com::CallKind::Method, args);
         forms::Form* first = shown(QStringLiteral("Describe the Object Under Test..."));
         ASSERT_NE(first, nullptr) << module;
         fkey(*first, 4);
-        forms::test::advance(20);
-        QCoreApplication::processEvents();
+        settle(20);
         ASSERT_FALSE(shell.module()) << module << " ended";
         ASSERT_TRUE(QFileInfo::exists(sys::hostPath(file))) << module;
 

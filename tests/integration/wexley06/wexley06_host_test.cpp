@@ -154,8 +154,7 @@ TEST_F(Wexley06Host, TheWizardRefusesAPanelWithoutGateAThenWalksToTheOnlineMapAn
     ASSERT_NE(page, nullptr);
     fkey(*page, 4);
     settle();
-    forms::test::advance(20);
-    QCoreApplication::processEvents();
+    settle(20);
     ASSERT_FALSE(shell.module()) << "Exit ends the module";
 
     // Gate A on, 10 wide from 5, over the displayed range: the probe page, the set-up page, the coupling monitor.
@@ -195,8 +194,7 @@ TEST_F(Wexley06Host, TheWizardRefusesAPanelWithoutGateAThenWalksToTheOnlineMapAn
         for (float x : {30.0f, 40.0f, 50.0f}) {
             const vb::Variant at[] = {x, l};
             com::invoke(probe.get(), u"MoveTo", com::CallKind::Method, at);
-            forms::test::advance(60);
-            QCoreApplication::processEvents();
+            settle(60);
         }
     QObject* map = online->controlNamed(QStringLiteral("Kilvane1"));
     EXPECT_GT(vb::CLng(com::invoke(map, u"ReadingCount", com::CallKind::Get)), 0) << "the map was built";
