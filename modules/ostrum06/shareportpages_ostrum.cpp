@@ -13,7 +13,7 @@ using reportprinter::AlignLeft;
 
 QStringList ShaReportPages::specificationLines() const
 {
-    // No scan index line under the specification.
+    // These lines end without the scan index line.
     return vendal06::PostReportPages::specificationLines();
 }
 

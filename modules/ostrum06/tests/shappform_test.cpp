@@ -171,7 +171,7 @@ TEST_F(FlatShadowReports, TheWholeReportByPaperAndUnit)
                                           printed(QStringLiteral("Inspection Method: Attenuation"))}))
                 << lines.join(u'|').toStdString();
 
-            // The data page: no scan index under the specification; the table of 15 mm, both cells opening empty.
+            // The data page: no scan index line among its first lines; the table of 15 mm, both cells opening empty.
             EXPECT_TRUE(between(l, printed(lang(255)), printed(lang(261))).filter(lang(257)).isEmpty());
             const QStringList table = between(l, printed(lang(265)), printed(lang(273)));
             const qsizetype at = table.indexOf(QStringLiteral("AddTable(15; 80, 80; 0)"));
