@@ -48,15 +48,7 @@ press("F12");
 check(title().indexOf(online) === 0, "F12 during the raw B-scan opens no dialog (" + title() + ")");
 
 // F12: the save dialog; Enter takes the proposed name.
-var dialog = null;
-sendKey("F12");
-check(waitFor(function () {
-    if (dialog === null && title().indexOf("Save") >= 0) {
-        dialog = title();
-        sendKey("Enter");
-    }
-    return dialog !== null && title().indexOf("Save") < 0;
-}, 5000), "F12 opened the save dialog and Enter closed it (" + title() + ")");
+saveWithF12();
 
 // The first F key after the save may be the one handed on from the F12 press; F4 again then.
 check(waitFor(function () { return title().indexOf(online) === 0; }, 2000), "the on-line window is active again after the save");

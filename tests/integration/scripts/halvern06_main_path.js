@@ -72,15 +72,7 @@ for (var l = 110; l <= 130; l += 5) {
 }
 
 // F12: the save dialog; Enter takes the proposed name.
-var dialog = null;
-sendKey("F12");
-check(waitFor(function () {
-    if (dialog === null && title().indexOf("Save") >= 0) {
-        dialog = title();
-        sendKey("Enter");
-    }
-    return dialog !== null && title().indexOf("Save") < 0;
-}, 5000), "F12 opened the save dialog and Enter closed it (" + title() + ")");
+saveWithF12();
 
 // The first F key after the save is taken as the one handed on from F12.
 check(waitFor(function () { return title().indexOf(online) === 0; }, 2000), "the imaging window is active again");

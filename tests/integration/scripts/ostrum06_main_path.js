@@ -68,15 +68,7 @@ function mainPath(m) {
     }
 
     // F12: the save dialog; Enter takes the proposed name.
-    var dialog = null;
-    sendKey("F12");
-    check(waitFor(function () {
-        if (dialog === null && title().indexOf("Save") >= 0) {
-            dialog = title();
-            sendKey("Enter");
-        }
-        return dialog !== null && title().indexOf("Save") < 0;
-    }, 5000), "F12 opened the save dialog and Enter closed it (" + title() + ")");
+    saveWithF12();
     check(waitFor(function () { return title() === m.online; }, 2000), "the on-line window is active again");
     press("F4");
     if (!waitFor(function () { return notifier.EndedCount === ended + 1; }, 1000))

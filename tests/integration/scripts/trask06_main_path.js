@@ -72,15 +72,7 @@ for (var k = 0; k < lifts; ++k) {
 sleep(200);
 
 // F12: the save dialog; Enter takes the proposed name.
-var dialog = null;
-sendKey("F12");
-check(waitFor(function () {
-    if (dialog === null && title().indexOf("Save") >= 0) {
-        dialog = title();
-        sendKey("Enter");
-    }
-    return dialog !== null && title().indexOf("Save") < 0;
-}, 5000), "F12 opened the save dialog and Enter closed it (" + title() + ")");
+saveWithF12();
 
 // As in the other modules' scripts, the first F key after the save may be the
 // one handed on from the F12 press; F4 again then.

@@ -56,15 +56,7 @@ for (var l = 100; l <= 160; l += 4) {
 }
 
 // F12: the save dialog; Enter takes the proposed name.
-var dialog = null;
-sendKey("F12");
-check(waitFor(function () {
-    if (dialog === null && title().indexOf("Save") >= 0) {
-        dialog = title();
-        sendKey("Enter");
-    }
-    return dialog !== null && title().indexOf("Save") < 0;
-}, 5000), "F12 opened the save dialog and Enter closed it (" + title() + ")");
+saveWithF12();
 
 // After the save the hot-key manager takes the first F key as the one handed
 // on from the F12 press (as in the long-weld module's host test); F4 again.
