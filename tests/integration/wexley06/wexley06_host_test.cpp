@@ -25,6 +25,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QtEndian>
@@ -197,6 +198,12 @@ TEST_F(Wexley06Host, TheWizardRefusesAPanelWithoutGateAThenWalksToTheOnlineMapAn
             settle(60);
         }
     QObject* map = online->controlNamed(QStringLiteral("Kilvane1"));
+    // The A-scan control acquires on a thread of its own, in real time: on a busy machine its first echoes may
+    // reach the map only after the last move, so the clock runs on (for at most 3 s) until they have.
+    QElapsedTimer waited;
+    waited.start();
+    while (vb::CLng(com::invoke(map, u"ReadingCount", com::CallKind::Get)) == 0 && waited.elapsed() < 3000)
+        settle(60);
     EXPECT_GT(vb::CLng(com::invoke(map, u"ReadingCount", com::CallKind::Get)), 0) << "the map was built";
     if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
         forms::test::saveGrab(*online, QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("wexley06-online.png")));
