@@ -135,7 +135,7 @@ const tmpl::ModuleIdentity& nerrinIdentity()
     return id;
 }
 
-Nerrin06Module::Nerrin06Module() : tmpl::Module(nerrinIdentity())
+Nerrin06Module::Nerrin06Module() : ModuleWith(nerrinIdentity())
 {
     showWizard = ShowWizard;
     makePageFactory = [](tmpl::Module& m) { return std::make_unique<PageFactory>(m); };
@@ -164,31 +164,26 @@ void Nerrin06Module::usePostProcessingWindow(std::function<std::unique_ptr<tmpl:
     };
 }
 
-void Nerrin06Module::resetContext()
-{
-    tmpl::Module::resetContext();
-    nerrin_ = Nerrin06Context{};
-}
 
 void Nerrin06Module::languageLoaded(tmpl::LanguageLoad result)
 {
     switch (result) {
     case tmpl::LanguageLoad::NoFamily:
         // Not even a library of the module's number: the name stays as it was.
-        nerrin_.LanguageLoaded = false;
+        own().LanguageLoaded = false;
         break;
     case tmpl::LanguageLoad::NotLoaded:
-        nerrin_.LanguageLoaded = false;
-        nerrin_.LanguageName = QStringLiteral("English");
+        own().LanguageLoaded = false;
+        own().LanguageName = QStringLiteral("English");
         break;
     case tmpl::LanguageLoad::Loaded:
-        nerrin_.LanguageLoaded = true;
-        nerrin_.LanguageName = tmpl::LangString(context(), 97);
+        own().LanguageLoaded = true;
+        own().LanguageName = tmpl::LangString(context(), 97);
         break;
     }
 }
 
-Nerrin06Module& nerrinModule() { return static_cast<Nerrin06Module&>(tmpl::thisModule()); }
+Nerrin06Module& nerrinModule() { return Nerrin06Module::current(); }
 
 void Inspector::SaveDataFile(const QString& FileName, const vb::Array<float>& PRParams) try {
     // The control's file is the only copy of the map: read whole before the

@@ -4,6 +4,7 @@
 // and Reader, which add the getters of the module's own parameters.
 #include <inspector.h>
 #include <module.h>
+#include <modulewith.h>
 #include <ppwindow.h>
 #include <reader.h>
 
@@ -16,12 +17,11 @@ struct Nerrin06Context {
     QString LanguageName;
 };
 
-class Nerrin06Module : public tmpl::Module {
+class Nerrin06Module : public tmpl::ModuleWith<Nerrin06Module, Nerrin06Context> {
 public:
     Nerrin06Module();
 
-    Nerrin06Context& nerrin() { return nerrin_; }
-    void resetContext() override;
+    Nerrin06Context& nerrin() { return own(); }
     void languageLoaded(tmpl::LanguageLoad result) override;
 
     // Stored maps open in the window make gives (none: the module's own
@@ -31,9 +31,6 @@ public:
     // shown only when the map took it (MapLoaded), else unloaded and the
     // file refused. The temporary file is gone whatever the window did.
     void usePostProcessingWindow(std::function<std::unique_ptr<tmpl::PPWindow>(tmpl::Module&)> make);
-
-private:
-    Nerrin06Context nerrin_;
 };
 
 // The module's identity and tables: the template's with the floor-map values.

@@ -133,7 +133,7 @@ const tmpl::ModuleIdentity& peskoIdentity()
     return id;
 }
 
-Pesko06Module::Pesko06Module() : tmpl::Module(peskoIdentity())
+Pesko06Module::Pesko06Module() : ModuleWith(peskoIdentity())
 {
     showWizard = ShowWizard;
     makePageFactory = [](tmpl::Module& m) { return std::make_unique<PageFactory>(m); };
@@ -148,20 +148,15 @@ void Pesko06Module::usePostProcessingWindow(std::function<std::unique_ptr<tmpl::
 {
     tmpl::UsePostProcessingWindow(*this, std::move(make));
     showPostProcessing = [this, open = std::move(showPostProcessing)](tmpl::Reader& reader) {
-        pesko_.TfdMapLoaded = 0;
+        own().TfdMapLoaded = 0;
         return open(reader);
     };
 }
 
-void Pesko06Module::resetContext()
-{
-    tmpl::Module::resetContext();
-    pesko_ = Pesko06Context{};
-}
 
 Pesko06Module& peskoModule()
 {
-    return static_cast<Pesko06Module&>(tmpl::thisModule());
+    return Pesko06Module::current();
 }
 
 } // namespace pesko06

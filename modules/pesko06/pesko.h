@@ -5,6 +5,7 @@
 // location system).
 #include <inspector.h>
 #include <module.h>
+#include <modulewith.h>
 #include <ppwindow.h>
 #include <reader.h>
 
@@ -34,12 +35,11 @@ struct Pesko06Context {
     QObject* TfdGainTarget = nullptr;
 };
 
-class Pesko06Module : public tmpl::Module {
+class Pesko06Module : public tmpl::ModuleWith<Pesko06Module, Pesko06Context> {
 public:
     Pesko06Module();
 
-    Pesko06Context& pesko() { return pesko_; }
-    void resetContext() override;
+    Pesko06Context& pesko() { return own(); }
 
     // Stored scans open in the window make gives: TfdMapLoaded is cleared,
     // the window loaded and given the Reader, and shown only when the TOFD
@@ -51,9 +51,6 @@ public:
     std::function<void(forms::Form& owner)> showGainDialog;
     // The settings dialog the window's settings timer opens (unset: none).
     std::function<void(forms::Form& owner)> showSettingsDialog;
-
-private:
-    Pesko06Context pesko_;
 };
 
 // The module's identity and tables: the template's with the TOFD values.

@@ -147,7 +147,7 @@ const tmpl::ModuleIdentity& vendalIdentity()
     return id;
 }
 
-Vendal06Module::Vendal06Module(tmpl::ModuleIdentity identity) : tmpl::Module(std::move(identity))
+Vendal06Module::Vendal06Module(tmpl::ModuleIdentity identity) : ModuleWith(std::move(identity))
 {
     // The wizard with the module's controller and pages.
     showWizard = ShowWizard;
@@ -160,14 +160,14 @@ Vendal06Module::Vendal06Module(tmpl::ModuleIdentity identity) : tmpl::Module(std
     tmpl::UsePostProcessingWindow(*this, [this](tmpl::Module&) { return std::move(opening_); });
     const auto open = showPostProcessing;
     showPostProcessing = [this, open](tmpl::Reader& r) {
-        vendal_.ImageDataLoaded = vb::False;
+        own().ImageDataLoaded = vb::False;
         const tmpl::InspParam* method = r.InspMethod();
         opening_ = makeWindow ? makeWindow(*this, method ? method->integer() : int16_t(imPulseEcho)) : nullptr;
         if (!opening_)
             return true; // no window: nothing opens
         const bool shown = open(r);
         // The window the stored-data views enable again when they close.
-        vendal_.ActivePPForm = shown ? qobject_cast<forms::Form*>(postProcessingWindow.get()) : nullptr;
+        own().ActivePPForm = shown ? qobject_cast<forms::Form*>(postProcessingWindow.get()) : nullptr;
         return shown;
     };
 }
@@ -188,26 +188,21 @@ void Reader::GetPRMode(int16_t& Mode) const
     Mode = PRModeOf(mode, points);
 }
 
-void Vendal06Module::resetContext()
-{
-    tmpl::Module::resetContext();
-    vendal_ = Vendal06Context{};
-}
 
 void Vendal06Module::languageLoaded(tmpl::LanguageLoad result)
 {
-    vendal_.LanguageLoaded = result == tmpl::LanguageLoad::Loaded ? vb::True : vb::False;
+    own().LanguageLoaded = result == tmpl::LanguageLoad::Loaded ? vb::True : vb::False;
 }
 
 void Vendal06Module::writingTailRecords(tmpl::Inspector& inspector)
 {
-    const int32_t mode = vendal_.Lornet1 ? vendal_.Lornet1->ColorMode() : 0;
+    const int32_t mode = own().Lornet1 ? own().Lornet1->ColorMode() : 0;
     inspector.param(u"CSMode")->setValue(int16_t(mode));
 }
 
 Vendal06Module& vendalModule()
 {
-    return static_cast<Vendal06Module&>(tmpl::thisModule());
+    return Vendal06Module::current();
 }
 
 Vendal06Context& vendalContext(tmpl::Module& module)

@@ -3,6 +3,7 @@
 // the module-wide variables its windows share.
 #include <inspector.h>
 #include <module.h>
+#include <modulewith.h>
 #include <ppwindow.h>
 #include <reader.h>
 
@@ -37,12 +38,11 @@ struct Vendal06Context {
     std::array<int32_t, 256> ColorTable{};
 };
 
-class Vendal06Module : public tmpl::Module {
+class Vendal06Module : public tmpl::ModuleWith<Vendal06Module, Vendal06Context> {
 public:
     explicit Vendal06Module(tmpl::ModuleIdentity identity);
 
-    Vendal06Context& vendal() { return vendal_; }
-    void resetContext() override;
+    Vendal06Context& vendal() { return own(); }
     void languageLoaded(tmpl::LanguageLoad result) override;
     // CSMode is the on-line colour scale's mode at the moment of saving.
     void writingTailRecords(tmpl::Inspector& inspector) override;
@@ -53,7 +53,6 @@ public:
     std::function<std::unique_ptr<tmpl::PPWindow>(tmpl::Module&, int16_t method)> makeWindow;
 
 private:
-    Vendal06Context vendal_;
     std::unique_ptr<tmpl::PPWindow> opening_; // made for the file being opened
 };
 
