@@ -131,10 +131,10 @@ void InspForm::cmdSave_Click()
 
 void InspForm::resumeAfterSave()
 {
-    quietly([&] { m_busy = false; });
-    quietly([&] { fenwright(u"ResumeScan"); });
-    quietly([&] { focusImage(); });
-    quietly([&] { Screen.setMousePointer(forms::vbDefault); });
+    vb::quietly([&] { m_busy = false; });
+    vb::quietly([&] { fenwright(u"ResumeScan"); });
+    vb::quietly([&] { focusImage(); });
+    vb::quietly([&] { Screen.setMousePointer(forms::vbDefault); });
 }
 
 } // namespace brisel06

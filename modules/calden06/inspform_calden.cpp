@@ -495,7 +495,7 @@ void InspForm::m_chimet_HotKeyPressed(int16_t KeyIndex)
         return;
     }
     if (!m_busy)
-        quietly([&] { Check3_Click(); });
+        vb::quietly([&] { Check3_Click(); });
 }
 
 void InspForm::myNotify_Notification(int16_t NotifyMessage)
@@ -522,7 +522,7 @@ void InspForm::Form_QueryUnload(int& Cancel, int UnloadMode)
             m_arrows->Unload();
         if (m_onLine)
             m_onLine->stopperActive = false;
-        quietly([&] { enableStopper(false); });
+        vb::quietly([&] { enableStopper(false); });
     }
 }
 

@@ -315,7 +315,7 @@ void InspForm::Form_QueryUnload(int& Cancel, int UnloadMode)
         if (m_arrows->isLoaded())
             m_arrows->Unload();
         m_pl.arrowsShown = false;
-        quietly([&] { enableStopper(false); });
+        vb::quietly([&] { enableStopper(false); });
     }
 }
 

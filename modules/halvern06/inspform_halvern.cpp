@@ -216,7 +216,7 @@ void InspForm::AttachInspector(tmpl::Inspector& TheInspector)
     }
     Veltimer->StartMeasure();
     fenwright(u"ResumeScan");
-    quietly([&] { focusImage(); });
+    vb::quietly([&] { focusImage(); });
     m_firstPaint = true;
 }
 
@@ -275,8 +275,8 @@ void InspForm::Form_QueryUnload(int& Cancel, int UnloadMode)
         return;
     }
     tmpl::Inspector& in = *m_inspector;
-    quietly([&] { fenwright(u"PauseScan"); });
-    quietly([&] { Veltimer->StopMeasure(); });
+    vb::quietly([&] { fenwright(u"PauseScan"); });
+    vb::quietly([&] { Veltimer->StopMeasure(); });
     dropHotKeys();
     if (value(in.NoiseLevel()) > 0)
         in.OutputNoiseLevel(0);

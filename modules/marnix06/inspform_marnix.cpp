@@ -207,7 +207,7 @@ void InspForm::cmdSave_Click()
         fileName = fDlg->ShowSave();
     } catch (...) {
         // A dialog that could not be shown must not leave recording stopped and the keys dead.
-        quietly([&] { resumeAfterSave(); });
+        vb::quietly([&] { resumeAfterSave(); });
         throw;
     }
     if (!fileName.isEmpty())

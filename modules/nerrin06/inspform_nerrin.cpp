@@ -37,15 +37,6 @@ constexpr int kVkSpace = 0x20;
 constexpr double kColumn = 195, kGap = 5;
 enum HotKey : int16_t { hkExit = 4, hkSave = 12 };
 
-template <class F>
-void quietly(F&& f)
-{
-    try {
-        f();
-    } catch (const vb::Error&) {
-    }
-}
-
 float valueOf(const com::Ref<dravik36::_PRProperty>& p) { return p ? p->Value() : 0.0f; }
 
 } // namespace
@@ -98,7 +89,7 @@ void InspForm::stripCall(int dispid, std::span<vb::Variant> args)
 
 void InspForm::focusTo(const char* name)
 {
-    quietly([&] { window(name).TrySetFocus(); });
+    vb::quietly([&] { window(name).TrySetFocus(); });
 }
 
 // ---- the window ---------------------------------------------------------------
@@ -212,7 +203,7 @@ void InspForm::Form_Resize()
             b->setLeft(-b->Width() - 100);
     vb::Variant args[] = {vb::Variant(vb::Array<int16_t>::fromVector({0, 206, 206, 640, 640, 0})),
                           vb::Variant(vb::Array<int16_t>::fromVector({185, 185, 0, 0, 480, 480})), int16_t(6)};
-    quietly([&] {
+    vb::quietly([&] {
         com::invokeByRef(com::qobjectOf(Quillon1.get()), quillon::dispid::DrawFrame, com::CallKind::Method, args);
     });
 }
@@ -455,7 +446,7 @@ void InspForm::m_chimet_HotKeyPressed(int16_t KeyIndex)
 {
     if (m_saveInProgress)
         return;
-    quietly([&] {
+    vb::quietly([&] {
         if (KeyIndex == hkExit)
             cmdExit_Click();
         else if (KeyIndex == hkSave)

@@ -31,19 +31,8 @@ namespace {
 
 namespace td = tofd::dispid::tofd;
 
-// The title of this view's own boxes.
-const QString kTitle = QStringLiteral("Sorvik 2005");
 const QString kSaveFilter = QStringLiteral("Sorvik 2006 Files (*.t06)|*.t06||");
 constexpr double kButtonWidth = 100, kButtonHeight = 30;
-
-template <class F>
-void quietly(F&& f)
-{
-    try {
-        f();
-    } catch (const vb::Error&) {
-    }
-}
 
 } // namespace
 
@@ -197,7 +186,7 @@ void InspForm::Form_Resize()
     vb::Array<int16_t> x = vb::Array<int16_t>::fromVector({0, 206, 206, 640, 640, 0});
     vb::Array<int16_t> y = vb::Array<int16_t>::fromVector({185, 185, 0, 0, 480, 480});
     vb::Variant args[] = {vb::Variant(std::move(x)), vb::Variant(std::move(y)), int16_t(6)};
-    quietly([&] { com::invokeByRef(com::qobjectOf(Quillon1.get()), quillon::dispid::DrawFrame,
+    vb::quietly([&] { com::invokeByRef(com::qobjectOf(Quillon1.get()), quillon::dispid::DrawFrame,
                                    com::CallKind::Method, args); });
 }
 
@@ -238,7 +227,7 @@ void InspForm::CmdStop_Click()
 
 void InspForm::focusMap()
 {
-    quietly([&] { window("Tofd1").TrySetFocus(); });
+    vb::quietly([&] { window("Tofd1").TrySetFocus(); });
 }
 
 void InspForm::cmdSave_Click()
@@ -280,7 +269,7 @@ void InspForm::writeScan(const QString& fileName)
     const QString scanFile = fileName + QStringLiteral(".tmp");
     struct Removed {
         const QString& path;
-        ~Removed() { quietly([&] { vb::Kill(path); }); }
+        ~Removed() { vb::quietly([&] { vb::Kill(path); }); }
     } removed{scanFile};
     try {
         vb::Array<float> pr(0, 50);
@@ -327,16 +316,16 @@ void InspForm::Command2_Click()
     if (!active)
         return;
     if (active->Name() == u"cmdStart")
-        quietly([&] { cmdStart_Click(); });
+        vb::quietly([&] { cmdStart_Click(); });
     else if (active->Name() == u"CmdStop")
-        quietly([&] { CmdStop_Click(); });
+        vb::quietly([&] { CmdStop_Click(); });
 }
 
 void InspForm::m_chimet_HotKeyPressed(int16_t KeyIndex)
 {
     if (m_busy)
         return;
-    quietly([&] {
+    vb::quietly([&] {
         switch (KeyIndex) {
         case 12:
             cmdSave_Click();
@@ -355,7 +344,7 @@ void InspForm::m_chimet_HotKeyPressed(int16_t KeyIndex)
 
 void InspForm::WriteBack()
 {
-    quietly([&] { Veltimer->StopMeasure(); });
+    vb::quietly([&] { Veltimer->StopMeasure(); });
     if (!m_inspector)
         return;
     m_inspector->EnableCoordinate(vb::False);

@@ -11,6 +11,9 @@
 
 namespace pesko06 {
 
+// The title of the module's own message boxes.
+inline const QString kTitle = QStringLiteral("Sorvik 2005");
+
 // The values the Reader and the post-processing window and its settings
 // dialog hand each other; 0 whenever the module loads.
 struct Pesko06Context {

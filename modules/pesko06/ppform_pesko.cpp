@@ -27,17 +27,6 @@ namespace pesko06 {
 
 namespace {
 
-const QString kTitle = QStringLiteral("Sorvik 2005");
-
-template <class F>
-void quietly(F&& f)
-{
-    try {
-        f();
-    } catch (const vb::Error&) {
-    }
-}
-
 double roundedToTenth(double v)
 {
     return vb::Round(v, 1);
@@ -362,14 +351,14 @@ void PPForm::UpdateMenus()
     tick(mnuLinOn, mnuLinOff, linearized);
     tick(mnuCGOn, mnuCGOff, false);
     // 10 - 12: errors ignored from here on.
-    quietly([&] { SetFocus(); });
+    vb::quietly([&] { SetFocus(); });
     if (peskoModule().pesko().TfdLoadResult != 0) {
         mnuMeas->setEnabled(false);
         mnuLin->setEnabled(false);
         enableProcessingMenus(true);
         mnuMark->setEnabled(true);
         tick(mnuLinOn, mnuLinOff, false);
-        quietly([&] { askSettings(); });
+        vb::quietly([&] { askSettings(); });
     } else {
         mnuMeas->setEnabled(true);
         mnuLin->setEnabled(true);

@@ -407,16 +407,16 @@ bool InspForm::ConfirmDiscard()
         return true;
     // Nothing is recorded, and no key acts, while the operator decides.
     m_busy = true;
-    quietly([&] { fenwright(u"PauseScan"); });
+    vb::quietly([&] { fenwright(u"PauseScan"); });
     const bool discard = forms::MsgBox(QStringLiteral("The scan is not saved. Discard it?"),
                                        forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2, kSystemTitle)
                          == forms::vbYes;
     m_busy = false;
-    quietly([&] { fenwright(u"ResumeScan"); });
+    vb::quietly([&] { fenwright(u"ResumeScan"); });
     if (discard)
         m_unsavedScan = false;
     else
-        quietly([&] { focusImage(); });
+        vb::quietly([&] { focusImage(); });
     return discard;
 }
 
@@ -459,7 +459,7 @@ void InspForm::m_chimet_HotKeyPressed(int16_t KeyIndex)
 {
     if (m_busy)
         return;
-    quietly([&] {
+    vb::quietly([&] {
         switch (KeyIndex) {
         case ihkSave:
             cmdSave_Click();
@@ -489,7 +489,7 @@ void InspForm::myNotify_Notification(int16_t NotifyMessage)
 {
     switch (NotifyMessage) {
     case 1000: // the small window was left
-        quietly([&] { SetFocus(); });
+        vb::quietly([&] { SetFocus(); });
         break;
     case 1001: // it zooms in over this window
         m_busy = true;
@@ -500,7 +500,7 @@ void InspForm::myNotify_Notification(int16_t NotifyMessage)
         m_busy = false;
         showActive(true);
         Show();
-        quietly([&] { SetFocus(); });
+        vb::quietly([&] { SetFocus(); });
         break;
     default:
         break;
@@ -535,9 +535,9 @@ void InspForm::Form_QueryUnload(int& Cancel, int UnloadMode)
         return;
     }
     Inspector& in = *m_inspector;
-    quietly([&] { fenwright(u"PauseScan"); });
-    quietly([&] { Veltimer->StopMeasure(); });
-    quietly([&] { showActive(false); });
+    vb::quietly([&] { fenwright(u"PauseScan"); });
+    vb::quietly([&] { Veltimer->StopMeasure(); });
+    vb::quietly([&] { showActive(false); });
     dropHotKeys();
     if (value(in.NoiseLevel()) > 0)
         in.OutputNoiseLevel(0);
@@ -561,12 +561,12 @@ void InspForm::cmdSave_Click()
     fDlg->setFilter(kSaveFilter);
     m_busy = true;
     auto cancelled = [this] {
-        quietly([&] { m_busy = false; });
-        quietly([&] { fenwright(u"ResumeScan"); });
-        quietly([&] { focusImage(); });
-        quietly([&] { showActive(true); });
-        quietly([&] { showColourScale(true); });
-        quietly([&] { Screen.setMousePointer(forms::vbDefault); });
+        vb::quietly([&] { m_busy = false; });
+        vb::quietly([&] { fenwright(u"ResumeScan"); });
+        vb::quietly([&] { focusImage(); });
+        vb::quietly([&] { showActive(true); });
+        vb::quietly([&] { showColourScale(true); });
+        vb::quietly([&] { Screen.setMousePointer(forms::vbDefault); });
     };
     QString fileName;
     try {

@@ -122,15 +122,6 @@ protected:
     static float value(InspParam* p);
     static float value(const com::Ref<dravik36::_PRProperty>& p);
     static vb::Variant object(InspParam* p);
-    // Runs a statement whose failure is passed over.
-    template <class F>
-    static void quietly(F&& f)
-    {
-        try {
-            f();
-        } catch (const vb::Error&) {
-        }
-    }
 
     void design() override;
     void Form_Load() override;

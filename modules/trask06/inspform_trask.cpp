@@ -279,7 +279,7 @@ void InspForm::Check3_Click()
         fenwright(u"ToggleOption");
         m_nz.bMode = false;
     }
-    quietly([&] { focusImage(); });
+    vb::quietly([&] { focusImage(); });
 }
 
 void InspForm::showActive(bool visible)
@@ -327,7 +327,7 @@ void InspForm::m_chimet_HotKeyPressed(int16_t KeyIndex)
     if (m_busy)
         return;
     if (KeyIndex == 6)
-        quietly([&] { Check3_Click(); });
+        vb::quietly([&] { Check3_Click(); });
     else
         tmpl::InspForm::m_chimet_HotKeyPressed(KeyIndex);
 }
@@ -336,7 +336,7 @@ void InspForm::myNotify_Notification(int16_t NotifyMessage)
 {
     switch (NotifyMessage) {
     case 1000: // the small window was left
-        quietly([&] { SetFocus(); });
+        vb::quietly([&] { SetFocus(); });
         break;
     case 1001: // it zooms in over this window
         m_busy = true;
@@ -352,7 +352,7 @@ void InspForm::myNotify_Notification(int16_t NotifyMessage)
         m_busy = false;
         m_nz.instrumentZoomed = false;
         Show();
-        quietly([&] { SetFocus(); });
+        vb::quietly([&] { SetFocus(); });
         break;
     default:
         break;
@@ -394,8 +394,8 @@ void InspForm::cmdSave_Click()
     } catch (...) {
         // A dialog that could not be shown must not leave recording stopped and the keys dead.
         m_busy = false;
-        quietly([&] { restoreAfterSave(); });
-        quietly([&] { Screen.setMousePointer(forms::vbDefault); });
+        vb::quietly([&] { restoreAfterSave(); });
+        vb::quietly([&] { Screen.setMousePointer(forms::vbDefault); });
         throw;
     }
     if (!fileName.isEmpty())
@@ -403,7 +403,7 @@ void InspForm::cmdSave_Click()
     m_busy = false;
     restoreAfterSave();
     Screen.setMousePointer(forms::vbDefault);
-    quietly([&] { focusImage(); });
+    vb::quietly([&] { focusImage(); });
 }
 
 void InspForm::restoreAfterSave()
@@ -429,8 +429,8 @@ void InspForm::Form_QueryUnload(int& Cancel, int UnloadMode)
         return;
     }
     tmpl::Inspector& in = *m_inspector;
-    quietly([&] { fenwright(u"PauseScan"); });
-    quietly([&] { Veltimer->StopMeasure(); });
+    vb::quietly([&] { fenwright(u"PauseScan"); });
+    vb::quietly([&] { Veltimer->StopMeasure(); });
     dropHotKeys();
     if (value(in.NoiseLevel()) > 0)
         in.OutputNoiseLevel(0);
@@ -440,7 +440,7 @@ void InspForm::Form_QueryUnload(int& Cancel, int UnloadMode)
         if (m_arrows->isLoaded())
             m_arrows->Unload();
         m_nz.arrowsActive = false;
-        quietly([&] { enableStopper(false); });
+        vb::quietly([&] { enableStopper(false); });
     }
     in.EnableCoordinate(vb::False);
     in.SetAlarmSound(0);

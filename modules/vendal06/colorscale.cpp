@@ -19,8 +19,6 @@ namespace vendal06 {
 
 namespace {
 
-constexpr gdi::OleColor kBlack = 0, kBlue = 0xFF0000;
-
 struct BarPlace {
     double firstTop;     // of band 0, from Y
     double frameInset;   // the frame stands this far outside the bands (left, right, bottom)
@@ -41,7 +39,7 @@ void DrawBar(forms::PictureBox& target, lornet::_DLornet& scale, int32_t x, int3
                     gdi::LineShape::FilledBox);
     }
     const double bottom = y + 255 * band + place.frameInset;
-    target.Line(gdi::Pt{x - place.frameInset, double(y)}, gdi::Pt{x + width + place.frameInset, bottom}, kBlack,
+    target.Line(gdi::Pt{x - place.frameInset, double(y)}, gdi::Pt{x + width + place.frameInset, bottom}, gdi::vbBlack,
                 gdi::LineShape::Box);
     gdi::Canvas& canvas = target.canvas();
     const float size = canvas.FontSize();
@@ -109,9 +107,9 @@ void PrintColorScale(reportprinter::_ReportPrinter& Report, lornet::_DLornet& Sc
     auto depth = [&](float v) { return tmpl::LangString(context, 466) + vb::CStr(vb::Round(v, decimals)) + unit; };
     for (int i = 0; i <= 12; ++i) {
         const float y = i == 0 ? Y : Y + H * float(i) / 13;
-        Report.setDrawColor(int32_t(kBlack));
+        Report.setDrawColor(int32_t(gdi::vbBlack));
         Report.DrawText(X + W, y, depth(i == 0 ? rd : i == 12 ? rd + rt : rd + float(i) * r));
-        Report.setDrawColor(int32_t(kBlue));
+        Report.setDrawColor(int32_t(gdi::vbBlue));
         QString level;
         if (i == 0)
             level = tmpl::LangString(context, 467);

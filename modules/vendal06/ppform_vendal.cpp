@@ -30,9 +30,6 @@ namespace vendal06 {
 
 namespace {
 
-const gdi::OleColor kGrey = gdi::RGB(192, 192, 192);
-constexpr gdi::OleColor kBlack = 0, kBlue = 0xFF0000;
-
 using P = PPForm;
 
 // The menu tree: design captions, texts, initial states, handlers.
@@ -125,10 +122,10 @@ void PPForm::design()
     Frame2->setCaption(QStringLiteral("Frame2"));
     Frame2->Move(1440, 390, 2760, 6045);
     Frame2->setBorderStyle(0);
-    Frame2->setBackColor(kGrey);
+    Frame2->setBackColor(gdi::kLightGrey);
     Frame2->setFont(tmpl::boldFont(QStringLiteral("MS Sans Serif"), 8.25f));
     Frame2->setVisible(false);
-    auto label = [this](forms::Label* l, const char* caption, double top, double height = 255) {
+    auto label = [](forms::Label* l, const char* caption, double top, double height = 255) {
         l->setCaption(QString::fromLatin1(caption));
         l->setBackStyle(0);
         l->setForeColor(tmpl::kNavyText);
@@ -235,15 +232,15 @@ void PPForm::DrawLabelRows(const QStringList& depths)
         const QString depth = langText(438) + depths.value(i) + u;
         const QString level = langText(439) + vb::Format(12 - 2 * i, u"#0") + QStringLiteral(" db");
         const double y = i == 12 ? 360 : 30 * i;
-        p.setForeColor(kBlack);
+        p.setForeColor(gdi::vbBlack);
         p.setCurrentX(30);
         p.setCurrentY(y);
         p.Print(depth);
-        p.setForeColor(kBlue);
+        p.setForeColor(gdi::vbBlue);
         p.setCurrentX(30);
         p.setCurrentY(y + (i == 0 ? firstLine : line));
         p.Print(level);
-        p.setForeColor(kBlack);
+        p.setForeColor(gdi::vbBlack);
         m_labelRows << depth << level;
     }
     p.setAutoRedraw(false);

@@ -33,8 +33,7 @@ namespace vendal06 {
 
 namespace {
 
-const gdi::OleColor kGrey = gdi::RGB(192, 192, 192);
-constexpr gdi::OleColor kBlack = 0, kBlue = 0xFF0000, kDarkBlue = 0x800000;
+constexpr gdi::OleColor kDarkBlue = 0x800000;
 
 using S = ShaPPForm;
 
@@ -108,7 +107,7 @@ void ShaPPForm::design()
 
     Frame1 = add<forms::Frame>(QStringLiteral("Frame1"));
     Frame1->setBorderStyle(0);
-    Frame1->setBackColor(kGrey);
+    Frame1->setBackColor(gdi::kLightGrey);
     Frame1->Move(1440, 390, 2190, 1170);
     Frame1->setVisible(false);
     const auto readoutLabel = [](forms::Label* l, const char* caption, double left, double top, double w, double h,
@@ -200,11 +199,11 @@ void ShaPPForm::InitReader(tmpl::Reader& TheReader)
     for (const int db : {0, -2, -4, -6, -8, -12, -20, -40}) {
         const QString text = QStringLiteral("=> ") + vb::Format(db, u"#0") + QStringLiteral(" db");
         const double y = dbMarkY(db);
-        p.setForeColor(kBlue);
+        p.setForeColor(gdi::vbBlue);
         p.setCurrentX(32);
         p.setCurrentY(y);
         p.Print(text);
-        p.setForeColor(kBlack);
+        p.setForeColor(gdi::vbBlack);
         m_legend.emplace_back(text, y);
     }
     p.setAutoRedraw(false);

@@ -69,4 +69,15 @@ private:
 // Throws Error(number) with its standard description.
 [[noreturn]] void raiseError(int number);
 
+// Runs a statement whose failure is passed over (Resume Next for one
+// statement): an Error it raises goes no further.
+template <class F>
+void quietly(F&& f)
+{
+    try {
+        f();
+    } catch (const Error&) {
+    }
+}
+
 } // namespace vb

@@ -10,6 +10,7 @@
 #include "reportpages.h"
 
 #include <forms/activex.h>
+#include <forms/commoncontrols.h>
 #include <forms/controlbase.h>
 #include <outside/reportprinter/classes.h>
 #include <outside/reportprinter/interface/reportprinter.h>
