@@ -171,13 +171,13 @@ void DGSSetup::design()
     connect(Label2, &forms::Control::Click, this, [this] { DiametrList->TrySetFocus(); });
     for (auto [l, box] : {std::pair{LabelGain, DispGain}, {LabelTrLoss, DispTrLoss}, {LabelMatAtt, DispMatAtt},
                           {LabelRefAtt, DispRefAtt}})
-        connect(l, &forms::Control::Click, this, [box] { box->TrySetFocus(); });
+        connect(l, &forms::Control::Click, this, [box = box] { box->TrySetFocus(); });
     // The paired label turns bright white while its list or value has the focus.
     for (auto [c, l] : std::initializer_list<std::pair<forms::Control*, forms::Label*>>{
              {ProbList, Label1}, {DiametrList, Label2}, {DispGain, LabelGain}, {DispTrLoss, LabelTrLoss},
              {DispMatAtt, LabelMatAtt}, {DispRefAtt, LabelRefAtt}}) {
-        connect(c, &forms::Control::GotFocus, this, [l] { l->setForeColor(kBrightWhite); });
-        connect(c, &forms::Control::LostFocus, this, [l] { l->setForeColor(gdi::vbYellow); });
+        connect(c, &forms::Control::GotFocus, this, [l = l] { l->setForeColor(kBrightWhite); });
+        connect(c, &forms::Control::LostFocus, this, [l = l] { l->setForeColor(gdi::vbYellow); });
     }
     com::connectEvents(com::qobjectOf(ISpin1.get()), this, u"ISpin1");
     com::connectEvents(com::qobjectOf(ISpin2.get()), this, u"ISpin2");
@@ -190,7 +190,7 @@ void DGSSetup::design()
              {LabelMatAtt, 3020}, {DispMatAtt, 3020}, {LabelTrLoss, 3040}, {DispTrLoss, 3040},
              {LabelRefAtt, 3080}, {DispRefAtt, 3080}, {Label7, 3100}, {Option1Db, 3100}, {Option2Db, 3100},
              {Option6Db, 3100}}) {
-        connect(c, &forms::Control::MouseUp, this, [this, c, topic](int Button, int, double, double) {
+        connect(c, &forms::Control::MouseUp, this, [this, c = c, topic = topic](int Button, int, double, double) {
             if (Button == forms::vbRightButton)
                 showHelp(topic, c);
         });

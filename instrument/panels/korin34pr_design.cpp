@@ -128,7 +128,7 @@ void Korin34PR::connectControls()
         {CmdOpen, 2380},  {CmdPrint, 2400},  {m_CmdDGS, 2430}, {m_CmdTbs, 3700},
     };
     for (const auto& [control, topic] : topics)
-        connect(control, &forms::Control::MouseUp, this, [this, topic](int button, int, double, double) {
+        connect(control, &forms::Control::MouseUp, this, [this, topic = topic](int button, int, double, double) {
             if (button == forms::vbRightButton)
                 showHelp(topic);
         });

@@ -66,6 +66,10 @@ public:
     // The page of the B-scan the window shows, with its read-outs.
     void PrintBScanPage();
 
+public:
+    // The template's handler of the event, beside this control's own.
+    using tmpl::PPForm::Fenwright1_PrintPage;
+
 public slots:
     void mnuIP_Click() override;
     void mnuExit_Click() override;

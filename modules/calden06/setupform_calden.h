@@ -38,10 +38,10 @@ public:
     forms::CheckBox* chkAbove = nullptr;
 
 public slots:
-    void ISpin1_ValueUp();
-    void ISpin1_ValueDown();
-    void ISpin2_ValueUp();
-    void ISpin2_ValueDown();
+    void ISpin1_ValueUp() override;
+    void ISpin1_ValueDown() override;
+    void ISpin2_ValueUp() override;
+    void ISpin2_ValueDown() override;
     void ISpin4_ValueUp() override;
     void ISpin4_ValueDown() override;
     void ISpin5_ValueUp() override;

@@ -50,6 +50,10 @@ public:
     const PlanarState& planar() const { return m_pl; }
     tmpl::ArrowsForm& arrowsForm() { return *m_arrows; }
 
+public:
+    // The template's handler of the event, beside this control's own.
+    using tmpl::InspForm::Fenwright1_ModeChanged;
+
 public slots:
     void Fenwright1_ScanTick() override;
     void Fenwright1_ModeChanged(bool Flag1, bool Flag2, bool Flag3);

@@ -19,6 +19,10 @@ public:
 
     void InitReader(tmpl::Reader& TheReader) override;
 
+public:
+    // The template's handler of the event, beside this control's own.
+    using tmpl::PPForm::Fenwright1_PrintPage;
+
 public slots:
     void mnuAFNo_Click() override;
     void mnuAddPoint_Click() override;

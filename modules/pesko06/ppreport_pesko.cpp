@@ -116,7 +116,7 @@ void PPForm::PrintPageFooter()
     r.setAlign(0);
     r.NewLine();
     r.NewLine();
-    const auto value = [this](tmpl::InspParam* p) { return p ? vb::CStr(p->Value()) : QString(); };
+    const auto value = [](tmpl::InspParam* p) { return p ? vb::CStr(p->Value()) : QString(); };
     r.PrintText(text(106) + (m_reader ? value(m_reader->InspSite()) : QString()));
     r.NewLine();
     r.PrintText(text(107) + (m_reader ? value(m_reader->Company()) : QString()));

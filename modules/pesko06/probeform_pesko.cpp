@@ -58,8 +58,8 @@ void ProbeForm::design()
     // until the box loses the focus.
     for (auto [box, label] : {std::pair{"EditBox1", Label6}, std::pair{"EditBox2", Label4}}) {
         forms::Control* window = controlNamed(QString::fromLatin1(box));
-        connect(window, &forms::Control::Click, label, [label] { label->setForeColor(tmpl::kCaptionFocus); });
-        connect(window, &forms::Control::LostFocus, label, [label] { label->setForeColor(tmpl::kCaptionText); });
+        connect(window, &forms::Control::Click, label, [label = label] { label->setForeColor(tmpl::kCaptionFocus); });
+        connect(window, &forms::Control::LostFocus, label, [label = label] { label->setForeColor(tmpl::kCaptionText); });
         labelFocuses(*label, QString::fromLatin1(box));
     }
 }

@@ -43,7 +43,7 @@ public slots:
     void cmdClear_Click();
     void cmdZoom_Click();
     void CmdUnzoom_Click();
-    void Command1_Click();
+    void Command1_Click() override;
 
     void Selvane1_ScanTick();
     void Selvane1_ModeChanged(int32_t Mode);

@@ -124,7 +124,7 @@ public slots:
     void cmdClear_Click();
     void cmdZoom_Click();
     void CmdUnzoom_Click();
-    void Command1_Click();
+    void Command1_Click() override;
     void Option1_Click();
     void Option2_Click();
     void Option3_Click();

@@ -174,7 +174,7 @@ void SetupForm::design()
         printCentred(*pctWTVal, m_dravik ? regionThickText(m_dravik->AWidth()->Value()) : QString());
     });
     for (auto [box, label] : {std::pair{pctSkipVal, Label5}, std::pair{pctWTVal, Label8}})
-        connect(box, &forms::Control::LostFocus, this, [label] { label->setForeColor(tmpl::kCaptionText); });
+        connect(box, &forms::Control::LostFocus, this, [label = label] { label->setForeColor(tmpl::kCaptionText); });
 }
 
 void SetupForm::Form_Load()

@@ -45,7 +45,7 @@ constexpr int SchemaVersion = 1;
 // A cached statement, reset and unbound when it goes out of scope.
 class StoreImpl::Stmt {
 public:
-    Stmt(StoreImpl& s, const char* sql) : db_(s.db_), st_(s.prepare(sql)) {}
+    Stmt(StoreImpl& s, const char* sql) : st_(s.prepare(sql)) {}
     ~Stmt()
     {
         sqlite3_reset(st_);
@@ -94,7 +94,6 @@ private:
         if (rc != SQLITE_OK)
             throw IoError{rc};
     }
-    sqlite3* db_;
     sqlite3_stmt* st_;
 };
 

@@ -180,7 +180,7 @@ public:
         if (!typed)
             raiseError(errTypeMismatch);
         // The holder was made non-const (Variant(Array<T>)); only its sharing keeps it unchanged.
-        Array<T> out = held->use_count() == 1 ? std::move(const_cast<ArrayHolderOf<T>*>(typed)->array) : typed->array;
+        Array<T> out = held->use_count() == 1 ? std::move(const_cast<ArrayHolderOf<T>*>(typed)->array) : Array<T>(typed->array);
         v_ = std::monostate{};
         return out;
     }

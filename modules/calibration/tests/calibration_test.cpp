@@ -228,8 +228,9 @@ TEST_F(CalibrationWindow, StartSetsTheBoardUpAndTheCoordinateInput)
     const size_t mark = bus->accesses().size();
     start();
     std::vector<std::pair<int, int>> writes;
-    for (size_t i = mark; i < bus->accesses().size(); ++i) {
-        const ports::Access& a = bus->accesses()[i];
+    const std::vector<ports::Access> log = bus->accesses();
+    for (size_t i = mark; i < log.size(); ++i) {
+        const ports::Access& a = log[i];
         if (a.direction == ports::Direction::Out && (a.port == 0x238 || a.port == 0x234))
             writes.emplace_back(a.port, a.value);
     }

@@ -217,7 +217,7 @@ TEST_F(PlanarWizard, ExitFromEveryStepStopsEverythingAndEndsTheModuleOnce)
         SCOPED_TRACE(step);
         host.ended = 0;
         start();
-        walkTo(step, [this] { pressLargeWindowButton("CmdTbs"); });
+        walkTo(step, [] { pressLargeWindowButton("CmdTbs"); });
         inspector->ProbeName()->setValue(QStringLiteral("J-%1").arg(step));
         size_t mark = bus->accesses().size();
         bool noiseZero = false;

@@ -212,7 +212,7 @@ TEST_F(FloorMapOnline, TheDacCurveIsUsedOnlyWhenTheInstrumentHasOne)
 {
     for (auto [mode, points] : {std::pair{2.0f, 4.0f}, std::pair{1.0f, 1.0f}, std::pair{0.0f, 4.0f}}) {
         SCOPED_TRACE(mode);
-        open("mm", [&](tmpl::Inspector&, RecordingInstrument& r) {
+        open("mm", [&, mode = mode, points = points](tmpl::Inspector&, RecordingInstrument& r) {
             r.param(QStringLiteral("DacMode")).preset(mode);
             r.param(QStringLiteral("DacPoints")).preset(points);
         });

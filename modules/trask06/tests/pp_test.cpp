@@ -65,7 +65,7 @@ protected:
         traskModule().showWizard = nullptr;
         UseNozzlePostProcessing(traskModule());
         savedPrinters = tmpl::PPForm::printerSource();
-        tmpl::PPForm::printerSource() = {[this] { return printers; }, [this] { return QStringLiteral("PDF"); }};
+        tmpl::PPForm::printerSource() = {[this] { return printers; }, [] { return QStringLiteral("PDF"); }};
         registrations.emplace_back(fenwright::kClasses[0]);
         registrations.emplace_back(gastrow::kClasses[0]);
         registrations.emplace_back(hollin::kClasses[0]);
