@@ -134,7 +134,9 @@ function(sorvik_batch_sources target)
   # A type of a source's anonymous namespace used by its classes is no
   # header's fault here: each source is still a translation unit of its own
   # in meaning, only compiled together.
-  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
 endfunction()
 
 # Adds every immediate sub-folder of the current folder that has a CMakeLists.txt.
