@@ -139,10 +139,14 @@ function(sorvik_batch_sources target)
   endif()
 endfunction()
 
-# Adds every immediate sub-folder of the current folder that has a CMakeLists.txt.
+# Adds every immediate sub-folder of the current folder that has a
+# CMakeLists.txt, but those named (added by the caller already).
 function(sorvik_add_subdirectories)
   file(GLOB children LIST_DIRECTORIES true CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
   list(SORT children)
+  if(ARGN)
+    list(REMOVE_ITEM children ${ARGN})
+  endif()
   foreach(child ${children})
     if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
       add_subdirectory(${child})
