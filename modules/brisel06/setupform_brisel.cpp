@@ -1,6 +1,7 @@
 #include "setupform_brisel.h"
 
 #include <inspector.h>
+#include <outside/brantle06/interface/brantle06.h>
 #include <pagelook.h>
 #include <sketches.h>
 

@@ -1,5 +1,6 @@
 #include "frmroot_calden.h"
 
+#include <controls/input/graven/interface/graven.h>
 #include <inspector.h>
 #include <mynotifier.h>
 #include <pagelook.h>

@@ -33,9 +33,7 @@ constexpr double kWidth = 434, kHeight = 443, kAreaWidth = 640, kAreaOffset = 20
 constexpr double kImageWidth = 340, kImageHeight = 345;
 constexpr double kStripWidth = 60;
 constexpr double kOptionWidth = 125;
-constexpr double kButtonWidth = 80, kButtonHeight = 21;
-
-constexpr const char* kHiddenWhileZoomed[] = {"cmdBack", "cmdSave", "cmdClear", "cmdZoom", "cmdExit"};
+constexpr double kButtonWidth = 80;
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include <inspector.h>
 #include <mynotifier.h>
+#include <outside/brantle06/interface/brantle06.h>
 #include <pagelook.h>
 #include <sketches.h>
 

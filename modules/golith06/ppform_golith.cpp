@@ -1,5 +1,6 @@
 #include "ppform_golith.h"
 
+#include <forms/controls.h>
 #include <module1.h>
 #include <reader.h>
 

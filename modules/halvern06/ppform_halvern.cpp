@@ -2,6 +2,7 @@
 
 #include "ppsetup_halvern.h"
 
+#include <forms/msgbox.h>
 #include <module1.h>
 #include <reader.h>
 

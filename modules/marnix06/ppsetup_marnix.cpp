@@ -1,5 +1,6 @@
 #include "ppsetup_marnix.h"
 
+#include <ppform.h>
 #include <reader.h>
 
 namespace marnix06 {

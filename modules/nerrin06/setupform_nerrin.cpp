@@ -3,6 +3,7 @@
 #include "comments_nerrin.h"
 #include "sketches_nerrin.h"
 
+#include <controls/input/graven/interface/graven.h>
 #include <inspector.h>
 #include <inspparam.h>
 #include <pagelook.h>

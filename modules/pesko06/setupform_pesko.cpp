@@ -2,6 +2,8 @@
 
 #include "sketches_pesko.h"
 
+#include <com/dispatch.h>
+#include <controls/input/graven/interface/graven.h>
 #include <inspector.h>
 #include <inspparam.h>
 #include <pagelook.h>

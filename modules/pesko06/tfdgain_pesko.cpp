@@ -2,6 +2,7 @@
 
 #include "pesko.h"
 
+#include <com/events.h>
 #include <module1.h>
 #include <latebound.h>
 #include <pagelook.h>

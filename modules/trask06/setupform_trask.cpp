@@ -2,6 +2,7 @@
 
 #include <inspector.h>
 #include <latebound.h>
+#include <outside/brantle06/interface/brantle06.h>
 #include <pagelook.h>
 #include <sketches.h>
 

@@ -2,6 +2,7 @@
 
 #include "sketches_wexley.h"
 
+#include <pagelook.h>
 #include <ppartwork.h>
 #include <reader.h>
 

@@ -6,6 +6,7 @@
 #include "probefixture.h"
 #include "setupform_brisel.h"
 
+#include <module1.h>
 #include <palettes.h>
 
 #include <forms/picturebox.h>

@@ -59,7 +59,7 @@ protected:
         if (PPForm* f = window(); f && f->isLoaded())
             f->Unload();
         nerrinModule().postProcessingWindow.reset();
-        nerrinModule().showWizard = ShowWizard;
+        nerrinModule().showWizard = tmpl::ShowWizard;
     }
     // A map of three samples recorded on a map control (with a DAC curve when asked), saved and opened.
     bool open(bool withCurve = false, int32_t base = 300)

@@ -7,6 +7,7 @@
 #include "frmback_vendal.h"
 #include "ostrum.h"
 
+#include <com/dispatch.h>
 #include <modules/vendal06/interface/vendal06.h>
 
 #include <modules/ostrum06/interface/ostrum06.h>

@@ -61,7 +61,7 @@ TEST_F(FlatPulseEcho, AScanTheMapRefusesOpensNoWindowAndDrawsNoLegend)
     save("mm", {}, &other);
     EXPECT_FALSE(open());
     EXPECT_FALSE(w().isLoaded());
-    EXPECT_EQ(vendalModule().vendal().ImageDataLoaded, vb::False);
+    EXPECT_EQ(vendal06::vendalModule().vendal().ImageDataLoaded, vb::False);
     EXPECT_TRUE(w().labelRows().isEmpty());
     EXPECT_FLOAT_EQ(w().BaseArcLength, 0);
     EXPECT_TRUE(boxes().shown().empty());
@@ -90,7 +90,7 @@ TEST_F(FlatPulseEcho, TheViewPageHasTheModesLinesEndsInTwipsAndCaptionsTheScale4
     w().mnuIP->click();
     for (vb::Bool language : {vb::True, vb::False}) {
         SCOPED_TRACE(language == vb::True ? "a language" : "no language");
-        vendalModule().vendal().LanguageLoaded = language;
+        vendal06::vendalModule().vendal().LanguageLoaded = language;
         doc().ClearLog();
         map().raisePrintPage();
         const QStringList l = log();
@@ -103,7 +103,7 @@ TEST_F(FlatPulseEcho, TheViewPageHasTheModesLinesEndsInTwipsAndCaptionsTheScale4
                       .size(),
                   1);
         EXPECT_EQ(w().ScaleMode(), forms::vbTwips);
-        EXPECT_EQ(vendalModule().vendal().LanguageLoaded, language);
+        EXPECT_EQ(vendal06::vendalModule().vendal().LanguageLoaded, language);
 
         doc().NewDocument();
         doc().BeginDrawing(170, 190, 2);
@@ -136,7 +136,7 @@ TEST_F(FlatPulseEcho, ThePrintedScalesRowsLeadWithTheLibrarysDepthAndLevelTexts)
         SCOPED_TRACE(c.unit);
         save(c.unit, {{"RegionDepth", c.depth}, {"RegionThick", c.thick}});
         ASSERT_TRUE(open());
-        ASSERT_NE(vendalModule().context().LangLibrary, 0) << "the module's own library";
+        ASSERT_NE(vendal06::vendalModule().context().LangLibrary, 0) << "the module's own library";
         doc().NewDocument();
         doc().BeginDrawing(170, 190, 2);
         doc().ClearLog();

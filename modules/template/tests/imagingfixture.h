@@ -9,6 +9,7 @@
 #include <forms/testing.h>
 #include <outside/brantle06/classes.h>
 #include <outside/corvex2006/classes.h>
+#include <testsupport/buildfiles.h>
 #include <testsupport/libraries.h>
 
 #include <QStringList>

@@ -8,6 +8,7 @@
 #include "objform.h"
 
 #include <instrument/interface/dravik36.h>
+#include <module1.h>
 
 #include <QSignalSpy>
 
