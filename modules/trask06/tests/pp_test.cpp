@@ -9,6 +9,7 @@
 #include "ppsetup_trask.h"
 #include "trask.h"
 
+#include <algorithm>
 #include <module1.h>
 #include <ppprobe.h>
 
@@ -665,7 +666,11 @@ TEST_F(NozzleReport, TheWholeReportsDataPagesInEitherUnitAndPaper)
         EXPECT_TRUE(text(lang(249) + QString::fromLatin1(c.base))) << "a blank after the base only";
         EXPECT_TRUE(text(lang(250) + QStringLiteral("20") + unit));
         EXPECT_TRUE(text(lang(251) + QStringLiteral("20") + unit));
-        EXPECT_FALSE(text(lang(571).chopped(5) + QStringLiteral("0") + unit)) << "no pipe radius line";
+        const QString radius = lang(571);
+        const QString radiusLine =
+            QStringLiteral("PrintText(\"") + radius.chopped(std::min<qsizetype>(5, radius.size())) + QStringLiteral(" = ");
+        EXPECT_FALSE(std::any_of(log.begin(), log.end(), [&](const QString& l) { return l.startsWith(radiusLine); }))
+            << "no pipe radius line";
         EXPECT_TRUE(cell(lang(257) + QString::fromLatin1(c.scanIndex)));
         EXPECT_TRUE(cell(lang(260) + QString::fromLatin1(c.skipText)));
         EXPECT_TRUE(cell(lang(263) + QString::fromLatin1(c.xValue)));
