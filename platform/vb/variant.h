@@ -180,7 +180,10 @@ public:
         if (!typed)
             raiseError(errTypeMismatch);
         // The holder was made non-const (Variant(Array<T>)); only its sharing keeps it unchanged.
-        Array<T> out = held->use_count() == 1 ? std::move(const_cast<ArrayHolderOf<T>*>(typed)->array) : Array<T>(typed->array);
+        // Both branches are arrays by value, so that the first moves (against a const
+        // one, the choice would copy either way).
+        auto* mine = const_cast<ArrayHolderOf<T>*>(typed);
+        Array<T> out = held->use_count() == 1 ? std::move(mine->array) : Array<T>(typed->array);
         v_ = std::monostate{};
         return out;
     }

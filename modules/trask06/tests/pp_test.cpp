@@ -9,7 +9,6 @@
 #include "ppsetup_trask.h"
 #include "trask.h"
 
-#include <algorithm>
 #include <module1.h>
 #include <ppprobe.h>
 
@@ -35,6 +34,7 @@
 #include <testsupport/vbbytes.h>
 
 #include <QDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace trask06 {
