@@ -1,6 +1,7 @@
 #include "ppsetup_brisel.h"
 
 #include <icons.h>
+#include <module.h>
 #include <pagelook.h>
 #include <reader.h>
 

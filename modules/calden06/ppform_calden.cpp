@@ -2,6 +2,7 @@
 
 #include "ppsetup_calden.h"
 
+#include <module.h>
 #include <module1.h>
 #include <pagelook.h>
 #include <reader.h>

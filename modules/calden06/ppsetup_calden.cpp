@@ -1,6 +1,7 @@
 #include "ppsetup_calden.h"
 
 #include <icons.h>
+#include <module.h>
 #include <reader.h>
 
 #include <com/picture.h>

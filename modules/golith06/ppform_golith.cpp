@@ -1,6 +1,7 @@
 #include "ppform_golith.h"
 
 #include <forms/controls.h>
+#include <module.h>
 #include <module1.h>
 #include <reader.h>
 

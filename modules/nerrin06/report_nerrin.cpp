@@ -7,6 +7,7 @@
 
 #include "ppform_nerrin.h"
 
+#include <module.h>
 #include <module1.h>
 #include <reader.h>
 

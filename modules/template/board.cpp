@@ -1,4 +1,5 @@
 #include "board.h"
+#include "module.h"
 
 #include <ports/bus.h>
 #include <system/osversion.h>

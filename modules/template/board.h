@@ -2,7 +2,7 @@
 // The module board (noise-level output, coupling input, the control
 // register that enables the angle and coordinate inputs) and the PC speaker
 // that sounds the alarm tone, as the Inspector drives them through the ports.
-#include "module.h"
+#include "moduledecl.h"
 
 #include <cstdint>
 

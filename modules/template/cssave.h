@@ -3,7 +3,7 @@
 // (with the on-screen keyboard), the dialog refuses the built-in names and
 // illegal characters, asks before overwriting a scale of that name, then
 // has the post-processing window store the scale.
-#include "module.h"
+#include "moduledecl.h"
 
 #include <com/unknown.h>
 #include <forms/form.h>

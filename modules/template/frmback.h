@@ -8,6 +8,7 @@
 // next. Between the inspection data and the probe page the instrument's own
 // large window holds the screen and answers through a PRNotify object.
 // Unloading the window closes the module.
+#include "module.h"
 #include "mynotifier.h"
 #include "pagefactory.h"
 #include "wizardpage.h"

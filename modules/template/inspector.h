@@ -6,6 +6,7 @@
 // alarm tone, writes the inspection data file and opens the wizard.
 #include "board.h"
 #include "interface/module.h"
+#include "module.h"
 #include "palettes.h"
 #include "paramset.h"
 

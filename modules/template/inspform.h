@@ -8,6 +8,7 @@
 // left. The tick is in inspform_tick.cpp, its arithmetic in
 // inspform_geometry.h.
 #include "inspform_geometry.h"
+#include "module.h"
 #include "wizardpage.h"
 
 #include <outside/brantle06/interface/brantle06.h>

@@ -1,5 +1,6 @@
 #include "inspparam.h"
 
+#include "module.h"
 #include "module1.h"
 
 #include <com/dispatch.h>

@@ -3,7 +3,7 @@
 // type, says when it was set, keeps itself in the module's registry key and
 // in the records of the inspection data file, and moves a text with its
 // character set to and from an edit box.
-#include "module.h"
+#include "moduledecl.h"
 
 #include <com/unknown.h>
 #include <registry/registry.h>

@@ -1,5 +1,6 @@
 #include "korin34setup.h"
 
+#include "module.h"
 #include "module1.h"
 #include "reader.h"
 

@@ -4,7 +4,7 @@
 // text into a picture box (kept as the box's image) and closes with its
 // button, which enables the post-processing window again. Its size, captions,
 // positions and fonts are the module identity's setupSheetLayout.
-#include "module.h"
+#include "moduledecl.h"
 #include "ppwindow.h"
 #include "prsettings.h"
 

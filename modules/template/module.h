@@ -3,6 +3,8 @@
 // tables (data), its context (the module-wide variables every class and
 // window of the module shares) and the windows it opens (override points).
 // Each deliverable defines thisModule() once, with its own identity.
+#include "moduledecl.h"
+
 #include <com/guid.h>
 #include <lang/library.h>
 #include <vb/variant.h>
@@ -25,9 +27,6 @@ namespace tmpl {
 class Inspector;
 class PageFactory;
 class Reader;
-
-// InspParam types.
-enum ParamType : int32_t { ptText = 0, ptInteger = 1, ptLong = 2, ptSingle = 3 };
 
 // How LoadParams and SaveParams treat a parameter.
 enum ParamFlag : int {
@@ -237,9 +236,6 @@ private:
     ModuleIdentity identity_;
     ModuleContext context_;
 };
-
-// The module of this library (one per thread); defined by each deliverable.
-Module& thisModule();
 
 // The results folder of every module and the common settings key.
 inline constexpr auto kResultsRoot = u"C:\\Sorvik 2006 Results";

@@ -1,4 +1,5 @@
 #include "module1.h"
+#include "module.h"
 
 #include <system/codepage.h>
 #include <system/folders.h>

@@ -2,7 +2,7 @@
 // The module's shared routines: its language library and texts by number,
 // registry strings, the label tables of the printed instrument settings and
 // the A-scan colour scheme.
-#include "module.h"
+#include "moduledecl.h"
 
 #include <registry/registry.h>
 

@@ -3,7 +3,7 @@
 // asks the factory for the page of each step when that step is first
 // opened. A module replaces a page by a factory of its own that answers its
 // subclass for that step and the template's pages for the others.
-#include "module.h"
+#include "moduledecl.h"
 
 #include <cstdint>
 #include <memory>

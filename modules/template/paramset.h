@@ -5,7 +5,7 @@
 // The getters of Object and Inspector are ObjectParam and InspectorParam in
 // C++; scripts reach every one under its own name.
 #include "inspparam.h"
-#include "module.h"
+#include "moduledecl.h"
 
 #include <QObject>
 #include <QStringView>

@@ -1,6 +1,7 @@
 #include "ppform.h"
 
 #include "latebound.h"
+#include "module.h"
 #include "module1.h"
 #include "pagelook.h"
 #include "reader.h"

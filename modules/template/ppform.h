@@ -11,7 +11,7 @@
 // menu painter; the report composer is made by ProgID ("ReportPrinter.Document")
 // at load and released at unload.
 #include "cssave.h"
-#include "module.h"
+#include "moduledecl.h"
 #include "ppwindow.h"
 
 #include <com/unknown.h>

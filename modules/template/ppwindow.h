@@ -6,7 +6,7 @@
 // information pages of the View menu and the report pages it prints with.
 // PPForm (ppform.h), the window around the volume imaging control, is one;
 // windows around other controls derive from this class with menus of their own.
-#include "module.h"
+#include "moduledecl.h"
 
 #include <com/unknown.h>
 #include <forms/form.h>

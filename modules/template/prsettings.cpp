@@ -1,5 +1,6 @@
 #include "prsettings.h"
 
+#include "module.h"
 #include "module1.h"
 #include "reader.h"
 

@@ -6,7 +6,7 @@
 // it) and by the page in its plain or its signed form (a leading blank unless
 // negative). Element 35 carries the firing level in its tens and the gate A
 // alarm in its units.
-#include "module.h"
+#include "moduledecl.h"
 
 #include <QString>
 #include <array>

@@ -1,5 +1,6 @@
 #include "reportpages.h"
 
+#include "module.h"
 #include "module1.h"
 #include "prsettings.h"
 #include "reader.h"

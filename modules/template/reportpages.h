@@ -5,7 +5,7 @@
 // control's view page and the post-processing page with its point pages.
 // What they read of the window goes through ReportWindow, which the window
 // implements; every value of the file comes from the Reader.
-#include "module.h"
+#include "moduledecl.h"
 
 #include <com/picture.h>
 #include <outside/reportprinter/interface/reportprinter.h>

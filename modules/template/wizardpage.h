@@ -19,7 +19,7 @@
 //   the arrow keys step the value, a click on the caption focuses the value;
 // - unloading writes the values back (WriteBack) and drops the hot keys; it
 //   is never cancelled.
-#include "module.h"
+#include "moduledecl.h"
 #include "mynotifier.h"
 #include "pagelook.h"
 

@@ -2,6 +2,7 @@
 
 #include "shappform_vendal.h"
 
+#include <module.h>
 #include <module1.h>
 #include <reader.h>
 

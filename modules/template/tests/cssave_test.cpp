@@ -4,6 +4,7 @@
 #include "testsupport/buildfiles.h"
 #include "cssave.h"
 #include "filebuilder.h"
+#include "module.h"
 #include "module1.h"
 #include "reader.h"
 

@@ -5,6 +5,7 @@
 #include "ppfixture.h"
 
 #include "cssave.h"
+#include "module.h"
 #include "module1.h"
 
 #include <forms/commoncontrols.h>

@@ -5,6 +5,7 @@
 #include "fakes.h"
 #include "filebuilder.h"
 #include "korin34setup.h"
+#include "module.h"
 #include "module1.h"
 #include "ppform.h"
 #include "prsettings.h"
