@@ -10,6 +10,7 @@
 #include "monitorfixture.h"
 #include "imagingfixture.h"
 #include "recordinginstrument.h"
+#include "savefixture.h"
 
 #include <datafile.h>
 #include <inspparam.h>
@@ -24,13 +25,11 @@
 #include <com/dispatch.h>
 #include <forms/screen.h>
 #include <system/paths.h>
-#include <testsupport/filelimit.h>
 #include <testsupport/hostfiles.h>
 
 #include <QDir>
 #include <QRegularExpression>
 #include <QtEndian>
-#include <optional>
 
 namespace pesko06 {
 namespace {
@@ -439,29 +438,21 @@ TEST_F(TofdOnLine, CancelWritesNothing)
     EXPECT_EQ(harness.modalPending(), 0u) << "the key works again";
 }
 
-TEST_F(TofdOnLine, AFailedSaveIsToldKeepsTheOldFileAndTheNextSaveWorks)
+class TofdOnLineSave : public TofdOnLine, protected tmpl::test::SavedScans {
+protected:
+    TofdOnLineSave() : SavedScans(kResults) {}
+};
+
+TEST_F(TofdOnLineSave, AFailedSaveIsToldKeepsTheOldFileAndTheNextSaveWorks)
 {
     const QString name = QStringLiteral("TF000009.t06");
-    ASSERT_TRUE(QDir().mkpath(sys::hostPath(kResults)));
-    ASSERT_TRUE(testsupport::writeHostFile(sys::hostPath(kResults + name), "the old scan"));
-    openView();
-    record();
-    std::optional<testsupport::SmallFileLimit> full;
-    whenSave([&](SaveDialog& d) {
-        d.nameBox().setText(name);
-        d.ok();
-        full.emplace();
-    });
-    harness.boxes().answer(forms::vbYes); // replace it
-    harness.boxes().answer(forms::vbOK);  // the warning
-    hotKey(12);
-    full.reset();
-
-    ASSERT_EQ(harness.boxes().shown().size(), 2u);
-    const forms::MessageBoxRequest& warning = harness.boxes().shown()[1];
-    EXPECT_EQ(warning.title, QStringLiteral("Sorvik 2005"));
-    EXPECT_TRUE(warning.prompt.contains(kResults + name)) << warning.prompt.toStdString();
-    EXPECT_EQ(resultBytes(name), QByteArray("the old scan"));
+    ASSERT_NO_FATAL_FAILURE(saveOverTheOldFileOntoAFullDisk(
+        harness, name,
+        [&] {
+            openView();
+            record();
+        },
+        [&] { hotKey(12); }, QStringLiteral("Sorvik 2005")));
     EXPECT_EQ(resultFiles(), QStringList{name}) << "no temporary file left";
     EXPECT_FALSE(form.busy());
     EXPECT_EQ(forms::Screen.MousePointer(), forms::vbDefault);

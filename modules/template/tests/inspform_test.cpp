@@ -9,6 +9,7 @@
 #include "inspform.h"
 #include "imagingfixture.h"
 #include "recordinginstrument.h"
+#include "savefixture.h"
 #include "wizard_fixture.h"
 
 #include <forms/controls.h>
@@ -31,7 +32,6 @@
 #include <QFile>
 #include <QtEndian>
 #include <csignal>
-#include <testsupport/filelimit.h>
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -634,10 +634,9 @@ TEST_F(InspFormTest, ClosingStopsRecordingAndHidesTheStrip)
 
 // ---- saving ---------------------------------------------------------------------------
 
-class InspFormSave : public InspFormTest {
+class InspFormSave : public InspFormTest, protected SavedScans {
 protected:
-    static QString hostOf(const QString& name) { return sys::hostPath(kFolder + name); }
-    static QByteArray bytesOf(const QString& name) { return testsupport::readHostFile(hostOf(name)); }
+    InspFormSave() : SavedScans(kFolder) {}
     static inline const QString kFolder = QStringLiteral("C:\\Sorvik 2006 Results\\Quolan\\");
 };
 
@@ -700,29 +699,11 @@ TEST_F(InspFormSave, CancelWritesNothingAndRecordingGoesOn)
     EXPECT_GE(ticks(), before + 2);
 }
 
-using testsupport::SmallFileLimit;
-
 TEST_F(InspFormSave, AFailedSaveWarnsKeepsTheOldFileAndTheNextSaveWorks)
 {
     const QString name = QStringLiteral("QL000001.t06");
-    ASSERT_TRUE(testsupport::writeHostFile(hostOf(name), "the old scan"));
-    open();
-    std::optional<SmallFileLimit> full;
-    whenSave([&](SaveDialog& d) {
-        d.nameBox().setText(name);
-        d.ok();
-        full.emplace();
-    });
-    harness.boxes().answer(forms::vbYes); // replace it
-    harness.boxes().answer(forms::vbOK);  // the warning
-    hotKeys->Press(ihkSave);
-    full.reset();
-
-    ASSERT_EQ(harness.boxes().shown().size(), 2u);
-    const forms::MessageBoxRequest& warning = harness.boxes().shown()[1];
-    EXPECT_EQ(warning.title, QStringLiteral("Sorvik 2006"));
-    EXPECT_TRUE(warning.prompt.contains(kFolder + name)) << warning.prompt.toStdString();
-    EXPECT_EQ(bytesOf(name), QByteArray("the old scan"));
+    ASSERT_NO_FATAL_FAILURE(
+        saveOverTheOldFileOntoAFullDisk(harness, name, [&] { open(); }, [&] { hotKeys->Press(ihkSave); }));
     EXPECT_FALSE(form.busy());
     EXPECT_TRUE(control().scanning());
     EXPECT_TRUE(bool(strip().Visible()));

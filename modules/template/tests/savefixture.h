@@ -85,10 +85,11 @@ protected:
 
     // A save over an old file of that name onto a full disk: prepare opens
     // the window (and records), save asks for the save; the operator names
-    // the file and replaces it. The warning names the file and the old file
-    // keeps its bytes.
+    // the file and replaces it. The warning, under title, names the file and
+    // the old file keeps its bytes.
     void saveOverTheOldFileOntoAFullDisk(forms::test::Harness& harness, const QString& name,
-                                         const std::function<void()>& prepare, const std::function<void()>& save) const
+                                         const std::function<void()>& prepare, const std::function<void()>& save,
+                                         const QString& title = QStringLiteral("Sorvik 2006")) const
     {
         ASSERT_TRUE(testsupport::writeHostFile(hostOf(name), "the old scan"));
         prepare();
@@ -104,7 +105,7 @@ protected:
         full.reset();
         ASSERT_EQ(harness.boxes().shown().size(), 2u);
         const forms::MessageBoxRequest& warning = harness.boxes().shown()[1];
-        EXPECT_EQ(warning.title, QStringLiteral("Sorvik 2006"));
+        EXPECT_EQ(warning.title, title);
         EXPECT_TRUE(warning.prompt.contains(m_folder + name)) << warning.prompt.toStdString();
         EXPECT_EQ(bytesOf(name), QByteArray("the old scan"));
     }
