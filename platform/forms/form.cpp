@@ -807,6 +807,16 @@ QMenuBar* Form::menuBar()
 
 QList<Form*> Forms() { return g_loadedForms; }
 
+void UnloadForms()
+{
+    QList<QPointer<Form>> forms;
+    for (Form* f : g_loadedForms)
+        forms.append(f);
+    for (const QPointer<Form>& f : forms)
+        if (f && f->isLoaded())
+            f->Unload();
+}
+
 Form* formOfWindow(const QWidget* window)
 {
     const auto* w = dynamic_cast<const FormWindow*>(window);

@@ -222,6 +222,9 @@ private:
 
 // The forms that are loaded, in the order of loading (VB Forms).
 QList<Form*> Forms();
+// Unloads every loaded form, in that order; a form that an earlier one's
+// unload deleted or unloaded is passed over.
+void UnloadForms();
 
 // The form whose window `window` is, or nullptr for another widget.
 Form* formOfWindow(const QWidget* window);

@@ -87,8 +87,7 @@ Harness::~Harness()
 {
     modal_.reset();
     setMessageResponder(previousResponder_);
-    for (Form* f : Forms())
-        f->Unload();
+    UnloadForms();
     QApplication::processEvents();
 }
 

@@ -119,9 +119,7 @@ protected:
     ~HostFixture() override { unloadForms(); }
     static void unloadForms()
     {
-        for (forms::Form* f : forms::Forms())
-            if (f->isLoaded())
-                f->Unload();
+        forms::UnloadForms();
     }
 
     // Whether the Reader of that ProgID, created as the host creates it, takes the file.

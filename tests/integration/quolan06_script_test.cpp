@@ -38,9 +38,7 @@ protected:
     ~Quolan06Script() override
     {
         // The wizard a Start opened goes with the module's windows.
-        for (forms::Form* f : forms::Forms())
-            if (f->isLoaded())
-                f->Unload();
+        forms::UnloadForms();
         host.releaseObjects();
         // The windows unloaded go before the next test runs any event.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

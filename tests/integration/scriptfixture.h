@@ -19,9 +19,7 @@ protected:
     }
     ~ScriptFixture() override
     {
-        for (forms::Form* f : forms::Forms())
-            if (f->isLoaded())
-                f->Unload();
+        forms::UnloadForms();
         host.releaseObjects();
     }
     ports::ScopedBus bus{std::make_unique<ports::ScriptedBackend>()};

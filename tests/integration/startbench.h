@@ -113,9 +113,7 @@ inline void StartToWindow(benchmark::State& state, const com::Guid& inspectorCla
         slowest = std::max(slowest, double(waited.nsecsElapsed()) * 1e-6);
         state.PauseTiming();
         // The module ends as it does on Exit: its windows close, the host is told.
-        for (forms::Form* f : forms::Forms())
-            if (f->isLoaded())
-                f->Unload();
+        forms::UnloadForms();
         QCoreApplication::processEvents();
         inspector.reset();
         state.ResumeTiming();

@@ -70,8 +70,7 @@ void BM_StartToTheObjectPage(benchmark::State& state)
             state.SkipWithError("Start did not show the object page");
             break;
         }
-        for (forms::Form* f : forms::Forms())
-            f->Unload();
+        forms::UnloadForms();
         QCoreApplication::processEvents();
         golithModule().resetContext();
         state.ResumeTiming();

@@ -31,8 +31,7 @@ void saveAndOpen(benchmark::State& state, Module& module, Inspector& inspector, 
             break;
         }
         state.PauseTiming();
-        for (forms::Form* f : forms::Forms())
-            f->Unload();
+        forms::UnloadForms();
         module.postProcessingWindow.reset();
         QCoreApplication::processEvents();
         reader.reset();

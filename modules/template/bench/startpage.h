@@ -62,8 +62,7 @@ void startToObjectPage(benchmark::State& state, Module& module, const std::funct
             state.SkipWithError("Start did not show the wizard's first window");
             break;
         }
-        for (forms::Form* f : forms::Forms())
-            f->Unload();
+        forms::UnloadForms();
         QCoreApplication::processEvents();
         module.resetContext();
         state.ResumeTiming();

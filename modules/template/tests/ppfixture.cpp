@@ -73,8 +73,7 @@ PPFixture::~PPFixture()
 {
     if (PPForm* window = PostProcessingWindow(thisModule()); window && window->isLoaded())
         window->Unload();
-    for (forms::Form* f : forms::Forms())
-        f->Unload();
+    forms::UnloadForms();
     thisModule().postProcessingWindow.reset();
     thisModule().showPostProcessing = savedShow;
     thisModule().closePostProcessing = savedClose;

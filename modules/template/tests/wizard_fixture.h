@@ -197,9 +197,7 @@ protected:
                 b->Unload();
             delete b;
         }
-        for (forms::Form* f : forms::Forms())
-            if (f->isLoaded())
-                f->Unload();
+        forms::UnloadForms();
         QCoreApplication::processEvents();
     }
 

@@ -76,8 +76,7 @@ protected:
     }
     ~NozzlePP() override
     {
-        for (forms::Form* f : forms::Forms())
-            f->Unload();
+        forms::UnloadForms();
         traskModule().postProcessingWindow.reset();
         tmpl::PPForm::printerSource() = savedPrinters;
         reader.reset();

@@ -94,8 +94,7 @@ protected:
     }
     ~PulseEchoPP() override
     {
-        for (forms::Form* f : forms::Forms())
-            f->Unload();
+        forms::UnloadForms();
         vendalModule().postProcessingWindow.reset();
         tmpl::PPWindow::printerSource() = savedPrinters;
         reader.reset();

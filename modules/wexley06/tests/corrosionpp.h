@@ -81,8 +81,7 @@ protected:
     }
     ~CorrosionPP() override
     {
-        for (forms::Form* f : forms::Forms())
-            f->Unload();
+        forms::UnloadForms();
         wexleyModule().postProcessingWindow.reset();
         wexleyModule().showPostProcessing = savedShow;
         wexleyModule().closePostProcessing = savedClose;

@@ -64,9 +64,7 @@ inline bool loadsFile(QObject* reader, const QString& file)
 // Every loaded form unloaded, as a bench leaves the screen when it ends.
 inline void unloadForms()
 {
-    for (forms::Form* f : forms::Forms())
-        if (f->isLoaded())
-            f->Unload();
+    forms::UnloadForms();
     QCoreApplication::processEvents();
 }
 

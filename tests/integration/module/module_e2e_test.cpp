@@ -99,9 +99,7 @@ protected:
     }
     ~ModuleEndToEnd() override
     {
-        for (forms::Form* f : forms::Forms())
-            if (f->isLoaded())
-                f->Unload();
+        forms::UnloadForms();
         QCoreApplication::processEvents();
         sys::loadKeyboardLayouts(); // the machine's own again
     }
