@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+#include <memory>
 #include <vb/error.h>
 
 using namespace forms;
@@ -98,6 +99,29 @@ TEST_F(FormTest, ReloadKeepsTheFieldsAndRebuildsTheDesign)
     EXPECT_NE(f.window(), firstWindow);
     EXPECT_EQ(f.events, (QStringList{QStringLiteral("Load"), QStringLiteral("QueryUnload 1"),
                                      QStringLiteral("Unload"), QStringLiteral("Load")}));
+}
+
+// A controller whose unload deletes the page it owns, as the wizard's does.
+class OwnerForm : public Form {
+public:
+    std::unique_ptr<PageForm> page = std::make_unique<PageForm>();
+
+protected:
+    void Form_Unload(int&) override { page.reset(); }
+};
+
+TEST_F(FormTest, UnloadFormsPassesOverAFormAnEarlierUnloadDeleted)
+{
+    OwnerForm owner;
+    owner.Load();
+    owner.page->Load();
+    PageForm other;
+    other.Load();
+    ASSERT_EQ(Forms().size(), 3);
+    UnloadForms();
+    EXPECT_EQ(owner.page, nullptr);
+    EXPECT_TRUE(Forms().isEmpty());
+    EXPECT_FALSE(other.isLoaded());
 }
 
 TEST_F(FormTest, QueryUnloadCanRefuseAndTheCloseBoxAsksIt)
