@@ -138,13 +138,13 @@ TEST_F(FlatScanFile, AKilledSaveLeavesTheOldFileOrTheNewOne)
 {
     control.data = QByteArray(256 * 1024, 'c');
     save();
-    ostrumModule().showPostProcessing = [](tmpl::Reader&) { return true; };
+    const auto window = std::exchange(ostrumModule().showPostProcessing, [](tmpl::Reader&) { return true; });
     tmpl::test::killDuringSaves(kFile, [&](int) { save(); }, [&] {
         auto reader = com::make<Reader>();
         QString name = kFile;
         return bool(reader->LoadFromFile(name));
     }, tmpl::test::killCount(20));
-    ostrumModule().showPostProcessing = nullptr;
+    ostrumModule().showPostProcessing = window;
 }
 
 } // namespace

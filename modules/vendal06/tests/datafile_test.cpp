@@ -229,13 +229,13 @@ TEST_F(CombinedScanFile, AKilledSaveLeavesTheOldFileOrTheNewOne)
 {
     control.data = QByteArray(256 * 1024, 'c');
     save(&control);
-    vendalModule().showPostProcessing = [](tmpl::Reader&) { return true; };
+    const auto window = std::exchange(vendalModule().showPostProcessing, [](tmpl::Reader&) { return true; });
     tmpl::test::killDuringSaves(kFile, [&](int) { save(&control); }, [&] {
         auto reader = com::make<Reader>();
         QString name = kFile;
         return bool(reader->LoadFromFile(name));
     }, tmpl::test::killCount(20));
-    vendalModule().showPostProcessing = nullptr;
+    vendalModule().showPostProcessing = window;
 }
 
 } // namespace
