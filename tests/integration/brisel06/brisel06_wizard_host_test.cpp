@@ -118,6 +118,11 @@ protected:
         ASSERT_NE(onFrom("Probe Location Monitor"), nullptr);
         forms::Form* swivel = shown(QStringLiteral("Probe Sviweling Monitor"));
         ASSERT_NE(swivel, nullptr);
+        // Standing straight across the weld reads 0 on both sides of it.
+        EXPECT_EQ(probe->module(), QStringLiteral("Brisel06"));
+        forms::test::click(*swivel->controlNamed(QStringLiteral("CmdButton1")));
+        hosttest::expectSwivelWalk(*swivel, *probe, 15, {60, 160});
+        probe->moveTo(133, 100);
     }
 
     std::optional<hosttest::HostProbe> probe;

@@ -150,6 +150,12 @@ TEST_F(Calden06Host, TheOnLineWindowRecordsTheWeldKeepsARawBScanAndF12SavesTheSc
     for (const char* step : {"Probe Location Monitor", "Probe Sviweling Monitor", "Raw Data B-Scan Pre-Setup"}) {
         page = shown(QString::fromLatin1(step));
         ASSERT_NE(page, nullptr) << step;
+        if (page->Caption() == u"Probe Sviweling Monitor") {
+            // The expert's monitor reads the swivel itself: 0 standing straight.
+            EXPECT_EQ(probe.module(), QStringLiteral("Calden06"));
+            forms::test::click(*page->controlNamed(QStringLiteral("CmdButton1")));
+            hosttest::expectSwivelWalk(*page, probe, 15, {40, 200}, 100);
+        }
         fkey(*page, 8);
         settle(120);
     }

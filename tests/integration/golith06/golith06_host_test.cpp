@@ -134,6 +134,10 @@ protected:
         settle(120);
         page = shown(QStringLiteral("Probe Sviweling Monitor"));
         ASSERT_NE(page, nullptr) << "the swivel monitor";
+        EXPECT_EQ(probe->module(), QStringLiteral("Golith06"));
+        forms::test::click(*page->controlNamed(QStringLiteral("CmdButton1")));
+        hosttest::expectSwivelWalk(*page, *probe, 15, {40, 200}, 100);
+        probe->moveTo(50, 100);
         fkey(*page, 8);
         settle(120);
         imaging = shown(QStringLiteral("Sorvik On-Line Imaging"));

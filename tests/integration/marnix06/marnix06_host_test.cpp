@@ -73,15 +73,6 @@ protected:
                 return f;
         return nullptr;
     }
-    static int visibleForms(const forms::Form* except)
-    {
-        int n = 0;
-        for (forms::Form* f : forms::Forms())
-            if (f != except && f->isLoaded() && f->window()->isVisible())
-                ++n;
-        return n;
-    }
-
     // Starts the module from the host, has its Inspector write a data file
     // (small blocks, 51 pulser-receiver values) and ends the module: F4 on
     // its first page when its wizard opened, else CloseModule as the wizard
@@ -168,6 +159,10 @@ TEST_F(Marnix06Host, TheWizardFixesTheWeldScansBothZonesAndSavesTheScan)
     fkey(*page, 8);
     page = shown(QStringLiteral("Probe Sviweling Monitor"));
     ASSERT_NE(page, nullptr);
+    // The template's way: 45 degrees taken off by the side, so standing
+    // straight across the weld reads 0 on both sides of it.
+    press(*page, "CmdButton1");
+    hosttest::expectSwivelWalk(*page, probe, 15, {30, 150});
     fkey(*page, 8);
     forms::Form* imaging = shown(QStringLiteral("Sorvik On-Line Imaging"));
     ASSERT_NE(imaging, nullptr) << "the imaging window";

@@ -145,6 +145,10 @@ TEST_F(Trask06WizardHost, ThroughTheSetUpCheckToTheMonitorsAndTheEnd)
     settle(120);
     page = shown(QStringLiteral("Probe Sviweling Monitor"));
     ASSERT_NE(page, nullptr) << "the swivel monitor";
+    EXPECT_EQ(probe.module(), QStringLiteral("Trask06"));
+    press(*page, "CmdButton1");
+    hosttest::expectSwivelWalk(*page, probe, 15, {50});
+    probe.moveTo(50, 90);
 
     vb::Variant zero[] = {0.0f};
     com::invokeByRef(com::qobjectOf(shell.module().get()), u"GetCoordZero", com::CallKind::Method, zero);
