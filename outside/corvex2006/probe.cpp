@@ -103,10 +103,16 @@ Stance stanceOf(const QString& module)
         s.marks = Marks::None;
     // One coordinate from a zero the operator sets with the probe's front at
     // the weld: the location monitor's "X-coordinate" runs along L.
+    // The planar monitor's zero lies the X-value beyond the probe (away from
+    // the arm), the expert's the X-value before it (towards the arm).
     if (m == u"golith06" || m == u"calden06") {
         s.marks = Marks::XValueLine;
         s.xAxis = QStringLiteral("L (along the weld)");
         s.lAxis = QStringLiteral("X-coordinate (across the weld)");
+        s.xShort = QStringLiteral("L");
+        s.lShort = QStringLiteral("X");
+        s.beam = m == u"golith06" ? Beam::AwayFromArm : Beam::TowardsArm;
+        s.weldEdgeL = m == u"golith06" ? 140 : 60;
     }
     if (m == u"vendal06" || m == u"ostrum06" || m == u"wexley06")
         s.lAxis = QStringLiteral("L (location monitor: X-coordinate)");
@@ -210,12 +216,6 @@ void ProbeField::OnMouseRelease(QMouseEvent*)
     ReleaseCapture();
 }
 
-namespace {
-// L of the weld edge the window draws for a module whose location monitor
-// fixes one zero with the probe's front at the weld.
-constexpr float kWeldEdgeL = 60;
-} // namespace
-
 void ProbeField::OnDraw(QPainter& p, const QRect& bounds)
 {
     p.fillRect(bounds, QColor(250, 250, 240));
@@ -227,7 +227,7 @@ void ProbeField::OnDraw(QPainter& p, const QRect& bounds)
     const Arm& arm = state.arm();
     const float middle = arm.weldMiddle(), right = arm.rightMicrophone();
     const float bottom = kMinL + kSpanL;
-    if (stance.marks == Stance::Marks::WeldMiddle) {
+    if (stance.marks == Stance::Marks::WeldMiddle && arm.base > 0) {
         // The weld middle the location monitor checks X1 and X2 against.
         p.setPen(QPen(QColor(200, 120, 0), 1, Qt::DashLine));
         p.drawLine(toPixels(middle, 0), toPixels(middle, bottom));
@@ -236,9 +236,10 @@ void ProbeField::OnDraw(QPainter& p, const QRect& bounds)
     } else if (stance.marks == Stance::Marks::XValueLine) {
         // The weld edge: the probe's front set to it fixes the zero.
         p.setPen(QPen(QColor(200, 120, 0), 1, Qt::DashLine));
-        p.drawLine(toPixels(kMinX, kWeldEdgeL), toPixels(kMinX + kSpanX, kWeldEdgeL));
+        const float edge = stance.weldEdgeL;
+        p.drawLine(toPixels(kMinX, edge), toPixels(kMinX + kSpanX, edge));
         p.setPen(QColor(200, 120, 0));
-        p.drawText(toPixels(kMinX, kWeldEdgeL) + QPoint(4, 14), QStringLiteral("weld edge: the probe's front here"));
+        p.drawText(toPixels(kMinX, edge) + QPoint(20, 14), QStringLiteral("weld edge: the probe's front here"));
     }
     // The arm along L = 0 with the microphones at its ends.
     p.setPen(QPen(QColor(40, 40, 40), 3));
@@ -253,7 +254,7 @@ void ProbeField::OnDraw(QPainter& p, const QRect& bounds)
     p.drawText(QRect(bounds.left() + 4, bounds.top() + 2, bounds.width() - 8, 14), Qt::AlignRight,
                stance.xAxis + QStringLiteral(" \u2192"));
     p.save();
-    p.translate(bounds.left() + 12, bounds.top() + 20);
+    p.translate(bounds.left() + 14, bounds.top() + 40);
     p.rotate(90);
     p.drawText(QPoint(0, 0), stance.lAxis + QStringLiteral(" \u2192"));
     p.restore();
@@ -262,7 +263,11 @@ void ProbeField::OnDraw(QPainter& p, const QRect& bounds)
     // operator points it.
     const ProbePosition pos = state.position();
     const QPoint c = toPixels(pos.x, pos.l);
-    const double toward = stance.beam == Stance::Beam::TowardsArm ? -M_PI / 2 : (pos.x < middle ? 0 : M_PI);
+    double toward = pos.x < middle ? 0 : M_PI;
+    if (stance.beam == Stance::Beam::TowardsArm)
+        toward = -M_PI / 2;
+    else if (stance.beam == Stance::Beam::AwayFromArm)
+        toward = M_PI / 2;
     const double a = toward + pos.angle * M_PI / 180;
     p.setPen(QPen(pos.noiseHeard ? QColor(0, 0, 200) : QColor(200, 0, 0), 2));
     p.drawEllipse(c, 6, 6);
@@ -270,9 +275,9 @@ void ProbeField::OnDraw(QPainter& p, const QRect& bounds)
     p.setPen(Qt::black);
     p.drawText(bounds.adjusted(4, 4, -4, -4), Qt::AlignBottom | Qt::AlignLeft,
                QStringLiteral("%1 %2 mm  %3 %4 mm  swivel %5\u00b0")
-                   .arg(stance.xAxis.section(u' ', 0, 0))
+                   .arg(stance.xShort)
                    .arg(pos.x, 0, 'f', 0)
-                   .arg(stance.lAxis.section(u' ', 0, 0))
+                   .arg(stance.lShort)
                    .arg(pos.l, 0, 'f', 0)
                    .arg(pos.angle));
 }

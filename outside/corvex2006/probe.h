@@ -59,14 +59,19 @@ struct Stance {
     // the side. False: Angle is the swivel itself.
     bool turnedTowardsWeld = true;
     // Where the beam goes at swivel 0: across the arm's line towards the weld
-    // middle (from either side), or along L towards the arm.
-    enum class Beam { TowardsWeldMiddle, TowardsArm } beam = Beam::TowardsWeldMiddle;
+    // middle (from either side), or along L towards the arm or away from it.
+    enum class Beam { TowardsWeldMiddle, TowardsArm, AwayFromArm } beam = Beam::TowardsWeldMiddle;
     // What the window draws of what the location monitor works with: the
     // weld middle between the microphones, the line the probe's front is set
     // to for the X-value, or nothing.
     enum class Marks { WeldMiddle, XValueLine, None } marks = Marks::WeldMiddle;
-    // The window's axes as the module's read-outs name them.
+    // The window's axes as the module's read-outs name them, in full and in
+    // a word (the read-outs of the window and of the control on the page).
     QString xAxis = QStringLiteral("X"), lAxis = QStringLiteral("L");
+    QString xShort = QStringLiteral("X"), lShort = QStringLiteral("L");
+    // L of the weld edge the probe's front is set to for the X-value
+    // (Marks::XValueLine): beyond the probe as it starts, the way its beam goes.
+    float weldEdgeL = 0;
 };
 
 // The stance of the module of that library name (any case); the template's
