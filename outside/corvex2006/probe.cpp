@@ -103,16 +103,15 @@ Stance stanceOf(const QString& module)
         s.marks = Marks::None;
     // One coordinate from a zero the operator sets with the probe's front at
     // the weld: the location monitor's "X-coordinate" runs along L.
-    // The planar monitor's zero lies the X-value beyond the probe (away from
-    // the arm), the expert's the X-value before it (towards the arm).
+    // The zero both monitors keep lies the X-value before the probe, towards
+    // the arm: the weld edge its front is set to.
     if (m == u"golith06" || m == u"calden06") {
         s.marks = Marks::XValueLine;
         s.xAxis = QStringLiteral("L (along the weld)");
         s.lAxis = QStringLiteral("X-coordinate (across the weld)");
         s.xShort = QStringLiteral("L");
         s.lShort = QStringLiteral("X");
-        s.beam = m == u"golith06" ? Beam::AwayFromArm : Beam::TowardsArm;
-        s.weldEdgeL = m == u"golith06" ? 140 : 60;
+        s.weldEdgeL = 60;
     }
     if (m == u"vendal06" || m == u"ostrum06" || m == u"wexley06")
         s.lAxis = QStringLiteral("L (location monitor: X-coordinate)");
@@ -266,8 +265,6 @@ void ProbeField::OnDraw(QPainter& p, const QRect& bounds)
     double toward = pos.x < middle ? 0 : M_PI;
     if (stance.beam == Stance::Beam::TowardsArm)
         toward = -M_PI / 2;
-    else if (stance.beam == Stance::Beam::AwayFromArm)
-        toward = M_PI / 2;
     const double a = toward + pos.angle * M_PI / 180;
     p.setPen(QPen(pos.noiseHeard ? QColor(0, 0, 200) : QColor(200, 0, 0), 2));
     p.drawEllipse(c, 6, 6);

@@ -182,7 +182,7 @@ TEST_F(Corvex2006Test, TheProbeWindowDrawsWhatTheLocationMonitorWorksWith)
             n += field.pixelColor(at) == QColor(200, 120, 0);
         return n;
     };
-    const QPoint middle = window->Field->toPixels(120, 100), edge = window->Field->toPixels(-60, 140);
+    const QPoint middle = window->Field->toPixels(120, 100), edge = window->Field->toPixels(-60, 60);
     struct {
         const char* module;
         bool middle, edge;
