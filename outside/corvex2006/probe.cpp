@@ -92,13 +92,13 @@ Stance stanceOf(const QString& module)
     s.module = module;
     const QString m = module.toLower();
     // Modules whose pages take the angle as read: the probe's beam goes along
-    // the weld (transverse, nozzle) or across it from one side, which the
-    // position system's L axis runs along (planar, expert), or over a floor.
+    // the weld (transverse) or across it from one side, which the position
+    // system's L axis runs along (nozzle, planar, expert), or over a floor.
     if (m == u"halvern06" || m == u"trask06" || m == u"golith06" || m == u"calden06" || m == u"nerrin06") {
         s.turnedTowardsWeld = false;
         s.beam = Beam::TowardsArm;
     }
-    if (m == u"trask06" || m == u"nerrin06" || m == u"pesko06" || m == u"vendal06" || m == u"ostrum06" ||
+    if (m == u"nerrin06" || m == u"pesko06" || m == u"vendal06" || m == u"ostrum06" ||
         m == u"wexley06" || m == u"calibration")
         s.marks = Marks::None;
     // One coordinate from a zero the operator sets with the probe's front at
@@ -112,6 +112,14 @@ Stance stanceOf(const QString& module)
         s.xShort = QStringLiteral("L");
         s.lShort = QStringLiteral("X");
         s.weldEdgeL = 60;
+    }
+    // The nozzle monitor's zero lies the X-value beyond the probe, away from
+    // the arm; its read-out calls L "X-coordinate", the on-line window "L".
+    if (m == u"trask06") {
+        s.marks = Marks::XValueLine;
+        s.beam = Beam::AwayFromArm;
+        s.weldEdgeL = 140;
+        s.lAxis = QStringLiteral("L (location monitor: X-coordinate)");
     }
     if (m == u"vendal06" || m == u"ostrum06" || m == u"wexley06")
         s.lAxis = QStringLiteral("L (location monitor: X-coordinate)");
@@ -265,6 +273,8 @@ void ProbeField::OnDraw(QPainter& p, const QRect& bounds)
     double toward = pos.x < middle ? 0 : M_PI;
     if (stance.beam == Stance::Beam::TowardsArm)
         toward = -M_PI / 2;
+    else if (stance.beam == Stance::Beam::AwayFromArm)
+        toward = M_PI / 2;
     const double a = toward + pos.angle * M_PI / 180;
     p.setPen(QPen(pos.noiseHeard ? QColor(0, 0, 200) : QColor(200, 0, 0), 2));
     p.drawEllipse(c, 6, 6);

@@ -59,8 +59,8 @@ struct Stance {
     // the side. False: Angle is the swivel itself.
     bool turnedTowardsWeld = true;
     // Where the beam goes at swivel 0: across the arm's line towards the weld
-    // middle (from either side), or along L towards the arm.
-    enum class Beam { TowardsWeldMiddle, TowardsArm } beam = Beam::TowardsWeldMiddle;
+    // middle (from either side), or along L towards the arm or away from it.
+    enum class Beam { TowardsWeldMiddle, TowardsArm, AwayFromArm } beam = Beam::TowardsWeldMiddle;
     // What the window draws of what the location monitor works with: the
     // weld middle between the microphones, the line the probe's front is set
     // to for the X-value, or nothing.
@@ -70,7 +70,7 @@ struct Stance {
     QString xAxis = QStringLiteral("X"), lAxis = QStringLiteral("L");
     QString xShort = QStringLiteral("X"), lShort = QStringLiteral("L");
     // L of the weld edge the probe's front is set to for the X-value
-    // (Marks::XValueLine), between the arm and the probe as it starts.
+    // (Marks::XValueLine), the way the beam goes from the probe as it starts.
     float weldEdgeL = 0;
 };
 

@@ -187,7 +187,7 @@ TEST_F(Corvex2006Test, TheProbeWindowDrawsWhatTheLocationMonitorWorksWith)
         const char* module;
         bool middle, edge;
     } cases[] = {{"Quolan06", true, false}, {"Halvern06", true, false}, {"Golith06", false, true},
-                 {"Trask06", false, false}, {"Wexley06", false, false}};
+                 {"Nerrin06", false, false}, {"Wexley06", false, false}};
     for (const auto& c : cases) {
         probe.setModule(QString::fromLatin1(c.module));
         DoEvents();
