@@ -115,6 +115,7 @@ protected:
         probe->moveTo(133, 100);
         press(*location, "btnSetX2");
         EXPECT_TRUE(harness.boxes().shown().empty()) << "the weld position is fixed";
+        EXPECT_FLOAT_EQ(probe->weldMiddle(), (87 + 133) / 2.0f) << "about the weld middle the probe window draws";
         ASSERT_NE(onFrom("Probe Location Monitor"), nullptr);
         forms::Form* swivel = shown(QStringLiteral("Probe Sviweling Monitor"));
         ASSERT_NE(swivel, nullptr);

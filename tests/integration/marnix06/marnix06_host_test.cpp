@@ -155,6 +155,7 @@ TEST_F(Marnix06Host, TheWizardFixesTheWeldScansBothZonesAndSavesTheScan)
     probe.moveTo(113, 100);
     press(*page, "btnSetX2");
     EXPECT_TRUE(harness.boxes().shown().empty()) << "the weld position is fixed";
+    EXPECT_NEAR(probe.weldMiddle(), (67 + 113) / 2.0f, 5) << "about the weld middle the probe window draws";
     ASSERT_TRUE(page->controlNamed(QStringLiteral("CmdButton2"))->Enabled());
     fkey(*page, 8);
     page = shown(QStringLiteral("Probe Sviweling Monitor"));
