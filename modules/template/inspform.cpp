@@ -245,6 +245,25 @@ void InspForm::AttachInspector(Inspector& TheInspector)
     showRealShape();
 }
 
+void InspForm::moveIntoArea(double width, double height, double areaWidth, double areaOffset)
+{
+    const double pX = Screen.TwipsPerPixelX(), pY = Screen.TwipsPerPixelY();
+    Move(areaLeft(areaWidth) + areaOffset * pX, (Screen.Height() - height * pY) / 2, width * pX, height * pY);
+}
+
+double InspForm::areaLeft(double areaWidth)
+{
+    return (Screen.Width() - areaWidth * Screen.TwipsPerPixelX()) / 2;
+}
+
+com::Ref<com::IUnknown> InspForm::placeOwnStrip(double left, double top, double width, double height)
+{
+    auto strip = forms::placeControl<com::IUnknown>(*this, QString::fromLatin1(brantle06::kIColScaleProgId),
+                                                    QStringLiteral("IColScale1"));
+    window(QStringLiteral("IColScale1")).Move(left, top, width, height);
+    return strip;
+}
+
 double InspForm::smallWindowLeft()
 {
     return Screen.Width() - 206 * Screen.TwipsPerPixelX() - Width();

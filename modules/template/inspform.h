@@ -146,6 +146,15 @@ protected:
     // without a pipe shows nothing).
     virtual void showRealShape();
 
+    // A window of width x height pixels beside the instrument's small window:
+    // both share an area of areaWidth pixels centred on the screen, this one
+    // areaOffset pixels into it and centred from top to bottom; areaLeft is
+    // the area's left edge (twips), where the small window goes.
+    void moveIntoArea(double width, double height, double areaWidth, double areaOffset);
+    static double areaLeft(double areaWidth);
+    // The window's own colour-scale strip (IColScale1) at its place (pixels).
+    com::Ref<com::IUnknown> placeOwnStrip(double left, double top, double width, double height);
+
     // The palette and the labels of its entries to the control and to a
     // colour-scale strip (none: the control only).
     void setPalette(Inspector& in, const com::Ref<brantle06::_IColScale>& strip);
