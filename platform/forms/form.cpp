@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <cmath>
 #include <utility>
 
@@ -64,6 +65,7 @@ struct Form::Loaded {
     bool moveable = true;
     bool topMost = false;
     bool keptAtBottom = false;
+    bool outsideModality = false;
     bool keyPreview = false;
     int scaleMode = vbTwips;
     int windowState = vbNormal;
@@ -105,6 +107,25 @@ void FormWindow::closeEvent(QCloseEvent* e)
     e->ignore();
     if (Form* f = form())
         f->windowClosing();
+}
+
+bool FormWindow::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowBlocked) {
+        // A window outside the modality becomes the modal window's own (its
+        // transient child), which the modal window does not block. Nothing
+        // changes on the display: the window manager reads that tie only
+        // when a window is mapped.
+        Form* f = form();
+        QWindow* modal = QGuiApplication::modalWindow();
+        if (f && f->loaded_->outsideModality && modal && windowHandle() && modal != windowHandle())
+            windowHandle()->setTransientParent(modal);
+    } else if (e->type() == QEvent::Show && windowHandle()) {
+        // Mapped on its own, never as the transient of a dialog gone since.
+        if (Form* f = form(); f && f->loaded_->outsideModality)
+            windowHandle()->setTransientParent(nullptr);
+    }
+    return QWidget::event(e);
 }
 
 void FormWindow::changeEvent(QEvent* e)
@@ -279,6 +300,18 @@ void Form::Show(int modal, Form* owner)
         w->setParent(owner->window(), w->windowFlags());
         applyWindowFlags();
     }
+    // The window that was active gets the activation back when a modal one
+    // closes, as the desktop gives it back to a dialog's owner.
+    QPointer<QWidget> activeBefore;
+    if (modal == vbModal) {
+        releaseMouseCapture();
+        activeBefore = QApplication::activeWindow() != w ? QApplication::activeWindow() : nullptr;
+        // The modality goes with the window's one mapping: the window manager
+        // reads it then. Hiding and showing the window again to apply it
+        // races the manager, which may end up withdrawing the window while
+        // the modal loop runs.
+        w->setWindowModality(Qt::ApplicationModal);
+    }
     switch (loaded_->windowState) {
     case vbMaximized: w->showMaximized(); break;
     case vbMinimized: w->showMinimized(); break;
@@ -293,15 +326,6 @@ void Form::Show(int modal, Form* owner)
     if (modal != vbModal)
         return;
 
-    releaseMouseCapture();
-    // The window that was active gets the activation back when this one
-    // closes, as the desktop gives it back to a dialog's owner.
-    const QPointer<QWidget> activeBefore = QApplication::activeWindow() != w ? QApplication::activeWindow() : nullptr;
-    w->setWindowModality(Qt::ApplicationModal);
-    // setWindowModality takes effect on the next show.
-    w->hide();
-    w->show();
-    w->activateWindow();
     QEventLoop loop;
     modalLoop_ = &loop;
     if (g_modalHandler) {
@@ -508,6 +532,17 @@ void Form::setTopMost(bool b)
     if (b)
         loaded_->keptAtBottom = false;
     applyWindowFlags();
+}
+
+bool Form::OutsideModality()
+{
+    Load();
+    return loaded_->outsideModality;
+}
+void Form::setOutsideModality(bool b)
+{
+    Load();
+    loaded_->outsideModality = b;
 }
 
 bool Form::KeptAtBottom()

@@ -71,6 +71,10 @@ public:
     // Below every other window, never activated (a background window).
     bool KeptAtBottom();
     void setKeptAtBottom(bool b);
+    // Not the program's window but the instrument's hardware (the simulated
+    // boards' windows): usable while one of the program's windows is modal.
+    bool OutsideModality();
+    void setOutsideModality(bool b);
     bool Enabled();
     void setEnabled(bool b);
     bool Visible();
