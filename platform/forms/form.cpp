@@ -65,7 +65,7 @@ struct Form::Loaded {
     bool moveable = true;
     bool topMost = false;
     bool keptAtBottom = false;
-    bool outsideModality = false;
+    bool titleBar = true;
     bool keyPreview = false;
     int scaleMode = vbTwips;
     int windowState = vbNormal;
@@ -107,25 +107,6 @@ void FormWindow::closeEvent(QCloseEvent* e)
     e->ignore();
     if (Form* f = form())
         f->windowClosing();
-}
-
-bool FormWindow::event(QEvent* e)
-{
-    if (e->type() == QEvent::WindowBlocked) {
-        // A window outside the modality becomes the modal window's own (its
-        // transient child), which the modal window does not block. Nothing
-        // changes on the display: the window manager reads that tie only
-        // when a window is mapped.
-        Form* f = form();
-        QWindow* modal = QGuiApplication::modalWindow();
-        if (f && f->loaded_->outsideModality && modal && windowHandle() && modal != windowHandle())
-            windowHandle()->setTransientParent(modal);
-    } else if (e->type() == QEvent::Show && windowHandle()) {
-        // Mapped on its own, never as the transient of a dialog gone since.
-        if (Form* f = form(); f && f->loaded_->outsideModality)
-            windowHandle()->setTransientParent(nullptr);
-    }
-    return QWidget::event(e);
 }
 
 void FormWindow::changeEvent(QEvent* e)
@@ -436,7 +417,9 @@ void Form::applyWindowFlags()
     if (s.borderStyle == vbBSNone) {
         f |= Qt::FramelessWindowHint;
     } else {
-        f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        f |= Qt::CustomizeWindowHint;
+        if (s.titleBar)
+            f |= Qt::WindowTitleHint;
         if (s.controlBox) {
             f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
             if (s.borderStyle == vbSizable)
@@ -534,15 +517,75 @@ void Form::setTopMost(bool b)
     applyWindowFlags();
 }
 
+namespace {
+// Keeps a window outside the modality of the program's dialogs: when a modal
+// window would block it, it becomes that window's own (its transient child),
+// which the modal window does not block. Nothing changes on the display: the
+// window manager reads that tie only when a window is mapped, and the window
+// is mapped on its own, never as the transient of a dialog gone since.
+// It watches the widget for its showing and the widget's platform window
+// (made anew at times) for the blocking, which reaches only the latter.
+class OutsideModalityFilter : public QObject {
+public:
+    static constexpr const char* kName = "outsideModality";
+    explicit OutsideModalityFilter(QWidget* w) : QObject(w), widget_(w)
+    {
+        setObjectName(QLatin1String(kName));
+        w->installEventFilter(this);
+    }
+    static QObject* of(QWidget* w)
+    {
+        return w->findChild<QObject*>(QLatin1String(kName), Qt::FindDirectChildrenOnly);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        QWindow* handle = widget_->windowHandle();
+        if (!handle)
+            return false;
+        if (o == widget_ && e->type() == QEvent::Show) {
+            handle->installEventFilter(this);
+            handle->setTransientParent(nullptr);
+        } else if (o == handle && e->type() == QEvent::WindowBlocked) {
+            if (QWindow* modal = QGuiApplication::modalWindow(); modal && modal != handle)
+                handle->setTransientParent(modal);
+        }
+        return false;
+    }
+
+private:
+    QWidget* widget_;
+};
+} // namespace
+
 bool Form::OutsideModality()
 {
     Load();
-    return loaded_->outsideModality;
+    return OutsideModalityFilter::of(loaded_->window) != nullptr;
 }
 void Form::setOutsideModality(bool b)
 {
     Load();
-    loaded_->outsideModality = b;
+    QWidget* w = loaded_->window;
+    QObject* filter = OutsideModalityFilter::of(w);
+    if (b && !filter) {
+        filter = new OutsideModalityFilter(w);
+        if (w->isVisible() && w->windowHandle())
+            w->windowHandle()->installEventFilter(filter);
+    } else if (!b) {
+        delete filter;
+    }
+}
+
+bool Form::TitleBar()
+{
+    Load();
+    return loaded_->titleBar;
+}
+void Form::setTitleBar(bool b)
+{
+    Load();
+    loaded_->titleBar = b;
+    applyWindowFlags();
 }
 
 bool Form::KeptAtBottom()

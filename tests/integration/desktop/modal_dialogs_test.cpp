@@ -90,6 +90,8 @@ TEST_F(ModalDialogsOnTheDesktop, ThePanelsMenuItsOpenDialogAndTheCommentsPageCom
     for (int i = 0; i < kTimes; ++i) {
         harness.whenModal([&](forms::Form& menu) {
             tally.check("the measurement menu", menu);
+            // No caption and no control box: no title bar, no frame.
+            EXPECT_EQ(desktoptest::frameExtents(menu.window()), (std::vector<uint32_t>{0, 0, 0, 0}));
             press(menu, "Command4");
         });
         press(*large, "CmdDelta");

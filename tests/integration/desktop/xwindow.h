@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace desktoptest {
 
@@ -45,6 +46,28 @@ inline bool viewableAndManaged(QWidget* window)
     if (!state || xcb_get_property_value_length(state.get()) < 4)
         return false;
     return *static_cast<const uint32_t*>(xcb_get_property_value(state.get())) == 1; // NormalState
+}
+
+// The frame the window manager draws around the window (left, right, top,
+// bottom: _NET_FRAME_EXTENTS), or nothing when it says none.
+inline std::vector<uint32_t> frameExtents(QWidget* window)
+{
+    xcb_connection_t* c = xConnection();
+    if (!c || !window)
+        return {};
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 18, "_NET_FRAME_EXTENTS"), nullptr), &std::free);
+    if (!atom)
+        return {};
+    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> p(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, xcb_window_t(window->winId()), atom->atom,
+                                                   XCB_ATOM_CARDINAL, 0, 4),
+                               nullptr),
+        &std::free);
+    if (!p || xcb_get_property_value_length(p.get()) != 16)
+        return {};
+    const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(p.get()));
+    return {v, v + 4};
 }
 
 // Lets window events run on the real clock until the window is viewable and
