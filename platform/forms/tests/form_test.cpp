@@ -431,6 +431,13 @@ TEST_F(FormTest, WindowKindsBecomeWindowFlags)
     const Qt::WindowFlags top = f.window()->windowFlags();
     EXPECT_TRUE(top & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(top & Qt::WindowStaysOnBottomHint);
+    EXPECT_TRUE(top & Qt::WindowTitleHint);
+
+    // A title bar without buttons, or none at all (no frame from the manager).
+    f.setTitleBar(false);
+    const Qt::WindowFlags bare = f.window()->windowFlags();
+    EXPECT_TRUE(bare & Qt::CustomizeWindowHint);
+    EXPECT_FALSE(bare & (Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint));
 }
 
 namespace {
