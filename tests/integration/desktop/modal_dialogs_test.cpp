@@ -26,21 +26,10 @@
 namespace {
 
 using desktoptest::mouseClick;
+using forms::test::control;
 using desktoptest::waitUntilViewable;
 
 constexpr int kTimes = 20;
-
-template <class T = forms::Control>
-T& control(forms::Form& f, const char* name)
-{
-    auto* c = dynamic_cast<T*>(f.controlNamed(QString::fromLatin1(name)));
-    if (!c) {
-        // Inside a modal loop nothing may be thrown: the run cannot go on.
-        ADD_FAILURE() << "no control " << name << " on " << f.Caption().toStdString();
-        std::abort();
-    }
-    return *c;
-}
 
 // How often each window was up, viewable and managed, when it should have been.
 struct Tally {
@@ -60,14 +49,9 @@ protected:
     {
         if (!desktoptest::onX11())
             return;
-        ASSERT_TRUE(sys::layOutDataRoot(testsupport::languageFolder()).isEmpty());
-        ASSERT_TRUE(sys::layOutProgramFolder(QFileInfo(testsupport::builtLibrary(u"Nerrin06.so")).absolutePath())
-                        .isEmpty());
-        ASSERT_EQ(testsupport::registerInstalledLibraries({"Nerrin06", "Dravik36", "Pirel35", "Graven", "Tumbrel",
-                                                           "Yarrow", "Kestle35", "Brantle06", "Hollin", "Chimet",
-                                                           "Corvex2006", "Tolvar", "Quillon", "Gastrow",
-                                                           "ReportPrinter"}),
-                  "");
+        installAsTheRunScriptDoes(u"Nerrin06.so", {"Nerrin06", "Dravik36", "Pirel35", "Graven", "Tumbrel", "Yarrow",
+                                                   "Kestle35", "Brantle06", "Hollin", "Chimet", "Corvex2006", "Tolvar",
+                                                   "Quillon", "Gastrow", "ReportPrinter"});
     }
     void SetUp() override
     {
