@@ -188,8 +188,8 @@ TEST_F(EncoderAppletOnTheDesktop, AnEncoderIsCalibratedTestedAndNamedByTheMouseA
         modal.whenModal([&](forms::Form& calibration) {
             ASSERT_TRUE(waitUntilViewable(calibration.window()));
             press(calibration, "btnStep1");
-            // 600 counts forward, a hundred a click, while the calibration is modal.
-            for (int i = 0; i < 6; ++i) {
+            // 300 counts forward, a hundred a click, while the calibration is modal.
+            for (int i = 0; i < 3; ++i) {
                 press(*hand, "cmdForward100");
                 forms::test::runFor(60); // a polling cycle sees each turn
             }
@@ -198,7 +198,7 @@ TEST_F(EncoderAppletOnTheDesktop, AnEncoderIsCalibratedTestedAndNamedByTheMouseA
                 auto& coordinate = control<forms::Label>(test, "lblCoordinate");
                 forms::test::runFor(200); // its polling has started
                 press(*hand, "cmdForward10");
-                forms::test::waitFor([&] { return coordinate.Caption() == u"5.0 mm"; });
+                forms::test::waitFor([&] { return coordinate.Caption() == u"10.0 mm"; });
                 coordinateAfterTurn = coordinate.Caption();
                 modal.whenModal([&](forms::Form& name) {
                     ASSERT_TRUE(waitUntilViewable(name.window()));
@@ -214,17 +214,18 @@ TEST_F(EncoderAppletOnTheDesktop, AnEncoderIsCalibratedTestedAndNamedByTheMouseA
         });
         press(list, "btnAdd");
         ASSERT_TRUE(waitUntilViewable(list.window()));
+        desktoptest::runEvents(150); // shown again: the manager may place it anew
         pressToClose(list, "btnOK");
     });
     EXPECT_EQ(open(), 0);
     EXPECT_EQ(modal.pending(), 0u);
-    EXPECT_EQ(coordinateAfterTurn, u"5.0 mm") << "the encoder turned in its window while the test was modal";
+    EXPECT_EQ(coordinateAfterTurn, u"10.0 mm") << "the encoder turned in its window while the test was modal";
     EXPECT_TRUE(boxes->shown().empty());
 
     const encoder::EncoderRecordList stored = encoder::ReadEncoderRecords(encoder::RecordPassword(owner));
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].name, u"AX 7");
-    EXPECT_EQ(encoder::EncoderRecordBody(stored[0]).right(4), QByteArray::fromHex("0000003F")); // 0.5 mm a step
+    EXPECT_EQ(encoder::EncoderRecordBody(stored[0]).right(4), QByteArray::fromHex("0000803F")); // 1 mm a step
     com::invoke(com::qobjectOf(simulated.get()), u"HideWindow", com::CallKind::Method);
 }
 

@@ -101,16 +101,15 @@ inline bool mouseClick(QWidget* w)
 {
     if (!w)
         return false;
-    // Where the manager has placed the window by now (a window shown again
-    // may have been moved).
-    runEvents(100);
+    // Where the manager has placed the window by now.
+    runEvents(40);
     const QPoint at = w->mapToGlobal(w->rect().center());
     const int rc = QProcess::execute(QStringLiteral("xdotool"),
                                      {QStringLiteral("mousemove"), QString::number(at.x()),
                                       QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
     // The press and release come back as events. (No --sync: it waits for a
     // movement forever when the pointer is there already.)
-    runEvents(60);
+    runEvents(40);
     return rc == 0;
 }
 
