@@ -71,6 +71,14 @@ public:
     // Below every other window, never activated (a background window).
     bool KeptAtBottom();
     void setKeptAtBottom(bool b);
+    // Not the program's window but the instrument's hardware (the simulated
+    // boards' windows): usable while one of the program's windows is modal.
+    bool OutsideModality();
+    void setOutsideModality(bool b);
+    // False: no title bar (a fixed dialog drawn without caption and control
+    // box); the window manager then draws no frame around it either.
+    bool TitleBar();
+    void setTitleBar(bool b);
     bool Enabled();
     void setEnabled(bool b);
     bool Visible();
