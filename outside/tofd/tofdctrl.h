@@ -35,6 +35,8 @@ class TofdCtrl : public volumeimaging::CallLogCtrl, public forms::ControlWithObj
     Q_PROPERTY(bool ScanLength READ ScanLength)
     // What the map holds now, for tests and scripts.
     Q_PROPERTY(int32_t TraceCount READ TraceCount)
+    // How often the picture was drawn whole.
+    Q_PROPERTY(int32_t WholeDraws READ wholeDraws)
     Q_CLASSINFO("dispid:Palette", "8")
     Q_CLASSINFO("dispid:ScanLength", "9")
     Q_CLASSINFO("dispid:SetupScan", "17")
@@ -64,8 +66,7 @@ public:
     // ---- for tests
     const Scan& scan() const { return m_scan; }
     bool scanning() const { return m_scanning; }
-    // How often the picture was drawn whole.
-    int wholeDraws() const { return m_wholeDraws; }
+    int32_t wholeDraws() const { return m_wholeDraws; }
     // The trace each column shows (-1 none), as of the last paint.
     const std::vector<int32_t>& columnTraces() const { return m_columns; }
 
@@ -95,7 +96,7 @@ private:
     size_t m_drawn = 0;
     int m_lastColumn = -1;
     bool m_valid = false;
-    int m_wholeDraws = 0;
+    int32_t m_wholeDraws = 0;
     // The span: positions lo ... hi, or trace numbers 0 ... hi while the scan has not moved.
     bool m_byNumber = true;
     double m_lo = 0, m_hi = 0;
