@@ -96,8 +96,10 @@ void InspForm::AttachInspector(tmpl::Inspector& TheInspector)
     m_firstPaint = true;
     // 4, 5: the small A-scan window at the view's top-left corner.
     m_dravik->setAScanTOFDMode(vb::True);
+    const QList<forms::Form*> before = forms::Forms();
     m_dravik->ShowSmallWindow(float((forms::Screen.Width() - 640 * forms::Screen.TwipsPerPixelX()) / 2),
                               float(Top()), vb::Variant::missing());
+    keepAbove(before);
     // 6
     static constexpr int16_t kAveraging[] = {1, 2, 4, 8};
     const float avg = singleOf(*in.param(u"Avg"));
@@ -188,6 +190,33 @@ void InspForm::Form_Resize()
     vb::Variant args[] = {vb::Variant(std::move(x)), vb::Variant(std::move(y)), int16_t(6)};
     vb::quietly([&] { com::invokeByRef(com::qobjectOf(Quillon1.get()), quillon::dispid::DrawFrame,
                                    com::CallKind::Method, args); });
+}
+
+void InspForm::keepAbove(const QList<forms::Form*>& before)
+{
+    // The window the instrument opened is the form loaded by that call. It is
+    // kept on top while the view is up, so that the desktop does not stack the
+    // view (shown after it, and raised whenever it is clicked) over it.
+    for (forms::Form* f : forms::Forms())
+        if (!before.contains(f) && f != this && f->isLoaded() && f->window()->isVisible()) {
+            m_aScanWindow = f;
+            f->setTopMost(true);
+            break;
+        }
+}
+
+void InspForm::releaseAScanWindow()
+{
+    if (m_aScanWindow && m_aScanWindow->isLoaded())
+        m_aScanWindow->setTopMost(false);
+    m_aScanWindow = nullptr;
+}
+
+void InspForm::Form_Unload(int& Cancel)
+{
+    WizardPage::Form_Unload(Cancel);
+    if (!Cancel)
+        releaseAScanWindow();
 }
 
 void InspForm::cmdStart_Click()
