@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 
 #include <gtest/gtest.h>
@@ -95,6 +96,9 @@ int Legend::classOfColour(QRgb c, int tolerance) const
     for (size_t i = 0; i < classes.size(); ++i)
         if (sameColour(classes[i].colour, c, tolerance))
             return int(i);
+    for (size_t i = 0; i < classes.size(); ++i)
+        if (classes[i].shows(c, tolerance))
+            return int(i);
     return -1;
 }
 
@@ -104,7 +108,29 @@ Legend legendFrom(const QImage& picture, const std::vector<QRectF>& swatches, co
     for (size_t i = 0; i < swatches.size() && i < size_t(labels.size()); ++i) {
         const QRectF& s = swatches[i];
         const int around = std::max(0, int(std::min(s.width(), s.height()) / 4));
-        legend.classes.push_back({labels[qsizetype(i)], colourAt(picture, s.center(), around)});
+        legend.classes.push_back({labels[qsizetype(i)], colourAt(picture, s.center(), around), {}});
+    }
+    return legend;
+}
+
+bool Legend::Class::shows(QRgb c, int tolerance) const
+{
+    if (sameColour(colour, c, tolerance))
+        return true;
+    return std::any_of(shades.begin(), shades.end(), [&](QRgb s) { return sameColour(s, c, tolerance); });
+}
+
+Legend legendOfBands(const QImage& picture, const std::vector<QRectF>& swatches, const QStringList& labels)
+{
+    Legend legend = legendFrom(picture, swatches, labels);
+    for (size_t i = 0; i < legend.classes.size(); ++i) {
+        const QRect r = swatches[i].toAlignedRect().intersected(picture.rect());
+        std::vector<QRgb>& shades = legend.classes[i].shades;
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            const QRgb c = picture.pixel(r.center().x(), y) | 0xFF000000u;
+            if (std::find(shades.begin(), shades.end(), c) == shades.end())
+                shades.push_back(c);
+        }
     }
     return legend;
 }
@@ -145,31 +171,25 @@ const PrintedText* PrintedPage::text(const QString& t) const
     return nullptr;
 }
 
-// A target of the paper's printable area at the capture's resolution; each
-// operation is kept in page pixels (the printable area's origin added).
-class PrintCapture::Target : public gdi::Target {
-public:
-    Target(QSizeF size, double dpi, QPointF origin) : size_(size), dpi_(dpi), origin_(origin) {}
-    QSizeF size() const override { return size_; }
-    double dpiX() const override { return dpi_; }
-    double dpiY() const override { return dpi_; }
-    void draw(const gdi::DrawOp& op, const gdi::Mapping& m) override
+namespace {
+
+// Pages collected from the operations of a document, each kept in page pixels.
+struct PageCollector {
+    std::vector<PrintedPage> pages;
+    bool open = false;
+
+    void take(const gdi::DrawOp& op, const std::function<QPointF(QPointF)>& at)
     {
         using Kind = gdi::DrawOp::Kind;
-        if (op.kind == Kind::NewPage) {
-            open_ = false;
+        if (op.kind == Kind::NewPage || op.kind == Kind::EndDoc || op.kind == Kind::KillDoc) {
+            open = false;
             return;
         }
-        if (op.kind == Kind::EndDoc || op.kind == Kind::KillDoc) {
-            open_ = false;
-            return;
+        if (!open) {
+            pages.emplace_back();
+            open = true;
         }
-        if (!open_) {
-            pages_.emplace_back();
-            open_ = true;
-        }
-        PrintedPage& page = pages_.back();
-        auto at = [&](QPointF p) { return m.toDevice(p) + origin_; };
+        PrintedPage& page = pages.back();
         switch (op.kind) {
         case Kind::Picture:
             page.pictures.push_back({QRectF(at(op.dest.topLeft()), at(op.dest.bottomRight())).normalized(),
@@ -186,13 +206,28 @@ public:
             break;
         }
     }
-    std::vector<PrintedPage> pages_;
+};
+
+} // namespace
+
+// A target of the paper's printable area at the capture's resolution; each
+// operation is kept in page pixels (the printable area's origin added).
+class PrintCapture::Target : public gdi::Target {
+public:
+    Target(QSizeF size, double dpi, QPointF origin) : size_(size), dpi_(dpi), origin_(origin) {}
+    QSizeF size() const override { return size_; }
+    double dpiX() const override { return dpi_; }
+    double dpiY() const override { return dpi_; }
+    void draw(const gdi::DrawOp& op, const gdi::Mapping& m) override
+    {
+        collector.take(op, [&](QPointF p) { return m.toDevice(p) + origin_; });
+    }
+    PageCollector collector;
 
 private:
     QSizeF size_;
     double dpi_;
     QPointF origin_;
-    bool open_ = false;
 };
 
 PrintCapture::PrintCapture(double dpi) : dpi_(dpi)
@@ -209,7 +244,23 @@ PrintCapture::PrintCapture(double dpi) : dpi_(dpi)
 
 PrintCapture::~PrintCapture() { print::printer().divert(nullptr); }
 
-const std::vector<PrintedPage>& PrintCapture::pages() const { return target_->pages_; }
+const std::vector<PrintedPage>& PrintCapture::pages() const { return target_->collector.pages; }
+
+struct PrintWatch::Pages {
+    PageCollector collector;
+};
+
+PrintWatch::PrintWatch(double dpi) : dpi_(dpi), pages_(std::make_unique<Pages>())
+{
+    print::setDrawObserver([this](const gdi::DrawOp& op, const gdi::Mapping& m, double deviceDpi, QPointF originMm) {
+        const QPointF origin(originMm.x() / 25.4 * dpi_, originMm.y() / 25.4 * dpi_);
+        pages_->collector.take(op, [&](QPointF p) { return m.toDevice(p) * (dpi_ / deviceDpi) + origin; });
+    });
+}
+
+PrintWatch::~PrintWatch() { print::setDrawObserver({}); }
+
+const std::vector<PrintedPage>& PrintWatch::pages() const { return pages_->collector.pages; }
 
 QStringList printedDocuments()
 {
@@ -261,7 +312,8 @@ void expectCellsInTheirClassColours(const Picture& picture, const std::vector<Ce
         const QRgb seen = colourAt(picture.image, at, picture.around);
         const QRgb expected = picture.legend.colourOf(c.label);
         const int shownAs = picture.legend.classOfColour(seen);
-        EXPECT_TRUE(sameColour(seen, expected))
+        const int index = picture.legend.indexOf(c.label);
+        EXPECT_TRUE(index >= 0 && picture.legend.classes[size_t(index)].shows(seen))
             << "cell at L " << c.l << ", X " << c.x << " (reading " << c.reading << ", pixel " << at.x() << ", "
             << at.y() << "): " << hex(seen) << ", the legend's \"" << c.label.toStdString() << "\" is " << hex(expected)
             << (shownAs >= 0 ? ", the colour of \"" + picture.legend.classes[size_t(shownAs)].label.toStdString() + "\""
@@ -301,15 +353,14 @@ void ScanPictures::run(const std::vector<Cell>& cells, const QString& name)
     keep(*reopenedPicture, name);
     expectCellsInTheirClassColours(*reopenedPicture, cells);
 
+    const QStringList before = printedDocuments();
     std::optional<PrintedPage> caught;
     {
-        PrintCapture capture(printDpi());
+        PrintWatch watch(printDpi());
         print();
-        ASSERT_GE(int(capture.pages().size()), printedPage()) << "the map's page was not printed";
-        caught = capture.pages()[size_t(printedPage() - 1)];
+        ASSERT_GE(int(watch.pages().size()), printedPage()) << "the map's page was not printed";
+        caught = watch.pages()[size_t(printedPage() - 1)];
     }
-    const QStringList before = printedDocuments();
-    print();
     const QString pdf = documentSince(before);
     ASSERT_FALSE(pdf.isEmpty()) << "no document reached the PDF printer";
     const QImage page = rasterised(pdf, printedPage(), printDpi());

@@ -52,6 +52,10 @@ struct Legend {
     struct Class {
         QString label;
         QRgb colour = 0;
+        // A swatch that is a part of a graded bar holds several colours: every
+        // one of them is this class's (empty: the one colour).
+        std::vector<QRgb> shades;
+        bool shows(QRgb c, int tolerance = 24) const;
     };
     std::vector<Class> classes;
 
@@ -69,6 +73,9 @@ struct Legend {
 Legend legendFrom(const QImage& picture, const std::vector<QRectF>& swatches, const QStringList& labels);
 // A legend of equal swatches one under the other in `column`, labelled top first.
 Legend legendInColumn(const QImage& picture, const QRectF& column, const QStringList& labels);
+// A legend of a graded bar: each label's swatch (the part of the bar beside
+// it) with every colour it holds as the class's shades.
+Legend legendOfBands(const QImage& picture, const std::vector<QRectF>& swatches, const QStringList& labels);
 
 // ---- the printed page ----------------------------------------------------------
 
@@ -115,6 +122,25 @@ private:
     class Target;
     double dpi_;
     std::unique_ptr<Target> target_;
+};
+
+// While it lives, every page any printer prints (the report composer's as
+// well as the program's printer) is also caught as it is printed, in the
+// order printed, documents one after the other.
+class PrintWatch {
+public:
+    explicit PrintWatch(double dpi = 100);
+    ~PrintWatch();
+    PrintWatch(const PrintWatch&) = delete;
+    PrintWatch& operator=(const PrintWatch&) = delete;
+
+    const std::vector<PrintedPage>& pages() const;
+    double dpi() const { return dpi_; }
+
+private:
+    struct Pages;
+    double dpi_;
+    std::unique_ptr<Pages> pages_;
 };
 
 // The documents the "PDF" printer has written (full paths), oldest first.
@@ -174,8 +200,8 @@ protected:
     virtual QString save() = 0;
     // The file opened in the post-processing window (the window's map and legend).
     virtual Picture reopened(const QString& file) = 0;
-    // The page holding the map printed from the post-processing window (called
-    // twice: once caught, once to the "PDF" printer).
+    // The page holding the map printed from the post-processing window to the
+    // "PDF" printer (watched as it prints).
     virtual void print() = 0;
     // The printed map and legend: `page` is the rasterised page, `caught`
     // where each picture and text landed on it.

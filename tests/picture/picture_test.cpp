@@ -67,6 +67,25 @@ TEST(PictureFixture, WhereThePageWasCaughtTheRasterisedDocumentShowsItsColours)
     EXPECT_NE(caught->text(QStringLiteral("legend")), nullptr);
 }
 
+TEST(PictureFixture, APageWatchedAsItPrintsLandsWhereTheRasterisedDocumentShowsIt)
+{
+    const QStringList before = printedDocuments();
+    std::optional<PrintedPage> caught;
+    {
+        PrintWatch watch(100);
+        printPage();
+        ASSERT_EQ(watch.pages().size(), 1u);
+        caught = watch.pages()[0];
+    }
+    const QImage page = rasterised(documentSince(before), 1, 100);
+    ASSERT_FALSE(page.isNull()) << "the watched page was printed";
+    const PrintedPicture* cells = caught->largestPicture();
+    ASSERT_NE(cells, nullptr);
+    EXPECT_TRUE(sameColour(colourAt(page, cells->pageOf({15, 5}), 3), qRgb(0, 0, 220)));
+    ASSERT_EQ(caught->filledBoxes.size(), 1u);
+    EXPECT_TRUE(sameColour(colourAt(page, caught->filledBoxes[0].onPage.center(), 3), qRgb(0, 0xC0, 0)));
+}
+
 TEST(PictureFixture, ALegendFromItsSwatchesAndACellsColourPastTheGridLine)
 {
     const QImage cells = twoCells();
