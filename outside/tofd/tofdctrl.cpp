@@ -3,6 +3,8 @@
 #include <system/clock.h>
 #include <system/paths.h>
 
+#include <gdi/color.h>
+
 #include <QPainter>
 #include <QSaveFile>
 #include <QWidget>
@@ -183,8 +185,9 @@ void TofdCtrl::drawColumn(int x)
     QRgb* bits = reinterpret_cast<QRgb*>(m_picture.bits()) + x;
     const Display look{m_scan.palette};
     if (t < 0) {
+        // Not scanned yet: the colour of the window, none of the palette's.
         for (size_t y = 0; y < m_rows.size(); ++y)
-            bits[y * stride] = m_colours[0];
+            bits[y * stride] = m_unscanned;
         return;
     }
     const std::vector<int16_t>& samples = m_scan.traces[size_t(t)].samples;
@@ -201,6 +204,7 @@ void TofdCtrl::drawWhole()
     m_drawnLook = Display{m_scan.palette};
     m_drawnSetup = m_scan.setup;
     m_colours = levelColours(m_drawnLook);
+    m_unscanned = gdi::toQColor(AmbientBackColor()).rgb();
     const Processing none;
     const Processed nothing;
     m_rows = rowSamples(MapFrame(m_scan, nothing, none, m_picture.size()));

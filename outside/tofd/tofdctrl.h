@@ -9,8 +9,9 @@
 // side a trace falls beyond; a scan that has not moved runs over its traces in
 // order, twice as many columns' worth each time they fill the map. A column
 // shows the last trace that fell in it; the columns a step of the probe jumps
-// over show the nearer of the two traces. The picture is drawn whole only when
-// the size, the palette, the set-up or the columns' span change.
+// over show the nearer of the two traces; columns not scanned yet show the
+// window's colour. The picture is drawn whole only when the size, the
+// palette, the set-up or the columns' span change.
 #include <outside/tofd/interface/tofd.h>
 
 #include "map.h"
@@ -93,6 +94,7 @@ private:
     std::vector<int32_t> m_columns;
     std::vector<int> m_rows;
     std::array<QRgb, 13> m_colours{};
+    QRgb m_unscanned = 0;
     size_t m_drawn = 0;
     int m_lastColumn = -1;
     bool m_valid = false;
