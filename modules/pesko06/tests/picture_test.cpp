@@ -63,13 +63,9 @@ protected:
         savedPrinters = tmpl::PPWindow::printerSource();
         tmpl::PPWindow::printerSource() = {[] { return QList<print::PrinterInfo>{{QStringLiteral("PDF"), {}, {}}}; },
                                            [] { return QStringLiteral("PDF"); }};
-        page = &form;
-        form.Load();
-        form.m_appNotifier = notifier;
+        // The instrument before the page loads: the view takes it at the attach.
         form.m_dravik = instrument;
-        form.AttachInspector(*inspector);
-        form.Show();
-        forms::DoEvents();
+        open(form);
         press("cmdStart");
     }
     ~TofdPictures() override
