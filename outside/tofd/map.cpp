@@ -231,21 +231,39 @@ std::vector<int> rowSamples(const MapFrame& frame)
     return rows;
 }
 
+std::vector<RowSpan> rowSpans(const MapFrame& frame)
+{
+    const int h = std::max(0, frame.size().height());
+    std::vector<RowSpan> spans(static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y) {
+        // Halfway to the middles of the rows either side; at least the row's own middle.
+        const float mid = frame.sampleAt(y);
+        const float from = y > 0 ? (frame.sampleAt(y - 1) + mid) / 2 : mid;
+        const float to = y + 1 < h ? (mid + frame.sampleAt(y + 1)) / 2 : mid;
+        const int centre = int(std::lround(mid));
+        RowSpan& s = spans[size_t(y)];
+        s.first = std::min(centre, int(std::ceil(std::min(from, to))));
+        s.last = std::max(centre, int(std::ceil(std::max(from, to))) - 1);
+    }
+    return spans;
+}
+
 QImage drawMap(const Scan& scan, const Processed& data, const Processing& p, const Display& d, QSize size)
 {
     QImage img(size, QImage::Format_RGB32);
     const auto colours = levelColours(d);
     img.fill(colours[d.logic == 0 ? 12 : 0]);
     const MapFrame frame(scan, data, p, size);
-    const std::vector<int> rows = rowSamples(frame);
+    const std::vector<RowSpan> rows = rowSpans(frame);
     const auto stride = size_t(img.bytesPerLine()) / sizeof(QRgb);
     auto* bits = reinterpret_cast<QRgb*>(img.bits());
     for (int x = 0; x < size.width(); ++x) {
         const int t = frame.traceAt(x);
         if (t < 0)
             continue;
+        const auto at = [&](int k) { return data.at(size_t(t), k); };
         for (int y = 0; y < size.height(); ++y)
-            bits[size_t(y) * stride + size_t(x)] = colours[size_t(levelOf(data.at(size_t(t), rows[size_t(y)]), d))];
+            bits[size_t(y) * stride + size_t(x)] = colours[size_t(levelOf(rowAmplitude(rows[size_t(y)], at), d))];
     }
     return img;
 }

@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QSize>
 #include <array>
+#include <cmath>
 #include <vector>
 
 namespace tofd {
@@ -117,8 +118,25 @@ private:
 // display shows them.
 std::array<QRgb, 13> levelColours(const Display& d);
 int levelOf(float amplitude, const Display& d);
-// The sample shown at each row of a frame.
+// The sample at the middle of each row of a frame.
 std::vector<int> rowSamples(const MapFrame& frame);
+// The samples each row covers, first and last: a row shows the one farthest
+// from the centre line, so that an echo shorter than a row still shows.
+struct RowSpan {
+    int first = 0, last = 0;
+};
+std::vector<RowSpan> rowSpans(const MapFrame& frame);
+// The amplitude a row shows of a trace: of its samples in the span, the one
+// farthest from zero (the first of equals).
+template <class SampleAt>
+float rowAmplitude(const RowSpan& span, SampleAt&& at)
+{
+    float shown = at(span.first);
+    for (int k = span.first + 1; k <= span.last; ++k)
+        if (const float a = at(k); std::fabs(a) > std::fabs(shown))
+            shown = a;
+    return shown;
+}
 
 QImage drawMap(const Scan& scan, const Processed& data, const Processing& p, const Display& d, QSize size);
 // One processed trace as an A-scan picture.

@@ -191,11 +191,11 @@ void TofdCtrl::drawColumn(int x)
         return;
     }
     const std::vector<int16_t>& samples = m_scan.traces[size_t(t)].samples;
-    for (size_t y = 0; y < m_rows.size(); ++y) {
-        const int k = m_rows[y];
-        const float a = k >= 0 && size_t(k) < samples.size() ? amplitudeOf(samples[size_t(k)]) : 0.f;
-        bits[y * stride] = m_colours[size_t(levelOf(a, look))];
-    }
+    const auto at = [&](int k) {
+        return k >= 0 && size_t(k) < samples.size() ? std::clamp(amplitudeOf(samples[size_t(k)]), -1.f, 1.f) : 0.f;
+    };
+    for (size_t y = 0; y < m_rows.size(); ++y)
+        bits[y * stride] = m_colours[size_t(levelOf(rowAmplitude(m_rows[y], at), look))];
 }
 
 void TofdCtrl::drawWhole()
@@ -207,7 +207,7 @@ void TofdCtrl::drawWhole()
     m_unscanned = gdi::toQColor(AmbientBackColor()).rgb();
     const Processing none;
     const Processed nothing;
-    m_rows = rowSamples(MapFrame(m_scan, nothing, none, m_picture.size()));
+    m_rows = rowSpans(MapFrame(m_scan, nothing, none, m_picture.size()));
     // The span worked out again by the steps taken trace by trace, so that a
     // picture drawn whole equals the one drawn as the traces came.
     m_byNumber = true;

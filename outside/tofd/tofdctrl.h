@@ -92,7 +92,7 @@ private:
     Display m_drawnLook;
     Setup m_drawnSetup;
     std::vector<int32_t> m_columns;
-    std::vector<int> m_rows;
+    std::vector<RowSpan> m_rows;
     std::array<QRgb, 13> m_colours{};
     QRgb m_unscanned = 0;
     size_t m_drawn = 0;

@@ -251,4 +251,48 @@ TEST_F(TofdTest, ThePictureIsKeptAndTakesEachTraceAsItComes)
     whole.Unload();
 }
 
+// 1600 samples on 320 rows: a row stands for five, and shows the one farthest from the centre line, so a
+// one-sample spike between the rows' middles shows on both maps, positive or negative.
+TEST_F(TofdTest, AnEchoShorterThanARowStillShows)
+{
+    Scan scan;
+    scan.setup = {0, 60, 8, 20, 1600, 2, 5920, 100};
+    for (int i = 0; i < 3; ++i) {
+        Trace t{float(50 * i), 0, std::vector<int16_t>(1600, int16_t(kCentreLine))};
+        t.samples[801] = i == 1 ? 0 : 1023;
+        t.samples[1201] = int16_t(kCentreLine + 20); // 8 %: the centre line's level
+        scan.traces.push_back(t);
+    }
+    int32_t points = 1600;
+    t()->SetupScan(Millimetres, 60, 8, 20, points, 2, 5920, 100);
+    record(scan);
+    QString file = path(QStringLiteral("spike.tfd"));
+    ASSERT_TRUE(t()->AppendDataToFile(file));
+    ASSERT_EQ(post.ctrlTOFD->LoadFromFile(file), Loaded);
+    forms::DoEvents();
+    const auto colours = levelColours(Display{});
+    const QImage online = forms::test::grab(*t()), loaded = forms::test::grab(*post.ctrlTOFD);
+    const Processing none;
+    const Processed shown = process(scan, none);
+    for (const QImage& img : {online, loaded}) {
+        const std::vector<int> middles = rowSamples(MapFrame(scan, shown, none, img.size()));
+        ASSERT_EQ(std::count(middles.begin(), middles.end(), 801), 0) << "no row has the spike in its middle";
+        const std::vector<RowSpan> spans = rowSpans(MapFrame(scan, shown, none, img.size()));
+        const auto row = [&](int sample) {
+            return int(std::find_if(spans.begin(), spans.end(),
+                                    [&](const RowSpan& s) { return s.first <= sample && sample <= s.last; })
+                       - spans.begin());
+        };
+        const int spike = row(801), quiet = row(1201);
+        ASSERT_LT(spike, img.height());
+        // The first trace's column, and the second's with its negative spike.
+        const int first = &img == &online ? 0 : 2, second = &img == &online ? int(50.f / 100 * img.width())
+                                                                              : img.width() / 2;
+        EXPECT_EQ(img.pixel(first, spike), colours[12]);
+        EXPECT_EQ(img.pixel(second, spike), colours[0]);
+        EXPECT_EQ(img.pixel(first, quiet), colours[6]);
+        EXPECT_EQ(img.pixel(first, spike - 2), colours[6]);
+    }
+}
+
 } // namespace
