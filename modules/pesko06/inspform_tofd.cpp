@@ -200,15 +200,20 @@ void InspForm::keepAbove(const QList<forms::Form*>& before)
     for (forms::Form* f : forms::Forms())
         if (!before.contains(f) && f != this && f->isLoaded() && f->window()->isVisible()) {
             m_aScanWindow = f;
-            f->setTopMost(true);
+            keepOnTop(true);
             break;
         }
 }
 
+void InspForm::keepOnTop(bool on)
+{
+    if (m_aScanWindow && m_aScanWindow->isLoaded() && m_aScanWindow->TopMost() != on)
+        m_aScanWindow->setTopMost(on);
+}
+
 void InspForm::releaseAScanWindow()
 {
-    if (m_aScanWindow && m_aScanWindow->isLoaded())
-        m_aScanWindow->setTopMost(false);
+    keepOnTop(false);
     m_aScanWindow = nullptr;
 }
 
@@ -272,6 +277,13 @@ void InspForm::cmdSave_Click()
     m_busy = true;
     QString fileName;
     try {
+        // The dialog opens over the middle of the view: the A-scan window
+        // gives up its place on top meanwhile, so that it covers none of it.
+        keepOnTop(false);
+        struct OnTopAgain {
+            InspForm& view;
+            ~OnTopAgain() { view.keepOnTop(true); }
+        } again{*this};
         fileName = fDlg->ShowSave();
     } catch (...) {
         // A dialog that could not be shown must not leave the keys dead.

@@ -72,6 +72,7 @@ private:
     // The small A-scan window sits over the view's free corner: it is kept
     // above the view until the view unloads.
     void keepAbove(const QList<forms::Form*>& before);
+    void keepOnTop(bool on);
     void releaseAScanWindow();
     // The map's scan into the data file at fileName; a failure is told.
     void writeScan(const QString& fileName);

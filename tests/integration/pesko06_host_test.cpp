@@ -282,9 +282,15 @@ TEST_F(Pesko06Host, TwoProbesTheSetUpTheZeroAndARecordedScanSaved)
     const QImage drawn = map->widget()->grab().toImage();
     EXPECT_NE(drawn, empty) << "the map shows the scan";
 
-    harness.whenModal([](forms::Form& dialog) { forms::test::click(*dialog.controlNamed(QStringLiteral("cmdOK"))); });
+    harness.whenModal([](forms::Form& dialog) {
+        // The dialog over the middle of the view is not covered by the A-scan window.
+        ASSERT_NE(aScanWindow(), nullptr);
+        EXPECT_FALSE(aScanWindow()->TopMost()) << "the A-scan window stays on top of the save dialog";
+        forms::test::click(*dialog.controlNamed(QStringLiteral("cmdOK")));
+    });
     fkey(*view, 12);
     EXPECT_EQ(harness.modalPending(), 0u) << "F12 showed the save dialog";
+    EXPECT_TRUE(aScanOver(*view, "saved"));
     const QStringList files = QDir(sys::hostPath(kResults)).entryList(QDir::Files);
     ASSERT_EQ(files.size(), 1) << files.join(u' ').toStdString();
     EXPECT_TRUE(files[0].endsWith(u".t06"));
