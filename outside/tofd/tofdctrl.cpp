@@ -97,6 +97,8 @@ void TofdCtrl::AddAScan(float& Position, float Direction, std::span<const int16_
     }
     std::vector<int> changed;
     place(m_drawn++, m_picture.width(), changed);
+    if (changed.empty())
+        return; // a map of no width
     const auto [lo, hi] = std::minmax_element(changed.begin(), changed.end());
     for (int x : changed)
         drawColumn(x);
