@@ -194,34 +194,22 @@ void InspForm::Form_Resize()
 
 void InspForm::keepAbove(const QList<forms::Form*>& before)
 {
-    // The window the instrument opened is the form loaded by that call. It is
-    // kept on top while the view is up, so that the desktop does not stack the
-    // view (shown after it, and raised whenever it is clicked) over it.
+    // The window the instrument opened is the form loaded by that call.
     for (forms::Form* f : forms::Forms())
         if (!before.contains(f) && f != this && f->isLoaded() && f->window()->isVisible()) {
             m_aScanWindow = f;
-            keepOnTop(true);
             break;
         }
 }
 
-void InspForm::keepOnTop(bool on)
+void InspForm::Form_Activate()
 {
-    if (m_aScanWindow && m_aScanWindow->isLoaded() && m_aScanWindow->TopMost() != on)
-        m_aScanWindow->setTopMost(on);
-}
-
-void InspForm::releaseAScanWindow()
-{
-    keepOnTop(false);
-    m_aScanWindow = nullptr;
-}
-
-void InspForm::Form_Unload(int& Cancel)
-{
-    WizardPage::Form_Unload(Cancel);
-    if (!Cancel)
-        releaseAScanWindow();
+    // The desktop raises the view when it shows and whenever it is clicked;
+    // the A-scan window goes back over the view's corner at once. It takes
+    // no activation and is no window on top, so dialogs opened later stay
+    // over both.
+    if (m_aScanWindow && m_aScanWindow->isLoaded() && m_aScanWindow->window()->isVisible())
+        m_aScanWindow->window()->raise();
 }
 
 void InspForm::cmdStart_Click()
@@ -277,13 +265,6 @@ void InspForm::cmdSave_Click()
     m_busy = true;
     QString fileName;
     try {
-        // The dialog opens over the middle of the view: the A-scan window
-        // gives up its place on top meanwhile, so that it covers none of it.
-        keepOnTop(false);
-        struct OnTopAgain {
-            InspForm& view;
-            ~OnTopAgain() { view.keepOnTop(true); }
-        } again{*this};
         fileName = fDlg->ShowSave();
     } catch (...) {
         // A dialog that could not be shown must not leave the keys dead.

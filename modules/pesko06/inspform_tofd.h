@@ -59,7 +59,7 @@ protected:
     void Form_Load() override;
     void Form_Paint() override;
     void Form_Resize() override;
-    void Form_Unload(int& Cancel) override;
+    void Form_Activate() override;
     void WriteBack() override;
 
 private:
@@ -70,10 +70,8 @@ private:
     void showRecording(bool on);
     void focusMap();
     // The small A-scan window sits over the view's free corner: it is kept
-    // above the view until the view unloads.
+    // above the view (Form_Activate).
     void keepAbove(const QList<forms::Form*>& before);
-    void keepOnTop(bool on);
-    void releaseAScanWindow();
     // The map's scan into the data file at fileName; a failure is told.
     void writeScan(const QString& fileName);
 
