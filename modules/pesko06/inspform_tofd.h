@@ -2,12 +2,14 @@
 // The on-line TOFD view, the last step of the wizard: Start records, every
 // tick of the outside timer takes the probes' place and an averaged A-scan to
 // the on-line map, Stop ends it, Save writes the map's scan into a data file.
-// The instrument's small A-scan window stays at the view's top-left corner.
+// The instrument's small A-scan window stays at the view's top-left corner,
+// above the view.
 #include <wizardpage.h>
 
 #include <vb/array.h>
 
 #include <QHash>
+#include <QPointer>
 
 namespace brantle06 {
 class _CmdButton;
@@ -57,6 +59,7 @@ protected:
     void Form_Load() override;
     void Form_Paint() override;
     void Form_Resize() override;
+    void Form_Activate() override;
     void WriteBack() override;
 
 private:
@@ -66,6 +69,9 @@ private:
     void setTimer(bool on);
     void showRecording(bool on);
     void focusMap();
+    // The small A-scan window sits over the view's free corner: it is kept
+    // above the view (Form_Activate).
+    void keepAbove(const QList<forms::Form*>& before);
     // The map's scan into the data file at fileName; a failure is told.
     void writeScan(const QString& fileName);
 
@@ -75,6 +81,7 @@ private:
     vb::Array<int16_t> m_trace{0, 1599};
     vb::Array<int16_t> m_attachTrace{0, 1599};
     QHash<QString, com::Ref<brantle06::_CmdButton>> m_commands;
+    QPointer<forms::Form> m_aScanWindow;
 };
 
 } // namespace pesko06
