@@ -217,9 +217,18 @@ void Corvex2006Ctrl::OnDraw(QPainter& p, const QRect& bounds)
     p.fillRect(bounds, QColor(240, 240, 240));
     p.setPen(m_measuring ? QColor(0, 110, 0) : QColor(120, 120, 120));
     p.drawRect(bounds.adjusted(0, 0, -1, -1));
+    p.drawText(bounds.adjusted(3, 1, -3, -1), Qt::AlignCenter, readout());
+}
+
+QString Corvex2006Ctrl::readout() const
+{
     follow();
-    p.drawText(bounds.adjusted(3, 1, -3, -1), Qt::AlignCenter,
-               QStringLiteral("X %1  L %2").arg(m_x, 0, 'f', 1).arg(m_l, 0, 'f', 1));
+    // A coordinate that rounds to nothing reads 0.0, without a sign.
+    const auto shown = [](double v) {
+        const double tenths = std::round(v * 10) / 10;
+        return QString::number(tenths == 0 ? 0.0 : tenths, 'f', 1);
+    };
+    return QStringLiteral("X %1  L %2").arg(shown(m_x), shown(m_l));
 }
 
 } // namespace corvex2006

@@ -7,7 +7,9 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QSize>
 #include <QStringList>
 
@@ -42,6 +44,63 @@ inline QSize pdfPaper(const QByteArray& pdf)
     static const QRegularExpression box(QStringLiteral("/MediaBox\\s*\\[\\s*0 0 ([\\d.]+) ([\\d.]+)"));
     const auto m = box.match(QString::fromLatin1(pdf));
     return m.hasMatch() ? QSize(qRound(m.captured(1).toDouble()), qRound(m.captured(2).toDouble())) : QSize();
+}
+
+// The text of a document as a reader copies it off the page (pdftotext),
+// one entry a page; empty when it cannot be read.
+inline QStringList pdfText(const QByteArray& pdf)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report.pdf"));
+    QFile f(path);
+    if (!dir.isValid() || !f.open(QIODevice::WriteOnly) || f.write(pdf) != pdf.size())
+        return {};
+    f.close();
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    if (!p.waitForFinished(10000) || p.exitCode() != 0)
+        return {};
+    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(u'\f');
+    if (!pages.isEmpty() && pages.back().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+// What a printed report must never show, found in its text page by page: a
+// resistance in ohms written "W", a quote that opens or closes nothing, a line
+// that stands twice on one page (a block printed twice) or runs two region
+// lines into one, a thickness below zero. Each fault as "page n: line".
+inline QStringList reportTextFaults(const QStringList& pages)
+{
+    static const QRegularExpression ohms(QStringLiteral("\\b\\d+ ?W\\b"));
+    static const QRegularExpression negativeThickness(QStringLiteral("Thickness\\W*-\\d"),
+                                                      QRegularExpression::CaseInsensitiveOption);
+    // Lengths ending in their unit and running straight on into the next label.
+    static const QRegularExpression runOn(QStringLiteral("\\d(mm|in)[A-Z][a-z]"));
+    // A quote with a letter on both sides is an apostrophe.
+    static const QRegularExpression apostrophe(QStringLiteral("(?<=\\w)'(?=\\w)"));
+    QStringList faults;
+    for (qsizetype n = 0; n < pages.size(); ++n) {
+        const QString where = QStringLiteral("page %1: ").arg(n + 1);
+        QStringList seen;
+        for (QString line : pages[n].split(u'\n')) {
+            line = line.trimmed();
+            if (line.isEmpty())
+                continue;
+            if (line.contains(ohms) || line.contains(negativeThickness) || line.contains(runOn))
+                faults << where + line;
+            if (QString(line).remove(apostrophe).count(u'\'') % 2 != 0)
+                faults << where + line;
+            // Labelled numbers only: headings and the settings table's words (ON, OFF) may recur.
+            static const QRegularExpression labelledNumber(QStringLiteral("[=:].*\\d"));
+            if (line.size() >= 8 && line.contains(labelledNumber)) {
+                if (seen.contains(line))
+                    faults << where + QStringLiteral("twice: ") + line;
+                seen << line;
+            }
+        }
+    }
+    return faults;
 }
 
 } // namespace testsupport

@@ -176,19 +176,24 @@ TEST_F(FlatPulseEcho, TheWholeReportsRegionLinesStandOnTheBaseWithoutADiameter)
         reg::writeString(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot, u"PSize",
                          letter ? QStringLiteral("1") : QStringLiteral("0"));
         save("mm", {{"Base", 220.0f}, {"RegionWidth", 40.0f}, {"RegionDepth", 2.5f}, {"RegionThick", 30.0f},
-                    {"ScanIndex", 0.5f}});
+                    {"ScanIndex", 0.5f}, {"JobNo", QStringLiteral("J7")}});
         ASSERT_TRUE(open());
         doc().ClearLog();
         w().mnuPrintWhole->click();
         const QStringList l = log();
         EXPECT_EQ(l.count(flatPrinted(lang(254))), letter ? 4 : 3);
         EXPECT_EQ(l.back(), QStringLiteral("PrintOut(\"PDF\") = True"));
-        // Page 1: three region lines.
+        // Page 1: the base and the region's width, depth and thickness.
         const qsizetype first = l.indexOf(flatPrinted(lang(488) + QStringLiteral("220 mm")));
         ASSERT_GT(first, 0) << l.join(u'\n').toStdString();
         EXPECT_EQ(l[first + 2], flatPrinted(lang(489) + QStringLiteral("40mm")));
-        EXPECT_EQ(l[first + 4], flatPrinted(lang(490) + QStringLiteral("30mm")));
-        EXPECT_TRUE(l.filter(QStringLiteral("(\" = ")).isEmpty()) << "no diameter line anywhere";
+        EXPECT_EQ(l[first + 4], flatPrinted(lang(461) + QStringLiteral(" = 2.5mm")));
+        EXPECT_EQ(l[first + 6], flatPrinted(lang(490) + QStringLiteral("30mm")));
+        EXPECT_TRUE(l.filter(QStringLiteral("Diameter")).isEmpty()) << "no diameter line anywhere";
+        // The graphics page's job line ends before its region table.
+        const qsizetype job = l.lastIndexOf(flatPrinted(lang(244) + QStringLiteral("J7")));
+        ASSERT_GT(job, 0);
+        EXPECT_EQ(l.mid(job + 1, 2), (QStringList{"NewLine", "AddTable(15; 80, 80; 0)"}));
         // The data page's cell (1, 2) and the graphics page's cells.
         for (const QString& cell : {lang(459) + QStringLiteral(" = 220mm"), lang(365) + QStringLiteral(": 0.5mm"),
                                     lang(488) + QStringLiteral("220 mm"), lang(257) + QStringLiteral("0.5 mm")})

@@ -94,6 +94,10 @@ TEST_F(PulseEchoPP, TheMenuTreeAfterLoad)
     for (const Item& i : items) {
         SCOPED_TRACE(i.name);
         auto* m = qobject_cast<forms::Menu*>(w().controlNamed(QString::fromLatin1(i.name)));
+        if (std::string_view(i.name) == "mnuShwRlShp" && !w().offersRealShape()) {
+            EXPECT_EQ(m, nullptr) << "a window without the real-shape view does not list it";
+            continue;
+        }
         ASSERT_NE(m, nullptr);
         const QString caption = std::holds_alternative<int>(i.caption) ? lang(std::get<int>(i.caption))
                                                                         : QString::fromLatin1(std::get<1>(i.caption));

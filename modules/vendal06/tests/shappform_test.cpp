@@ -374,8 +374,20 @@ TEST_F(ShadowReports, TheWholeReportByPaperAndUnit)
             EXPECT_TRUE(l.contains(cellText(lang(257) + QStringLiteral("1.5") + u)));
             EXPECT_TRUE(l.contains(cellText(lang(152)))) << "the settings page";
             EXPECT_TRUE(l.contains(cellText(lang(269))));
-            EXPECT_TRUE(l.contains(cellText(lang(270) + s().mnuColDefault->Caption() + u'\'')))
+            EXPECT_TRUE(l.contains(cellText(lang(270) + u'\'' + s().mnuColDefault->Caption() + u'\'')))
                 << l.filter(lang(270)).join(u'|').toStdString();
+            // The line ends before the probe table's heading (the settings' own among them) and the scope's.
+            const auto lineEndsBefore = [&](int text) {
+                int n = 0;
+                for (qsizetype i = l.indexOf(printed(lang(text))) - 1; i > 0 && !l[i].startsWith(u"PrintText")
+                                                                        && !l[i].startsWith(u"Cell");
+                     --i)
+                    n += l[i] == u"NewLine";
+                return n;
+            };
+            if (!letter)
+                EXPECT_EQ(lineEndsBefore(265), 3);
+            EXPECT_EQ(lineEndsBefore(273), 1);
             const QStringList velocity = l.filter(cellText(lang(267)).chopped(2));
             ASSERT_EQ(velocity.size(), 1);
             EXPECT_TRUE(velocity[0].endsWith(u == u"mm" ? QStringLiteral(" m/s\")") : QStringLiteral(" in/ms\")")))
