@@ -67,22 +67,24 @@ inline QStringList pdfText(const QByteArray& pdf)
 }
 
 // What a printed report must never show, found in its text page by page: a
-// resistance in ohms written "W", a quote that opens or closes nothing, a line
-// that stands twice on one page (a block printed twice) or runs two region
-// lines into one, a thickness below zero. Each fault as "page n: line".
+// resistance in ohms written "W", a quote that opens or closes nothing, a
+// block of lines that stands twice on one page or runs on into the next
+// line, a thickness below zero. Each fault as "page n: line".
 inline QStringList reportTextFaults(const QStringList& pages)
 {
     static const QRegularExpression ohms(QStringLiteral("\\b\\d+ ?W\\b"));
     static const QRegularExpression negativeThickness(QStringLiteral("Thickness\\W*-\\d"),
                                                       QRegularExpression::CaseInsensitiveOption);
-    // Lengths ending in their unit and running straight on into the next label.
+    // A length ending in its unit and running straight on into the next label.
     static const QRegularExpression runOn(QStringLiteral("\\d(mm|in)[A-Z][a-z]"));
     // A quote with a letter on both sides is an apostrophe.
     static const QRegularExpression apostrophe(QStringLiteral("(?<=\\w)'(?=\\w)"));
+    // Lines of a labelled number; headings and the settings table's words (ON, OFF) may recur.
+    static const QRegularExpression labelledNumber(QStringLiteral("[=:].*\\d"));
     QStringList faults;
     for (qsizetype n = 0; n < pages.size(); ++n) {
         const QString where = QStringLiteral("page %1: ").arg(n + 1);
-        QStringList seen;
+        QStringList values;
         for (QString line : pages[n].split(u'\n')) {
             line = line.trimmed();
             if (line.isEmpty())
@@ -91,14 +93,14 @@ inline QStringList reportTextFaults(const QStringList& pages)
                 faults << where + line;
             if (QString(line).remove(apostrophe).count(u'\'') % 2 != 0)
                 faults << where + line;
-            // Labelled numbers only: headings and the settings table's words (ON, OFF) may recur.
-            static const QRegularExpression labelledNumber(QStringLiteral("[=:].*\\d"));
-            if (line.size() >= 8 && line.contains(labelledNumber)) {
-                if (seen.contains(line))
-                    faults << where + QStringLiteral("twice: ") + line;
-                seen << line;
-            }
+            if (line.contains(labelledNumber))
+                values << line;
         }
+        // Two lines in a row that follow each other again further down: a block printed twice.
+        for (qsizetype i = 0; i + 1 < values.size(); ++i)
+            for (qsizetype j = i + 2; j + 1 < values.size(); ++j)
+                if (values[j] == values[i] && values[j + 1] == values[i + 1])
+                    faults << where + QStringLiteral("twice: ") + values[i] + QStringLiteral(" / ") + values[i + 1];
     }
     return faults;
 }

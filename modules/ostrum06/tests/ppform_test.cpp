@@ -12,8 +12,12 @@
 #include <forms/picturebox.h>
 #include <outside/reportprinter/document.h>
 
+#include <print/printers.h>
 #include <registry/registry.h>
+#include <testsupport/pdf.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace ostrum06 {
@@ -52,6 +56,7 @@ TEST_F(FlatPulseEcho, APulseEchoScanOpensTheModulesWindowWithTheLegendAndRulers)
     EXPECT_FALSE(w().mnuColThermal->Checked());
     EXPECT_FLOAT_EQ(w().BaseArcLength, 0) << "no arc";
     EXPECT_TRUE(w().mnuColDefault->Caption() == QStringLiteral("Pseudo"));
+    EXPECT_EQ(w().controlNamed(QStringLiteral("mnuShwRlShp")), nullptr) << "a flat piece has no real shape to show";
 }
 
 TEST_F(FlatPulseEcho, AScanTheMapRefusesOpensNoWindowAndDrawsNoLegend)
@@ -167,6 +172,33 @@ TEST_F(FlatPulseEcho, ThePointPageIsSignedWithTheModulesNameAndHasNoRegionLine)
     EXPECT_TRUE(l.contains(flatCell(QStringLiteral("Sorvik06")))) << l.join(u'\n').toStdString();
     EXPECT_TRUE(l.filter(QStringLiteral("Geometrical Echo Suppression")).isEmpty());
     EXPECT_EQ(l.back(), QStringLiteral("PrintOut(\"PDF\") = True"));
+}
+
+TEST_F(FlatPulseEcho, TheImageProcessingReportClosesItsLastPagesWithTheFilesPath)
+{
+    // Page 1 carries the path only when no point page follows; a first point page of two carries it as the last.
+    struct Case {
+        int points;
+        std::vector<int> paths; // by page
+    };
+    for (const Case& c : {Case{0, {1}}, Case{4, {0, 1}}, Case{7, {0, 1, 1}}}) {
+        SCOPED_TRACE(c.points);
+        save("mm");
+        ASSERT_TRUE(open());
+        w().mnuIP->click();
+        for (int i = 0; i < c.points; ++i) {
+            map().moveCursor(float(10 + 10 * i), float(5 + 2 * i));
+            w().mnuPTOFSet->click();
+        }
+        QDir(print::outputFolder()).removeRecursively();
+        w().mnuPrintIP->click();
+        const QStringList pages = testsupport::pdfText(testsupport::onlyPdf());
+        ASSERT_EQ(pages.size(), qsizetype(c.paths.size()));
+        const QString file = QFileInfo(w().reader()->FileName()).fileName();
+        for (size_t p = 0; p < c.paths.size(); ++p)
+            EXPECT_EQ(pages[qsizetype(p)].count(file), c.paths[p]) << "page " << p + 1;
+        w().Unload();
+    }
 }
 
 TEST_F(FlatPulseEcho, TheWholeReportsRegionLinesStandOnTheBaseWithoutADiameter)

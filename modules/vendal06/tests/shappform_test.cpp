@@ -15,9 +15,12 @@
 #include <forms/picturebox.h>
 #include <forms/screen.h>
 #include <outside/reportprinter/document.h>
+#include <print/printers.h>
+#include <testsupport/pdf.h>
 #include <vb/numtext.h>
 #include <vb/rounding.h>
 
+#include <QDir>
 #include <QRegularExpression>
 
 namespace vendal06 {
@@ -347,6 +350,33 @@ protected:
     }
     QString base() { return vb::CStr(vb::Round(double(s().SurfaceBase), 2)); }
 };
+
+TEST_F(ShadowReports, ThePrintedReportsReadBackWithoutFaults)
+{
+    saveShadow("mm");
+    openClean();
+    const auto printed = [&](forms::Menu* item) {
+        QDir(print::outputFolder()).removeRecursively();
+        item->click();
+        return testsupport::pdfText(testsupport::onlyPdf());
+    };
+    const QStringList whole = printed(s().mnuPrintWhole);
+    ASSERT_EQ(whole.size(), 3);
+    EXPECT_EQ(testsupport::reportTextFaults(whole).join(u'\n').toStdString(), "")
+        << whole.join(u'\f').toStdString();
+    EXPECT_TRUE(whole[1].contains(QStringLiteral("1000 Ω"))) << "the damping in ohms";
+
+    s().mnuIP->click();
+    for (int i = 0; i < 2; ++i) {
+        shadow().moveCursor(float(10 + 10 * i), float(5 + 3 * i));
+        s().mnuPTOFSet->click();
+    }
+    const QStringList processing = printed(s().mnuPrintIP);
+    ASSERT_EQ(processing.size(), 2);
+    EXPECT_EQ(testsupport::reportTextFaults(processing).join(u'\n').toStdString(), "")
+        << processing.join(u'\f').toStdString();
+    EXPECT_FALSE(processing[0].contains(u"= Depth")) << "a coordinate is no depth";
+}
 
 TEST_F(ShadowReports, TheWholeReportByPaperAndUnit)
 {

@@ -340,14 +340,16 @@ TEST_F(CorrosionReports, PrintedReportsReadBackWithoutFaults)
     };
     const QStringList whole = printed(w().mnuPrintWhole);
     ASSERT_EQ(whole.size(), 3);
-    EXPECT_EQ(testsupport::reportTextFaults(whole), QStringList()) << whole.join(u'\f').toStdString();
+    EXPECT_EQ(testsupport::reportTextFaults(whole).join(u'\n').toStdString(), "")
+        << whole.join(u'\f').toStdString();
     EXPECT_TRUE(whole[1].contains(lang(270) + "'Pseudo'")) << whole[1].toStdString();
 
     w().mnuIP->click();
     addPoints(2);
     const QStringList processing = printed(w().mnuPrintIP);
     ASSERT_EQ(processing.size(), 2);
-    EXPECT_EQ(testsupport::reportTextFaults(processing), QStringList()) << processing.join(u'\f').toStdString();
+    EXPECT_EQ(testsupport::reportTextFaults(processing).join(u'\n').toStdString(), "")
+        << processing.join(u'\f').toStdString();
     EXPECT_EQ(processing[1].count(lang(534) + lang(537)), 2) << processing[1].toStdString();
     EXPECT_FALSE(processing[1].contains(u"H = ")) << "no H without a reading";
 
@@ -357,7 +359,8 @@ TEST_F(CorrosionReports, PrintedReportsReadBackWithoutFaults)
     ASSERT_EQ(point.size(), 1);
     EXPECT_TRUE(point[0].simplified().contains((lang(457) + lang(537)).simplified())) << point[0].toStdString();
     EXPECT_FALSE(point[0].contains(u"H = "));
-    EXPECT_EQ(testsupport::reportTextFaults(point), QStringList()) << point[0].toStdString();
+    EXPECT_EQ(testsupport::reportTextFaults(point).join(u'\n').toStdString(), "")
+        << point[0].toStdString();
 }
 
 TEST_F(CorrosionReports, AMapWithoutAPictureToPrintIsToldAndPrintsNothing)
