@@ -30,7 +30,9 @@
 #include <registry/key.h>
 #include <system/paths.h>
 #include <system/regional.h>
+#include <print/printers.h>
 #include <testsupport/hostfiles.h>
+#include <testsupport/pdf.h>
 #include <testsupport/vbbytes.h>
 
 #include <QDir>
@@ -513,6 +515,18 @@ protected:
     }
     static bool has(const QStringList& log, const QString& line) { return log.contains(line); }
 };
+
+TEST_F(NozzleReport, TheWholeReportReadsBackWithoutFaults)
+{
+    ASSERT_TRUE(open());
+    w().Show();
+    QDir(print::outputFolder()).removeRecursively();
+    w().mnuPrintWhole->click();
+    const QStringList pages = testsupport::pdfText(testsupport::onlyPdf());
+    ASSERT_EQ(pages.size(), 3);
+    EXPECT_EQ(testsupport::reportTextFaults(pages).join(u'\n').toStdString(), "") << pages.join(u'\f').toStdString();
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("1000 Ω"))) << "the damping in ohms";
+}
 
 TEST_F(NozzleReport, TheViewPageSizesTheViewFromTheEvent)
 {
