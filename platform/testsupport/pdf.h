@@ -46,9 +46,9 @@ inline QSize pdfPaper(const QByteArray& pdf)
     return m.hasMatch() ? QSize(qRound(m.captured(1).toDouble()), qRound(m.captured(2).toDouble())) : QSize();
 }
 
-// The text of a document as a reader copies it off the page (pdftotext),
-// one entry a page; empty when it cannot be read.
-inline QStringList pdfText(const QByteArray& pdf)
+// The text of a document as a reader copies it off the page (pdftotext; in
+// its lay-out with layout), one entry a page; empty when it cannot be read.
+inline QStringList pdfText(const QByteArray& pdf, bool layout = false)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("report.pdf"));
@@ -57,13 +57,25 @@ inline QStringList pdfText(const QByteArray& pdf)
         return {};
     f.close();
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    QStringList args{path, QStringLiteral("-")};
+    if (layout)
+        args.prepend(QStringLiteral("-layout"));
+    p.start(QStringLiteral("pdftotext"), args);
     if (!p.waitForFinished(10000) || p.exitCode() != 0)
         return {};
     QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(u'\f');
     if (!pages.isEmpty() && pages.back().trimmed().isEmpty())
         pages.removeLast();
     return pages;
+}
+
+// The text of the one document that printing writes into the emptied output folder.
+template <class Printing>
+QStringList printedText(Printing printing)
+{
+    QDir(print::outputFolder()).removeRecursively();
+    printing();
+    return pdfText(onlyPdf());
 }
 
 // What a printed report must never show, found in its text page by page: a

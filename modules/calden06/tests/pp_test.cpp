@@ -868,10 +868,11 @@ TEST_F(ExpertReport, ViewPagesByTheControlsEvent)
     EXPECT_FALSE(lastDocument().contains(op("PrintText", lang(303))));
     x().Fenwright1_PrintPage(2, true, 300, 100, 0);
     EXPECT_TRUE(lastDocument().contains(op("PrintText", lang(303))));
-    // An unknown view starts no document.
-    const qsizetype before = report().size();
+    // An unknown view: the page without a scale line or table.
     x().Fenwright1_PrintPage(5, false, 300, 100, 0);
-    EXPECT_EQ(report().size(), before);
+    ops = lastDocument();
+    EXPECT_TRUE(ops.contains(op("PrintText", lang(298))));
+    EXPECT_TRUE(ops.filter(QStringLiteral("AddTable")).isEmpty());
 }
 
 TEST_F(ExpertReport, BScanPageWithAndWithoutTheAScan)

@@ -732,9 +732,8 @@ TEST_F(PlanarReport, ViewPagesFromTheControlsPrintEvent)
     w().mnuZoomEnd->setEnabled(false);
     for (const auto& [view, width, height] : {std::tuple{4, 400, 200}, std::tuple{5, 400, 200}, std::tuple{2, 0, 0}}) {
         SCOPED_TRACE(view);
-        QDir(print::outputFolder()).removeRecursively();
-        printPage(view, -1, width, height);
-        const QStringList pages = testsupport::pdfText(testsupport::onlyPdf());
+        const int32_t v = view, pw = width, ph = height;
+        const QStringList pages = testsupport::printedText([&] { printPage(v, -1, pw, ph); });
         ASSERT_EQ(pages.size(), 1);
         for (const QString& shown : {lang(297), lang(303), lang(298)})
             EXPECT_TRUE(pages[0].contains(shown.trimmed())) << shown.toStdString() << "\n" << pages[0].toStdString();

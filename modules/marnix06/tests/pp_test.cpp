@@ -265,12 +265,13 @@ TEST_F(LongWeldPP, NoPrinterNoEndViewAndAFailedPrint)
     ASSERT_TRUE(open(longWeld()));
     viewOf(400, 200);
 
-    // The end view while End View is not offered, and an unknown view: nothing composed.
+    // The end view while End View is not offered, and an unknown view: the page without a scale line or table.
     w().mnuZoomEnd->setEnabled(false);
     for (int32_t view : {3, 4}) {
-        const qsizetype before = report().size();
         w().Fenwright1_PrintPage(view, 0);
-        EXPECT_FALSE(report().mid(before).contains(QStringLiteral("NewDocument"))) << view;
+        const QStringList page = lastDocument();
+        EXPECT_TRUE(page.contains(QStringLiteral("PrintText(\"%1\")").arg(lang(298)))) << view;
+        EXPECT_TRUE(page.filter(QStringLiteral("AddTable")).isEmpty()) << view;
         EXPECT_EQ(forms::Screen.MousePointer(), forms::vbDefault);
     }
 

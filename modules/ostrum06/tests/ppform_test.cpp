@@ -190,9 +190,7 @@ TEST_F(FlatPulseEcho, TheImageProcessingReportClosesItsLastPagesWithTheFilesPath
             map().moveCursor(float(10 + 10 * i), float(5 + 2 * i));
             w().mnuPTOFSet->click();
         }
-        QDir(print::outputFolder()).removeRecursively();
-        w().mnuPrintIP->click();
-        const QStringList pages = testsupport::pdfText(testsupport::onlyPdf());
+        const QStringList pages = testsupport::printedText([this] { w().mnuPrintIP->click(); });
         ASSERT_EQ(pages.size(), qsizetype(c.paths.size()));
         const QString file = QFileInfo(w().reader()->FileName()).fileName();
         for (size_t p = 0; p < c.paths.size(); ++p)

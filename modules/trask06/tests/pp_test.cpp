@@ -520,9 +520,7 @@ TEST_F(NozzleReport, TheWholeReportReadsBackWithoutFaults)
 {
     ASSERT_TRUE(open());
     w().Show();
-    QDir(print::outputFolder()).removeRecursively();
-    w().mnuPrintWhole->click();
-    const QStringList pages = testsupport::pdfText(testsupport::onlyPdf());
+    const QStringList pages = testsupport::printedText([this] { w().mnuPrintWhole->click(); });
     ASSERT_EQ(pages.size(), 3);
     EXPECT_EQ(testsupport::reportTextFaults(pages).join(u'\n').toStdString(), "") << pages.join(u'\f').toStdString();
     EXPECT_TRUE(pages[1].contains(QStringLiteral("1000 Ω"))) << "the damping in ohms";

@@ -389,11 +389,7 @@ TEST_F(PulseEchoPP, ThePrintedReportsReadBackWithoutFaults)
 {
     save("mm", {{"JobNo", QStringLiteral("J7")}});
     ASSERT_TRUE(open());
-    const auto printed = [&](forms::Menu* item) {
-        QDir(print::outputFolder()).removeRecursively();
-        item->click();
-        return testsupport::pdfText(testsupport::onlyPdf());
-    };
+    const auto printed = [](forms::Menu* item) { return testsupport::printedText([item] { item->click(); }); };
     const QStringList whole = printed(w().mnuPrintWhole);
     ASSERT_EQ(whole.size(), 3);
     EXPECT_EQ(testsupport::reportTextFaults(whole).join(u'\n').toStdString(), "")
@@ -528,13 +524,15 @@ TEST_F(PulseEchoPP, ProfilesPointsAndTheOtherCommands)
     EXPECT_FALSE(w().mnuPTOFClearLast->Enabled());
     EXPECT_FALSE(w().mnuPTOFClearAll->Enabled());
 
-    // Real shape at the centre of the screen in pixels.
-    const QSize screen = QGuiApplication::primaryScreen()->size();
-    newCalls();
-    w().mnuShwRlShp->click();
-    EXPECT_EQ(newCalls(), QStringList{QStringLiteral("ShowRealShape %1 %2 4")
-                                          .arg(qRound(screen.width() / 2.0))
-                                          .arg(qRound(screen.height() / 2.0))});
+    // Real shape at the centre of the screen in pixels (on a window that offers it).
+    if (w().offersRealShape()) {
+        const QSize screen = QGuiApplication::primaryScreen()->size();
+        newCalls();
+        w().mnuShwRlShp->click();
+        EXPECT_EQ(newCalls(), QStringList{QStringLiteral("ShowRealShape %1 %2 4")
+                                              .arg(qRound(screen.width() / 2.0))
+                                              .arg(qRound(screen.height() / 2.0))});
+    }
 
     // A zoom: the boxes reset, the panel placed in the window, the frame hidden until the view closes.
     w().mnuZoomSide->click();

@@ -355,11 +355,7 @@ TEST_F(ShadowReports, ThePrintedReportsReadBackWithoutFaults)
 {
     saveShadow("mm");
     openClean();
-    const auto printed = [&](forms::Menu* item) {
-        QDir(print::outputFolder()).removeRecursively();
-        item->click();
-        return testsupport::pdfText(testsupport::onlyPdf());
-    };
+    const auto printed = [](forms::Menu* item) { return testsupport::printedText([item] { item->click(); }); };
     const QStringList whole = printed(s().mnuPrintWhole);
     ASSERT_EQ(whole.size(), 3);
     EXPECT_EQ(testsupport::reportTextFaults(whole).join(u'\n').toStdString(), "")

@@ -333,11 +333,7 @@ TEST_F(CorrosionReports, PrintedReportsReadBackWithoutFaults)
     readings = false;
     save("mm");
     openClean();
-    const auto printed = [&](forms::Menu* item) {
-        QDir(print::outputFolder()).removeRecursively();
-        item->click();
-        return testsupport::pdfText(testsupport::onlyPdf());
-    };
+    const auto printed = [](forms::Menu* item) { return testsupport::printedText([item] { item->click(); }); };
     const QStringList whole = printed(w().mnuPrintWhole);
     ASSERT_EQ(whole.size(), 3);
     EXPECT_EQ(testsupport::reportTextFaults(whole).join(u'\n').toStdString(), "")
@@ -353,9 +349,7 @@ TEST_F(CorrosionReports, PrintedReportsReadBackWithoutFaults)
     EXPECT_EQ(processing[1].count(lang(534) + lang(537)), 2) << processing[1].toStdString();
     EXPECT_FALSE(processing[1].contains(u"H = ")) << "no H without a reading";
 
-    QDir(print::outputFolder()).removeRecursively();
-    map().raisePrintPointPage(0);
-    const QStringList point = testsupport::pdfText(testsupport::onlyPdf());
+    const QStringList point = testsupport::printedText([this] { map().raisePrintPointPage(0); });
     ASSERT_EQ(point.size(), 1);
     EXPECT_TRUE(point[0].simplified().contains((lang(457) + lang(537)).simplified())) << point[0].toStdString();
     EXPECT_FALSE(point[0].contains(u"H = "));
