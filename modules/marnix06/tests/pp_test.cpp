@@ -18,8 +18,11 @@
 #include <outside/reportprinter/classes.h>
 #include <outside/reportprinter/interface/reportprinter.h>
 #include <print/printers.h>
+#include <testsupport/pdf.h>
 
 #include <QDir>
+
+#include <functional>
 
 namespace marnix06 {
 namespace {
@@ -258,6 +261,26 @@ TEST_F(LongWeldPP, TheStripColumnAndTheRowHeight)
     const QStringList log = lastDocument();
     EXPECT_TRUE(log.contains(QStringLiteral("AddTable(42; 170; 2)"))) << log.join(u'\n').toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("SelectCell(1, 2)")));
+}
+
+TEST_F(LongWeldPP, ThePrintedReportsReadBackWithoutFaults)
+{
+    ASSERT_TRUE(open(longWeld()));
+    struct Case {
+        const char* what;
+        std::function<void()> print;
+    };
+    const Case cases[] = {
+        {"whole report", [&] { w().mnuPrintWhole_Click(); }},
+        {"post-processing page", [&] { w().mnuPrintIP_Click(); }},
+        {"view page", [&] { w().Fenwright1_PrintPage(1, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList text = testsupport::printedText(c.print);
+        EXPECT_FALSE(text.isEmpty());
+        EXPECT_EQ(testsupport::reportTextFaults(text), QStringList()) << text.join(u'\f').toStdString();
+    }
 }
 
 TEST_F(LongWeldPP, NoPrinterNoEndViewAndAFailedPrint)
