@@ -419,6 +419,7 @@ TEST_F(ReportPagesTest, AViewPageWithoutAViewToHoldStillTellsWhatWasAskedFor)
             EXPECT_TRUE(l.isEmpty()) << l.join(u'\n').toStdString();
             continue;
         }
+        ASSERT_FALSE(l.isEmpty()) << "the page without the view";
         EXPECT_TRUE(l.contains("PrintText(" + q(text(297)) + ")"));
         EXPECT_EQ(l.contains("PrintText(" + q(text(303)) + ")"), c.note);
         EXPECT_TRUE(l.contains("PrintText(" + q(text(298)) + ")"));
