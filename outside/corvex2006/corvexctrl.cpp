@@ -223,12 +223,8 @@ void Corvex2006Ctrl::OnDraw(QPainter& p, const QRect& bounds)
 QString Corvex2006Ctrl::readout() const
 {
     follow();
-    // A coordinate that rounds to nothing reads 0.0, without a sign.
-    const auto shown = [](double v) {
-        const double tenths = std::round(v * 10) / 10;
-        return QString::number(tenths == 0 ? 0.0 : tenths, 'f', 1);
-    };
-    return QStringLiteral("X %1  L %2").arg(shown(m_x), shown(m_l));
+    const Stance& stance = ProbeState::instance().stance();
+    return QStringLiteral("%1 %2  %3 %4").arg(stance.xShort, coordinateText(m_x, 1), stance.lShort, coordinateText(m_l, 1));
 }
 
 } // namespace corvex2006

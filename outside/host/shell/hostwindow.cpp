@@ -1,9 +1,11 @@
 #include "hostwindow.h"
 
 #include <forms/controls.h>
+#include <forms/screen.h>
 
 #include <QApplication>
 #include <QWidget>
+#include <algorithm>
 
 namespace sorvikhost {
 
@@ -81,7 +83,11 @@ void HostWindow::design()
     // exit, not quit: quit asks every window to close first, and a window that
     // unloads instead of closing (the probe window) would cancel it.
     QObject::connect(cmdExit, &forms::Control::Click, this, [] { QCoreApplication::exit(0); });
-    Move(1200, 900, width, y + 1500);
+    // In the middle of the screen, as the pages stand, so that the simulated
+    // probe's window at the left edge leaves it free.
+    const double height = y + 1500;
+    Move(std::max(0.0, (forms::Screen.Width() - width) / 2), std::max(0.0, (forms::Screen.Height() - height) / 2), width,
+         height);
 }
 
 } // namespace sorvikhost
