@@ -109,7 +109,11 @@ PPForm::~PPForm() = default;
 void PPForm::design()
 {
     designFrame();
-    designMenus(*this, menuTree());
+    std::vector<MenuRow> rows;
+    for (const MenuRow& row : menuTree())
+        if (row.item != &P::mnuShwRlShp || offersRealShape())
+            rows.push_back(row);
+    designMenus(*this, std::span<const MenuRow>(rows));
 
     // ---- controls
     Ostrum1 = tmpl::placeControlAt(*this, QString::fromLatin1(tarrant::kTarrantProgId), QStringLiteral("Ostrum1"),
@@ -174,7 +178,7 @@ void PPForm::SetCaptions()
     Frame2->setCaption(langText(205));
     std::vector<std::pair<forms::Menu*, int>> items;
     for (const MenuRow& row : kMenus)
-        if (row.text != 0)
+        if (row.text != 0 && this->*row.item)
             items.emplace_back(this->*row.item, row.text);
     applyCaptions(items);
 }
@@ -362,6 +366,7 @@ void PPForm::mnuIP_Click()
         mnuAProf->setChecked(false);
         mnuDProf->setChecked(false);
         mnuDProfOff->setChecked(true);
+        mnuDistFilter->setChecked(false);
         mnuAFOn->setChecked(false);
         mnuAFOff->setChecked(true);
         mnuDFNo->setChecked(true);
@@ -390,6 +395,8 @@ void PPForm::mnuIP_Click()
         mnuAProf->setChecked(false);
         mnuDProf->setChecked(false);
         mnuDProfOff->setChecked(true);
+        mnuDistFilter->setChecked(false);
+        mnuAmplFilter->setChecked(false);
         mnuDFNo->setChecked(true);
         for (const char16_t* member : {u"ProfilingOff", u"RoiOff", u"AmplitudeFilterOff", u"DepthFilterOff",
                                        u"EndProcessing", u"ClearAllTofPoints"})

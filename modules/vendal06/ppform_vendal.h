@@ -86,6 +86,8 @@ public:
     // stays), whether it is shown and enabled at design.
     using MenuRow = MenuRowOf<PPForm>;
     static std::span<const MenuRow> menuTree();
+    // Whether the View menu offers the real-shape view (mnuShwRlShp; null without it).
+    virtual bool offersRealShape() const { return true; }
 
 public slots:
     virtual void mnuIP_Click();

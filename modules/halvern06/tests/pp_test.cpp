@@ -327,6 +327,8 @@ TEST_F(TransversePP, TheReportHasNoPipeRadiusAndTheProbeWidthOnTheGraphicsPageOn
     ASSERT_TRUE(openSaved());
     w().mnuPrintWhole_Click();
     EXPECT_EQ(testsupport::pdfPages(testsupport::onlyPdf()), 3);
+    const QStringList pages = testsupport::pdfText(testsupport::onlyPdf());
+    EXPECT_EQ(testsupport::reportTextFaults(pages).join(u'\n').toStdString(), "") << pages.join(u'\f').toStdString();
     EXPECT_TRUE(printed("PrintText", lang(249) + "7.125 mm")) << "the head page as stored";
     EXPECT_TRUE(printed("PrintText", lang(250) + "20mm"));
     EXPECT_TRUE(printed("CellText", lang(249) + "7.12 mm")) << "the graphics page rounded half to even";

@@ -9,6 +9,7 @@
 #include <outside/reportprinter/classes.h>
 #include <outside/reportprinter/interface/reportprinter.h>
 #include <print/printers.h>
+#include <testsupport/pdf.h>
 
 #include <QRegularExpression>
 
@@ -226,9 +227,12 @@ TEST_F(FloorMapReport, TheMeasurementTable)
     EXPECT_FALSE(table.contains(QStringLiteral("SelectCell(1, 4)")));
     EXPECT_FALSE(ops.filter(u"L-Coordinate = ").size());
 
-    // Both measured: L in column 3, X in 4.
+    // Both measured: L in column 3, X in 4; the printed text without faults.
     measure(0);
-    ops = print();
+    const QStringList text = testsupport::printedText([&] { w().mnuPrint->click(); });
+    EXPECT_FALSE(text.isEmpty());
+    EXPECT_EQ(testsupport::reportTextFaults(text), QStringList());
+    ops = printed();
     const qsizetype l = ops.indexOf(cell(QStringLiteral("L-Coordinate = ") + box(w().Text1[0])));
     ASSERT_GT(l, 0);
     EXPECT_EQ(ops[l - 1], QStringLiteral("SelectCell(1, 3)"));
