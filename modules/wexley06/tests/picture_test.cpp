@@ -142,7 +142,6 @@ protected:
     kilvane::KilvaneCtrl& ppMap() { return *static_cast<kilvane::KilvaneCtrl*>(pp().map()); }
     Picture reopened(const QString& file) override
     {
-        thisModule().showWizard = nullptr;
         UseCorrosionPostProcessing(wexleyModule());
         reader = com::make<Reader>();
         reader->setExNotifier(com::objectHandle(&notifier));
