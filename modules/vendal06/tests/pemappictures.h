@@ -103,7 +103,8 @@ protected:
         for (const auto& [name, v] : {std::pair<const char*, vb::Variant>{"RegionDepth", 2.0f}, {"RegionThick", 30.0f},
                                       {"NoiseLevel", int16_t(0)}, {"ScanIndex", 5.0f}, {"Base", 200.0f},
                                       {"RegionWidth", 60.0f}, {"PipeDiameter", 2000.0f}})
-            inspector->param(QString::fromLatin1(name))->setValue(v);
+            if (auto* p = inspector->param(QString::fromLatin1(name))) // a flat piece has no diameter
+                p->setValue(v);
         next();
         next();
         for (const auto& [name, v] : {std::pair{"ASwitch", 1.0f}, {"AStart", 2.0f}, {"AWidth", 30.0f},
@@ -118,7 +119,7 @@ protected:
         ASSERT_NE(online_(), nullptr);
     }
     Online* online_() { return qobject_cast<Online*>(back().currentForm()); }
-    vendal06::frmBack& controller() { return *qobject_cast<vendal06::frmBack*>(runningWizard()); }
+    vendal06::frmBack& controller() { return *qobject_cast<vendal06::frmBack*>(tmpl::runningWizard()); }
     tarrant::TarrantCtrl& onlineMap() { return *static_cast<tarrant::TarrantCtrl*>(online_()->map()); }
 
     // Row i of the legend: the depth of its label and 12 - 2i dB.
@@ -145,7 +146,7 @@ protected:
     }
     Picture online() override
     {
-        forms::PictureBox& legend = *controller().Picture2;
+        forms::PictureBox& legend = *online_()->legend();
         return mapPicture("on-line", onlineMap(),
                           barLegend(forms::test::grab(legend), 15, 25, dbLabels(online_()->legendRows())));
     }
@@ -160,7 +161,7 @@ protected:
         closeWizard();
         return folder_ + u'\\' + files[0];
     }
-    Post& pp() { return *qobject_cast<Post*>(module_.postProcessingWindow.get()); }
+    Post& pp() { return *dynamic_cast<Post*>(module_.postProcessingWindow.get()); }
     tarrant::TarrantCtrl& ppMap() { return *static_cast<tarrant::TarrantCtrl*>(pp().map()); }
     Picture reopened(const QString& file) override
     {
