@@ -42,8 +42,9 @@ class ImagingPictures : public ImagingWindowTest<ModuleInspector, Window, Contro
 
 protected:
     ImagingPictures(Module& module, const com::ClassEntry& imaging, const QString& folder,
-                    std::unique_ptr<ports::Backend> backend, void (*usePP)(Module&))
-        : Base(module, imaging, folder, std::move(backend)), folder_(folder)
+                    std::unique_ptr<ports::Backend> backend, void (*usePP)(Module&),
+                    std::initializer_list<const com::ClassEntry*> moreClasses = {})
+        : Base(module, imaging, folder, std::move(backend), moreClasses), folder_(folder)
     {
         for (const com::ClassEntry* e : {&gastrow::kClasses[0], &hollin::kClasses[0], &reportprinter::kClasses[0]})
             classes_.emplace_back(*e);
