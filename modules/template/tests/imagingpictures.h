@@ -36,6 +36,50 @@ inline picturetest::Cell classEcho(double l, double x, int c)
     return {l, x, 11.0 - 2 * c, insp::ScaleLabel(c)};
 }
 
+// The top view of a volume imaging control as drawn, each reading's cell at the
+// indication's L and X that `places` holds for it.
+template <class Control>
+picturetest::Picture topViewPicture(const char* where, Control& shown, picturetest::Legend legend,
+                                    const std::map<double, QPointF>& places)
+{
+    const volumeimaging::ViewGeometry g = shown.geometry();
+    return {QString::fromLatin1(where), forms::test::grab(shown), std::move(legend),
+            [g, places](const picturetest::Cell& c) {
+                const QPointF p = places.at(c.reading);
+                return QPointF(g.topPixel(float(p.x()), float(p.y())));
+            }};
+}
+
+// The printed graphics page: the control's picture (the largest on the page)
+// read against the strip printed beside it (the picture of the strip's proportions).
+template <class Control>
+picturetest::Picture printedTopView(const QImage& page, const picturetest::PrintedPage& caught,
+                                    brantle06::IColScaleCtrl& strip, Control& shown,
+                                    const std::map<double, QPointF>& places)
+{
+    const picturetest::PrintedPicture* map = caught.largestPicture();
+    const QSize size = strip.widget()->size();
+    const picturetest::PrintedPicture* scale = nullptr;
+    for (const picturetest::PrintedPicture& p : caught.pictures)
+        if (&p != map && std::abs(p.onPage.width() / p.onPage.height() - double(size.width()) / size.height()) < 0.05)
+            scale = &p;
+    EXPECT_NE(map, nullptr);
+    EXPECT_NE(scale, nullptr) << "the strip on the page";
+    if (!map || !scale)
+        return {QStringLiteral("printed"), {}, {}, {}};
+    const volumeimaging::ViewGeometry g = shown.geometry();
+    const QSize drawn = shown.widget()->size();
+    const picturetest::PrintedPicture m = *map;
+    return {QStringLiteral("printed"), page, picturetest::stripLegend(page, *scale, strip),
+            [g, places, m, drawn](const picturetest::Cell& c) {
+                const QPointF p = places.at(c.reading);
+                // The middle of the dot's pixel.
+                const QPointF px = QPointF(g.topPixel(float(p.x()), float(p.y()))) + QPointF(0.5, 0.5);
+                return m.pageOf(QPointF(px.x() * m.picture.width() / drawn.width(),
+                                        px.y() * m.picture.height() / drawn.height()));
+            }};
+}
+
 template <class Window, class Control, class ModuleInspector = Inspector>
 class ImagingPictures : public ImagingWindowTest<ModuleInspector, Window, Control>, public picturetest::ScanPictures {
     using Base = ImagingWindowTest<ModuleInspector, Window, Control>;
@@ -78,13 +122,7 @@ protected:
 
     picturetest::Picture mapPicture(const char* where, Control& shown, picturetest::Legend legend)
     {
-        const volumeimaging::ViewGeometry g = shown.geometry();
-        const std::map<double, QPointF> places = at_;
-        return {QString::fromLatin1(where), forms::test::grab(shown), std::move(legend),
-                [g, places](const picturetest::Cell& c) {
-                    const QPointF p = places.at(c.reading);
-                    return QPointF(g.topPixel(float(p.x()), float(p.y())));
-                }};
+        return topViewPicture(where, shown, std::move(legend), at_);
     }
     picturetest::Picture online() override
     {
@@ -117,29 +155,7 @@ protected:
     double printDpi() const override { return 200; }
     picturetest::Picture printed(const QImage& page, const picturetest::PrintedPage& caught) override
     {
-        const picturetest::PrintedPicture* map = caught.largestPicture();
-        brantle06::IColScaleCtrl& s = strip(pp().IColScale1);
-        const QSize size = s.widget()->size();
-        const picturetest::PrintedPicture* scale = nullptr;
-        for (const picturetest::PrintedPicture& p : caught.pictures)
-            if (&p != map && std::abs(p.onPage.width() / p.onPage.height() - double(size.width()) / size.height()) < 0.05)
-                scale = &p;
-        EXPECT_NE(map, nullptr);
-        EXPECT_NE(scale, nullptr) << "the strip on the page";
-        if (!map || !scale)
-            return {QStringLiteral("printed"), {}, {}, {}};
-        const volumeimaging::ViewGeometry g = ppControl().geometry();
-        const QSize shown = ppControl().widget()->size();
-        const std::map<double, QPointF> places = at_;
-        const picturetest::PrintedPicture m = *map;
-        return {QStringLiteral("printed"), page, picturetest::stripLegend(page, *scale, s),
-                [g, places, m, shown](const picturetest::Cell& c) {
-                    const QPointF p = places.at(c.reading);
-                    // The middle of the dot's pixel.
-                    const QPointF px = QPointF(g.topPixel(float(p.x()), float(p.y()))) + QPointF(0.5, 0.5);
-                    return m.pageOf(QPointF(px.x() * m.picture.width() / shown.width(),
-                                            px.y() * m.picture.height() / shown.height()));
-                }};
+        return printedTopView(page, caught, strip(pp().IColScale1), ppControl(), at_);
     }
 
 private:

@@ -7,6 +7,7 @@
 #include "inspform.h"
 #include "inspform_geometry.h"
 #include "imagingfixture.h"
+#include "imagingpictures.h"
 #include "ppform.h"
 #include "recordinginstrument.h"
 
@@ -136,13 +137,7 @@ protected:
     }
     Picture mapPicture(const char* where, RuddickCtrl& control, picturetest::Legend legend)
     {
-        const volumeimaging::ViewGeometry g = control.geometry();
-        const std::map<double, QPointF> places = at;
-        return {QString::fromLatin1(where), forms::test::grab(control), std::move(legend),
-                [g, places](const Cell& c) {
-                    const QPointF p = places.at(c.reading);
-                    return QPointF(g.topPixel(float(p.x()), float(p.y())));
-                }};
+        return topViewPicture(where, control, std::move(legend), at);
     }
     Picture online() override
     {
@@ -173,29 +168,7 @@ protected:
     double printDpi() const override { return 200; }
     Picture printed(const QImage& page, const picturetest::PrintedPage& caught) override
     {
-        const picturetest::PrintedPicture* map = caught.largestPicture();
-        brantle06::IColScaleCtrl& s = strip(pp().IColScale1);
-        const QSize size = s.widget()->size();
-        const picturetest::PrintedPicture* scale = nullptr;
-        for (const picturetest::PrintedPicture& p : caught.pictures)
-            if (&p != map && std::abs(p.onPage.width() / p.onPage.height() - double(size.width()) / size.height()) < 0.05)
-                scale = &p;
-        EXPECT_NE(map, nullptr);
-        EXPECT_NE(scale, nullptr) << "the strip on the page";
-        if (!map || !scale)
-            return {QStringLiteral("printed"), {}, {}, {}};
-        const volumeimaging::ViewGeometry g = ppControl().geometry();
-        const QSize shown = ppControl().widget()->size();
-        const std::map<double, QPointF> places = at;
-        const picturetest::PrintedPicture m = *map;
-        return {QStringLiteral("printed"), page, picturetest::stripLegend(page, *scale, s),
-                [g, places, m, shown](const Cell& c) {
-                    const QPointF p = places.at(c.reading);
-                    // The middle of the dot's pixel.
-                    const QPointF px = QPointF(g.topPixel(float(p.x()), float(p.y()))) + QPointF(0.5, 0.5);
-                    return m.pageOf(QPointF(px.x() * m.picture.width() / shown.width(),
-                                            px.y() * m.picture.height() / shown.height()));
-                }};
+        return printedTopView(page, caught, strip(pp().IColScale1), ppControl(), at);
     }
 
     forms::test::Harness harness;
