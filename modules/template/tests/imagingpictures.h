@@ -26,6 +26,7 @@
 
 #include <QDir>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 
 namespace tmpl::test {
@@ -124,8 +125,17 @@ protected:
     {
         return topViewPicture(where, shown, std::move(legend), at_);
     }
+    // With SORVIK_GRAB_DIR set, the whole window as it stands, to look at.
+    void grabWindow(forms::Form& window, const char* where)
+    {
+        if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
+            forms::test::saveGrab(window, QDir(QString::fromLocal8Bit(dir))
+                                              .filePath(folder_.section(u'\\', -1) + u'-' + QLatin1String(where) +
+                                                        QStringLiteral("-window.png")));
+    }
     picturetest::Picture online() override
     {
+        grabWindow(this->form, "on-line");
         return mapPicture("on-line", this->control(), picturetest::stripLegend(strip(this->form.IColScale1)));
     }
     QString save() override
@@ -148,6 +158,7 @@ protected:
         if (!PostProcessingWindow(thisModule()) || !qobject_cast<Control*>(pp().imaging()))
             return {QStringLiteral("post-processing"), {}, {}, {}};
         testsupport::waitUntilPainted(pp().window());
+        grabWindow(pp(), "post-processing");
         return mapPicture("post-processing", ppControl(), picturetest::stripLegend(strip(pp().IColScale1)));
     }
     void print() override { pp().mnuPrintGraphics->click(); }
