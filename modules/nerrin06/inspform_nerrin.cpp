@@ -279,6 +279,8 @@ void InspForm::AttachInspector(tmpl::Inspector& TheInspector)
     }
     vb::Variant span[] = {0.0, double(range), int32_t(valueOf(m_dravik->Display()) == 3 ? 1 : 0)};
     mapCall(td::SetAScanRange, span);
+    // The instrument's values now as well, so that the map measures each cell in its gate A while recording.
+    handPulserValues();
     // 10 - 12
     mapWindow.setVisible(true);
     const bool angle = bool(Veltimer->AngleEnabled());
@@ -291,6 +293,17 @@ void InspForm::AttachInspector(tmpl::Inspector& TheInspector)
     // 13
     Veltimer->StartMeasure();
     mapCall(td::ResumeScan);
+}
+
+vb::Array<float> InspForm::handPulserValues()
+{
+    vb::Array<float> pr(0, tolvar::kPulserParams - 1);
+    m_dravik->GetPRParArray(pr);
+    for (int16_t i = 0; i < tolvar::kPulserParams; ++i) {
+        const vb::Variant v[] = {i, pr(i)};
+        com::invoke(map(), td::PulserParam, com::CallKind::Let, v);
+    }
+    return pr;
 }
 
 // ---- the map's requests -------------------------------------------------------
@@ -390,12 +403,7 @@ void InspForm::btnSave_Click()
     }
     try {
         // 4 - 6: the map keeps the instrument's values, the file the one corrected by the firing level.
-        vb::Array<float> pr(0, tolvar::kPulserParams - 1);
-        m_dravik->GetPRParArray(pr);
-        for (int16_t i = 0; i < tolvar::kPulserParams; ++i) {
-            const vb::Variant v[] = {i, pr(i)};
-            com::invoke(map(), td::PulserParam, com::CallKind::Let, v);
-        }
+        vb::Array<float> pr = handPulserValues();
         const double firing = vb::CDbl(m_dravik->FiringLevel());
         pr(35) = float(vb::Round(double(pr(35)) + (firing + 1) * 10));
         // 7, 8

@@ -80,6 +80,8 @@ protected:
 
 private:
     void ReadProbePosition(float& X, float& L, float& Angle);
+    // The instrument's pulser-receiver values handed to the map (kept with it); answers them.
+    vb::Array<float> handPulserValues();
     vb::Variant mapCall(int dispid, std::span<vb::Variant> args = {});
     void mapLet(int dispid, const vb::Variant& v);
     vb::Variant mapGet(int dispid) const;

@@ -480,10 +480,11 @@ void InspForm::SetMapColors()
     const int32_t mode = scale.ColorMode();
     if (mode < 0 || mode > 3)
         return;
-    const auto& table = vendalContext(module()).ColorTable;
+    auto& table = vendalContext(module()).ColorTable;
     vb::Array<int32_t> colors(0, int(table.size()) - 1);
+    FillColorTable(colors, scale);
     for (size_t i = 0; i < table.size(); ++i)
-        colors(int(i)) = table[i];
+        table[i] = colors(int(i));
     mapCall(kByMode[mode], {scale.NumberOfColors(), scale.OriginLength(), scale.Interval(), colors});
 }
 

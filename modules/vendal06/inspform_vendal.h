@@ -104,6 +104,8 @@ public:
     void ShowCurrThick(const QString& Text);
     // The legend's text rows as last drawn (depth line, dB line) and the read-out.
     const QStringList& legendRows() const { return m_legendRows; }
+    // The picture the legend's rows and bar are drawn on.
+    forms::PictureBox* legend() const { return legendPicture(); }
 
     com::Ref<com::IUnknown> Ostrum1;
     forms::Frame* Frame1 = nullptr;

@@ -280,7 +280,8 @@ TEST_F(LongWeldImaging, SizeClassesOfEveryEchoAndOneDrawingPerTick)
     QList<int> classes;
     for (const QString& line : points())
         classes << line.section(u' ', 4, 4).toInt();
-    EXPECT_EQ(classes, (QList<int>{0, 0, 6, 6, 7, 7, 12}));
+    // Each echo in the class whose label "<= 12 - 2c dB" it does not exceed: 1 dB "<= 2 dB", -1 dB "<= 0 dB".
+    EXPECT_EQ(classes, (QList<int>{0, 0, 5, 6, 6, 6, 12}));
     EXPECT_EQ(t.level, 12) << "from the largest echo";
     EXPECT_EQ(form.longWeld().classValue, 12);
     EXPECT_EQ(linesStarting(instrument->log, QStringLiteral("GetValues")).size(), 1);
@@ -307,7 +308,7 @@ TEST_F(LongWeldImaging, TheGateEchoAndItsFailures)
         float amplitude;
         int level;
     } cases[] = {
-        {0, 0, 100, 9},  // about 6 dB
+        {0, 0, 100, 10}, // 6.03 dB: "<= 8 dB"
         {1, 0, 100, -1}, // no sound path
         {0, 0, 10, -1},  // at the gate threshold
         {0, 2, 0, -1},   // above the screen: status 2

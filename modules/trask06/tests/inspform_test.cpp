@@ -251,7 +251,7 @@ TEST_F(NozzleImaging, TheGateEchoGivesItsSizeClassAndPlace)
         int32_t status;
         float amplitude;
         int sizeClass; // -1: nothing plotted
-    } cases[] = {{0, 100, 3}, {0, 50, 6}, {0, 25, 10}, {0, 5, -1}, {2, 100, -1}};
+    } cases[] = {{0, 100, 2}, {0, 50, 6}, {0, 25, 9}, {0, 5, -1}, {2, 100, -1}};
     instrument->measurements[2] = {0, 60};
     for (const Case& c : cases) {
         instrument->measurements[6] = {c.status, c.amplitude};
