@@ -22,6 +22,7 @@
 #include <outside/reportprinter/interface/reportprinter.h>
 #include <print/printer.h>
 #include <registry/registry.h>
+#include <vb/error.h>
 #include <vb/numtext.h>
 
 #include <cmath>
@@ -278,6 +279,21 @@ void PPWindow::Form_QueryUnload(int& Cancel, int)
         RegCloseKey(key);
     }
     m_report.reset();
+}
+
+void PPWindow::windowClosing()
+{
+    if (!isLoaded() || !Enabled())
+        return;
+    for (const char* slot : {"mnuExit_Click()", "mnuBack_Click()"})
+        if (metaObject()->indexOfMethod(slot) >= 0) {
+            vb::quietly([&] {
+                QMetaObject::invokeMethod(this, QByteArray(slot).chopped(2).constData(), Qt::DirectConnection);
+            });
+            return;
+        }
+    if (m_reader)
+        vb::quietly([&] { m_reader->CloseModule(); });
 }
 
 // ---------------------------------------------------------------- printers and paper

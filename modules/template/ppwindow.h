@@ -152,6 +152,12 @@ public slots:
 protected:
     void Form_Load() override;
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+    // The window has no control box, but a window manager may still close it:
+    // that is the window's own Exit (its slot mnuExit_Click, or mnuBack_Click
+    // where the File menu leaves by Back; else the module is closed), so the
+    // module ends and the host shows its list again. A window disabled under
+    // a page, a print or a dialog ignores it.
+    void windowClosing() override;
 
     // ---- design pieces, placed where the window's own design puts them
     // Print To under parent: the printer entries (mnuPrinters(0) "Prn1"), a
