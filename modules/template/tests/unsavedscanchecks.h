@@ -1,0 +1,165 @@
+#pragma once
+// The rules every module's on-line window keeps for a scan that no file took,
+// run over the module's own window: a saved scan left still asks nothing on
+// Exit; a new place after the save asks; Exit, Clear, Back and the window
+// manager's close each ask on an unsaved scan, and No goes back to recording
+// with the scan as it was; a key or a second Exit while the box is up does
+// nothing more. A module's test gives its window as a ScanWindow.
+#include <unsavedscan.h>
+
+#include <forms/form.h>
+#include <forms/msgbox.h>
+#include <forms/testing.h>
+
+#include <QCoreApplication>
+#include <QWidget>
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tmpl::test {
+
+struct ScanWindow {
+    forms::Form* form = nullptr;
+    forms::test::Harness* harness = nullptr;
+    // Loaded, attached and shown as the wizard shows it; nothing recorded.
+    std::function<void()> open;
+    // The probe at L along the scan (display unit), one tick of recording.
+    std::function<void(float L)> tickAt;
+    // A scan written through the save dialog.
+    std::function<void()> save;
+    // Exit, Clear (for a window without Clear: what else drops the scan, a
+    // new scan's Start) and Back as the operator gives them.
+    std::function<void()> exit, clear, back;
+    // The host's Exit key.
+    std::function<void()> pressExit;
+    // How often the window was left (its steps to the wizard) or its scan
+    // dropped (the control's clears) so far.
+    std::function<int()> outcomes;
+    // Whether the window records (not paused, not busy).
+    std::function<bool()> recording;
+};
+
+namespace unsavedscan_detail {
+
+// While a box is up: the host's Exit key and a second Exit, then the
+// harness's scripted answer.
+class Meddling : public forms::MessageResponder {
+public:
+    Meddling(std::shared_ptr<forms::MessageResponder> next, const ScanWindow& w) : next_(std::move(next)), w_(w) {}
+    int messageBox(const forms::MessageBoxRequest& request) override
+    {
+        if (!inside_) {
+            inside_ = true;
+            w_.pressExit();
+            w_.exit();
+            inside_ = false;
+        }
+        return next_->messageBox(request);
+    }
+    std::optional<QString> inputBox(const forms::MessageBoxRequest& request) override
+    {
+        return next_->inputBox(request);
+    }
+
+private:
+    std::shared_ptr<forms::MessageResponder> next_;
+    const ScanWindow& w_;
+    bool inside_ = false;
+};
+
+inline void closeByWindowManager(forms::Form& form)
+{
+    form.window()->close();
+    QCoreApplication::processEvents();
+}
+
+} // namespace unsavedscan_detail
+
+// The window's scan: a few places along the scan, so that it holds something.
+inline void recordSome(const ScanWindow& w, float from)
+{
+    for (float L = from; L < from + 30; L += 10)
+        w.tickAt(L);
+}
+
+inline void CheckUnsavedScanRules(const ScanWindow& w)
+{
+    auto& boxes = w.harness->boxes();
+    const auto asked = [&] { return boxes.shown().size(); };
+
+    const size_t before = asked();
+    {
+        SCOPED_TRACE("saved, then the probe still");
+        w.open();
+        recordSome(w, 100);
+        w.save();
+        for (int i = 0; i < 20; ++i)
+            w.tickAt(120);
+        const int out = w.outcomes();
+        w.exit();
+        EXPECT_EQ(asked(), before) << "a saved scan re-plotted asks nothing";
+        EXPECT_EQ(w.outcomes(), out + 1) << "and Exit leaves";
+        if (w.form->isLoaded())
+            w.form->Unload();
+    }
+    {
+        SCOPED_TRACE("saved, then a new place");
+        w.open();
+        recordSome(w, 100);
+        w.save();
+        w.tickAt(150);
+        boxes.answer(forms::vbNo);
+        const int out = w.outcomes();
+        w.exit();
+        ASSERT_EQ(asked(), before + 1) << "a new place after the save asks";
+        EXPECT_EQ(boxes.shown().back().prompt, DiscardQuestion());
+        EXPECT_EQ(boxes.shown().back().defaultAnswer(), forms::vbNo);
+        EXPECT_EQ(w.outcomes(), out);
+        if (w.form->isLoaded())
+            w.form->Unload();
+    }
+
+    struct Action {
+        const char* name;
+        std::function<void()> run;
+    };
+    const std::vector<Action> actions{
+        {"Exit", w.exit}, {"Clear", w.clear}, {"Back", w.back}, {"the window manager's close", [&] {
+                                                                     unsavedscan_detail::closeByWindowManager(*w.form);
+                                                                 }}};
+    for (const Action& a : actions) {
+        if (!a.run)
+            continue;
+        SCOPED_TRACE(a.name);
+        w.open();
+        recordSome(w, 200);
+        // No: the scan stays, recording goes on; keys and a second Exit while
+        // the box is up add nothing.
+        const size_t n = asked();
+        const int out = w.outcomes();
+        boxes.answer(forms::vbNo);
+        {
+            auto previous = forms::setMessageResponder(nullptr);
+            forms::setMessageResponder(std::make_shared<unsavedscan_detail::Meddling>(previous, w));
+            a.run();
+            forms::setMessageResponder(previous);
+        }
+        EXPECT_EQ(asked(), n + 1) << "one question";
+        EXPECT_EQ(w.outcomes(), out) << "answered No, nothing goes";
+        ASSERT_TRUE(w.form->isLoaded());
+        EXPECT_TRUE(w.recording()) << "answered No, recording goes on";
+        // Asked again (the scan is still unsaved), Yes lets it go.
+        boxes.answer(forms::vbYes);
+        a.run();
+        EXPECT_EQ(asked(), n + 2);
+        EXPECT_EQ(w.outcomes(), out + 1) << "answered Yes, it goes";
+        if (w.form->isLoaded())
+            w.form->Unload();
+    }
+}
+
+} // namespace tmpl::test
