@@ -7,6 +7,7 @@
 // nothing more. A module's test gives its window as a ScanWindow.
 #include <unsavedscan.h>
 
+#include <forms/controls.h>
 #include <forms/form.h>
 #include <forms/msgbox.h>
 #include <forms/testing.h>
@@ -78,6 +79,17 @@ inline void closeByWindowManager(forms::Form& form)
 }
 
 } // namespace unsavedscan_detail
+
+// A scan saved through the window's save dialog, its offered name taken.
+inline void SaveThroughTheDialog(forms::test::Harness& harness, const std::function<void()>& save)
+{
+    harness.whenModal([](forms::Form& dialog) {
+        ASSERT_NE(dialog.controlNamed(QStringLiteral("edt1152")), nullptr) << "not the save dialog";
+        forms::test::click(*dialog.controlNamed(QStringLiteral("cmdOK")));
+    });
+    save();
+    EXPECT_EQ(harness.modalPending(), 0u);
+}
 
 // The window's scan: a few places along the scan, so that it holds something.
 inline void recordSome(const ScanWindow& w, float from)
