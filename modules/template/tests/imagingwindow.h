@@ -111,7 +111,7 @@ protected:
         QObject::connect(notifier.get(), &MyNotifier::ExitApp, &stepsSeen_, [this] { ++steps_; });
         QObject::connect(notifier.get(), &MyNotifier::BackStep, &stepsSeen_, [this] { ++steps_; });
         ScanWindow w;
-        w.form = &form;
+        w.window = [this]() -> forms::Form& { return form; };
         w.harness = &harness;
         w.open = [this] { open(); };
         w.tickAt = std::move(tick);

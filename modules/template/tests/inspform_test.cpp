@@ -820,7 +820,7 @@ TEST_F(InspFormDiscard, KeepsTheRulesOfAnUnsavedScan)
     int steps = 0;
     QObject counter;
     ScanWindow w;
-    w.form = &form;
+    w.window = [this]() -> forms::Form& { return form; };
     w.harness = &harness;
     w.open = [&] {
         open();

@@ -24,8 +24,9 @@
 namespace tmpl::test {
 
 struct ScanWindow {
-    forms::Form* form = nullptr;
     forms::test::Harness* harness = nullptr;
+    // The window open now.
+    std::function<forms::Form&()> window;
     // Loaded, attached and shown as the wizard shows it; nothing recorded.
     std::function<void()> open;
     // The probe at L along the scan (display unit), one tick of recording.
@@ -42,6 +43,8 @@ struct ScanWindow {
     std::function<int()> outcomes;
     // Whether the window records (not paused, not busy).
     std::function<bool()> recording;
+    // Ends a scenario (empty: the window is unloaded when still loaded).
+    std::function<void()> leave;
 };
 
 namespace unsavedscan_detail {
@@ -102,11 +105,19 @@ inline void CheckUnsavedScanRules(const ScanWindow& w)
 {
     auto& boxes = w.harness->boxes();
     const auto asked = [&] { return boxes.shown().size(); };
+    // The scenario's window gone again (a window the action left open is unloaded).
+    const auto done = [&](forms::Form* window) {
+        if (w.leave)
+            w.leave();
+        else if (window->isLoaded())
+            window->Unload();
+    };
 
     const size_t before = asked();
     {
         SCOPED_TRACE("saved, then the probe still");
         w.open();
+        forms::Form* window = &w.window();
         recordSome(w, 100);
         w.save();
         for (int i = 0; i < 20; ++i)
@@ -115,12 +126,12 @@ inline void CheckUnsavedScanRules(const ScanWindow& w)
         w.exit();
         EXPECT_EQ(asked(), before) << "a saved scan re-plotted asks nothing";
         EXPECT_EQ(w.outcomes(), out + 1) << "and Exit leaves";
-        if (w.form->isLoaded())
-            w.form->Unload();
+        done(window);
     }
     {
         SCOPED_TRACE("saved, then a new place");
         w.open();
+        forms::Form* window = &w.window();
         recordSome(w, 100);
         w.save();
         w.tickAt(150);
@@ -131,23 +142,24 @@ inline void CheckUnsavedScanRules(const ScanWindow& w)
         EXPECT_EQ(boxes.shown().back().prompt, DiscardQuestion());
         EXPECT_EQ(boxes.shown().back().defaultAnswer(), forms::vbNo);
         EXPECT_EQ(w.outcomes(), out);
-        if (w.form->isLoaded())
-            w.form->Unload();
+        done(window);
     }
 
     struct Action {
         const char* name;
         std::function<void()> run;
     };
-    const std::vector<Action> actions{
-        {"Exit", w.exit}, {"Clear", w.clear}, {"Back", w.back}, {"the window manager's close", [&] {
-                                                                     unsavedscan_detail::closeByWindowManager(*w.form);
-                                                                 }}};
+    const std::vector<Action> actions{{"Exit", w.exit},
+                                      {"Clear", w.clear},
+                                      {"Back", w.back},
+                                      {"the window manager's close",
+                                       [&] { unsavedscan_detail::closeByWindowManager(w.window()); }}};
     for (const Action& a : actions) {
         if (!a.run)
             continue;
         SCOPED_TRACE(a.name);
         w.open();
+        forms::Form* window = &w.window();
         recordSome(w, 200);
         // No: the scan stays, recording goes on; keys and a second Exit while
         // the box is up add nothing.
@@ -162,15 +174,14 @@ inline void CheckUnsavedScanRules(const ScanWindow& w)
         }
         EXPECT_EQ(asked(), n + 1) << "one question";
         EXPECT_EQ(w.outcomes(), out) << "answered No, nothing goes";
-        ASSERT_TRUE(w.form->isLoaded());
+        ASSERT_TRUE(window->isLoaded());
         EXPECT_TRUE(w.recording()) << "answered No, recording goes on";
         // Asked again (the scan is still unsaved), Yes lets it go.
         boxes.answer(forms::vbYes);
         a.run();
         EXPECT_EQ(asked(), n + 2);
         EXPECT_EQ(w.outcomes(), out + 1) << "answered Yes, it goes";
-        if (w.form->isLoaded())
-            w.form->Unload();
+        done(window);
     }
 }
 

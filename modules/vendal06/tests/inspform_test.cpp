@@ -9,6 +9,7 @@
 #include "pagefactory_vendal.h"
 #include "recordinginstrument.h"
 #include "vendal.h"
+#include "unsavedscanchecks.h"
 #include "wizard_fixture.h"
 
 #include <module1.h>
@@ -117,6 +118,48 @@ protected:
     static QString lang(int id) { return tmpl::LangString(thisModule().context(), id); }
     void hotKey(int16_t k) { hotKeys->Press(k); }
     void reopen() { closeWizard(), inspector.reset(), seen = 0; }
+
+    // The map window of the method (1 pulse-echo, 2 attenuation) as the
+    // unsaved-scan checks drive it, each scenario on a wizard of its own.
+    tmpl::test::ScanWindow scanWindow(int16_t method, std::function<QStringList()> mapCalls)
+    {
+        tmpl::test::ScanWindow s;
+        s.harness = &harness;
+        s.window = [this]() -> forms::Form& { return *current; };
+        s.open = [this, method] {
+            if (runningWizard())
+                reopen();
+            open("mm", {{"NoiseLevel", int16_t(0)}}, method == 1 ? 0 : 5, method);
+            current = qobject_cast<OnlineWindow*>(back().currentForm());
+            ASSERT_NE(current, nullptr);
+            MyNotifier* n = back().notifier().get();
+            QObject::connect(n, &MyNotifier::ExitApp, &counter, [this] { ++steps; });
+            QObject::connect(n, &MyNotifier::BackStep, &counter, [this] { ++steps; });
+        };
+        s.tickAt = [this](float L) {
+            const vb::Variant at[] = {100.0f, L};
+            com::invoke(com::qobjectOf(probe.get()), u"MoveTo", com::CallKind::Method, at);
+            QMetaObject::invokeMethod(current->map(), "ScanTick");
+        };
+        s.save = [this] { tmpl::test::SaveThroughTheDialog(harness, [this] { current->runClick(QStringLiteral("cmdSave")); }); };
+        s.exit = [this] { current->runClick(QStringLiteral("cmdExit")); };
+        s.clear = [this] { current->runClick(QStringLiteral("cmdClear")); };
+        s.back = [this] { current->Command1_Click(); };
+        s.pressExit = [this] { hotKey(4); };
+        // The clears of the map while it is there (the window's unload takes it).
+        s.outcomes = [this, mapCalls] {
+            if (current->isLoaded())
+                clears = int(mapCalls().filter(QStringLiteral("ClearImage")).size());
+            return steps + clears;
+        };
+        s.recording = [this] { return !current->busy() && !current->scanPaused(); };
+        s.leave = [this] { reopen(); };
+        return s;
+    }
+    OnlineWindow* current = nullptr;
+    QObject counter;
+    int steps = 0, clears = 0;
+    com::Ref<com::IUnknown> probe = com::createInstance(QStringLiteral("Corvex2006.Probe"));
 
     std::vector<com::ClassRegistration> registrations = [] {
         std::vector<com::ClassRegistration> r;
@@ -419,6 +462,11 @@ TEST_F(PulseEchoMap, TheZoomViewHotKeysAndEscape)
     EXPECT_FALSE(controller().Picture2->Visible()) << "the unload hides the pictures";
 }
 
+TEST_F(PulseEchoMap, KeepsTheRulesOfAnUnsavedScan)
+{
+    tmpl::test::CheckUnsavedScanRules(scanWindow(1, [this] { return static_cast<tarrant::TarrantCtrl*>(current->map())->callLog(); }));
+}
+
 } // namespace
 } // namespace vendal06
 
@@ -590,6 +638,11 @@ TEST_F(AttenuationMap, SaveZoomAndTheKeysWhileBusy)
     s().Command1_Click();
     EXPECT_EQ(back().step(), vsCoupling) << "the location monitor of the attenuation road";
     EXPECT_FALSE(controller().Picture6->Visible());
+}
+
+TEST_F(AttenuationMap, KeepsTheRulesOfAnUnsavedScan)
+{
+    tmpl::test::CheckUnsavedScanRules(scanWindow(2, [this] { return static_cast<selvane::SelvaneCtrl*>(current->map())->callLog(); }));
 }
 
 } // namespace
