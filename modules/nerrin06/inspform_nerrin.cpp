@@ -309,7 +309,9 @@ void InspForm::Tolvar1_AddValuesRequest()
 {
     if (!m_inspector)
         return;
-    mapLet(td::SpaceReleased, sys::GetKeyState(kVkSpace) >= 0);
+    // With the space bar held the map shows the place only and keeps nothing.
+    const bool kept = sys::GetKeyState(kVkSpace) >= 0;
+    mapLet(td::SpaceReleased, kept);
     float x = 0, l = 0, angle = 0;
     ReadProbePosition(x, l, angle);
     vb::Variant place[] = {x, l, angle};
@@ -321,7 +323,8 @@ void InspForm::Tolvar1_AddValuesRequest()
     // The count is not used: a short trace leaves the previous tail in place.
     m_dravik->GetValues(m_scanValues);
     const float factor = m_inspector->InchFactor();
-    m_scan.record(l / factor, x / factor, tmpl::TraceClass(m_scanValues.span()));
+    if (kept)
+        m_scan.record(l / factor, x / factor, tmpl::TraceClass(m_scanValues.span()));
     vb::Variant values[] = {x / factor, l / factor, angle, vb::Variant(m_scanValues)};
     mapCall(td::AddValues, values);
 }

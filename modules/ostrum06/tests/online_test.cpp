@@ -7,6 +7,7 @@
 #include "ostrum.h"
 #include "pagefactory_ostrum.h"
 #include "recordinginstrument.h"
+#include "unsavedscanchecks.h"
 #include "wizard_fixture.h"
 
 #include <frmback_vendal.h>
@@ -540,6 +541,27 @@ TEST_F(FlatShadowMap, TheDbLegendTheGeometryAndThePositionControlOnAFlatObject)
     EXPECT_FLOAT_EQ(index, 0.1f);
     EXPECT_EQ(units, 1);
     EXPECT_TRUE(s().Veltimer->CallLog().contains(QStringLiteral("Base 254")));
+}
+
+// ---- a scan that is not saved ----------------------------------------------------
+
+TEST_F(FlatMap, KeepsTheRulesOfAnUnsavedScan)
+{
+    tmpl::test::CheckUnsavedScanRules(tmpl::test::WizardScanWindow{
+        .harness = harness,
+        .walk = [this] { open("mm", {{"NoiseLevel", int16_t(0)}}); },
+        .closeWizard = [this] { reopen(); },
+        .current = [this] { return back().currentForm(); },
+        .notifier = [this] { return static_cast<QObject*>(back().notifier().get()); },
+        .tickAt =
+            [this](float L) {
+                probe->MoveTo(100, L);
+                emit map().ScanTick();
+            },
+        .controlLog = [this] { return map().callLog(); },
+        .recording = [this] { return !w().busy() && !w().scanPaused(); },
+        .pressExit = [this] { hotKey(4); },
+    }());
 }
 
 } // namespace

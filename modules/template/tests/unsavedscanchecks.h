@@ -5,7 +5,9 @@
 // manager's close each ask on an unsaved scan, and No goes back to recording
 // with the scan as it was; a key or a second Exit while the box is up does
 // nothing more. A module's test gives its window as a ScanWindow.
+#include <mynotifier.h>
 #include <unsavedscan.h>
+#include <wizardpage.h>
 
 #include <forms/controls.h>
 #include <forms/form.h>
@@ -83,6 +85,31 @@ inline void closeByWindowManager(forms::Form& form)
 
 } // namespace unsavedscan_detail
 
+// A window the wizard walks to, as the checks drive it: `walk` runs a new
+// wizard up to the window (a running one is closed first, and after each
+// scenario); the window's buttons by name, the steps counted on the
+// wizard's notifier, the clears in the control's log while it is there.
+struct WizardScanWindow {
+    forms::test::Harness& harness;
+    std::function<void()> walk, closeWizard;
+    std::function<WizardPage*()> current;
+    std::function<QObject*()> notifier;
+    std::function<void(float L)> tickAt;
+    std::function<QStringList()> controlLog;
+    std::function<bool()> recording;
+    std::function<void()> pressExit;
+    QString save = QStringLiteral("cmdSave"), clear = QStringLiteral("cmdClear");
+
+    struct State {
+        WizardPage* window = nullptr;
+        QObject counter;
+        int steps = 0, clears = 0;
+    };
+    std::shared_ptr<State> state = std::make_shared<State>();
+
+    ScanWindow operator()() const;
+};
+
 // A scan saved through the window's save dialog, its offered name taken.
 inline void SaveThroughTheDialog(forms::test::Harness& harness, const std::function<void()>& save)
 {
@@ -99,6 +126,40 @@ inline void recordSome(const ScanWindow& w, float from)
 {
     for (float L = from; L < from + 30; L += 10)
         w.tickAt(L);
+}
+
+inline ScanWindow WizardScanWindow::operator()() const
+{
+    const WizardScanWindow d = *this;
+    ScanWindow s;
+    s.harness = &harness;
+    s.window = [d]() -> forms::Form& { return *d.state->window; };
+    s.open = [d] {
+        d.closeWizard();
+        d.walk();
+        d.state->window = d.current();
+        ASSERT_NE(d.state->window, nullptr);
+        auto* n = qobject_cast<MyNotifier*>(d.notifier());
+        ASSERT_NE(n, nullptr);
+        auto counted = [st = d.state] { ++st->steps; };
+        QObject::connect(n, &MyNotifier::ExitApp, &d.state->counter, counted);
+        QObject::connect(n, &MyNotifier::BackStep, &d.state->counter, counted);
+    };
+    s.tickAt = d.tickAt;
+    s.save = [d] { SaveThroughTheDialog(d.harness, [d] { d.state->window->runClick(d.save); }); };
+    s.exit = [d] { d.state->window->runClick(QStringLiteral("cmdExit")); };
+    if (!d.clear.isEmpty())
+        s.clear = [d] { d.state->window->runClick(d.clear); };
+    s.back = [d] { d.state->window->Command1_Click(); };
+    s.pressExit = d.pressExit;
+    s.outcomes = [d] {
+        if (d.state->window->isLoaded())
+            d.state->clears = int(d.controlLog().filter(QStringLiteral("ClearImage")).size());
+        return d.state->steps + d.state->clears;
+    };
+    s.recording = d.recording;
+    s.leave = d.closeWizard;
+    return s;
 }
 
 inline void CheckUnsavedScanRules(const ScanWindow& w)

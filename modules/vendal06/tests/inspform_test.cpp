@@ -121,44 +121,26 @@ protected:
 
     // The map window of the method (1 pulse-echo, 2 attenuation) as the
     // unsaved-scan checks drive it, each scenario on a wizard of its own.
-    tmpl::test::ScanWindow scanWindow(int16_t method, std::function<QStringList()> mapCalls)
+    tmpl::test::ScanWindow scanWindow(int16_t method, std::function<QStringList(QObject*)> mapCalls)
     {
-        tmpl::test::ScanWindow s;
-        s.harness = &harness;
-        s.window = [this]() -> forms::Form& { return *current; };
-        s.open = [this, method] {
-            if (runningWizard())
-                reopen();
-            open("mm", {{"NoiseLevel", int16_t(0)}}, method == 1 ? 0 : 5, method);
-            current = qobject_cast<OnlineWindow*>(back().currentForm());
-            ASSERT_NE(current, nullptr);
-            MyNotifier* n = back().notifier().get();
-            QObject::connect(n, &MyNotifier::ExitApp, &counter, [this] { ++steps; });
-            QObject::connect(n, &MyNotifier::BackStep, &counter, [this] { ++steps; });
-        };
-        s.tickAt = [this](float L) {
-            const vb::Variant at[] = {100.0f, L};
-            com::invoke(com::qobjectOf(probe.get()), u"MoveTo", com::CallKind::Method, at);
-            QMetaObject::invokeMethod(current->map(), "ScanTick");
-        };
-        s.save = [this] { tmpl::test::SaveThroughTheDialog(harness, [this] { current->runClick(QStringLiteral("cmdSave")); }); };
-        s.exit = [this] { current->runClick(QStringLiteral("cmdExit")); };
-        s.clear = [this] { current->runClick(QStringLiteral("cmdClear")); };
-        s.back = [this] { current->Command1_Click(); };
-        s.pressExit = [this] { hotKey(4); };
-        // The clears of the map while it is there (the window's unload takes it).
-        s.outcomes = [this, mapCalls] {
-            if (current->isLoaded())
-                clears = int(mapCalls().filter(QStringLiteral("ClearImage")).size());
-            return steps + clears;
-        };
-        s.recording = [this] { return !current->busy() && !current->scanPaused(); };
-        s.leave = [this] { reopen(); };
-        return s;
+        return tmpl::test::WizardScanWindow{
+            .harness = harness,
+            .walk = [this, method] { open("mm", {{"NoiseLevel", int16_t(0)}}, method == 1 ? 0 : 5, method); },
+            .closeWizard = [this] { reopen(); },
+            .current = [this] { return back().currentForm(); },
+            .notifier = [this] { return static_cast<QObject*>(back().notifier().get()); },
+            .tickAt =
+                [this](float L) {
+                    const vb::Variant at[] = {100.0f, L};
+                    com::invoke(com::qobjectOf(probe.get()), u"MoveTo", com::CallKind::Method, at);
+                    QMetaObject::invokeMethod(online()->map(), "ScanTick");
+                },
+            .controlLog = [this, mapCalls] { return mapCalls(online()->map()); },
+            .recording = [this] { return !online()->busy() && !online()->scanPaused(); },
+            .pressExit = [this] { hotKey(4); },
+        }();
     }
-    OnlineWindow* current = nullptr;
-    QObject counter;
-    int steps = 0, clears = 0;
+    OnlineWindow* online() { return qobject_cast<OnlineWindow*>(runningWizard()->currentForm()); }
     com::Ref<com::IUnknown> probe = com::createInstance(QStringLiteral("Corvex2006.Probe"));
 
     std::vector<com::ClassRegistration> registrations = [] {
@@ -464,7 +446,7 @@ TEST_F(PulseEchoMap, TheZoomViewHotKeysAndEscape)
 
 TEST_F(PulseEchoMap, KeepsTheRulesOfAnUnsavedScan)
 {
-    tmpl::test::CheckUnsavedScanRules(scanWindow(1, [this] { return static_cast<tarrant::TarrantCtrl*>(current->map())->callLog(); }));
+    tmpl::test::CheckUnsavedScanRules(scanWindow(1, [](QObject* m) { return static_cast<tarrant::TarrantCtrl*>(m)->callLog(); }));
 }
 
 } // namespace
@@ -642,7 +624,7 @@ TEST_F(AttenuationMap, SaveZoomAndTheKeysWhileBusy)
 
 TEST_F(AttenuationMap, KeepsTheRulesOfAnUnsavedScan)
 {
-    tmpl::test::CheckUnsavedScanRules(scanWindow(2, [this] { return static_cast<selvane::SelvaneCtrl*>(current->map())->callLog(); }));
+    tmpl::test::CheckUnsavedScanRules(scanWindow(2, [](QObject* m) { return static_cast<selvane::SelvaneCtrl*>(m)->callLog(); }));
 }
 
 } // namespace
