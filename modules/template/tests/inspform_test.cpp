@@ -817,36 +817,15 @@ INSTANTIATE_TEST_SUITE_P(ExitClearBack, InspFormDiscardQuestion,
 
 TEST_F(InspFormDiscard, KeepsTheRulesOfAnUnsavedScan)
 {
-    int steps = 0;
-    QObject counter;
-    ScanWindow w;
-    w.window = [this]() -> forms::Form& { return form; };
-    w.harness = &harness;
-    w.open = [&] {
-        open();
-        auto* notifier = back.notifier().get();
-        // The window's steps are counted here; the controller stays where it is.
-        QObject::disconnect(notifier, nullptr, &back, nullptr);
-        QObject::disconnect(notifier, nullptr, &counter, nullptr);
-        QObject::connect(notifier, &MyNotifier::ExitApp, &counter, [&] { ++steps; });
-        QObject::connect(notifier, &MyNotifier::BackStep, &counter, [&] { ++steps; });
-        instrument->measurements[2] = {0, 30};
-        instrument->measurements[6] = {0, 50};
-    };
-    w.tickAt = [&](float L) { tickAt(80, L); };
-    w.save = [&] {
-        whenSave([](SaveDialog& d) { d.ok(); });
-        form.cmdSave_Click();
-    };
-    w.exit = [&] { form.cmdExit_Click(); };
-    w.clear = [&] { form.cmdClear_Click(); };
-    w.back = [&] { form.Command1_Click(); };
-    w.pressExit = [&] { hotKeys->Press(ihkExit); };
-    w.outcomes = [&] {
-        return steps + int(linesStarting(control().callLog(), QStringLiteral("ClearImage")).size());
-    };
-    w.recording = [&] { return control().scanning() && !form.busy(); };
-    CheckUnsavedScanRules(w);
+    CheckUnsavedScanRules(BackedScanWindow(
+        form, back, harness,
+        [&] {
+            open();
+            instrument->measurements[2] = {0, 30};
+            instrument->measurements[6] = {0, 50};
+        },
+        [&](float L) { tickAt(80, L); }, [&] { return control().callLog(); },
+        [&] { return control().scanning() && !form.busy(); }, [&] { hotKeys->Press(ihkExit); }));
 }
 
 TEST_F(InspFormDiscard, NothingRecordedOrSavedAndClearedScansGoWithoutAQuestion)

@@ -5,6 +5,7 @@
 // manager's close each ask on an unsaved scan, and No goes back to recording
 // with the scan as it was; a key or a second Exit while the box is up does
 // nothing more. A module's test gives its window as a ScanWindow.
+#include <frmback.h>
 #include <mynotifier.h>
 #include <unsavedscan.h>
 #include <wizardpage.h>
@@ -109,6 +110,42 @@ struct WizardScanWindow {
 
     ScanWindow operator()() const;
 };
+
+// A window of the template's family opened on a controller of the test's
+// own, which is left out of the window's steps (they are counted here).
+template <class Window>
+ScanWindow BackedScanWindow(Window& form, frmBack& back, forms::test::Harness& harness, std::function<void()> open,
+                            std::function<void(float L)> tick, std::function<QStringList()> controlLog,
+                            std::function<bool()> recording, std::function<void()> pressExit)
+{
+    struct State {
+        QObject counter;
+        int steps = 0;
+    };
+    auto state = std::make_shared<State>();
+    ScanWindow w;
+    w.window = [&form]() -> forms::Form& { return form; };
+    w.harness = &harness;
+    w.open = [&back, open, state] {
+        open();
+        MyNotifier* notifier = back.notifier().get();
+        QObject::disconnect(notifier, nullptr, &back, nullptr);
+        QObject::disconnect(notifier, nullptr, &state->counter, nullptr);
+        QObject::connect(notifier, &MyNotifier::ExitApp, &state->counter, [state] { ++state->steps; });
+        QObject::connect(notifier, &MyNotifier::BackStep, &state->counter, [state] { ++state->steps; });
+    };
+    w.tickAt = std::move(tick);
+    w.save = [&form, &harness] { SaveThroughTheDialog(harness, [&form] { form.cmdSave_Click(); }); };
+    w.exit = [&form] { form.cmdExit_Click(); };
+    w.clear = [&form] { form.cmdClear_Click(); };
+    w.back = [&form] { form.Command1_Click(); };
+    w.pressExit = std::move(pressExit);
+    w.outcomes = [state, controlLog] {
+        return state->steps + int(controlLog().filter(QStringLiteral("ClearImage")).size());
+    };
+    w.recording = std::move(recording);
+    return w;
+}
 
 // A scan saved through the window's save dialog, its offered name taken.
 inline void SaveThroughTheDialog(forms::test::Harness& harness, const std::function<void()>& save)
