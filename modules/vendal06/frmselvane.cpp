@@ -318,6 +318,7 @@ void frmSelvane::cmdZoom_Click()
     if (zoomed())
         return;
     const double tx = Screen.TwipsPerPixelX(), ty = Screen.TwipsPerPixelY();
+    keepPlace();
     // 1, 2
     m_scanPaused = true;
     mapCall(u"PauseScan");

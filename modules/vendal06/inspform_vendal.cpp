@@ -264,6 +264,11 @@ bool OnlineWindow::mm() const
 void OnlineWindow::placeAndKeep(double left, double top, double width, double height)
 {
     Move(left, top, width, height);
+    keepPlace();
+}
+
+void OnlineWindow::keepPlace()
+{
     m_savedLeft = Left();
     m_savedTop = Top();
     m_savedWidth = Width();
@@ -387,6 +392,10 @@ void InspForm::Form_Load()
 
 void InspForm::Form_Resize()
 {
+    // The zoom view sizes the window round the enlarged map; the layout,
+    // which puts the window back at its normal size, waits for the unzoom.
+    if (zoomed())
+        return;
     Layout();
 }
 
@@ -727,6 +736,7 @@ void InspForm::cmdZoom_Click()
     // 1, 2
     if (zoomed())
         return;
+    keepPlace();
     m_scanPaused = true;
     mapCall(u"PauseScan");
     m_dravik->ShowHidePR(vb::False);

@@ -84,6 +84,10 @@ protected:
     bool mm() const;
     // The placement of Form_Load, kept for the unzoom.
     void placeAndKeep(double left, double top, double width, double height);
+    // The window's place as it stands, kept for the unzoom (taken again at
+    // every zoom: a place kept before the window was first shown lacks its
+    // frame, and the unzoom would give the client area less room).
+    void keepPlace();
     void restorePlace();
 
     bool m_busy = false;

@@ -206,6 +206,10 @@ void InspForm::Form_Load()
 
 void InspForm::Form_Resize()
 {
+    // The zoom view sizes the window round the enlarged map; the layout,
+    // which puts the window back at its normal size, waits for the unzoom.
+    if (vb::CBool(mapGet(u"Zoomed")))
+        return;
     Layout();
 }
 

@@ -8,6 +8,7 @@
 #include "recordinginstrument.h"
 #include "savefixture.h"
 #include "unsavedscanchecks.h"
+#include "zoomchecks.h"
 #include "wizard_fixture.h"
 
 #include <frmback.h>
@@ -488,6 +489,13 @@ TEST_F(PlateSave, AFailedSaveWarnsKeepsTheOldFileAndResumes)
 }
 
 // ---- a scan that is not saved ----------------------------------------------------
+
+TEST_F(PlateImaging, ZoomThenAClickOnUnzoomGivesTheNormalViewBack)
+{
+    open();
+    tmpl::test::CheckZoomAndClickUnzoom(
+        form, form.imagingName(), [&] { hotKeys->Press(tmpl::ihkZoom); }, [&] { return control().Zoomed(); });
+}
 
 TEST_F(PlateImaging, KeepsTheRulesOfAnUnsavedScan)
 {

@@ -529,6 +529,12 @@ TEST_F(ExpertSave, AFailedSaveWarnsKeepsTheOldFileAndF12SavesAgain)
 
 // ---- a scan that is not saved ----------------------------------------------------
 
+TEST_F(ExpertImaging, ZoomThenAClickOnUnzoomGivesTheNormalViewBack)
+{
+    open();
+    checkZoomAndClickUnzoom();
+}
+
 TEST_F(ExpertImaging, KeepsTheRulesOfAnUnsavedScan)
 {
     tmpl::test::CheckUnsavedScanRules(scanWindow([this](float L) { tickAt(30, L); }));

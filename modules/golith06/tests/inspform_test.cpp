@@ -463,6 +463,12 @@ TEST_F(PlanarSave, AFailedSaveWarnsKeepsTheOldFileAndF12SavesAgain)
 
 // ---- a scan that is not saved ----------------------------------------------------
 
+TEST_F(PlanarImaging, ZoomThenAClickOnUnzoomGivesTheNormalViewBack)
+{
+    open();
+    checkZoomAndClickUnzoom();
+}
+
 TEST_F(PlanarImaging, KeepsTheRulesOfAnUnsavedScan)
 {
     tmpl::test::CheckUnsavedScanRules(scanWindow([this](float L) { tickAt(25, L); }));

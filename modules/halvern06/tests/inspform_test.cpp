@@ -473,6 +473,12 @@ TEST_F(TransverseSave, AFailedSaveWarnsKeepsTheOldFileAndTheNextSaveWrites)
 
 // ---- a scan that is not saved ----------------------------------------------------
 
+TEST_F(TransverseImaging, ZoomThenAClickOnUnzoomGivesTheNormalViewBack)
+{
+    open();
+    checkZoomAndClickUnzoom();
+}
+
 TEST_F(TransverseImaging, KeepsTheRulesOfAnUnsavedScan)
 {
     tmpl::test::CheckUnsavedScanRules(scanWindow([this](float L) {

@@ -466,6 +466,12 @@ TEST_F(LongWeldSave, AnUnsavedEchoIsClearedOnlyAfterTheQuestion)
 
 // ---- a scan that is not saved ----------------------------------------------------
 
+TEST_F(LongWeldImaging, ZoomThenAClickOnUnzoomGivesTheNormalViewBack)
+{
+    open();
+    checkZoomAndClickUnzoom();
+}
+
 TEST_F(LongWeldImaging, KeepsTheRulesOfAnUnsavedScan)
 {
     tmpl::test::CheckUnsavedScanRules(scanWindow([this](float L) { tickAt(80, L); }));

@@ -8,6 +8,7 @@
 #include "pagefactory_ostrum.h"
 #include "recordinginstrument.h"
 #include "unsavedscanchecks.h"
+#include "zoomchecks.h"
 #include "wizard_fixture.h"
 
 #include <frmback_vendal.h>
@@ -460,7 +461,7 @@ TEST_F(FlatMap, ZoomHidesTheLegendAndTheReadoutEscapeUnzoomsThenGoesBack)
 {
     open();
     forms::Control& unzoom = *w().controlNamed(QStringLiteral("CmdUnzoom"));
-    const double left = w().Left();
+    const double left = w().Left(), width = w().Width();
     newCalls();
     hotKey(3);
     EXPECT_TRUE(map().Zoomed());
@@ -474,7 +475,7 @@ TEST_F(FlatMap, ZoomHidesTheLegendAndTheReadoutEscapeUnzoomsThenGoesBack)
     EXPECT_TRUE(w().Picture2->Visible());
     EXPECT_TRUE(controller().Picture6->Visible());
     EXPECT_TRUE(w().Frame1->Visible());
-    EXPECT_NEAR(w().Width(), 434 * forms::Screen.TwipsPerPixelX(), 1) << "the normal place";
+    EXPECT_EQ(w().Width(), width) << "the normal place";
     EXPECT_NEAR(w().Left(), left, 1);
     EXPECT_EQ(vb::CStr(com::invoke(w().controlNamed(QStringLiteral("cmdZoom")), u"Caption", com::CallKind::Get)),
               lang(335));
@@ -544,6 +545,13 @@ TEST_F(FlatShadowMap, TheDbLegendTheGeometryAndThePositionControlOnAFlatObject)
 }
 
 // ---- a scan that is not saved ----------------------------------------------------
+
+TEST_F(FlatMap, ZoomThenAClickOnUnzoomGivesTheNormalViewBack)
+{
+    open();
+    tmpl::test::CheckZoomAndClickUnzoom(w(), QStringLiteral("Ostrum1"), [this] { hotKey(3); },
+                                        [this] { return bool(map().Zoomed()); });
+}
 
 TEST_F(FlatMap, KeepsTheRulesOfAnUnsavedScan)
 {

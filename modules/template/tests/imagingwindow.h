@@ -8,6 +8,7 @@
 #include "recordinginstrument.h"
 #include "testsupport/buildfiles.h"
 #include "unsavedscanchecks.h"
+#include "zoomchecks.h"
 
 #include <inspector.h>
 #include <module.h>
@@ -123,6 +124,12 @@ protected:
         w.outcomes = [this] { return steps_ + int(calls("ClearImage").size()); };
         w.recording = [this] { return control().scanning() && !form.busy(); };
         return w;
+    }
+    // Zoom (hot key 3) and a click on Unzoom, on the open window.
+    void checkZoomAndClickUnzoom()
+    {
+        CheckZoomAndClickUnzoom(
+            form, form.imagingName(), [this] { hotKeys->Press(3); }, [this] { return bool(control().Zoomed()); });
     }
     // Whether the scan stopper's overlay shows (a window with a stopper).
     bool arrowsShown() { return form.arrowsForm().isLoaded() && form.arrowsForm().Visible(); }

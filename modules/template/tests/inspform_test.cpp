@@ -11,6 +11,7 @@
 #include "recordinginstrument.h"
 #include "savefixture.h"
 #include "unsavedscanchecks.h"
+#include "zoomchecks.h"
 #include "wizard_fixture.h"
 
 #include <forms/controls.h>
@@ -814,6 +815,13 @@ INSTANTIATE_TEST_SUITE_P(ExitClearBack, InspFormDiscardQuestion,
                                            std::pair{InspFormDiscard::Clear, int(forms::vbYes)},
                                            std::pair{InspFormDiscard::Back, int(forms::vbNo)},
                                            std::pair{InspFormDiscard::Back, int(forms::vbYes)}));
+
+TEST_F(InspFormDiscard, ZoomThenAClickOnUnzoomGivesTheNormalViewBack)
+{
+    open();
+    CheckZoomAndClickUnzoom(
+        form, form.imagingName(), [&] { hotKeys->Press(ihkZoom); }, [&] { return control().Zoomed(); });
+}
 
 TEST_F(InspFormDiscard, KeepsTheRulesOfAnUnsavedScan)
 {

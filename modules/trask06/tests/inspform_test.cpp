@@ -534,6 +534,12 @@ TEST_F(NozzleSave, AFailedSaveWarnsKeepsTheOldFileAndTheKeysWork)
 
 // ---- a scan that is not saved ----------------------------------------------------
 
+TEST_F(NozzleImaging, ZoomThenAClickOnUnzoomGivesTheNormalViewBack)
+{
+    open();
+    checkZoomAndClickUnzoom();
+}
+
 TEST_F(NozzleImaging, KeepsTheRulesOfAnUnsavedScan)
 {
     tmpl::test::CheckUnsavedScanRules(scanWindow([this](float L) { tickAt(60, L); }));

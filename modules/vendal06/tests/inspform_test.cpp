@@ -10,6 +10,7 @@
 #include "recordinginstrument.h"
 #include "vendal.h"
 #include "unsavedscanchecks.h"
+#include "zoomchecks.h"
 #include "wizard_fixture.h"
 
 #include <module1.h>
@@ -444,6 +445,14 @@ TEST_F(PulseEchoMap, TheZoomViewHotKeysAndEscape)
     EXPECT_FALSE(controller().Picture2->Visible()) << "the unload hides the pictures";
 }
 
+TEST_F(PulseEchoMap, ZoomThenAClickOnUnzoomGivesTheNormalViewBack)
+{
+    open();
+    tmpl::test::CheckZoomAndClickUnzoom(w(), QStringLiteral("Ostrum1"),
+                                        [this] { hotKey(3); },
+                                        [this] { return bool(map().Zoomed()); });
+}
+
 TEST_F(PulseEchoMap, KeepsTheRulesOfAnUnsavedScan)
 {
     tmpl::test::CheckUnsavedScanRules(scanWindow(1, [](QObject* m) { return static_cast<tarrant::TarrantCtrl*>(m)->callLog(); }));
@@ -620,6 +629,13 @@ TEST_F(AttenuationMap, SaveZoomAndTheKeysWhileBusy)
     s().Command1_Click();
     EXPECT_EQ(back().step(), vsCoupling) << "the location monitor of the attenuation road";
     EXPECT_FALSE(controller().Picture6->Visible());
+}
+
+TEST_F(AttenuationMap, ZoomThenAClickOnUnzoomGivesTheNormalViewBack)
+{
+    openAttenuation();
+    tmpl::test::CheckZoomAndClickUnzoom(s(), QStringLiteral("Selvane1"), [this] { hotKey(3); },
+                                        [this] { return bool(shadow().Zoomed()); });
 }
 
 TEST_F(AttenuationMap, KeepsTheRulesOfAnUnsavedScan)

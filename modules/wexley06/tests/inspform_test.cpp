@@ -8,6 +8,7 @@
 #include "recordinginstrument.h"
 #include "wexley.h"
 #include "unsavedscanchecks.h"
+#include "zoomchecks.h"
 #include "wizard_fixture.h"
 
 #include <module1.h>
@@ -398,6 +399,13 @@ TEST_F(OnlineMap, TheZoomViewAndEscape)
 }
 
 // ---- a scan that is not saved ----------------------------------------------------
+
+TEST_F(OnlineMap, ZoomThenAClickOnUnzoomGivesTheNormalViewBack)
+{
+    open();
+    tmpl::test::CheckZoomAndClickUnzoom(w(), QStringLiteral("Kilvane1"), [this] { hotKey(3); },
+                                        [this] { return bool(map().Zoomed()); });
+}
 
 TEST_F(OnlineMap, KeepsTheRulesOfAnUnsavedScan)
 {
