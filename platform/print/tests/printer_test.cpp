@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QApplication>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 using namespace print;
@@ -117,6 +119,15 @@ TEST_F(PrinterTest, TwoPagesOnThePdfPrinter)
     ASSERT_EQ(files.size(), 1) << files.join(u' ').toStdString();
     EXPECT_EQ(files[0], QStringLiteral("20060102-090000.pdf")); // when it was finished
     EXPECT_EQ(pageCount(outputFolder() + u'/' + files[0]), 2);
+    // The screen says where it went.
+    QLabel* note = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == u"printedNotice")
+            note = qobject_cast<QLabel*>(w);
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text(), QStringLiteral("The report was written to ")
+                                + QDir::toNativeSeparators(outputFolder() + u'/' + files[0]));
 
     // The next document in the same second gets a name of its own.
     p.PSet(Pt{10, 10});
