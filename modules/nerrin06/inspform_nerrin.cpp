@@ -411,7 +411,7 @@ void InspForm::btnSave_Click()
             throw com::Error(vb::errDeviceIO);
         if (auto* floor = qobject_cast<Inspector*>(m_inspector))
             floor->SaveDataFile(path, pr);
-        m_scan.saved();
+        m_scan.savedTo(path);
     } catch (const vb::Error& e) {
         // The map stays as recorded, so Save can be repeated.
         tmpl::ReportSaveFailure(*this, path, e);

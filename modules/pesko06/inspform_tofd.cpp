@@ -287,7 +287,7 @@ void InspForm::writeScan(const QString& fileName)
             throw com::Error(vb::errDeviceIO);
         const vb::Array<uint8_t> scan = tmpl::ReadWholeFile(scanFile);
         m_inspector->SaveDataFile(fileName, scan, int32_t(scan.count()), {}, 0, pr);
-        m_scan.saved();
+        m_scan.savedTo(fileName);
     } catch (const vb::Error& e) {
         tmpl::ReportSaveFailure(*this, fileName, e, kTitle);
     }

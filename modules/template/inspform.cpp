@@ -587,7 +587,7 @@ void InspForm::writeScan(const QString& fileName)
         const double firing = vb::CDbl(m_dravik->FiringLevel());
         pr(35) = float(vb::Round(double(pr(35)) + (firing + 1) * 10));
         m_inspector->SaveDataFile(fileName, m_imageData, m_imageDataLength, m_defectData, m_defectDataLength, pr);
-        m_scan.saved();
+        m_scan.savedTo(fileName);
     } catch (const vb::Error& e) {
         reportSaveFailure(fileName, e);
     }

@@ -5,8 +5,10 @@
 
 #include <com/dispatch.h>
 #include <forms/msgbox.h>
+#include <system/paths.h>
 #include <vb/error.h>
 
+#include <QFileInfo>
 #include <QPointer>
 
 #include <algorithm>
@@ -40,6 +42,22 @@ size_t UnsavedScan::KeyHash::operator()(const Key& k) const noexcept
         h *= 1099511628211ull;
     }
     return size_t(h);
+}
+
+void UnsavedScan::savedTo(const QString& fileName)
+{
+    saved();
+    forms::ShowNotice(SavedNotice(fileName));
+}
+
+QString SavedNotice(const QString& fileName)
+{
+    const QString host = sys::hostPath(fileName);
+    if (host.isEmpty())
+        return QStringLiteral("The scan was saved as %1").arg(fileName);
+    const QFileInfo file(host);
+    const QString onDisk = file.absolutePath();
+    return QStringLiteral("The scan was saved as %1 in %2 (%3)").arg(file.fileName(), onDisk, sys::windowsPath(onDisk));
 }
 
 bool UnsavedScan::record(float L, float X, int32_t value, Kind kind, float depth)

@@ -31,6 +31,10 @@ public:
     void changed() { m_unsaved = true; }
     // The scan written to a file: what it holds now is saved.
     void saved() { m_unsaved = false; }
+    // The same for a scan written to `fileName` (the window's path, C:\...),
+    // and the screen says for a while which file that is and in which folder
+    // on disk.
+    void savedTo(const QString& fileName);
     // The scan dropped (cleared, or gone with its window): nothing to save.
     void cleared();
 
@@ -67,6 +71,10 @@ private:
 // over the screen's 0 to 1023 (a saturated point is the top class) and its
 // place in 64 along the trace. What a map records from the trace (an
 // amplitude, a thickness) is taken to change when this value does.
+// What the screen says after a save: "The scan was saved as <name> in
+// <folder on disk> (<folder as the window names it>)".
+QString SavedNotice(const QString& fileName);
+
 int32_t TraceClass(std::span<const int16_t> trace);
 
 // The question's text.

@@ -190,7 +190,7 @@ void OnlineWindow::SaveThroughDialog()
     QString path;
     ignoringFailure([&] { path = fDlg->ShowSave(); });
     if (!path.isEmpty() && SaveScan(*this, *m_inspector, *m_dravik, path, map()))
-        m_scan.saved();
+        m_scan.savedTo(path);
     m_busy = false;
     m_scanPaused = false;
     SavingViews(true);

@@ -5,6 +5,10 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLabel>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -134,6 +138,49 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
         dialog.move(int(*xPos / kTwipsPerPixel), int(*yPos / kTwipsPerPixel));
     releaseMouseCapture();
     return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
+}
+
+namespace {
+QPointer<QLabel>& notice()
+{
+    static QPointer<QLabel> note;
+    return note;
+}
+} // namespace
+
+void ShowNotice(const QString& text, int milliseconds)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    QPointer<QLabel>& note = notice();
+    if (!note) {
+        note = new QLabel;
+        note->setObjectName(QStringLiteral("notice"));
+        note->setWindowFlags(Qt::ToolTip | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint);
+        note->setAttribute(Qt::WA_ShowWithoutActivating);
+        note->setStyleSheet(QStringLiteral("QLabel { background: #ffffe1; color: black; border: 1px solid black;"
+                                           " padding: 6px; }"));
+    }
+    note->setText(text);
+    note->adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        note->move(area.left() + (area.width() - note->width()) / 2, area.bottom() - note->height() - 24);
+    }
+    note->show();
+    note->raise();
+    // Each notice has its own time; an older timer leaves a newer text alone.
+    const QString shown = text;
+    QTimer::singleShot(milliseconds, note.data(), [n = note, shown] {
+        if (n && n->text() == shown)
+            n->hide();
+    });
+}
+
+QWidget* ShownNotice()
+{
+    QLabel* note = notice();
+    return note && note->isVisible() ? note : nullptr;
 }
 
 } // namespace forms

@@ -3,18 +3,14 @@
 
 #include "gdi/error.h"
 #include "system/clock.h"
+#include "forms/msgbox.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QPageLayout>
-#include <QGuiApplication>
-#include <QLabel>
 #include <QPainter>
-#include <QPointer>
 #include <QPrinter>
-#include <QScreen>
-#include <QTimer>
 #include <cstdio>
 
 namespace print {
@@ -39,35 +35,6 @@ QString finishedName(const QString& folder)
     for (int n = 2; QFile::exists(name); ++n)
         name = folder + u'/' + stem + u'-' + QString::number(n) + QStringLiteral(".pdf");
     return name;
-}
-
-// Where a finished document went, on screen for a while at the foot of the
-// screen (the operator sees no printer), without taking the focus.
-void showWritten(const QString& target)
-{
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return;
-    static QPointer<QLabel> note;
-    if (!note) {
-        note = new QLabel;
-        note->setObjectName(QStringLiteral("printedNotice"));
-        note->setWindowFlags(Qt::ToolTip | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint);
-        note->setAttribute(Qt::WA_ShowWithoutActivating);
-        note->setStyleSheet(QStringLiteral("QLabel { background: #ffffe1; color: black; border: 1px solid black;"
-                                           " padding: 6px; }"));
-    }
-    note->setText(QStringLiteral("The report was written to %1").arg(QDir::toNativeSeparators(target)));
-    note->adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        note->move(area.left() + (area.width() - note->width()) / 2, area.bottom() - note->height() - 24);
-    }
-    note->show();
-    note->raise();
-    QTimer::singleShot(10000, note, [n = note] {
-        if (n)
-            n->hide();
-    });
 }
 
 } // namespace
@@ -164,7 +131,8 @@ void Device::finish()
         // The operator sees no printer; the line says where the pages went.
         std::fprintf(stderr, "sorvik: the PDF printer wrote %s\n", qPrintable(QDir::toNativeSeparators(target)));
         std::fflush(stderr);
-        showWritten(target);
+        // The operator sees no printer and no terminal either.
+        forms::ShowNotice(QStringLiteral("The report was written to %1").arg(QDir::toNativeSeparators(target)));
     }
 }
 

@@ -16,6 +16,8 @@
 #include <forms/testing.h>
 
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QWidget>
 
 #include <functional>
@@ -217,7 +219,19 @@ inline void CheckUnsavedScanRules(const ScanWindow& w)
         w.open();
         forms::Form* window = &w.window();
         recordSome(w, 100);
+        if (QWidget* old = forms::ShownNotice())
+            old->hide();
         w.save();
+        {
+            // The screen names the file and its folder on disk.
+            QWidget* notice = forms::ShownNotice();
+            ASSERT_NE(notice, nullptr) << "nothing says where the scan went";
+            const QString text = notice->property("text").toString();
+            static const QRegularExpression where(QStringLiteral("^The scan was saved as (\\S+) in (/.*) \\(C:.*\\)$"));
+            const QRegularExpressionMatch m = where.match(text);
+            ASSERT_TRUE(m.hasMatch()) << text.toStdString();
+            EXPECT_TRUE(QFileInfo::exists(m.captured(2) + u'/' + m.captured(1))) << text.toStdString();
+        }
         for (int i = 0; i < 20; ++i)
             w.tickAt(120);
         const int out = w.outcomes();

@@ -2,13 +2,13 @@
 #include "print/printers.h"
 
 #include "gdi/error.h"
+#include "forms/msgbox.h"
 #include "gdi/target.h"
 #include "system/clock.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QApplication>
 #include <QLabel>
 #include <gtest/gtest.h>
 
@@ -120,12 +120,8 @@ TEST_F(PrinterTest, TwoPagesOnThePdfPrinter)
     EXPECT_EQ(files[0], QStringLiteral("20060102-090000.pdf")); // when it was finished
     EXPECT_EQ(pageCount(outputFolder() + u'/' + files[0]), 2);
     // The screen says where it went.
-    QLabel* note = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == u"printedNotice")
-            note = qobject_cast<QLabel*>(w);
+    auto* note = qobject_cast<QLabel*>(forms::ShownNotice());
     ASSERT_NE(note, nullptr);
-    EXPECT_TRUE(note->isVisible());
     EXPECT_EQ(note->text(), QStringLiteral("The report was written to ")
                                 + QDir::toNativeSeparators(outputFolder() + u'/' + files[0]));
 
