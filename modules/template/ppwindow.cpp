@@ -56,8 +56,19 @@ void PPInfoPage::designPage(const QString& caption, double width, double height)
     setControlBox(false);
     setMoveable(false);
     setShowInTaskbar(false);
+    setKeyPreview(true);
     Move(Left(), Top(), width, height);
 }
+
+void PPInfoPage::Form_KeyDown(int& KeyCode, int Shift)
+{
+    if (KeyCode != forms::vbKeyEscape || Shift != 0 || cancelButton())
+        return;
+    KeyCode = 0;
+    ClosePage();
+}
+
+void PPInfoPage::windowClosing() { ClosePage(); }
 
 com::Ref<com::IUnknown> PPInfoPage::placeWidget(const char* progId, const QString& name, double left, double top,
                                                 double width, double height, forms::Control* container)

@@ -79,6 +79,10 @@ protected:
     void centrePage();
     // Topmost once shown.
     void Form_Resize() override;
+    // Escape closes the page as its close button does (a page with a Cancel
+    // button leaves Escape to it); so does the window manager's close.
+    void Form_KeyDown(int& KeyCode, int Shift) override;
+    void windowClosing() override;
     QString langText(int id) const;
     // The caption of the page's label of that name: language text id.
     void setLabelCaption(const QString& name, int id);
