@@ -162,10 +162,21 @@ void ShowNotice(const QString& text, int milliseconds)
                                            " padding: 6px; }"));
     }
     note->setText(text);
-    note->adjustSize();
+    // One line where the screen has room for it (a top-level window's own
+    // adjustment would stop at two thirds of the screen and cut a long path),
+    // else wrapped at the screen's width.
+    note->setWordWrap(false);
+    QSize size = note->sizeHint();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
-        note->move(area.left() + (area.width() - note->width()) / 2, area.bottom() - note->height() - 24);
+        if (size.width() > area.width() - 16) {
+            note->setWordWrap(true);
+            size = QSize(area.width() - 16, note->heightForWidth(area.width() - 16));
+        }
+        note->resize(size);
+        note->move(area.left() + (area.width() - size.width()) / 2, area.bottom() - size.height() - 24);
+    } else {
+        note->resize(size);
     }
     note->show();
     note->raise();
