@@ -184,8 +184,9 @@ protected:
     virtual void Form_MouseUp(int Button, int Shift, double X, double Y) {}
     virtual void Form_MouseMove(int Button, int Shift, double X, double Y) {}
     // The window manager's close (its button, Alt+F4, a close request): the
-    // form unloads with vbFormControlMenu. A form that closes another way
-    // (a page through its own Exit) gives its own.
+    // form unloads with vbFormControlMenu; a form without a control box stays
+    // as it is. A form that closes another way (a page through its own Exit)
+    // gives its own.
     virtual void windowClosing();
 
 private:
