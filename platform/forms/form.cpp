@@ -340,6 +340,10 @@ void Form::endModal()
 
 void Form::windowClosing()
 {
+    // A form without a control box has no close of its own: what the window
+    // manager offers in its frame is not the form's to answer.
+    if (!ControlBox())
+        return;
     Unload(vbFormControlMenu);
 }
 

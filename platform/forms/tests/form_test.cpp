@@ -141,6 +141,17 @@ TEST_F(FormTest, QueryUnloadCanRefuseAndTheCloseBoxAsksIt)
                            QStringLiteral("QueryUnload 0")}));
 }
 
+TEST_F(FormTest, AFormWithoutAControlBoxStaysAtTheWindowManagersClose)
+{
+    PageForm f;
+    f.setControlBox(false);
+    f.Show();
+    f.window()->close();
+    EXPECT_TRUE(f.isLoaded());
+    EXPECT_TRUE(f.events.filter(QStringLiteral("QueryUnload")).isEmpty());
+    f.Unload();
+}
+
 TEST_F(FormTest, EnterAndEscReachDefaultAndCancel)
 {
     PageForm f;
