@@ -190,7 +190,8 @@ signals:
     void DacRequest(int16_t& Flag, int16_t& Curve, std::span<int16_t> Buffer);
 
 protected:
-    void OnDraw(QPainter& p, const QRect& bounds) override;
+    void drawPicture(QPainter& p, QSize size) const override;
+    void drawOverlay(QPainter& p, QSize size) const override;
     void askForSettings() override;
     void raiseScanTick() override { emit ScanTick(); }
     void paintRealShape(QPainter& p, QSize size) const override;
@@ -204,6 +205,9 @@ private:
     void emptyControl();
     float dbAt(QPointF lx) const;
     void drawMap(QPainter& p, QSize size, std::optional<int> onlyPoint) const;
+    void drawMarks(QPainter& p, QSize size, std::optional<int> onlyPoint) const;
+    // The colour of a cell of the map; nothing for none or a filtered one.
+    std::optional<QRgb> cellColour(int col, int row) const;
     const TofPoint& pointAt(int16_t index) const;
 
     ShadowMap m_data;

@@ -229,7 +229,8 @@ signals:
     void PrintZoomPage(int32_t View);
 
 protected:
-    void OnDraw(QPainter& p, const QRect& bounds) override;
+    void drawPicture(QPainter& p, QSize size) const override;
+    void drawOverlay(QPainter& p, QSize size) const override;
     void askForSettings() override;
     void raiseScanTick() override { emit ScanTick(); }
     void paintRealShape(QPainter& p, QSize size) const override;

@@ -149,7 +149,9 @@ signals:
     void VirtualScanMoved();
 
 protected:
-    void OnDraw(QPainter& p, const QRect& bounds) override;
+    void drawPicture(QPainter& p, QSize size) const override;
+    void drawOverlay(QPainter& p, QSize size) const override;
+    QSize keptSize() const override { return kMapSize; }
     void askForSettings() override { askForCurve(); }
     void raiseScanTick() override { emit AddValuesRequest(); }
     void paintRealShape(QPainter& p, QSize size) const override;
@@ -163,6 +165,10 @@ private:
     void keyDown(int& keyCode, int shift);
     void setFrame(float range, float base);
     void drawMap(QPainter& p, QSize size) const;
+    void drawMarks(QPainter& p, QSize size) const;
+    // The colour of a cell of the map; nothing for none or a filtered one.
+    std::optional<QRgb> cellColour(int col, int row) const;
+    QRect liveArea() const;
     mapimaging::MapGrid grid() const;
 
     FloorMap m_data;
