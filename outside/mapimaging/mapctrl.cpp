@@ -63,24 +63,26 @@ void MapCtrl::updateArea(const QRect& area)
 void MapCtrl::OnDraw(QPainter& p, const QRect& bounds)
 {
     const QImage& kept = keptPicture();
-    // Only the part of the window being painted (a tick's cells) is composed:
-    // that part of the kept picture with the marks drawn over it as a picture
+    // Only the parts of the window being painted (a tick's cells) are composed:
+    // each part of the kept picture with the marks drawn over it as a picture
     // of the control draws them.
     const QRect whole(QPoint(0, 0), kept.size());
-    QRect part = whole;
-    if (const QPaintEngine* engine = p.paintEngine(); engine && !engine->systemClip().isEmpty())
-        part = p.deviceTransform().inverted().mapRect(engine->systemClip().boundingRect()).translated(-bounds.topLeft())
-                   .intersected(whole);
-    m_lastPainted = part;
-    if (part.isEmpty())
-        return;
-    QImage shown = kept.copy(part);
-    {
-        QPainter q(&shown);
-        q.translate(-part.topLeft());
-        drawOverlay(q, kept.size());
+    QRegion parts(whole);
+    if (const QPaintEngine* engine = p.paintEngine(); engine && !engine->systemClip().isEmpty()) {
+        const QRegion clip = p.deviceTransform().inverted().map(engine->systemClip()).translated(-bounds.topLeft());
+        // Many small parts are painted as one.
+        parts = (clip.rectCount() > 16 ? QRegion(clip.boundingRect()) : clip).intersected(whole);
     }
-    p.drawImage(bounds.topLeft() + part.topLeft(), shown);
+    m_lastPainted = parts;
+    for (const QRect& part : parts) {
+        QImage shown = kept.copy(part);
+        {
+            QPainter q(&shown);
+            q.translate(-part.topLeft());
+            drawOverlay(q, kept.size());
+        }
+        p.drawImage(bounds.topLeft() + part.topLeft(), shown);
+    }
 }
 
 QImage MapCtrl::shownImage()

@@ -19,6 +19,7 @@
 #include <forms/controlbase.h>
 
 #include <QImage>
+#include <QRegion>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -58,7 +59,7 @@ public:
     // How often the kept picture was drawn whole.
     int wholeDraws() const { return m_wholeDraws; }
     // The part of the window the last paint drew.
-    QRect lastPainted() const { return m_lastPainted; }
+    const QRegion& lastPainted() const { return m_lastPainted; }
     // The picture as the screen shows it (the kept picture and the marks) and as
     // a whole drawing of the same state gives it.
     QImage shownImage();
@@ -108,7 +109,7 @@ private:
     QImage m_picture;
     bool m_pictureValid = false;
     int m_wholeDraws = 0;
-    QRect m_lastPainted;
+    QRegion m_lastPainted;
 };
 
 } // namespace mapimaging

@@ -290,7 +290,7 @@ TEST_F(KilvaneTest, TicksRedrawOnlyTheirCellsAndBarsAndTheScreenIsAWholeDrawingO
     // A tick paints its cell and its bar, not the window.
     tick(k(), 7, 33, walls[1]);
     DoEvents();
-    EXPECT_LT(k()->lastPainted().width(), k()->widget()->width() / 4);
+    EXPECT_LT(mapimaging::testing::paintedPixels(*k()), k()->widget()->width() * k()->widget()->height() / 20);
     EXPECT_TRUE(mapimaging::testing::shownAsDrawn(*k()));
 
     // Other colours and the end view draw it whole, and the ticks after them stay true to it.

@@ -30,4 +30,13 @@ inline ::testing::AssertionResult shownAsDrawn(MapCtrl& control)
                                          << ", drawn " << drawn.pixel(first);
 }
 
+// How many pixels the control's last paint drew.
+inline int paintedPixels(const MapCtrl& control)
+{
+    int n = 0;
+    for (const QRect& r : control.lastPainted())
+        n += r.width() * r.height();
+    return n;
+}
+
 } // namespace mapimaging::testing
