@@ -23,6 +23,12 @@ void MapCtrl::InitProperties()
 
 QSize MapCtrl::pictureSize() const { return widget() ? widget()->size() : m_size.normal(); }
 
+QString MapCtrl::mapFieldText() const
+{
+    const QSizeF f = mapField();
+    return QStringLiteral("%1 %2").arg(f.width()).arg(f.height());
+}
+
 void MapCtrl::InvalidateControl()
 {
     m_pictureValid = false;

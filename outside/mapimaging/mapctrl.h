@@ -33,6 +33,8 @@ class MapCtrl : public forms::ControlBase {
     Q_PROPERTY(bool Zoomed READ Zoomed WRITE setZoomed)
     Q_PROPERTY(QString RealShapeCaption READ RealShapeCaption WRITE setRealShapeCaption)
     Q_PROPERTY(QString CallLog READ callLogText)
+    // The map's extent, "L X" (it spans 0 … L across and 0 … X down), for scripts and benchmarks.
+    Q_PROPERTY(QString MapField READ mapFieldText)
 
 public:
     // ShowRealShape's code for a window centred on its pixel.
@@ -53,6 +55,7 @@ public:
     // ---- for tests, scripts and the host's own use
     const QStringList& callLog() const { return m_log.lines(); }
     QString callLogText() const { return m_log.joined(); }
+    QString mapFieldText() const;
     bool scanning() const { return m_pacer.running(); }
     bool realShapeShown() const { return m_shape->isVisible(); }
     QSize zoomedSize() const { return m_size.zoomed(); }
@@ -87,6 +90,8 @@ protected:
     virtual void drawOverlay(QPainter& p, QSize size) const {}
     // The size of the kept picture: the picture size unless the control draws at its own.
     virtual QSize keptSize() const { return pictureSize(); }
+    // The map's extent along L and X.
+    virtual QSizeF mapField() const = 0;
 
     // The size of the control's picture now: its window's, or its normal size.
     QSize pictureSize() const;

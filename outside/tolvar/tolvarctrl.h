@@ -71,6 +71,7 @@ class TolvarCtrl : public mapimaging::MapCtrl, public forms::ControlWithObject<C
     Q_CLASSINFO("dispid:ReportText", "31")
     Q_CLASSINFO("dispid:ScaleColor", "32")
     Q_CLASSINFO("dispid:CallLog", "40")
+    Q_CLASSINFO("dispid:MapField", "41")
 
 public:
     static constexpr QSize kMapSize{427, 427}, kTraceSize{205, 160};
@@ -151,6 +152,7 @@ signals:
 protected:
     void drawPicture(QPainter& p, QSize size) const override;
     void drawOverlay(QPainter& p, QSize size) const override;
+    QSizeF mapField() const override { return QSizeF(m_data.base, m_data.base); }
     QSize keptSize() const override { return kMapSize; }
     void askForSettings() override { askForCurve(); }
     void raiseScanTick() override { emit AddValuesRequest(); }

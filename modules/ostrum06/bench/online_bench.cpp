@@ -15,7 +15,13 @@ void BM_AttenuationAcquisitionTick(benchmark::State& state)
 {
     AcquisitionTick<ostrum06::frmSelvane, &ostrum06::frmSelvane::Selvane1_ScanTick>(state, 2);
 }
-BENCHMARK(BM_PulseEchoAcquisitionTick)->Unit(benchmark::kMicrosecond)->Arg(200)->Arg(2000)->Iterations(20);
-BENCHMARK(BM_AttenuationAcquisitionTick)->Unit(benchmark::kMicrosecond)->Arg(200)->Arg(2000)->Iterations(20);
+BENCHMARK(BM_PulseEchoAcquisitionTick)->Unit(benchmark::kMicrosecond)
+    ->Arg(tmpl::bench::scanLength(2000))
+    ->Arg(tmpl::bench::scanLength(20000))
+    ->Iterations(200);
+BENCHMARK(BM_AttenuationAcquisitionTick)->Unit(benchmark::kMicrosecond)
+    ->Arg(tmpl::bench::scanLength(2000))
+    ->Arg(tmpl::bench::scanLength(20000))
+    ->Iterations(200);
 
 } // namespace
