@@ -39,13 +39,6 @@ std::optional<float> profileAt(const MapData& d, int32_t view, bool section, int
 
 int profileCount(const MapData& d, int32_t view) { return view == 0 ? d.grid.cols() : d.grid.rows(); }
 
-// The pixels across of bar i of n in the small view.
-std::pair<int, int> barSpan(const QRect& small, int i, int n)
-{
-    const int x0 = small.left() + i * small.width() / n, x1 = small.left() + (i + 1) * small.width() / n;
-    return {x0, x0 + std::max(1, x1 - x0)};
-}
-
 // The bars i0 … i1 of the small view. Thickness runs down from the surface to
 // the bottom of the colour range.
 void drawBars(QPainter& p, const QRect& small, const MapData& d, const ViewState& s, int i0, int i1)
@@ -59,9 +52,9 @@ void drawBars(QPainter& p, const QRect& small, const MapData& d, const ViewState
         const auto colour = colourOf(*t, d, s);
         if (!colour)
             continue;
-        const auto [x0, x1] = barSpan(small, i, n);
+        const QRect strip = mapimaging::stripRect(small, i, n);
         const int h = int(std::clamp(*t / full, 0.0, 1.0) * small.height());
-        p.fillRect(QRect(x0, small.top(), x1 - x0, std::max(1, h)), QColor(*colour));
+        p.fillRect(QRect(strip.left(), small.top(), strip.width(), std::max(1, h)), QColor(*colour));
     }
 }
 
@@ -141,8 +134,7 @@ std::vector<QRect> changedByReading(const ViewLayout& layout, const MapData& d, 
         out.push_back(small);
         return out;
     }
-    const auto [x0, x1] = barSpan(small, s.smallView == 0 ? cell.x() : cell.y(), profileCount(d, s.smallView));
-    out.emplace_back(x0, small.top(), x1 - x0, small.height());
+    out.push_back(mapimaging::stripRect(small, s.smallView == 0 ? cell.x() : cell.y(), profileCount(d, s.smallView)));
     return out;
 }
 
@@ -153,17 +145,11 @@ void redrawViews(QPainter& p, const ViewLayout& layout, const QRect& area, const
         const auto v = d.grid.value(c, r);
         return v ? colourOf(*v, d, s) : std::nullopt;
     });
-    const QRect small = layout.smallView(), within = area.intersected(small);
-    if (within.isEmpty())
+    const QRect small = layout.smallView();
+    if (small.isEmpty())
         return;
-    p.save();
-    p.setClipRect(within);
-    p.fillRect(within, kBackground);
-    const int n = profileCount(d, s.smallView);
-    const int i0 = (within.left() - small.left()) * n / small.width() - 1;
-    const int i1 = (within.right() - small.left() + 1) * n / small.width() + 1;
-    drawBars(p, small, d, s, i0, i1);
-    p.restore();
+    mapimaging::redrawStrips(p, small, area, kBackground, profileCount(d, s.smallView),
+                             [&](int first, int last) { drawBars(p, small, d, s, first, last); });
 }
 
 QSize zoomSize(const MapData& d)

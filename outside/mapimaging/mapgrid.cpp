@@ -193,6 +193,26 @@ void redrawCells(QPainter& p, const GridPlacement& place, const QRect& within, c
     p.restore();
 }
 
+QRect stripRect(const QRect& area, int i, int n)
+{
+    const int x0 = area.left() + i * area.width() / n, x1 = area.left() + (i + 1) * area.width() / n;
+    return QRect(x0, area.top(), std::max(1, x1 - x0), area.height());
+}
+
+void redrawStrips(QPainter& p, const QRect& area, const QRect& within, const QColor& background, int n,
+                  const std::function<void(int first, int last)>& drawStrips)
+{
+    const QRect r = within.intersected(area);
+    if (r.isEmpty() || n < 1)
+        return;
+    p.save();
+    p.setClipRect(r);
+    p.fillRect(r, background);
+    drawStrips(std::max(0, (r.left() - area.left()) * n / area.width() - 1),
+               std::min(n - 1, (r.right() - area.left() + 1) * n / area.width() + 1));
+    p.restore();
+}
+
 void drawGrid(QPainter& p, const GridPlacement& place, const MapGrid& grid,
               const std::function<std::optional<QRgb>(float)>& colourOf)
 {

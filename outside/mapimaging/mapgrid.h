@@ -119,4 +119,13 @@ void drawCells(QPainter& p, const GridPlacement& place, int cols, int rows,
 void redrawCells(QPainter& p, const GridPlacement& place, const QRect& within, const QColor& background,
                  const std::function<std::optional<QRgb>(int col, int row)>& colourOf);
 
+// Strip i of n across an area (a side or end view's column of bars): its
+// share of the width, at least one pixel, over the whole height.
+QRect stripRect(const QRect& area, int i, int n);
+// Draws the strips of an area that meet `within` again, as a whole drawing
+// has them: that part filled with the background, then drawStrips(first,
+// last) over the strips that may reach it, clipped to it.
+void redrawStrips(QPainter& p, const QRect& area, const QRect& within, const QColor& background, int n,
+                  const std::function<void(int first, int last)>& drawStrips);
+
 } // namespace mapimaging

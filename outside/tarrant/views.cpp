@@ -30,7 +30,7 @@ void drawDepthBars(QPainter& p, const QRect& area, bool side, const ScanData& d,
     const auto last = g.cellOf(float(d.lastReading.x()), float(d.lastReading.y()));
     const double extent = std::max(1e-3f, s.windowExtent);
     for (int i = std::max(0, i0); i <= std::min(n - 1, i1); ++i) {
-        const int x0 = area.left() + i * area.width() / n, x1 = area.left() + (i + 1) * area.width() / n;
+        const QRect strip = mapimaging::stripRect(area, i, n);
         for (int j = 0; j < across; ++j) {
             if (s.sectionView && (!last || j != (side ? last->y() : last->x())))
                 continue;
@@ -41,7 +41,7 @@ void drawDepthBars(QPainter& p, const QRect& area, bool side, const ScanData& d,
                 continue;
             const double f = std::clamp((*depth - s.windowStart) / extent, 0.0, 1.0);
             const int y = area.top() + int(f * (area.height() - 2));
-            p.fillRect(QRect(x0, y, std::max(1, x1 - x0), 2), QColor(*colour));
+            p.fillRect(QRect(strip.left(), y, strip.width(), 2), QColor(*colour));
         }
     }
 }
@@ -173,9 +173,7 @@ std::vector<QRect> changedByReading(const ViewLayout& layout, const ScanData& d,
         return out;
     }
     const bool side = s.smallView == SideView;
-    const int n = barCount(d, side), i = side ? cell.x() : cell.y();
-    const int x0 = small.left() + i * small.width() / n, x1 = small.left() + (i + 1) * small.width() / n;
-    out.emplace_back(x0, small.top(), std::max(1, x1 - x0), small.height());
+    out.push_back(mapimaging::stripRect(small, side ? cell.x() : cell.y(), barCount(d, side)));
     return out;
 }
 
@@ -183,17 +181,10 @@ void redrawViews(QPainter& p, const ViewLayout& layout, const QRect& area, const
 {
     mapimaging::redrawCells(p, layout.topPlacement(), area, kBackground,
                             [&](int c, int r) { return cellColour(c, r, d, s); });
-    const QRect small = layout.smallView(), within = area.intersected(small);
-    if (within.isEmpty())
-        return;
-    p.save();
-    p.setClipRect(within);
-    p.fillRect(within, kBackground);
+    const QRect small = layout.smallView();
     const bool side = s.smallView == SideView;
-    const int n = barCount(d, side);
-    drawDepthBars(p, small, side, d, s, (within.left() - small.left()) * n / small.width() - 1,
-                  (within.right() - small.left() + 1) * n / small.width() + 1);
-    p.restore();
+    mapimaging::redrawStrips(p, small, area, kBackground, barCount(d, side),
+                             [&](int first, int last) { drawDepthBars(p, small, side, d, s, first, last); });
 }
 
 void drawZoomed(QPainter& p, QSize size, int32_t view, const ScanData& d, const ViewState& s)

@@ -27,6 +27,12 @@ inline constexpr double kTickBudgetMs = 0.5;
 // (SORVIK_BENCH_FULL set), a hundredth of it in the test suite's short pass.
 inline int64_t scanLength(int64_t full) { return std::getenv("SORVIK_BENCH_FULL") ? full : std::max<int64_t>(1, full / 100); }
 
+// A tick benchmark's sizes: after 2 000 and 20 000 ticks, 200 timed ticks each.
+inline void tickScanLengths(benchmark::internal::Benchmark* b)
+{
+    b->Unit(benchmark::kMicrosecond)->Arg(scanLength(2000))->Arg(scanLength(20000))->Iterations(200);
+}
+
 // The processor time of this thread (the window's, where ticks and paints run) so far, in ms.
 inline double threadMs()
 {

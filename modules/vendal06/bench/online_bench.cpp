@@ -15,13 +15,7 @@ void BM_AttenuationAcquisitionTick(benchmark::State& state)
 {
     AcquisitionTick<vendal06::frmSelvane, &vendal06::frmSelvane::Selvane1_ScanTick>(state, 2);
 }
-BENCHMARK(BM_PulseEchoAcquisitionTick)->Unit(benchmark::kMicrosecond)
-    ->Arg(tmpl::bench::scanLength(2000))
-    ->Arg(tmpl::bench::scanLength(20000))
-    ->Iterations(200);
-BENCHMARK(BM_AttenuationAcquisitionTick)->Unit(benchmark::kMicrosecond)
-    ->Arg(tmpl::bench::scanLength(2000))
-    ->Arg(tmpl::bench::scanLength(20000))
-    ->Iterations(200);
+BENCHMARK(BM_PulseEchoAcquisitionTick)->Apply(tmpl::bench::tickScanLengths);
+BENCHMARK(BM_AttenuationAcquisitionTick)->Apply(tmpl::bench::tickScanLengths);
 
 } // namespace

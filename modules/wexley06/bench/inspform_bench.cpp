@@ -73,10 +73,6 @@ void BM_CorrosionAcquisitionTick(benchmark::State& state)
     back.Unload();
     tmpl::thisModule().resetContext();
 }
-BENCHMARK(BM_CorrosionAcquisitionTick)
-    ->Unit(benchmark::kMicrosecond)
-    ->Arg(tmpl::bench::scanLength(2000))
-    ->Arg(tmpl::bench::scanLength(20000))
-    ->Iterations(200);
+BENCHMARK(BM_CorrosionAcquisitionTick)->Apply(tmpl::bench::tickScanLengths);
 
 } // namespace
