@@ -1,8 +1,8 @@
 // What the operator waits for in the planar module, on the simulated
 // instrument with its libraries and the outside stand-ins registered as the
-// module finds them: Start up to the object page shown (at most 300 ms), one
-// acquisition tick of the on-line window (at most 2 ms of CPU), and a full
-// scan saved by the Inspector and opened again by the Reader up to the
+// module finds them (its Start: start_bench): one acquisition tick of the
+// on-line window (at most 0.5 ms of CPU), and a full scan of 15 000 ticks
+// saved by the Inspector and opened again by the Reader up to the
 // post-processing window (at most 200 ms).
 #include "testsupport/buildfiles.h"
 #include "testsupport/vbbytes.h"
@@ -17,6 +17,7 @@
 #include "bench/fenwrightscan.h"
 #include "bench/libraries.h"
 #include "bench/saveopen.h"
+#include "bench/scanlength.h"
 
 #include <objform.h>
 
@@ -44,39 +45,6 @@ void registerLibraries()
     tmpl::bench::requireLibraries("golith06_bench", {"Fenwright", "Murrow", "Corvex2006", "Brantle06", "Gastrow",
                                                      "Hollin", "ReportPrinter"});
 }
-
-void BM_StartToTheObjectPage(benchmark::State& state)
-{
-    registerLibraries();
-    forms::test::Harness harness;
-    for (auto _ : state) {
-        state.PauseTiming();
-        reg::deleteTree(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot);
-        golithModule().resetContext();
-        golithModule().showWizard = ShowWizard;
-        auto inspector = com::make<Inspector>();
-        state.ResumeTiming();
-        inspector->Start();
-        // The wizard's start timer on the virtual clock, then the page.
-        bool shown = false;
-        for (int ms = 0; ms < 300 && !shown; ms += 20) {
-            forms::test::advance(20);
-            QCoreApplication::processEvents();
-            for (forms::Form* f : forms::Forms())
-                shown = shown || (qobject_cast<tmpl::ObjForm*>(f) && f->isLoaded() && f->Visible());
-        }
-        state.PauseTiming();
-        if (!shown) {
-            state.SkipWithError("Start did not show the object page");
-            break;
-        }
-        forms::UnloadForms();
-        QCoreApplication::processEvents();
-        golithModule().resetContext();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_StartToTheObjectPage)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 constexpr int kTimedTicks = 20;
 
@@ -139,6 +107,6 @@ void BM_SaveAndOpenAPlanarScan(benchmark::State& state)
     tmpl::bench::saveAndOpen<Reader>(state, golithModule(), *inspector, file, imageBytes, defectBytes);
     golithModule().resetContext();
 }
-BENCHMARK(BM_SaveAndOpenAPlanarScan)->Unit(benchmark::kMillisecond)->Arg(200)->Arg(2000);
+BENCHMARK(BM_SaveAndOpenAPlanarScan)->Unit(benchmark::kMillisecond)->Arg(tmpl::bench::scanLength(15000));
 
 } // namespace

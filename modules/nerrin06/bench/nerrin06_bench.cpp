@@ -14,7 +14,7 @@
 #include <tests/integration/instrument/e2e.h>
 
 #include "bench/recording.h"
-#include "bench/startpage.h"
+#include "bench/scanlength.h"
 
 #include <com/dispatch.h>
 #include <forms/controls.h>
@@ -48,23 +48,6 @@ void registerLibraries()
         std::exit(1);
     }
 }
-
-// The instrument's large panel, the first window of this module's wizard.
-bool panelShown()
-{
-    for (forms::Form* f : forms::Forms())
-        if (f->isLoaded() && f->Visible() && f->controlNamed(QStringLiteral("CmdTbs"))
-            && f->controlNamed(QStringLiteral("CmdExit")))
-            return true;
-    return false;
-}
-
-void BM_StartToThePanel(benchmark::State& state)
-{
-    registerLibraries();
-    tmpl::bench::startToObjectPage<Inspector>(state, nerrinModule(), ShowWizard, panelShown);
-}
-BENCHMARK(BM_StartToThePanel)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The module's Inspector started without its wizard, from no stored settings.
 com::Ref<Inspector> startedInspector()

@@ -5,6 +5,8 @@
 // and shown). state.range(0) ticks are taken first (untimed, painted at the
 // end), so that the map holds what a scan of that length leaves in it. The
 // figure is the processor time of a tick; the budget 0.5 ms.
+#include "scanlength.h"
+
 #include <com/dispatch.h>
 #include <outside/corvex2006/interface/corvex2006.h>
 
@@ -22,10 +24,6 @@
 namespace tmpl::bench {
 
 inline constexpr double kTickBudgetMs = 0.5;
-
-// A scan length of a benchmark: the full one under tools/bench
-// (SORVIK_BENCH_FULL set), a hundredth of it in the test suite's short pass.
-inline int64_t scanLength(int64_t full) { return std::getenv("SORVIK_BENCH_FULL") ? full : std::max<int64_t>(1, full / 100); }
 
 // A tick benchmark's sizes: after 2 000 and 20 000 ticks, 200 timed ticks each.
 inline void tickScanLengths(benchmark::internal::Benchmark* b)
