@@ -12,7 +12,7 @@
 
 #include <tests/integration/instrument/e2e.h>
 
-#include "bench/scanlength.h"
+#include "bench/figures.h"
 
 #include "bench/libraries.h"
 #include "bench/recording.h"

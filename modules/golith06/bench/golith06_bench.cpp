@@ -16,8 +16,8 @@
 
 #include "bench/fenwrightscan.h"
 #include "bench/libraries.h"
+#include "bench/recording.h"
 #include "bench/saveopen.h"
-#include "bench/scanlength.h"
 
 #include <objform.h>
 
@@ -66,29 +66,20 @@ void BM_PlanarAcquisitionTick(benchmark::State& state)
     auto probe = com::createInstance<corvex2006::_Probe>(QString::fromLatin1(corvex2006::kProbeProgId));
     probe->MoveTo(100, 87 + 20); // over the first leg, where the block's flaw answers
 
-    frmBack back;
-    back.Load();
-    back.startTimer()->setEnabled(false);
-    {
-        InspForm form;
-        form.m_background = &back;
-        form.Load();
-        form.m_appNotifier = back.notifier();
-        form.m_dravik = back.instrument();
-        form.AttachInspector(*inspector);
-        form.Show();
+    tmpl::bench::ProbeWalk walk(*probe, 100, 87 + 20);
+    tmpl::bench::onBackground<frmBack, InspForm>(*inspector, [&](InspForm& form) {
         com::invoke(com::qobjectOf(form.Fenwright1.get()), u"PauseScan", com::CallKind::Method);
         e2e::runFor(50); // the first traces arrive
-        for (int64_t i = 0; i < untimed; ++i)
-            form.Fenwright1_ScanTick();
-        for (auto _ : state)
-            form.Fenwright1_ScanTick();
-        form.Unload();
-    }
-    back.Unload();
+        const auto tick = [&] { form.Fenwright1_ScanTick(); };
+        tmpl::bench::walkedScan(state, walk, untimed, tick, tick);
+    });
     golithModule().resetContext();
 }
-BENCHMARK(BM_PlanarAcquisitionTick)->Unit(benchmark::kMicrosecond)->Arg(2000)->Arg(20000)->Iterations(kTimedTicks);
+BENCHMARK(BM_PlanarAcquisitionTick)
+    ->Unit(benchmark::kMicrosecond)
+    ->Arg(tmpl::bench::scanLength(2000))
+    ->Arg(tmpl::bench::scanLength(20000))
+    ->Iterations(kTimedTicks);
 
 void BM_SaveAndOpenAPlanarScan(benchmark::State& state)
 {

@@ -14,7 +14,7 @@
 #include <tests/integration/instrument/e2e.h>
 
 #include "bench/recording.h"
-#include "bench/scanlength.h"
+#include "bench/figures.h"
 
 #include <com/dispatch.h>
 #include <forms/controls.h>

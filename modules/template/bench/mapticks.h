@@ -5,39 +5,20 @@
 // and shown). state.range(0) ticks are taken first (untimed, painted at the
 // end), so that the map holds what a scan of that length leaves in it. The
 // figure is the processor time of a tick; the budget 0.5 ms.
-#include "scanlength.h"
+#include "figures.h"
 
 #include <com/dispatch.h>
 #include <outside/corvex2006/interface/corvex2006.h>
 
-#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <ctime>
 #include <functional>
 
 namespace tmpl::bench {
-
-inline constexpr double kTickBudgetMs = 0.5;
-
-// A tick benchmark's sizes: after 2 000 and 20 000 ticks, 200 timed ticks each.
-inline void tickScanLengths(benchmark::internal::Benchmark* b)
-{
-    b->Unit(benchmark::kMicrosecond)->Arg(scanLength(2000))->Arg(scanLength(20000))->Iterations(200);
-}
-
-// The processor time of this thread (the window's, where ticks and paints run) so far, in ms.
-inline double threadMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
-}
 
 // The probe's steps over the field of a map (its extent along L and X, read
 // from the control), in the probe's own units: L from the module's zero, both
@@ -67,9 +48,6 @@ private:
     double l_ = 0, x_ = 0;
 };
 
-// What the window's updates cost: posted updates drawn and the screen flushed.
-inline void paintPending() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
-
 inline void mapTicks(benchmark::State& state, corvex2006::_Probe& probe, const FieldRaster& raster,
                      const std::function<void()>& tick, QObject* map,
                      const QString& drawCall = QStringLiteral("DrawIndication"))
@@ -83,21 +61,12 @@ inline void mapTicks(benchmark::State& state, corvex2006::_Probe& probe, const F
         raster.moveTo(probe, i);
         tick();
     }
-    paintPending();
-    int64_t timed = 0;
-    const double from = threadMs();
-    for (auto _ : state) {
+    paintedTicks(state, [&] {
         raster.moveTo(probe, i++);
         tick();
-        paintPending();
-        ++timed;
-    }
-    const double perTick = timed ? (threadMs() - from) / double(timed) : 0;
+    });
     const QStringList calls = vb::CStr(com::invoke(map, u"CallLog", com::CallKind::Get)).split(u'\n');
     state.counters["drawn"] = double(calls.filter(drawCall).size());
-    state.counters["cpu_ms"] = perTick;
-    state.counters["budget_ms"] = kTickBudgetMs;
-    state.counters["ratio"] = perTick / kTickBudgetMs;
 }
 
 } // namespace tmpl::bench

@@ -14,7 +14,7 @@
 #include "bench/libraries.h"
 #include "bench/saveopen.h"
 
-#include "bench/scanlength.h"
+#include "bench/figures.h"
 
 
 #include <forms/form.h>
