@@ -84,10 +84,12 @@ void walkedScan(benchmark::State& state, ProbeWalk& walk, int64_t untimed, Untim
 // kTimedTicks are the benchmark's iterations, each running `tick` once. What
 // a tick costs grows with the scan, so the figure is that of a scan of that
 // length, not an average over one growing from empty. `counters` adds the
-// window's own figures before it closes.
+// window's own figures before it closes; `setUp` gives the started inspector
+// what the module's set-up pages would before the window opens.
 template <class Back, class Form, class Tick>
 void recording(benchmark::State& state, Module& module, const char* imaging, void (Form::*scanTick)(), Tick tick,
-    const std::function<void(Form&, benchmark::State&)>& counters = {})
+    const std::function<void(Form&, benchmark::State&)>& counters = {},
+    const std::function<void(Inspector&)>& setUp = {})
 {
     const int64_t untimed = state.range(0) - int64_t(state.max_iterations);
     e2e::requireImagingLibraries(imaging);
@@ -99,6 +101,8 @@ void recording(benchmark::State& state, Module& module, const char* imaging, voi
     inspector->Start();
     inspector->SetX1(100);
     inspector->SetX2(120);
+    if (setUp)
+        setUp(*inspector);
     auto probe = com::createInstance<corvex2006::_Probe>(QString::fromLatin1(corvex2006::kProbeProgId));
     probe->MoveTo(75, 150);
     ProbeWalk walk(*probe, 75, 150);
