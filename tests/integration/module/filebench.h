@@ -111,6 +111,16 @@ struct Rounds {
 
 // Saves and reopens once per iteration; the Reader is closed untimed. A
 // failure ends the run with its error.
+// The slowest round, the goal, their ratio and whether it kept within the goal.
+inline void reportSlowest(benchmark::State& state, const Rounds& rounds, double goalMs = 200)
+{
+    const double slowest = rounds.slowest();
+    state.counters["slowest_ms"] = slowest;
+    state.counters["goal_ms"] = goalMs;
+    state.counters["ratio"] = slowest / goalMs;
+    state.counters["within_goal"] = slowest > 0 && slowest <= goalMs ? 1 : 0;
+}
+
 inline Rounds saveAndReopen(benchmark::State& state, const HostSide& side, const Round& round)
 {
     QObject* in = com::qobjectOf(side.inspector.get());
@@ -140,15 +150,8 @@ inline Rounds saveAndReopen(benchmark::State& state, const HostSide& side, const
         opened.close();
         state.ResumeTiming();
     }
+    reportSlowest(state, rounds);
     return rounds;
-}
-
-// The slowest round and whether it kept within the goal.
-inline void reportSlowest(benchmark::State& state, const Rounds& rounds, double goalMs = 200)
-{
-    const double slowest = rounds.slowest();
-    state.counters["slowest_ms"] = slowest;
-    state.counters["within_goal"] = slowest > 0 && slowest <= goalMs ? 1 : 0;
 }
 
 // The on-line window's map control, holding the scan.
