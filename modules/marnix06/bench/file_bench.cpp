@@ -5,7 +5,6 @@
 // both blocks handed to the imaging control. Both classes are created by
 // class id through the registered libraries. The figure: at most 200 ms.
 #include <tests/integration/module/filebench.h>
-#include <tests/integration/module/fullscan.h>
 
 #include <modules/marnix06/interface/marnix06.h>
 #include <modules/template/bench/figures.h>
@@ -30,25 +29,9 @@ void BM_LongWeldScanSavedAndOpened(benchmark::State& state)
         std::fprintf(stderr, "marnix06_file_bench: the module's libraries could not be registered\n");
         std::exit(1);
     }
-    filebench::HostSide side;
-    side.startInspector(marnix06::CLSID_Inspector);
-    const ruddick::Scan scan = module_e2e::fullScan(int(state.range(0)));
-    const QByteArray image = ruddick::imageBlock(scan), defect = ruddick::defectBlock(scan);
-    vb::Array<float> pr(0, 50);
-    filebench::saveAndReopen(
-        state, side,
-        {marnix06::CLSID_Reader,
-         QStringLiteral("C:\\Sorvik 2006 Results\\Marnix\\MX000001.t06"),
-         {module_e2e::bytes(image), int32_t(image.size()), module_e2e::bytes(defect), int32_t(defect.size()), pr},
-         {"Fenwright1", "mnuIP"},
-         [&](forms::Form& window) {
-             const QString calls = filebench::callLog(window, "Fenwright1");
-             return calls.contains(QStringLiteral("LoadImageData %1").arg(image.size()))
-                            && calls.contains(QStringLiteral("LoadDefectData %1").arg(defect.size()))
-                        ? nullptr
-                        : "the control did not get both blocks";
-         }});
-    state.counters["file_bytes"] = double(image.size() + defect.size());
+    filebench::fullScanSavedAndOpened(state, marnix06::CLSID_Inspector, marnix06::CLSID_Reader,
+                                      QStringLiteral("C:\\Sorvik 2006 Results\\Marnix\\MX000001.t06"),
+                                      int(state.range(0)));
 }
 BENCHMARK(BM_LongWeldScanSavedAndOpened)
     ->Unit(benchmark::kMillisecond)
