@@ -89,22 +89,31 @@ void storeNamedScales(int scales)
         key.writeBytes(QStringLiteral("Scale%1").arg(i), QByteArray(39, char(i % 251)));
 }
 
-void BM_OpenAmongManyNamedScales(benchmark::State& state)
-{
-    if (!module_e2e::registerModuleLibraries())
-        std::exit(1);
+// A stored inspection to open with `scales` named colour scales stored, the
+// scales deleted again at the end.
+struct AmongNamedScales {
+    explicit AmongNamedScales(int scales)
+    {
+        if (!module_e2e::registerModuleLibraries())
+            std::exit(1);
+        storeNamedScales(scales);
+        testsupport::writeHostFile(sys::hostPath(file), testsupport::storedInspection());
+    }
+    ~AmongNamedScales() { reg::deleteTree(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\CSMan"); }
     forms::test::Harness harness;
     Host host;
-    const vb::Variant notifier(com::objectHandle(&host).get());
-    storeNamedScales(int(state.range(0)));
+    const vb::Variant notifier{com::objectHandle(&host).get()};
     const QString file = QStringLiteral("C:\\Sorvik 2006 Results\\Quolan\\QL000002.t06");
-    testsupport::writeHostFile(sys::hostPath(file), testsupport::storedInspection());
+};
+
+void BM_OpenAmongManyNamedScales(benchmark::State& state)
+{
+    AmongNamedScales among(int(state.range(0)));
     for (auto _ : state)
-        if (!openInTheWindow(state, notifier, file)) {
+        if (!openInTheWindow(state, among.notifier, among.file)) {
             state.SkipWithError("the file did not open in the post-processing window");
             break;
         }
-    reg::deleteTree(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\CSMan");
 }
 BENCHMARK(BM_OpenAmongManyNamedScales)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Arg(20000);
 
@@ -114,20 +123,14 @@ BENCHMARK(BM_OpenAmongManyNamedScales)->Unit(benchmark::kMillisecond)->UseRealTi
 // at 20 000 at most 4.5 times the figure at 5 000.
 void BM_ScaleMenuBuiltShownAndClosed(benchmark::State& state)
 {
-    if (!module_e2e::registerModuleLibraries())
-        std::exit(1);
-    forms::test::Harness harness;
-    Host host;
-    const vb::Variant notifier(com::objectHandle(&host).get());
-    storeNamedScales(int(state.range(0)));
-    const QString file = QStringLiteral("C:\\Sorvik 2006 Results\\Quolan\\QL000002.t06");
-    testsupport::writeHostFile(sys::hostPath(file), testsupport::storedInspection());
+    AmongNamedScales among(int(state.range(0)));
     int listed = 0;
     for (auto _ : state) {
         filebench::OpenedScan opened =
-            filebench::openInWindow(quolan06::CLSID_Reader, notifier, file, kPostProcessing);
-        auto* custom = opened.window ? qobject_cast<forms::Menu*>(opened.window->controlNamed(QStringLiteral("mnuColCustom")))
-                                     : nullptr;
+            filebench::openInWindow(quolan06::CLSID_Reader, among.notifier, among.file, kPostProcessing);
+        auto* custom = opened.window
+                           ? qobject_cast<forms::Menu*>(opened.window->controlNamed(QStringLiteral("mnuColCustom")))
+                           : nullptr;
         if (!custom || !custom->subMenu()) {
             state.SkipWithError("the window did not show the colour-scale menu");
             break;
@@ -142,7 +145,6 @@ void BM_ScaleMenuBuiltShownAndClosed(benchmark::State& state)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     state.counters["listed"] = listed;
-    reg::deleteTree(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\CSMan");
 }
 BENCHMARK(BM_ScaleMenuBuiltShownAndClosed)
     ->Unit(benchmark::kMillisecond)
