@@ -101,7 +101,10 @@ QImage MapCtrl::shownImage()
 
 QImage MapCtrl::drawnImage() const
 {
-    const QSize size = keptSize().expandedTo(QSize(1, 1));
+    // A control without an area has no picture to print.
+    const QSize size = keptSize();
+    if (size.isEmpty())
+        return {};
     QImage img(size, QImage::Format_RGB32);
     QPainter p(&img);
     drawPicture(p, size);
