@@ -2,6 +2,8 @@
 // straightening, lateral-wave removal, gain, flip and the columns and rows the map shows.
 #include "scans.h"
 
+#include <testsupport/fuzzseeds.h>
+
 #include <gtest/gtest.h>
 
 using namespace tofd;
@@ -23,6 +25,7 @@ TEST(TofdScanFile, ReadsBackWhatWasWrittenAndWritesTheSameBytes)
     ASSERT_TRUE(back);
     EXPECT_EQ(*back, s);
     EXPECT_EQ(fileBytes(*back), bytes);
+    testsupport::keepFuzzSeed(QStringLiteral("written.tfd"), bytes);
 }
 
 TEST(TofdScanFile, RefusesWhatIsNotAWholeFileOfOurs)
