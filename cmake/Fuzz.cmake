@@ -84,11 +84,14 @@ function(sorvik_fuzz name)
 endfunction()
 
 # One CTest case per fuzz target, each given its share of SORVIK_FUZZ_SECONDS
-# (a second at least: libFuzzer takes 0 for no bound) or its MAX_TIME if less.
+# or its MAX_TIME if less. libFuzzer stops only once a whole second past its
+# bound has begun, so a target's bound is its share less that second; a second
+# at least (libFuzzer takes 0 for no bound), so that a target runs two at the
+# least however many share the budget.
 function(sorvik_fuzz_tests)
   get_property(targets GLOBAL PROPERTY SORVIK_FUZZ_TARGETS)
   list(LENGTH targets count)
-  math(EXPR share "${SORVIK_FUZZ_SECONDS} / ${count}")
+  math(EXPR share "${SORVIK_FUZZ_SECONDS} / ${count} - 1")
   if(share LESS 1)
     set(share 1)
   endif()
