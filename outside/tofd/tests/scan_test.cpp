@@ -126,7 +126,8 @@ TEST(TofdMap, GainFlipAndTheFrameOfTheMap)
     EXPECT_EQ(flipped.positions.front(), 0);
     EXPECT_EQ(flipped.trace(0), plain.trace(plain.traceCount() - 1));
 
-    const MapFrame frame(s, plain, Processing{}, QSize(80, 150));
+    const Processing none;
+    const MapFrame frame(s, plain, none, QSize(80, 150));
     EXPECT_EQ(frame.traceAt(0), 0);
     EXPECT_EQ(frame.traceAt(79), 39);
     EXPECT_EQ(frame.traceAt(frame.columnOf(17)), 17);
