@@ -5,6 +5,8 @@
 #include "handles.h"
 #include "menu.h"
 
+#include <system/apptitle.h>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -16,6 +18,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <cmath>
 #include <utility>
 
@@ -113,6 +116,26 @@ void FormWindow::changeEvent(QEvent* e)
         if (Form* f = form())
             f->activationChanged(isActiveWindow());
     QWidget::changeEvent(e);
+    if (e->type() == QEvent::WindowTitleChange)
+        titleUntitled();
+}
+
+bool FormWindow::event(QEvent* e)
+{
+    const bool done = QWidget::event(e);
+    // The platform window exists from the first show on, and is made anew
+    // when the window's flags change.
+    if (e->type() == QEvent::Show || e->type() == QEvent::WinIdChange)
+        titleUntitled();
+    return done;
+}
+
+void FormWindow::titleUntitled()
+{
+    // The caption stays empty for the code; the window manager shows the
+    // application's title instead of the process name.
+    if (windowTitle().isEmpty() && windowHandle())
+        windowHandle()->setTitle(sys::applicationTitle());
 }
 
 void FormWindow::resizeEvent(QResizeEvent* e)
@@ -204,7 +227,6 @@ void Form::Load()
     w->setFont(gdi::toQFont(loaded_->font, 96));
     w->resize(4800 / kTwipsPerPixel, 3600 / kTwipsPerPixel);
     w->layoutClient();
-    w->setWindowTitle(metaObject()->className());
     applyWindowFlags();
     g_loadedForms.push_back(this);
     loading_ = true;

@@ -456,6 +456,9 @@ TEST_F(FormTest, MenuArrayItemsGoAfterTheirArrayAndKeepTheirState)
 
     f.mnuExit->setCaption(QStringLiteral("-"));
     EXPECT_TRUE(f.mnuExit->action()->isSeparator());
+    // A line, with no mark beside it; the code still reads its caption.
+    EXPECT_EQ(f.mnuExit->action()->text(), QString());
+    EXPECT_EQ(f.mnuExit->Caption(), QStringLiteral("-"));
     f.mnuPrinters->Unload(2);
     EXPECT_EQ(f.mnuFile->subMenu()->actions().size(), 3);
 
@@ -468,7 +471,7 @@ TEST_F(FormTest, MenuArrayItemsGoAfterTheirArrayAndKeepTheirState)
     for (QAction* a : f.mnuFile->subMenu()->actions())
         order << a->text();
     EXPECT_EQ(order, (QStringList{QStringLiteral("Prn1"), QStringLiteral("PDF"), QStringLiteral("Ink"),
-                                  QStringLiteral("Plotter"), QStringLiteral("-"), QStringLiteral("About")}));
+                                  QStringLiteral("Plotter"), QString(), QStringLiteral("About")}));
 }
 
 namespace {

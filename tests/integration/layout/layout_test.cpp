@@ -12,6 +12,7 @@
 #include "testsupport/buildfiles.h"
 #include "testsupport/install.h"
 
+#include <com/create.h>
 #include <com/dispatch.h>
 #include <forms/controls.h>
 #include <forms/form.h>
@@ -21,6 +22,7 @@
 #include <ports/bus.h>
 #include <ports/simulation.h>
 #include <system/clock.h>
+#include <system/folders.h>
 #include <system/paths.h>
 
 #include <QAction>
@@ -131,8 +133,22 @@ public:
 struct ModuleWalk {
     const char* library;
     int appId;
+    // The keys the instrument's panel needs before it lets the wizard on
+    // ("F7 F7 F4 Up": function keys and arrows, pressed in order).
+    const char* panelKeys;
     std::vector<const char*> reached;
 };
+
+int keyCode(const QString& name)
+{
+    if (name.startsWith(u'F'))
+        return forms::vbKeyF1 + name.mid(1).toInt() - 1;
+    if (name == u"Up")
+        return forms::vbKeyUp;
+    if (name == u"Down")
+        return forms::vbKeyDown;
+    return 0;
+}
 
 // Where the layout is another's to mend: the findings they list.
 const QStringList kElsewhere = {};
@@ -174,9 +190,16 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // A window by its class, caption and the controls it shows (so that
+    // each page of the instrument's panel counts as a window of its own).
     static QString identityOf(forms::Form& f)
     {
-        return QString::fromLatin1(f.metaObject()->className()) + u'/' + f.Caption();
+        QStringList shown;
+        for (forms::Control* c : f.Controls())
+            if (c->widget() && c->widget()->isVisibleTo(f.window()))
+                shown << c->Name();
+        return QString::fromLatin1(f.metaObject()->className()) + u'/' + f.Caption() + u'/'
+            + QString::number(qHash(shown.join(u',')));
     }
     static std::vector<forms::Form*> shownForms()
     {
@@ -185,6 +208,16 @@ protected:
             if (f->isLoaded() && f->window()->isVisible())
                 shown.push_back(f);
         return shown;
+    }
+    // The window the operator's keys go to: the one shown last, not the
+    // instrument's small A-scan beside a page.
+    static forms::Form* front()
+    {
+        const auto shown = shownForms();
+        for (auto it = shown.rbegin(); it != shown.rend(); ++it)
+            if (!QByteArray((*it)->metaObject()->className()).contains("Small"))
+                return *it;
+        return nullptr;
     }
     // Checks every shown window not checked before; the names of the
     // controls seen go to `seen`.
@@ -200,18 +233,67 @@ protected:
                 findings.push_back(std::move(x));
         }
     }
+    // What a page needs before Next takes it on: the instrument's panel its
+    // module's keys, the probe page a probe name.
+    void moveProbe(float x, float l)
+    {
+        if (!probe)
+            probe = com::createInstance<com::IUnknown>(QStringLiteral("Corvex2006.Probe"));
+        const vb::Variant at[] = {x, l};
+        if (probe)
+            com::invoke(com::qobjectOf(probe.get()), u"MoveTo", com::CallKind::Method, at);
+        settle(60);
+    }
+    void prepare(forms::Form& page, const ModuleWalk& m)
+    {
+        if (page.controlNamed(QStringLiteral("CmdTbs")) && page.controlNamed(QStringLiteral("CmdExit"))) {
+            for (const QString& k : QString::fromLatin1(m.panelKeys).split(u' ', Qt::SkipEmptyParts)) {
+                forms::test::pressKey(page, keyCode(k));
+                settle();
+            }
+            return;
+        }
+        if (forms::Control* fresh = page.controlNamed(QStringLiteral("btnNew")); fresh && fresh->Visible()) {
+            // The location monitor: New, Confirm, the zero line, X1 and X2
+            // with Enter on the button that has the focus, the probe moved on
+            // in between, then Enter on Next.
+            fresh->TrySetFocus();
+            for (float x : {47.0f, 47.0f, 87.0f, 133.0f, 133.0f, 133.0f}) {
+                moveProbe(x, 100);
+                forms::test::pressKey(page, forms::vbKeyReturn);
+                settle();
+                if (!page.isLoaded())
+                    return;
+            }
+            return;
+        }
+        if (forms::Control* check = page.controlNamed(QStringLiteral("CmdButton1"));
+            check && page.Caption() == u"Probe Sviweling Monitor") {
+            forms::test::click(*check); // the swivel check on
+            settle();
+            return;
+        }
+        if (page.Caption() == u"Probe")
+            for (const char* box : {"EditBox1", "EditBox2"}) // a second probe's name where there is one
+                if (forms::Control* name = page.controlNamed(QString::fromLatin1(box))) {
+                    const vb::Variant text[] = {QStringLiteral("LAYOUT-%1").arg(QLatin1Char(box[7]))};
+                    com::invoke(name, u"Text", com::CallKind::Let, text);
+                }
+    }
     // F8 on the window loaded last, until no new window comes.
-    void walkTheWizard()
+    void walkTheWizard(const ModuleWalk& m)
     {
         for (int step = 0; step < 16; ++step) {
             checkShown();
-            const auto shown = shownForms();
-            if (shown.empty())
+            forms::Form* page = front();
+            if (!page)
                 return;
             QSet<QString> before;
-            for (forms::Form* f : shown)
+            for (forms::Form* f : shownForms())
                 before.insert(identityOf(*f));
-            forms::test::pressKey(*shown.back(), forms::vbKeyF1 + 7);
+            prepare(*page, m);
+            checkShown();
+            forms::test::pressKey(*page, forms::vbKeyF1 + 7);
             settle();
             QSet<QString> after;
             for (forms::Form* f : shownForms())
@@ -271,6 +353,7 @@ protected:
     forms::ModalHandler previousModal;
     sys::ScopedVirtualClock clock;
     ports::ScopedBus bus{std::make_unique<ports::Simulation>()};
+    com::Ref<com::IUnknown> probe;
     QSet<QString> checked;
     QSet<QString> seen;
     std::vector<Finding> findings;
@@ -282,24 +365,25 @@ TEST_P(EveryModule, ShowsEveryWindowWithItsTextInsideAndNothingOnTopOfIt)
 {
     const ModuleWalk& m = GetParam();
     {
+        QDir().mkpath(sys::hostPath(sys::moduleFolder(QString::fromLatin1(m.library)) + QStringLiteral("\\prb")));
         sorvikhost::HostShell shell;
         shell.showList();
         settle();
         checkShown();
         ASSERT_TRUE(shell.start(QString::fromLatin1(m.library))) << walk->boxes.join(u'\n').toStdString();
         settle();
-        walkTheWizard();
+        walkTheWizard(m);
         // F4 (Exit) on the window in front until the module has ended.
         for (int i = 0; i < 6 && shell.module(); ++i) {
-            const auto shown = shownForms();
-            if (shown.empty())
+            forms::Form* f = front();
+            if (!f)
                 break;
-            forms::test::pressKey(*shown.back(), forms::vbKeyF1 + 3);
+            forms::test::pressKey(*f, forms::vbKeyF1 + 3);
             settle();
         }
+        forms::UnloadForms();
+        settle();
     }
-    forms::UnloadForms();
-    settle();
     if (m.appId) {
         const QString file = sys::hostPath(QStringLiteral("C:\\Sorvik 2006 Results\\layout.dat"));
         QDir().mkpath(QFileInfo(file).absolutePath());
@@ -316,17 +400,20 @@ TEST_P(EveryModule, ShowsEveryWindowWithItsTextInsideAndNothingOnTopOfIt)
                 walkTheMenus(*shown.back());
         }
     }
-    for (const QString& c : checked) fprintf(stderr, "CHECKED %s %s\n", m.library, qPrintable(c));
-    fprintf(stderr, "BOXES %s %s\n", m.library, qPrintable(walk->boxes.join(u'|')));
     expectReached(m);
     EXPECT_TRUE(findings.empty()) << m.library << " shows:" << listed(findings);
 }
 
+// The display row of the receiver's page stepped up to RF; gate A's switch on.
+constexpr const char* kRf = "F7 F7 F4 Up Up Up";
+constexpr const char* kGateA = "F7 F7 F7 F2 Up";
+
 const ModuleWalk kModules[] = {
-    {"Quolan06", 2, {}},  {"Marnix06", 3, {}},  {"Halvern06", 14, {}}, {"Pesko06", 13, {}},
-    {"Brisel06", 4, {}},  {"Trask06", 6, {}},   {"Wexley06", 12, {}},  {"Vendal06", 11, {}},
-    {"Ostrum06", 8, {}},  {"Golith06", 1, {}},  {"Nerrin06", 9, {}},   {"Calden06", 7, {}},
-    {"Calibration", 0, {}},
+    {"Quolan06", 2, "", {}},       {"Marnix06", 3, "", {}},      {"Halvern06", 14, "", {}},
+    {"Pesko06", 13, kRf, {}},      {"Brisel06", 4, "", {}},      {"Trask06", 6, "", {}},
+    {"Wexley06", 12, kGateA, {}},  {"Vendal06", 11, kGateA, {}}, {"Ostrum06", 8, kGateA, {}},
+    {"Golith06", 1, "", {}},       {"Nerrin06", 9, "", {}},      {"Calden06", 7, "", {}},
+    {"Calibration", 0, "", {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Modules, EveryModule, ::testing::ValuesIn(kModules),

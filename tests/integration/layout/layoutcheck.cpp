@@ -170,14 +170,17 @@ std::optional<TextBox> drawnText(const forms::Control& c, QWidget* w)
         const QString text = withoutMnemonics(base->Caption());
         if (text.isEmpty())
             return std::nullopt;
-        return TextBox{text, w->rect().adjusted(2, 1, -2, -1), false};
+        // The widget library's buttons break a long caption at its words.
+        const bool wraps = QByteArray(c.metaObject()->className()) == "brantle06::CmdButtonCtrl";
+        return TextBox{text, w->rect().adjusted(2, 1, -2, -1), wraps};
     }
     return std::nullopt;
 }
 
 // What of the text does not fit; empty when it all does.
-QString misfit(const TextBox& t, const QRect& visible, const QFontMetrics& fm)
+QString misfit(const TextBox& t, const QRect& visible, const QFont& font)
 {
+    const QFontMetrics fm(font);
     const QRect room = t.box & visible;
     if (visible.isEmpty())
         return {}; // placed out of sight: nobody sees it cut
@@ -197,19 +200,25 @@ QString misfit(const TextBox& t, const QRect& visible, const QFontMetrics& fm)
     // A pixel of the descent may touch the edge, as it does at design size.
     if (width <= room.width() && height <= room.height() + 1)
         return {};
-    return QStringLiteral("\"%1\" needs %2x%3 px, has %4x%5")
+    return QStringLiteral("\"%1\" needs %2x%3 px, has %4x%5 (%6 %7 px, stretch %8)")
         .arg(t.text)
         .arg(width)
         .arg(height)
         .arg(room.width())
-        .arg(room.height());
+        .arg(room.height())
+        .arg(font.family())
+        .arg(font.pixelSize())
+        .arg(font.stretch());
 }
 
 constexpr int kGraze = 4; // pixels
 
-bool decorative(const forms::Control& c)
+// Lines and shapes are drawn on what they cross; an overlay that lets the
+// mouse through (a frame drawn over the whole form) lies on everything.
+bool decorative(const forms::Control& c, const QWidget* w)
 {
-    return qobject_cast<const forms::Line*>(&c) || qobject_cast<const forms::Shape*>(&c);
+    return qobject_cast<const forms::Line*>(&c) || qobject_cast<const forms::Shape*>(&c)
+        || w->testAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 void checkControls(forms::Form& form, std::vector<Finding>& out)
@@ -226,7 +235,7 @@ void checkControls(forms::Form& form, std::vector<Finding>& out)
             continue;
         shown.push_back({c, w});
         if (auto t = drawnText(*c, w)) {
-            const QString wrong = misfit(*t, visiblePart(w), QFontMetrics(w->font()));
+            const QString wrong = misfit(*t, visiblePart(w), w->font());
             if (!wrong.isEmpty())
                 out.push_back({window, controlName(*c), QStringLiteral("clipped"), wrong});
         }
@@ -235,12 +244,13 @@ void checkControls(forms::Form& form, std::vector<Finding>& out)
     for (size_t i = 0; i < shown.size(); ++i)
         for (size_t j = i + 1; j < shown.size(); ++j) {
             const Placed &a = shown[i], &b = shown[j];
-            if (a.widget->parentWidget() != b.widget->parentWidget() || decorative(*a.control)
-                || decorative(*b.control))
+            if (a.widget->parentWidget() != b.widget->parentWidget() || decorative(*a.control, a.widget)
+                || decorative(*b.control, b.widget))
                 continue;
             // Boxes whose edges graze (a label's foot on the box below it)
-            // hide nothing of either.
-            const QRect common = a.widget->geometry() & b.widget->geometry();
+            // hide nothing of either; what lies out of sight hides nothing.
+            const QRect common = a.widget->geometry() & b.widget->geometry()
+                & visiblePart(a.widget).translated(a.widget->pos());
             if (common.width() <= kGraze || common.height() <= kGraze)
                 continue;
             out.push_back({window, controlName(*a.control) + u'/' + controlName(*b.control), QStringLiteral("overlap"),
