@@ -21,6 +21,7 @@
 #include <forms/testing.h>
 #include <ports/bus.h>
 #include <ports/simulation.h>
+#include <registry/key.h>
 #include <system/clock.h>
 #include <system/folders.h>
 #include <system/paths.h>
@@ -28,6 +29,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -35,7 +37,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include <map>
+#include <algorithm>
+#include <array>
 
 namespace {
 
@@ -117,7 +120,10 @@ public:
     int messageBox(const forms::MessageBoxRequest& request) override
     {
         boxes << request.prompt.left(60);
-        return request.defaultAnswer();
+        // Yes where it is asked (a scan discarded on the way out), else the default.
+        const auto buttons = request.buttons();
+        return std::find(buttons.begin(), buttons.end(), forms::vbYes) != buttons.end() ? forms::vbYes
+                                                                                         : request.defaultAnswer();
     }
     std::optional<QString> inputBox(const forms::MessageBoxRequest& request) override
     {
@@ -137,7 +143,23 @@ struct ModuleWalk {
     // ("F7 F7 F4 Up": function keys and arrows, pressed in order).
     const char* panelKeys;
     std::vector<const char*> reached;
+    // The probe's X on the location monitor: the zero line, the weld's two edges.
+    std::array<float, 3> weld{47, 100, 120};
+    // Values stored under the module's key before it starts, where its weld
+    // needs them: "Word: Name=value ...".
+    const char* stored = "";
 };
+
+void store(const char* stored)
+{
+    const QString text = QString::fromLatin1(stored);
+    if (text.isEmpty())
+        return;
+    reg::Key key = reg::Key::create(reg::HKEY_LOCAL_MACHINE,
+                                    QStringLiteral("Software\\Sorvik2006\\") + text.section(u':', 0, 0));
+    for (const QString& pair : text.section(u':', 1).split(u' ', Qt::SkipEmptyParts))
+        key.writeString(pair.section(u'=', 0, 0), pair.section(u'=', 1));
+}
 
 int keyCode(const QString& name)
 {
@@ -150,8 +172,12 @@ int keyCode(const QString& name)
     return 0;
 }
 
-// Where the layout is another's to mend: the findings they list.
-const QStringList kElsewhere = {};
+// Where the layout is being mended elsewhere: the planar swivel monitor,
+// whose position strip lies over its picture and the limit's caption, goes
+// with the other modules' location and swivel monitors.
+const QStringList kElsewhere = {
+    QStringLiteral("overlap golith06::SviwForm Veltimer/"),
+};
 
 class Layout : public ::testing::Test {
 protected:
@@ -173,7 +199,12 @@ protected:
         previousModal = forms::setModalHandler([this](forms::Form& f) {
             settle();
             checkShown();
-            f.Hide();
+            // The save dialog saves under the name it offers.
+            if (forms::Control* ok = f.controlNamed(QStringLiteral("cmdOK"));
+                ok && f.controlNamed(QStringLiteral("edt1152")))
+                forms::test::click(*ok);
+            if (f.isLoaded() && f.window()->isVisible())
+                f.Hide();
         });
     }
     ~Layout() override
@@ -209,23 +240,23 @@ protected:
                 shown.push_back(f);
         return shown;
     }
-    // The window the operator's keys go to: the one shown last, not the
-    // instrument's small A-scan beside a page.
+    // The window the operator's keys go to: the module's window shown last,
+    // not the instrument's small A-scan beside a page nor a picture a
+    // window shows beside itself.
     static forms::Form* front()
     {
         const auto shown = shownForms();
-        for (auto it = shown.rbegin(); it != shown.rend(); ++it)
-            if (!QByteArray((*it)->metaObject()->className()).contains("Small"))
+        for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+            const QByteArray name((*it)->metaObject()->className());
+            if (!name.contains("Small") && name != "forms::Form")
                 return *it;
+        }
         return nullptr;
     }
-    // Checks every shown window not checked before; the names of the
-    // controls seen go to `seen`.
+    // Checks every shown window not checked before.
     void checkShown()
     {
         for (forms::Form* f : shownForms()) {
-            for (forms::Control* c : f->Controls())
-                seen.insert(c->Name());
             if (checked.contains(identityOf(*f)))
                 continue;
             checked.insert(identityOf(*f));
@@ -242,6 +273,7 @@ protected:
         const vb::Variant at[] = {x, l};
         if (probe)
             com::invoke(com::qobjectOf(probe.get()), u"MoveTo", com::CallKind::Method, at);
+        forms::test::runFor(15); // the control measures on the real clock
         settle(60);
     }
     void prepare(forms::Form& page, const ModuleWalk& m)
@@ -251,6 +283,16 @@ protected:
                 forms::test::pressKey(page, keyCode(k));
                 settle();
             }
+            // Then each of its pages: F7 goes round them.
+            QSet<QString> pages{identityOf(page)};
+            for (int i = 0; i < 12; ++i) {
+                forms::test::pressKey(page, forms::vbKeyF1 + 6);
+                settle();
+                checkShown();
+                if (pages.contains(identityOf(page)))
+                    break;
+                pages.insert(identityOf(page));
+            }
             return;
         }
         if (forms::Control* fresh = page.controlNamed(QStringLiteral("btnNew")); fresh && fresh->Visible()) {
@@ -258,7 +300,8 @@ protected:
             // with Enter on the button that has the focus, the probe moved on
             // in between, then Enter on Next.
             fresh->TrySetFocus();
-            for (float x : {47.0f, 47.0f, 87.0f, 133.0f, 133.0f, 133.0f}) {
+            const auto [zero, x1, x2] = m.weld;
+            for (float x : {zero, zero, zero, x1, x2, x2}) {
                 moveProbe(x, 100);
                 forms::test::pressKey(page, forms::vbKeyReturn);
                 settle();
@@ -293,7 +336,10 @@ protected:
                 before.insert(identityOf(*f));
             prepare(*page, m);
             checkShown();
-            forms::test::pressKey(*page, forms::vbKeyF1 + 7);
+            // A page that went on by itself is not touched again: that
+            // would load it anew.
+            if (page->isLoaded() && page->window()->isVisible())
+                forms::test::pressKey(*page, forms::vbKeyF1 + 7);
             settle();
             QSet<QString> after;
             for (forms::Form* f : shownForms())
@@ -341,11 +387,19 @@ protected:
         }
     }
 
+    // Every window class the module's table names was checked.
     void expectReached(const ModuleWalk& m)
     {
-        for (const char* control : m.reached)
-            EXPECT_TRUE(seen.contains(QString::fromLatin1(control)))
-                << m.library << ": the walk did not reach the window with " << control;
+        QStringList classes;
+        for (const QString& id : checked)
+            classes << id.section(u'/', 0, 0);
+        classes.removeDuplicates();
+        classes.sort();
+        for (const char* window : m.reached)
+            EXPECT_TRUE(classes.contains(QString::fromLatin1(window)))
+                << m.library << ": the walk did not reach " << window << "; it checked "
+                << classes.join(QStringLiteral(", ")).toStdString() << "; the boxes shown: "
+                << walk->boxes.join(QStringLiteral(" | ")).toStdString();
     }
 
     std::shared_ptr<Walk> walk = std::make_shared<Walk>();
@@ -355,7 +409,6 @@ protected:
     ports::ScopedBus bus{std::make_unique<ports::Simulation>()};
     com::Ref<com::IUnknown> probe;
     QSet<QString> checked;
-    QSet<QString> seen;
     std::vector<Finding> findings;
 };
 
@@ -364,8 +417,11 @@ class EveryModule : public Layout, public ::testing::WithParamInterface<ModuleWa
 TEST_P(EveryModule, ShowsEveryWindowWithItsTextInsideAndNothingOnTopOfIt)
 {
     const ModuleWalk& m = GetParam();
+    const QString results = sys::hostPath(QStringLiteral("C:\\Sorvik 2006 Results"));
+    QDir(results).removeRecursively();
     {
         QDir().mkpath(sys::hostPath(sys::moduleFolder(QString::fromLatin1(m.library)) + QStringLiteral("\\prb")));
+        store(m.stored);
         sorvikhost::HostShell shell;
         shell.showList();
         settle();
@@ -373,6 +429,15 @@ TEST_P(EveryModule, ShowsEveryWindowWithItsTextInsideAndNothingOnTopOfIt)
         ASSERT_TRUE(shell.start(QString::fromLatin1(m.library))) << walk->boxes.join(u'\n').toStdString();
         settle();
         walkTheWizard(m);
+        // On the on-line window: a short scan, saved under the name offered.
+        if (forms::Form* online = front();
+            online && QByteArray(online->metaObject()->className()).endsWith("::InspForm")) {
+            for (float l = 100; l <= 130; l += 10)
+                moveProbe(110, l);
+            forms::test::pressKey(*online, forms::vbKeyF1 + 11);
+            settle();
+            checkShown();
+        }
         // F4 (Exit) on the window in front until the module has ended.
         for (int i = 0; i < 6 && shell.module(); ++i) {
             forms::Form* f = front();
@@ -385,20 +450,28 @@ TEST_P(EveryModule, ShowsEveryWindowWithItsTextInsideAndNothingOnTopOfIt)
         settle();
     }
     if (m.appId) {
-        const QString file = sys::hostPath(QStringLiteral("C:\\Sorvik 2006 Results\\layout.dat"));
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        QFile out(file);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(testsupport::storedInspection(m.appId));
-        out.close();
+        // The scan the module saved, or else a stored inspection of the
+        // template's layout under its AppID.
+        QString file;
+        QDirIterator saved(results, QDir::Files, QDirIterator::Subdirectories);
+        while (saved.hasNext() && file.isEmpty())
+            file = saved.next();
+        if (file.isEmpty()) {
+            file = QDir(results).filePath(QStringLiteral("layout.dat"));
+            QDir().mkpath(results);
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(testsupport::storedInspection(m.appId));
+        }
         sorvikhost::HostShell shell;
-        if (shell.open(QStringLiteral("C:\\Sorvik 2006 Results\\layout.dat"))) {
+        if (shell.open(sys::windowsPath(file))) {
             settle();
             checkShown();
-            const auto shown = shownForms();
-            if (!shown.empty())
-                walkTheMenus(*shown.back());
+            if (forms::Form* window = front())
+                walkTheMenus(*window);
         }
+        forms::UnloadForms();
+        settle();
     }
     expectReached(m);
     EXPECT_TRUE(findings.empty()) << m.library << " shows:" << listed(findings);
@@ -408,12 +481,27 @@ TEST_P(EveryModule, ShowsEveryWindowWithItsTextInsideAndNothingOnTopOfIt)
 constexpr const char* kRf = "F7 F7 F4 Up Up Up";
 constexpr const char* kGateA = "F7 F7 F7 F2 Up";
 
+// Each module's on-line window and post-processing window (the latter of
+// the scan the walk saved); the instrument's panel, the host's list and
+// the pages between are checked on the way.
 const ModuleWalk kModules[] = {
-    {"Quolan06", 2, "", {}},       {"Marnix06", 3, "", {}},      {"Halvern06", 14, "", {}},
-    {"Pesko06", 13, kRf, {}},      {"Brisel06", 4, "", {}},      {"Trask06", 6, "", {}},
-    {"Wexley06", 12, kGateA, {}},  {"Vendal06", 11, kGateA, {}}, {"Ostrum06", 8, kGateA, {}},
-    {"Golith06", 1, "", {}},       {"Nerrin06", 9, "", {}},      {"Calden06", 7, "", {}},
-    {"Calibration", 0, "", {}},
+    {"Quolan06", 2, "", {"tmpl::InspForm", "tmpl::PPForm", "tmpl::PPSetup", "dravik36::Korin34PR"}},
+    {"Marnix06", 3, "", {"marnix06::InspForm", "marnix06::PPForm"}, {37, 67, 113},
+     "Marnix: WeldThick=10 WeldWidth=20 WeldLength=100 PipeRadius=200 ProbeAngle=60 ProbeXValue=13 SkipNo=4 "
+     "ProbeName=LW-60 ProbeDelay=2 ScanIndex=1"},
+    {"Halvern06", 14, "", {"halvern06::InspForm", "halvern06::PPForm", "halvern06::frmProbeWidth"}, {40, 50, 86}},
+    // The TOFD scan saved on the walk is not opened yet: its post-processing
+    // window is checked once it opens.
+    {"Pesko06", 13, kRf, {"pesko06::InspForm"}},
+    {"Brisel06", 4, "", {"brisel06::InspForm", "brisel06::PPForm"}},
+    {"Trask06", 6, "", {"trask06::InspForm", "trask06::PPForm"}},
+    {"Wexley06", 12, kGateA, {"wexley06::InspForm", "wexley06::PPForm", "wexley06::PPSetup"}},
+    {"Vendal06", 11, kGateA, {"vendal06::InspForm", "vendal06::PPForm"}},
+    {"Ostrum06", 8, kGateA, {"ostrum06::InspForm", "vendal06::PPForm"}},
+    {"Golith06", 1, "", {"golith06::InspForm", "golith06::PPForm"}},
+    {"Nerrin06", 9, "", {"nerrin06::InspForm", "nerrin06::PPForm"}},
+    {"Calden06", 7, "", {"calden06::InspForm", "calden06::PPForm", "calden06::frmRoot"}},
+    {"Calibration", 0, "", {"calibration::frmCalib"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Modules, EveryModule, ::testing::ValuesIn(kModules),
