@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QScreen>
 #include <QWidget>
 
@@ -18,6 +19,23 @@ constexpr double kFootHeight = 1500, kFrameHeight = 450;
 // A row across the window, or one of two columns side by side.
 constexpr double kWideColumn = 8520, kNarrowColumn = 5700;
 constexpr forms::OleColor kBack = 0x00FFF0E4; // RGB(228, 240, 255)
+// The icon of a module that gives none: a navy tile with its initial.
+QImage neutralIcon(const QString& title)
+{
+    QImage icon(32, 32, QImage::Format_ARGB32_Premultiplied);
+    icon.fill(Qt::transparent);
+    QPainter p(&icon);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(255, 255, 255), 2));
+    p.setBrush(QColor(0, 0, 128));
+    p.drawRoundedRect(QRectF(1, 1, 30, 30), 5, 5);
+    QFont font = gdi::toQFont(gdi::makeFont(QStringLiteral("Arial"), 14, true), 96);
+    p.setFont(font);
+    p.setPen(QColor(255, 255, 255));
+    p.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, title.left(1).toUpper());
+    return icon;
+}
+
 } // namespace
 
 HostWindow::HostWindow(Actions actions) : actions_(std::move(actions)) {}
@@ -66,7 +84,9 @@ void HostWindow::design()
         const double y = firstRow + (i % perColumn) * kRowHeight;
         const double textWidth = column - 660 - 1500 - 240;
         auto* icon = add<forms::Image>(QStringLiteral("imgIcon_") + m.name);
-        icon->setPicture(m.icon);
+        // A module that gives no icon or description (one for starting
+        // only) gets a neutral icon and the description of the others' form.
+        icon->setPicture(m.icon.isNull() ? neutralIcon(m.title.isEmpty() ? m.name : m.title) : m.icon);
         icon->Move(x, y, 480, 480);
         auto* title = add<forms::Label>(QStringLiteral("lblTitle_") + m.name);
         title->setBackStyle(0);
@@ -76,7 +96,9 @@ void HostWindow::design()
         auto* description = add<forms::Label>(QStringLiteral("lblDescription_") + m.name);
         description->setBackStyle(0);
         description->setWordWrap(true);
-        description->setCaption(m.description);
+        description->setCaption(m.description.isEmpty()
+                                    ? QStringLiteral("Sorvik 2006 ") + (m.title.isEmpty() ? m.name : m.title)
+                                    : m.description);
         description->Move(x + 660, y + 300, textWidth, 480);
         auto* start = add<forms::CommandButton>(QStringLiteral("cmdStart_") + m.name);
         start->setCaption(QStringLiteral("Start"));

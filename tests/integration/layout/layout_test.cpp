@@ -10,9 +10,11 @@
 #include "hostwindow.h"
 #include "storedinspection.h"
 #include "testsupport/buildfiles.h"
+#include "testsupport/display.h"
 #include "testsupport/install.h"
 
 #include <com/create.h>
+#include <cpl/cpl.h>
 #include <com/dispatch.h>
 #include <forms/controls.h>
 #include <forms/form.h>
@@ -31,6 +33,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
@@ -199,6 +204,8 @@ protected:
         previousModal = forms::setModalHandler([this](forms::Form& f) {
             settle();
             checkShown();
+            if (onModal)
+                onModal(f);
             // The save dialog saves under the name it offers.
             if (forms::Control* ok = f.controlNamed(QStringLiteral("cmdOK"));
                 ok && f.controlNamed(QStringLiteral("edt1152")))
@@ -253,6 +260,24 @@ protected:
         }
         return nullptr;
     }
+    // Where SORVIK_GRAB_DIR names a folder (the desktop suite's), each
+    // window checked is kept there as the screen shows it, with the window
+    // manager's frame and title.
+    void keepScreenshot(forms::Form& f)
+    {
+        const QString folder = qEnvironmentVariable("SORVIK_GRAB_DIR");
+        if (folder.isEmpty() || QGuiApplication::platformName() == u"offscreen")
+            return;
+        testsupport::waitUntilPainted(f.window());
+        const QRect frame = f.window()->frameGeometry();
+        const QPixmap shot = f.window()->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+        const QString name = QStringLiteral("%1-%2-%3.png")
+                                 .arg(QString::fromLatin1(current))
+                                 .arg(++shots, 2, 10, QLatin1Char('0'))
+                                 .arg(QString::fromLatin1(f.metaObject()->className()).replace(u':', u'_'));
+        QDir().mkpath(folder);
+        shot.save(QDir(folder).filePath(name));
+    }
     // Checks every shown window not checked before.
     void checkShown()
     {
@@ -260,6 +285,7 @@ protected:
             if (checked.contains(identityOf(*f)))
                 continue;
             checked.insert(identityOf(*f));
+            keepScreenshot(*f);
             for (Finding& x : layoutcheck::without(layoutcheck::check(*f), kElsewhere))
                 findings.push_back(std::move(x));
         }
@@ -408,15 +434,45 @@ protected:
     sys::ScopedVirtualClock clock;
     ports::ScopedBus bus{std::make_unique<ports::Simulation>()};
     com::Ref<com::IUnknown> probe;
+    // What a test does on a modal window once it is checked, before it closes.
+    std::function<void(forms::Form&)> onModal;
+    const char* current = "layout"; // the module walked, for the screenshots' names
+    int shots = 0;
     QSet<QString> checked;
     std::vector<Finding> findings;
 };
+
+// The encoder applet as the Control Panel opens it: the list of encoders
+// and the calibration dialog its Add opens.
+TEST_F(Layout, TheEncoderAppletShowsItsWindowsWithTheirTextInside)
+{
+    current = "encoder";
+    QString error;
+    auto library = cpl::AppletLibrary::open(testsupport::builtLibrary(u"Temblor.cpl"), 0, &error);
+    ASSERT_TRUE(library) << error.toStdString();
+    ASSERT_FALSE(library->applets().empty());
+    onModal = [](forms::Form& f) {
+        if (forms::Control* add = f.controlNamed(QStringLiteral("btnAdd")); add && f.Caption() == u"Sorvik Encoder Settings") {
+            forms::test::waitFor([add] { return add->Enabled(); });
+            forms::test::click(*add);
+        }
+    };
+    library->open(library->applets()[0]);
+    onModal = {};
+    QStringList windows;
+    for (const QString& id : checked)
+        windows << id.section(u'/', 1, 1);
+    EXPECT_TRUE(windows.contains(QStringLiteral("Sorvik Encoder Settings"))) << windows.join(u',').toStdString();
+    EXPECT_TRUE(windows.contains(QStringLiteral("Calibrate Encoder"))) << windows.join(u',').toStdString();
+    EXPECT_TRUE(findings.empty()) << "the encoder applet shows:" << listed(findings);
+}
 
 class EveryModule : public Layout, public ::testing::WithParamInterface<ModuleWalk> {};
 
 TEST_P(EveryModule, ShowsEveryWindowWithItsTextInsideAndNothingOnTopOfIt)
 {
     const ModuleWalk& m = GetParam();
+    current = m.library;
     const QString results = sys::hostPath(QStringLiteral("C:\\Sorvik 2006 Results"));
     QDir(results).removeRecursively();
     {
