@@ -26,6 +26,9 @@ void frmBack::design()
     Picture2 = add<forms::PictureBox>(QStringLiteral("Picture2"));
     Picture2->setBackColor(0x00FFFFFF);
     Picture2->setScaleMode(forms::vbPixels);
+    // Sized to what the imaging window draws into it: the colour bar with
+    // its caption (down to y 410) and the rows' labels from x 42.
+    Picture2->Move(0, 0, 120 * forms::kTwipsPerPixel, 415 * forms::kTwipsPerPixel);
     Picture2->setVisible(false);
     Picture6 = add<forms::PictureBox>(QStringLiteral("Picture6"));
     Picture6->setBackColor(0x00FF0000); // blue
@@ -36,6 +39,8 @@ void frmBack::design()
     font.Size = 12;
     font.Bold = true;
     Picture6->setFont(font);
+    // One line of its font across the read-out column of the imaging windows.
+    Picture6->Move(0, 0, 206 * forms::kTwipsPerPixel, 27 * forms::kTwipsPerPixel);
     Picture6->setVisible(false);
 }
 

@@ -4,6 +4,7 @@
 #include <forms/controlbase.h>
 #include <forms/controls.h>
 #include <forms/form.h>
+#include <forms/picturebox.h>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -17,6 +18,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QStyle>
 #include <QStyleOption>
 #include <QWidget>
@@ -238,6 +240,29 @@ void checkControls(forms::Form& form, std::vector<Finding>& out)
             const QString wrong = misfit(*t, visiblePart(w), w->font());
             if (!wrong.isEmpty())
                 out.push_back({window, controlName(*c), QStringLiteral("clipped"), wrong});
+        }
+        // What the code printed into a picture box: each text inside the
+        // part of the box the operator sees.
+        if (auto* picture = qobject_cast<forms::PictureBox*>(c)) {
+            const QRect seen = visiblePart(w);
+            QSet<QString> reported;
+            for (const auto& placed : picture->placedTexts()) {
+                const QRect r = placed.rect.toAlignedRect().adjusted(0, 0, -1, -1);
+                // The font's leading may stand a pixel or two over the edge.
+                if (placed.text.trimmed().isEmpty() || seen.isEmpty() || seen.adjusted(-1, -2, 1, 2).contains(r)
+                    || reported.contains(placed.text))
+                    continue;
+                reported.insert(placed.text);
+                out.push_back({window, controlName(*c), QStringLiteral("clipped"),
+                               QStringLiteral("printed \"%1\" at %2,%3 (%4x%5 px) runs out of the %6x%7 px seen")
+                                   .arg(placed.text)
+                                   .arg(r.x())
+                                   .arg(r.y())
+                                   .arg(r.width() + 1)
+                                   .arg(r.height() + 1)
+                                   .arg(seen.width())
+                                   .arg(seen.height())});
+            }
         }
     }
     // Siblings only: a control inside a frame or picture lies on it by design.
