@@ -67,6 +67,8 @@ struct Form::Loaded {
     bool moveable = true;
     bool topMost = false;
     bool keptAtBottom = false;
+    // Inside the window's show, whose first Resize may change the flags.
+    bool showing = false;
     bool keyPreview = false;
     int scaleMode = vbTwips;
     int windowState = vbNormal;
@@ -301,11 +303,19 @@ void Form::Show(int modal, Form* owner)
         w->setParent(owner->window(), w->windowFlags());
         applyWindowFlags();
     }
+    // Flags the Resize of the show asks for (a form kept on top) are put on
+    // once the show is over: changing them inside it leaves the window
+    // marked shown for good, so that neither Hide nor Unload takes it off.
+    loaded_->showing = true;
     switch (loaded_->windowState) {
     case vbMaximized: w->showMaximized(); break;
     case vbMinimized: w->showMinimized(); break;
     default: w->show(); break;
     }
+    if (!loaded_ || loaded_->window != w)
+        return;
+    loaded_->showing = false;
+    applyWindowFlags();
     if (!loaded_->keptAtBottom) {
         w->raise();
         w->activateWindow();
@@ -428,6 +438,8 @@ void Form::applyWindowFlags()
 {
     FormWindow* w = loaded_->window;
     const Loaded& s = *loaded_;
+    if (s.showing)
+        return;
     Qt::WindowFlags f = (s.borderStyle == vbFixedToolWindow || s.borderStyle == vbSizableToolWindow)
         ? Qt::Tool
         : Qt::Window;

@@ -509,3 +509,34 @@ TEST_F(FormTest, PaintTellsWhetherItReachesTheFormsOwnSurface)
     f.Refresh();
     EXPECT_EQ(f.reaches.last(), true);
 }
+
+namespace {
+// A page that keeps itself on top whenever it is sized, as the information
+// pages of a post-processing window do.
+class KeptOnTop : public forms::Form {
+protected:
+    void design() override
+    {
+        Move(0, 0, 3000, 2000);
+        setCaption(QStringLiteral("On top"));
+    }
+    void Form_Resize() override { setTopMost(true); }
+};
+} // namespace
+
+TEST_F(FormTest, AFormPutOnTopByItsResizeLeavesTheScreenWhenHiddenOrUnloaded)
+{
+    KeptOnTop page;
+    page.Show();
+    QCoreApplication::processEvents();
+    QPointer<QWidget> window = page.window();
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    page.Hide();
+    EXPECT_FALSE(window->isVisible());
+    page.Show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->isVisible());
+    page.Unload();
+    ASSERT_TRUE(window); // it goes once the running event has returned
+    EXPECT_FALSE(window->isVisible());
+}

@@ -29,6 +29,7 @@
 #include <system/paths.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -274,6 +275,8 @@ protected:
         if (folder.isEmpty() || QGuiApplication::platformName() == u"offscreen")
             return;
         testsupport::waitUntilPainted(f.window());
+        // The server has drawn what went before (a window just closed) too.
+        forms::test::runFor(40);
         const QRect frame = f.window()->frameGeometry();
         const QPixmap shot = f.window()->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
         const QString name = QStringLiteral("%1-%2-%3.png")
@@ -535,6 +538,12 @@ TEST_P(EveryModule, ShowsEveryWindowWithItsTextInsideAndNothingOnTopOfIt)
         settle();
     }
     expectReached(m);
+    // Every window unloaded has left the screen.
+    QStringList left;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            left << w->windowTitle();
+    EXPECT_TRUE(left.isEmpty()) << m.library << " leaves on the screen: " << left.join(u", ").toStdString();
     EXPECT_TRUE(findings.empty()) << m.library << " shows:" << listed(findings);
 }
 
