@@ -202,7 +202,7 @@ function(sorvik_test name)
   sorvik_batch_sources(${name} ${A_SOURCES})
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set(env QT_QPA_PLATFORM=offscreen ${SORVIK_TEST_ENV})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300 FIXTURES_REQUIRED stray_library_files)
 endfunction()
 
 # sorvik_benchmark(NAME SOURCES ... LIBS ...)

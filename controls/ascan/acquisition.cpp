@@ -10,13 +10,34 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <mutex>
 #include <span>
+#include <vector>
 
 namespace pirel35 {
 
 namespace dig = ports::digitizer;
 
 namespace {
+
+// The controls whose acquisition runs. A process that ends by exit() (the
+// window system's connection lost, say) stops and joins each before static
+// state, the port bus among it, goes: the handler is registered after that
+// state was made, so it runs before it is destroyed.
+std::mutex g_runningMutex;
+std::vector<CPirel35Ctrl*> g_running;
+
+void stopRunningAtExit()
+{
+    std::vector<CPirel35Ctrl*> running;
+    {
+        std::lock_guard lock(g_runningMutex);
+        running = g_running;
+    }
+    for (CPirel35Ctrl* c : running)
+        c->StopOperation();
+}
 
 // A shot normally completes within a few status reads; past this many the
 // cycle waits a millisecond between reads, and past kSlowPolls more it gives up.
@@ -126,7 +147,11 @@ void CPirel35Ctrl::StartOperation()
         return;
     m_stop = false;
     m_wake.clear();
+    static std::once_flag atExit;
+    std::call_once(atExit, [] { std::atexit(stopRunningAtExit); });
     m_acqThread = std::thread([this] { AcquireThreadProc(); });
+    std::lock_guard lock(g_runningMutex);
+    g_running.push_back(this);
 }
 
 void CPirel35Ctrl::StopOperation()
@@ -139,6 +164,8 @@ void CPirel35Ctrl::StopOperation()
     m_wake.raise();
     m_acqThread.join();
     m_acqThread = std::thread();
+    std::lock_guard lock(g_runningMutex);
+    g_running.erase(std::remove(g_running.begin(), g_running.end(), this), g_running.end());
 }
 
 void CPirel35Ctrl::AcquireThreadProc()

@@ -1,14 +1,11 @@
 #include "ppsetup_brisel.h"
 
-#include <icons.h>
-#include <module.h>
 #include <pagelook.h>
 #include <reader.h>
 
 #include <forms/controlarray.h>
 #include <forms/controls.h>
 #include <forms/picturebox.h>
-#include <gdi/color.h>
 
 namespace brisel06 {
 
@@ -18,17 +15,7 @@ PPSetup::~PPSetup() = default;
 void PPSetup::design()
 {
     tmpl::PPSetup::design();
-    // Where the template's page has the pipe radius: the root option.
-    forms::Label* root = Label1->add(0);
-    root->setCaption(QStringLiteral("Root"));
-    root->setBackStyle(0);
-    root->setForeColor(tmpl::kNavyText);
-    root->setFont(tmpl::boldFont(QStringLiteral("MS Sans Serif"), 8.25f));
-    root->setAlignment(forms::vbCenter);
-    root->Move(4545, 3465, 2040, 255);
-    Picture1 = add<forms::PictureBox>(QStringLiteral("Picture1"));
-    Picture1->setBackColor(gdi::RGB(255, 255, 255));
-    Picture1->Move(4515, 3720, 2070, 1455);
+    Picture1 = designRootOption();
 }
 
 void PPSetup::SetCaptions()
@@ -49,10 +36,7 @@ void PPSetup::SetCaptions()
 void PPSetup::AttachReader(tmpl::Reader& TheReader)
 {
     tmpl::PPSetup::AttachReader(TheReader);
-    // Picture Root + 1 of the page's list: the flush weld, or the weld with cap and root.
-    const int root = TheReader.Root()->integer() != 0 ? 1 : 0;
-    if (const auto picture = tmpl::LoadIconResource(m_module.identity(), 102 + root))
-        Picture1->setPicture(picture->image());
+    showRootIcon(Picture1, TheReader);
 }
 
 } // namespace brisel06

@@ -1,10 +1,7 @@
 #include "ppsetup_calden.h"
 
-#include <icons.h>
-#include <module.h>
 #include <reader.h>
 
-#include <com/picture.h>
 #include <forms/controls.h>
 #include <forms/picturebox.h>
 
@@ -27,11 +24,7 @@ int16_t PPSetup::keptAbove(tmpl::Reader& TheReader) const
 void PPSetup::AttachReader(tmpl::Reader& TheReader)
 {
     tmpl::PPSetup::AttachReader(TheReader);
-    // ImageList1: picture 1 without the root gate, 2 with it (the set-up page's icons).
-    const int16_t root = TheReader.Root()->integer();
-    const com::Ref<com::IPicture> picture = tmpl::LoadIconResource(m_module.identity(), root != 0 ? 103 : 102);
-    if (picture)
-        Picture1->setPicture(picture->image());
+    showRootIcon(Picture1, TheReader);
 }
 
 } // namespace calden06

@@ -49,9 +49,19 @@ Inspector::Inspector(tmpl::Module& module) : m_module(module)
 
 Inspector::~Inspector()
 {
-    // The window may be ending its own unload when the host lets go.
-    if (m_window)
+    if (!m_window)
+        return;
+    if (m_window->unloading()) {
+        // The host lets go from inside the window's own unload (its end
+        // notification, the last thing the unload does with this object): the
+        // window goes once that unload has returned.
         m_window.release()->deleteLater();
+        return;
+    }
+    // A window still open writes back and ends through this object, so it is
+    // unloaded while the object still stands.
+    m_window->Unload();
+    m_window.reset();
 }
 
 void Inspector::EnableAngle(vb::Bool Flag)

@@ -146,6 +146,7 @@ void frmCalib::Form_Load()
     Command5->Move(-Command5->Width() - 14, Command5->Top());
     Move((forms::Screen.Width() - Width()) / 2, (forms::Screen.Height() - Height()) / 2);
     m_valid = false;
+    m_unloading = false;
     AttachInspector();
 }
 
@@ -335,6 +336,7 @@ void frmCalib::m_chimet_HotKeyPressed(int16_t KeyIndex)
 void frmCalib::Form_QueryUnload(int& Cancel, int)
 {
     Cancel = 0;
+    m_unloading = true;
     Timer1->setEnabled(false);
     if (m_dravik)
         m_dravik->Fire(vb::False);

@@ -45,6 +45,8 @@ public:
     bool valid() const { return m_valid; }
     float velocity() const { return m_v; }
     float offset() const { return m_z; }
+    // Between the start of its unload and its next load.
+    bool unloading() const { return m_unloading; }
 
     com::Ref<dravik36::_Instrument> m_dravik;
     com::Ref<corvex2006::_Corvex2006> Corvex20061;
@@ -76,6 +78,7 @@ private:
     static void printCentred(forms::PictureBox& box, const QString& text);
 
     Inspector& m_inspector;
+    bool m_unloading = false;
     QPointer<QObject> m_chimet;
     float m_ts = -1, m_tl = -1;
     float m_v = 0, m_z = 0;

@@ -21,6 +21,7 @@
 #include <outside/tolvar/interface/tolvar.h>
 #include <controls/input/yarrow/interface/yarrow.h>
 #include <system/keyboard.h>
+#include <vb/files.h>
 #include <vb/rounding.h>
 
 #include <algorithm>
@@ -398,11 +399,14 @@ void InspForm::btnSave_Click()
         const double firing = vb::CDbl(m_dravik->FiringLevel());
         pr(35) = float(vb::Round(double(pr(35)) + (firing + 1) * 10));
         // 7, 8
-        vb::Variant target[] = {path};
+        // The map writes a file of its own beside the target, which the data
+        // file replaces only once it is whole.
+        const vb::TemporaryBeside mapFile(path);
+        vb::Variant target[] = {mapFile.path()};
         if (!vb::CBool(mapCall(td::AppendDataToFile, target)))
             throw com::Error(vb::errDeviceIO);
         if (auto* floor = qobject_cast<Inspector*>(m_inspector))
-            floor->SaveDataFile(path, pr);
+            floor->SaveDataFile(path, mapFile.path(), pr);
     } catch (const vb::Error& e) {
         // The map stays as recorded, so Save can be repeated.
         tmpl::ReportSaveFailure(*this, path, e);

@@ -185,10 +185,15 @@ void Nerrin06Module::languageLoaded(tmpl::LanguageLoad result)
 
 Nerrin06Module& nerrinModule() { return Nerrin06Module::current(); }
 
-void Inspector::SaveDataFile(const QString& FileName, const vb::Array<float>& PRParams) try {
+void Inspector::SaveDataFile(const QString& FileName, const vb::Array<float>& PRParams)
+{
+    SaveDataFile(FileName, FileName, PRParams);
+}
+
+void Inspector::SaveDataFile(const QString& FileName, const QString& MapFile, const vb::Array<float>& PRParams) try {
     // The control's file is the only copy of the map: read whole before the
     // data file takes its place.
-    const vb::Array<uint8_t> block = tmpl::ReadWholeFile(FileName);
+    const vb::Array<uint8_t> block = tmpl::ReadWholeFile(MapFile);
     if (block.count() == 0)
         throw com::Error(vb::errInvalidProcedureCall);
     SaveDataFile(FileName, block, int32_t(block.count()), vb::Array<uint8_t>(), 0, PRParams);

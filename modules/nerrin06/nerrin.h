@@ -61,6 +61,9 @@ public:
     // raises its error.
     using tmpl::Inspector::SaveDataFile;
     Q_INVOKABLE void SaveDataFile(const QString& FileName, const vb::Array<float>& PRParams);
+    // The same with the map's block read from a file of its own (MapFile)
+    // beside the target, as the on-line window saves.
+    void SaveDataFile(const QString& FileName, const QString& MapFile, const vb::Array<float>& PRParams);
 };
 
 // A new empty file of the module's own in the temporary folder ("nrn"), its

@@ -3,8 +3,6 @@
 #include <inspector.h>
 #include <scangeometry.h>
 
-#include <forms/timer.h>
-#include <instrument/interface/dravik36.h>
 #include <modules/vendal06/interface/vendal06.h>
 #include <vb/numtext.h>
 #include <vb/rounding.h>
@@ -52,27 +50,6 @@ void SetupForm::WriteColoring()
 {
     // The chosen entry's name, whatever the parameter held.
     m_inspector->Coloring()->setValue(coloringName());
-}
-
-void SetupForm::WriteBack()
-{
-    Timer2->setEnabled(false);
-    if (!m_inspector)
-        return;
-    m_inspector->ScanIndex()->setValue(scanIndex());
-    m_inspector->RegionWidth()->setValue(regionWidth());
-    if (m_dravik) {
-        m_inspector->RegionDepth()->setValue(m_dravik->AStart()->Value());
-        m_inspector->RegionThick()->setValue(m_dravik->AWidth()->Value());
-    }
-    m_inspector->Base()->setValue(base());
-    WriteColoring();
-    m_inspector->InspMethod()->setValue(int16_t(attenuation() ? vendal06::imAttenuation : vendal06::imPulseEcho));
-    if (lornet::_DLornet* scale = colourScale()) {
-        m_inspector->ColorsNum()->setValue(int16_t(scale->NumberOfColors()));
-        m_inspector->ColInt()->setValue(int16_t(scale->Interval()));
-        m_inspector->ColStart()->setValue(int16_t(scale->OriginLength()));
-    }
 }
 
 QStringList SetupForm::focusOrder() const

@@ -19,7 +19,7 @@ protected:
     void WriteColoring() override;
     void BringWithinLimits(bool inches) override;
     std::array<int32_t, 4> pulseEchoColorModes() const override;
-    void WriteBack() override;
+    void SaveColorScale(lornet::_DLornet&) override {}
     QStringList focusOrder() const override;
 
 private:

@@ -22,6 +22,7 @@
 #include <outside/quillon/interface/quillon.h>
 #include <outside/tofd/interface/tofd.h>
 #include <controls/input/yarrow/interface/yarrow.h>
+#include <vb/files.h>
 #include <vb/filesystem.h>
 #include <vb/rounding.h>
 
@@ -266,20 +267,16 @@ void InspForm::writeScan(const QString& fileName)
 {
     // The map writes beside the target; the data file replaces the target
     // only once it is whole, so an earlier file of that name stays until then.
-    const QString scanFile = fileName + QStringLiteral(".tmp");
-    struct Removed {
-        const QString& path;
-        ~Removed() { vb::quietly([&] { vb::Kill(path); }); }
-    } removed{scanFile};
     try {
+        const vb::TemporaryBeside scanFile(fileName);
         vb::Array<float> pr(0, 50);
         m_dravik->GetPRParArray(pr);
         const double firing = vb::CDbl(m_dravik->FiringLevel());
         pr(35) = float(vb::Round(double(pr(35)) + (firing + 1) * 10));
-        vb::Variant path[] = {scanFile};
+        vb::Variant path[] = {scanFile.path()};
         if (!vb::CBool(com::invokeByRef(com::qobjectOf(Tofd1.get()), td::AppendDataToFile, com::CallKind::Method, path)))
             throw com::Error(vb::errDeviceIO);
-        const vb::Array<uint8_t> scan = tmpl::ReadWholeFile(scanFile);
+        const vb::Array<uint8_t> scan = tmpl::ReadWholeFile(scanFile.path());
         m_inspector->SaveDataFile(fileName, scan, int32_t(scan.count()), {}, 0, pr);
     } catch (const vb::Error& e) {
         tmpl::ReportSaveFailure(*this, fileName, e, kTitle);

@@ -43,11 +43,16 @@ frmBack::frmBack(Module& module, std::unique_ptr<PageFactory> factory) : m_modul
 frmBack::~frmBack()
 {
     // The pages go before the window's own members.
+    unloadPages();
+    m_pages.clear();
+}
+
+void frmBack::unloadPages()
+{
     m_currentForm = nullptr;
     for (auto& [step, page] : m_pages)
         if (page && page->isLoaded())
             page->Unload();
-    m_pages.clear();
 }
 
 QImage frmBack::SpecialPicture() const
@@ -413,8 +418,11 @@ void frmBack::Form_QueryUnload(int& Cancel, int UnloadMode)
         m_dravik->setHotKeyManager({});
         m_dravik->setNotifyObject({});
         stopInstrument();
-        releasePages();
     }
+    // Every page it opened goes as well, whatever the step, while the
+    // Inspector the pages write back to still stands.
+    unloadPages();
+    releasePages();
     if (m_inspector)
         m_inspector->CloseModule();
     m_inspector.reset();

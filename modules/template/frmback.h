@@ -141,6 +141,8 @@ protected:
     // Noise level 0 (where the module writes it), no firing, the instrument let go; the pages' hold on it too.
     void stopInstrument();
     void releasePages();
+    // Unloads every page of the wizard that is loaded.
+    void unloadPages();
 
     Module& m_module;
     std::unique_ptr<PageFactory> m_factory;

@@ -1,5 +1,7 @@
 #include "ppsetup.h"
 
+#include "icons.h"
+#include "module.h"
 #include "pagelook.h"
 #include "ppartwork.h"
 #include "reader.h"
@@ -202,6 +204,13 @@ forms::PictureBox* PPSetup::designRootOption()
     picture->setScaleMode(forms::vbPixels);
     picture->Move(4515, 3720, 2070, 1140);
     return picture;
+}
+
+void PPSetup::showRootIcon(forms::PictureBox* picture, Reader& TheReader) const
+{
+    const int16_t root = TheReader.Root()->integer();
+    if (const com::Ref<com::IPicture> icon = LoadIconResource(m_module.identity(), root != 0 ? 103 : 102))
+        picture->setPicture(icon->image());
 }
 
 } // namespace tmpl

@@ -47,6 +47,9 @@ protected:
     // Where the pipe radius stands, the root option of a module that has one:
     // its caption Label1(0) "Root" and the picture box Picture1 beneath it.
     forms::PictureBox* designRootOption();
+    // The root option's picture of a stored file: icon 102 without the root
+    // gate, 103 with it, from the module's resources.
+    void showRootIcon(forms::PictureBox* picture, Reader& TheReader) const;
 
     // ---- override points
     // A hidden button with the Cancel role (Command2) closes the page on

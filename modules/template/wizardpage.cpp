@@ -240,6 +240,8 @@ void WizardPage::fillBox(const QString& box, const QString& param)
         p->GetTextValue(c);
 }
 
+Inspector* WizardPage::inspector() const { return m_inspector; }
+
 void WizardPage::takeBox(const QString& box, const QString& param)
 {
     forms::Control* c = controlNamed(box);

@@ -105,7 +105,7 @@ public:
     virtual void AttachInspector(Inspector& TheInspector);
 
     Module& module() const { return m_module; }
-    Inspector* inspector() const { return m_inspector; }
+    Inspector* inspector() const;
     int16_t pendingKey() const { return m_pendingKey; }
     forms::Timer* deferralTimer() const { return m_deferralTimer; }
     // The names of the standard buttons ("" where the page has none).
@@ -276,7 +276,8 @@ protected:
     void SetKeyboardTarget(const QString& editBoxName);
     void DetachKeyboard();
 
-    Inspector* m_inspector = nullptr;
+    // Null once the Inspector has gone: a page unloaded after it writes nothing.
+    QPointer<Inspector> m_inspector;
     QPointer<QObject> m_chimet;
     int16_t m_pendingKey = 0;
     com::Ref<com::IUnknown> Hollin1;

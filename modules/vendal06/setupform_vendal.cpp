@@ -509,6 +509,11 @@ void SetupForm::WriteColoring()
         m_inspector->Coloring()->setValue(QStringLiteral("Pseudo"));
 }
 
+void SetupForm::SaveColorScale(lornet::_DLornet& scale)
+{
+    scale.SaveToRegistry(LangString(506));
+}
+
 void SetupForm::WriteBack()
 {
     Timer2->setEnabled(false);
@@ -521,12 +526,13 @@ void SetupForm::WriteBack()
         m_inspector->RegionThick()->setValue(m_dravik->AWidth()->Value());
     }
     m_inspector->Base()->setValue(m_base);
-    m_inspector->PipeDiameter()->setValue(m_diameter);
+    if (hasCurvature())
+        m_inspector->PipeDiameter()->setValue(m_diameter);
     lornet::_DLornet* scale = colourScale();
     if (scale)
-        scale->SaveToRegistry(LangString(506));
+        SaveColorScale(*scale);
     WriteColoring();
-    m_inspector->InspMethod()->setValue(int16_t(optAtten->Value() ? imAttenuation : imPulseEcho));
+    m_inspector->InspMethod()->setValue(int16_t(attenuation() ? imAttenuation : imPulseEcho));
     if (scale) {
         m_inspector->ColorsNum()->setValue(int16_t(scale->NumberOfColors()));
         m_inspector->ColInt()->setValue(int16_t(scale->Interval()));

@@ -95,6 +95,9 @@ protected:
     virtual QString regionThickText(float width) const;
     // Coloring at the commit: "Pseudo" only when it is empty.
     virtual void WriteColoring();
+    // The colour scale kept under its name in the registry at the commit (the
+    // flat module keeps none).
+    virtual void SaveColorScale(lornet::_DLornet& scale);
     // The spinners' ranges and steps of the unit.
     virtual SetupLimits limits(bool inches) const;
     // The stored values brought within the unit's limits at the attach (each

@@ -218,8 +218,9 @@ void Corvex2006Ctrl::OnDraw(QPainter& p, const QRect& bounds)
     p.setPen(m_measuring ? QColor(0, 110, 0) : QColor(120, 120, 120));
     p.drawRect(bounds.adjusted(0, 0, -1, -1));
     follow();
+    const Stance& stance = ProbeState::instance().stance();
     p.drawText(bounds.adjusted(3, 1, -3, -1), Qt::AlignCenter,
-               QStringLiteral("X %1  L %2").arg(m_x, 0, 'f', 1).arg(m_l, 0, 'f', 1));
+               QStringLiteral("%1 %2  %3 %4").arg(stance.xShort).arg(m_x, 0, 'f', 1).arg(stance.lShort).arg(m_l, 0, 'f', 1));
 }
 
 } // namespace corvex2006

@@ -84,8 +84,58 @@ float Arm::weldMiddle() const
     return float(r * std::atan(half / (micHeight + r)));
 }
 
+Stance stanceOf(const QString& module)
+{
+    using Beam = Stance::Beam;
+    using Marks = Stance::Marks;
+    Stance s;
+    s.module = module;
+    const QString m = module.toLower();
+    // Modules whose pages take the angle as read: the probe's beam goes along
+    // the weld (transverse) or across it from one side, which the position
+    // system's L axis runs along (nozzle, planar, expert), or over a floor.
+    if (m == u"halvern06" || m == u"trask06" || m == u"golith06" || m == u"calden06" || m == u"nerrin06") {
+        s.turnedTowardsWeld = false;
+        s.beam = Beam::TowardsArm;
+    }
+    if (m == u"nerrin06" || m == u"pesko06" || m == u"vendal06" || m == u"ostrum06" ||
+        m == u"wexley06" || m == u"calibration")
+        s.marks = Marks::None;
+    // One coordinate from a zero the operator sets with the probe's front at
+    // the weld: the location monitor's "X-coordinate" runs along L.
+    // The zero both monitors keep lies the X-value before the probe, towards
+    // the arm: the weld edge its front is set to.
+    if (m == u"golith06" || m == u"calden06") {
+        s.marks = Marks::XValueLine;
+        s.xAxis = QStringLiteral("L (along the weld)");
+        s.lAxis = QStringLiteral("X-coordinate (across the weld)");
+        s.xShort = QStringLiteral("L");
+        s.lShort = QStringLiteral("X");
+        s.weldEdgeL = 60;
+    }
+    // The nozzle monitor's zero lies the X-value beyond the probe, away from
+    // the arm; its read-out calls L "X-coordinate", the on-line window "L".
+    if (m == u"trask06") {
+        s.marks = Marks::XValueLine;
+        s.beam = Beam::AwayFromArm;
+        s.weldEdgeL = 140;
+        s.lAxis = QStringLiteral("L (location monitor: X-coordinate)");
+    }
+    if (m == u"vendal06" || m == u"ostrum06" || m == u"wexley06")
+        s.lAxis = QStringLiteral("L (location monitor: X-coordinate)");
+    return s;
+}
+
+void ProbeState::setModule(const QString& module)
+{
+    stance_ = stanceOf(module);
+    emit moved();
+}
+
 int16_t ProbeState::measuredAngle() const
 {
+    if (!stance_.turnedTowardsWeld)
+        return position_.angle;
     return int16_t(position_.angle + (position_.x < arm_.weldMiddle() ? 45 : -45));
 }
 
@@ -94,6 +144,7 @@ void ProbeState::reset()
     position_ = {};
     air_ = {};
     arm_ = {};
+    stance_ = {};
     emit moved();
 }
 
@@ -113,9 +164,9 @@ void ProbeState::hideWindow()
 // ---- the field --------------------------------------------------------------
 
 namespace {
-// The field shows X -100 ... 600 mm and L -50 ... 550 mm at 1 pixel per 2 mm.
-constexpr float kMinX = -100, kMinL = -50, kMmPerPixel = 2;
-constexpr int kFieldWidth = 350, kFieldHeight = 300;
+// The field shows X -100 ... 600 mm and L -50 ... 550 mm, at 2 mm a pixel
+// where the screen leaves room for it, else at what fits.
+constexpr float kMinX = -100, kMinL = -50, kSpanX = 700, kSpanL = 600;
 } // namespace
 
 ProbeField::ProbeField(forms::Form& form, const QString& name, forms::Control* container)
@@ -125,11 +176,11 @@ ProbeField::ProbeField(forms::Form& form, const QString& name, forms::Control* c
     connect(&ProbeState::instance(), &ProbeState::moved, this, [this] { InvalidateControl(); });
 }
 
-QPointF ProbeField::toMm(QPoint px) const { return {kMinX + px.x() * kMmPerPixel, kMinL + px.y() * kMmPerPixel}; }
+QPointF ProbeField::toMm(QPoint px) const { return {kMinX + px.x() * mmPerPixel_, kMinL + px.y() * mmPerPixel_}; }
 
 QPoint ProbeField::toPixels(float x, float l) const
 {
-    return {int(std::lround((x - kMinX) / kMmPerPixel)), int(std::lround((l - kMinL) / kMmPerPixel))};
+    return {int(std::lround((x - kMinX) / mmPerPixel_)), int(std::lround((l - kMinL) / mmPerPixel_))};
 }
 
 void ProbeField::keyDown(int& keyCode, int shift)
@@ -177,13 +228,26 @@ void ProbeField::OnDraw(QPainter& p, const QRect& bounds)
     p.fillRect(bounds, QColor(250, 250, 240));
     p.setPen(QColor(210, 210, 210));
     for (int mm = -100; mm <= 600; mm += 50)
-        p.drawLine(toPixels(float(mm), kMinL), toPixels(float(mm), kMinL + kFieldHeight * kMmPerPixel));
+        p.drawLine(toPixels(float(mm), kMinL), toPixels(float(mm), kMinL + kSpanL));
     const ProbeState& state = ProbeState::instance();
+    const Stance& stance = state.stance();
     const Arm& arm = state.arm();
     const float middle = arm.weldMiddle(), right = arm.rightMicrophone();
-    // The weld middle the location monitor checks X1 and X2 against.
-    p.setPen(QPen(QColor(200, 120, 0), 1, Qt::DashLine));
-    p.drawLine(toPixels(middle, 0), toPixels(middle, kMinL + kFieldHeight * kMmPerPixel));
+    const float bottom = kMinL + kSpanL;
+    if (stance.marks == Stance::Marks::WeldMiddle && arm.base > 0) {
+        // The weld middle the location monitor checks X1 and X2 against.
+        p.setPen(QPen(QColor(200, 120, 0), 1, Qt::DashLine));
+        p.drawLine(toPixels(middle, 0), toPixels(middle, bottom));
+        p.setPen(QColor(200, 120, 0));
+        p.drawText(toPixels(middle, 0) + QPoint(4, 32), QStringLiteral("weld middle %1").arg(middle, 0, 'f', 0));
+    } else if (stance.marks == Stance::Marks::XValueLine) {
+        // The weld edge: the probe's front set to it fixes the zero.
+        p.setPen(QPen(QColor(200, 120, 0), 1, Qt::DashLine));
+        const float edge = stance.weldEdgeL;
+        p.drawLine(toPixels(kMinX, edge), toPixels(kMinX + kSpanX, edge));
+        p.setPen(QColor(200, 120, 0));
+        p.drawText(toPixels(kMinX, edge) + QPoint(20, 14), QStringLiteral("weld edge: the probe's front here"));
+    }
     // The arm along L = 0 with the microphones at its ends.
     p.setPen(QPen(QColor(40, 40, 40), 3));
     p.drawLine(toPixels(0, 0), toPixels(right, 0));
@@ -192,50 +256,95 @@ void ProbeField::OnDraw(QPainter& p, const QRect& bounds)
         p.fillRect(QRect(toPixels(x, 0) - QPoint(4, 4), QSize(9, 9)), QColor(40, 40, 40));
     p.drawText(toPixels(0, 0) + QPoint(-6, 18), QStringLiteral("L"));
     p.drawText(toPixels(right, 0) + QPoint(-6, 18), QStringLiteral("R"));
-    p.setPen(QColor(200, 120, 0));
-    p.drawText(toPixels(middle, 0) + QPoint(4, 32), QStringLiteral("weld middle %1").arg(middle, 0, 'f', 0));
+    // The axes, named as the module's read-outs name them.
+    p.setPen(QColor(90, 90, 90));
+    p.drawText(QRect(bounds.left() + 4, bounds.top() + 2, bounds.width() - 8, 14), Qt::AlignRight,
+               stance.xAxis + QStringLiteral(" \u2192"));
+    p.save();
+    p.translate(bounds.left() + 14, bounds.top() + 40);
+    p.rotate(90);
+    p.drawText(QPoint(0, 0), stance.lAxis + QStringLiteral(" \u2192"));
+    p.restore();
 
-    // The probe, pointing across the weld towards its middle, turned by its swivel.
+    // The probe, its beam turned by the swivel from where the module's
+    // operator points it.
     const ProbePosition pos = state.position();
     const QPoint c = toPixels(pos.x, pos.l);
-    const double toward = pos.x < middle ? 0 : M_PI;
+    double toward = pos.x < middle ? 0 : M_PI;
+    if (stance.beam == Stance::Beam::TowardsArm)
+        toward = -M_PI / 2;
+    else if (stance.beam == Stance::Beam::AwayFromArm)
+        toward = M_PI / 2;
     const double a = toward + pos.angle * M_PI / 180;
     p.setPen(QPen(pos.noiseHeard ? QColor(0, 0, 200) : QColor(200, 0, 0), 2));
     p.drawEllipse(c, 6, 6);
     p.drawLine(c, c + QPoint(int(std::lround(14 * std::cos(a))), int(std::lround(14 * std::sin(a)))));
     p.setPen(Qt::black);
     p.drawText(bounds.adjusted(4, 4, -4, -4), Qt::AlignBottom | Qt::AlignLeft,
-               QStringLiteral("X %1 mm  L %2 mm  swivel %3°").arg(pos.x, 0, 'f', 0).arg(pos.l, 0, 'f', 0).arg(pos.angle));
+               QStringLiteral("%1 %2 mm  %3 %4 mm  swivel %5\u00b0")
+                   .arg(stance.xShort)
+                   .arg(pos.x, 0, 'f', 0)
+                   .arg(stance.lShort)
+                   .arg(pos.l, 0, 'f', 0)
+                   .arg(pos.angle));
 }
+
+namespace {
+// The frame the window manager puts round the client area (pixels), and the
+// band of the screen's middle where the pages, the panel and the host's list
+// stand.
+constexpr int kFrameWidth = 4, kFrameHeight = 30, kMiddleBand = 800;
+constexpr int kBelowField = 120;
+} // namespace
 
 void ProbeWindow::design()
 {
     setCaption(QStringLiteral("Probe position (simulated)"));
     setScaleMode(forms::vbPixels);
+    // As wide as the room beside the middle band, between 220 and 350 pixels.
+    const QSize screen(int(forms::Screen.Width() / 15), int(forms::Screen.Height() / 15));
+    const int room = (screen.width() - kMiddleBand) / 2 - kFrameWidth;
+    const int fieldWidth = std::clamp(room, 220, int(kSpanX / 2));
+    const float mmPerPixel = kSpanX / float(fieldWidth);
+    const int fieldHeight = int(std::lround(kSpanL / mmPerPixel));
     Field = add<ProbeField>(QStringLiteral("Field"));
-    Field->Move(0, 0, kFieldWidth, kFieldHeight);
+    Field->setMmPerPixel(mmPerPixel);
+    Field->Move(0, 0, fieldWidth, fieldHeight);
     // The time of flight: the distance to the reference and the air it crosses.
     const char* const captions[] = {"Distance, mm", "Air, mm/count", "Zero, mm"};
     forms::TextBox** boxes[] = {&txtDistance, &txtVelocity, &txtZero};
     const char* const names[] = {"txtDistance", "txtVelocity", "txtZero"};
-    constexpr int kColumn = kFieldWidth / 3;
+    const int column = fieldWidth / 2;
     for (int i = 0; i < 3; ++i) {
+        const int top = fieldHeight + 4 + i * 24;
         auto* caption = add<forms::Label>(QStringLiteral("lbl%1").arg(i));
         caption->setCaption(QString::fromLatin1(captions[i]));
-        caption->Move(i * kColumn + 2, kFieldHeight + 2, kColumn - 4, 16);
+        caption->Move(4, top + 2, column - 8, 18);
         forms::TextBox* box = add<forms::TextBox>(QString::fromLatin1(names[i]));
-        box->Move(i * kColumn + 2, kFieldHeight + 18, kColumn - 4, 20);
+        box->Move(column, top, fieldWidth - column - 4, 22);
         connect(box, &forms::TextBox::Change, this, [this, box] { takeValue(box); });
         *boxes[i] = box;
     }
+    // Its keys, in a line of their own.
+    lblKeys = add<forms::Label>(QStringLiteral("lblKeys"));
+    lblKeys->setWordWrap(true);
+    lblKeys->setCaption(QStringLiteral("Drag the probe. Arrows: 1 mm, Shift+arrows: 10 mm. PgUp/PgDn: swivel 1\u00b0."));
+    lblKeys->Move(4, fieldHeight + 78, fieldWidth - 8, 36);
     showValues();
     connect(&ProbeState::instance(), &ProbeState::moved, this, &ProbeWindow::showValues, Qt::UniqueConnection);
-    setWidth((kFieldWidth + 8) * 15);
-    setHeight((kFieldHeight + 70) * 15);
-    // In the screen's lower right corner, clear of the host's list and the pages.
-    setLeft(std::max(0.0, forms::Screen.Width() - Width()));
-    setTop(std::max(0.0, forms::Screen.Height() - Height() - 600));
-    setTopMost(true);
+    setWidth(fieldWidth * 15.0);
+    setHeight((fieldHeight + kBelowField) * 15.0);
+    // Beside the pages, not kept above them.
+    const QRect place = openingPlace(QSize(fieldWidth + kFrameWidth, fieldHeight + kBelowField + kFrameHeight), screen);
+    setLeft(place.left() * 15.0);
+    setTop(place.top() * 15.0);
+}
+
+QRect ProbeWindow::openingPlace(QSize window, QSize screen)
+{
+    // At the left edge, low on the screen: the pages, the panel and the
+    // host's list stand in the middle band, the on-line windows at the right.
+    return QRect(QPoint(0, std::max(0, screen.height() - window.height() - 40)), window);
 }
 
 void ProbeWindow::showValues()

@@ -48,6 +48,36 @@ struct Arm {
     float rightMicrophone() const { return 2 * weldMiddle(); }
 };
 
+// How the running module holds the probe and what it expects of the position
+// system: the window draws the probe as that module's operator holds it, and
+// the controls report the angle that module's pages take.
+struct Stance {
+    // The module's library name; empty for a module not named (the template's).
+    QString module;
+    // True: Angle is the swivel turned by 45 degrees towards the weld middle
+    // (+ before it, − from it on), which the module's pages take off again by
+    // the side. False: Angle is the swivel itself.
+    bool turnedTowardsWeld = true;
+    // Where the beam goes at swivel 0: across the arm's line towards the weld
+    // middle (from either side), or along L towards the arm or away from it.
+    enum class Beam { TowardsWeldMiddle, TowardsArm, AwayFromArm } beam = Beam::TowardsWeldMiddle;
+    // What the window draws of what the location monitor works with: the
+    // weld middle between the microphones, the line the probe's front is set
+    // to for the X-value, or nothing.
+    enum class Marks { WeldMiddle, XValueLine, None } marks = Marks::WeldMiddle;
+    // The window's axes as the module's read-outs name them, in full and in
+    // a word (the read-outs of the window and of the control on the page).
+    QString xAxis = QStringLiteral("X"), lAxis = QStringLiteral("L");
+    QString xShort = QStringLiteral("X"), lShort = QStringLiteral("L");
+    // L of the weld edge the probe's front is set to for the X-value
+    // (Marks::XValueLine), the way the beam goes from the probe as it starts.
+    float weldEdgeL = 0;
+};
+
+// The stance of the module of that library name (any case); the template's
+// for a name not known.
+Stance stanceOf(const QString& module);
+
 class ProbeState : public QObject {
     Q_OBJECT
 public:
@@ -64,9 +94,12 @@ public:
     int32_t timeCount() const { return air_.timeCount(position_.distance); }
     const Arm& arm() const { return arm_; }
     void setArm(const Arm& arm);
-    // The Angle a control reads: the swivel turned by 45 degrees towards the
-    // weld, + on the side before the weld middle and − beyond it, as the
-    // pages take it off again.
+    // The module running, as the host (or a script) names it.
+    const Stance& stance() const { return stance_; }
+    void setModule(const QString& module);
+    // The Angle a control reads: for a module that takes 45 degrees off by
+    // the side, the swivel turned by 45 degrees towards the weld, + on the
+    // side before the weld middle and − beyond it; else the swivel itself.
     int16_t measuredAngle() const;
     // Back to the start position (tests).
     void reset();
@@ -82,6 +115,7 @@ private:
     ProbePosition position_;
     Air air_;
     Arm arm_;
+    Stance stance_;
     std::unique_ptr<forms::Form> window_;
 };
 
@@ -106,6 +140,8 @@ class Probe : public QObject, public com::Object<_Probe> {
     Q_CLASSINFO("dispid:Distance", "9")
     Q_CLASSINFO("dispid:TrueVelocity", "10")
     Q_CLASSINFO("dispid:TrueZero", "11")
+    Q_PROPERTY(QString Module READ Module WRITE setModule)
+    Q_CLASSINFO("dispid:Module", "12")
 
 public:
     Q_INVOKABLE void MoveTo(float x, float l) override { ProbeState::instance().moveTo(x, l); }
@@ -124,6 +160,8 @@ public:
     void setTrueVelocity(float mmPerCount) override;
     float TrueZero() const override { return ProbeState::instance().air().zero; }
     void setTrueZero(float mm) override;
+    QString Module() const override { return ProbeState::instance().stance().module; }
+    void setModule(const QString& module) override { ProbeState::instance().setModule(module); }
 };
 
 // The field of the probe window: the arm along the top with its two
@@ -138,6 +176,7 @@ public:
     // Millimetres of the field at a client pixel and back.
     QPointF toMm(QPoint px) const;
     QPoint toPixels(float x, float l) const;
+    void setMmPerPixel(float mm) { mmPerPixel_ = mm; }
 
 protected:
     void OnDraw(QPainter& p, const QRect& bounds) override;
@@ -148,6 +187,7 @@ protected:
 private:
     void keyDown(int& keyCode, int shift);
     bool dragging_ = false;
+    float mmPerPixel_ = 2;
 };
 
 // The field, and under it the boxes for the distance to the reference and
@@ -157,6 +197,12 @@ class ProbeWindow : public forms::Form {
 public:
     ProbeField* Field = nullptr;
     forms::TextBox *txtDistance = nullptr, *txtVelocity = nullptr, *txtZero = nullptr;
+    forms::Label* lblKeys = nullptr;
+
+    // Where a window of that size (pixels, frame included) opens on a screen
+    // of that size: at the left edge, clear of the middle band where the
+    // pages and the host's list stand, where the screen is wide enough.
+    static QRect openingPlace(QSize window, QSize screen);
 
 protected:
     void design() override;

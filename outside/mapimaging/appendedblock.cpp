@@ -64,7 +64,28 @@ std::optional<QByteArray> readBlock(const QString& path, int64_t offset, const B
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly) || offset < 1 || offset > f.size() || !f.seek(offset - 1))
         return std::nullopt;
-    return unframeBlock(kind, f.readAll());
+    return readFramed(f, kind);
+}
+
+std::optional<QByteArray> readFramed(QIODevice& device, const BlockKind& kind)
+{
+    // The head first: its length must be what remains, and within bounds,
+    // before a byte of the payload is read.
+    const QByteArray head = device.read(kHead);
+    if (head.size() < kHead || std::memcmp(head.constData(), kind.magic, 4) != 0)
+        return std::nullopt;
+    BlockReader r(QByteArrayView(head).sliced(4));
+    uint16_t version = 0;
+    uint32_t length = 0;
+    r.get(version);
+    r.get(length);
+    const qint64 remaining = device.size() - device.pos();
+    if (version != kind.version || length > kMaxPayload || qint64(length) != remaining)
+        return std::nullopt;
+    QByteArray payload = device.read(length);
+    if (payload.size() != qsizetype(length))
+        return std::nullopt;
+    return payload;
 }
 
 } // namespace mapimaging

@@ -8,6 +8,7 @@
 // BlockReader, which checks every count against the bytes that remain.
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QIODevice>
 #include <QString>
 #include <QtEndian>
 #include <cstdint>
@@ -37,6 +38,12 @@ bool appendBlock(const QString& path, const BlockKind& kind, QByteArrayView payl
 // runs to its end; nothing for a missing file, an offset outside it or a
 // damaged block.
 std::optional<QByteArray> readBlock(const QString& path, int64_t offset, const BlockKind& kind);
+// The payload of the block from the device's position to its end, the head
+// checked against the bytes that remain and kMaxPayload before the payload is
+// read (a hostile length costs nothing); nothing for a damaged block.
+std::optional<QByteArray> readFramed(QIODevice& device, const BlockKind& kind);
+// The largest payload a map control writes, with a wide margin.
+inline constexpr uint32_t kMaxPayload = 256u << 20;
 
 // Little-endian fields of a payload.
 class BlockWriter {

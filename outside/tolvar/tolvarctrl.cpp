@@ -152,7 +152,7 @@ vb::Bool TolvarCtrl::LoadFromFile(QString& Path)
     QFile f(sys::hostPath(Path));
     std::optional<FloorMap> loaded;
     if (f.open(QIODevice::ReadOnly))
-        if (const auto payload = mapimaging::unframeBlock(kBlockKind, f.readAll()))
+        if (const auto payload = mapimaging::readFramed(f, kBlockKind))
             loaded = FloorMap::fromPayload(*payload);
     m_log.add(QStringLiteral("LoadFromFile"), Path, loaded.has_value());
     m_data = loaded ? std::move(*loaded) : FloorMap{};

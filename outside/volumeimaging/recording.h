@@ -117,6 +117,8 @@ public:
         const qsizetype n = qsizetype(values.size()) * 2;
         if (!has(n))
             return false;
+        if (n == 0)
+            return true; // an empty set may come with no storage at all
         // In one piece: a TOFD scan holds some 16 million of them.
         qFromLittleEndian<int16_t>(b_.data() + pos_, qsizetype(values.size()), values.data());
         pos_ += n;

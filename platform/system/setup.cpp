@@ -64,6 +64,8 @@ struct ModuleLibrary {
 };
 
 const QString kModuleList = QStringLiteral("modules.lst");
+// The folders of data the build places beside the libraries: the DGS tables.
+const QStringList kDataBesideLibraries{QStringLiteral("DGS")};
 constexpr qint64 kProbeRecordLength = 16;
 
 QList<ModuleLibrary> moduleLibraries(const QDir& build)
@@ -176,21 +178,23 @@ QStringList layOutProgramFolder(const QString& libraryFolder)
         }
     }
 
-    // The data beside the libraries (every file that is no shared library),
-    // file by file.
-    QDirIterator it(build.path(), QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString from = it.next();
-        const QFileInfo info(from);
-        if (info.suffix() == QLatin1String("so") || info.fileName().contains(QLatin1String(".so."))
-            || build.relativeFilePath(from) == kModuleList)
+    // The data the build keeps beside the libraries, folder by folder as
+    // named, file by file; whatever a run wrote there (probe files, tables an
+    // earlier registration from the build folder left) is no part of it.
+    for (const QString& folder : kDataBesideLibraries) {
+        const QString top = build.filePath(folder);
+        if (!QFileInfo(top).isDir())
             continue;
-        const QString target = program + u'/' + build.relativeFilePath(from);
-        if (QFileInfo::exists(target))
-            continue;
-        QDir().mkpath(QFileInfo(target).path());
-        if (!QFile::copy(from, target))
-            problems << QStringLiteral("cannot write %1").arg(target);
+        QDirIterator it(top, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString from = it.next();
+            const QString target = program + u'/' + build.relativeFilePath(from);
+            if (QFileInfo::exists(target))
+                continue;
+            QDir().mkpath(QFileInfo(target).path());
+            if (!QFile::copy(from, target))
+                problems << QStringLiteral("cannot write %1").arg(target);
+        }
     }
 
     for (const ModuleLibrary& m : modules)

@@ -25,6 +25,7 @@
 #include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <vector>
 
 namespace vb {
 namespace {
@@ -46,6 +47,8 @@ struct OpenFile {
 
 std::mutex g_mutex;
 std::map<int16_t, std::unique_ptr<OpenFile>> g_files;
+// The TemporaryBeside files of this process that still stand (host paths).
+std::vector<QString> g_beside;
 
 OpenFile& fileOf(int16_t n)
 {
@@ -300,14 +303,17 @@ bool openTemporary(QFile& file, const QString& target)
 // a process that still runs may be a save under way and stays.
 void removeStaleTemporaries(const QString& folder)
 {
-    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.(\\d+)-\\d+\\.tmp$"));
-    const QStringList names = QDir(folder).entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden);
+    // Also the temporary a writer that replaces a file of ours whole (a
+    // control filling a TemporaryBeside file) makes beside it: six letters on.
+    static const QRegularExpression pattern(QStringLiteral("^(\\..+\\.(\\d+)-\\d+\\.tmp)(\\.[A-Za-z0-9]{6})?$"));
+    const QStringList names =
+        QDir(folder).entryList({QStringLiteral(".*.tmp"), QStringLiteral(".*.tmp.??????")}, QDir::Files | QDir::Hidden);
     for (const QString& name : names) {
         const QRegularExpressionMatch m = pattern.match(name);
         if (!m.hasMatch())
             continue;
         bool ok = false;
-        const qint64 pid = m.captured(1).toLongLong(&ok);
+        const qint64 pid = m.captured(2).toLongLong(&ok);
         if (!ok || pid <= 0)
             continue;
         const QString file = folder + u'/' + name;
@@ -317,6 +323,9 @@ void removeStaleTemporaries(const QString& folder)
             for (const auto& [n, of] : g_files)
                 if (of->host == file)
                     stale = false;
+            const QString base = folder + u'/' + m.captured(1);
+            if (std::find(g_beside.begin(), g_beside.end(), base) != g_beside.end())
+                stale = false;
         } else {
             stale = pid > std::numeric_limits<pid_t>::max() || (::kill(pid_t(pid), 0) != 0 && errno == ESRCH);
         }
@@ -479,6 +488,31 @@ void Open(const QString& path, OpenMode mode, int16_t fileNumber, int32_t record
 void OpenReplacing(const QString& path, OpenMode mode, int16_t fileNumber, int32_t recordLength)
 {
     openFile(path, mode, fileNumber, recordLength, Access::Default, true);
+}
+
+TemporaryBeside::TemporaryBeside(const QString& path)
+{
+    std::lock_guard lock(g_mutex);
+    const QString host = sys::hostPath(path);
+    if (host.isEmpty())
+        raiseError(errBadFileNameOrNumber);
+    if (!QFileInfo(QFileInfo(host).path()).isDir())
+        raiseError(errPathNotFound);
+    removeStaleTemporaries(QFileInfo(host).path());
+    QFile file;
+    if (!openTemporary(file, host))
+        raiseError(errPathFileAccess);
+    host_ = file.fileName();
+    file.close();
+    g_beside.push_back(host_);
+    path_ = sys::windowsPath(host_);
+}
+
+TemporaryBeside::~TemporaryBeside()
+{
+    std::lock_guard lock(g_mutex);
+    QFile::remove(host_);
+    g_beside.erase(std::remove(g_beside.begin(), g_beside.end(), host_), g_beside.end());
 }
 
 QString ReplacingTemporary(int16_t fileNumber)

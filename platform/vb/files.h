@@ -71,6 +71,25 @@ void OpenReplacing(const QString& path, OpenMode mode, int16_t fileNumber, int32
 // writer adds counts in LOF and stays. 54 for a file opened otherwise.
 QString ReplacingTemporary(int16_t fileNumber);
 
+// A file beside path for another writer to fill and a save to read back (a
+// control that writes its own data to a file of its own): made empty under
+// the name the replacing files' temporaries have, so that a save killed
+// before its end leaves nothing that the next open in that folder does not
+// remove; removed when the object goes. 75 when none can be made, 76 when
+// the folder is missing.
+class TemporaryBeside {
+public:
+    explicit TemporaryBeside(const QString& path);
+    ~TemporaryBeside();
+    TemporaryBeside(const TemporaryBeside&) = delete;
+    TemporaryBeside& operator=(const TemporaryBeside&) = delete;
+    // Its Windows path.
+    const QString& path() const { return path_; }
+
+private:
+    QString path_, host_;
+};
+
 // Close #fileNumber. A replacing file takes its target's place now; when
 // that fails the target keeps its old content and 75 is raised.
 void Close(int16_t fileNumber);

@@ -23,12 +23,14 @@
 #include <system/keyboard.h>
 #include <system/paths.h>
 #include <system/setup.h>
+#include <vb/error.h>
 #include <vb/variant.h>
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QString>
 #include <QWidget>
 #include <QtEndian>
@@ -41,6 +43,41 @@
 #include <utility>
 
 namespace hosttest {
+
+// The simulated probe's window while it is shown, else nullptr.
+inline forms::Form* probeWindowShown()
+{
+    for (forms::Form* f : forms::Forms())
+        if (f->isLoaded() && f->window()->isVisible() && f->Caption() == u"Probe position (simulated)")
+            return f;
+    return nullptr;
+}
+
+// On a desktop (a window manager and a screen of its own), no control of
+// the page lies under the probe window: the operator reaches every one
+// while the probe window stands where it opened. On the offscreen platform
+// the screen is too small for both and nothing is checked.
+inline void expectClearOfProbeWindow(forms::Form& page)
+{
+    forms::Form* probe = probeWindowShown();
+    if (!probe || &page == probe || QGuiApplication::platformName() != u"xcb")
+        return;
+    const QRect covered = probe->window()->frameGeometry();
+    for (forms::Control* c : page.Controls()) {
+        QWidget* w = c->widget();
+        if (!w || !w->isVisible() || w->width() <= 1 || w->height() <= 1)
+            continue;
+        // What of it the page shows: a button moved out of sight is not seen.
+        const QRect at = QRect(w->mapToGlobal(QPoint(0, 0)), w->size()) &
+                         QRect(page.window()->mapToGlobal(QPoint(0, 0)), page.window()->size());
+        if (at.isEmpty())
+            continue;
+        EXPECT_FALSE(at.intersects(covered))
+            << page.Caption().toStdString() << ": " << c->Name().toStdString() << " at " << at.x() << "," << at.y()
+            << " " << at.width() << "x" << at.height() << " under the probe window at " << covered.x() << ","
+            << covered.y() << " " << covered.width() << "x" << covered.height();
+    }
+}
 
 // A click in a box: the keyboard points at it, and it has the focus.
 inline void clickInto(forms::Control& box)
@@ -116,6 +153,16 @@ protected:
     {
         ASSERT_EQ(testsupport::installAsTheRunScriptDoes(moduleLibrary, libraries), "");
     }
+    // The simulated probe's window stands where the host shows it at the
+    // start, wherever the position control is registered.
+    HostFixture()
+    {
+        try {
+            if (auto probe = com::createInstance<com::IUnknown>(QStringLiteral("Corvex2006.Probe")))
+                com::invoke(probe.get(), u"ShowWindow", com::CallKind::Method);
+        } catch (const vb::Error&) {
+        }
+    }
     ~HostFixture() override { unloadForms(); }
     static void unloadForms()
     {
@@ -132,12 +179,12 @@ protected:
         vb::Variant name[] = {file};
         return bool(vb::CBool(com::invokeByRef(com::qobjectOf(r.get()), u"LoadFromFile", com::CallKind::Method, name)));
     }
-    // The shown windows but one.
+    // The shown windows but one and the simulated probe's.
     static int visibleForms(const forms::Form* except)
     {
         int n = 0;
         for (forms::Form* f : forms::Forms())
-            if (f != except && f->isLoaded() && f->window()->isVisible())
+            if (f != except && f->isLoaded() && f->window()->isVisible() && f->Caption() != u"Probe position (simulated)")
                 ++n;
         return n;
     }
@@ -148,6 +195,7 @@ protected:
         for (forms::Form* f : forms::Forms())
             if (f->isLoaded() && f->window()->isVisible() && f->Caption() == caption) {
                 testsupport::waitUntilPainted(f->window());
+                expectClearOfProbeWindow(*f);
                 return f;
             }
         return nullptr;
@@ -156,8 +204,10 @@ protected:
     static forms::Form* panel()
     {
         for (forms::Form* f : forms::Forms())
-            if (f->isLoaded() && f->controlNamed(QStringLiteral("CmdTbs")) && f->controlNamed(QStringLiteral("CmdExit")))
+            if (f->isLoaded() && f->controlNamed(QStringLiteral("CmdTbs")) && f->controlNamed(QStringLiteral("CmdExit"))) {
+                expectClearOfProbeWindow(*f);
                 return f;
+            }
         return nullptr;
     }
     // A key as the operator presses it on the window that has it; the wizard
@@ -295,11 +345,35 @@ protected:
     ports::ScopedBus bus{std::make_unique<ports::Simulation>()};
 };
 
+// Whether the swivel monitor's angle box stands on the alarm's dark red, as
+// the operator sees it.
+inline bool swivelAlarmShown(forms::Form& swivelPage)
+{
+    forms::Control* box = swivelPage.controlNamed(QStringLiteral("Picture2"));
+    EXPECT_NE(box, nullptr);
+    if (!box)
+        return false;
+    const QImage shown = forms::test::grab(*box);
+    return shown.pixelColor(3, 3) == QColor(128, 0, 0);
+}
+
+class HostProbe;
+// The swivel monitor walked with the probe held as the module's operator
+// holds it, at each X (a side of the weld, or anywhere for a module without
+// sides): green at 0 and at the limit, dark red past it either way.
+inline void expectSwivelWalk(forms::Form& swivelPage, const HostProbe& probe, int limit,
+                             std::initializer_list<float> xs, float l = 120);
+
 // The position stand-in's probe, moved as the operator moves it; the
 // wizard's timers see each move.
 class HostProbe {
 public:
-    HostProbe() : probe_(com::createInstance<com::IUnknown>(QStringLiteral("Corvex2006.Probe"))) {}
+    // Its window shown, where the host shows it at the start.
+    HostProbe() : probe_(com::createInstance<com::IUnknown>(QStringLiteral("Corvex2006.Probe")))
+    {
+        if (probe_)
+            com::invoke(probe_.get(), u"ShowWindow", com::CallKind::Method);
+    }
     explicit operator bool() const { return bool(probe_); }
     com::IUnknown* get() const { return probe_.get(); }
     void moveTo(float x, float l) const
@@ -309,9 +383,34 @@ public:
         forms::test::advance(60);
         QCoreApplication::processEvents();
     }
+    // Turned by the swivel, as the probe window's Page Up/Down turn it.
+    void swivel(int16_t degrees) const
+    {
+        const vb::Variant to[] = {degrees};
+        com::invoke(probe_.get(), u"Angle", com::CallKind::Let, to);
+        forms::test::advance(60);
+        QCoreApplication::processEvents();
+    }
+    // The weld middle the probe window draws, and the module it is held for.
+    float weldMiddle() const { return vb::CSng(com::invoke(probe_.get(), u"WeldMiddle", com::CallKind::Get)); }
+    QString module() const { return vb::CStr(com::invoke(probe_.get(), u"Module", com::CallKind::Get)); }
 
 private:
     com::Ref<com::IUnknown> probe_;
 };
+
+inline void expectSwivelWalk(forms::Form& swivelPage, const HostProbe& probe, int limit,
+                             std::initializer_list<float> xs, float l)
+{
+    for (float x : xs) {
+        probe.moveTo(x, l);
+        const std::pair<int, bool> walk[] = {{0, false}, {limit, false},       {limit + 1, true},
+                                             {-limit, false}, {-limit - 1, true}, {0, false}};
+        for (const auto& [swivel, alarm] : walk) {
+            probe.swivel(int16_t(swivel));
+            EXPECT_EQ(swivelAlarmShown(swivelPage), alarm) << "X " << x << ", swivel " << swivel;
+        }
+    }
+}
 
 } // namespace hosttest

@@ -68,7 +68,7 @@ TEST_F(Quolan06Host, StartFromTheHostThroughTheFirstStepsAndOut)
     EXPECT_FALSE(shell.module()) << "F4 ends the module and the host releases it";
     EXPECT_TRUE(shell.window().Visible()) << "the host's list returns";
     for (forms::Form* f : forms::Forms())
-        if (f != &shell.window()) {
+        if (f != &shell.window() && f != hosttest::probeWindowShown()) {
             EXPECT_FALSE(f->isLoaded() && f->window()->isVisible()) << f->Caption().toStdString();
         }
 }

@@ -345,6 +345,23 @@ TEST_F(Live, TheSimulatedBlockShowsItsEchoesAndStopIsPrompt)
     }
 }
 
+// A process that ends by exit() while the thread reads the boards (the window
+// system's connection lost): the thread is stopped before the port bus goes.
+TEST_F(Live, AnExitWhileAcquiringEndsTheProcessCleanly)
+{
+    place();
+    ASSERT_TRUE(ctrl->boardPresent());
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            ax->StartOperation();
+            while (ctrl->cycles() < 2)
+                sys::Sleep(5);
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(3), "");
+}
+
 TEST_F(Live, WindowChangesGoFirstWhenCyclesFollowEachOtherAtOnce)
 {
     // On a virtual clock the pause between cycles costs nothing, so the thread

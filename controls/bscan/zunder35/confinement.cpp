@@ -1,6 +1,5 @@
 #include "confinement.h"
 
-#include <controls/bscan/plimsol/plimsol.h>
 #include <system/module.h>
 
 namespace zunder35 {
@@ -14,8 +13,9 @@ bool Confinement::load()
     module_ = sys::LoadLibrary(QString::fromLatin1(plimsol::kLibraryName));
     if (!module_)
         return false;
-    restrict_ = reinterpret_cast<void (*)(const void*)>(sys::GetProcAddress(module_, "RestrictMouse"));
-    free_ = reinterpret_cast<void (*)()>(sys::GetProcAddress(module_, "FreeMouse"));
+    // Called through the type the library defines them with.
+    restrict_ = reinterpret_cast<plimsol::RestrictMouseProc>(sys::GetProcAddress(module_, "RestrictMouse"));
+    free_ = reinterpret_cast<plimsol::FreeMouseProc>(sys::GetProcAddress(module_, "FreeMouse"));
     if (!restrict_ || !free_) {
         unload();
         return false;

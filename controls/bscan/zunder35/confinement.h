@@ -2,6 +2,8 @@
 // The mouse hook library as the control uses it: loaded when the control's
 // window is created (no library, no control), its RestrictMouse and
 // FreeMouse reached by name, unloaded with the window.
+#include <controls/bscan/plimsol/plimsol.h>
+
 #include <QRect>
 
 namespace zunder35 {
@@ -22,8 +24,8 @@ public:
 
 private:
     void* module_ = nullptr;
-    void (*restrict_)(const void*) = nullptr;
-    void (*free_)() = nullptr;
+    plimsol::RestrictMouseProc restrict_ = nullptr;
+    plimsol::FreeMouseProc free_ = nullptr;
 };
 
 } // namespace zunder35

@@ -32,9 +32,10 @@ TEST_F(ExpertMonitor, TheSwivelMonitorShowsTheRawAngleAgainstTheLimit)
     };
     for (const Case& c : {Case{30, -16, dark}, Case{30, 15, normal}, Case{150, -15, normal}, Case{150, 16, dark}}) {
         SCOPED_TRACE(c.raw);
+        // Held as this module holds it: the control reads the swivel itself.
+        probe->setModule(QStringLiteral("Calden06"));
         probe->MoveTo(c.x, 100);
-        // The control reads the swivel turned by 45 degrees towards the weld middle.
-        probe->setAngle(int16_t(c.raw - (c.x < probe->WeldMiddle() ? 45 : -45)));
+        probe->setAngle(c.raw);
         forms::test::advance(50);
         EXPECT_EQ(text(*form.Picture2), QStringLiteral("%1 deg").arg(c.raw)) << c.x;
         EXPECT_EQ(form.Picture2->BackColor(), c.back) << c.x;

@@ -139,6 +139,35 @@ TEST_F(CalibrationWindow, AValidCalibrationIsShownSetOnTheControlAndStoredAtClos
     EXPECT_TRUE(data->endsWith('\0'));
 }
 
+// A host that lets go of the module with its window open (a script ending
+// after Start): the window closes as Close does, through the Inspector while
+// it still stands, and nothing is left to unload at the end.
+TEST_F(CalibrationWindow, ReleasedWithTheWindowOpenTheWindowClosesFirst)
+{
+    start();
+    air(1000, 2750);
+    reading(60, 120);
+    inspector.reset();
+    EXPECT_EQ(window(), nullptr);
+    EXPECT_EQ(host.ended, 1);
+    ASSERT_TRUE(stored(u"AirBrnUS"));
+    EXPECT_NEAR(stored(u"AirBrnUS")->toDouble(), 0.0342857, 1e-6);
+    forms::UnloadForms();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The host lets go inside the end notification of a Close.
+TEST_F(CalibrationWindow, ReleasedFromTheEndNotificationTheWindowFinishesItsUnload)
+{
+    start();
+    host.onEnded = [this] { inspector.reset(); };
+    close();
+    EXPECT_EQ(host.ended, 1);
+    EXPECT_EQ(inspector, nullptr);
+    EXPECT_EQ(window(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST_F(CalibrationWindow, RejectedReadingsShowTheBoxAndStoreNothing)
 {
     struct Case {

@@ -268,14 +268,14 @@ TEST_F(PlanarSviw, TheRawAngleAgainstTheLimitWhereverTheProbeIs)
         int16_t angle;
         bool beyond;
     };
-    // Either side of the weld: the angle as the control reads it (the
-    // simulated control reads the swivel turned by 45 degrees towards the
-    // weld's middle), no side taken into account.
+    // Either side of the weld: the angle as the control reads it (held as
+    // this module holds it, the swivel itself), no side taken into account.
     for (const Case& c : {Case{-40, 15, false}, Case{40, -15, false}, Case{40, 16, true}, Case{-40, -16, true},
                           Case{-40, 3, false}}) {
         SCOPED_TRACE(c.angle);
+        probe->setModule(QStringLiteral("Golith06"));
         probe->MoveTo(c.x, 100);
-        probe->setAngle(int16_t(c.angle - (c.x < probe->WeldMiddle() ? 45 : -45)));
+        probe->setAngle(c.angle);
         forms::test::advance(50);
         EXPECT_EQ(form.angle(), c.angle);
         EXPECT_EQ(text(*form.Picture2), QStringLiteral("%1 deg").arg(c.angle));

@@ -484,12 +484,13 @@ TEST_F(TransverseProbeWidth, HotKeysAndEnter)
 
 class TransverseSwivel : public TransverseMonitor {
 protected:
-    // The position control's raw reading a (it reads the swivel turned by
-    // 45 degrees towards the weld middle).
+    // The position control's raw reading a: held as this module holds it,
+    // the control reads the swivel itself.
     void rawAngle(int16_t a, float x = 30)
     {
+        probe->setModule(QStringLiteral("Halvern06"));
         probe->MoveTo(x, 100);
-        probe->setAngle(int16_t(a - (x < probe->WeldMiddle() ? 45 : -45)));
+        probe->setAngle(a);
         forms::test::advance(50);
     }
     SviwForm form;

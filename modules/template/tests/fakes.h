@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 
 namespace tmpl::test {
 
@@ -45,8 +46,14 @@ class FakeNotifier : public QObject {
     Q_OBJECT
 
 public:
-    Q_INVOKABLE void ModuleEnded() { ++ended; }
+    Q_INVOKABLE void ModuleEnded()
+    {
+        ++ended;
+        if (onEnded)
+            onEnded();
+    }
     int ended = 0;
+    std::function<void()> onEnded; // what the host does when told
 };
 
 } // namespace tmpl::test

@@ -65,7 +65,8 @@ protected:
         thisModule().showWizard = nullptr;
         sys::setOsVersion(sys::OsVersion{});
         probe = com::createInstance<corvex2006::_Probe>(QString::fromLatin1(corvex2006::kProbeProgId));
-        // Where the probe starts.
+        // Where the probe starts, held the template's way.
+        probe->setModule(QString());
         probe->MoveTo(0, 100);
         probe->setAngle(0);
         probe->setNoiseDetected(vb::True);

@@ -297,6 +297,20 @@ TEST_F(WizardSteps, ExitStopsEverythingBeforeThePageAndClosesTheModuleLater)
 }
 
 // A step whose page the module does not have leaves the wizard where it is.
+// The background closed on a page (by the host or the window manager): the
+// page goes with it while the Inspector still stands, so that nothing is left
+// to write through the Inspector once the host lets go of it.
+TEST_F(WizardSteps, ClosingTheBackgroundUnloadsThePageWhateverTheStep)
+{
+    start();
+    ASSERT_EQ(loadedStep(), wsObject);
+    back().Unload();
+    EXPECT_EQ(loadedStep(), 0);
+    EXPECT_EQ(host.ended, 1);
+    inspector.reset();
+    forms::UnloadForms();
+}
+
 TEST_F(WizardSteps, AStepWithoutAPageLeavesTheCurrentOneOpen)
 {
     useFactory({wsSetup});

@@ -22,8 +22,10 @@ protected:
     // The probe at L with the position control reading the angle given.
     void probeAt(float l, int16_t reading = 0, float x = 50)
     {
+        // Held as this module holds it: the control reads the swivel itself.
+        probe->setModule(QStringLiteral("Trask06"));
         probe->MoveTo(x, l);
-        probe->setAngle(int16_t(reading - (x < probe->WeldMiddle() ? 45 : -45)));
+        probe->setAngle(reading);
         forms::test::advance(50);
     }
     std::vector<int> controlWrites()

@@ -34,7 +34,7 @@ inline constexpr int AirVelocity = 1, ZeroOffset = 2, Base = 3, NoiseCheck = 4, 
                      CallLog = 18, MicPosition = 19, UseMicPosition = 20;
 // Probe
 inline constexpr int MoveTo = 1, X = 2, L = 3, ProbeAngle = 4, ProbeNoise = 5, ShowWindow = 6, HideWindow = 7,
-                     WeldMiddle = 8, Distance = 9, TrueVelocity = 10, TrueZero = 11;
+                     WeldMiddle = 8, Distance = 9, TrueVelocity = 10, TrueZero = 11, Module = 12;
 } // namespace dispid
 
 // Lengths in millimetres; AirVelocity and ZeroOffset take a number or an
@@ -106,6 +106,10 @@ public:
     virtual void setTrueVelocity(float mmPerCount) = 0;
     virtual float TrueZero() const = 0;
     virtual void setTrueZero(float mm) = 0;
+    // The library name of the module running ("Halvern06"); the controls
+    // report the angle as that module takes it. Empty: the template's way.
+    virtual QString Module() const = 0;
+    virtual void setModule(const QString& module) = 0;
 
 protected:
     ~_Probe() = default;

@@ -8,6 +8,7 @@
 #include <com/create.h>
 #include <com/dispatch.h>
 #include <forms/form.h>
+#include <forms/screen.h>
 #include <forms/testing.h>
 #include <ports/bus.h>
 #include <ports/module_board.h>
@@ -137,6 +138,79 @@ TEST_F(Corvex2006Test, TheArmGivesTheWeldMiddleAndTheAngleIsTurnedTowardsIt)
         probeObject->setAngle(c.swivel);
         EXPECT_EQ(page.Veltimer->Angle(), c.reading) << c.x << " " << c.swivel;
     }
+}
+
+// Each module's pages take the angle their way: the template's family takes
+// 45 degrees off by the side, the others read it as it comes. With the
+// module named, swivel 10 reads as that module expects on both sides.
+TEST_F(Corvex2006Test, TheAngleIsWhatTheModuleRunningTakes)
+{
+    auto probeObject = com::createInstance<_Probe>(QString::fromLatin1(kProbeProgId));
+    page.Veltimer->setBase(240);
+    page.Veltimer->StartMeasure();
+    probeObject->setAngle(10);
+    struct {
+        const char* module;
+        int16_t before, beyond;
+    } cases[] = {{"", 55, -35},          {"Quolan06", 55, -35}, {"Brisel06", 55, -35}, {"Marnix06", 55, -35},
+                 {"Halvern06", 10, 10}, {"trask06", 10, 10},   {"Golith06", 10, 10},  {"Calden06", 10, 10},
+                 {"Nerrin06", 10, 10}};
+    for (const auto& c : cases) {
+        probeObject->setModule(QString::fromLatin1(c.module));
+        EXPECT_EQ(probeObject->Module(), QString::fromLatin1(c.module));
+        probeObject->MoveTo(60, 100);
+        EXPECT_EQ(page.Veltimer->Angle(), c.before) << c.module;
+        probeObject->MoveTo(200, 100);
+        EXPECT_EQ(page.Veltimer->Angle(), c.beyond) << c.module;
+    }
+}
+
+// The window draws what the running module's location monitor works with:
+// the weld middle for a weld module, the weld edge for the X-value, nothing
+// for a module with neither.
+TEST_F(Corvex2006Test, TheProbeWindowDrawsWhatTheLocationMonitorWorksWith)
+{
+    ProbeState& probe = ProbeState::instance();
+    page.Veltimer->setBase(240);
+    probe.moveTo(400, 400);
+    probe.showWindow();
+    auto* window = static_cast<ProbeWindow*>(probe.window());
+    const auto marked = [&](QPoint from, QPoint step) {
+        const QImage field = test::grab(*window->Field);
+        int n = 0;
+        for (QPoint at = from; field.rect().contains(at); at += step)
+            n += field.pixelColor(at) == QColor(200, 120, 0);
+        return n;
+    };
+    const QPoint middle = window->Field->toPixels(120, 100), edge = window->Field->toPixels(-60, 60);
+    struct {
+        const char* module;
+        bool middle, edge;
+    } cases[] = {{"Quolan06", true, false}, {"Halvern06", true, false}, {"Golith06", false, true},
+                 {"Nerrin06", false, false}, {"Wexley06", false, false}};
+    for (const auto& c : cases) {
+        probe.setModule(QString::fromLatin1(c.module));
+        DoEvents();
+        EXPECT_EQ(marked(middle, {0, 1}) > 20, c.middle) << c.module;
+        EXPECT_EQ(marked(edge, {1, 0}) > 20, c.edge) << c.module;
+    }
+    probe.hideWindow();
+}
+
+// The window opens whole on the screen, at its left edge (the desktop suite
+// checks that no page's control lies under it); it is not kept above the
+// pages, and a line says its keys.
+TEST_F(Corvex2006Test, TheProbeWindowOpensBesideThePagesAndSaysItsKeys)
+{
+    ProbeState::instance().showWindow();
+    auto* window = static_cast<ProbeWindow*>(ProbeState::instance().window());
+    EXPECT_FALSE(window->TopMost());
+    EXPECT_EQ(window->Left(), 0);
+    EXPECT_GE(window->Top(), 0);
+    EXPECT_LE(window->Top() + window->Height(), Screen.Height());
+    for (const char* key : {"Drag", "Arrows", "Shift", "PgUp/PgDn"})
+        EXPECT_TRUE(window->lblKeys->Caption().contains(QString::fromLatin1(key))) << key;
+    ProbeState::instance().hideWindow();
 }
 
 // The time of flight over the probe's distance to the reference in the true

@@ -101,12 +101,14 @@ bool HostShell::start(const QString& moduleName)
         id.saveDir = getText(q, u"SaveDir", Missing::Empty);
         identity_ = id;
         module_ = inspector;
+        tellProbe(entry->name);
         window_->Hide();
         // Start returns at once; the module runs in its own windows.
         com::invoke(q, u"Start", com::CallKind::Method);
         return true;
     } catch (const vb::Error& e) {
         module_.reset();
+        tellProbe(QString());
         window_->Show();
         failed(QStringLiteral("The module %1 could not be started.").arg(entry->title), e.description());
         return false;
@@ -167,12 +169,28 @@ bool HostShell::chooseAndOpen()
     return open(chosen);
 }
 
+com::IUnknown* HostShell::probe()
+{
+    if (!probe_)
+        probe_ = com::createInstance(QString::fromLatin1(corvex2006::kProbeProgId));
+    return probe_.get();
+}
+
+void HostShell::tellProbe(const QString& moduleName)
+{
+    // The simulated probe is held as the module running holds it.
+    try {
+        const vb::Variant name[] = {moduleName};
+        com::invoke(com::qobjectOf(probe()), u"Module", com::CallKind::Let, name);
+    } catch (const vb::Error& e) {
+        std::fprintf(stderr, "sorvik-host: the simulated probe: %s\n", qPrintable(e.description()));
+    }
+}
+
 bool HostShell::showProbe()
 {
     try {
-        if (!probe_)
-            probe_ = com::createInstance(QString::fromLatin1(corvex2006::kProbeProgId));
-        com::invoke(com::qobjectOf(probe_.get()), u"ShowWindow", com::CallKind::Method);
+        com::invoke(com::qobjectOf(probe()), u"ShowWindow", com::CallKind::Method);
         return true;
     } catch (const vb::Error& e) {
         std::fprintf(stderr, "sorvik-host: no probe window: %s\n", qPrintable(e.description()));
@@ -187,6 +205,7 @@ void HostShell::moduleEnded()
     module_.reset();
     identity_ = {};
     sys::setApplicationTitle(kHostTitle);
+    tellProbe(QString());
     emit moduleReleased();
     window_->Show();
 }

@@ -60,6 +60,8 @@ public:
     // The notifier and the hot-key manager the shell hands to modules.
     com::IUnknown* notifier() const;
     com::IUnknown* hotKeys();
+    // The simulated probe, made at the first use.
+    com::IUnknown* probe();
 
     static QString resultsFolder() { return QStringLiteral("C:\\Sorvik 2006 Results\\"); }
 
@@ -69,6 +71,8 @@ signals:
 
 private:
     void moduleEnded();
+    // Tells the simulated probe which module runs (empty: none).
+    void tellProbe(const QString& moduleName);
     void failed(const QString& what, const QString& why);
 
     std::vector<ModuleEntry> modules_;

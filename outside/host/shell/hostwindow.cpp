@@ -124,11 +124,12 @@ void HostWindow::design()
     // exit, not quit: quit asks every window to close first, and a window that
     // unloads instead of closing (the probe window) would cancel it.
     QObject::connect(cmdExit, &forms::Control::Click, this, [] { QCoreApplication::exit(0); });
+    // In the middle of the screen, as the pages stand, so that the simulated
+    // probe's window at the left edge leaves it free; all of it on the screen.
     const double height = y + kFootHeight;
-    // Placed where the whole window is on the screen.
     const double screenWidth = screen.width() * forms::kTwipsPerPixel;
-    const double left = std::clamp(1200.0, 0.0, std::max(0.0, screenWidth - width));
-    const double top = std::clamp(900.0, 0.0, std::max(0.0, screenHeight - height - kFrameHeight));
+    const double left = std::max(0.0, (screenWidth - width) / 2);
+    const double top = std::max(0.0, (screenHeight - height - kFrameHeight) / 2);
     Move(screen.left() * forms::kTwipsPerPixel + left, screen.top() * forms::kTwipsPerPixel + top, width, height);
 }
 

@@ -2,6 +2,7 @@
 // back from its 1-based offset, and every way a block or an offset is refused.
 #include <outside/mapimaging/appendedblock.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -86,6 +87,30 @@ TEST(AppendedBlock, ABlockThatDoesNotMatchItsBytesOrAnOffsetOutsideIsRefused)
     EXPECT_FALSE(r.get(one));
     BlockReader negative(QByteArray(6, '\0'));
     EXPECT_FALSE(negative.getAll(values, -1));
+}
+
+// A sparse file of 2^31 - 1 bytes whose head claims all of it: refused from
+// the head, without reading the payload.
+TEST(AppendedBlock, AHugeFileIsRefusedFromItsHead)
+{
+    QTemporaryDir dir;
+    const qint64 size = (qint64(1) << 31) - 1;
+    const QString path = fileWith(dir, QByteArray(5, 'o'));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    BlockWriter head;
+    for (char c : kKind.magic)
+        head.put(uint8_t(c));
+    head.put(kKind.version);
+    head.put(uint32_t(size - 5 - 10));
+    f.seek(5);
+    f.write(head.bytes());
+    ASSERT_TRUE(f.resize(size));
+    f.close();
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(readBlock(path, 6, kKind));
+    EXPECT_LT(clock.elapsed(), 50);
 }
 
 TEST(AppendedBlock, AMissingFileIsNeitherReadNorCreated)

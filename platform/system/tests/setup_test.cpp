@@ -57,9 +57,11 @@ TEST(SetupRoot, ProgramFolderLinksTheBuildAndKeepsWhatTheOperatorWrote)
     QTemporaryDir build;
     write(build.filePath(QStringLiteral("Alpha.so")), "alpha");
     write(build.filePath(QStringLiteral("libsorvik_platform.so")), "platform");
-    write(build.filePath(QStringLiteral("Weskel0100.hlp")), "help");
     write(build.filePath(QStringLiteral("DGS/dgstable.dat")), "table");
     write(build.filePath(QStringLiteral("DGS/B4S.dgs")), "probe");
+    // What runs registered from the build folder left beside the libraries.
+    write(build.filePath(QStringLiteral("prb/P1.pr1")), QByteArray(256, 'p'));
+    write(build.filePath(QStringLiteral("Results.t06")), "data");
 
     EXPECT_EQ(sys::layOutProgramFolder(build.path()), QStringList());
     const QString program = sys::hostPath(sys::programFolder());
@@ -67,9 +69,10 @@ TEST(SetupRoot, ProgramFolderLinksTheBuildAndKeepsWhatTheOperatorWrote)
     EXPECT_TRUE(alpha.isSymLink());
     EXPECT_EQ(alpha.symLinkTarget(), build.filePath(QStringLiteral("Alpha.so")));
     EXPECT_FALSE(QFileInfo::exists(program + QStringLiteral("/libsorvik_platform.so"))) << "not a component library";
-    EXPECT_EQ(read(program + QStringLiteral("/Weskel0100.hlp")), QByteArray("help"));
     EXPECT_EQ(read(program + QStringLiteral("/DGS/dgstable.dat")), QByteArray("table"));
     EXPECT_FALSE(QFileInfo(program + QStringLiteral("/DGS/dgstable.dat")).isSymLink()) << "data is copied";
+    EXPECT_FALSE(QFileInfo::exists(program + QStringLiteral("/prb"))) << "a run's probe files are no data of the build";
+    EXPECT_FALSE(QFileInfo::exists(program + QStringLiteral("/Results.t06")));
 
     // The operator edits a table and adds probe files; the build changes.
     write(program + QStringLiteral("/DGS/dgstable.dat"), "operator's table");

@@ -452,6 +452,43 @@ TEST_F(Files, SaveCutOffBeforeTheRenameLeavesTheOldFile)
     EXPECT_EQ(hidden(), (QStringList{QStringLiteral(".Other.par.1-7.tmp"), QStringLiteral(".notes.tmp")}));
 }
 
+// A control's own file beside a target: swept like a replacing file's
+// temporary once its process is gone (with what a writer that replaces it
+// whole left beside it), kept while it stands, removed when it goes.
+TEST_F(Files, AFileBesideATargetIsKeptWhileItStandsAndSweptAfterAKill)
+{
+    const QString path = QStringLiteral("C:\\Data\\Floor.t06");
+    const QDir folder(sys::hostPath(QStringLiteral("C:\\Data")));
+    auto hidden = [&] {
+        QStringList names = folder.entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
+        names.sort();
+        return names;
+    };
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        const TemporaryBeside mapFile(path);
+        writeHost(mapFile.path(), "map");
+        writeHost(mapFile.path() + QStringLiteral(".AbC123"), "half a rewrite");
+        _exit(0); // killed before the save's end
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_EQ(hidden().size(), 2);
+    EXPECT_TRUE(hidden().first().startsWith(QStringLiteral(".Floor.t06.%1-").arg(child)));
+    {
+        const TemporaryBeside mapFile(path);
+        EXPECT_EQ(hidden(), QStringList{QFileInfo(sys::hostPath(mapFile.path())).fileName()}) << "the dead save's files go";
+        writeHost(mapFile.path(), "map");
+        OpenReplacing(path, OpenMode::Binary, 1);
+        Put(1, 1, QByteArray("data"));
+        Close(1);
+        EXPECT_EQ(hostBytes(mapFile.path()), QByteArray("map")) << "an open in the folder leaves it";
+    }
+    EXPECT_EQ(hidden(), QStringList());
+    EXPECT_EQ(hostBytes(path), QByteArray("data"));
+}
+
 TEST_F(Files, LengthOfAFilePastFourGigabytesIsNotCutTo32Bits)
 {
     const QString path = QStringLiteral("C:\\Data\\Big.par");

@@ -115,9 +115,15 @@ protected:
         probe->moveTo(133, 100);
         press(*location, "btnSetX2");
         EXPECT_TRUE(harness.boxes().shown().empty()) << "the weld position is fixed";
+        EXPECT_FLOAT_EQ(probe->weldMiddle(), (87 + 133) / 2.0f) << "about the weld middle the probe window draws";
         ASSERT_NE(onFrom("Probe Location Monitor"), nullptr);
         forms::Form* swivel = shown(QStringLiteral("Probe Sviweling Monitor"));
         ASSERT_NE(swivel, nullptr);
+        // Standing straight across the weld reads 0 on both sides of it.
+        EXPECT_EQ(probe->module(), QStringLiteral("Brisel06"));
+        forms::test::click(*swivel->controlNamed(QStringLiteral("CmdButton1")));
+        hosttest::expectSwivelWalk(*swivel, *probe, 15, {60, 160});
+        probe->moveTo(133, 100);
     }
 
     std::optional<hosttest::HostProbe> probe;

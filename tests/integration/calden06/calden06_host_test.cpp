@@ -144,12 +144,20 @@ TEST_F(Calden06Host, TheOnLineWindowRecordsTheWeldKeepsARawBScanAndF12SavesTheSc
     }
     page = shown(QStringLiteral("Probe Location Monitor"));
     ASSERT_NE(page, nullptr);
-    // The probe at 100 stands at the X-value from the zero.
+    // The probe's front (13 mm ahead) at the weld edge the probe window draws
+    // at L 60.
+    probe.moveTo(50, 60 + 13);
     forms::test::click(*page->controlNamed(QStringLiteral("CmdButton1")));
     QCoreApplication::processEvents();
     for (const char* step : {"Probe Location Monitor", "Probe Sviweling Monitor", "Raw Data B-Scan Pre-Setup"}) {
         page = shown(QString::fromLatin1(step));
         ASSERT_NE(page, nullptr) << step;
+        if (page->Caption() == u"Probe Sviweling Monitor") {
+            // The expert's monitor reads the swivel itself: 0 standing straight.
+            EXPECT_EQ(probe.module(), QStringLiteral("Calden06"));
+            forms::test::click(*page->controlNamed(QStringLiteral("CmdButton1")));
+            hosttest::expectSwivelWalk(*page, probe, 15, {40, 200}, 100);
+        }
         fkey(*page, 8);
         settle(120);
     }
@@ -161,7 +169,7 @@ TEST_F(Calden06Host, TheOnLineWindowRecordsTheWeldKeepsARawBScanAndF12SavesTheSc
     vb::Variant zero[] = {0.0f};
     com::invokeByRef(com::qobjectOf(shell.module().get()), u"GetLZero", com::CallKind::Method, zero);
     const float lZero = vb::CSng(zero[0]);
-    EXPECT_EQ(lZero, 100.0f - 13) << "the X-value from the probe's place";
+    EXPECT_EQ(lZero, 60.0f) << "the weld edge where the probe window draws it";
     // From the probe front over the weld reference out over both legs, 100 mm along the weld.
     for (float d = 14; d <= 40; d += 2)
         probe.moveTo(100, lZero + d);

@@ -127,13 +127,20 @@ protected:
         }
         page = shown(QStringLiteral("Probe Location Monitor"));
         ASSERT_NE(page, nullptr);
-        // The probe at 100 stands at the X-value from the weld reference line.
+        // The probe's front (13 mm ahead) at the weld edge the probe window
+        // draws at L 60, as the module holds it.
+        EXPECT_EQ(probe->module(), QStringLiteral("Golith06"));
+        probe->moveTo(50, 60 + 13);
         forms::test::click(*page->controlNamed(QStringLiteral("CmdButton1")));
         QCoreApplication::processEvents();
         fkey(*page, 8);
         settle(120);
         page = shown(QStringLiteral("Probe Sviweling Monitor"));
         ASSERT_NE(page, nullptr) << "the swivel monitor";
+        EXPECT_EQ(probe->module(), QStringLiteral("Golith06"));
+        forms::test::click(*page->controlNamed(QStringLiteral("CmdButton1")));
+        hosttest::expectSwivelWalk(*page, *probe, 15, {40, 200}, 100);
+        probe->moveTo(50, 100);
         fkey(*page, 8);
         settle(120);
         imaging = shown(QStringLiteral("Sorvik On-Line Imaging"));
@@ -287,7 +294,7 @@ TEST_F(Golith06Host, TheOnLineWindowRecordsTheFlawAcrossTheWeldAndF12SavesTheSca
     vb::Variant zero[] = {0.0f};
     com::invokeByRef(com::qobjectOf(shell.module().get()), u"GetCoordZero", com::CallKind::Method, zero);
     const float lZero = vb::CSng(zero[0]);
-    EXPECT_EQ(lZero, 100.0f - 13) << "the X-value from the probe's place";
+    EXPECT_EQ(lZero, 60.0f) << "the weld edge where the probe window draws it";
     // Away from the weld, from the X-value out over both legs, 100 mm along it.
     for (float d = 14; d <= 40; d += 2)
         probe->moveTo(100, lZero + d);

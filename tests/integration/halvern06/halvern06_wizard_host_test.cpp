@@ -154,13 +154,17 @@ TEST_F(Halvern06WizardHost, TheMonitorsFixTheWeldAndMeasureTheProbe)
     page = shown(QStringLiteral("Probe Location Monitor"));
     ASSERT_NE(page, nullptr) << "the location step";
     EXPECT_FALSE(page->controlNamed(QStringLiteral("CmdButton2"))->Enabled());
+    EXPECT_EQ(probe.module(), QStringLiteral("Halvern06")) << "the probe held as this module holds it";
     press(*page, "btnNew");
     press(*page, "CmdConfirm");
-    probe.moveTo(40, 100);
+    // The weld where the probe window draws its middle, 10 mm wide: its edges
+    // X1 and X2 taken with the probe's front (13 mm ahead) against them.
+    const float c = probe.weldMiddle();
+    probe.moveTo(c - 28, 100);
     press(*page, "btnSetZero");
-    probe.moveTo(50, 100);
+    probe.moveTo(c - 5 - 13, 100);
     press(*page, "btnSetX1");
-    probe.moveTo(86, 100);
+    probe.moveTo(c + 5 + 13, 100);
     press(*page, "btnSetX2");
     EXPECT_TRUE(harness.boxes().shown().empty()) << "a weld 10 mm wide";
     ASSERT_TRUE(page->controlNamed(QStringLiteral("CmdButton2"))->Enabled());
@@ -169,23 +173,25 @@ TEST_F(Halvern06WizardHost, TheMonitorsFixTheWeldAndMeasureTheProbe)
     page = shown(QStringLiteral("Probe Width"));
     ASSERT_NE(page, nullptr) << "the probe-width step";
     press(*page, "Command4");
-    probe.moveTo(63 - 7, 110);
+    probe.moveTo(c - 5 - 7, 110);
     press(*page, "Command1");
-    probe.moveTo(73 + 11, 110);
+    probe.moveTo(c + 5 + 11, 110);
     press(*page, "Command2");
     EXPECT_TRUE(harness.boxes().shown().empty());
     fkey(*page, 8);
 
     page = shown(QStringLiteral("Probe Sviweling Monitor"));
     ASSERT_NE(page, nullptr) << "the swivel step";
+    // The probe standing straight reads 0 on both sides of the weld.
+    hosttest::expectSwivelWalk(*page, probe, 15, {c - 40, c + 40});
     fkey(*page, 8);
     forms::Form* imaging = shown(QStringLiteral("Sorvik On-Line Imaging"));
     ASSERT_NE(imaging, nullptr) << "the imaging window";
     forms::Control* ommel = imaging->controlNamed(QStringLiteral("Ommel1"));
     ASSERT_NE(ommel, nullptr);
 
-    // Across the weld (X1 63, X2 73: its centre at 68), 10 mm along it from the zero line.
-    for (float x : {40.0f, 55.0f, 68.0f, 80.0f, 95.0f})
+    // Across the weld (X1 c - 5, X2 c + 5), 10 mm along it from the zero line.
+    for (float x : {c - 28, c - 13, c, c + 12, c + 27})
         probe.moveTo(x, 110);
     const QStringList calls =
         vb::CStr(com::invoke(ommel, u"CallLog", com::CallKind::Get)).split(u'\n');

@@ -73,15 +73,6 @@ protected:
                 return f;
         return nullptr;
     }
-    static int visibleForms(const forms::Form* except)
-    {
-        int n = 0;
-        for (forms::Form* f : forms::Forms())
-            if (f != except && f->isLoaded() && f->window()->isVisible())
-                ++n;
-        return n;
-    }
-
     // Starts the module from the host, has its Inspector write a data file
     // (small blocks, 51 pulser-receiver values) and ends the module: F4 on
     // its first page when its wizard opened, else CloseModule as the wizard
@@ -164,10 +155,15 @@ TEST_F(Marnix06Host, TheWizardFixesTheWeldScansBothZonesAndSavesTheScan)
     probe.moveTo(113, 100);
     press(*page, "btnSetX2");
     EXPECT_TRUE(harness.boxes().shown().empty()) << "the weld position is fixed";
+    EXPECT_NEAR(probe.weldMiddle(), (67 + 113) / 2.0f, 5) << "about the weld middle the probe window draws";
     ASSERT_TRUE(page->controlNamed(QStringLiteral("CmdButton2"))->Enabled());
     fkey(*page, 8);
     page = shown(QStringLiteral("Probe Sviweling Monitor"));
     ASSERT_NE(page, nullptr);
+    // The template's way: 45 degrees taken off by the side, so standing
+    // straight across the weld reads 0 on both sides of it.
+    press(*page, "CmdButton1");
+    hosttest::expectSwivelWalk(*page, probe, 15, {30, 150});
     fkey(*page, 8);
     forms::Form* imaging = shown(QStringLiteral("Sorvik On-Line Imaging"));
     ASSERT_NE(imaging, nullptr) << "the imaging window";

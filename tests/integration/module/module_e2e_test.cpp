@@ -317,6 +317,12 @@ forms::Form* ModuleEndToEnd::throughTheWizard(sorvikhost::HostShell& shell)
         return nullptr;
     forms::test::click(*sviw->controlNamed(QStringLiteral("CmdButton1")));
     forms::test::advance(100);
+    {
+        // Standing straight across the weld reads 0 on both sides of it.
+        const hosttest::HostProbe held;
+        hosttest::expectSwivelWalk(*sviw, held, 15, {60, 160}, 100);
+        probeAt(133, 100);
+    }
     fkey(*sviw, 8);
 
     forms::Form* insp = shownWith({"Fenwright1", "cmdExit"});

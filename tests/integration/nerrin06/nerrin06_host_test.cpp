@@ -151,6 +151,11 @@ TEST_F(Nerrin06Host, ThePanelTheSetUpWithCommentsTheZeroLineAndTheSwivelMonitor)
     ASSERT_NE(page, nullptr) << "F8 goes on to the swivel monitor";
     click(*page, "CmdButton1");
     forms::test::advance(60);
+    {
+        // A floor has no weld: the swivel itself, in the band 0 to 30.
+        const hosttest::HostProbe held;
+        hosttest::expectSwivelWalk(*page, held, 30, {100}, 1150);
+    }
     grab(*page, "nerrin06-swivel.png");
     float zero = 0;
     vb::Variant args[] = {0.0f};

@@ -14,5 +14,6 @@ trap 'rm -rf "$SORVIK_ROOT"' EXIT
 export SORVIK_PORTS=sim QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 "$bin/sorvik-setup-root" "$top" "$lib" >/dev/null
 "$bin/sorvik-regsvr" --program-folder >/dev/null
-# The functions the scripts share run first, in the same context.
-exec "$bin/sorvik-com-script" "$(dirname "$0")/lib/operator.js" "$script"
+# The functions the scripts share run first, in the same context. Not exec'd:
+# the trap removes the data root when the script host ends.
+"$bin/sorvik-com-script" "$(dirname "$0")/lib/operator.js" "$script"

@@ -134,8 +134,11 @@ TEST_F(Trask06WizardHost, ThroughTheSetUpCheckToTheMonitorsAndTheEnd)
 
     page = shown(QStringLiteral("Probe Location Monitor"));
     ASSERT_NE(page, nullptr) << "the location monitor";
-    // The read-out follows the probe; the zero is fixed where it stands.
-    probe.moveTo(50, 100);
+    // The read-out follows the probe; the zero is fixed with the probe's
+    // front (13 mm ahead) at the weld edge the probe window draws.
+    EXPECT_EQ(probe.module(), QStringLiteral("Trask06"));
+    const float edge = 140;
+    probe.moveTo(50, edge - 13);
     press(*page, "CmdButton1");
     probe.moveTo(50, 100);
     const QImage atZero = forms::test::grab(*page);
@@ -145,10 +148,13 @@ TEST_F(Trask06WizardHost, ThroughTheSetUpCheckToTheMonitorsAndTheEnd)
     settle(120);
     page = shown(QStringLiteral("Probe Sviweling Monitor"));
     ASSERT_NE(page, nullptr) << "the swivel monitor";
+    press(*page, "CmdButton1");
+    hosttest::expectSwivelWalk(*page, probe, 15, {50});
+    probe.moveTo(50, 90);
 
     vb::Variant zero[] = {0.0f};
     com::invokeByRef(com::qobjectOf(shell.module().get()), u"GetCoordZero", com::CallKind::Method, zero);
-    EXPECT_EQ(vb::CSng(zero[0]), 113.0f) << "L 100 and the X-value, handed to the Inspector";
+    EXPECT_EQ(vb::CSng(zero[0]), edge) << "the probe's place and the X-value, handed to the Inspector";
 
 
     // The on-line window: across the weld from the zero, round the nozzle at
@@ -166,7 +172,7 @@ TEST_F(Trask06WizardHost, ThroughTheSetUpCheckToTheMonitorsAndTheEnd)
     // The probe to P across the weld: whether its ticks found the flaw's echo in the gate.
     const auto foundAt = [&](float p) {
         const qsizetype before = imagingLog().filter(QStringLiteral("AddIndication")).size();
-        probe.moveTo(100, 113 - p);
+        probe.moveTo(100, edge - p);
         return imagingLog().filter(QStringLiteral("AddIndication")).size() > before;
     };
     const auto arrow = [&](int16_t code, int times) {
@@ -187,7 +193,7 @@ TEST_F(Trask06WizardHost, ThroughTheSetUpCheckToTheMonitorsAndTheEnd)
     };
 
     for (float p = -18; p <= 12; p += 2)
-        probe.moveTo(100, 113 - p);
+        probe.moveTo(100, edge - p);
     const qsizetype inStopperZone = imagingLog().filter(QStringLiteral("DrawIndication 120 ")).size();
     EXPECT_GE(inStopperZone, 10) << "above the weld, X 100 of a 220 mm base";
     EXPECT_TRUE(bool(vb::CBool(com::invoke(stopper, u"Enabled", com::CallKind::Get)))) << "the stopper's zone";
@@ -195,7 +201,7 @@ TEST_F(Trask06WizardHost, ThroughTheSetUpCheckToTheMonitorsAndTheEnd)
 
     const QStringList beforeBeyond = imagingLog();
     for (float p = 14; p <= 40; p += 2)
-        probe.moveTo(100, 113 - p);
+        probe.moveTo(100, edge - p);
     EXPECT_FALSE(bool(vb::CBool(com::invoke(stopper, u"Enabled", com::CallKind::Get)))) << "beyond the X-value";
     const QStringList beyond = imagingLog().mid(beforeBeyond.size());
     EXPECT_GE(beyond.filter(QStringLiteral("DrawIndication 120 ")).size(), 10);
@@ -221,7 +227,7 @@ TEST_F(Trask06WizardHost, ThroughTheSetUpCheckToTheMonitorsAndTheEnd)
         EXPECT_EQ(testsupport::readHostFile(sys::hostPath(file)), bytes) << "the old file kept";
     }
     const qsizetype ticked = imagingLog().filter(QStringLiteral("DrawIndication")).size();
-    probe.moveTo(100, 113 + 10);
+    probe.moveTo(100, edge + 10);
     EXPECT_GT(imagingLog().filter(QStringLiteral("DrawIndication")).size(), ticked) << "recording goes on";
     keysMoveTheGateStart();
 
