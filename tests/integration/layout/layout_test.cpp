@@ -178,15 +178,11 @@ int keyCode(const QString& name)
     return 0;
 }
 
-// Where the layout is being mended elsewhere: the planar swivel monitor,
-// whose position strip lies over its picture and the limit's caption, goes
-// with the other modules' location and swivel monitors.
 // The combined flat window's own legend stands beside its map at the
 // window's right edge, where the map's width leaves it 96 of its 113 pixels:
 // its labels and the bar's caption run out until the map and the window
 // are sized together.
 const QStringList kElsewhere = {
-    QStringLiteral("overlap golith06::SviwForm Veltimer/"),
     QStringLiteral("clipped ostrum06::InspForm Picture2"),
 };
 
