@@ -241,6 +241,26 @@ void checkControls(forms::Form& form, std::vector<Finding>& out)
             if (!wrong.isEmpty())
                 out.push_back({window, controlName(*c), QStringLiteral("clipped"), wrong});
         }
+        // What a control draws of its own (a colour strip's labels): each
+        // text within its box at the font it is drawn at, its box within the
+        // control. Where the control stands on the screen is the form's
+        // layout, checked with the control.
+        for (const auto& own : c->drawnTexts()) {
+            const int width = QFontMetrics(gdi::toQFont(own.font, 96)).horizontalAdvance(own.text);
+            if (own.text.trimmed().isEmpty() || (width <= own.box.width() && w->rect().contains(own.box)))
+                continue;
+            out.push_back({window, controlName(*c), QStringLiteral("clipped"),
+                           QStringLiteral("draws \"%1\" %2 px wide in a box %3x%4 px at %5,%6 of %7x%8 px")
+                               .arg(own.text)
+                               .arg(width)
+                               .arg(own.box.width())
+                               .arg(own.box.height())
+                               .arg(own.box.x())
+                               .arg(own.box.y())
+                               .arg(w->width())
+                               .arg(w->height())});
+            break;
+        }
         // What the code printed into a picture box: each text inside the
         // part of the box the operator sees.
         if (auto* picture = qobject_cast<forms::PictureBox*>(c)) {
