@@ -1,5 +1,6 @@
 #include "gate.h"
 
+#include "interface/pirel35_records.h"
 #include "rounding.h"
 
 #include <algorithm>
@@ -49,14 +50,14 @@ void CGate::SuspendUpdates(bool suspend)
         Recalculate();
 }
 
-float CGate::pathFactor() const { return throughTransmission ? velocity * 0.001f : velocity * 0.0005f; }
+float CGate::pathFactor() const { return PathPerMicrosecond(velocity, throughTransmission); }
 
 void CGate::Recalculate()
 {
     if (!updatesOn)
         return;
     const float v = pathFactor();
-    const float p = v * (start / v + probeDelay - displayDelay);
+    const float p = PathFromDisplayStart(start, v, displayDelay, probeDelay);
     const int s = RoundHalfAway(p * 399 / range);
     const int e = RoundHalfAway((p + width) * 399 / range);
     int r;

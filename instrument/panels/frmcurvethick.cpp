@@ -47,6 +47,7 @@ void frmCurveThick::design()
 {
     setBorderStyle(forms::vbFixedDialog);
     setControlBox(false);
+    setTitleBar(false);
     setShowInTaskbar(false);
     Move(6075, 4650, 3765, 3435);
 

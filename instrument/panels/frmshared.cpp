@@ -21,6 +21,8 @@ void dialogFrame(forms::Form& form, double width, double height, bool movable)
     form.setBorderStyle(forms::vbFixedDialog);
     form.setCaption(QString());
     form.setControlBox(false);
+    // Without caption and control box the dialog has no title bar.
+    form.setTitleBar(false);
     form.setMoveable(movable);
     form.setShowInTaskbar(false);
     form.Move(form.Left(), form.Top(), width, height);

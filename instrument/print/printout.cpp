@@ -184,9 +184,11 @@ void Printout::printGate(const PrintGate& gate, const QString& letter)
         return;
     const double threshold = gate.Threshold;
     const double y = d_.rfDisplay() ? kMiddle - threshold * 0.375 : kBottom - threshold * 0.75;
-    const double o = (double(d_.ProbeDelay) + d_.DisplayDelay) * d_.USVelocity / 2000;
-    double xs = (gate.Start - o) * 150 / d_.Range + 20;
-    double xe = (double(gate.Start) + gate.Width - o) * 150 / d_.Range + 20;
+    // On the path scale of the trace printed, as the screen places the gate.
+    const double p = pirel35::PathFromDisplayStart(gate.Start, pirel35::PathPerMicrosecond(d_.USVelocity),
+                                                   d_.DisplayDelay, d_.ProbeDelay);
+    double xs = p * 150 / d_.Range + 20;
+    double xe = (p + gate.Width) * 150 / d_.Range + 20;
     if (xs > kRight || xe < kLeft)
         return;
     xs = std::max(xs, kLeft);

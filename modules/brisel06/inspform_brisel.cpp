@@ -49,17 +49,13 @@ void InspForm::design()
     fenwrightWindow().Move(5, 5, kImageWidth, kImageHeight);
     for (const char* name : {"cmdBack", "cmdSave", "cmdClear", "cmdZoom", "cmdExit", "CmdUnzoom"})
         window(QString::fromLatin1(name)).setWidth(kButtonWidth);
-    IColScale1 = forms::placeControl<com::IUnknown>(*this, QString::fromLatin1(brantle06::kIColScaleProgId),
-                                                    QStringLiteral("IColScale1"));
-    strip().Move(kWidth - 5 - kStripWidth, 5, kStripWidth, kImageHeight);
+    IColScale1 = placeOwnStrip(kWidth - 5 - kStripWidth, 5, kStripWidth, kImageHeight);
 }
 
 void InspForm::Form_Load()
 {
     m_busy = false;
-    const double pX = Screen.TwipsPerPixelX(), pY = Screen.TwipsPerPixelY();
-    Move((Screen.Width() - kAreaWidth * pX) / 2 + kAreaOffset * pX, (Screen.Height() - kHeight * pY) / 2,
-         kWidth * pX, kHeight * pY);
+    moveIntoArea(kWidth, kHeight, kAreaWidth, kAreaOffset);
     SetCaptions();
 }
 
@@ -98,7 +94,7 @@ void InspForm::Fenwright1_ModeChanged(int32_t Mode)
 
 double InspForm::smallWindowLeft()
 {
-    return (Screen.Width() - kAreaWidth * Screen.TwipsPerPixelX()) / 2;
+    return areaLeft(kAreaWidth);
 }
 
 void InspForm::placeBesideZoomed(forms::Control& image)

@@ -31,7 +31,8 @@ const QString kConfirmTitle = QStringLiteral("Sorvik Expert");
 constexpr double kWidth = 434, kHeight = 443, kAreaWidth = 640, kAreaOffset = 206;
 // Design sizes in pixels: the imaging control, the strip, the options and buttons.
 constexpr double kImageWidth = 340, kImageHeight = 345;
-constexpr double kStripWidth = 60;
+// The strip is wide enough for its longest label ("<= -12 dB").
+constexpr double kStripWidth = 85;
 constexpr double kOptionWidth = 125;
 constexpr double kButtonWidth = 80;
 
@@ -85,9 +86,7 @@ void InspForm::design()
     Check3->Move(0, 0, kImageWidth - 2 * kOptionWidth - 9, optSide->Height());
     connect(Check3, &forms::Control::Click, this, &InspForm::Check3_Click);
 
-    IColScale1 = forms::placeControl<com::IUnknown>(*this, QString::fromLatin1(brantle06::kIColScaleProgId),
-                                                    QStringLiteral("IColScale1"));
-    window(QStringLiteral("IColScale1")).Move(kWidth - 5 - kStripWidth, 5, kStripWidth, kImageHeight);
+    IColScale1 = placeOwnStrip(kWidth - 5 - kStripWidth, 5, kStripWidth, kImageHeight);
 
     Murrow1 = forms::placeControl<com::IUnknown>(*this, QString::fromLatin1(murrow::kMurrowProgId),
                                                  QStringLiteral("Murrow1"));
@@ -97,9 +96,7 @@ void InspForm::design()
 void InspForm::Form_Load()
 {
     m_busy = false;
-    const double pX = Screen.TwipsPerPixelX(), pY = Screen.TwipsPerPixelY();
-    Move((Screen.Width() - kAreaWidth * pX) / 2 + kAreaOffset * pX, (Screen.Height() - kHeight * pY) / 2,
-         kWidth * pX, kHeight * pY);
+    moveIntoArea(kWidth, kHeight, kAreaWidth, kAreaOffset);
     SetCaptions();
 }
 
@@ -149,7 +146,6 @@ void InspForm::AttachInspector(tmpl::Inspector& TheInspector)
 {
     tmpl::Inspector& in = TheInspector;
     Calden06Context& ctx = context();
-    const double pX = Screen.TwipsPerPixelX();
 
     // 1
     m_inspector = &in;
@@ -177,7 +173,7 @@ void InspForm::AttachInspector(tmpl::Inspector& TheInspector)
     // 4: the instrument's notifications, its small window left of this one.
     connectNotifications();
     m_dravik->setAllowSmallZoom(vb::True);
-    m_dravik->ShowSmallWindow(float((Screen.Width() - kAreaWidth * pX) / 2), float(Top()), vb::Variant::missing());
+    m_dravik->ShowSmallWindow(float(areaLeft(kAreaWidth)), float(Top()), vb::Variant::missing());
 
     // 5
     Preparation();

@@ -28,7 +28,8 @@ namespace {
 constexpr double kWidth = 434, kHeight = 444, kAreaWidth = 640, kAreaOffset = 206;
 // Design sizes in pixels: the imaging control, the strip, the buttons.
 constexpr double kImageWidth = 340, kImageHeight = 345;
-constexpr double kStripWidth = 60;
+// The strip is wide enough for its longest label ("<= -12 dB").
+constexpr double kStripWidth = 85;
 constexpr double kButtonWidth = 80;
 
 } // namespace
@@ -76,9 +77,7 @@ void InspForm::design()
     for (const char* name : {"cmdBack", "cmdSave", "cmdClear", "cmdZoom", "cmdExit", "CmdUnzoom"})
         window(QString::fromLatin1(name)).setWidth(kButtonWidth);
 
-    IColScale1 = forms::placeControl<com::IUnknown>(*this, QString::fromLatin1(brantle06::kIColScaleProgId),
-                                                    QStringLiteral("IColScale1"));
-    window(QStringLiteral("IColScale1")).Move(kWidth - 5 - kStripWidth, 5, kStripWidth, kImageHeight);
+    IColScale1 = placeOwnStrip(kWidth - 5 - kStripWidth, 5, kStripWidth, kImageHeight);
 
     Murrow1 = forms::placeControl<com::IUnknown>(*this, QString::fromLatin1(murrow::kMurrowProgId),
                                                  QStringLiteral("Murrow1"));
@@ -88,9 +87,7 @@ void InspForm::design()
 void InspForm::Form_Load()
 {
     m_busy = false;
-    const double pX = Screen.TwipsPerPixelX(), pY = Screen.TwipsPerPixelY();
-    Move((Screen.Width() - kAreaWidth * pX) / 2 + kAreaOffset * pX, (Screen.Height() - kHeight * pY) / 2,
-         kWidth * pX, kHeight * pY);
+    moveIntoArea(kWidth, kHeight, kAreaWidth, kAreaOffset);
     SetCaptions();
 }
 
@@ -122,7 +119,6 @@ void InspForm::AttachInspector(tmpl::Inspector& TheInspector)
 {
     tmpl::Inspector& in = TheInspector;
     Golith06Context& stop = stopper();
-    const double pX = Screen.TwipsPerPixelX();
 
     // 1 - 3: the hot keys, the save folder, the palette to the control and the strip.
     m_inspector = &in;
@@ -144,7 +140,7 @@ void InspForm::AttachInspector(tmpl::Inspector& TheInspector)
     // 6, 7: the instrument's notifications, its small window left of this one.
     connectNotifications();
     m_dravik->setAllowSmallZoom(vb::True);
-    m_dravik->ShowSmallWindow(float((Screen.Width() - kAreaWidth * pX) / 2), float(Top()), vb::Variant::missing());
+    m_dravik->ShowSmallWindow(float(areaLeft(kAreaWidth)), float(Top()), vb::Variant::missing());
 
     // 8: recording.
     Preparation();

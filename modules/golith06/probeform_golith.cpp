@@ -1,6 +1,9 @@
 #include "probeform_golith.h"
 
+#include <module.h>
+
 #include <forms/controls.h>
+#include <forms/msgbox.h>
 
 namespace golith06 {
 
@@ -13,6 +16,13 @@ void ProbeForm::design()
     controlNamed(QStringLiteral("CmdButton1"))->Move(30, 2025, 1410, 525);
     controlNamed(QStringLiteral("CmdButton2"))->Move(4905, 2025, 1410, 525);
     controlNamed(QStringLiteral("CmdButton3"))->Move(30, 3570, 1410, 525);
+}
+
+bool ProbeForm::ProbeFileNotWritten()
+{
+    forms::MsgBox(QStringLiteral("The probe file could not be written! The probe settings were not taken."),
+                  forms::vbExclamation | forms::vbOKOnly, tmpl::kSystemTitle);
+    return false;
 }
 
 tmpl::ProbeLimits ProbeForm::fileLimits() const

@@ -81,9 +81,7 @@ void InspForm::design()
 void InspForm::Form_Load()
 {
     m_busy = false;
-    const double tx = Screen.TwipsPerPixelX(), ty = Screen.TwipsPerPixelY();
-    Move((Screen.Width() - kAreaWidth * tx) / 2 + kAreaOffset * tx, (Screen.Height() - kAreaHeight * ty) / 2,
-         kAreaWidth * tx - kAreaOffset * tx, kAreaHeight * ty);
+    moveIntoArea(kAreaWidth - kAreaOffset, kAreaHeight, kAreaWidth, kAreaOffset);
     SetCaptions();
 }
 
@@ -161,7 +159,7 @@ void InspForm::AttachInspector(tmpl::Inspector& TheInspector)
     // 4, 5: the instrument's notifications and its small window left of this one.
     connectNotifications();
     m_dravik->setAllowSmallZoom(vb::True);
-    m_dravik->ShowSmallWindow(float((Screen.Width() - kAreaWidth * Screen.TwipsPerPixelX()) / 2), float(Top()),
+    m_dravik->ShowSmallWindow(float(areaLeft(kAreaWidth)), float(Top()),
                               vb::Variant::missing());
 
     // 6
@@ -269,7 +267,7 @@ void InspForm::Form_QueryUnload(int& Cancel, int UnloadMode)
     (void)UnloadMode;
     Cancel = 0;
     // The scan goes with the window; a later visit starts an empty one.
-    m_unsavedScan = false;
+    m_scan.cleared();
     if (!m_inspector) {
         dropHotKeys();
         return;

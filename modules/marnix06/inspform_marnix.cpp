@@ -63,17 +63,13 @@ void InspForm::design()
         window(QString::fromLatin1(name)).setWidth(kButtonWidth);
     optSide->setWidth(kImageWidth / 2 - 5);
     optEnd->setWidth(kImageWidth / 2 - 5);
-    IColScale1 = forms::placeControl<com::IUnknown>(*this, QString::fromLatin1(brantle06::kIColScaleProgId),
-                                                    QStringLiteral("IColScale1"));
-    strip().Move(kSide - 5 - kStripWidth, 5, kStripWidth, kImageHeight);
+    IColScale1 = placeOwnStrip(kSide - 5 - kStripWidth, 5, kStripWidth, kImageHeight);
 }
 
 void InspForm::Form_Load()
 {
     m_busy = false;
-    const double pX = Screen.TwipsPerPixelX(), pY = Screen.TwipsPerPixelY();
-    Move((Screen.Width() - kAreaWidth * pX) / 2 + kAreaOffset * pX, (Screen.Height() - kSide * pY) / 2,
-         kSide * pX, kSide * pY);
+    moveIntoArea(kSide, kSide, kAreaWidth, kAreaOffset);
     SetCaptions();
 }
 
@@ -104,7 +100,6 @@ void InspForm::AttachInspector(tmpl::Inspector& TheInspector)
 {
     tmpl::Inspector& in = TheInspector;
     WeldGeometry& g = geometry();
-    const double pX = Screen.TwipsPerPixelX();
     const float inch = in.InchFactor();
 
     // 1
@@ -130,7 +125,7 @@ void InspForm::AttachInspector(tmpl::Inspector& TheInspector)
     // 5: the instrument's notifications and its small window left of this one.
     connectNotifications();
     m_dravik->setAllowSmallZoom(vb::True);
-    m_dravik->ShowSmallWindow(float((Screen.Width() - kAreaWidth * pX) / 2), float(Top()), vb::Variant::missing());
+    m_dravik->ShowSmallWindow(float(areaLeft(kAreaWidth)), float(Top()), vb::Variant::missing());
 
     // 6, 7: the noise check and the module board.
     const bool noise = value(in.NoiseLevel()) != 0;

@@ -85,7 +85,7 @@ void ReportPages::dataTable()
     r.SelectCell(1, 1);
     cellLines({text(267) + airVelocity(),
                number(u"NoiseLevel") > 0 ? text(268) + value(u"NoiseLevel") + QStringLiteral(" %") : text(269),
-               text(270) + coloringText(), text(122) + value(u"ProbeName")});
+               coloringLine(coloringText()), text(122) + value(u"ProbeName")});
     r.SelectCell(1, 2);
     cellLines({text(459) + QStringLiteral(" = ") + value(u"Base") + u,
                text(460) + QStringLiteral(" = ") + value(u"RegionWidth") + u,

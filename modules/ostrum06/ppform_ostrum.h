@@ -22,6 +22,8 @@ public:
 
 protected:
     float regionLength() const override;
+    // A flat object has no real shape to show.
+    bool offersRealShape() const override { return false; }
     std::unique_ptr<tmpl::ReportPages> newReportPages(reportprinter::_ReportPrinter& report, tmpl::Reader& reader,
                                                       tmpl::ReportWindow& window) override;
 };
@@ -40,6 +42,7 @@ protected:
     QString signatureText() const override;
     void viewPageNotes() override;
     void dataTable() override;
+    bool jobLineEnds() const override { return true; }
     void regionCell(bool graphicsPage) override;
     void graphicsNotes() override;
     void processingRegionTable() override;

@@ -20,11 +20,11 @@ QStringList ShaReportPages::specificationLines() const
 QString ShaReportPages::coloringText() const
 {
     switch (m_form.Lornet1->ColorMode()) {
-    case lornet::LornetPseudoShadow: return QStringLiteral("'Pseudo 1'");
-    case lornet::LornetPseudo2Shadow: return QStringLiteral("'Pseudo 2'");
-    case lornet::LornetPseudo: return QStringLiteral("'Pseudo 3'");
-    case lornet::LornetThermalShadow: return m_form.mnuColThermal->Caption() + u'\'';
-    case lornet::LornetGrayShadow: return m_form.mnuColGray->Caption() + u'\'';
+    case lornet::LornetPseudoShadow: return QStringLiteral("Pseudo 1");
+    case lornet::LornetPseudo2Shadow: return QStringLiteral("Pseudo 2");
+    case lornet::LornetPseudo: return QStringLiteral("Pseudo 3");
+    case lornet::LornetThermalShadow: return m_form.mnuColThermal->Caption();
+    case lornet::LornetGrayShadow: return m_form.mnuColGray->Caption();
     default: return QString();
     }
 }
@@ -47,7 +47,7 @@ void ShaReportPages::dataTable()
     r.SelectCell(1, 1);
     lines({text(267) + airVelocity(),
            number(u"NoiseLevel") > 0 ? text(268) + value(u"NoiseLevel") + QStringLiteral(" %") : text(269),
-           coloring.isEmpty() ? QString() : text(270) + coloring, text(122) + value(u"ProbeName")});
+           coloring.isEmpty() ? QString() : coloringLine(coloring), text(122) + value(u"ProbeName")});
     r.SelectCell(1, 2);
     lines({text(488) + lengthText() + u' ' + u, text(489) + rounded(number(u"RegionWidth"), 2) + u' ' + u,
            text(257) + rounded(number(u"ScanIndex"), 2) + u});
@@ -80,21 +80,6 @@ void ShaReportPages::processingRegionTable()
     m_report.SelectCell(1, 1);
     cellLines({text(488) + lengthText() + u' ' + u, text(489) + rounded(number(u"RegionWidth"), 2) + u' ' + u});
     processingValuesCell();
-}
-
-void ShaReportPages::processingPageEnd(bool pointsFollow)
-{
-    // The file's path closes the last page: this one only without point pages.
-    siteLines();
-    const auto f = m_report.Font();
-    f->setUnderline(vb::False);
-    if (!pointsFollow) {
-        fileLine();
-        return;
-    }
-    f->setBold(vb::False);
-    f->setItalic(vb::True);
-    f->setSize(8);
 }
 
 } // namespace ostrum06

@@ -19,12 +19,14 @@ protected:
     // By the colour scale's mode; empty for a mode without a name.
     QString coloringText() const override;
     void dataTable() override;
+    // The family's pulse-echo spacing around the probe table (this page's table adds a line end of its own).
+    int linesBeforeProbeHeading() const override { return 2; }
+    int linesBeforeScope() const override { return 2; }
     void graphicsRegionCells() override;
     void graphicsNotes() override;
     float processingMapHeight() const override { return 110; }
     float viewPageRowHeight() const override { return 100; }
     void processingRegionTable() override;
-    void processingPageEnd(bool pointsFollow) override;
     void pointPageEnd(size_t) override { pointFooter(true); }
     void viewPageEnd() override { m_report.NewLine(); }
 };

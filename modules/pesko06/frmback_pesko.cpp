@@ -84,7 +84,12 @@ void frmBack::tmrShutUp_Timer()
     if (!tmrShutUp->Enabled())
         return;
     tmrShutUp->setEnabled(false);
-    QuietBoard();
+    // Noise first here, unlike the first page's timer.
+    if (m_inspector) {
+        m_inspector->OutputNoiseLevel(0);
+        m_inspector->EnableAngle(vb::False);
+        m_inspector->EnableCoordinate(vb::False);
+    }
     if (m_dravik)
         m_dravik->Fire(vb::False);
 }

@@ -79,6 +79,7 @@ void InspForm::design()
 
 void InspForm::Form_Load()
 {
+    m_scan.cleared();
     m_busy = false;
     const vb::Variant mode[] = {int16_t(tofd::OnLineMode)};
     com::invoke(com::qobjectOf(Tofd1.get()), td::WorkMode, com::CallKind::Let, mode);
@@ -97,8 +98,10 @@ void InspForm::AttachInspector(tmpl::Inspector& TheInspector)
     m_firstPaint = true;
     // 4, 5: the small A-scan window at the view's top-left corner.
     m_dravik->setAScanTOFDMode(vb::True);
+    const QList<forms::Form*> before = forms::Forms();
     m_dravik->ShowSmallWindow(float((forms::Screen.Width() - 640 * forms::Screen.TwipsPerPixelX()) / 2),
                               float(Top()), vb::Variant::missing());
+    keepAbove(before);
     // 6
     static constexpr int16_t kAveraging[] = {1, 2, 4, 8};
     const float avg = singleOf(*in.param(u"Avg"));
@@ -191,10 +194,34 @@ void InspForm::Form_Resize()
                                    com::CallKind::Method, args); });
 }
 
+void InspForm::keepAbove(const QList<forms::Form*>& before)
+{
+    // The window the instrument opened is the form loaded by that call.
+    for (forms::Form* f : forms::Forms())
+        if (!before.contains(f) && f != this && f->isLoaded() && f->window()->isVisible()) {
+            m_aScanWindow = f;
+            break;
+        }
+}
+
+void InspForm::Form_Activate()
+{
+    // The desktop raises the view when it shows and whenever it is clicked;
+    // the A-scan window goes back over the view's corner at once. It takes
+    // no activation and is no window on top, so dialogs opened later stay
+    // over both.
+    if (m_aScanWindow && m_aScanWindow->isLoaded() && m_aScanWindow->window()->isVisible())
+        m_aScanWindow->window()->raise();
+}
+
 void InspForm::cmdStart_Click()
 {
     if (!window("cmdStart").Visible())
         return;
+    // A new scan replaces the one the map holds.
+    if (!ConfirmDiscard())
+        return;
+    m_scan.cleared();
     Veltimer->StartMeasure();
     setupScan();
     com::invoke(com::qobjectOf(Tofd1.get()), td::StartScan, com::CallKind::Method);
@@ -213,6 +240,7 @@ void InspForm::Timer1_Tick()
                                 m_inspector->InchFactor(), m_inspector->param(u"AlongWeld")->integer());
     std::fill_n(m_trace.data(), m_trace.count(), int16_t(0));
     m_dravik->GetAveragedAScan(m_trace);
+    m_scan.record(t.position, float(t.direction), tmpl::TraceClass(m_trace.span()));
     vb::Variant args[] = {t.position, t.direction, vb::Variant(m_trace)};
     com::invokeByRef(com::qobjectOf(Tofd1.get()), td::AddAScan, com::CallKind::Method, args);
 }
@@ -278,13 +306,24 @@ void InspForm::writeScan(const QString& fileName)
             throw com::Error(vb::errDeviceIO);
         const vb::Array<uint8_t> scan = tmpl::ReadWholeFile(scanFile.path());
         m_inspector->SaveDataFile(fileName, scan, int32_t(scan.count()), {}, 0, pr);
+        m_scan.savedTo(fileName);
     } catch (const vb::Error& e) {
         tmpl::ReportSaveFailure(*this, fileName, e, kTitle);
     }
 }
 
+bool InspForm::ConfirmDiscard()
+{
+    return m_scan.ConfirmDiscard(*this, [this](bool held) {
+        if (recording())
+            setTimer(!held);
+    });
+}
+
 void InspForm::cmdBack_Click()
 {
+    if (!ConfirmDiscard())
+        return;
     m_dravik->HidePRWindow();
     m_dravik->setAScanTOFDMode(vb::False);
     m_dravik->Fire(vb::True);
@@ -293,6 +332,8 @@ void InspForm::cmdBack_Click()
 
 void InspForm::cmdExit_Click()
 {
+    if (!ConfirmDiscard())
+        return;
     m_dravik->HidePRWindow();
     m_dravik->setAScanTOFDMode(vb::False);
     m_inspector->EnableCoordinate(vb::False);

@@ -2,12 +2,15 @@
 // The on-line TOFD view, the last step of the wizard: Start records, every
 // tick of the outside timer takes the probes' place and an averaged A-scan to
 // the on-line map, Stop ends it, Save writes the map's scan into a data file.
-// The instrument's small A-scan window stays at the view's top-left corner.
+// The instrument's small A-scan window stays at the view's top-left corner,
+// above the view.
+#include <unsavedscan.h>
 #include <wizardpage.h>
 
 #include <vb/array.h>
 
 #include <QHash>
+#include <QPointer>
 
 namespace brantle06 {
 class _CmdButton;
@@ -32,6 +35,8 @@ public:
     void AttachInspector(tmpl::Inspector& TheInspector) override;
 
     bool busy() const { return m_busy; }
+    // What the map holds that no file took.
+    const tmpl::UnsavedScan& unsavedScan() const { return m_scan; }
     bool recording() const;
     int32_t pointCount() const { return m_pointCount; }
     // The arguments SetupScan gets, in order.
@@ -57,6 +62,7 @@ protected:
     void Form_Load() override;
     void Form_Paint() override;
     void Form_Resize() override;
+    void Form_Activate() override;
     void WriteBack() override;
 
 private:
@@ -66,15 +72,23 @@ private:
     void setTimer(bool on);
     void showRecording(bool on);
     void focusMap();
+    // The small A-scan window sits over the view's free corner: it is kept
+    // above the view (Form_Activate).
+    void keepAbove(const QList<forms::Form*>& before);
     // The map's scan into the data file at fileName; a failure is told.
     void writeScan(const QString& fileName);
+    // Before Exit, Back or a new scan (Start) drop an unsaved scan: the
+    // question, a running recording held meanwhile; No (false) goes on.
+    bool ConfirmDiscard();
 
+    tmpl::UnsavedScan m_scan;
     bool m_busy = false;
     int32_t m_pointCount = 0;
     float m_regionLength = 0;
     vb::Array<int16_t> m_trace{0, 1599};
     vb::Array<int16_t> m_attachTrace{0, 1599};
     QHash<QString, com::Ref<brantle06::_CmdButton>> m_commands;
+    QPointer<forms::Form> m_aScanWindow;
 };
 
 } // namespace pesko06

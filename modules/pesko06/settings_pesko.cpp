@@ -16,6 +16,7 @@
 #include <gdi/color.h>
 #include <outside/brantle06/interface/brantle06.h>
 #include <vb/beep.h>
+#include <vb/error.h>
 #include <vb/format.h>
 
 #include <cmath>
@@ -24,7 +25,8 @@ namespace pesko06 {
 
 namespace {
 
-const gdi::OleColor kNavy = gdi::RGB(0, 0, 128), kYellow = gdi::RGB(255, 255, 0), kWhite = gdi::RGB(255, 255, 255);
+const gdi::OleColor kNavy = gdi::RGB(0, 0, 128), kYellow = gdi::RGB(255, 255, 0), kWhite = gdi::RGB(255, 255, 255),
+                    kGreen = gdi::RGB(0, 255, 0);
 
 struct RowDesign {
     const char *caption, *captionText, *step, *box, *spin, *button, *buttonText;
@@ -94,12 +96,18 @@ void frmSettings::design()
         r.stepButton->setFont(tmpl::boldFont(QStringLiteral("MS Sans Serif"), 8.25f));
         r.stepButton->Move(2160, d.top + 285, 540, 540);
         connect(r.stepButton, &forms::Control::Click, this, [this, row] { nextStep(row); });
-        for (forms::Control* c : {static_cast<forms::Control*>(r.box), static_cast<forms::Control*>(r.stepButton)}) {
+        forms::Control* spinWindow = controlNamed(QString::fromLatin1(d.spin));
+        for (forms::Control* c : {static_cast<forms::Control*>(r.box), spinWindow,
+                                  static_cast<forms::Control*>(r.stepButton)}) {
             connect(c, &forms::Control::GotFocus, this, [this, row] { highlight(row, true); });
             connect(c, &forms::Control::LostFocus, this, [this, row] { highlight(row, false); });
         }
         for (forms::Label* l : {r.caption, r.stepLabel})
             connect(l, &forms::Control::Click, this, [this, row] { rows[row].box->TrySetFocus(); });
+        for (auto*& line : r.lines) {
+            line = add<forms::Line>(QStringLiteral("Line%1").arg(i * r.lines.size() + size_t(&line - r.lines.data()) + 1));
+            line->setBorderColor(kGreen);
+        }
     }
     const auto button = [this](const char* name, const char* caption, double left) {
         auto b = tmpl::placeControlAt(*this, QString::fromLatin1(brantle06::kCmdButtonProgId),
@@ -180,10 +188,24 @@ void frmSettings::Form_Load()
 
 void frmSettings::Form_Resize()
 {
-    try {
-        SetFocus();
-        Command14->setLeft(-Command14->Width() - 100);
-    } catch (const vb::Error&) {
+    // Each ignores its own error: a focus refused still puts the button out of sight.
+    vb::quietly([&] { SetFocus(); });
+    vb::quietly([&] { Command14->setLeft(-Command14->Width() - 100); });
+    // The green frame of each row in the gaps around its controls, and the
+    // lines between caption and value and between value and step column.
+    for (const RowControls& r : rows) {
+        const double left = r.caption->Left() - 1, right = r.stepButton->Left() + r.stepButton->Width();
+        const double top = r.caption->Top() - 1, bottom = r.box->Top() + r.box->Height();
+        const double between = r.caption->Top() + r.caption->Height(), column = r.box->Left() + r.box->Width();
+        const double at[6][4] = {{left, top, right, top},         {left, bottom, right, bottom},
+                                 {left, top, left, bottom},       {right, top, right, bottom + 1},
+                                 {left, between, right, between}, {column, top, column, bottom}};
+        for (size_t k = 0; k < r.lines.size(); ++k) {
+            r.lines[k]->setX1(at[k][0]);
+            r.lines[k]->setY1(at[k][1]);
+            r.lines[k]->setX2(at[k][2]);
+            r.lines[k]->setY2(at[k][3]);
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 namespace forms {
 class CommandButton;
 class Label;
+class Line;
 class PictureBox;
 } // namespace forms
 
@@ -33,6 +34,9 @@ public:
         forms::PictureBox* box = nullptr;
         com::Ref<com::IUnknown> spin;
         forms::CommandButton* stepButton = nullptr;
+        // The row's green frame (top, bottom, left, right), the line under
+        // the captions and the one between the value and the step column.
+        std::array<forms::Line*, 6> lines{};
     };
     std::array<RowControls, 3> rows;
     com::Ref<com::IUnknown> Command3, Command4;

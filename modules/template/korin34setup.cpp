@@ -10,6 +10,7 @@
 #include <forms/picturebox.h>
 #include <forms/screen.h>
 #include <gdi/color.h>
+#include <gdi/font.h>
 #include <outside/brantle06/interface/brantle06.h>
 #include <vb/numtext.h>
 #include <vb/rounding.h>
@@ -90,11 +91,16 @@ void Korin34Setup::printItem(double x, int k, const SettingItem& item)
     const auto label = l.labelTexts.find(k);
     p.Print(label == l.labelTexts.end() ? item.label : langText(label->second), gdi::PrintEnd::Semicolon);
     const auto own = l.rowFonts.find(k);
+    const QString face = own == l.rowFonts.end() ? l.font : own->second.isEmpty() ? langText(153) : own->second;
     if (own != l.rowFonts.end())
-        p.canvas().setFontName(own->second.isEmpty() ? langText(153) : own->second);
+        p.canvas().setFontName(face);
     for (const SettingPiece& piece : item.pieces) {
         const bool plain = piece.kind == SettingPiece::Number && l.numbers == SetupSheetLayout::Numbers::Plain;
-        p.Print(plain ? vb::CStr(piece.number) : piece.sheetText(), gdi::PrintEnd::Semicolon);
+        QString shown = plain ? vb::CStr(piece.number) : piece.sheetText();
+        // The damping's ohms are the Symbol face's "W": in any other face they are written as Ω.
+        if (piece.kind == SettingPiece::Damping && !gdi::isSymbolFace(face))
+            shown = gdi::symbolToUnicode(shown);
+        p.Print(shown, gdi::PrintEnd::Semicolon);
     }
     if (own != l.rowFonts.end())
         p.canvas().setFontName(l.font);

@@ -504,14 +504,21 @@ bool ProbeForm::SaveProbe()
             }
             vb::Close(f);
         } catch (const vb::Error&) {
-            forms::MsgBox(QStringLiteral("The probe file could not be written!"),
-                          forms::vbExclamation | forms::vbOKOnly, kSystemTitle);
+            if (!ProbeFileNotWritten())
+                return false;
         }
     }
     m_inspector->ProbeName()->setValue(vb::Variant(name));
     m_inspector->ProbeAngle()->setValue(vb::Variant(m_angle));
     m_inspector->ProbeDelay()->setValue(vb::Variant(m_delay));
     m_inspector->ProbeXValue()->setValue(vb::Variant(m_xValue));
+    return true;
+}
+
+bool ProbeForm::ProbeFileNotWritten()
+{
+    forms::MsgBox(QStringLiteral("The probe file could not be written!"), forms::vbExclamation | forms::vbOKOnly,
+                  kSystemTitle);
     return true;
 }
 

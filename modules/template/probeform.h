@@ -121,6 +121,10 @@ protected:
     // Whether a probe file's stored angle and X-value are taken (false: the
     // file counts as missing or corrupted and the page keeps its values).
     virtual bool takesProbeValues(float angle, float xValue) const { return true; }
+    // A probe file that could not be written: the operator is told; answers
+    // whether the page's values still reach the parameters and the page is
+    // left (by default they do).
+    virtual bool ProbeFileNotWritten();
 
 private:
     void FillComboBox();

@@ -4,6 +4,7 @@
 #include "module1.h"
 #include "reader.h"
 
+#include <gdi/font.h>
 #include <outside/reportprinter/interface/reportprinter.h>
 #include <vb/format.h>
 #include <vb/numtext.h>
@@ -246,8 +247,9 @@ void PrintInstrumentPage(reportprinter::_ReportPrinter& report, const PRSettings
             if (p.kind == SettingPiece::Damping) {
                 report.CellText(joined);
                 joined.clear();
+                // The label's ohms are the Symbol face's "W": in any other face they are written as Ω.
                 cell->setName(dampingFont);
-                report.CellText(p.text);
+                report.CellText(gdi::isSymbolFace(dampingFont) ? p.text : gdi::symbolToUnicode(p.text));
                 cell->setName(arial);
             } else {
                 joined += numberText(p);

@@ -77,6 +77,17 @@ void ReportPages::setPage(int16_t paper, const ReportStyle::Margins& m)
 
 QString ReportPages::text(int id) const { return LangString(m_module.context(), id); }
 
+QString ReportPages::coloringLine(const QString& name) const
+{
+    QString label = text(270);
+    if (!label.endsWith(u'\''))
+        label += u'\'';
+    QString shown = name.trimmed();
+    while (shown.endsWith(u'.'))
+        shown.chop(1);
+    return label + shown.trimmed() + u'\'';
+}
+
 QString ReportPages::value(QStringView param) const
 {
     const InspParam* p = m_reader.param(param);
@@ -580,25 +591,27 @@ void ReportPages::PrintViewPage(int32_t View, bool Flag, const ViewPageStyle& st
     }
     const int32_t W = size[0].toLong(), H = size[1].toLong();
     const com::Ref<com::IPicture> scale = m_window.colourScalePicture();
-    // A page without a view to hold is not started: an unknown view, the end
-    // view while it is not offered, a view without size (or a strip the page
-    // does not start with).
-    if (View < 0 || View > 3 || (View == 3 && !m_window.endViewEnabled()) || W <= 0 || H <= 0
-        || !PrintViewPageStarts(scale))
+    if (!PrintViewPageStarts(scale))
         return;
+    // An unknown view, the end view while it is not offered and a view without
+    // size give the page without a view: its title, note and closing lines.
+    const bool withView = View >= 0 && View <= 3 && (View != 3 || m_window.endViewEnabled()) && W > 0 && H > 0;
     const bool withStrip = scale && scale->widthPixels() > 0;
 
     form.setScaleMode(forms::vbPixels);
-    auto* pic = form.add<forms::PictureBox>(QStringLiteral("prnPic"));
-    pic->setVisible(false);
-    pic->setBorderStyle(0);
-    pic->Move(pic->Left(), pic->Top(), W, H);
-    pic->setAutoRedraw(true);
-    if (source) {
-        forms::BitBlt(pic->hDC(), 0, 0, W, H, source->dc, 0, 0, forms::SRCCOPY);
-    } else {
-        vb::Variant draw[] = {W, H, pic->hDC()};
-        com::invokeByRef(control, u"PrintView", com::CallKind::Method, draw);
+    forms::PictureBox* pic = nullptr;
+    if (withView) {
+        pic = form.add<forms::PictureBox>(QStringLiteral("prnPic"));
+        pic->setVisible(false);
+        pic->setBorderStyle(0);
+        pic->Move(pic->Left(), pic->Top(), W, H);
+        pic->setAutoRedraw(true);
+        if (source) {
+            forms::BitBlt(pic->hDC(), 0, 0, W, H, source->dc, 0, 0, forms::SRCCOPY);
+        } else {
+            vb::Variant draw[] = {W, H, pic->hDC()};
+            com::invokeByRef(control, u"PrintView", com::CallKind::Method, draw);
+        }
     }
 
     r.NewDocument();
@@ -617,6 +630,31 @@ void ReportPages::PrintViewPage(int32_t View, bool Flag, const ViewPageStyle& st
     r.NewLine();
     r.setAlign(AlignLeft);
 
+    if (withView)
+        viewWithScale(View, W, H, scale, withStrip, *pic, style);
+    if (View != style.viewWithoutFiltration) {
+        r.NewLine();
+        r.PrintText(Flag ? text(303) : m_window.readout(QStringLiteral("Label6")));
+        r.NewLine();
+    }
+    r.NewLine();
+    f->setUnderline(vb::True);
+    r.NewLine();
+    r.NewLine();
+    r.NewLine();
+    r.PrintText(text(298));
+    r.NewLine();
+    f->setUnderline(vb::False);
+    fileLine();
+
+    printOut(QStringLiteral("Wendrith"));
+}
+
+void ReportPages::viewWithScale(int32_t View, int32_t W, int32_t H, const com::Ref<com::IPicture>& scale,
+                                bool withStrip, forms::PictureBox& pic, const ViewPageStyle& style)
+{
+    auto& r = m_report;
+    const auto f = r.Font();
     const float S = stripHeight(scale, 20);
     const ViewSize& v = kViews[View];
     float PW, PH;
@@ -644,25 +682,8 @@ void ReportPages::PrintViewPage(int32_t View, bool Flag, const ViewPageStyle& st
         }
     }
     r.SelectCell(1, 1);
-    r.CellPicture(com::makePicture(pic->Image()), PW, PH, AlignCentre);
-    form.removeControl(pic);
-
-    if (View != style.viewWithoutFiltration) {
-        r.NewLine();
-        r.PrintText(Flag ? text(303) : m_window.readout(QStringLiteral("Label6")));
-        r.NewLine();
-    }
-    r.NewLine();
-    f->setUnderline(vb::True);
-    r.NewLine();
-    r.NewLine();
-    r.NewLine();
-    r.PrintText(text(298));
-    r.NewLine();
-    f->setUnderline(vb::False);
-    fileLine();
-
-    printOut(QStringLiteral("Wendrith"));
+    r.CellPicture(com::makePicture(pic.Image()), PW, PH, AlignCentre);
+    m_window.reportForm().removeControl(&pic);
 }
 
 bool ReportPages::PrintViewPageStarts(const com::Ref<com::IPicture>& strip) const

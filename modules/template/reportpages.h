@@ -20,6 +20,7 @@ class QObject;
 
 namespace forms {
 class Form;
+class PictureBox;
 }
 
 namespace tmpl {
@@ -173,6 +174,10 @@ public:
     // without a strip of some width. A module whose page goes without the strip
     // then answers true and the page prints no strip.
     virtual bool PrintViewPageStarts(const com::Ref<com::IPicture>& strip) const;
+    // The view page's scale line and its table: the view of W x H pixels in pic, the strip beside all but the
+    // first view; pic leaves the window.
+    void viewWithScale(int32_t View, int32_t W, int32_t H, const com::Ref<com::IPicture>& scale, bool withStrip,
+                       forms::PictureBox& pic, const ViewPageStyle& style);
     // The post-processing page and, when points were added, their pages.
     virtual void PrintProcessingPage();
 
@@ -190,6 +195,10 @@ protected:
     float number(QStringView param) const;
     int16_t paperFlag() const { return m_window.a4Ticked() ? 0 : 1; }
     QString unit() const;
+    // The colouring line: text 270 and the colouring's name between quotes (a
+    // label that opens the quote itself keeps its own); an ellipsis of a menu
+    // caption is left out.
+    QString coloringLine(const QString& name) const;
     void setPage(int16_t paper, const ReportStyle::Margins& m);
     // The paper of the graphics and post-processing documents (letterAsTrue).
     int16_t documentPaper() const;

@@ -33,7 +33,8 @@ const QString kSaveFilter = QStringLiteral("Sorvik 2006 Files (*.t06)|*.t06||");
 constexpr double kWidth = 434, kHeight = 444, kAreaWidth = 640, kAreaOffset = 216;
 // Design sizes in pixels: the imaging control, the strip, the buttons, the "B" box.
 constexpr double kImageWidth = 340, kImageHeight = 345;
-constexpr double kStripWidth = 60;
+// The strip is wide enough for its longest label ("<= -12 dB").
+constexpr double kStripWidth = 85;
 constexpr double kButtonWidth = 80;
 constexpr double kBoxWidth = 30, kBoxHeight = 17;
 
@@ -81,9 +82,7 @@ void InspForm::design()
     optSide->setWidth(kImageWidth / 2 - 25);
     optEnd->setWidth(kImageWidth / 2 - 25);
 
-    IColScale1 = forms::placeControl<com::IUnknown>(*this, QString::fromLatin1(brantle06::kIColScaleProgId),
-                                                    QStringLiteral("IColScale1"));
-    window(QStringLiteral("IColScale1")).Move(kWidth - 9 - kStripWidth, 5, kStripWidth, kImageHeight);
+    IColScale1 = placeOwnStrip(kWidth - 9 - kStripWidth, 5, kStripWidth, kImageHeight);
 
     Check3 = add<forms::CheckBox>(QStringLiteral("Check3"));
     Check3->setCaption(QStringLiteral("B"));
@@ -100,9 +99,7 @@ void InspForm::design()
 void InspForm::Form_Load()
 {
     m_busy = false;
-    const double pX = Screen.TwipsPerPixelX(), pY = Screen.TwipsPerPixelY();
-    Move((Screen.Width() - kAreaWidth * pX) / 2 + kAreaOffset * pX, (Screen.Height() - kHeight * pY) / 2,
-         kWidth * pX, kHeight * pY);
+    moveIntoArea(kWidth, kHeight, kAreaWidth, kAreaOffset);
     SetCaptions();
 }
 
@@ -134,7 +131,6 @@ void InspForm::AttachInspector(tmpl::Inspector& TheInspector)
 {
     tmpl::Inspector& in = TheInspector;
     Trask06Context& stop = stopper();
-    const double pX = Screen.TwipsPerPixelX();
 
     // 1 - 3: the hot keys, the save folder, the palette to the control and the strip.
     m_inspector = &in;
@@ -156,7 +152,7 @@ void InspForm::AttachInspector(tmpl::Inspector& TheInspector)
     // 6, 7: the instrument's notifications, its small window left of this one, recording.
     connectNotifications();
     m_dravik->setAllowSmallZoom(vb::True);
-    m_dravik->ShowSmallWindow(float((Screen.Width() - kAreaWidth * pX) / 2), float(Top()), vb::Variant::missing());
+    m_dravik->ShowSmallWindow(float(areaLeft(kAreaWidth)), float(Top()), vb::Variant::missing());
     Preparation();
 
     // 8: the stopper while scanning above the weld; the lowest gate start
@@ -423,7 +419,7 @@ void InspForm::Form_QueryUnload(int& Cancel, int UnloadMode)
     (void)UnloadMode;
     Cancel = 0;
     // The scan goes with the window; a later visit starts an empty one.
-    m_unsavedScan = false;
+    m_scan.cleared();
     if (!m_inspector) {
         dropHotKeys();
         return;

@@ -55,6 +55,8 @@ tmpl::ModuleIdentity makeIdentity()
     id.appsValueName = QString();
     // Fenwright's LoadImageData and LoadDefectData.
     id.imageDataDispids = {26, 55};
+    // The post-processing window's status bar, which a script finds by this name.
+    id.statusBarName = QStringLiteral("StatusBar");
 
     // The template's parameters without the pipe, the weld length and the
     // heat-affected zone; AboveWeld after Root.

@@ -86,6 +86,8 @@ public:
     // stays), whether it is shown and enabled at design.
     using MenuRow = MenuRowOf<PPForm>;
     static std::span<const MenuRow> menuTree();
+    // Whether the View menu offers the real-shape view (mnuShwRlShp; null without it).
+    virtual bool offersRealShape() const { return true; }
 
 public slots:
     virtual void mnuIP_Click();
@@ -149,6 +151,7 @@ protected:
     void ApplyColoring();
     // A scan the map took: the labelled bar, the colouring, then the pulser-receiver notice.
     void ShowScan();
+    void takeScanColouring(tmpl::Reader& r);
 
     // The module's report pages (the flat sibling gives its own).
     std::unique_ptr<tmpl::ReportPages> newReportPages(reportprinter::_ReportPrinter& report, tmpl::Reader& reader,

@@ -64,10 +64,10 @@ float ReportPages::regionLength() const { return m_form.BaseArcLength; }
 
 QString ReportPages::coloringText() const
 {
-    for (forms::Menu* m : {m_form.mnuColDefault, m_form.mnuColGray, m_form.mnuColThermal})
+    for (forms::Menu* m : {m_form.mnuColDefault, m_form.mnuColDefault2, m_form.mnuColGray, m_form.mnuColThermal})
         if (m->Checked())
-            return m->Caption() + u'\'';
-    return m_form.mnuColCustom->Caption() + QStringLiteral(" '");
+            return m->Caption();
+    return m_form.mnuColCustom->Caption();
 }
 
 QString PostReportPages::rounded(double v, int decimals) const { return vb::CStr(vb::Round(v, decimals)); }
@@ -132,6 +132,8 @@ void ReportPages::regionCell(bool graphicsPage)
     cellLines(regionLines());
 }
 
+void PostReportPages::processingPageEnd(bool) { signatureBlock(text(254)); }
+
 void PostReportPages::dacNote(int16_t mode, bool dgs)
 {
     auto& r = m_report;
@@ -167,15 +169,9 @@ QStringList PostReportPages::specificationLines() const
 
 void PostReportPages::instrumentPage() { PrintInstrumentPage(m_reader); }
 
-void ReportPages::scanCell(const QString& scanIndexLine)
-{
-    const QString u = unit();
-    regionCell(false);
-    m_report.SelectCell(1, 2);
-    cellLines({text(488) + lengthText() + u' ' + u, text(460) + QStringLiteral(" = ") + value(u"RegionWidth") + u,
-               text(461) + QStringLiteral(" = ") + value(u"RegionDepth") + u,
-               text(462) + QStringLiteral(" = ") + value(u"RegionThick") + u, scanIndexLine});
-}
+// The region once: its second form (the same lengths under other labels, and the scan index that cell (1, 1)
+// already holds) would run on after the first's last line.
+void ReportPages::scanCell(const QString&) { regionCell(false); }
 
 void ReportPages::processingRegionTable()
 {
@@ -210,7 +206,7 @@ void PostReportPages::dataTable()
     r.SelectCell(1, 1);
     cellLines({text(267) + airVelocity(),
                noise > 0 ? text(268) + value(u"NoiseLevel") + QStringLiteral(" %") : text(269),
-               text(270) + coloringText(), text(122) + value(u"ProbeName"), scanIndex});
+               coloringLine(coloringText()), text(122) + value(u"ProbeName"), scanIndex});
     r.SelectCell(1, 2);
     scanCell(scanIndex);
 }
@@ -312,15 +308,16 @@ void PostReportPages::prrr()
         r.setAlign(AlignLeft);
         r.NewLine();
     }
-    r.NewLine();
+    for (int i = 1; i < linesBeforeProbeHeading(); ++i)
+        r.NewLine();
     f->setUnderline(vb::True);
     r.PrintText(text(265));
     f->setUnderline(vb::False);
     r.NewLine();
     r.NewLine();
     dataTable();
-    r.NewLine();
-    r.NewLine();
+    for (int i = 0; i < linesBeforeScope(); ++i)
+        r.NewLine();
     f->setUnderline(vb::True);
     r.PrintText(text(273));
     f->setUnderline(vb::False);
@@ -368,6 +365,8 @@ void PostReportPages::graphicsTop(const QString& title, const com::Ref<com::IPic
     r.PrintText(text(103) + value(u"Date"));
     r.NewLine();
     r.PrintText(text(244) + value(u"JobNo"));
+    if (jobLineEnds())
+        r.NewLine();
     r.AddTable(mm({15}), mm({80, 80}), AlignLeft);
     tableFont(10, AlignLeft);
 }
@@ -662,10 +661,10 @@ void ReportPages::PrintProcessingPage()
         r.NewLine();
         r.NewLine();
     }
-    signatureBlock(text(254));
+    const std::vector<int> pages = pointPageSizes(vb::CInt(m_form.mapGet(u"PointCount")));
+    processingPageEnd(!pages.empty());
     f->setUnderline(vb::False);
 
-    const std::vector<int> pages = pointPageSizes(vb::CInt(m_form.mapGet(u"PointCount")));
     int first = 1;
     for (const int count : pages) {
         r.NewPage();

@@ -36,7 +36,7 @@ protected:
     virtual void scanCell(const QString& scanIndexLine) = 0;
     // The instrument settings in the data page (the template's page by default).
     virtual void instrumentPage();
-    // The colouring line's name part, by the window's colouring ticks.
+    // The name of the colouring in use, by the window's colouring ticks (empty: no colouring line).
     virtual QString coloringText() const = 0;
 
     // What the window's map draws on the hidden Picture1 with its device
@@ -62,6 +62,15 @@ protected:
     virtual QStringList regionLines() const;
     // The data page's table under text 265.
     virtual void dataTable();
+    // The line ends between the instrument settings and the heading of that table (with the one that ends the
+    // settings), and between the table and the scope's heading.
+    virtual int linesBeforeProbeHeading() const { return 2; }
+    virtual int linesBeforeScope() const { return 2; }
+    // Whether the graphics page's job line ends before the region table below it.
+    virtual bool jobLineEnds() const { return false; }
+    // The image-processing page's closing block, with point pages to follow or not (the signature block and
+    // the file's path by default).
+    virtual void processingPageEnd(bool pointsFollow);
     // The air velocity of the data page with its unit word.
     QString airVelocity() const;
 

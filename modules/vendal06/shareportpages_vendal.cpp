@@ -54,10 +54,11 @@ void ShaReportPages::instrumentPage() { m_form.PrintInstrumentPage(m_reader); }
 
 QString ShaReportPages::coloringText() const
 {
-    for (forms::Menu* m : {m_form.mnuColDefault, m_form.mnuColGray, m_form.mnuColThermal})
+    for (forms::Menu* m : {m_form.mnuColDefault, m_form.mnuColDefault2, m_form.mnuColDefault3, m_form.mnuColGray,
+                           m_form.mnuColThermal})
         if (m->Checked())
-            return m->Caption() + u'\'';
-    return m_form.mnuColCustom->Caption() + QStringLiteral(" '");
+            return m->Caption();
+    return m_form.mnuColCustom->Caption();
 }
 
 com::Ref<com::IPicture> ShaReportPages::captureView()
@@ -325,7 +326,6 @@ void ShaReportPages::processingValuesCell()
                text(257) + r2(number(u"ScanIndex"))});
 }
 
-void ShaReportPages::processingPageEnd(bool) { signatureBlock(text(254)); }
 
 void ShaReportPages::PrintPointPage(int16_t PointNo, const QString& Values)
 {

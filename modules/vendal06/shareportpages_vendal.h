@@ -28,6 +28,8 @@ protected:
     void scanCell(const QString& scanIndexLine) override;
     void instrumentPage() override;
     QString coloringText() const override;
+    int linesBeforeProbeHeading() const override { return 3; }
+    int linesBeforeScope() const override { return 1; }
 
     // ---- override points for the flat sibling (this module's by default)
     // The graphics page's region table cells.
@@ -41,8 +43,6 @@ protected:
     virtual void processingRegionTable();
     // Its cell (1, 2): the map's two region lengths and the scan index.
     void processingValuesCell();
-    // The image-processing page's closing block, with the point pages to follow or not.
-    virtual void processingPageEnd(bool pointsFollow);
     // The closing block of point page `page` (from 0).
     virtual void pointPageEnd(size_t page) { pointFooter(page == 0); }
     // What the view page prints between its report picture and its closing block.

@@ -5,10 +5,12 @@
 #include "reportpages_wexley.h"
 
 #include <latebound.h>
+#include <module.h>
 #include <reader.h>
 
 #include <forms/controls.h>
 #include <forms/menu.h>
+#include <forms/msgbox.h>
 
 namespace wexley06 {
 
@@ -60,9 +62,11 @@ private:
     PPForm& w_;
 };
 
-// Runs f on the window's report pages; nothing without a composer or a file,
-// nor while the map control reports a print view (or, with zoom, a zoom
-// picture) of no width.
+const QString kNothingToPrint = QStringLiteral("The map has no picture to print: nothing was printed.");
+
+// Runs f on the window's report pages; nothing without a composer or a file.
+// While the map control reports a print view (or, with zoom, a zoom picture)
+// of no size the pages would divide by it: the operator is told instead.
 template <class F>
 void withPages(PPForm& w, bool zoom, F f)
 {
@@ -71,8 +75,10 @@ void withPages(PPForm& w, bool zoom, F f)
         return;
     WindowForReports window(w);
     ReportPages pages(*composer, *w.reader(), window, w.module(), w.RegionLength);
-    if (!pages.HasPrintView(zoom))
+    if (!pages.HasPrintView(zoom)) {
+        forms::MsgBox(kNothingToPrint, forms::vbExclamation | forms::vbOKOnly, tmpl::kSystemTitle);
         return;
+    }
     f(pages);
 }
 

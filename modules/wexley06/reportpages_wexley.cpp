@@ -254,16 +254,16 @@ void ReportPages::prrr()
     using C = tmpl::ReportWindow::Coloring;
     QString coloring;
     if (m_window.coloringTicked(C::Pseudo))
-        coloring = QStringLiteral("Pseudo'");
+        coloring = QStringLiteral("Pseudo");
     else if (m_window.coloringTicked(C::GrayScale))
-        coloring = QStringLiteral("GrayScale'");
+        coloring = QStringLiteral("GrayScale");
     else if (m_window.coloringTicked(C::Thermal))
-        coloring = QStringLiteral("Thermal'");
-    else
-        coloring = m_window.customColoringCaption() + QStringLiteral(" '");
+        coloring = QStringLiteral("Thermal");
+    else // the custom scale's name; a file's own palette has none
+        coloring = value(u"Coloring").isEmpty() ? m_window.customColoringCaption() : value(u"Coloring");
     dataLines({text(267) + velocity,
                noise > 0 ? text(268) + value(u"NoiseLevel") + QStringLiteral(" %") : text(269),
-               text(270) + coloring, text(122) + value(u"ProbeName")},
+               coloringLine(coloring), text(122) + value(u"ProbeName")},
               {text(507) + QStringLiteral(" = ") + value(u"PipeDiameter") + u' ' + u, text(488) + lengthText() + u' ' + u,
                text(489) + rounded2(u"RegionWidth") + u, text(530) + rounded2(u"RegionDepth") + u,
                text(490) + rounded2(u"RegionThick") + u, text(257) + rounded2(u"ScanIndex") + u});
@@ -456,8 +456,12 @@ void ReportPages::pointPage(int first, int last)
         r.CellText(text(532) + pointValue(area[1].toDouble()) + u' ' + u + QStringLiteral("; ") + text(533)
                    + pointValue(area[2].toDouble()) + u' ' + u);
         r.CellNewLine();
-        r.CellText(text(534) + pointValue(area[3].toDouble()) + u' ' + u + QStringLiteral("; ") + QStringLiteral("H = ")
-                   + vb::CStr(ex[2]) + u'%');
+        // A point without a reading (a thickness below 0) says so, without a thickness or an H.
+        if (area[3].toDouble() < 0)
+            r.CellText(text(534) + text(537));
+        else
+            r.CellText(text(534) + pointValue(area[3].toDouble()) + u' ' + u + QStringLiteral("; ") + QStringLiteral("H = ")
+                       + vb::CStr(ex[2]) + u'%');
         const vb::Variant index[] = {int16_t(k - 1)};
         com::invoke(map(), u"SelectPrintPage", com::CallKind::Method, index);
         const vb::Variant picture = mapGet(u"PointPicture");
@@ -542,10 +546,14 @@ void ReportPages::PrintPointPage(int16_t Index)
     r.CellNewLine();
     r.CellNewLine();
     t->setBold(vb::False);
-    cellLines({text(304) + pointValue(area[1].toDouble()) + u' ' + u,
-               text(521) + pointValue(area[2].toDouble()) + u' ' + u,
-               text(457) + pointValue(area[3].toDouble()) + u' ' + u,
-               QStringLiteral("H = ") + vb::Format(ex[2].toDouble(), u"0.0") + QStringLiteral(" %")});
+    QStringList lines = {text(304) + pointValue(area[1].toDouble()) + u' ' + u,
+                         text(521) + pointValue(area[2].toDouble()) + u' ' + u};
+    if (area[3].toDouble() < 0) // no reading: no thickness, no H
+        lines << text(457) + text(537);
+    else
+        lines << text(457) + pointValue(area[3].toDouble()) + u' ' + u
+              << QStringLiteral("H = ") + vb::Format(ex[2].toDouble(), u"0.0") + QStringLiteral(" %");
+    cellLines(lines);
     r.NewLine();
     r.PrintText(text(103) + value(u"Date"));
     r.NewLine();

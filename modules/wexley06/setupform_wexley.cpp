@@ -148,8 +148,8 @@ void SetupForm::AttachInspector(tmpl::Inspector& TheInspector)
     tmpl::InspParam* base = TheInspector.Base();
     tmpl::InspParam* width = TheInspector.param(u"RegionWidth");
     tmpl::InspParam* diameter = TheInspector.param(u"PipeDiameter");
-    // In inches the scan index starts no lower than its spinner goes.
-    tmpl::BringWithin(scanIndex, m_inches ? 0.05f : 0.25f, m_inches ? 1.0f : 20.0f);
+    // The scan index starts no lower than its spinner goes: below 1 mm the page would show and store 0 mm, no scan.
+    tmpl::BringWithin(scanIndex, m_inches ? 0.05f : 1.0f, m_inches ? 1.0f : 20.0f);
     tmpl::BringWithin(width, m_inches ? 2.5f : 60.0f, m_inches ? 20.0f : 500.0f);
     tmpl::BringWithin(base, m_inches ? 4.0f : 100.0f, m_inches ? 19.0f : 480.0f);
     tmpl::BringWithin(diameter, m_inches ? 3.0f : 80.0f, m_inches ? 32.0f : 800.0f);

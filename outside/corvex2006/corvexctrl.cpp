@@ -217,10 +217,14 @@ void Corvex2006Ctrl::OnDraw(QPainter& p, const QRect& bounds)
     p.fillRect(bounds, QColor(240, 240, 240));
     p.setPen(m_measuring ? QColor(0, 110, 0) : QColor(120, 120, 120));
     p.drawRect(bounds.adjusted(0, 0, -1, -1));
+    p.drawText(bounds.adjusted(3, 1, -3, -1), Qt::AlignCenter, readout());
+}
+
+QString Corvex2006Ctrl::readout() const
+{
     follow();
     const Stance& stance = ProbeState::instance().stance();
-    p.drawText(bounds.adjusted(3, 1, -3, -1), Qt::AlignCenter,
-               QStringLiteral("%1 %2  %3 %4").arg(stance.xShort).arg(m_x, 0, 'f', 1).arg(stance.lShort).arg(m_l, 0, 'f', 1));
+    return QStringLiteral("%1 %2  %3 %4").arg(stance.xShort, coordinateText(m_x, 1), stance.lShort, coordinateText(m_l, 1));
 }
 
 } // namespace corvex2006

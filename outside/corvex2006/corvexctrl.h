@@ -121,6 +121,8 @@ public:
     void setUseMicPosition(bool on);
     QStringList CallLog() const { return m_calls; }
     QString callLogText() const { return m_calls.join(u'\n'); }
+    // The read-out the control draws: X and L to a tenth.
+    QString readout() const;
 
 protected:
     void OnDraw(QPainter& p, const QRect& bounds) override;

@@ -11,6 +11,13 @@
 
 namespace corvex2006 {
 
+QString coordinateText(double mm, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    const double shown = std::round(mm * scale) / scale;
+    return QString::number(shown == 0 ? 0.0 : shown, 'f', decimals);
+}
+
 ProbeState& ProbeState::instance()
 {
     static ProbeState* state = new ProbeState; // lives as long as the process
@@ -282,10 +289,7 @@ void ProbeField::OnDraw(QPainter& p, const QRect& bounds)
     p.setPen(Qt::black);
     p.drawText(bounds.adjusted(4, 4, -4, -4), Qt::AlignBottom | Qt::AlignLeft,
                QStringLiteral("%1 %2 mm  %3 %4 mm  swivel %5\u00b0")
-                   .arg(stance.xShort)
-                   .arg(pos.x, 0, 'f', 0)
-                   .arg(stance.lShort)
-                   .arg(pos.l, 0, 'f', 0)
+                   .arg(stance.xShort, coordinateText(pos.x, 0), stance.lShort, coordinateText(pos.l, 0))
                    .arg(pos.angle));
 }
 

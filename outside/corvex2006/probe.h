@@ -12,6 +12,10 @@
 
 namespace corvex2006 {
 
+// A coordinate (mm) to `decimals` places; one that rounds to nothing reads
+// 0 without a sign.
+QString coordinateText(double mm, int decimals);
+
 // Where the probe is: X along the microphone arm from the left microphone,
 // L away from the arm (mm), its swivel from straight across the weld (whole
 // degrees) and whether its noise is heard.

@@ -71,7 +71,7 @@ std::optional<QRgb> colourOf(float thickness, const MapData& data, const ViewSta
 {
     if (s.depthFilter && thickness > *s.depthFilter)
         return std::nullopt;
-    return mapimaging::toQRgb(data.palette[size_t(mapimaging::paletteStep(thickness, s.mapDepth, s.mapThick))]);
+    return mapimaging::toQRgb(data.palette[size_t(mapimaging::colourOfStep(mapimaging::paletteStep(thickness, s.mapDepth, s.mapThick)))]);
 }
 
 void drawViews(QPainter& p, QSize size, const MapData& d, const ViewState& s)

@@ -30,6 +30,10 @@ Palette greySteps();
 // "<= start + span × i / (steps − 1)": the first step whose label the value
 // does not exceed, the last one above them all, 0 below the start.
 int paletteStep(float value, float start, float span, int steps = 13);
+// The colour a value of label step `step` takes: the colour-scale strip draws
+// its colours from the lowest (0, at the bottom) up and its labels from the
+// top down, so label i stands beside colour steps − 1 − i.
+inline int colourOfStep(int step, int steps = 13) { return steps - 1 - step; }
 
 class MapGrid {
 public:

@@ -77,6 +77,9 @@ void EncoderWindow::design()
     setLeft(0);
     setTop(std::max(0.0, forms::Screen.Height() - Height() - 600));
     setTopMost(true);
+    // The hand on the instrument's encoder: it turns while one of the
+    // program's dialogs (the calibration) is modal.
+    setOutsideModality(true);
     showCounter();
 }
 

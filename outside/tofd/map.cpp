@@ -67,15 +67,9 @@ Processed process(const Scan& scan, const Processing& p)
     if (p.flipped)
         std::reverse(order.begin(), order.end());
 
-    int norm = 1;
-    for (const Trace& t : scan.traces)
-        for (int16_t v : t.samples)
-            norm = std::max(norm, std::abs(int(v)));
-
     Processed out;
     out.scan_ = &scan;
     out.points_ = std::max(points, 0);
-    out.norm_ = float(norm);
     out.gain_ = float(std::pow(10.0, double(p.gainDb) / 20));
     out.positions.reserve(n);
     out.source_.reserve(n);
@@ -87,11 +81,11 @@ Processed process(const Scan& scan, const Processing& p)
         out.source_.push_back(uint32_t(i));
         int shift = 0;
         if (p.straightenRow >= 0) {
-            // The strongest sample near the row is moved onto it.
+            // The strongest sample near the row (the farthest from the centre line) is moved onto it.
             int best = -1, at = p.straightenRow;
             for (int k = std::max(0, p.straightenRow - w); k <= std::min(points - 1, p.straightenRow + w); ++k)
-                if (std::abs(int(t.samples[size_t(k)])) > best) {
-                    best = std::abs(int(t.samples[size_t(k)]));
+                if (const int a = std::abs(int(t.samples[size_t(k)]) - kCentreLine); a > best) {
+                    best = a;
                     at = k;
                 }
             shift = p.straightenRow - at;
@@ -118,7 +112,7 @@ float Processed::raw(size_t t, int k) const
     const int from = k - shift_[t];
     if (from < 0 || from >= points_ || size_t(from) >= s.size())
         return 0;
-    return float(s[size_t(from)]) / norm_;
+    return amplitudeOf(s[size_t(from)]);
 }
 
 float Processed::at(size_t t, int k) const
@@ -206,29 +200,70 @@ int MapFrame::rowOf(float sample) const
 
 // ---- drawing -------------------------------------------------------------------
 
+std::array<QRgb, 13> levelColours(const Display& d)
+{
+    const auto palette = d.palette == 1 ? volumeimaging::thermalPalette() : volumeimaging::greyPalette();
+    std::array<QRgb, 13> out{};
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = volumeimaging::rgbOf(palette[i]);
+    return out;
+}
+
+int levelOf(float amplitude, const Display& d)
+{
+    const float a = std::clamp(amplitude, -1.f, 1.f);
+    // Contrast soft halves, sharp doubles the distance from zero (the centre
+    // line, or no echo on a rectified map).
+    const float mid = d.rectified ? 0.f : 0.5f;
+    const float stretch = d.contrast == 1 ? 0.5f : d.contrast == 2 ? 2.f : 1.f;
+    float u = d.rectified ? std::fabs(a) : (a + 1) / 2;
+    u = std::clamp(mid + (u - mid) * stretch, 0.f, 1.f);
+    if (d.logic == 0)
+        u = 1 - u;
+    return int(std::lround(u * 12));
+}
+
+std::vector<int> rowSamples(const MapFrame& frame)
+{
+    std::vector<int> rows(size_t(std::max(0, frame.size().height())));
+    for (int y = 0; y < int(rows.size()); ++y)
+        rows[size_t(y)] = int(std::lround(frame.sampleAt(y)));
+    return rows;
+}
+
+std::vector<RowSpan> rowSpans(const MapFrame& frame)
+{
+    const int h = std::max(0, frame.size().height());
+    std::vector<RowSpan> spans(static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y) {
+        // Halfway to the middles of the rows either side; at least the row's own middle.
+        const float mid = frame.sampleAt(y);
+        const float from = y > 0 ? (frame.sampleAt(y - 1) + mid) / 2 : mid;
+        const float to = y + 1 < h ? (mid + frame.sampleAt(y + 1)) / 2 : mid;
+        const int centre = int(std::lround(mid));
+        RowSpan& s = spans[size_t(y)];
+        s.first = std::min(centre, int(std::ceil(std::min(from, to))));
+        s.last = std::max(centre, int(std::ceil(std::max(from, to))) - 1);
+    }
+    return spans;
+}
+
 QImage drawMap(const Scan& scan, const Processed& data, const Processing& p, const Display& d, QSize size)
 {
     QImage img(size, QImage::Format_RGB32);
-    const auto palette = d.palette == 1 ? volumeimaging::thermalPalette() : volumeimaging::greyPalette();
-    img.fill(volumeimaging::rgbOf(palette[d.logic == 0 ? 12 : 0]));
+    const auto colours = levelColours(d);
+    img.fill(colours[d.logic == 0 ? 12 : 0]);
     const MapFrame frame(scan, data, p, size);
-    std::vector<int> rows(size_t(std::max(0, size.height())));
-    for (int y = 0; y < size.height(); ++y)
-        rows[size_t(y)] = int(std::lround(frame.sampleAt(y)));
-    const float mid = d.rectified ? 0.f : 0.5f;
-    const float stretch = d.contrast == 1 ? 0.5f : d.contrast == 2 ? 2.f : 1.f;
+    const std::vector<RowSpan> rows = rowSpans(frame);
+    const auto stride = size_t(img.bytesPerLine()) / sizeof(QRgb);
+    auto* bits = reinterpret_cast<QRgb*>(img.bits());
     for (int x = 0; x < size.width(); ++x) {
         const int t = frame.traceAt(x);
         if (t < 0)
             continue;
-        for (int y = 0; y < size.height(); ++y) {
-            const float a = data.at(size_t(t), rows[size_t(y)]);
-            float u = d.rectified ? std::fabs(a) : (a + 1) / 2;
-            u = std::clamp(mid + (u - mid) * stretch, 0.f, 1.f);
-            if (d.logic == 0)
-                u = 1 - u;
-            img.setPixel(x, y, volumeimaging::rgbOf(palette[size_t(std::lround(u * 12))]));
-        }
+        const auto at = [&](int k) { return data.at(size_t(t), k); };
+        for (int y = 0; y < size.height(); ++y)
+            bits[size_t(y) * stride + size_t(x)] = colours[size_t(levelOf(rowAmplitude(rows[size_t(y)], at), d))];
     }
     return img;
 }

@@ -6,16 +6,26 @@
 //
 // Columns run over the positions of the traces (the nearest trace at each
 // column), rows over the samples (time), or over depth when linearised.
-// A sample's amplitude, relative to the largest of the scan, picks one of the
-// 13 palette levels: level 6 is zero on a map that is not rectified.
+// A sample is an RF value of the instrument: 511 is the centre line and
+// 511 +- 256 the A-scan's screen edges (+-100 %). Its amplitude, the distance
+// from the centre line over 256, picks one of the 13 palette levels: level 6
+// is the centre line on a map that is not rectified, 0 and 12 are -100 % and
+// +100 % (or beyond).
 #include "scan.h"
 
 #include <QImage>
 #include <QSize>
 #include <array>
+#include <cmath>
 #include <vector>
 
 namespace tofd {
+
+// The centre line of an RF trace and the distance from it that is 100 %.
+inline constexpr int kCentreLine = 511;
+inline constexpr float kFullScale = 256;
+// A sample's amplitude: -1 ... 1 within the screen, beyond it outside.
+inline float amplitudeOf(int16_t sample) { return float(sample - kCentreLine) / kFullScale; }
 
 struct Settings {
     float base = 0, velocity = 0, probeDelay = 0;
@@ -49,7 +59,7 @@ inline constexpr int16_t kZoomMax = 2;
 int16_t zoomPercent(int16_t option);
 
 // The samples of each trace after straightening, lateral-wave removal and the
-// gain change, as fractions of the scan's largest amplitude (clamped to ±1),
+// gain change, as amplitudes (amplitudeOf, clamped to ±1),
 // in the order the map shows them (positions ascending, or mirrored when flipped).
 // A sample is worked out when it is read: a map shows a few hundred of a full
 // scan's millions, and a gain preview changes them all at once. Reads the scan
@@ -59,7 +69,7 @@ public:
     std::vector<float> positions;
 
     size_t traceCount() const { return positions.size(); }
-    // Sample k of the t-th trace shown; 0 outside the trace.
+    // Sample k of the t-th trace shown; 0 (the centre line) outside the trace.
     float at(size_t t, int k) const;
     std::vector<float> trace(size_t t) const;
 
@@ -71,7 +81,7 @@ private:
     std::vector<uint32_t> source_; // the scan's trace shown at each place
     std::vector<int32_t> shift_;   // sample k shows the trace's sample k - shift
     int points_ = 0;
-    float norm_ = 1, gain_ = 1;
+    float gain_ = 1;
     int lateralFrom_ = 0;
     std::vector<float> lateralMean_; // taken from the rows from lateralFrom_ on
 };
@@ -103,6 +113,30 @@ private:
     QSize size_;
     float from_ = 0, to_ = 0;
 };
+
+// The colour of each of the 13 levels, and the level of an amplitude, as the
+// display shows them.
+std::array<QRgb, 13> levelColours(const Display& d);
+int levelOf(float amplitude, const Display& d);
+// The sample at the middle of each row of a frame.
+std::vector<int> rowSamples(const MapFrame& frame);
+// The samples each row covers, first and last: a row shows the one farthest
+// from the centre line, so that an echo shorter than a row still shows.
+struct RowSpan {
+    int first = 0, last = 0;
+};
+std::vector<RowSpan> rowSpans(const MapFrame& frame);
+// The amplitude a row shows of a trace: of its samples in the span, the one
+// farthest from zero (the first of equals).
+template <class SampleAt>
+float rowAmplitude(const RowSpan& span, SampleAt&& at)
+{
+    float shown = at(span.first);
+    for (int k = span.first + 1; k <= span.last; ++k)
+        if (const float a = at(k); std::fabs(a) > std::fabs(shown))
+            shown = a;
+    return shown;
+}
 
 QImage drawMap(const Scan& scan, const Processed& data, const Processing& p, const Display& d, QSize size);
 // One processed trace as an A-scan picture.

@@ -3,10 +3,13 @@
 #include <system/clock.h>
 #include <system/paths.h>
 
+#include <gdi/color.h>
+
 #include <QPainter>
 #include <QSaveFile>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 
 namespace tofd {
 
@@ -56,6 +59,7 @@ void TofdCtrl::StartScan()
     m_scan.durationMs = 0;
     m_scanning = true;
     m_startedMs = sys::clock().milliseconds();
+    m_valid = false;
     InvalidateControl();
 }
 
@@ -80,7 +84,25 @@ void TofdCtrl::AddAScan(float& Position, float Direction, std::span<const int16_
     t.samples.assign(size_t(n), 0);
     std::copy_n(Samples.begin(), std::min(n, Samples.size()), t.samples.begin());
     m_scan.traces.push_back(std::move(t));
-    InvalidateControl();
+    // Into the kept picture at once when it is that of this scan and size:
+    // only the columns the trace changed are painted.
+    QWidget* w = widget();
+    if (!w)
+        return;
+    if (!m_valid || m_picture.size() != w->size() || m_drawnLook != Display{m_scan.palette}
+        || m_drawnSetup != m_scan.setup || m_drawn + 1 != m_scan.traces.size() || !spanTakes(m_drawn)) {
+        m_valid = false;
+        InvalidateControl();
+        return;
+    }
+    std::vector<int> changed;
+    place(m_drawn++, m_picture.width(), changed);
+    if (changed.empty())
+        return; // a map of no width
+    const auto [lo, hi] = std::minmax_element(changed.begin(), changed.end());
+    for (int x : changed)
+        drawColumn(x);
+    invalidateColumns(*lo, *hi);
 }
 
 bool TofdCtrl::AppendDataToFile(QString& FileName)
@@ -97,10 +119,129 @@ bool TofdCtrl::AppendDataToFile(QString& FileName)
     return file.write(bytes) == bytes.size() && file.commit();
 }
 
+// ---- the kept picture --------------------------------------------------------
+
+bool TofdCtrl::spanTakes(size_t trace)
+{
+    const double width = std::max(1, m_picture.width());
+    if (m_byNumber) {
+        if (m_scan.traces[trace].position != m_scan.traces.front().position) {
+            // The scan moved: the columns run over positions from now on.
+            m_byNumber = false;
+            const double region = m_scan.setup.regionLength > 0 ? m_scan.setup.regionLength : 1;
+            m_lo = std::min(0.0, double(m_scan.traces.front().position));
+            m_hi = std::max(m_lo + region, double(m_scan.traces.front().position));
+            spanTakes(trace);
+            return false;
+        }
+        if (m_hi < width)
+            m_hi = width;
+        if (double(trace) < m_hi)
+            return true;
+        while (double(trace) >= m_hi)
+            m_hi *= 2;
+        return false;
+    }
+    const double p = m_scan.traces[trace].position;
+    if (p >= m_lo && p <= m_hi)
+        return true;
+    while (p < m_lo)
+        m_lo -= m_hi - m_lo;
+    while (p > m_hi)
+        m_hi += m_hi - m_lo;
+    return false;
+}
+
+int TofdCtrl::columnOf(size_t trace) const
+{
+    const int w = m_picture.width();
+    const double at = m_byNumber ? double(trace) : double(m_scan.traces[trace].position) - m_lo;
+    const double span = m_byNumber ? m_hi : m_hi - m_lo;
+    return std::clamp(int(std::floor(at / span * w)), 0, w - 1);
+}
+
+void TofdCtrl::place(size_t trace, int width, std::vector<int>& changed)
+{
+    if (width <= 0)
+        return;
+    const int c = columnOf(trace);
+    m_columns[size_t(c)] = int32_t(trace);
+    changed.push_back(c);
+    // The columns the probe stepped over show the nearer of the two traces.
+    if (m_lastColumn >= 0 && std::abs(c - m_lastColumn) > 1) {
+        const int step = c > m_lastColumn ? 1 : -1;
+        for (int x = m_lastColumn + step; x != c; x += step)
+            if (m_columns[size_t(x)] < 0) {
+                m_columns[size_t(x)] = std::abs(x - m_lastColumn) <= std::abs(c - x) ? int32_t(trace - 1)
+                                                                                     : int32_t(trace);
+                changed.push_back(x);
+            }
+    }
+    m_lastColumn = c;
+}
+
+void TofdCtrl::drawColumn(int x)
+{
+    const int32_t t = m_columns[size_t(x)];
+    const auto stride = size_t(m_picture.bytesPerLine()) / sizeof(QRgb);
+    QRgb* bits = reinterpret_cast<QRgb*>(m_picture.bits()) + x;
+    const Display look{m_scan.palette};
+    if (t < 0) {
+        // Not scanned yet: the colour of the window, none of the palette's.
+        for (size_t y = 0; y < m_rows.size(); ++y)
+            bits[y * stride] = m_unscanned;
+        return;
+    }
+    const std::vector<int16_t>& samples = m_scan.traces[size_t(t)].samples;
+    const auto at = [&](int k) {
+        return k >= 0 && size_t(k) < samples.size() ? std::clamp(amplitudeOf(samples[size_t(k)]), -1.f, 1.f) : 0.f;
+    };
+    for (size_t y = 0; y < m_rows.size(); ++y)
+        bits[y * stride] = m_colours[size_t(levelOf(rowAmplitude(m_rows[y], at), look))];
+}
+
+void TofdCtrl::drawWhole()
+{
+    ++m_wholeDraws;
+    m_drawnLook = Display{m_scan.palette};
+    m_drawnSetup = m_scan.setup;
+    m_colours = levelColours(m_drawnLook);
+    m_unscanned = gdi::toQColor(AmbientBackColor()).rgb();
+    const Processing none;
+    const Processed nothing;
+    m_rows = rowSpans(MapFrame(m_scan, nothing, none, m_picture.size()));
+    // The span worked out again by the steps taken trace by trace, so that a
+    // picture drawn whole equals the one drawn as the traces came.
+    m_byNumber = true;
+    m_lo = m_hi = 0;
+    for (size_t i = 0; i < m_scan.traces.size(); ++i)
+        spanTakes(i);
+    m_columns.assign(size_t(std::max(0, m_picture.width())), -1);
+    m_lastColumn = -1;
+    std::vector<int> changed;
+    for (size_t i = 0; i < m_scan.traces.size(); ++i)
+        place(i, m_picture.width(), changed);
+    for (int x = 0; x < m_picture.width(); ++x)
+        drawColumn(x);
+    m_drawn = m_scan.traces.size();
+    m_valid = true;
+}
+
+void TofdCtrl::invalidateColumns(int from, int to)
+{
+    if (QWidget* w = widget())
+        w->update(QRect(from, 0, to - from + 1, w->height()));
+}
+
 void TofdCtrl::OnDraw(QPainter& p, const QRect& bounds)
 {
-    const Processing none;
-    p.drawImage(bounds.topLeft(), drawMap(m_scan, process(m_scan, none), none, Display{m_scan.palette}, bounds.size()));
+    if (!m_valid || m_picture.size() != bounds.size() || m_drawnLook != Display{m_scan.palette}
+        || m_drawnSetup != m_scan.setup || m_drawn != m_scan.traces.size()) {
+        if (m_picture.size() != bounds.size())
+            m_picture = QImage(bounds.size(), QImage::Format_RGB32);
+        drawWhole();
+    }
+    p.drawImage(bounds.topLeft(), m_picture);
 }
 
 } // namespace tofd

@@ -187,6 +187,9 @@ void TolvarCtrl::drawMap(QPainter& p, QSize size) const
 {
     p.fillRect(QRect(QPoint(0, 0), size), Qt::white);
     const mapimaging::GridPlacement place = placement(size);
+    // Cells without a reading in a colour no scale holds, so that no level (white the strongest of Gray and
+    // Thermal) is lost against them.
+    p.fillRect(place.area(), kNoReading);
     p.setPen(Qt::black);
     p.drawRect(place.area().adjusted(-1, -1, 0, 0));
     mapimaging::drawCells(p, place, m_data.cols(), m_data.rows(), [this](int col, int row) -> std::optional<QRgb> {

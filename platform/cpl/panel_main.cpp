@@ -33,12 +33,26 @@ protected:
 
 int main(int argc, char** argv)
 {
+    static const char kUsage[] =
+        "usage: sorvik-control-panel [--open NAME] [LIBRARY.cpl ...]\n"
+        "Lists the applets of the libraries named (by default every .cpl library beside the program)\n"
+        "and opens one on a double click; --open NAME opens the applet of that name at once.\n";
+    // Usage before any window is made.
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a = argv[i];
+        if (a == "--open") {
+            ++i;
+        } else if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+    }
     QApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     QString openName;
     if (const int i = int(args.indexOf(QStringLiteral("--open"))); i >= 0) {
         if (i + 1 >= args.size()) {
-            std::fprintf(stderr, "usage: sorvik-control-panel [--open NAME] [LIBRARY.cpl ...]\n");
+            std::fputs(kUsage, stderr);
             return 2;
         }
         openName = args[i + 1];

@@ -69,6 +69,7 @@ struct Form::Loaded {
     bool keptAtBottom = false;
     // Inside the window's show, whose first Resize may change the flags.
     bool showing = false;
+    bool titleBar = true;
     bool keyPreview = false;
     int scaleMode = vbTwips;
     int windowState = vbNormal;
@@ -307,6 +308,18 @@ void Form::Show(int modal, Form* owner)
     // once the show is over: changing them inside it leaves the window
     // marked shown for good, so that neither Hide nor Unload takes it off.
     loaded_->showing = true;
+    // The window that was active gets the activation back when a modal one
+    // closes, as the desktop gives it back to a dialog's owner.
+    QPointer<QWidget> activeBefore;
+    if (modal == vbModal) {
+        releaseMouseCapture();
+        activeBefore = QApplication::activeWindow() != w ? QApplication::activeWindow() : nullptr;
+        // The modality goes with the window's one mapping: the window manager
+        // reads it then. Hiding and showing the window again to apply it
+        // races the manager, which may end up withdrawing the window while
+        // the modal loop runs.
+        w->setWindowModality(Qt::ApplicationModal);
+    }
     switch (loaded_->windowState) {
     case vbMaximized: w->showMaximized(); break;
     case vbMinimized: w->showMinimized(); break;
@@ -325,15 +338,6 @@ void Form::Show(int modal, Form* owner)
     if (modal != vbModal)
         return;
 
-    releaseMouseCapture();
-    // The window that was active gets the activation back when this one
-    // closes, as the desktop gives it back to a dialog's owner.
-    const QPointer<QWidget> activeBefore = QApplication::activeWindow() != w ? QApplication::activeWindow() : nullptr;
-    w->setWindowModality(Qt::ApplicationModal);
-    // setWindowModality takes effect on the next show.
-    w->hide();
-    w->show();
-    w->activateWindow();
     QEventLoop loop;
     modalLoop_ = &loop;
     if (g_modalHandler) {
@@ -367,6 +371,10 @@ void Form::endModal()
 
 void Form::windowClosing()
 {
+    // A form without a control box has no close of its own: what the window
+    // manager offers in its frame is not the form's to answer.
+    if (!ControlBox())
+        return;
     Unload(vbFormControlMenu);
 }
 
@@ -446,7 +454,9 @@ void Form::applyWindowFlags()
     if (s.borderStyle == vbBSNone) {
         f |= Qt::FramelessWindowHint;
     } else {
-        f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        f |= Qt::CustomizeWindowHint;
+        if (s.titleBar)
+            f |= Qt::WindowTitleHint;
         if (s.controlBox) {
             f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
             if (s.borderStyle == vbSizable)
@@ -541,6 +551,77 @@ void Form::setTopMost(bool b)
     loaded_->topMost = b;
     if (b)
         loaded_->keptAtBottom = false;
+    applyWindowFlags();
+}
+
+namespace {
+// Keeps a window outside the modality of the program's dialogs: when a modal
+// window would block it, it becomes that window's own (its transient child),
+// which the modal window does not block. Nothing changes on the display: the
+// window manager reads that tie only when a window is mapped, and the window
+// is mapped on its own, never as the transient of a dialog gone since.
+// It watches the widget for its showing and the widget's platform window
+// (made anew at times) for the blocking, which reaches only the latter.
+class OutsideModalityFilter : public QObject {
+public:
+    static constexpr const char* kName = "outsideModality";
+    explicit OutsideModalityFilter(QWidget* w) : QObject(w), widget_(w)
+    {
+        setObjectName(QLatin1String(kName));
+        w->installEventFilter(this);
+    }
+    static QObject* of(QWidget* w)
+    {
+        return w->findChild<QObject*>(QLatin1String(kName), Qt::FindDirectChildrenOnly);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        QWindow* handle = widget_->windowHandle();
+        if (!handle)
+            return false;
+        if (o == widget_ && e->type() == QEvent::Show) {
+            handle->installEventFilter(this);
+            handle->setTransientParent(nullptr);
+        } else if (o == handle && e->type() == QEvent::WindowBlocked) {
+            if (QWindow* modal = QGuiApplication::modalWindow(); modal && modal != handle)
+                handle->setTransientParent(modal);
+        }
+        return false;
+    }
+
+private:
+    QWidget* widget_;
+};
+} // namespace
+
+bool Form::OutsideModality()
+{
+    Load();
+    return OutsideModalityFilter::of(loaded_->window) != nullptr;
+}
+void Form::setOutsideModality(bool b)
+{
+    Load();
+    QWidget* w = loaded_->window;
+    QObject* filter = OutsideModalityFilter::of(w);
+    if (b && !filter) {
+        filter = new OutsideModalityFilter(w);
+        if (w->isVisible() && w->windowHandle())
+            w->windowHandle()->installEventFilter(filter);
+    } else if (!b) {
+        delete filter;
+    }
+}
+
+bool Form::TitleBar()
+{
+    Load();
+    return loaded_->titleBar;
+}
+void Form::setTitleBar(bool b)
+{
+    Load();
+    loaded_->titleBar = b;
     applyWindowFlags();
 }
 

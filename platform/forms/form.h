@@ -71,6 +71,14 @@ public:
     // Below every other window, never activated (a background window).
     bool KeptAtBottom();
     void setKeptAtBottom(bool b);
+    // Not the program's window but the instrument's hardware (the simulated
+    // boards' windows): usable while one of the program's windows is modal.
+    bool OutsideModality();
+    void setOutsideModality(bool b);
+    // False: no title bar (a fixed dialog drawn without caption and control
+    // box); the window manager then draws no frame around it either.
+    bool TitleBar();
+    void setTitleBar(bool b);
     bool Enabled();
     void setEnabled(bool b);
     bool Visible();
@@ -183,6 +191,11 @@ protected:
     virtual void Form_MouseDown(int Button, int Shift, double X, double Y) {}
     virtual void Form_MouseUp(int Button, int Shift, double X, double Y) {}
     virtual void Form_MouseMove(int Button, int Shift, double X, double Y) {}
+    // The window manager's close (its button, Alt+F4, a close request): the
+    // form unloads with vbFormControlMenu; a form without a control box stays
+    // as it is. A form that closes another way (a page through its own Exit)
+    // gives its own.
+    virtual void windowClosing();
 
 private:
     friend class Control;
@@ -206,7 +219,6 @@ private:
     void discardLoaded();
     // Unloads every form left when the application ends.
     static void applicationEnding();
-    void windowClosing();
     void activationChanged(bool active);
     void resized();
     void painted(bool reachesForm = true);

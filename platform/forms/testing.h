@@ -4,11 +4,14 @@
 // script (a box with no answer fails the test at once), scripted answers for
 // modal forms, key presses and clicks as the operator gives them, and grabs of
 // forms and controls as images.
+#include <forms/form.h>
 #include <forms/msgbox.h>
+#include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPoint>
 #include <QString>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -108,6 +111,19 @@ void click(Control& control);
 void mouseDown(Control& control, QPoint px, int button = vbLeftButton);
 void mouseMoveTo(Control& control, QPoint px, int buttons = vbLeftButton);
 void mouseUp(Control& control, QPoint px, int button = vbLeftButton);
+
+// The form's control of that name as a T. A test that asks for one the form
+// lacks fails and ends: inside a modal loop nothing may be thrown.
+template <class T = Control>
+T& control(Form& form, const char* name)
+{
+    auto* c = dynamic_cast<T*>(form.controlNamed(QString::fromLatin1(name)));
+    if (!c) {
+        ADD_FAILURE() << "no control " << name << " on " << form.Caption().toStdString();
+        std::abort();
+    }
+    return *c;
+}
 
 QImage grab(Form& form);
 QImage grab(Control& control);

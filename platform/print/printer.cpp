@@ -37,10 +37,29 @@ void Printer::setPaperSize(int paperSize) { static_cast<Device&>(*device_).setPa
 
 QPointF Printer::printableOrigin() const { return static_cast<const Device&>(*device_).printableOrigin(); }
 
+namespace {
+
+DrawObserver& drawObserver()
+{
+    static DrawObserver observer;
+    return observer;
+}
+
+} // namespace
+
+void setDrawObserver(DrawObserver observer) { drawObserver() = std::move(observer); }
+
 void Printer::send(const gdi::DrawOp& op)
 {
     docOpen_ = true;
     Canvas::send(op);
+    observe(op);
+}
+
+void Printer::observe(const gdi::DrawOp& op)
+{
+    if (drawObserver() && target() == device_.get())
+        drawObserver()(op, mapping(), device_->dpiY(), printableOrigin());
 }
 
 void Printer::finishDocument(gdi::DrawOp::Kind how)
@@ -51,7 +70,9 @@ void Printer::finishDocument(gdi::DrawOp::Kind how)
     page_ = 1;
     setCurrentX(ScaleLeft());
     setCurrentY(ScaleTop());
-    Canvas::send(baseOp(how));
+    const gdi::DrawOp op = baseOp(how);
+    Canvas::send(op);
+    observe(op);
 }
 
 void Printer::NewPage()

@@ -7,7 +7,9 @@
 // the printable area; line widths are printer dots.
 #include "gdi/canvas.h"
 
+#include <QPointF>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace gdi {
@@ -52,6 +54,7 @@ protected:
 
 private:
     void finishDocument(gdi::DrawOp::Kind how);
+    void observe(const gdi::DrawOp& op);
 
     QString deviceName_;
     std::unique_ptr<gdi::Target> device_;
@@ -62,6 +65,14 @@ private:
 // The VB Printer: the one Printer object of the process, on the default
 // printer until selectDevice moves it. Window thread only.
 Printer& printer();
+
+// For tests: while one is set, every operation a Printer sends to its printer
+// (not to a diverted target) is shown to it as well, with the map to the
+// device's pixels, the device's resolution and where its printable area
+// begins on the paper (mm). An empty one ends it.
+using DrawObserver = std::function<void(const gdi::DrawOp& op, const gdi::Mapping& toDevice, double dpi,
+                                        QPointF printableOriginMm)>;
+void setDrawObserver(DrawObserver observer);
 
 // For tests: while it lives, what the printer draws is recorded rather than
 // printed, as DrawOp::describe() lines in the printer's scale.

@@ -4,7 +4,9 @@
 // switched to RF, F4 on the probe page ending the module; and the wizard on through the two
 // probes, the set-up and the location monitor, whose zero the simulated
 // probe fixes, on to the on-line view, where the simulated probe moved along
-// the weld builds a map and F12 saves it; the saved scan opened from the host
+// the weld builds a map and F12 saves it, the instrument's small A-scan
+// window staying above the view's top-left corner the whole time (on a
+// desktop, the screen there shows the A-scan, not the view); the saved scan opened from the host
 // in the post-processing window, its settings changed through the dialog.
 // The other modules' Readers refuse a TOFD file, and the module's Reader
 // refuses theirs.
@@ -22,8 +24,12 @@
 #include <system/setup.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QThread>
 #include <cstdlib>
 
 namespace {
@@ -94,6 +100,52 @@ protected:
                 && f->controlNamed(QStringLiteral("cmdStart")))
                 return f;
         return nullptr;
+    }
+    // The instrument's small A-scan window while it is shown.
+    static forms::Form* aScanWindow()
+    {
+        for (forms::Form* f : forms::Forms())
+            if (f->isLoaded() && f->window()->isVisible() && f->controlNamed(QStringLiteral("Pirel35")))
+                return f;
+        return nullptr;
+    }
+    // The A-scan window lies in the view's free top-left corner (206 x 185
+    // px) and, on a desktop, is what the screen shows there: hardly any of
+    // its pixels have the view's back colour. Waits a little for the window
+    // manager.
+    static ::testing::AssertionResult aScanOver(forms::Form& view, const char* when)
+    {
+        forms::Form* small = aScanWindow();
+        if (!small)
+            return ::testing::AssertionFailure() << when << ": no A-scan window";
+        const QRect corner(view.window()->geometry().topLeft(), QSize(206, 185));
+        const QRect placed = small->window()->geometry();
+        if (!corner.intersects(placed))
+            return ::testing::AssertionFailure() << when << ": the A-scan window is not at the view's corner";
+        if (QGuiApplication::platformName() != u"xcb")
+            return ::testing::AssertionSuccess();
+        const QRect inside = placed.intersected(corner).adjusted(4, 4, -4, -4);
+        const QRgb viewColour = qRgb(0xE4, 0xF0, 0xFF);
+        double share = 1;
+        QElapsedTimer waited;
+        waited.start();
+        QImage screen;
+        do {
+            QCoreApplication::processEvents();
+            QThread::msleep(20);
+            screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+            int same = 0, all = 0;
+            for (int y = inside.top(); y <= inside.bottom(); y += 2)
+                for (int x = inside.left(); x <= inside.right(); x += 2, ++all)
+                    same += screen.pixel(x, y) == viewColour ? 1 : 0;
+            share = all > 0 ? double(same) / all : 1;
+        } while (share > 0.1 && waited.elapsed() < 3000);
+        if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
+            screen.save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("pesko06-%1.png").arg(QLatin1String(when))));
+        if (share > 0.1)
+            return ::testing::AssertionFailure() << when << ": " << int(share * 100)
+                                                 << " % of the A-scan window's place shows the view";
+        return ::testing::AssertionSuccess();
     }
     static void moveProbe(com::IUnknown& probe, float x, float l)
     {
@@ -206,6 +258,10 @@ TEST_F(Pesko06Host, TwoProbesTheSetUpTheZeroAndARecordedScanSaved)
     // The simulated probe moved along the weld builds a map; F12 saves it.
     forms::Control* map = view->controlNamed(QStringLiteral("Tofd1"));
     const QImage empty = map->widget()->grab().toImage();
+    EXPECT_TRUE(aScanOver(*view, "shown"));
+    // A click on the view activates it; the A-scan window stays above.
+    click(*view, "Tofd1");
+    EXPECT_TRUE(aScanOver(*view, "clicked"));
 
     // F12 before anything is recorded: the warning, no dialog.
     harness.boxes().answer(forms::vbOK);
@@ -220,14 +276,21 @@ TEST_F(Pesko06Host, TwoProbesTheSetUpTheZeroAndARecordedScanSaved)
         QCoreApplication::processEvents();
     }
     EXPECT_GE(vb::CLng(com::invoke(static_cast<QObject*>(map), u"TraceCount", com::CallKind::Get)), 20);
+    EXPECT_TRUE(aScanOver(*view, "recording"));
     key(*view, forms::vbKeyEscape); // Stop
     EXPECT_EQ(onLineView(), view) << "Escape stops a recording and the view stays";
     const QImage drawn = map->widget()->grab().toImage();
     EXPECT_NE(drawn, empty) << "the map shows the scan";
 
-    harness.whenModal([](forms::Form& dialog) { forms::test::click(*dialog.controlNamed(QStringLiteral("cmdOK"))); });
+    harness.whenModal([](forms::Form& dialog) {
+        // The dialog over the middle of the view is not covered by the A-scan window.
+        ASSERT_NE(aScanWindow(), nullptr);
+        EXPECT_FALSE(aScanWindow()->TopMost()) << "the A-scan window stays on top of the save dialog";
+        forms::test::click(*dialog.controlNamed(QStringLiteral("cmdOK")));
+    });
     fkey(*view, 12);
     EXPECT_EQ(harness.modalPending(), 0u) << "F12 showed the save dialog";
+    EXPECT_TRUE(aScanOver(*view, "saved"));
     const QStringList files = QDir(sys::hostPath(kResults)).entryList(QDir::Files);
     ASSERT_EQ(files.size(), 1) << files.join(u' ').toStdString();
     EXPECT_TRUE(files[0].endsWith(u".t06"));

@@ -15,6 +15,24 @@ inline constexpr int kMaxPoints = 1600; // TOFD trace
 inline constexpr int kTracePoints = 400;
 inline constexpr int kMaxDacPoints = 40;
 
+// The sound path per microsecond of time of flight (mm per µs for a velocity
+// in m/s): half the velocity in pulse echo, all of it through transmission.
+inline float PathPerMicrosecond(float velocity, bool throughTransmission = false)
+{
+    return throughTransmission ? velocity * 0.001f : velocity * 0.0005f;
+}
+
+// A sound path measured from the left edge of the display, which shows the
+// time of flight from DisplayDelay on while ProbeDelay of it is spent in the
+// probe: the trace starts at the path (DisplayDelay - ProbeDelay) x k. The
+// screen places its gates by this, and so does every print of the trace.
+inline float PathFromDisplayStart(float path, float k, float displayDelay, float probeDelay)
+{
+    if (k == 0)
+        return path;
+    return k * (path / k + probeDelay - displayDelay);
+}
+
 // A curve point as the instrument library and the control exchange it.
 struct DACPoint {
     float DACTime = 0; // µs

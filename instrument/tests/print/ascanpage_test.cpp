@@ -139,7 +139,10 @@ TEST_F(AScanPage, GatesAtTheirLevelWithLettersAndEndMarks)
     d.USVelocity = 5000;
     const Case cases[] = {
         {"inside", 0, 10, 20, 50, 0, 0, true, 35, 65, 77.5, true, true, 77, 78},
-        {"delays move it left", 0, 15, 20, 50, 1, 1, true, 35, 65, 77.5, true, true, 77, 78},
+        // On the trace's path scale: the display starts (display delay - probe delay) x v / 2000 in.
+        {"a probe delay moves it right", 0, 7.5, 20, 50, 1, 0, true, 35, 65, 77.5, true, true, 77, 78},
+        {"a display delay moves it left", 0, 12.5, 20, 50, 0, 1, true, 35, 65, 77.5, true, true, 77, 78},
+        {"equal delays leave it", 0, 10, 20, 50, 5, 5, true, 35, 65, 77.5, true, true, 77, 78},
         {"cut at the left edge", 0, -10, 20, 50, 0, 0, true, 20, 35, 77.5, false, true, 77, 78},
         {"cut at the right edge", 0, 90, 20, 50, 0, 0, true, 155, 170, 77.5, true, false, 77, 78},
         {"right of the frame", 0, 110, 10, 50, 0, 0, false, 0, 0, 0, false, false, 0, 0},

@@ -28,6 +28,7 @@
 #include <registry/key.h>
 #include <system/paths.h>
 #include <testsupport/hostfiles.h>
+#include <testsupport/pdf.h>
 #include <testsupport/vbbytes.h>
 
 namespace brisel06 {
@@ -304,7 +305,9 @@ TEST_F(PlateCrossingPP, TheReportsOnEitherPaperWithoutPipeLines)
         SCOPED_TRACE(c.letter ? "Letter" : "A4");
         if (c.letter)
             w().mnuLetter_Click();
-        w().mnuPrintWhole_Click();
+        const QStringList text = testsupport::printedText([&] { w().mnuPrintWhole_Click(); });
+        EXPECT_FALSE(text.isEmpty());
+        EXPECT_EQ(testsupport::reportTextFaults(text), QStringList()) << text.join(u'\f').toStdString();
         const QStringList whole = lastDocument();
         ASSERT_GE(whole.size(), 3);
         EXPECT_EQ(whole[1], QString::fromLatin1(c.whole));

@@ -469,7 +469,7 @@ TEST_F(ExpertPP, FiltrationMeasurementAndProfilingReadouts)
     PPForm& f = x();
     f.mnuIP->click();
     const char* texts[] = {">12 dB", ">10 dB", ">8 dB", ">6 dB", ">4 dB", ">2 dB", ">0 dB", ">-2 dB", ">-4 dB",
-                           ">-6 dB", "> -8 dB", ">-10dB"};
+                           ">-6 dB", ">-8 dB", ">-10 dB"};
     for (int i = 0; i < 12; ++i) {
         f.mnuAFLevel[size_t(i)]->click();
         EXPECT_EQ(f.Label6->Caption(), QStringLiteral("Filtration Level: ") + QString::fromLatin1(texts[i]));
@@ -685,6 +685,7 @@ TEST_F(ExpertReport, WholeReportOnA4AndLetter)
     ASSERT_TRUE(openReportScan());
     x().mnuPrintWhole->click();
     EXPECT_EQ(pdfPages(), 3) << "head page, data page, graphics page";
+    EXPECT_EQ(testsupport::reportTextFaults(testsupport::pdfText(testsupport::onlyPdf())), QStringList());
     QStringList ops = report();
     EXPECT_EQ(ops.first(), QStringLiteral("NewDocument"));
     EXPECT_TRUE(ops.contains(QStringLiteral("SetPage(0, 25, 15, 15, 15)")));
@@ -846,6 +847,7 @@ TEST_F(ExpertReport, PostProcessingPageWithItsPointPages)
             EXPECT_EQ(ops.at(ops.size() - 2), QStringLiteral("CellAlign(0)"));
         }
         EXPECT_EQ(pdfPages(), c.points == 0 ? 1 : c.points > 6 ? 3 : 2);
+        EXPECT_EQ(testsupport::reportTextFaults(testsupport::pdfText(testsupport::onlyPdf())), QStringList());
         QDir(print::outputFolder()).removeRecursively();
         EXPECT_TRUE(w().Enabled());
         w().Unload();
@@ -868,10 +870,11 @@ TEST_F(ExpertReport, ViewPagesByTheControlsEvent)
     EXPECT_FALSE(lastDocument().contains(op("PrintText", lang(303))));
     x().Fenwright1_PrintPage(2, true, 300, 100, 0);
     EXPECT_TRUE(lastDocument().contains(op("PrintText", lang(303))));
-    // An unknown view starts no document.
-    const qsizetype before = report().size();
+    // An unknown view: the page without a scale line or table.
     x().Fenwright1_PrintPage(5, false, 300, 100, 0);
-    EXPECT_EQ(report().size(), before);
+    ops = lastDocument();
+    EXPECT_TRUE(ops.contains(op("PrintText", lang(298))));
+    EXPECT_TRUE(ops.filter(QStringLiteral("AddTable")).isEmpty());
 }
 
 TEST_F(ExpertReport, BScanPageWithAndWithoutTheAScan)

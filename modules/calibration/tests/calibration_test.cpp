@@ -108,6 +108,22 @@ protected:
     com::Ref<Inspector> inspector;
 };
 
+TEST_F(CalibrationWindow, AHostProbingTheModuleIdentityFindsNoSuchMembers)
+{
+    inspector = com::make<Inspector>();
+    QObject* q = com::qobjectOf(inspector.get());
+    for (const char16_t* member : {u"AppID", u"Title", u"Description", u"SaveDir", u"Icon", u"NoSuchThing"}) {
+        SCOPED_TRACE(QString::fromUtf16(member).toStdString());
+        try {
+            const vb::Variant v = com::invoke(q, member, com::CallKind::Get);
+            ADD_FAILURE() << "answered " << v.toString().toStdString();
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.number(), vb::errNoSuchMember);
+        }
+    }
+    EXPECT_EQ(com::invoke(q, u"InchFactorString", com::CallKind::Get).toString(), QStringLiteral("mm"));
+}
+
 TEST_F(CalibrationWindow, AValidCalibrationIsShownSetOnTheControlAndStoredAtClose)
 {
     start();

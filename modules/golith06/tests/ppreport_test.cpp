@@ -20,6 +20,7 @@
 #include <testsupport/pdf.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace golith06 {
@@ -578,6 +579,8 @@ TEST_F(PlanarReport, TheWholeReportIsAReadablePdf)
     const QByteArray pdf = testsupport::onlyPdf();
     EXPECT_EQ(testsupport::pdfPages(pdf), 3);
     EXPECT_EQ(testsupport::pdfPaper(pdf), QSize(595, 842));
+    const QStringList pages = testsupport::pdfText(pdf);
+    EXPECT_EQ(testsupport::reportTextFaults(pages).join(u'\n').toStdString(), "") << pages.join(u'\f').toStdString();
     EXPECT_EQ(log().count("NewDocument"), 1);
     EXPECT_EQ(log().back(), "PrintOut(\"PDF\") = True");
     EXPECT_TRUE(w().Enabled());
@@ -724,13 +727,19 @@ TEST_F(PlanarReport, ViewPagesFromTheControlsPrintEvent)
     EXPECT_EQ(stripless.filter(QStringLiteral("CellPicture")), QStringList{"CellPicture(800x200 px, 160, 40, 2)"});
     EXPECT_TRUE(stripless.contains(line(298)));
     EXPECT_EQ(stripless.back(), "PrintOut(\"PDF\") = True");
-    // Nothing for the end view while End View is disabled, a view outside 1 to 4, or no size.
+    // The end view while End View is disabled, a view outside 1 to 4 or no size: the page without the view,
+    // as the printed text shows.
     w().mnuZoomEnd->setEnabled(false);
-    const qsizetype before = log().size();
-    printPage(4, 0, 400, 200);
-    printPage(5, 0, 400, 200);
-    printPage(2, 0, 0, 0);
-    EXPECT_FALSE(log().mid(before).contains(QStringLiteral("NewDocument")));
+    for (const auto& [view, width, height] : {std::tuple{4, 400, 200}, std::tuple{5, 400, 200}, std::tuple{2, 0, 0}}) {
+        SCOPED_TRACE(view);
+        const int32_t v = view, pw = width, ph = height;
+        const QStringList pages = testsupport::printedText([&] { printPage(v, -1, pw, ph); });
+        ASSERT_EQ(pages.size(), 1);
+        for (const QString& shown : {lang(297), lang(303), lang(298)})
+            EXPECT_TRUE(pages[0].contains(shown.trimmed())) << shown.toStdString() << "\n" << pages[0].toStdString();
+        EXPECT_TRUE(pages[0].contains(QFileInfo(w().reader()->FileName()).fileName())) << pages[0].toStdString();
+        EXPECT_FALSE(pages[0].contains(u"%)")) << "no scale line";
+    }
     EXPECT_EQ(forms::Screen.MousePointer(), forms::vbDefault);
     EXPECT_TRUE(harness.boxes().shown().empty());
 }

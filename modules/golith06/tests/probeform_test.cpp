@@ -9,6 +9,8 @@
 #include <forms/picturebox.h>
 #include <registry/key.h>
 
+#include <QDir>
+
 namespace golith06 {
 namespace {
 
@@ -169,6 +171,25 @@ TEST_F(PlanarProbePage, NamesAndTheOverwriteQuestion)
     form.CmdButton2_Click();
     EXPECT_EQ(boxes().shown().size(), asked);
     EXPECT_EQ(stored("P-1.pr1"), probeBytes(6, 13, 60));
+}
+
+TEST_F(PlanarProbePage, AProbeFileThatCannotBeWrittenIsToldAndNothingIsTaken)
+{
+    start();
+    param("ProbeDelay").setValue(vb::Variant(4.4f));
+    open(form);
+    // A folder where the probe's file would go: the file cannot take its place.
+    ASSERT_TRUE(QDir().mkpath(probeHostPath(QStringLiteral("Q-1.pr1"))));
+    type(QStringLiteral("Q-1"));
+    form.ISpin1_ValueUp(); // medium: 4.5 µs
+    harness.boxes().answer(forms::vbOK);
+    form.CmdButton2_Click();
+    EXPECT_TRUE(boxes().shown().size() >= 1);
+    EXPECT_TRUE(lastBox().startsWith(u"The probe file could not be written!")) << lastBox().toStdString();
+    EXPECT_TRUE(lastBox().contains(u"not taken"));
+    EXPECT_TRUE(form.isLoaded()) << "the page stays";
+    EXPECT_NE(param("ProbeName").text(), QStringLiteral("Q-1"));
+    EXPECT_FLOAT_EQ(param("ProbeDelay").single(), 4.4f) << "the parameters keep their values";
 }
 
 TEST_F(PlanarProbePage, SpinnersDisplaysAndTheDgsFocusRing)

@@ -222,7 +222,7 @@ TEST_F(TransversePP, FiltrationItems)
         "Filtration Level: >12 dB", "Filtration Level: >10 dB", "Filtration Level: >8 dB",
         "Filtration Level: >6 dB",  "Filtration Level: >4 dB",  "Filtration Level: >2 dB",
         "Filtration Level: >0 dB",  "Filtration Level: >-2 dB", "Filtration Level: >-4 dB",
-        "Filtration Level: >-6 dB", "Filtration Level: > -8 dB", "Filtration Level: >-10dB",
+        "Filtration Level: >-6 dB", "Filtration Level: >-8 dB", "Filtration Level: >-10 dB",
     };
     std::vector<forms::Menu*> all(w().mnuAFLevel.begin(), w().mnuAFLevel.end());
     all.push_back(w().mnuAFNo);
@@ -327,6 +327,8 @@ TEST_F(TransversePP, TheReportHasNoPipeRadiusAndTheProbeWidthOnTheGraphicsPageOn
     ASSERT_TRUE(openSaved());
     w().mnuPrintWhole_Click();
     EXPECT_EQ(testsupport::pdfPages(testsupport::onlyPdf()), 3);
+    const QStringList pages = testsupport::pdfText(testsupport::onlyPdf());
+    EXPECT_EQ(testsupport::reportTextFaults(pages).join(u'\n').toStdString(), "") << pages.join(u'\f').toStdString();
     EXPECT_TRUE(printed("PrintText", lang(249) + "7.125 mm")) << "the head page as stored";
     EXPECT_TRUE(printed("PrintText", lang(250) + "20mm"));
     EXPECT_TRUE(printed("CellText", lang(249) + "7.12 mm")) << "the graphics page rounded half to even";

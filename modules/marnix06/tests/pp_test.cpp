@@ -18,8 +18,11 @@
 #include <outside/reportprinter/classes.h>
 #include <outside/reportprinter/interface/reportprinter.h>
 #include <print/printers.h>
+#include <testsupport/pdf.h>
 
 #include <QDir>
+
+#include <functional>
 
 namespace marnix06 {
 namespace {
@@ -260,17 +263,38 @@ TEST_F(LongWeldPP, TheStripColumnAndTheRowHeight)
     EXPECT_FALSE(log.contains(QStringLiteral("SelectCell(1, 2)")));
 }
 
+TEST_F(LongWeldPP, ThePrintedReportsReadBackWithoutFaults)
+{
+    ASSERT_TRUE(open(longWeld()));
+    struct Case {
+        const char* what;
+        std::function<void()> print;
+    };
+    const Case cases[] = {
+        {"whole report", [&] { w().mnuPrintWhole_Click(); }},
+        {"post-processing page", [&] { w().mnuPrintIP_Click(); }},
+        {"view page", [&] { w().Fenwright1_PrintPage(1, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList text = testsupport::printedText(c.print);
+        EXPECT_FALSE(text.isEmpty());
+        EXPECT_EQ(testsupport::reportTextFaults(text), QStringList()) << text.join(u'\f').toStdString();
+    }
+}
+
 TEST_F(LongWeldPP, NoPrinterNoEndViewAndAFailedPrint)
 {
     ASSERT_TRUE(open(longWeld()));
     viewOf(400, 200);
 
-    // The end view while End View is not offered, and an unknown view: nothing composed.
+    // The end view while End View is not offered, and an unknown view: the page without a scale line or table.
     w().mnuZoomEnd->setEnabled(false);
     for (int32_t view : {3, 4}) {
-        const qsizetype before = report().size();
         w().Fenwright1_PrintPage(view, 0);
-        EXPECT_FALSE(report().mid(before).contains(QStringLiteral("NewDocument"))) << view;
+        const QStringList page = lastDocument();
+        EXPECT_TRUE(page.contains(QStringLiteral("PrintText(\"%1\")").arg(lang(298)))) << view;
+        EXPECT_TRUE(page.filter(QStringLiteral("AddTable")).isEmpty()) << view;
         EXPECT_EQ(forms::Screen.MousePointer(), forms::vbDefault);
     }
 

@@ -9,6 +9,7 @@
 #include <outside/reportprinter/classes.h>
 #include <outside/reportprinter/interface/reportprinter.h>
 #include <print/printers.h>
+#include <testsupport/pdf.h>
 
 #include <QRegularExpression>
 
@@ -160,7 +161,8 @@ TEST_F(FloorMapReport, TheMapAloneOrWithItsVirtualAScan)
     ASSERT_GT(mapText, 0);
     EXPECT_EQ(ops.mid(mapText + 1, 2),
               (QStringList{QStringLiteral("NewLine"), QStringLiteral("PrintText(\"%1\")").arg(map().ReportText())}));
-    EXPECT_TRUE(ops.contains(QStringLiteral("DrawText(165, 5, \"%1\")").arg(lang(608) + QStringLiteral("42 db"))));
+    EXPECT_TRUE(ops.contains(QStringLiteral("DrawText(165, 5, \"%1\")").arg(lang(608) + QStringLiteral("-6 db"))))
+        << "the weakest level at the top";
 
     // With the virtual A-scan: the map at the left, the trace and its read-outs under their caption.
     w().mnuIP->click();
@@ -226,9 +228,12 @@ TEST_F(FloorMapReport, TheMeasurementTable)
     EXPECT_FALSE(table.contains(QStringLiteral("SelectCell(1, 4)")));
     EXPECT_FALSE(ops.filter(u"L-Coordinate = ").size());
 
-    // Both measured: L in column 3, X in 4.
+    // Both measured: L in column 3, X in 4; the printed text without faults.
     measure(0);
-    ops = print();
+    const QStringList text = testsupport::printedText([&] { w().mnuPrint->click(); });
+    EXPECT_FALSE(text.isEmpty());
+    EXPECT_EQ(testsupport::reportTextFaults(text), QStringList());
+    ops = printed();
     const qsizetype l = ops.indexOf(cell(QStringLiteral("L-Coordinate = ") + box(w().Text1[0])));
     ASSERT_GT(l, 0);
     EXPECT_EQ(ops[l - 1], QStringLiteral("SelectCell(1, 3)"));

@@ -12,8 +12,12 @@
 #include <forms/picturebox.h>
 #include <outside/reportprinter/document.h>
 
+#include <print/printers.h>
 #include <registry/registry.h>
+#include <testsupport/pdf.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace ostrum06 {
@@ -52,6 +56,7 @@ TEST_F(FlatPulseEcho, APulseEchoScanOpensTheModulesWindowWithTheLegendAndRulers)
     EXPECT_FALSE(w().mnuColThermal->Checked());
     EXPECT_FLOAT_EQ(w().BaseArcLength, 0) << "no arc";
     EXPECT_TRUE(w().mnuColDefault->Caption() == QStringLiteral("Pseudo"));
+    EXPECT_EQ(w().controlNamed(QStringLiteral("mnuShwRlShp")), nullptr) << "a flat piece has no real shape to show";
 }
 
 TEST_F(FlatPulseEcho, AScanTheMapRefusesOpensNoWindowAndDrawsNoLegend)
@@ -169,6 +174,31 @@ TEST_F(FlatPulseEcho, ThePointPageIsSignedWithTheModulesNameAndHasNoRegionLine)
     EXPECT_EQ(l.back(), QStringLiteral("PrintOut(\"PDF\") = True"));
 }
 
+TEST_F(FlatPulseEcho, TheImageProcessingReportClosesItsLastPagesWithTheFilesPath)
+{
+    // Page 1 carries the path only when no point page follows; a first point page of two carries it as the last.
+    struct Case {
+        int points;
+        std::vector<int> paths; // by page
+    };
+    for (const Case& c : {Case{0, {1}}, Case{4, {0, 1}}, Case{7, {0, 1, 1}}}) {
+        SCOPED_TRACE(c.points);
+        save("mm");
+        ASSERT_TRUE(open());
+        w().mnuIP->click();
+        for (int i = 0; i < c.points; ++i) {
+            map().moveCursor(float(10 + 10 * i), float(5 + 2 * i));
+            w().mnuPTOFSet->click();
+        }
+        const QStringList pages = testsupport::printedText([this] { w().mnuPrintIP->click(); });
+        ASSERT_EQ(pages.size(), qsizetype(c.paths.size()));
+        const QString file = QFileInfo(w().reader()->FileName()).fileName();
+        for (size_t p = 0; p < c.paths.size(); ++p)
+            EXPECT_EQ(pages[qsizetype(p)].count(file), c.paths[p]) << "page " << p + 1;
+        w().Unload();
+    }
+}
+
 TEST_F(FlatPulseEcho, TheWholeReportsRegionLinesStandOnTheBaseWithoutADiameter)
 {
     for (const bool letter : {false, true}) {
@@ -176,19 +206,24 @@ TEST_F(FlatPulseEcho, TheWholeReportsRegionLinesStandOnTheBaseWithoutADiameter)
         reg::writeString(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot, u"PSize",
                          letter ? QStringLiteral("1") : QStringLiteral("0"));
         save("mm", {{"Base", 220.0f}, {"RegionWidth", 40.0f}, {"RegionDepth", 2.5f}, {"RegionThick", 30.0f},
-                    {"ScanIndex", 0.5f}});
+                    {"ScanIndex", 0.5f}, {"JobNo", QStringLiteral("J7")}});
         ASSERT_TRUE(open());
         doc().ClearLog();
         w().mnuPrintWhole->click();
         const QStringList l = log();
         EXPECT_EQ(l.count(flatPrinted(lang(254))), letter ? 4 : 3);
         EXPECT_EQ(l.back(), QStringLiteral("PrintOut(\"PDF\") = True"));
-        // Page 1: three region lines.
+        // Page 1: the base and the region's width, depth and thickness.
         const qsizetype first = l.indexOf(flatPrinted(lang(488) + QStringLiteral("220 mm")));
         ASSERT_GT(first, 0) << l.join(u'\n').toStdString();
         EXPECT_EQ(l[first + 2], flatPrinted(lang(489) + QStringLiteral("40mm")));
-        EXPECT_EQ(l[first + 4], flatPrinted(lang(490) + QStringLiteral("30mm")));
-        EXPECT_TRUE(l.filter(QStringLiteral("(\" = ")).isEmpty()) << "no diameter line anywhere";
+        EXPECT_EQ(l[first + 4], flatPrinted(lang(461) + QStringLiteral(" = 2.5mm")));
+        EXPECT_EQ(l[first + 6], flatPrinted(lang(490) + QStringLiteral("30mm")));
+        EXPECT_TRUE(l.filter(QStringLiteral("Diameter")).isEmpty()) << "no diameter line anywhere";
+        // The graphics page's job line ends before its region table.
+        const qsizetype job = l.lastIndexOf(flatPrinted(lang(244) + QStringLiteral("J7")));
+        ASSERT_GT(job, 0);
+        EXPECT_EQ(l.mid(job + 1, 2), (QStringList{"NewLine", "AddTable(15; 80, 80; 0)"}));
         // The data page's cell (1, 2) and the graphics page's cells.
         for (const QString& cell : {lang(459) + QStringLiteral(" = 220mm"), lang(365) + QStringLiteral(": 0.5mm"),
                                     lang(488) + QStringLiteral("220 mm"), lang(257) + QStringLiteral("0.5 mm")})

@@ -314,7 +314,8 @@ TEST_F(FlatReader, TheStoredSetUpSheetDecodesTheValuesAndPrintsTheDampingInTimes
         ASSERT_TRUE(open(r));
         tmpl::Korin34Setup sheet(ostrumModule());
         QString font;
-        const QStringList drawn = sheetText(sheet, *r, &font, QStringLiteral("1000 W"));
+        // The damping in ohms, in its own face.
+        const QStringList drawn = sheetText(sheet, *r, &font, QStringLiteral("1000 Ω"));
         for (const QString& s : c.shown)
             EXPECT_TRUE(drawn.contains(s)) << s.toStdString() << " in\n" << drawn.join(u'|').toStdString();
         for (const QString& s : c.absent)

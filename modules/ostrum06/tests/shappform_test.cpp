@@ -150,8 +150,8 @@ TEST_F(FlatShadowReports, TheWholeReportByPaperAndUnit)
             const QString u = QString::fromLatin1(unit);
             SCOPED_TRACE(u.toStdString() + (letter ? " Letter" : " A4"));
             paper(letter);
-            saveShadow({{"Base", 220.456f}, {"RegionWidth", 12.3456f}, {"RegionThick", 8.5f}, {"ScanIndex", 1.5f},
-                        {"NoiseLevel", int16_t(0)}},
+            saveShadow({{"Base", 220.456f}, {"RegionWidth", 12.3456f}, {"RegionDepth", 2.5f}, {"RegionThick", 8.5f},
+                        {"ScanIndex", 1.5f}, {"NoiseLevel", int16_t(0)}},
                        nullptr, unit);
             openClean();
             window()->mnuColDefault->click();
@@ -163,11 +163,12 @@ TEST_F(FlatShadowReports, TheWholeReportByPaperAndUnit)
             EXPECT_EQ(l.count(QStringLiteral("NewDocument")), 1);
             EXPECT_EQ(l.back(), QStringLiteral("PrintOut(\"PDF\") = True"));
 
-            // Page 1: three region lines on the base as stored, then the method.
+            // Page 1: the region lines on the base as stored, its depth among them, then the method.
             const QStringList page1 = between(l, printed(lang(248)), printed(lang(252)));
             const QStringList lines = page1.filter(QRegularExpression(QStringLiteral("^PrintText")));
             EXPECT_EQ(lines, (QStringList{printed(lang(248)), printed(lang(488) + "220.456 " + u),
-                                          printed(lang(489) + "12.3456" + u), printed(lang(490) + "8.5" + u),
+                                          printed(lang(489) + "12.3456" + u), printed(lang(461) + " = 2.5" + u),
+                                          printed(lang(490) + "8.5" + u),
                                           printed(QStringLiteral("Inspection Method: Attenuation"))}))
                 << lines.join(u'|').toStdString();
 
@@ -223,8 +224,8 @@ TEST_F(FlatShadowReports, TheColouringLineFollowsTheScalesMode)
     const Case cases[] = {
         {&vendal06::ShaPPForm::mnuColDefault2, 5, QStringLiteral("'Pseudo 2'")},
         {&vendal06::ShaPPForm::mnuColDefault3, 0, QStringLiteral("'Pseudo 3'")},
-        {&vendal06::ShaPPForm::mnuColThermal, 6, s.mnuColThermal->Caption() + u'\''},
-        {&vendal06::ShaPPForm::mnuColGray, 7, s.mnuColGray->Caption() + u'\''},
+        {&vendal06::ShaPPForm::mnuColThermal, 6, u'\'' + s.mnuColThermal->Caption() + u'\''},
+        {&vendal06::ShaPPForm::mnuColGray, 7, u'\'' + s.mnuColGray->Caption() + u'\''},
         {&vendal06::ShaPPForm::mnuColDefault, 4, QStringLiteral("'Pseudo 1'")},
         {nullptr, lornet::LornetPseudo2, QString()},
     };

@@ -1,7 +1,11 @@
 // One acquisition tick of the on-line TOFD view (the probes' place, the
-// averaged A-scan of 1600 points, the trace added to the map) on the
-// simulated instrument, its libraries and the outside stand-ins found
-// registered as a module finds them.
+// averaged A-scan of 1600 points, the trace added to the map) with every
+// paint it causes, on the simulated instrument, its libraries and the outside
+// stand-ins found registered as a module finds them. The figure: the tick at
+// the end of a scan of 2 000 and of 20 000 traces (about 1 1/2 and 13 minutes
+// of recording) costs the same, within 0.5 ms of the real clock
+// ("of_budget" is the tick's share of those 0.5 ms), since the map paints only
+// the columns a trace changes.
 #include "testsupport/buildfiles.h"
 #include "frmback_pesko.h"
 #include "inspform_tofd.h"
@@ -18,6 +22,7 @@
 #include <registry/key.h>
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -35,7 +40,15 @@ void requireLibraries()
 }
 
 // Ticks timed at the end of a scan; those before them run untimed.
-constexpr int kTimedTicks = 20;
+constexpr int kTimedTicks = 200;
+constexpr double kBudgetMs = 0.5;
+
+// One tick and the paints it causes.
+void tickAndPaint(pesko06::InspForm& form)
+{
+    form.Timer1_Tick();
+    forms::DoEvents();
+}
 
 // The view recording on the simulated instrument, the probe moving along
 // the weld: a scan of state.range(0) ticks, of which the last kTimedTicks
@@ -73,12 +86,20 @@ void BM_TofdAcquisitionTick(benchmark::State& state)
         float l = 100;
         for (int64_t i = 0; i < untimed; ++i) {
             probe->MoveTo(0, l += 0.5f);
-            form.Timer1_Tick();
+            tickAndPaint(form);
         }
+        double timedMs = 0;
         for (auto _ : state) {
             probe->MoveTo(0, l += 0.5f);
-            form.Timer1_Tick();
+            const auto from = std::chrono::steady_clock::now();
+            tickAndPaint(form);
+            timedMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count();
         }
+        const double perTick = timedMs / double(std::max<int64_t>(1, int64_t(state.iterations())));
+        state.counters["ms_per_tick"] = perTick;
+        state.counters["of_budget"] = perTick / kBudgetMs;
+        state.counters["whole_draws"] =
+            vb::CLng(com::invoke(com::qobjectOf(form.Tofd1.get()), u"WholeDraws", com::CallKind::Get));
         state.counters["points"] = form.pointCount();
         state.counters["scan_ticks"] = double(untimed + int64_t(state.iterations()));
         form.CmdStop_Click();

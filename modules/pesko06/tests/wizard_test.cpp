@@ -110,17 +110,30 @@ TEST_F(TofdWizard, ThePulserFiresForTheFirstSecondAndTheBoardIsQuietedTwice)
     EXPECT_EQ(firesAndLoads(), QStringList{"Fire -1"});
     EXPECT_EQ(back().currentForm(), nullptr);
 
+    // The writes to the noise output (0x234) and the angle and coordinate inputs (0x238), in order.
+    const auto boardWrites = [this](size_t from) {
+        std::vector<std::pair<int, int>> out;
+        const std::vector<ports::Access> log = bus->accesses();
+        for (size_t i = from; i < log.size(); ++i)
+            if (log[i].direction == ports::Direction::Out && (log[i].port == 0x234 || log[i].port == 0x238))
+                out.emplace_back(log[i].port, log[i].value);
+        return out;
+    };
+    using Writes = std::vector<std::pair<int, int>>;
     forms::test::advance(100);
     EXPECT_NE(qobject_cast<ObjForm*>(back().currentForm()), nullptr);
-    EXPECT_FALSE(portWrites(0x238, atStart).empty()) << "angle and coordinate inputs off";
+    const Writes shown = boardWrites(atStart);
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(Writes(shown.end() - 3, shown.end()), (Writes{{0x238, 6}, {0x238, 6}, {0x234, 0}}))
+        << "the object page shown: angle off, coordinate off, noise 0";
     size_t mark = bus->accesses().size();
 
     forms::test::advance(899);
     EXPECT_TRUE(firesAndLoads().isEmpty());
     forms::test::advance(1);
     EXPECT_EQ(firesAndLoads(), QStringList{"Fire 0"});
-    EXPECT_EQ(portWrites(0x234, mark), std::vector<int>{0});
-    EXPECT_FALSE(portWrites(0x238, mark).empty());
+    EXPECT_EQ(boardWrites(mark), (Writes{{0x234, 0}, {0x238, 6}, {0x238, 6}}))
+        << "a second later: noise 0, angle off, coordinate off";
     EXPECT_FALSE(static_cast<pesko06::frmBack&>(back()).shutUpTimer()->Enabled());
 
     mark = bus->accesses().size();

@@ -52,6 +52,8 @@ TEST_F(PPPrintTest, WholeReportOfASavedScanIsAThreePageA4Pdf)
     const QByteArray pdf = testsupport::onlyPdf();
     EXPECT_EQ(testsupport::pdfPages(pdf), 3);
     EXPECT_EQ(testsupport::pdfPaper(pdf), QSize(595, 842));
+    const QStringList pages = testsupport::pdfText(pdf);
+    EXPECT_EQ(testsupport::reportTextFaults(pages).join(u'\n').toStdString(), "") << pages.join(u'\f').toStdString();
     EXPECT_EQ(log().back(), "PrintOut(\"PDF\") = True");
     EXPECT_EQ(log().count("NewDocument"), 1);
     EXPECT_TRUE(w().Enabled());

@@ -387,31 +387,46 @@ TEST_F(ReportPagesTest, ViewPageSizesByView)
     EXPECT_EQ(window.form.ScaleMode(), 3); // pixels, and it stays so
 }
 
-TEST_F(ReportPagesTest, ViewPagesWithNothingToHoldAreNotStarted)
+TEST_F(ReportPagesTest, AViewPageWithoutAViewToHoldStillTellsWhatWasAskedFor)
 {
+    // No printer and a strip the page does not start with print nothing; a view the page cannot hold prints the
+    // page without it: the title, the note (not under the first view), text 298 and the file's path.
     struct Case {
         const char* what;
         std::function<void(test::FakeReportWindow&)> set;
         int32_t view;
+        bool printed, note;
     };
     const Case cases[] = {
-        {"no printer", [](auto& w) { w.printers = false; }, 1},
-        {"unknown view", [](auto&) {}, 4},
-        {"negative view", [](auto&) {}, -1},
-        {"end view not offered", [](auto& w) { w.endView = false; }, 3},
-        {"view without width", [](auto& w) { w.imaging.w = 0; }, 1},
-        {"view without height", [](auto& w) { w.imaging.h = 0; }, 0},
-        {"colour strip without width", [](auto& w) { w.scale = com::makePicture(QImage()); }, 1},
+        {"no printer", [](auto& w) { w.printers = false; }, 1, false, false},
+        {"colour strip without width", [](auto& w) { w.scale = com::makePicture(QImage()); }, 1, false, false},
+        {"unknown view", [](auto&) {}, 4, true, true},
+        {"negative view", [](auto&) {}, -1, true, true},
+        {"end view not offered", [](auto& w) { w.endView = false; }, 3, true, true},
+        {"view without width", [](auto& w) { w.imaging.w = 0; }, 1, true, true},
+        {"view without height", [](auto& w) { w.imaging.h = 0; }, 0, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         test::FakeReportWindow w;
         c.set(w);
         doc->ClearLog();
-        ReportPages(*doc, *reader, w).PrintViewPage(c.view, false);
-        EXPECT_TRUE(log().isEmpty()) << log().join(u'\n').toStdString();
+        ReportPages(*doc, *reader, w).PrintViewPage(c.view, true);
+        const QStringList l = log();
         EXPECT_EQ(forms::Screen.MousePointer(), 0);
         EXPECT_EQ(w.form.controlNamed(QStringLiteral("prnPic")), nullptr);
+        if (!c.printed) {
+            EXPECT_TRUE(l.isEmpty()) << l.join(u'\n').toStdString();
+            continue;
+        }
+        ASSERT_FALSE(l.isEmpty()) << "the page without the view";
+        EXPECT_TRUE(l.contains("PrintText(" + q(text(297)) + ")"));
+        EXPECT_EQ(l.contains("PrintText(" + q(text(303)) + ")"), c.note);
+        EXPECT_TRUE(l.contains("PrintText(" + q(text(298)) + ")"));
+        EXPECT_TRUE(l.contains("PrintText(" + q(reader->FileName()) + ")"));
+        EXPECT_TRUE(l.filter(QStringLiteral("AddTable")).isEmpty()) << "no scale line, no table";
+        EXPECT_TRUE(l.filter(QStringLiteral("CellPicture")).isEmpty());
+        EXPECT_TRUE(l.back().startsWith(u"PrintOut(")) << l.join(u'\n').toStdString();
     }
 }
 

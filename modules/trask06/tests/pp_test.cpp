@@ -30,7 +30,9 @@
 #include <registry/key.h>
 #include <system/paths.h>
 #include <system/regional.h>
+#include <print/printers.h>
 #include <testsupport/hostfiles.h>
+#include <testsupport/pdf.h>
 #include <testsupport/vbbytes.h>
 
 #include <QDir>
@@ -192,6 +194,9 @@ TEST_F(NozzlePP, TheMenuTreeAndWhatOpeningSendsTheControl)
     EXPECT_EQ(w().mnuAScanPattern->Caption(), lang(220));
 
     EXPECT_EQ(w().StatusBar1->SimpleText(), QStringLiteral("NZ000042.t06"));
+    // A script finds the bar by its name.
+    EXPECT_EQ(w().controlNamed(QStringLiteral("StatusBar")), w().StatusBar1);
+    EXPECT_EQ(w().controlNamed(QStringLiteral("StatusBar1")), nullptr);
     const QStringList calls = newCalls();
     QStringList names;
     for (const QString& c : calls)
@@ -241,8 +246,8 @@ TEST_F(NozzlePP, ImageProcessingDrivesTheControlByItsCodes)
         int item; // 0 … 11, 12 for none
         int level;
         const char* label;
-    } levels[] = {{6, 6, "Filtration Level: >0 dB"}, {10, 10, "Filtration Level: > -8 dB"},
-                  {11, 11, "Filtration Level: >-10dB"}, {12, 12, nullptr}};
+    } levels[] = {{6, 6, "Filtration Level: >0 dB"}, {10, 10, "Filtration Level: >-8 dB"},
+                  {11, 11, "Filtration Level: >-10 dB"}, {12, 12, nullptr}};
     for (const Level& l : levels) {
         forms::Menu* item = l.item < 12 ? w().mnuAFLevel[size_t(l.item)] : w().mnuAFNo;
         item->click();
@@ -511,6 +516,16 @@ protected:
     static bool has(const QStringList& log, const QString& line) { return log.contains(line); }
 };
 
+TEST_F(NozzleReport, TheWholeReportReadsBackWithoutFaults)
+{
+    ASSERT_TRUE(open());
+    w().Show();
+    const QStringList pages = testsupport::printedText([this] { w().mnuPrintWhole->click(); });
+    ASSERT_EQ(pages.size(), 3);
+    EXPECT_EQ(testsupport::reportTextFaults(pages).join(u'\n').toStdString(), "") << pages.join(u'\f').toStdString();
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("1000 Ω"))) << "the damping in ohms";
+}
+
 TEST_F(NozzleReport, TheViewPageSizesTheViewFromTheEvent)
 {
     ASSERT_TRUE(open());
@@ -538,13 +553,15 @@ TEST_F(NozzleReport, TheViewPageSizesTheViewFromTheEvent)
         EXPECT_EQ(has(log, QStringLiteral("PrintText(\"%1\")").arg(w().Label6->Caption())), c.view != 1) << where;
         EXPECT_EQ(log.back(), QStringLiteral("PrintOut(\"PDF\") = True"));
     }
-    // Nothing for a view outside 1 … 4, the end view while it is not offered, or no size.
+    // A view outside 1 … 4, the end view while it is not offered, or no size: the page without the view.
     w().mnuZoomEnd->setEnabled(false);
-    const qsizetype before = report().size();
-    printPage(4, 0, 400, 200);
-    printPage(5, 0, 400, 200);
-    printPage(2, 0, 0, 0);
-    EXPECT_FALSE(report().mid(before).contains(QStringLiteral("NewDocument")));
+    for (const auto& [view, width, height] : {std::tuple{4, 400, 200}, std::tuple{5, 400, 200}, std::tuple{2, 0, 0}}) {
+        printPage(view, 0, width, height);
+        const QStringList log = lastDocument();
+        EXPECT_TRUE(has(log, QStringLiteral("PrintText(\"%1\")").arg(lang(298)))) << view;
+        EXPECT_TRUE(log.filter(QStringLiteral("AddTable")).isEmpty()) << view;
+        EXPECT_EQ(log.back(), QStringLiteral("PrintOut(\"PDF\") = True"));
+    }
 }
 
 TEST_F(NozzleReport, TheGraphicsPageAndThePostProcessingPageOnBothPapers)

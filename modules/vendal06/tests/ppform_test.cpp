@@ -10,9 +10,12 @@
 #include <forms/msgbox.h>
 #include <forms/picturebox.h>
 #include <forms/screen.h>
+#include <print/printers.h>
 #include <system/regional.h>
+#include <testsupport/pdf.h>
 #include <vb/rounding.h>
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -94,6 +97,10 @@ TEST_F(PulseEchoPP, TheMenuTreeAfterLoad)
     for (const Item& i : items) {
         SCOPED_TRACE(i.name);
         auto* m = qobject_cast<forms::Menu*>(w().controlNamed(QString::fromLatin1(i.name)));
+        if (std::string_view(i.name) == "mnuShwRlShp" && !w().offersRealShape()) {
+            EXPECT_EQ(m, nullptr) << "a window without the real-shape view does not list it";
+            continue;
+        }
         ASSERT_NE(m, nullptr);
         const QString caption = std::holds_alternative<int>(i.caption) ? lang(std::get<int>(i.caption))
                                                                         : QString::fromLatin1(std::get<1>(i.caption));
@@ -334,8 +341,11 @@ TEST_F(PulseEchoPP, ImageProcessingOnAndOff)
     EXPECT_EQ(w().RoundConst, 0);
     map().setTopViewKind(1);
     newCalls();
+    w().mnuDistFilter->setChecked(true);
+    w().mnuAmplFilter->setChecked(true);
     w().mnuIP->click();
     EXPECT_TRUE(w().mnuIP->Checked());
+    EXPECT_FALSE(w().mnuDistFilter->Checked());
     EXPECT_EQ(w().RoundConst, 3);
     EXPECT_TRUE(w().Frame2->Visible());
     for (forms::Menu* m : {w().mnuZoom, w().mnuMeasure, w().mnuAF, w().mnuProfile, w().mnuColoring,
@@ -361,7 +371,10 @@ TEST_F(PulseEchoPP, ImageProcessingOnAndOff)
     EXPECT_EQ(w().mnuZoomTop->Caption(), lang(493));
     EXPECT_EQ(map().TopViewKind(), 0);
     newCalls();
+    w().mnuDistFilter->setChecked(true);
     w().mnuIP->click();
+    EXPECT_FALSE(w().mnuDistFilter->Checked()) << "both filter checks reset on leaving";
+    EXPECT_FALSE(w().mnuAmplFilter->Checked());
     EXPECT_FALSE(w().Frame2->Visible());
     EXPECT_TRUE(w().mnuPrimary->Visible());
     EXPECT_TRUE(w().mnuPrintNormal->Visible());
@@ -370,6 +383,34 @@ TEST_F(PulseEchoPP, ImageProcessingOnAndOff)
     EXPECT_EQ(newCalls(), (QStringList{"ProfilingOff", "RoiOff", "AmplitudeFilterOff", "DepthFilterOff",
                                        "EndProcessing", "ClearAllTofPoints", "TopViewKind 0"}));
     EXPECT_FALSE(w().mnuPTOFClearAll->Enabled());
+}
+
+TEST_F(PulseEchoPP, ThePrintedReportsReadBackWithoutFaults)
+{
+    save("mm", {{"JobNo", QStringLiteral("J7")}});
+    ASSERT_TRUE(open());
+    const auto printed = [](forms::Menu* item) { return testsupport::printedText([item] { item->click(); }); };
+    const QStringList whole = printed(w().mnuPrintWhole);
+    ASSERT_EQ(whole.size(), 3);
+    EXPECT_EQ(testsupport::reportTextFaults(whole).join(u'\n').toStdString(), "")
+        << whole.join(u'\f').toStdString();
+    EXPECT_TRUE(whole[1].contains(lang(152) + QStringLiteral("1000 Ω"))) << "the damping in ohms";
+    EXPECT_TRUE(whole[1].contains(lang(270) + QStringLiteral("'Pseudo'"))) << whole[1].toStdString();
+
+    w().mnuIP->click();
+    for (int i = 0; i < 2; ++i) {
+        map().moveCursor(float(10 + 10 * i), float(5 + 2 * i));
+        w().mnuPTOFSet->click();
+    }
+    const QStringList processing = printed(w().mnuPrintIP);
+    ASSERT_EQ(processing.size(), 2);
+    EXPECT_EQ(testsupport::reportTextFaults(processing).join(u'\n').toStdString(), "")
+        << processing.join(u'\f').toStdString();
+    // The read-outs before any measurement: no value yet, in the file's unit.
+    for (int k = 0; k < 2; ++k)
+        EXPECT_TRUE(processing[0].contains((*w().Label2)(k)->Caption() + QStringLiteral(" = ---mm")))
+            << processing[0].toStdString();
+    EXPECT_FALSE(processing[0].contains(u"= Depth")) << "a coordinate is no depth";
 }
 
 TEST_F(PulseEchoPP, TheMeasurementAndFiltrationReadOuts)
@@ -483,13 +524,15 @@ TEST_F(PulseEchoPP, ProfilesPointsAndTheOtherCommands)
     EXPECT_FALSE(w().mnuPTOFClearLast->Enabled());
     EXPECT_FALSE(w().mnuPTOFClearAll->Enabled());
 
-    // Real shape at the centre of the screen in pixels.
-    const QSize screen = QGuiApplication::primaryScreen()->size();
-    newCalls();
-    w().mnuShwRlShp->click();
-    EXPECT_EQ(newCalls(), QStringList{QStringLiteral("ShowRealShape %1 %2 4")
-                                          .arg(qRound(screen.width() / 2.0))
-                                          .arg(qRound(screen.height() / 2.0))});
+    // Real shape at the centre of the screen in pixels (on a window that offers it).
+    if (w().offersRealShape()) {
+        const QSize screen = QGuiApplication::primaryScreen()->size();
+        newCalls();
+        w().mnuShwRlShp->click();
+        EXPECT_EQ(newCalls(), QStringList{QStringLiteral("ShowRealShape %1 %2 4")
+                                              .arg(qRound(screen.width() / 2.0))
+                                              .arg(qRound(screen.height() / 2.0))});
+    }
 
     // A zoom: the boxes reset, the panel placed in the window, the frame hidden until the view closes.
     w().mnuZoomSide->click();

@@ -76,12 +76,14 @@ TEST_F(PulseEchoReports, TheWholeReportOnA4AndOnLetter)
         } else {
             EXPECT_EQ(continuation, -1);
         }
-        // Cell (1, 2) of the data page: the two blocks without a line break between them.
+        // Cell (1, 2) of the data page: the region once, ending with the curvature.
         const qsizetype scope = l.indexOf(pePrinted(lang(273)));
-        const qsizetype second = l.lastIndexOf(QStringLiteral("SelectCell(1, 2)"), scope);
-        ASSERT_GT(second, 0);
-        EXPECT_EQ(l[second - 1], peCell(lang(507) + QStringLiteral(" = 200mm")));
-        EXPECT_EQ(l[second + 1], peCell(lang(488) + QStringLiteral("110 mm")));
+        const qsizetype heading = l.indexOf(pePrinted(lang(265)));
+        const QStringList table = l.mid(heading, scope - heading);
+        EXPECT_EQ(table.count(peCell(lang(488) + QStringLiteral("110 mm"))), 1) << dump().toStdString();
+        EXPECT_EQ(table.count(QStringLiteral("SelectCell(1, 2)")), 1);
+        EXPECT_EQ(table.filter(QRegularExpression(QStringLiteral("^CellText"))).last(),
+                  peCell(lang(507) + QStringLiteral(" = 200mm")));
         EXPECT_EQ(vendalModule().vendal().LanguageLoaded, vb::True);
         EXPECT_TRUE(w().Enabled());
         w().Unload();
@@ -92,7 +94,7 @@ TEST_F(PulseEchoReports, TheDataPageLines)
 {
     struct Line {
         int text;
-        QString rest; // after the text; "#479" stands for that text
+        QString rest; // after the text; "#492" stands for that text
     };
     struct Case {
         const char* unit;
@@ -101,9 +103,10 @@ TEST_F(PulseEchoReports, TheDataPageLines)
         std::vector<Line> lines;
     };
     const Case cases[] = {
-        {"mm", 0, &PPForm::mnuColDefault, {{267, "330 m/s"}, {269, ""}, {270, "Pseudo'"}}},
-        {"mm", 5, &PPForm::mnuColDefault2, {{268, "5 %"}, {270, "#479 '"}}},
-        {"in", 5, &PPForm::mnuColGray, {{267, "13 in/ms"}, {270, "GrayScale'"}}},
+        // The colouring's name between quotes, the second pseudo colouring's its own.
+        {"mm", 0, &PPForm::mnuColDefault, {{267, "330 m/s"}, {269, ""}, {270, "'Pseudo'"}}},
+        {"mm", 5, &PPForm::mnuColDefault2, {{268, "5 %"}, {270, "'#492'"}}},
+        {"in", 5, &PPForm::mnuColGray, {{267, "13 in/ms"}, {270, "'GrayScale'"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.unit);
@@ -116,7 +119,7 @@ TEST_F(PulseEchoReports, TheDataPageLines)
         w().mnuPrintWhole->click();
         for (const Line& line : c.lines) {
             QString rest = line.rest;
-            rest.replace(QStringLiteral("#479"), lang(479));
+            rest.replace(QStringLiteral("#492"), lang(492));
             const QString text = lang(line.text) + rest;
             EXPECT_TRUE(log().contains(peCell(text))) << text.toStdString() << "\n" << dump().toStdString();
         }

@@ -15,9 +15,12 @@
 #include <forms/picturebox.h>
 #include <forms/screen.h>
 #include <outside/reportprinter/document.h>
+#include <print/printers.h>
+#include <testsupport/pdf.h>
 #include <vb/numtext.h>
 #include <vb/rounding.h>
 
+#include <QDir>
 #include <QRegularExpression>
 
 namespace vendal06 {
@@ -107,7 +110,8 @@ TEST_F(ShadowPP, TheFileOpensWithTheMenuTreeTheBaseAndTheLegend)
     }
     const lornet::SharedSettings& scale = lornet::shared();
     EXPECT_FLOAT_EQ(scale.bottomRuler.LeftValue, 0);
-    EXPECT_FLOAT_EQ(std::abs(scale.bottomRuler.RightValue), 40) << "the attenuation ruler (mend)";
+    EXPECT_FLOAT_EQ(scale.bottomRuler.RightValue, -40) << "the attenuation ruler, 0 ... -40 dB as the map reads";
+    EXPECT_EQ(s().Lornet1->ColorMode(), int32_t(shadow().ColorMode()) + 4) << "the scale in the map's mode";
     EXPECT_FALSE(scale.topRuler.present);
     EXPECT_TRUE(s().MyColorScalePicture->Visible());
 
@@ -348,6 +352,29 @@ protected:
     QString base() { return vb::CStr(vb::Round(double(s().SurfaceBase), 2)); }
 };
 
+TEST_F(ShadowReports, ThePrintedReportsReadBackWithoutFaults)
+{
+    saveShadow("mm");
+    openClean();
+    const auto printed = [](forms::Menu* item) { return testsupport::printedText([item] { item->click(); }); };
+    const QStringList whole = printed(s().mnuPrintWhole);
+    ASSERT_EQ(whole.size(), 3);
+    EXPECT_EQ(testsupport::reportTextFaults(whole).join(u'\n').toStdString(), "")
+        << whole.join(u'\f').toStdString();
+    EXPECT_TRUE(whole[1].contains(QStringLiteral("1000 Ω"))) << "the damping in ohms";
+
+    s().mnuIP->click();
+    for (int i = 0; i < 2; ++i) {
+        shadow().moveCursor(float(10 + 10 * i), float(5 + 3 * i));
+        s().mnuPTOFSet->click();
+    }
+    const QStringList processing = printed(s().mnuPrintIP);
+    ASSERT_EQ(processing.size(), 2);
+    EXPECT_EQ(testsupport::reportTextFaults(processing).join(u'\n').toStdString(), "")
+        << processing.join(u'\f').toStdString();
+    EXPECT_FALSE(processing[0].contains(u"= Depth")) << "a coordinate is no depth";
+}
+
 TEST_F(ShadowReports, TheWholeReportByPaperAndUnit)
 {
     for (const char* unit : {"mm", "in"})
@@ -374,8 +401,20 @@ TEST_F(ShadowReports, TheWholeReportByPaperAndUnit)
             EXPECT_TRUE(l.contains(cellText(lang(257) + QStringLiteral("1.5") + u)));
             EXPECT_TRUE(l.contains(cellText(lang(152)))) << "the settings page";
             EXPECT_TRUE(l.contains(cellText(lang(269))));
-            EXPECT_TRUE(l.contains(cellText(lang(270) + s().mnuColDefault->Caption() + u'\'')))
+            EXPECT_TRUE(l.contains(cellText(lang(270) + u'\'' + s().mnuColDefault->Caption() + u'\'')))
                 << l.filter(lang(270)).join(u'|').toStdString();
+            // The line ends before the probe table's heading (the settings' own among them) and the scope's.
+            const auto lineEndsBefore = [&](int text) {
+                int n = 0;
+                for (qsizetype i = l.indexOf(printed(lang(text))) - 1; i > 0 && !l[i].startsWith(u"PrintText")
+                                                                        && !l[i].startsWith(u"Cell");
+                     --i)
+                    n += l[i] == u"NewLine";
+                return n;
+            };
+            if (!letter)
+                EXPECT_EQ(lineEndsBefore(265), 3);
+            EXPECT_EQ(lineEndsBefore(273), 1);
             const QStringList velocity = l.filter(cellText(lang(267)).chopped(2));
             ASSERT_EQ(velocity.size(), 1);
             EXPECT_TRUE(velocity[0].endsWith(u == u"mm" ? QStringLiteral(" m/s\")") : QStringLiteral(" in/ms\")")))

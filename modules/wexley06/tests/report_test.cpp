@@ -6,9 +6,12 @@
 #include "corrosionpp.h"
 
 #include <forms/menu.h>
+#include <print/printers.h>
+#include <testsupport/pdf.h>
 #include <vb/format.h>
 #include <vb/numtext.h>
 
+#include <QDir>
 #include <QRegularExpression>
 
 namespace wexley06 {
@@ -80,8 +83,8 @@ TEST_F(CorrosionReports, TheSecondPageByPaperCouplingColouringAndUnit)
     };
     const Case cases[] = {
         {"mm on A4", "mm", false, 0, &PPForm::mnuColDefault, 1,
-         {{269, ""}, {270, "Pseudo'"}, {489, "120mm"}, {488, "110 mm"}}},
-        {"mm on Letter", "mm", true, 35, &PPForm::mnuColGray, 2, {{268, "35 %"}, {270, "GrayScale'"}}},
+         {{269, ""}, {270, "'Pseudo'"}, {489, "120mm"}, {488, "110 mm"}}},
+        {"mm on Letter", "mm", true, 35, &PPForm::mnuColGray, 2, {{268, "35 %"}, {270, "'GrayScale'"}}},
         {"inches, a custom scale", "in", false, 0, nullptr, 1, {{489, "4.5in"}, {257, "0.12in"}}},
     };
     for (const Case& c : cases) {
@@ -103,7 +106,7 @@ TEST_F(CorrosionReports, TheSecondPageByPaperCouplingColouringAndUnit)
             EXPECT_TRUE(logged(line)) << line.toStdString() << "\n" << log().join(u'\n').toStdString();
         }
         if (!c.coloring) {
-            EXPECT_TRUE(logged(cell(lang(270) + w().mnuColCustom->Caption() + " '")));
+            EXPECT_TRUE(logged(cell(lang(270) + "'Blue'"))) << "the custom scale by its name";
         }
         EXPECT_EQ(logged(printed(lang(262))), c.letter);
         EXPECT_EQ(logged(cell(lang(269))), c.noise == 0) << "269 alone when there is no check";
@@ -320,6 +323,68 @@ TEST_F(CorrosionReports, APrinterThatRefusesTheDocument)
         EXPECT_EQ(boxes().shown().back().title, QString::fromLatin1(title));
         EXPECT_EQ(boxes().shown().back().icon(), forms::vbCritical);
     }
+}
+
+// ---- the printed text ---------------------------------------------------------
+
+TEST_F(CorrosionReports, PrintedReportsReadBackWithoutFaults)
+{
+    // A map without readings: its points have no thickness.
+    readings = false;
+    save("mm");
+    openClean();
+    const auto printed = [](forms::Menu* item) { return testsupport::printedText([item] { item->click(); }); };
+    const QStringList whole = printed(w().mnuPrintWhole);
+    ASSERT_EQ(whole.size(), 3);
+    EXPECT_EQ(testsupport::reportTextFaults(whole).join(u'\n').toStdString(), "")
+        << whole.join(u'\f').toStdString();
+    EXPECT_TRUE(whole[1].contains(lang(270) + "'Pseudo'")) << whole[1].toStdString();
+
+    w().mnuIP->click();
+    addPoints(2);
+    const QStringList processing = printed(w().mnuPrintIP);
+    ASSERT_EQ(processing.size(), 2);
+    EXPECT_EQ(testsupport::reportTextFaults(processing).join(u'\n').toStdString(), "")
+        << processing.join(u'\f').toStdString();
+    EXPECT_EQ(processing[1].count(lang(534) + lang(537)), 2) << processing[1].toStdString();
+    EXPECT_FALSE(processing[1].contains(u"H = ")) << "no H without a reading";
+
+    const QStringList point = testsupport::printedText([this] { map().raisePrintPointPage(0); });
+    ASSERT_EQ(point.size(), 1);
+    EXPECT_TRUE(point[0].simplified().contains((lang(457) + lang(537)).simplified())) << point[0].toStdString();
+    EXPECT_FALSE(point[0].contains(u"H = "));
+    EXPECT_EQ(testsupport::reportTextFaults(point).join(u'\n').toStdString(), "")
+        << point[0].toStdString();
+}
+
+TEST_F(CorrosionReports, AMapWithoutAPictureToPrintIsToldAndPrintsNothing)
+{
+    save("mm");
+    openClean();
+    forms::Control* control = w().controlNamed(QStringLiteral("Kilvane1"));
+    ASSERT_NE(control, nullptr);
+    control->Move(control->Left(), control->Top(), 0, control->Height());
+    ASSERT_EQ(map().viewImage().width(), 0);
+    doc().ClearLog();
+    const std::function<void()> commands[] = {
+        [&] { w().mnuPrintGraphics->click(); },
+        [&] { w().mnuPrintWhole->click(); },
+        [&] {
+            w().mnuIP->click();
+            addPoints(1);
+            w().mnuPrintIP->click();
+        },
+        [&] { map().raisePrintPointPage(0); },
+    };
+    size_t told = boxes().shown().size();
+    for (const auto& command : commands) {
+        boxes().answer(forms::vbOK);
+        command();
+        ASSERT_EQ(boxes().shown().size(), ++told);
+        EXPECT_TRUE(boxes().shown().back().prompt.contains(u"nothing was printed"));
+        EXPECT_EQ(boxes().shown().back().icon(), forms::vbExclamation);
+    }
+    EXPECT_FALSE(logged("NewDocument")) << log().join(u'\n').toStdString();
 }
 
 TEST_F(CorrosionReports, TheWholeReportAndTheGraphicsPage)

@@ -39,7 +39,9 @@ TEST_F(CorrosionSetupPage, StoredValuesAreBroughtIntoTheUnitsRangesAtAttach)
         const char *scanIndexText, *baseText, *diameterText;
     };
     const Case cases[] = {
-        {"mm", 0.1f, 50, 600, 1000, 0.25f, 100, 500, 800, "0 mm", "100 mm", "800 mm"},
+        // Below 1 mm, the spinner's least, the page would show and store a scan index of 0 mm.
+        {"mm", 0.1f, 50, 600, 1000, 1, 100, 500, 800, "1 mm", "100 mm", "800 mm"},
+        {"mm", 0.5f, 100, 60, 80, 1, 100, 60, 80, "1 mm", "100 mm", "80 mm"},
         {"mm", 30, 500, 40, 60, 20, 480, 60, 80, "20 mm", "480 mm", "80 mm"},
         {"mm", 2.5f, 250.5f, 100, 300, 2.5f, 250.5f, 100, 300, "2 mm", "250 mm", "300 mm"},
         // Inches: the scan index starts no lower than its spinner's 0.05 in.

@@ -84,6 +84,21 @@ TEST_F(Corvex2006Test, ReadingsFollowTheProbeOnlyWhileMeasuring)
     EXPECT_EQ(page.Veltimer->LCoordinate(), 95.0f);
 }
 
+TEST_F(Corvex2006Test, TheDrawnReadoutGivesTenthsAndNoSignToAZero)
+{
+    auto* control = qobject_cast<Corvex2006Ctrl*>(q(page.Veltimer));
+    ASSERT_NE(control, nullptr);
+    page.Veltimer->StartMeasure();
+    for (const auto& [x, l, shown] : {std::tuple{-0.04f, 0.03f, "X 0.0  L 0.0"}, std::tuple{-0.05f, 12.26f, "X -0.1  L 12.3"},
+                                      std::tuple{-30.0f, -0.01f, "X -30.0  L 0.0"}}) {
+        ProbeState::instance().moveTo(x, l);
+        EXPECT_EQ(control->readout(), QString::fromLatin1(shown)) << x << " " << l;
+    }
+    // The probe window's whole millimetres alike.
+    EXPECT_EQ(coordinateText(-0.4, 0), QStringLiteral("0"));
+    EXPECT_EQ(coordinateText(-0.6, 0), QStringLiteral("-1"));
+}
+
 TEST_F(Corvex2006Test, TheBoardHoldsCoordinatesAndAngleWhileItsInputsAreDisabled)
 {
     ProbeState& probe = ProbeState::instance();

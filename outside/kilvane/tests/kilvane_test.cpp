@@ -112,7 +112,11 @@ protected:
         const std::vector<int16_t> side(200, 0);
         c->DrawIndication(x, l, valid, a, side, side);
     }
-    QColor paletteColour(int step) const { return QColor(mapimaging::toQRgb(uint32_t(palette[size_t(step)]))); }
+    // The colour of a thickness of that label step, as the strip beside the map pairs them.
+    QColor paletteColour(int step) const
+    {
+        return QColor(mapimaging::toQRgb(uint32_t(palette[size_t(mapimaging::colourOfStep(step))])));
+    }
     QColor pixelOf(KilvaneCtrl* c, float l, float x)
     {
         const auto cell = c->data().grid.cellOf(l, x);

@@ -13,9 +13,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace reportprinter;
@@ -26,23 +24,7 @@ using testsupport::onlyPdf;
 using testsupport::pdfPages;
 
 // The text of a document as a PDF reader extracts it, page by page.
-QStringList pdfTextPages(const QByteArray& pdf)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("doc.pdf"));
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(pdf) != pdf.size())
-        return {};
-    f.close();
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(10000) || p.exitCode() != 0)
-        return {};
-    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(u'\f');
-    if (!pages.isEmpty() && pages.back().trimmed().isEmpty())
-        pages.removeLast();
-    return pages;
-}
+QStringList pdfTextPages(const QByteArray& pdf) { return testsupport::pdfText(pdf, true); }
 
 struct DocumentTest : ::testing::Test {
     void SetUp() override { QDir(print::outputFolder()).removeRecursively(); }

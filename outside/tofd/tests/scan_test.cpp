@@ -106,6 +106,22 @@ TEST(TofdMap, StraighteningAndLateralWaveRemovalWorkOnTheLateralRows)
             EXPECT_NEAR(removed.at(t, k), 0, 1e-4) << k;
     // The back wall is left alone.
     EXPECT_EQ(removed.at(0, kBackWallSample), straight.at(0, kBackWallSample));
+
+    // The strongest sample is the one farthest from the centre line, below it as well as above.
+    Scan dip = sampleScan(3);
+    for (size_t t = 0; t < dip.traces.size(); ++t) {
+        auto& v = dip.traces[t].samples;
+        std::fill(v.begin(), v.end(), int16_t(kCentreLine));
+        v[40 + t] = kCentreLine - 200;
+        v[44 + t] = kCentreLine + 60;
+    }
+    Processing at41;
+    at41.straightenRow = 41;
+    const Processed aligned = process(dip, at41);
+    for (size_t t = 0; t < aligned.traceCount(); ++t) {
+        EXPECT_NEAR(aligned.at(t, 41), -200 / kFullScale, 1e-6) << t;
+        EXPECT_NEAR(aligned.at(t, 45), 60 / kFullScale, 1e-6) << t;
+    }
 }
 
 TEST(TofdMap, GainFlipAndTheFrameOfTheMap)

@@ -1,6 +1,6 @@
 // The on-line TOFD map on a form: its members by dispid and by name, traces kept to their set-up length and only
 // while scanning, the scan written as a whole new file, and a recorded scan loaded into the post-processing map,
-// which draws it alike.
+// which draws it alike; the picture kept and added to trace by trace.
 #include "classes.h"
 #include "scans.h"
 #include "windows.h"
@@ -129,7 +129,22 @@ TEST_F(TofdTest, ARecordedScanLoadsIntoThePostProcessingMapWhichDrawsItAlike)
     EXPECT_EQ(post.ctrlTOFD->Palette(), Thermal);
     forms::DoEvents();
     const QImage onlineMap = forms::test::grab(*t()), postMap = forms::test::grab(*post.ctrlTOFD);
-    EXPECT_EQ(onlineMap, postMap);
+    ASSERT_EQ(onlineMap.size(), postMap.size());
+    // Each trace shows alike on both: its column on-line equals its column after loading.
+    const Processing none;
+    const Processed shown = process(sample, none);
+    const MapFrame frame(sample, shown, none, postMap.size());
+    for (int x = 0; x < onlineMap.width(); ++x) {
+        // The map runs over 0 ... 200 mm: the last columns lie beyond the scan.
+        const int trace = t()->columnTraces()[size_t(x)];
+        if (trace < 0) {
+            EXPECT_GT(x, 410);
+            continue;
+        }
+        const int post = frame.columnOf(trace);
+        for (int y = 0; y < onlineMap.height(); ++y)
+            ASSERT_EQ(onlineMap.pixel(x, y), postMap.pixel(post, y)) << "trace " << trace << " row " << y;
+    }
     // Thermal: the strongest echoes are not grey.
     bool coloured = false;
     for (int x = 0; x < postMap.width() && !coloured; x += 3)
@@ -184,6 +199,100 @@ TEST_F(TofdTest, TheScanIsTheWholeContentOfTheFileAndAWriteIntoNoFolderFails)
     QString nowhere = path(QStringLiteral("missing/scan.tfd"));
     EXPECT_FALSE(t()->AppendDataToFile(nowhere));
     EXPECT_FALSE(QFile::exists(nowhere));
+}
+
+// A picture painted after every trace equals the one drawn whole from the same scan; it is drawn whole only
+// when the scan starts, first moves, runs past the columns' span or the palette changes.
+TEST_F(TofdTest, ThePictureIsKeptAndTakesEachTraceAsItComes)
+{
+    const Scan sample = sampleScan(1);
+    std::vector<float> positions(5, 0.f); // standing still first
+    for (float p = 0; p <= 150; p += 1.5f) // on past the region length of 100 mm
+        positions.push_back(p);
+    for (float p = 150; p >= 120; p -= 1.5f) // back over what was drawn
+        positions.push_back(p);
+    positions.push_back(40); // a jump back, then one over columns not drawn yet
+    positions.push_back(200);
+
+    OnLineWindow whole;
+    whole.Show();
+    for (TofdCtrl* map : {t(), whole.Tofd1}) {
+        int32_t points = 300;
+        map->SetupScan(Millimetres, 60, 8, 20, points, 2, 5920, 100);
+        map->StartScan();
+    }
+    forms::DoEvents();
+    const int before = t()->wholeDraws();
+    std::vector<std::vector<int16_t>> traces;
+    for (size_t i = 0; i < positions.size(); ++i) {
+        // Each trace differs from the one before, so a column left stale shows.
+        traces.push_back(sample.traces[0].samples);
+        traces.back()[size_t(20 + i % 200)] = int16_t(i % 2 ? 1023 : 0);
+        float position = positions[i];
+        t()->AddAScan(position, 0, traces.back());
+        forms::DoEvents();
+    }
+    for (size_t i = 0; i < positions.size(); ++i) {
+        float position = positions[i];
+        whole.Tofd1->AddAScan(position, 0, traces[i]);
+    }
+    forms::DoEvents();
+    EXPECT_EQ(t()->wholeDraws() - before, 2) << "the scan moved, and it ran past 100 mm";
+    EXPECT_EQ(forms::test::grab(*t()), forms::test::grab(*whole.Tofd1));
+    const std::vector<int32_t>& columns = t()->columnTraces();
+    EXPECT_EQ(std::count(columns.begin(), columns.end(), -1), 0) << "every column between 0 and 200 mm shows a trace";
+    EXPECT_EQ(columns.back(), int32_t(positions.size() - 1));
+
+    t()->setPalette(Thermal);
+    whole.Tofd1->setPalette(Thermal);
+    forms::DoEvents();
+    EXPECT_EQ(t()->wholeDraws() - before, 3);
+    EXPECT_EQ(forms::test::grab(*t()), forms::test::grab(*whole.Tofd1));
+    whole.Unload();
+}
+
+// 1600 samples on 320 rows: a row stands for five, and shows the one farthest from the centre line, so a
+// one-sample spike between the rows' middles shows on both maps, positive or negative.
+TEST_F(TofdTest, AnEchoShorterThanARowStillShows)
+{
+    Scan scan;
+    scan.setup = {0, 60, 8, 20, 1600, 2, 5920, 100};
+    for (int i = 0; i < 3; ++i) {
+        Trace t{float(50 * i), 0, std::vector<int16_t>(1600, int16_t(kCentreLine))};
+        t.samples[801] = i == 1 ? 0 : 1023;
+        t.samples[1201] = int16_t(kCentreLine + 20); // 8 %: the centre line's level
+        scan.traces.push_back(t);
+    }
+    int32_t points = 1600;
+    t()->SetupScan(Millimetres, 60, 8, 20, points, 2, 5920, 100);
+    record(scan);
+    QString file = path(QStringLiteral("spike.tfd"));
+    ASSERT_TRUE(t()->AppendDataToFile(file));
+    ASSERT_EQ(post.ctrlTOFD->LoadFromFile(file), Loaded);
+    forms::DoEvents();
+    const auto colours = levelColours(Display{});
+    const QImage online = forms::test::grab(*t()), loaded = forms::test::grab(*post.ctrlTOFD);
+    const Processing none;
+    const Processed shown = process(scan, none);
+    for (const QImage& img : {online, loaded}) {
+        const std::vector<int> middles = rowSamples(MapFrame(scan, shown, none, img.size()));
+        ASSERT_EQ(std::count(middles.begin(), middles.end(), 801), 0) << "no row has the spike in its middle";
+        const std::vector<RowSpan> spans = rowSpans(MapFrame(scan, shown, none, img.size()));
+        const auto row = [&](int sample) {
+            return int(std::find_if(spans.begin(), spans.end(),
+                                    [&](const RowSpan& s) { return s.first <= sample && sample <= s.last; })
+                       - spans.begin());
+        };
+        const int spike = row(801), quiet = row(1201);
+        ASSERT_LT(spike, img.height());
+        // The first trace's column, and the second's with its negative spike.
+        const int first = &img == &online ? 0 : 2, second = &img == &online ? int(50.f / 100 * img.width())
+                                                                              : img.width() / 2;
+        EXPECT_EQ(img.pixel(first, spike), colours[12]);
+        EXPECT_EQ(img.pixel(second, spike), colours[0]);
+        EXPECT_EQ(img.pixel(first, quiet), colours[6]);
+        EXPECT_EQ(img.pixel(first, spike - 2), colours[6]);
+    }
 }
 
 } // namespace

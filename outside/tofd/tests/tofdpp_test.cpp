@@ -550,4 +550,49 @@ TEST_F(TofdPPTest, FlipMirrorsTheMapAndDisplaySettingsShowWhenApplied)
     EXPECT_NE(map(), plain);
 }
 
+// The level a sample shows at: the centre line is the palette's middle, the positive half-waves lie above
+// it and the negative ones below, at every contrast; rectified, the centre line is the bottom.
+TEST_F(TofdPPTest, TheCentreLineIsThePalettesMiddleAndHalfWavesLieEitherSide)
+{
+    const Scan s = sampleScan();
+    const std::vector<int16_t>& first = s.traces.front().samples;
+    const auto lateral = std::minmax_element(first.begin() + kLateralSample - 8, first.begin() + kLateralSample + 8);
+    const int quiet = 20, trough = int(lateral.first - first.begin()), crest = int(lateral.second - first.begin());
+    ASSERT_EQ(first[quiet], kCentreLine);
+
+    struct Case {
+        int16_t logic, contrast;
+        bool rectified;
+        int quietLevel;
+        bool crestAbove, troughBelow; // than the quiet level
+    };
+    for (const Case c : {Case{Positive, Natural, false, 6, true, true}, Case{Positive, Soft, false, 6, true, true},
+                         Case{Positive, Sharp, false, 6, true, true}, Case{Negative, Natural, false, 6, false, false},
+                         Case{Positive, Sharp, true, 0, true, false}}) {
+        SCOPED_TRACE(::testing::Message() << "logic " << c.logic << " contrast " << c.contrast << " rectified "
+                                        << c.rectified);
+        pp()->setRectified(c.rectified);
+        pp()->InitDisplay(1);
+        pp()->setLogic(c.logic);
+        pp()->setContrast(c.contrast);
+        pp()->ApplyDisplay(1);
+        const QImage img = map();
+        const Display d{Grey, c.rectified, c.logic, c.contrast};
+        const auto colours = levelColours(d);
+        const auto levelAt = [&](int sample) {
+            const Processed shown = process(s, {});
+            const std::vector<int> rows = rowSamples(MapFrame(s, shown, {}, img.size()));
+            const auto row = std::find(rows.begin(), rows.end(), sample);
+            EXPECT_NE(row, rows.end()) << "sample " << sample << " is on no row";
+            const QRgb rgb = img.pixel(img.width() / 2, int(row - rows.begin()));
+            return int(std::find(colours.begin(), colours.end(), rgb) - colours.begin());
+        };
+        EXPECT_EQ(levelAt(quiet), c.quietLevel);
+        EXPECT_EQ(levelAt(crest) > c.quietLevel, c.crestAbove);
+        EXPECT_EQ(levelAt(trough) < c.quietLevel, c.troughBelow);
+        if (c.rectified)
+            EXPECT_GT(levelAt(trough), 0) << "rectified: the negative half-wave shows as strong";
+    }
+}
+
 } // namespace

@@ -198,7 +198,7 @@ TEST_F(TolvarTest, SamplesDrawTheirCellsInThePaletteAndAreNotStoredWhileTheSpace
             EXPECT_EQ(QColor(shown.pixel(px)), QColor(scaleRgb(palette, *t()->levelAt(col, row)))) << palette;
         }
         const auto [col, row] = cellOf(600, 600);
-        EXPECT_EQ(QColor(shown.pixel(place.cellCentre(col, row))), QColor(Qt::white)) << "an empty cell";
+        EXPECT_EQ(QColor(shown.pixel(place.cellCentre(col, row))), kNoReading) << "an empty cell, in no scale's colour";
     }
     EXPECT_EQ(*t()->levelAt(0, 0), 25) << "an echo of 50 on 0 ... 511";
     EXPECT_THROW(t()->setPalette(3), com::Error);

@@ -11,6 +11,7 @@
 #include <QPaintEvent>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -138,6 +139,17 @@ TEST_F(FormTest, QueryUnloadCanRefuseAndTheCloseBoxAsksIt)
     EXPECT_EQ(f.events.filter(QStringLiteral("QueryUnload")),
               (QStringList{QStringLiteral("QueryUnload 1"), QStringLiteral("QueryUnload 0"),
                            QStringLiteral("QueryUnload 0")}));
+}
+
+TEST_F(FormTest, AFormWithoutAControlBoxStaysAtTheWindowManagersClose)
+{
+    PageForm f;
+    f.setControlBox(false);
+    f.Show();
+    f.window()->close();
+    EXPECT_TRUE(f.isLoaded());
+    EXPECT_TRUE(f.events.filter(QStringLiteral("QueryUnload")).isEmpty());
+    f.Unload();
 }
 
 TEST_F(FormTest, EnterAndEscReachDefaultAndCancel)
@@ -304,6 +316,63 @@ TEST_F(FormTest, ClosingAModalFormActivatesTheWindowThatWasActive)
     owner.Unload();
 }
 
+TEST_F(FormTest, AModalFormIsShownOnceAndModalWhenItIsMapped)
+{
+    // The window manager reads the modality when the window is mapped; a
+    // second show to apply it races the manager, which may withdraw it.
+    struct Shows : QObject {
+        QStringList seen;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Show || e->type() == QEvent::Hide)
+                seen << QStringLiteral("%1 %2").arg(e->type() == QEvent::Show ? u"show" : u"hide")
+                            .arg(static_cast<QWidget*>(o)->windowModality() == Qt::ApplicationModal ? u"modal"
+                                                                                                   : u"modeless");
+            return false;
+        }
+    } shows;
+    DialogForm d;
+    d.Load();
+    d.window()->installEventFilter(&shows);
+    harness.whenModal([&](Form& f) {
+        EXPECT_TRUE(f.window()->isVisible());
+        test::click(*static_cast<DialogForm&>(f).cmdClose);
+    });
+    d.Show(vbModal);
+    EXPECT_EQ(shows.seen, (QStringList{QStringLiteral("show modal"), QStringLiteral("hide modal")}));
+}
+
+TEST_F(FormTest, AWindowOutsideTheModalityTakesClicksWhileAModalFormRuns)
+{
+    // Clicks as the display delivers them, through the application's modality.
+    const auto clickOK = [](PageForm& f) {
+        QWidget* button = f.cmdOK->widget();
+        QTest::mouseClick(f.window()->windowHandle(), Qt::LeftButton, {},
+                          button->mapTo(f.window(), button->rect().center()));
+    };
+    PageForm hardware, program;
+    hardware.Show();
+    hardware.setOutsideModality(true);
+    program.Show();
+    program.Move(6000, 0);
+    for (int round = 0; round < 2; ++round) { // a second modal run as the first
+        SCOPED_TRACE(round);
+        hardware.events.clear();
+        program.events.clear();
+        DialogForm d;
+        harness.whenModal([&](Form& f) {
+            clickOK(hardware);
+            clickOK(program);
+            test::click(*static_cast<DialogForm&>(f).cmdClose);
+        });
+        d.Show(vbModal);
+        EXPECT_EQ(hardware.events, QStringList{QStringLiteral("OK")});
+        EXPECT_EQ(program.events, QStringList()) << "the modal form blocks the program's windows";
+    }
+    clickOK(program);
+    EXPECT_EQ(program.events, QStringList{QStringLiteral("OK")}) << "and only while it runs";
+}
+
 TEST_F(FormTest, ModalFormNobodyClosesFailsAtOnce)
 {
     DialogForm d;
@@ -373,6 +442,13 @@ TEST_F(FormTest, WindowKindsBecomeWindowFlags)
     const Qt::WindowFlags top = f.window()->windowFlags();
     EXPECT_TRUE(top & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(top & Qt::WindowStaysOnBottomHint);
+    EXPECT_TRUE(top & Qt::WindowTitleHint);
+
+    // A title bar without buttons, or none at all (no frame from the manager).
+    f.setTitleBar(false);
+    const Qt::WindowFlags bare = f.window()->windowFlags();
+    EXPECT_TRUE(bare & Qt::CustomizeWindowHint);
+    EXPECT_FALSE(bare & (Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint));
 }
 
 namespace {

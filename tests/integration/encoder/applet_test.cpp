@@ -24,21 +24,10 @@
 
 namespace {
 
+using forms::test::control;
 using forms::test::waitFor;
 
 const QString kOwner = QStringLiteral("Inspection Dept.");
-
-template <class T = forms::Control>
-T& control(forms::Form& f, const char* name)
-{
-    auto* c = dynamic_cast<T*>(f.controlNamed(QString::fromLatin1(name)));
-    if (!c) {
-        // Inside a modal loop nothing may be thrown: the run cannot go on.
-        ADD_FAILURE() << "no control " << name << " on " << f.Caption().toStdString();
-        std::abort();
-    }
-    return *c;
-}
 
 class EncoderApplet : public ::testing::Test {
 protected:

@@ -3,6 +3,7 @@
 // shown, adjusted, read, frozen, saved, printed and released.
 #include "boards.h"
 #include "e2e.h"
+#include "testsupport/pdf.h"
 
 #include <controls/ascan/interface/pirel35.h>
 #include <forms/controls.h>
@@ -261,6 +262,16 @@ TEST_F(EndToEnd, MainPathOnTheSimulatedBoards)
         path = -1;
         EXPECT_EQ(instrument->GetMeasurement(2, path), 0) << "the reopened gate finds the back wall again";
         EXPECT_NEAR(path, wallMm, 2.0f);
+        // The set-up was opened over a live display: the A-scan goes on live.
+        EXPECT_FALSE(instrument->IsFreezed());
+        EXPECT_EQ(freeze->text(), QStringLiteral("&Freeze"));
+        ASSERT_EQ(instrument->GetValues(values), 400);
+        const int before = strongestEcho(values).second;
+        gain->setValue(gain->Value() - 12);
+        e2e::runFor(300);
+        ASSERT_EQ(instrument->GetValues(values), 400);
+        EXPECT_LT(strongestEcho(values).second, before) << "less gain lowers the live echo";
+        gain->setValue(gain->Value() + 12);
     }
 
     // Print to the PDF printer.
@@ -293,6 +304,137 @@ TEST_F(EndToEnd, MainPathOnTheSimulatedBoards)
     again->ShowSmallWindow(0, 0, vb::Variant::missing());
     EXPECT_FLOAT_EQ(again->Range()->Value(), 50);
     again->HidePRWindow();
+}
+
+// The columns of the longest run of one colour on any row of a picture: a
+// gate's bar on the screen's A-scan. {-1, -1} when the colour is absent.
+std::pair<int, int> longestRun(const QImage& image, QRgb colour)
+{
+    std::pair<int, int> best{-1, -1};
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != colour)
+                continue;
+            int end = x;
+            while (end + 1 < image.width() && image.pixel(end + 1, y) == colour)
+                ++end;
+            if (end - x > best.second - best.first)
+                best = {x, end};
+            x = end;
+        }
+    return best;
+}
+
+// The longest run of inked pixels on the rows (grey levels) around a printed line: a gate's
+// line with its letter box. {-1, -1} when there is none.
+std::pair<int, int> inkedRun(const QImage& page, int row)
+{
+    std::pair<int, int> best{-1, -1};
+    for (int y = row - 1; y <= row + 1; ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const uchar* line = page.constScanLine(y);
+            if (line[x] > 240)
+                continue;
+            int end = x;
+            while (end + 1 < page.width() && line[end + 1] <= 240)
+                ++end;
+            if (end - x > best.second - best.first)
+                best = {x, end};
+            x = end;
+        }
+    return best;
+}
+
+// The printed A-scan frame (150 x 75 mm) on a page (grey levels), in pixels: its left and
+// right edges (the longest lines down the page) and its top (the first long
+// line across it).
+struct PrintedFrame {
+    int left = -1, right = -1, top = -1;
+    double pxPerMm() const { return (right - left) / 150.0; }
+    double xMm(double px) const { return 20 + (px - left) / pxPerMm(); }
+    int rowAtMm(double y) const { return int(std::lround(top + (y - 40) * pxPerMm())); }
+};
+
+PrintedFrame printedFrame(const QImage& page)
+{
+    std::vector<int> down(size_t(page.width())), across(size_t(page.height()));
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (page.constScanLine(y)[x] < 200) {
+                ++down[size_t(x)];
+                ++across[size_t(y)];
+            }
+    PrintedFrame f;
+    const int tallest = *std::max_element(down.begin(), down.end());
+    for (int x = 0; x < page.width(); ++x)
+        if (down[size_t(x)] >= tallest * 8 / 10) {
+            if (f.left < 0)
+                f.left = x;
+            f.right = x;
+        }
+    for (int y = 0; y < page.height() && f.top < 0; ++y)
+        if (across[size_t(y)] >= (f.right - f.left) * 8 / 10)
+            f.top = y;
+    return f;
+}
+
+TEST_F(EndToEnd, PrintedGatesLieWhereTheScreensGatesLie)
+{
+    ports::ScopedBus bus(std::make_unique<ports::Simulation>());
+    print::Printer& pdf = print::printer();
+    pdf.selectDevice(print::kPdfPrinter);
+    auto instrument = create();
+    ASSERT_EQ(instrument->Initialize(kModuleWord, vb::Variant::missing(), vb::Variant::missing(),
+                                     vb::Variant::missing()),
+              0);
+    instrument->setAScanColorScheme(0);
+    instrument->ShowLargeWindow();
+    forms::Form* panel = shownForm();
+    ASSERT_NE(panel, nullptr);
+    forms::Control* ascan = panel->controlNamed(QStringLiteral("Pirel35"));
+    ASSERT_NE(ascan, nullptr);
+
+    // Gate B (its own colour on the screen) over a quiet stretch of a low trace.
+    instrument->Gain()->setValue(0);
+    instrument->Range()->setValue(50);
+    instrument->USVelocity()->setValue(5920);
+    instrument->ASwitch()->setValue(0);
+    instrument->BSwitch()->setValue(1);
+    instrument->BThreshold()->setValue(45);
+    instrument->SetGate(1, 20, 10);
+    // The screen's 400 trace columns across the print's 150 mm frame.
+    constexpr double kDpi = 200, kColumn = 150.0 / 400;
+    struct Case {
+        float probeDelay, displayDelay;
+    };
+    // Within one screen column on the print. The modules set both delays to the
+    // probe's; a probe delay alone moves the gate right.
+    for (const Case c : {Case{0, 0}, Case{1, 1}, Case{5, 5}, Case{5, 0}}) {
+        SCOPED_TRACE(QStringLiteral("probe delay %1 µs, display delay %2 µs").arg(c.probeDelay).arg(c.displayDelay)
+                         .toStdString());
+        instrument->ProbeDelay()->setValue(c.probeDelay);
+        instrument->DisplayDelay()->setValue(c.displayDelay);
+        e2e::runFor(200);
+        const auto [s, e] = longestRun(forms::test::grab(*ascan), qRgb(64, 64, 255));
+        ASSERT_GE(s, 0) << "gate B on the screen";
+        // The left edge of screen column c on the print: the bar covers columns s to e.
+        const auto printedAt = [](int c) { return 20 + c * kColumn; };
+
+        QDir(print::outputFolder()).removeRecursively();
+        instrument->PrintResults();
+        const QImage page =
+            testsupport::pdfFirstPage(testsupport::onlyPdf(), kDpi, 140).convertToFormat(QImage::Format_Grayscale8);
+        if (page.isNull())
+            GTEST_SKIP() << "pdftoppm is not installed (tools/deps installs it)";
+        // The gate's line on the printed frame (20..170 mm across, 40..115 mm down): 45 % lies at 81.25 mm.
+        const PrintedFrame frame = printedFrame(page);
+        ASSERT_NEAR(frame.pxPerMm(), kDpi / 25.4, 0.1) << "the frame is 150 mm wide";
+        const auto [ps, pe] = inkedRun(page, frame.rowAtMm(81.25));
+        ASSERT_GE(ps, 0) << "gate B on the print";
+        EXPECT_NEAR(frame.xMm(ps + 0.5), printedAt(s), kColumn) << "start: screen column " << s;
+        EXPECT_NEAR(frame.xMm(pe + 0.5), printedAt(e + 1), kColumn) << "end: screen column " << e;
+    }
+    instrument->HidePRWindow();
 }
 
 TEST_F(EndToEnd, SimulationInstrumentWithoutBoards)

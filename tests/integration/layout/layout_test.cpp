@@ -534,10 +534,11 @@ TEST_P(EveryModule, ShowsEveryWindowWithItsTextInsideAndNothingOnTopOfIt)
         settle();
     }
     expectReached(m);
-    // Every window unloaded has left the screen.
+    // Every window unloaded has left the screen; the notice of where a scan
+    // went stays its while.
     QStringList left;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible())
+        if (w->isVisible() && w != forms::ShownNotice())
             left << w->windowTitle();
     EXPECT_TRUE(left.isEmpty()) << m.library << " leaves on the screen: " << left.join(u", ").toStdString();
     EXPECT_TRUE(findings.empty()) << m.library << " shows:" << listed(findings);
