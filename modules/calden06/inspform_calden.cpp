@@ -72,13 +72,9 @@ bool InspForm::aboveWeld() const
 void InspForm::design()
 {
     tmpl::InspForm::design();
-    setWidth(kWidth * forms::kTwipsPerPixel);
-    setHeight(kHeight * forms::kTwipsPerPixel);
-    fenwrightWindow().Move(5, 5, kImageWidth, kImageHeight);
+    sizeOwnLayout(kWidth, kHeight, kImageWidth, kImageHeight, kButtonWidth);
     optSide->setWidth(kOptionWidth);
     optEnd->setWidth(kOptionWidth);
-    for (const char* name : {"cmdBack", "cmdSave", "cmdClear", "cmdZoom", "cmdExit", "CmdUnzoom"})
-        window(QString::fromLatin1(name)).setWidth(kButtonWidth);
 
     Check3 = add<forms::CommandButton>(QStringLiteral("Check3"));
     Check3->setCaption(QStringLiteral("B "));

@@ -264,6 +264,27 @@ com::Ref<com::IUnknown> InspForm::placeOwnStrip(double left, double top, double 
     return strip;
 }
 
+void InspForm::sizeOwnLayout(double width, double height, double imageWidth, double imageHeight, double buttonWidth)
+{
+    setWidth(width * forms::kTwipsPerPixel);
+    setHeight(height * forms::kTwipsPerPixel);
+    fenwrightWindow().Move(5, 5, imageWidth, imageHeight);
+    for (const char* name : {"cmdBack", "cmdSave", "cmdClear", "cmdZoom", "cmdExit", "CmdUnzoom"})
+        window(QString::fromLatin1(name)).setWidth(buttonWidth);
+}
+
+void InspForm::placeImageBesideStrip()
+{
+    Command1->Move(-Command1->Width() - 15, 0);
+    forms::Control& scale = window(QStringLiteral("IColScale1"));
+    scale.Move(ScaleWidth() - 5 - scale.Width(), 5);
+    forms::Control& image = fenwrightWindow();
+    image.Move((scale.Left() - image.Width()) / 2, 5);
+    const double a = vb::Round(image.Width() / 2 - 5);
+    optSide->Move(image.Left(), image.Top() + image.Height() + 3, a);
+    optEnd->Move(image.Left() + image.Width() - a, optSide->Top(), a);
+}
+
 double InspForm::smallWindowLeft()
 {
     return Screen.Width() - 206 * Screen.TwipsPerPixelX() - Width();

@@ -154,6 +154,13 @@ protected:
     static double areaLeft(double areaWidth);
     // The window's own colour-scale strip (IColScale1) at its place (pixels).
     com::Ref<com::IUnknown> placeOwnStrip(double left, double top, double width, double height);
+    // A window laid out on its own: its size, the imaging control at the top
+    // left and the width of every button (pixels).
+    void sizeOwnLayout(double width, double height, double imageWidth, double imageHeight, double buttonWidth);
+    // The resize of a window with its own strip: the strip at the right edge,
+    // the imaging control centred left of it, the two view options under the
+    // control, each one half of it.
+    void placeImageBesideStrip();
 
     // The palette and the labels of its entries to the control and to a
     // colour-scale strip (none: the control only).

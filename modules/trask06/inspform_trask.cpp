@@ -73,11 +73,7 @@ bool InspForm::aboveWeld() const
 void InspForm::design()
 {
     tmpl::InspForm::design();
-    setWidth(kWidth * forms::kTwipsPerPixel);
-    setHeight(kHeight * forms::kTwipsPerPixel);
-    fenwrightWindow().Move(5, 5, kImageWidth, kImageHeight);
-    for (const char* name : {"cmdBack", "cmdSave", "cmdClear", "cmdZoom", "cmdExit", "CmdUnzoom"})
-        window(QString::fromLatin1(name)).setWidth(kButtonWidth);
+    sizeOwnLayout(kWidth, kHeight, kImageWidth, kImageHeight, kButtonWidth);
     optSide->setWidth(kImageWidth / 2 - 25);
     optEnd->setWidth(kImageWidth / 2 - 25);
 
