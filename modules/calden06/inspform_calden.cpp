@@ -193,19 +193,7 @@ void InspForm::AttachInspector(tmpl::Inspector& TheInspector)
     }
 
     // 8, 9: the position control and the module board.
-    Veltimer->setAirVelocity(object(in.AirBrnUS()));
-    Veltimer->setBase(value(in.Base()) * in.InchFactor());
-    Veltimer->setZeroOffset(object(in.MicDia()));
-    const bool noiseCheck = value(in.NoiseLevel()) != 0;
-    Veltimer->setNoiseCheck(vb::Bool(noiseCheck));
-    in.OutputNoiseLevel(vb::CInt(in.NoiseLevel()->Value()));
-    in.EnableCoordinate(vb::True);
-    if (value(in.SviwCheck()) != 0) {
-        in.EnableAngle(vb::True);
-        Veltimer->setAngleEnabled(vb::True);
-    } else {
-        Veltimer->setAngleEnabled(vb::False);
-    }
+    const bool noiseCheck = setUpPositionControl(in);
 
     // 10: the weld and its section.
     letFenwright(u"ShowCoordinate", true);

@@ -85,6 +85,8 @@ protected:
     // The control has no active position to show.
     void showActive(bool visible) override { (void)visible; }
     void placeBesideZoomed(forms::Control& image) override;
+    // The expert control is told the noise check later, with its geometry.
+    void showNoiseCheck(bool on) override { (void)on; }
     void setButtonsVisible(bool visible) override;
     // The control takes the colours alone, and an empty array for no curve.
     void setControlColours(vb::Array<int32_t>& colors) override;

@@ -153,20 +153,7 @@ void InspForm::AttachInspector(tmpl::Inspector& TheInspector)
     }
 
     // 11, 12: the position control and the module board.
-    Veltimer->setAirVelocity(object(in.AirBrnUS()));
-    Veltimer->setBase(value(in.Base()) * in.InchFactor());
-    Veltimer->setZeroOffset(object(in.MicDia()));
-    const bool noiseCheck = value(in.NoiseLevel()) != 0;
-    Veltimer->setNoiseCheck(vb::Bool(noiseCheck));
-    letFenwright(u"ShowCoordinate", noiseCheck);
-    in.OutputNoiseLevel(vb::CInt(in.NoiseLevel()->Value()));
-    in.EnableCoordinate(vb::True);
-    if (value(in.SviwCheck()) != 0) {
-        in.EnableAngle(vb::True);
-        Veltimer->setAngleEnabled(vb::True);
-    } else {
-        Veltimer->setAngleEnabled(vb::False);
-    }
+    setUpPositionControl(in);
 
     // 13: layout, weld and A-scan area of the imaging control.
     fenwright(u"SetupLayout", {int16_t(33), int16_t(20), int16_t(153), int16_t(233)});

@@ -73,6 +73,8 @@ protected:
     // The planar control has no active position to show.
     void showActive(bool visible) override { (void)visible; }
     void placeBesideZoomed(forms::Control& image) override;
+    // The noise check shows as the control's coordinate display.
+    void showNoiseCheck(bool on) override { letFenwright(u"ShowCoordinate", on); }
 
 private:
     Golith06Context& stopper();

@@ -202,20 +202,7 @@ void InspForm::AttachInspector(Inspector& TheInspector)
     }
 
     // 10 - 13: the position control and the module board.
-    Veltimer->setAirVelocity(object(in.AirBrnUS()));
-    Veltimer->setBase(value(in.Base()) * in.InchFactor());
-    Veltimer->setZeroOffset(object(in.MicDia()));
-    const bool noiseCheck = value(in.NoiseLevel()) != 0;
-    Veltimer->setNoiseCheck(vb::Bool(noiseCheck));
-    letFenwright(u"ShowAngle", noiseCheck);
-    in.OutputNoiseLevel(vb::CInt(in.NoiseLevel()->Value()));
-    in.EnableCoordinate(vb::True);
-    if (value(in.SviwCheck()) != 0) {
-        in.EnableAngle(vb::True);
-        Veltimer->setAngleEnabled(vb::True);
-    } else {
-        Veltimer->setAngleEnabled(vb::False);
-    }
+    setUpPositionControl(in);
 
     // 14 - 16: layout, weld and A-scan area of the imaging control.
     fenwright(u"SetupLayout", {int16_t(33), int16_t(20), int16_t(75), int16_t(153), int16_t(233)});
@@ -262,6 +249,30 @@ com::Ref<com::IUnknown> InspForm::placeOwnStrip(double left, double top, double 
                                                     QStringLiteral("IColScale1"));
     window(QStringLiteral("IColScale1")).Move(left, top, width, height);
     return strip;
+}
+
+bool InspForm::setUpPositionControl(Inspector& in)
+{
+    Veltimer->setAirVelocity(object(in.AirBrnUS()));
+    Veltimer->setBase(value(in.Base()) * in.InchFactor());
+    Veltimer->setZeroOffset(object(in.MicDia()));
+    const bool noiseCheck = value(in.NoiseLevel()) != 0;
+    Veltimer->setNoiseCheck(vb::Bool(noiseCheck));
+    showNoiseCheck(noiseCheck);
+    in.OutputNoiseLevel(vb::CInt(in.NoiseLevel()->Value()));
+    in.EnableCoordinate(vb::True);
+    if (value(in.SviwCheck()) != 0) {
+        in.EnableAngle(vb::True);
+        Veltimer->setAngleEnabled(vb::True);
+    } else {
+        Veltimer->setAngleEnabled(vb::False);
+    }
+    return noiseCheck;
+}
+
+void InspForm::showNoiseCheck(bool on)
+{
+    letFenwright(u"ShowAngle", on);
 }
 
 void InspForm::sizeOwnLayout(double width, double height, double imageWidth, double imageHeight, double buttonWidth)

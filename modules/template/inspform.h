@@ -154,6 +154,13 @@ protected:
     static double areaLeft(double areaWidth);
     // The window's own colour-scale strip (IColScale1) at its place (pixels).
     com::Ref<com::IUnknown> placeOwnStrip(double left, double top, double width, double height);
+    // The position control and the module board at set-up: air velocity,
+    // base, zero offset, the noise check (answered), the coordinate and,
+    // with the swivel check, the angle.
+    bool setUpPositionControl(Inspector& in);
+    // The imaging control told whether the noise check is on (the template:
+    // as its angle display).
+    virtual void showNoiseCheck(bool on);
     // A window laid out on its own: its size, the imaging control at the top
     // left and the width of every button (pixels).
     void sizeOwnLayout(double width, double height, double imageWidth, double imageHeight, double buttonWidth);

@@ -88,6 +88,8 @@ protected:
     // The window's own strip: the wizard's is left alone.
     com::Ref<brantle06::_IColScale> colourScale() const override { return {}; }
     void placeBesideZoomed(forms::Control& image) override;
+    // The noise check shows as the control's coordinate display.
+    void showNoiseCheck(bool on) override { letFenwright(u"ShowCoordinate", on); }
 
 private:
     Trask06Context& stopper();
