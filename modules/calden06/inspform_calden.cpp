@@ -37,15 +37,7 @@ constexpr double kButtonWidth = 80;
 
 } // namespace
 
-InspForm::InspForm(tmpl::Module& module) : tmpl::InspForm(module), m_arrows(std::make_unique<tmpl::ArrowsForm>())
-{
-}
-
-InspForm::~InspForm()
-{
-    if (m_arrows->isLoaded())
-        m_arrows->Unload();
-}
+InspForm::InspForm(tmpl::Module& module) : tmpl::StopperInspForm(module) {}
 
 QString InspForm::imagingProgId() const
 {
@@ -55,16 +47,6 @@ QString InspForm::imagingProgId() const
 Calden06Context& InspForm::context()
 {
     return dynamic_cast<Calden06Module&>(module()).calden();
-}
-
-float InspForm::param(QStringView name) const
-{
-    return m_inspector ? value(m_inspector->param(name)) : 0.0f;
-}
-
-bool InspForm::aboveWeld() const
-{
-    return param(u"AboveWeld") != 0;
 }
 
 // ---- window -------------------------------------------------------------------
@@ -83,9 +65,7 @@ void InspForm::design()
 
     IColScale1 = placeOwnStrip(kWidth - 5 - kStripWidth, 5, kStripWidth, kImageHeight);
 
-    Murrow1 = forms::placeControl<com::IUnknown>(*this, QString::fromLatin1(murrow::kMurrowProgId),
-                                                 QStringLiteral("Murrow1"));
-    com::connectEvents(com::qobjectOf(Murrow1.get()), this, u"Murrow1");
+    placeStopper();
 }
 
 void InspForm::Form_Load()
@@ -263,22 +243,6 @@ void InspForm::setControlColours(vb::Array<int32_t>& colors)
 }
 
 // ---- the stopper --------------------------------------------------------------
-
-void InspForm::enableStopper(bool on)
-{
-    const vb::Variant args[] = {on};
-    com::invoke(com::qobjectOf(Murrow1.get()), u"Enable", com::CallKind::Method, args);
-}
-
-void InspForm::showArrows(bool visible)
-{
-    if (!m_arrows->isLoaded())
-        m_arrows->setWindowTop(Top());
-    if (visible)
-        m_arrows->showOverlay();
-    else
-        m_arrows->hideOverlay();
-}
 
 void InspForm::showStopper(bool on)
 {

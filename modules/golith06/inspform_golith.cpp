@@ -33,15 +33,9 @@ constexpr double kButtonWidth = 80;
 
 } // namespace
 
-InspForm::InspForm(tmpl::Module& module) : tmpl::InspForm(module), m_arrows(std::make_unique<tmpl::ArrowsForm>())
+InspForm::InspForm(tmpl::Module& module) : tmpl::StopperInspForm(module)
 {
     m_arrows->setKeysWindow(this);
-}
-
-InspForm::~InspForm()
-{
-    if (m_arrows->isLoaded())
-        m_arrows->Unload();
 }
 
 QString InspForm::imagingProgId() const
@@ -52,11 +46,6 @@ QString InspForm::imagingProgId() const
 Golith06Context& InspForm::stopper()
 {
     return golithContext(module());
-}
-
-bool InspForm::aboveWeld() const
-{
-    return m_inspector && value(m_inspector->param(u"AboveWeld")) != 0;
 }
 
 PlanarWeld InspForm::weld() const
@@ -74,9 +63,7 @@ void InspForm::design()
 
     IColScale1 = placeOwnStrip(kWidth - 5 - kStripWidth, 5, kStripWidth, kImageHeight);
 
-    Murrow1 = forms::placeControl<com::IUnknown>(*this, QString::fromLatin1(murrow::kMurrowProgId),
-                                                 QStringLiteral("Murrow1"));
-    com::connectEvents(com::qobjectOf(Murrow1.get()), this, u"Murrow1");
+    placeStopper();
 }
 
 void InspForm::Form_Load()
@@ -183,22 +170,6 @@ void InspForm::AttachInspector(tmpl::Inspector& TheInspector)
 }
 
 // ---- the stopper --------------------------------------------------------------
-
-void InspForm::enableStopper(bool on)
-{
-    const vb::Variant args[] = {on};
-    com::invoke(com::qobjectOf(Murrow1.get()), u"Enable", com::CallKind::Method, args);
-}
-
-void InspForm::showArrows(bool visible)
-{
-    if (!m_arrows->isLoaded())
-        m_arrows->setWindowTop(Top());
-    if (visible)
-        m_arrows->showOverlay();
-    else
-        m_arrows->hideOverlay();
-}
 
 void InspForm::Murrow1_ArrowKey(int16_t Code)
 {

@@ -42,15 +42,9 @@ constexpr int16_t kThresholdTop = 95, kThresholdGap = 5;
 
 } // namespace
 
-InspForm::InspForm(tmpl::Module& module) : tmpl::InspForm(module), m_arrows(std::make_unique<tmpl::ArrowsForm>())
+InspForm::InspForm(tmpl::Module& module) : tmpl::StopperInspForm(module)
 {
     m_arrows->setKeysWindow(this);
-}
-
-InspForm::~InspForm()
-{
-    if (m_arrows->isLoaded())
-        m_arrows->Unload();
 }
 
 QString InspForm::imagingProgId() const
@@ -61,11 +55,6 @@ QString InspForm::imagingProgId() const
 Trask06Context& InspForm::stopper()
 {
     return traskContext(module());
-}
-
-bool InspForm::aboveWeld() const
-{
-    return m_inspector && value(m_inspector->param(u"AboveWeld")) != 0;
 }
 
 // ---- window -------------------------------------------------------------------
@@ -86,9 +75,7 @@ void InspForm::design()
     Check3->Move(5, kImageHeight + 8, kBoxWidth, kBoxHeight);
     connect(Check3, &forms::Control::Click, this, &InspForm::Check3_Click);
 
-    Murrow1 = forms::placeControl<com::IUnknown>(*this, QString::fromLatin1(murrow::kMurrowProgId),
-                                                 QStringLiteral("Murrow1"));
-    com::connectEvents(com::qobjectOf(Murrow1.get()), this, u"Murrow1");
+    placeStopper();
 }
 
 void InspForm::Form_Load()
@@ -202,25 +189,6 @@ void InspForm::AttachInspector(tmpl::Inspector& TheInspector)
 }
 
 // ---- the stopper --------------------------------------------------------------
-
-void InspForm::enableStopper(bool on)
-{
-    const vb::Variant args[] = {on};
-    com::invoke(com::qobjectOf(Murrow1.get()), u"Enable", com::CallKind::Method, args);
-}
-
-void InspForm::showArrows(bool visible)
-{
-    if (visible) {
-        if (!m_arrows->isLoaded())
-            m_arrows->setWindowTop(Top());
-        m_arrows->showOverlay();
-    } else {
-        if (!m_arrows->isLoaded())
-            m_arrows->setWindowTop(Top());
-        m_arrows->hideOverlay();
-    }
-}
 
 void InspForm::Murrow1_ArrowKey(int16_t Code)
 {
