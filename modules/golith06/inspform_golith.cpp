@@ -104,10 +104,8 @@ void InspForm::AttachInspector(tmpl::Inspector& TheInspector)
     setPalette(in, IColScale1.as<brantle06::_IColScale>());
 
     // 4, 5: the beam, the X-value and the scan extent.
-    const float angle = float(value(in.ProbeAngle()) * 3.1415926 / 180);
-    m_rec.beam = {std::cos(angle), std::sin(angle)};
-    m_pl.xValue = insp::Quotient(value(in.ProbeXValue()), in.InchFactor());
-    m_rec.probeFront = m_pl.xValue;
+    const float angle = setUpBeam(in);
+    m_pl.xValue = m_rec.probeFront;
     const float t = value(in.WeldThick()), w = value(in.WeldWidth()), n = value(in.SkipNo());
     const bool above = aboveWeld();
     m_pl.scanExtent = above ? n * t * std::tan(angle) + w : n * t * std::tan(angle) - m_pl.xValue;
@@ -133,40 +131,19 @@ void InspForm::AttachInspector(tmpl::Inspector& TheInspector)
     }
 
     // 10: the root gate.
-    if (value(in.Root()) != 0) {
-        m_rec.rootGateStart = insp::Quotient(m_pl.xValue, m_rec.beam.sinAngle);
-        m_rec.rootGateWidth = insp::Quotient(n * t, m_rec.beam.cosAngle) - m_rec.rootGateStart;
-        m_dravik->SetGate(0, m_rec.rootGateStart, m_rec.rootGateWidth);
-    }
+    setUpRootGate(in);
 
     // 11, 12: the position control and the module board.
     setUpPositionControl(in);
 
     // 13: layout, weld and A-scan area of the imaging control.
-    fenwright(u"SetupLayout", {int16_t(33), int16_t(20), int16_t(153), int16_t(233)});
-    {
-        vb::Variant args[] = {value(in.Base()), w, t, m_pl.scanExtent, value(in.ScanIndex()), above};
-        com::invokeByRef(m_fenwright, in.InchFactorString() != u"mm" ? u"SetupWeldInch" : u"SetupWeld",
-                         com::CallKind::Method, args);
-        m_pl.scanExtent = vb::CSng(args[3]);
-    }
-    {
-        const insp::AScanArea area = insp::AScanAreaFor(w, t);
-        vb::Variant args[] = {int16_t(268), area.width, area.height, int16_t(80)};
-        com::invokeByRef(m_fenwright, u"SetupAScanArea", com::CallKind::Method, args);
-    }
+    m_pl.scanExtent = setUpWeld(in, m_pl.scanExtent, insp::AScanAreaFor(w, t));
 
     // 14 - 17: the probe, the DAC curve, the probe again.
     setUpDac(in);
 
     // 18, 19: recording in the side view.
-    letFenwright(u"WorkMode", int32_t(fenwright::Online));
-    letFenwright(u"ShowAngle", true);
-    letFenwright(u"ParamSource", object(in.SviwThreshold()));
-    letFenwright(u"SmallView", int32_t(fenwright::SideView));
-    optSide->setValue(true);
-    Veltimer->StartMeasure();
-    fenwright(u"ResumeScan");
+    startSideView(in);
 }
 
 // ---- the stopper --------------------------------------------------------------

@@ -175,9 +175,7 @@ void InspForm::AttachInspector(Inspector& TheInspector)
     setPalette(in, colourScale());
 
     // 4, 5: the beam, the probe front and the reach of the last leg.
-    const float angle = float(value(in.ProbeAngle()) * 3.1415926 / 180);
-    m_rec.beam = {std::cos(angle), std::sin(angle)};
-    m_rec.probeFront = insp::Quotient(value(in.ProbeXValue()), in.InchFactor());
+    const float angle = setUpBeam(in);
     const float t = value(in.WeldThick());
     const float n = value(in.SkipNo());
     const float tanAngle = std::tan(angle);
@@ -195,11 +193,7 @@ void InspForm::AttachInspector(Inspector& TheInspector)
 
     // 8, 9
     Preparation();
-    if (value(in.Root()) != 0) {
-        m_rec.rootGateStart = insp::Quotient(m_rec.probeFront, m_rec.beam.sinAngle);
-        m_rec.rootGateWidth = insp::Quotient(n * t, m_rec.beam.cosAngle) - m_rec.rootGateStart;
-        m_dravik->SetGate(0, m_rec.rootGateStart, m_rec.rootGateWidth);
-    }
+    setUpRootGate(in);
 
     // 10 - 13: the position control and the module board.
     setUpPositionControl(in);
@@ -249,6 +243,24 @@ com::Ref<com::IUnknown> InspForm::placeOwnStrip(double left, double top, double 
                                                     QStringLiteral("IColScale1"));
     window(QStringLiteral("IColScale1")).Move(left, top, width, height);
     return strip;
+}
+
+float InspForm::setUpBeam(Inspector& in)
+{
+    const float angle = float(value(in.ProbeAngle()) * 3.1415926 / 180);
+    m_rec.beam = {std::cos(angle), std::sin(angle)};
+    m_rec.probeFront = insp::Quotient(value(in.ProbeXValue()), in.InchFactor());
+    return angle;
+}
+
+void InspForm::setUpRootGate(Inspector& in)
+{
+    if (value(in.Root()) == 0)
+        return;
+    const float t = value(in.WeldThick()), n = value(in.SkipNo());
+    m_rec.rootGateStart = insp::Quotient(m_rec.probeFront, m_rec.beam.sinAngle);
+    m_rec.rootGateWidth = insp::Quotient(n * t, m_rec.beam.cosAngle) - m_rec.rootGateStart;
+    m_dravik->SetGate(0, m_rec.rootGateStart, m_rec.rootGateWidth);
 }
 
 bool InspForm::setUpPositionControl(Inspector& in)

@@ -154,6 +154,10 @@ protected:
     static double areaLeft(double areaWidth);
     // The window's own colour-scale strip (IColScale1) at its place (pixels).
     com::Ref<com::IUnknown> placeOwnStrip(double left, double top, double width, double height);
+    // The probe's beam and front at set-up (answering the angle in radians),
+    // and with the root option the root gate from the front to the last leg.
+    float setUpBeam(Inspector& in);
+    void setUpRootGate(Inspector& in);
     // The position control and the module board at set-up: air velocity,
     // base, zero offset, the noise check (answered), the coordinate and,
     // with the swivel check, the angle.

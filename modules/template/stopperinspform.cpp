@@ -6,6 +6,7 @@
 #include <com/dispatch.h>
 #include <com/events.h>
 #include <forms/site.h>
+#include <outside/fenwright/interface/fenwright.h>
 #include <outside/murrow/interface/murrow.h>
 
 namespace tmpl {
@@ -44,6 +45,32 @@ void StopperInspForm::showArrows(bool visible)
         m_arrows->showOverlay();
     else
         m_arrows->hideOverlay();
+}
+
+float StopperInspForm::setUpWeld(Inspector& in, float extent, const insp::AScanArea& area)
+{
+    const float t = value(in.WeldThick()), w = value(in.WeldWidth());
+    fenwright(u"SetupLayout", {int16_t(33), int16_t(20), int16_t(153), int16_t(233)});
+    {
+        vb::Variant args[] = {value(in.Base()), w, t, extent, value(in.ScanIndex()), aboveWeld()};
+        com::invokeByRef(m_fenwright, in.InchFactorString() != u"mm" ? u"SetupWeldInch" : u"SetupWeld",
+                         com::CallKind::Method, args);
+        extent = vb::CSng(args[3]);
+    }
+    vb::Variant args[] = {int16_t(268), area.width, area.height, int16_t(80)};
+    com::invokeByRef(m_fenwright, u"SetupAScanArea", com::CallKind::Method, args);
+    return extent;
+}
+
+void StopperInspForm::startSideView(Inspector& in)
+{
+    letFenwright(u"WorkMode", int32_t(fenwright::Online));
+    letFenwright(u"ShowAngle", true);
+    letFenwright(u"ParamSource", object(in.SviwThreshold()));
+    letFenwright(u"SmallView", int32_t(fenwright::SideView));
+    optSide->setValue(true);
+    Veltimer->StartMeasure();
+    fenwright(u"ResumeScan");
 }
 
 } // namespace tmpl

@@ -4,6 +4,7 @@
 // the windows that stop the scan with the arrow keys while scanning there.
 // What the keys tune, and when the stopper comes and goes, is each window's.
 #include "inspform.h"
+#include "inspform_geometry.h"
 
 #include <memory>
 
@@ -33,6 +34,13 @@ protected:
     // The overlay shown or hidden, placed under the small window first when
     // it is not loaded.
     void showArrows(bool visible);
+
+    // The weld to the planar imaging control at set-up: its layout, the weld
+    // with the scan extent given (answering it as the control gives it back)
+    // and the A-scan sketch of area pixels.
+    float setUpWeld(Inspector& in, float extent, const insp::AScanArea& area);
+    // Recording starts in the side view of the planar imaging control.
+    void startSideView(Inspector& in);
 
     std::unique_ptr<ArrowsForm> m_arrows;
 };

@@ -123,10 +123,8 @@ void InspForm::AttachInspector(tmpl::Inspector& TheInspector)
     setPalette(in, IColScale1.as<brantle06::_IColScale>());
 
     // 4, 5: the beam, the X-value and the skip distance.
-    const float angle = float(value(in.ProbeAngle()) * 3.1415926 / 180);
-    m_rec.beam = {std::cos(angle), std::sin(angle)};
-    m_nz.xValue = insp::Quotient(value(in.ProbeXValue()), in.InchFactor());
-    m_rec.probeFront = m_nz.xValue;
+    const float angle = setUpBeam(in);
+    m_nz.xValue = m_rec.probeFront;
     const float t = value(in.WeldThick()), w = value(in.WeldWidth()), n = value(in.SkipNo());
     const bool above = aboveWeld();
     m_nz.skipDistance = above ? w + n * t * std::tan(angle) : n * t * std::tan(angle) - m_nz.xValue;
@@ -151,41 +149,21 @@ void InspForm::AttachInspector(tmpl::Inspector& TheInspector)
     }
 
     // 9: the root gate.
-    if (value(in.Root()) != 0) {
-        m_rec.rootGateStart = insp::Quotient(m_nz.xValue, m_rec.beam.sinAngle);
-        m_rec.rootGateWidth = insp::Quotient(n * t, m_rec.beam.cosAngle) - m_rec.rootGateStart;
-        m_dravik->SetGate(0, m_rec.rootGateStart, m_rec.rootGateWidth);
-    }
+    setUpRootGate(in);
 
     // 10 - 12: the position control and the module board.
     setUpPositionControl(in);
 
     // 13 - 15: layout, weld and A-scan area of the imaging control.
-    fenwright(u"SetupLayout", {int16_t(33), int16_t(20), int16_t(153), int16_t(233)});
-    {
-        vb::Variant args[] = {value(in.Base()), w, t, m_nz.skipDistance, value(in.ScanIndex()), above};
-        com::invokeByRef(m_fenwright, in.InchFactorString() != u"mm" ? u"SetupWeldInch" : u"SetupWeld",
-                         com::CallKind::Method, args);
-        m_nz.skipDistance = vb::CSng(args[3]);
-    }
-    {
-        const float k = insp::Quotient(54, w > t ? w : t);
-        vb::Variant args[] = {int16_t(268), insp::ToInteger(w * k), insp::ToInteger(t * k), int16_t(80)};
-        com::invokeByRef(m_fenwright, u"SetupAScanArea", com::CallKind::Method, args);
-    }
+    const float k = insp::Quotient(54, w > t ? w : t);
+    m_nz.skipDistance = setUpWeld(in, m_nz.skipDistance, {insp::ToInteger(w * k), insp::ToInteger(t * k)});
 
     // 16 - 18: the probe, the DAC curve, the probe again.
     setUpDac(in);
     m_nz.normToDac = m_rec.dacNormalised;
 
     // 19, 20: recording in the side view.
-    letFenwright(u"WorkMode", int32_t(fenwright::Online));
-    letFenwright(u"ShowAngle", true);
-    letFenwright(u"ParamSource", object(in.SviwThreshold()));
-    letFenwright(u"SmallView", int32_t(fenwright::SideView));
-    optSide->setValue(true);
-    Veltimer->StartMeasure();
-    fenwright(u"ResumeScan");
+    startSideView(in);
 }
 
 // ---- the stopper --------------------------------------------------------------
