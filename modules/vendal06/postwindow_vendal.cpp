@@ -111,7 +111,7 @@ QObject* PostWindow::map() const
 
 vb::Variant PostWindow::mapCall(QStringView member, std::initializer_list<vb::Variant> args)
 {
-    return com::invoke(map(), member, com::CallKind::Method, std::span<const vb::Variant>(args.begin(), args.size()));
+    return tmpl::callMember(map(), member, args);
 }
 
 vb::Variant PostWindow::mapGet(QStringView member) const { return tmpl::getProperty(mapControl(), member); }
