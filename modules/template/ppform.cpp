@@ -79,13 +79,7 @@ void PPForm::imagingLet(QStringView member, const vb::Variant& value)
 
 void PPForm::design()
 {
-    setCaption(QString());
-    setControlBox(false);
-    setBackColor(kGrey);
-    setBorderStyle(forms::vbFixedDialog);
-    setShowInTaskbar(false);
-    setMoveable(false);
-    Move(Left(), Top(), kDesignWidth, kDesignHeight);
+    designFrame(kDesignWidth, kDesignHeight);
 
     // ---- menus
     auto menu = [this](const char* name, const char* caption, forms::Menu* parent, void (PPForm::*handler)() = nullptr) {

@@ -120,13 +120,7 @@ void PostWindow::mapLet(QStringView member, const vb::Variant& value) { tmpl::le
 
 void PostWindow::designFrame()
 {
-    setCaption(QString());
-    setControlBox(false);
-    setBackColor(gdi::RGB(192, 192, 192));
-    setBorderStyle(forms::vbFixedDialog);
-    setShowInTaskbar(false);
-    setMoveable(false);
-    Move(Left(), Top(), 9600, 7200);
+    tmpl::PPWindow::designFrame(9600, 7200);
 }
 
 void PostWindow::designScale()
