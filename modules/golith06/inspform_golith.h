@@ -78,9 +78,8 @@ private:
     PlanarWeld weld() const;
     // The gates of a probe outside the scanning range, and its drawing.
     void outsideRange(float P);
-    void PlotPeak(float SoundPath, int16_t Size);
-    void PlotIndication(float EchoTime, float Level, float& MaxLevel);
-    void putScanPoint(float soundPath, int16_t size);
+    // One echo of the tick as a scan point.
+    void plotEcho(float soundPath, int16_t size) override;
 
     PlanarState m_pl;
 };

@@ -6,10 +6,20 @@
 #include <com/dispatch.h>
 #include <com/events.h>
 #include <forms/site.h>
+#include <instrument/interface/dravik36.h>
 #include <outside/fenwright/interface/fenwright.h>
 #include <outside/murrow/interface/murrow.h>
 
+#include <algorithm>
+
 namespace tmpl {
+
+namespace {
+
+constexpr int16_t kMeasSoundPath = 2;
+constexpr int kMaxPeaks = 13;
+
+} // namespace
 
 StopperInspForm::StopperInspForm(Module& module) : InspForm(module), m_arrows(std::make_unique<ArrowsForm>()) {}
 
@@ -71,6 +81,35 @@ void StopperInspForm::startSideView(Inspector& in)
     optSide->setValue(true);
     Veltimer->StartMeasure();
     fenwright(u"ResumeScan");
+}
+
+void StopperInspForm::plotEchoes(bool normToDac, float& level)
+{
+    if (value(m_inspector->MultiEcho()) == 0) {
+        float path = 0;
+        int16_t size = 0;
+        const int32_t status1 = m_dravik->GetMeasurement(kMeasSoundPath, path);
+        const int32_t status2 = GetEchoLevel(size);
+        if (int16_t(status1) != 0 || status2 != 0) {
+            level = -1;
+        } else {
+            plotEcho(path, size);
+            level = float(12 - size);
+        }
+        return;
+    }
+    level = -1;
+    if (m_peaks.count() != 26 || m_peaks.lbound() != 0)
+        m_peaks.redim(0, 25);
+    const int16_t found = m_dravik->FindAllPeaks(0, normToDac ? -1 : 0, 1, m_peaks);
+    const int count = std::clamp<int>(found, 0, kMaxPeaks);
+    for (int i = 1; i <= count; ++i) {
+        const float soundPath = value(m_dravik->USVelocity()) * m_peaks(2 * i - 2) / 2000;
+        const int16_t size = insp::SizeClass(m_peaks(2 * i - 1));
+        if (12 - size > level)
+            level = float(12 - size);
+        plotEcho(soundPath, size);
+    }
 }
 
 } // namespace tmpl

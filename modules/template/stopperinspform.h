@@ -42,6 +42,18 @@ protected:
     // Recording starts in the side view of the planar imaging control.
     void startSideView(Inspector& in);
 
+    // The tick's echoes on the planar control: the gate echo or, with the
+    // multi-echo option, every peak found (in the curve normalised to the DAC
+    // or not), each drawn by plotEcho; level becomes that of the drawing (12
+    // less the size class of the largest; -1: none).
+    void plotEchoes(bool normToDac, float& level);
+    // One echo drawn: its sound path and size class (the default: nothing).
+    virtual void plotEcho(float soundPath, int16_t size)
+    {
+        (void)soundPath;
+        (void)size;
+    }
+
     std::unique_ptr<ArrowsForm> m_arrows;
 };
 

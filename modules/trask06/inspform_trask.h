@@ -92,10 +92,8 @@ private:
     Trask06Context& stopper();
     // The gates of a probe outside the imaged zone.
     void setOutsideGates(bool firstZone);
-    // The single gate echo and one peak of the all-echoes search.
-    void PlotPeak(float SoundPath, int16_t Size);
-    void PlotIndication(float EchoTime, float Level, float& MaxLevel);
-    void addIndication(float soundPath, int16_t size);
+    // One echo of the tick as an indication.
+    void plotEcho(float soundPath, int16_t size) override;
     // The tick's one drawing.
     void drawIndication(float x, float l);
     void restoreAfterSave();
