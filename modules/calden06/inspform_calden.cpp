@@ -31,7 +31,8 @@ const QString kConfirmTitle = QStringLiteral("Sorvik Expert");
 constexpr double kWidth = 434, kHeight = 443, kAreaWidth = 640, kAreaOffset = 206;
 // Design sizes in pixels: the imaging control, the strip, the options and buttons.
 constexpr double kImageWidth = 340, kImageHeight = 345;
-constexpr double kStripWidth = 60;
+// The strip is wide enough for its longest label ("<= -12 dB").
+constexpr double kStripWidth = 85;
 constexpr double kOptionWidth = 125;
 constexpr double kButtonWidth = 80;
 

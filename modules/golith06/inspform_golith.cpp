@@ -28,7 +28,8 @@ namespace {
 constexpr double kWidth = 434, kHeight = 444, kAreaWidth = 640, kAreaOffset = 206;
 // Design sizes in pixels: the imaging control, the strip, the buttons.
 constexpr double kImageWidth = 340, kImageHeight = 345;
-constexpr double kStripWidth = 60;
+// The strip is wide enough for its longest label ("<= -12 dB").
+constexpr double kStripWidth = 85;
 constexpr double kButtonWidth = 80;
 
 } // namespace

@@ -87,6 +87,8 @@ void frmBack::design()
 
     IColScale1 = forms::placeControl<com::IUnknown>(*this, QString::fromLatin1(brantle06::kIColScaleProgId),
                                                     QStringLiteral("IColScale1"));
+    // Tall enough for its 13 cells and labels to be read; the on-line window places it beside itself.
+    controlNamed(QStringLiteral("IColScale1"))->Move(0, 0, 1455, 5115);
     controlNamed(QStringLiteral("IColScale1"))->setVisible(false);
 
     ImageList1 = add<forms::ImageList>(QStringLiteral("ImageList1"));

@@ -50,8 +50,10 @@ AScanArea AScanAreaFor(float weldWidth, float weldThick)
 
 int16_t SizeClass(float dB)
 {
+    // The index whose legend label "<= 12 - 2c dB" the echo does not exceed while it
+    // exceeds the next one's: 11 dB is "<= 12 dB", 10 dB "<= 10 dB".
     dB = std::clamp(dB, -12.0f, 12.0f);
-    return int16_t(6 - int(vb::Int(dB * 0.5f)));
+    return int16_t(6 + int(vb::Int(-dB * 0.5f)));
 }
 
 float LevelAgainstHalfScreen(float amplitude)

@@ -25,7 +25,7 @@ const char* const kFiltrationTexts[12] = {
     "Filtration Level: >12 dB", "Filtration Level: >10 dB",  "Filtration Level: >8 dB",
     "Filtration Level: >6 dB",  "Filtration Level: >4 dB",   "Filtration Level: >2 dB",
     "Filtration Level: >0 dB",  "Filtration Level: >-2 dB",  "Filtration Level: >-4 dB",
-    "Filtration Level: >-6 dB", "Filtration Level: > -8 dB", "Filtration Level: >-10dB",
+    "Filtration Level: >-6 dB", "Filtration Level: >-8 dB",  "Filtration Level: >-10 dB",
 };
 
 } // namespace

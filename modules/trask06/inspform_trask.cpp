@@ -33,7 +33,8 @@ const QString kSaveFilter = QStringLiteral("Sorvik 2006 Files (*.t06)|*.t06||");
 constexpr double kWidth = 434, kHeight = 444, kAreaWidth = 640, kAreaOffset = 216;
 // Design sizes in pixels: the imaging control, the strip, the buttons, the "B" box.
 constexpr double kImageWidth = 340, kImageHeight = 345;
-constexpr double kStripWidth = 60;
+// The strip is wide enough for its longest label ("<= -12 dB").
+constexpr double kStripWidth = 85;
 constexpr double kButtonWidth = 80;
 constexpr double kBoxWidth = 30, kBoxHeight = 17;
 
@@ -347,7 +348,7 @@ void InspForm::Form_QueryUnload(int& Cancel, int UnloadMode)
     (void)UnloadMode;
     Cancel = 0;
     // The scan goes with the window; a later visit starts an empty one.
-    m_unsavedScan = false;
+    m_scan.cleared();
     if (!m_inspector) {
         dropHotKeys();
         return;

@@ -13,6 +13,7 @@
 #include <vb/numtext.h>
 #include <vb/rounding.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vendal06 {
@@ -119,6 +120,16 @@ void PrintColorScale(reportprinter::_ReportPrinter& Report, lornet::_DLornet& Sc
             level = tmpl::LangString(context, 468) + QString::number(std::floor(125.0 - 125.0 * i / 12 + 0.5))
                     + QStringLiteral(" %");
         Report.DrawText(X + W, y + l, level);
+    }
+}
+
+void FillColorTable(vb::Array<int32_t>& Table, const lornet::_DLornet& Scale)
+{
+    const int count = std::clamp(int(Scale.NumberOfColors()), 1, 255);
+    for (int32_t i = Table.lbound(); i <= Table.ubound(); ++i) {
+        const int k = i - Table.lbound();
+        const int band = count > 1 ? int(std::lround(k * 254.0 / (count - 1))) : 0;
+        Table(i) = k < count ? int32_t(Scale.Colors(int16_t(band))) : 0;
     }
 }
 

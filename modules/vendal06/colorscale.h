@@ -5,6 +5,8 @@
 // and the scale printed on a report's drawing area with its 13 label rows.
 #include <QStringList>
 
+#include <vb/array.h>
+
 #include <controls/input/lornet/interface/lornet.h>
 
 namespace forms {
@@ -35,6 +37,13 @@ void DrawOnlineColorScale(forms::PictureBox& Target, lornet::_DLornet& Scale, in
 // boxes, the frame, the caption and the depth and level rows of the file.
 void PrintColorScale(reportprinter::_ReportPrinter& Report, lornet::_DLornet& Scale, tmpl::Reader& Reader,
                      Vendal06Module& Module, float X, float Y, float ScaleWidth, float ScaleHeight);
+
+// The table a map takes with the scale's count, origin and interval: the
+// colour of the bar at each of the map's NumberOfColors steps (step k at band
+// k × 254 / (count − 1), so that with 255 colours step k is band k), the
+// entries after them black. The map's value and the bar beside its label are
+// one colour.
+void FillColorTable(vb::Array<int32_t>& Table, const lornet::_DLornet& Scale);
 
 // The depths of the 13 label rows beside the post-processing bar, RD down to
 // RD + RT in twelfths: row 0 with 2 decimals, the others whole in mm, 2 decimals in inches.

@@ -26,6 +26,8 @@ void frmBack::design()
     Picture2 = add<forms::PictureBox>(QStringLiteral("Picture2"));
     Picture2->setBackColor(0x00FFFFFF);
     Picture2->setScaleMode(forms::vbPixels);
+    // The whole legend: 13 rows of 30 pixels beside the bar, and the bar's title below.
+    Picture2->Move(0, 0, 1695, 6255);
     Picture2->setVisible(false);
     Picture6 = add<forms::PictureBox>(QStringLiteral("Picture6"));
     Picture6->setBackColor(0x00FF0000); // blue

@@ -197,10 +197,29 @@ void PPForm::InitReader(tmpl::Reader& TheReader)
     ShowScan();
 }
 
+void PPForm::takeScanColouring(tmpl::Reader& r)
+{
+    // The scale as the scan was coloured (its count, origin, interval and mode), so that the bar beside the map
+    // and the map's recolouring by the scale's table give the colours the scan was recorded in.
+    if (!Lornet1)
+        return;
+    auto value = [&r](QStringView name, int16_t otherwise) {
+        const auto* p = r.param(name);
+        return p ? p->integer() : otherwise;
+    };
+    Lornet1->setNumberOfColors(value(u"ColorsNum", Lornet1->NumberOfColors()));
+    Lornet1->setOriginLength(value(u"ColStart", Lornet1->OriginLength()));
+    Lornet1->setInterval(value(u"ColInt", Lornet1->Interval()));
+    const int16_t mode = value(u"CSMode", int16_t(Lornet1->ColorMode()));
+    if (mode >= 0 && mode <= 3)
+        Lornet1->setColorMode(mode);
+}
+
 void PPForm::ShowScan()
 {
     tmpl::Reader& r = *m_reader;
     DrawLabelRows(PPDepthLabels(r.RegionDepth()->single(), r.RegionThick()->single(), metric()));
+    takeScanColouring(r);
     DrawBar();
     MyColorScalePicture->setVisible(true);
     ApplyColoring();
@@ -295,6 +314,7 @@ void PPForm::colourMap(int32_t mode)
     const int16_t count = Lornet1->NumberOfColors();
     const int16_t origin = Lornet1->OriginLength();
     const int16_t interval = Lornet1->Interval();
+    FillColorTable(ScaleColors, *Lornet1);
     mapCall(kByMode[mode], {count, origin, interval, ScaleColors});
 }
 

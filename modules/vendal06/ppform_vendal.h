@@ -151,6 +151,7 @@ protected:
     void ApplyColoring();
     // A scan the map took: the labelled bar, the colouring, then the pulser-receiver notice.
     void ShowScan();
+    void takeScanColouring(tmpl::Reader& r);
 
     // The module's report pages (the flat sibling gives its own).
     std::unique_ptr<tmpl::ReportPages> newReportPages(reportprinter::_ReportPrinter& report, tmpl::Reader& reader,

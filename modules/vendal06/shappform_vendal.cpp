@@ -187,10 +187,10 @@ void ShaPPForm::InitReader(tmpl::Reader& TheReader)
         vendal().vendal().ImageDataLoaded = vb::False;
         return;
     }
-    // The attenuation ruler, as the legend runs (positive in the scale's mode 0).
-    const bool positive = Lornet1->ColorMode() == lornet::LornetPseudo;
-    Lornet1->SetBottomRuler(0, positive ? 40 : -40, 1, 0, QStringLiteral("dB"), 0);
     vendal().vendal().ImageDataLoaded = vb::True;
+    // The scale, its ruler and the colouring ticks take the mode the map was coloured in, not the
+    // process-wide default the scale started with.
+    Selvane1_ColorModeChanged();
 
     forms::PictureBox& p = *MyColorScalePicture;
     p.setAutoRedraw(true);

@@ -21,10 +21,32 @@ std::optional<std::pair<int32_t, int32_t>> FloorMap::cellOf(float l, float x) co
     return std::pair{col, row};
 }
 
+std::pair<size_t, size_t> FloorMap::echoPoints(std::span<const int16_t> trace) const
+{
+    const auto height = [this](int16_t v) { return rf ? 2 * std::abs(v - 511) : std::clamp<int>(v, 0, 511); };
+    const size_t n = trace.size();
+    const double span = spanStop - spanStart;
+    // The instrument's gate A, as the pulser-receiver values give it: its start and width in sound path.
+    if (pulser[kPulserGateASwitch] != 0 && pulser[kPulserGateAWidth] > 0 && span > 0 && n > 1) {
+        const double from = (pulser[kPulserGateAStart] - spanStart) / span * double(n - 1);
+        const double to = (pulser[kPulserGateAStart] + pulser[kPulserGateAWidth] - spanStart) / span * double(n - 1);
+        const auto first = size_t(std::clamp(std::ceil(from), 0.0, double(n)));
+        const auto last = size_t(std::clamp(std::floor(to) + 1, 0.0, double(n)));
+        return {first, std::max(first, last)};
+    }
+    // No gate: the trace after the transmit pulse, the leading points above a fifth of the screen.
+    const int pulse = (rf ? 1022 : 511) / 5;
+    size_t first = 0;
+    while (first < n && height(trace[first]) > pulse)
+        ++first;
+    return {first, n};
+}
+
 int FloorMap::level(std::span<const int16_t> trace, bool normalised) const
 {
-    int peak = 0, at = 0;
-    for (size_t i = 0; i < trace.size(); ++i) {
+    const auto [first, last] = echoPoints(trace);
+    int peak = 0, at = int(first);
+    for (size_t i = first; i < last; ++i) {
         const int v = rf ? 2 * std::abs(trace[i] - 511) : std::clamp<int>(trace[i], 0, 511);
         if (v > peak)
             peak = v, at = int(i);

@@ -21,6 +21,7 @@
 #include <map>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace tolvar {
@@ -33,6 +34,9 @@ struct Sample {
     float angle = 0;
     std::vector<int16_t> trace; // 401 points
 };
+
+// The pulser-receiver values of gate A: on, start, width.
+inline constexpr size_t kPulserGateASwitch = 12, kPulserGateAStart = 23, kPulserGateAWidth = 24;
 
 struct FloorMap {
     float range = 100, base = 1000;
@@ -50,14 +54,20 @@ struct FloorMap {
     int32_t rows() const { return kCellsPerSide; }
     // The cell (column, row) of a position, or nothing outside the map.
     std::optional<std::pair<int32_t, int32_t>> cellOf(float l, float x) const;
-    // The level of a trace: its peak over the screen (RF: twice the distance
-    // from 511) on 0 … 254; referred to the curve (the curve's height reads
-    // 127) when normalised and a curve is there.
+    // The level of a trace: the peak of its echo points (RF: twice the
+    // distance from 511) over the screen, on 0 … 254; referred to the curve
+    // (the curve's height reads 127) when normalised and a curve is there.
     int level(std::span<const int16_t> trace, bool normalised) const;
+    // The points [first, last) that hold the echo: those inside gate A where
+    // the pulser-receiver values have it on, else those after the transmit pulse.
+    std::pair<size_t, size_t> echoPoints(std::span<const int16_t> trace) const;
 
     QByteArray payload() const;
     static std::optional<FloorMap> fromPayload(QByteArrayView payload);
 };
+
+// The map's field where a cell holds no reading: a pale blue grey, in none of the scales.
+inline const QColor kNoReading(208, 216, 232);
 
 // The colour of a level (0 … 254) in a palette, as an RGB value of the
 // system (red + 256 × green + 65536 × blue).

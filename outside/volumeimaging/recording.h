@@ -36,9 +36,14 @@ inline constexpr int16_t kNoFiltration = 12;
 // The longest trace a tick keeps; a longer one is cut.
 inline constexpr int kMaxTrace = 1024;
 
-// Whether filtration level `filtration` keeps an indication of level index `size`:
-// level L keeps echoes of at least 12 - 2L dB, kNoFiltration all of them.
-inline bool keeps(int16_t filtration, int16_t size) { return size <= filtration; }
+// Whether filtration level `filtration` keeps an indication of level index `size`.
+// Index c holds the echoes the legend labels "<= 12 - 2c dB" (above 10 - 2c dB);
+// level L ("> 12 - 2L dB") keeps the indices above its label, 0 … L - 1, and
+// kNoFiltration all of them.
+inline bool keeps(int16_t filtration, int16_t size)
+{
+    return filtration >= kNoFiltration || size < filtration;
+}
 
 struct Recording {
     std::vector<Tick> ticks;

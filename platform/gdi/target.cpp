@@ -108,7 +108,9 @@ void render(QPainter& p, const DrawOp& op, const Mapping& m)
         break;
     }
     case K::Picture:
+        // Pixels as they are: a printed map keeps each cell's colour (no smoothing, no lossy compression).
         p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        p.setRenderHint(QPainter::LosslessImageRendering, true);
         p.drawImage(deviceRect(m, op.dest.topLeft(), op.dest.bottomRight()), op.picture, op.source);
         break;
     case K::Clear:

@@ -228,7 +228,7 @@ TEST_F(PlanarImaging, TheGateEchoGivesItsSizeClassAndPlace)
         int32_t status;
         float amplitude;
         int sizeClass; // -1: nothing plotted
-    } cases[] = {{0, 100, 3}, {0, 50, 6}, {0, 25, 10}, {0, 10, -1}, {2, 100, -1}, {1, 100, -1}};
+    } cases[] = {{0, 100, 2}, {0, 50, 6}, {0, 25, 9}, {0, 10, -1}, {2, 100, -1}, {1, 100, -1}};
     for (const Case& c : cases) {
         instrument->measurements[6] = {c.status, c.amplitude};
         const qsizetype before = calls("AddIndication").size();
@@ -252,9 +252,10 @@ TEST_F(PlanarImaging, EveryPeakIsPlottedByItsLevelAndTheLargestGivesTheLevel)
     QList<int> classes;
     for (const QString& line : calls("AddIndication"))
         classes << line.section(u' ', 4, 4).toInt();
-    EXPECT_EQ(classes, (QList<int>{1, 7, 0, 12, 6}));
+    // 11 dB "<= 12 dB", -1 dB "<= 0 dB", 13 dB held to 12, -20 dB held to -12, 0 dB "<= 0 dB".
+    EXPECT_EQ(classes, (QList<int>{0, 6, 0, 12, 6}));
     EXPECT_EQ(numbersOf(lastDrawing())[5], 12);
-    expectNumbersNear(calls("AddIndication").first(), {100, 22.09f, 17.09f, 1}, kTolerance, "PutScanPoint");
+    expectNumbersNear(calls("AddIndication").first(), {100, 22.09f, 17.09f, 0}, kTolerance, "PutScanPoint");
 
     instrument->peakCount = 0;
     tickAt(25);
@@ -458,6 +459,20 @@ TEST_F(PlanarSave, AFailedSaveWarnsKeepsTheOldFileAndF12SavesAgain)
     EXPECT_TRUE(control().scanning());
 
     expectSavedAgainAs(harness, QStringLiteral("Q2000002.t06"), [&] { hotKeys->Press(tmpl::ihkSave); });
+}
+
+
+// ---- a scan that is not saved ----------------------------------------------------
+
+TEST_F(PlanarImaging, ZoomThenAClickOnUnzoomGivesTheNormalViewBack)
+{
+    open();
+    checkZoomAndClickUnzoom();
+}
+
+TEST_F(PlanarImaging, KeepsTheRulesOfAnUnsavedScan)
+{
+    tmpl::test::CheckUnsavedScanRules(scanWindow([this](float L) { tickAt(25, L); }));
 }
 
 } // namespace

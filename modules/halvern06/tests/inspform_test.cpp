@@ -199,9 +199,9 @@ TEST_F(TransverseImaging, TheTickPlacesTheProbeAndTheEcho)
     };
     // X1 0, X2 20, the probe at X 30, L 100: 20 to the other side of the weld centre.
     const Case cases[] = {
-        {1, 42.43f, 100, 130, -20, 10, 3},   // 1.5 wall: the odd leg mirrored
-        {0, 42.43f, 100, 70, -20, 10, 3},    // the other direction: smaller L
-        {1, 63.64f, 100, 145, -20, 5, 3},    // 2.25 walls: 0.25 wall
+        {1, 42.43f, 100, 130, -20, 10, 2},   // 1.5 wall: the odd leg mirrored; 6.03 dB is "<= 8 dB"
+        {0, 42.43f, 100, 70, -20, 10, 2},    // the other direction: smaller L
+        {1, 63.64f, 100, 145, -20, 5, 2},    // 2.25 walls: 0.25 wall
         {1, 42.43f, 10, -1, 0, 0, 0},        // not above the gate's threshold
     };
     for (const Case& c : cases) {
@@ -468,6 +468,23 @@ TEST_F(TransverseSave, AFailedSaveWarnsKeepsTheOldFileAndTheNextSaveWrites)
     harness.boxes().answer(forms::vbYes);
     hotKeys->Press(tmpl::ihkSave);
     EXPECT_TRUE(bytesOf(name).contains(ommel::imageBlock(control().scan()))) << "F12 saves again";
+}
+
+
+// ---- a scan that is not saved ----------------------------------------------------
+
+TEST_F(TransverseImaging, ZoomThenAClickOnUnzoomGivesTheNormalViewBack)
+{
+    open();
+    checkZoomAndClickUnzoom();
+}
+
+TEST_F(TransverseImaging, KeepsTheRulesOfAnUnsavedScan)
+{
+    tmpl::test::CheckUnsavedScanRules(scanWindow([this](float L) {
+        probeAt(110, L);
+        tick(30, 50);
+    }));
 }
 
 } // namespace

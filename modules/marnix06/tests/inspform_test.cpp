@@ -280,7 +280,8 @@ TEST_F(LongWeldImaging, SizeClassesOfEveryEchoAndOneDrawingPerTick)
     QList<int> classes;
     for (const QString& line : points())
         classes << line.section(u' ', 4, 4).toInt();
-    EXPECT_EQ(classes, (QList<int>{0, 0, 6, 6, 7, 7, 12}));
+    // Each echo in the class whose label "<= 12 - 2c dB" it does not exceed: 1 dB "<= 2 dB", -1 dB "<= 0 dB".
+    EXPECT_EQ(classes, (QList<int>{0, 0, 5, 6, 6, 6, 12}));
     EXPECT_EQ(t.level, 12) << "from the largest echo";
     EXPECT_EQ(form.longWeld().classValue, 12);
     EXPECT_EQ(linesStarting(instrument->log, QStringLiteral("GetValues")).size(), 1);
@@ -307,7 +308,7 @@ TEST_F(LongWeldImaging, TheGateEchoAndItsFailures)
         float amplitude;
         int level;
     } cases[] = {
-        {0, 0, 100, 9},  // about 6 dB
+        {0, 0, 100, 10}, // 6.03 dB: "<= 8 dB"
         {1, 0, 100, -1}, // no sound path
         {0, 0, 10, -1},  // at the gate threshold
         {0, 2, 0, -1},   // above the screen: status 2
@@ -461,6 +462,20 @@ TEST_F(LongWeldSave, AnUnsavedEchoIsClearedOnlyAfterTheQuestion)
     hotKeys->Press(tmpl::ihkClear);
     EXPECT_EQ(harness.boxes().shown().size(), 1u) << "saved: no question";
     EXPECT_EQ(linesStarting(control().callLog(), QStringLiteral("ClearImage")).size(), 1);
+}
+
+
+// ---- a scan that is not saved ----------------------------------------------------
+
+TEST_F(LongWeldImaging, ZoomThenAClickOnUnzoomGivesTheNormalViewBack)
+{
+    open();
+    checkZoomAndClickUnzoom();
+}
+
+TEST_F(LongWeldImaging, KeepsTheRulesOfAnUnsavedScan)
+{
+    tmpl::test::CheckUnsavedScanRules(scanWindow([this](float L) { tickAt(80, L); }));
 }
 
 } // namespace

@@ -201,7 +201,8 @@ TEST_F(FloorMapPP, TheFiltrationLabelFollowsTheLevel)
 {
     ASSERT_TRUE(open(true));
     w().mnuIP->click();
-    for (auto [level, text] : {std::pair{1, "42.0 dB"}, std::pair{128, "36.0 dB"}, std::pair{254, "-6.1 dB"}}) {
+    // A higher level hides more: it reads higher, as the report's scale runs (weak at the top, strong below).
+    for (auto [level, text] : {std::pair{1, "-6.1 dB"}, std::pair{127, "36.0 dB"}, std::pair{254, "42.0 dB"}}) {
         emit map().FilterLevelChanged(level);
         EXPECT_EQ(w().Label6->Caption(), lang(305) + QString::fromLatin1(text));
         EXPECT_TRUE(w().mnuFiltON->Checked());

@@ -161,7 +161,8 @@ TEST_F(FloorMapReport, TheMapAloneOrWithItsVirtualAScan)
     ASSERT_GT(mapText, 0);
     EXPECT_EQ(ops.mid(mapText + 1, 2),
               (QStringList{QStringLiteral("NewLine"), QStringLiteral("PrintText(\"%1\")").arg(map().ReportText())}));
-    EXPECT_TRUE(ops.contains(QStringLiteral("DrawText(165, 5, \"%1\")").arg(lang(608) + QStringLiteral("42 db"))));
+    EXPECT_TRUE(ops.contains(QStringLiteral("DrawText(165, 5, \"%1\")").arg(lang(608) + QStringLiteral("-6 db"))))
+        << "the weakest level at the top";
 
     // With the virtual A-scan: the map at the left, the trace and its read-outs under their caption.
     w().mnuIP->click();

@@ -10,6 +10,8 @@
 #include "imagingfixture.h"
 #include "recordinginstrument.h"
 #include "savefixture.h"
+#include "unsavedscanchecks.h"
+#include "zoomchecks.h"
 #include "wizard_fixture.h"
 
 #include <forms/controls.h>
@@ -320,7 +322,9 @@ TEST_F(InspFormTest, OnePeakLevelFromTheAmplitude)
     struct {
         float amplitude;
         int16_t level;
-    } cases[] = {{50, 6}, {100, 9}, {40, 5}, {25, 2}, {10, -1}};
+    // The level is 12 - the class whose label "<= 12 - 2c dB" the echo does not exceed: 0 dB is "<= 0 dB",
+    // +6.03 dB "<= 8 dB", -1.94 dB "<= 0 dB", -6.03 dB "<= -6 dB"; below the threshold nothing.
+    } cases[] = {{50, 6}, {100, 10}, {40, 6}, {25, 3}, {10, -1}};
     for (const auto& c : cases) {
         instrument->measurements[6] = {0, c.amplitude};
         const size_t before = control().scan().indications.size();
@@ -341,7 +345,7 @@ TEST_F(InspFormTest, DacLevelInDacModeWithMeasValue18)
     instrument->measurements[2] = {0, 30};
     instrument->measurements[6] = {0, 80};
     instrument->measurements[18] = {0, -7};
-    EXPECT_EQ(tickAt(80).level, 12 - (6 - (-4)));
+    EXPECT_EQ(tickAt(80).level, 12 - 9) << "-7 dB is \"<= -6 dB\"";
     instrument->measurements[18] = {1, 0};
     EXPECT_EQ(tickAt(80).level, -1);
 }
@@ -813,6 +817,26 @@ INSTANTIATE_TEST_SUITE_P(ExitClearBack, InspFormDiscardQuestion,
                                            std::pair{InspFormDiscard::Clear, int(forms::vbYes)},
                                            std::pair{InspFormDiscard::Back, int(forms::vbNo)},
                                            std::pair{InspFormDiscard::Back, int(forms::vbYes)}));
+
+TEST_F(InspFormDiscard, ZoomThenAClickOnUnzoomGivesTheNormalViewBack)
+{
+    open();
+    CheckZoomAndClickUnzoom(
+        form, form.imagingName(), [&] { hotKeys->Press(ihkZoom); }, [&] { return control().Zoomed(); });
+}
+
+TEST_F(InspFormDiscard, KeepsTheRulesOfAnUnsavedScan)
+{
+    CheckUnsavedScanRules(BackedScanWindow(
+        form, back, harness,
+        [&] {
+            open();
+            instrument->measurements[2] = {0, 30};
+            instrument->measurements[6] = {0, 50};
+        },
+        [&](float L) { tickAt(80, L); }, [&] { return control().callLog(); },
+        [&] { return control().scanning() && !form.busy(); }, [&] { hotKeys->Press(ihkExit); }));
+}
 
 TEST_F(InspFormDiscard, NothingRecordedOrSavedAndClearedScansGoWithoutAQuestion)
 {

@@ -52,7 +52,7 @@ TEST_F(PPCommandsTest, EachFiltrationItemSetsItsLevelItsTextAndTheOnlyTick)
         "Filtration Level: >12 dB", "Filtration Level: >10 dB",  "Filtration Level: >8 dB",
         "Filtration Level: >6 dB",  "Filtration Level: >4 dB",   "Filtration Level: >2 dB",
         "Filtration Level: >0 dB",  "Filtration Level: >-2 dB",  "Filtration Level: >-4 dB",
-        "Filtration Level: >-6 dB", "Filtration Level: > -8 dB", "Filtration Level: >-10dB",
+        "Filtration Level: >-6 dB", "Filtration Level: >-8 dB",  "Filtration Level: >-10 dB",
         nullptr,
     };
     const std::vector<Menu*> items = filtrationItems();
@@ -76,8 +76,8 @@ TEST_F(PPCommandsTest, EachFiltrationItemSetsItsLevelItsTextAndTheOnlyTick)
     EXPECT_TRUE(w().mnuAFNo->Checked());
 }
 
-// Under each filtration level the dots that stay are those whose colour the
-// strip labels at or above the level, and no others.
+// Under each filtration level "> v dB" the dots that stay are those whose
+// colour the strip labels above v ("<= w dB" with w > v), and no others.
 TEST_F(PPCommandsTest, FiltrationKeepsTheDotsTheStripLabelsAboveTheLevel)
 {
     ASSERT_TRUE(open(spec()));
@@ -110,12 +110,13 @@ TEST_F(PPCommandsTest, FiltrationKeepsTheDotsTheStripLabelsAboveTheLevel)
         int item; // 0 to 11: "> 12 dB" to "> -10 dB"; 12: no filtration
         QList<int> kept;
     } cases[] = {
-        {0, {12}},
-        {1, {12, 10}},
-        {4, {12, 10, 8, 6, 4}},
-        {6, {12, 10, 8, 6, 4, 2, 0}},
-        {8, {12, 10, 8, 6, 4, 2, 0, -2, -4}},
-        {11, {12, 10, 8, 6, 4, 2, 0, -2, -4, -6, -8, -10}},
+        {0, {}},
+        {1, {12}},
+        {4, {12, 10, 8, 6}},
+        {6, {12, 10, 8, 6, 4, 2}},
+        {8, {12, 10, 8, 6, 4, 2, 0, -2}},
+        {10, {12, 10, 8, 6, 4, 2, 0, -2, -4, -6}},
+        {11, {12, 10, 8, 6, 4, 2, 0, -2, -4, -6, -8}},
         {12, {12, 10, 8, 6, 4, 2, 0, -2, -4, -6, -8, -10, -12}},
     };
     const std::vector<Menu*> items = filtrationItems();

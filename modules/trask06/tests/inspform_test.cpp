@@ -251,7 +251,7 @@ TEST_F(NozzleImaging, TheGateEchoGivesItsSizeClassAndPlace)
         int32_t status;
         float amplitude;
         int sizeClass; // -1: nothing plotted
-    } cases[] = {{0, 100, 3}, {0, 50, 6}, {0, 25, 10}, {0, 5, -1}, {2, 100, -1}};
+    } cases[] = {{0, 100, 2}, {0, 50, 6}, {0, 25, 9}, {0, 5, -1}, {2, 100, -1}};
     instrument->measurements[2] = {0, 60};
     for (const Case& c : cases) {
         instrument->measurements[6] = {c.status, c.amplitude};
@@ -529,6 +529,20 @@ TEST_F(NozzleSave, AFailedSaveWarnsKeepsTheOldFileAndTheKeysWork)
     EXPECT_TRUE(control().scanning());
 
     expectSavedAgainAs(harness, QStringLiteral("NZ000002.t06"), [&] { hotKeys->Press(tmpl::ihkSave); });
+}
+
+
+// ---- a scan that is not saved ----------------------------------------------------
+
+TEST_F(NozzleImaging, ZoomThenAClickOnUnzoomGivesTheNormalViewBack)
+{
+    open();
+    checkZoomAndClickUnzoom();
+}
+
+TEST_F(NozzleImaging, KeepsTheRulesOfAnUnsavedScan)
+{
+    tmpl::test::CheckUnsavedScanRules(scanWindow([this](float L) { tickAt(60, L); }));
 }
 
 } // namespace

@@ -95,7 +95,8 @@ TEST_F(ShadowPP, TheFileOpensWithTheMenuTreeTheBaseAndTheLegend)
     }
     const lornet::SharedSettings& scale = lornet::shared();
     EXPECT_FLOAT_EQ(scale.bottomRuler.LeftValue, 0);
-    EXPECT_FLOAT_EQ(std::abs(scale.bottomRuler.RightValue), 40) << "the attenuation ruler (mend)";
+    EXPECT_FLOAT_EQ(scale.bottomRuler.RightValue, -40) << "the attenuation ruler, 0 ... -40 dB as the map reads";
+    EXPECT_EQ(s().Lornet1->ColorMode(), int32_t(shadow().ColorMode()) + 4) << "the scale in the map's mode";
     EXPECT_FALSE(scale.topRuler.present);
     EXPECT_TRUE(s().MyColorScalePicture->Visible());
 

@@ -599,8 +599,8 @@ TEST_F(PostProcessingTest, FiltrationKeepsTheSizesOfItsLevelAndEachZoomedViewDra
     const ViewGeometry g = pp()->geometry();
     struct Case {
         int16_t level;
-        int keptUpTo; // sizes 0 ... keptUpTo are drawn
-    } cases[] = {{0, 0}, {6, 6}, {12, 12}};
+        int keptUpTo; // sizes 0 ... keptUpTo are drawn: level L ("> 12 - 2L dB") keeps those above its label
+    } cases[] = {{0, -1}, {6, 5}, {7, 6}, {12, 12}};
     for (const Case& c : cases) {
         com::invoke(pp(), dispid::FiltrationLevel, com::CallKind::Let, {{vb::Variant(c.level)}});
         call(pp(), dispid::Redraw);

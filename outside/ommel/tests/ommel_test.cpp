@@ -226,11 +226,12 @@ TEST_F(OmmelTest, IndicationsLieAtTheirPixelInTheirColourAndFiltrationHidesThemB
     ASSERT_TRUE(o()->geometry().shows(View::End));
     expectDrawn("end view", all);
 
-    for (int16_t level : {int16_t(0), int16_t(5), int16_t(6), int16_t(11)}) {
+    // Level L ("> 12 - 2L dB") keeps the levels above its label, 0 ... L - 1.
+    for (int16_t level : {int16_t(0), int16_t(5), int16_t(6), int16_t(7), int16_t(11)}) {
         com::invoke(o(), dispid::FiltrationLevel, com::CallKind::Let, {{vb::Variant(level)}});
         call(o(), dispid::Redraw);
         expectDrawn(qPrintable(QStringLiteral("filtration %1").arg(level)),
-                    [&](int16_t indication) { return indication <= level; });
+                    [&](int16_t indication) { return indication < level; });
     }
     com::invoke(o(), dispid::FiltrationLevel, com::CallKind::Let, {{vb::Variant(kNoFiltration)}});
     palette = paletteOf(101);

@@ -166,12 +166,12 @@ TEST_F(RuddickTest, AnIndicationIsDrawnAtItsPixelInItsColourAndFilteredBelowItsL
     img = test::grab(*r());
     EXPECT_EQ(QColor(img.pixel(end.endPixel(10, 6))), colourOf(4));
 
-    // Level 3 keeps only classes 0 to 3 (12 to 6 dB): the +4 dB echo (class 4) goes.
-    com::invoke(r(), dispid::FiltrationLevel, com::CallKind::Let, {{vb::Variant(int16_t(3))}});
+    // Level 4 ("> 4 dB") keeps only classes 0 to 3: the class-4 echo ("<= 4 dB") goes; level 5 keeps it.
+    com::invoke(r(), dispid::FiltrationLevel, com::CallKind::Let, {{vb::Variant(int16_t(4))}});
     call(r(), dispid::Redraw);
     img = test::grab(*r());
     EXPECT_NE(QColor(img.pixel(end.topPixel(250, 10))), colourOf(4));
-    com::invoke(r(), dispid::FiltrationLevel, com::CallKind::Let, {{vb::Variant(int16_t(4))}});
+    com::invoke(r(), dispid::FiltrationLevel, com::CallKind::Let, {{vb::Variant(int16_t(5))}});
     img = test::grab(*r());
     EXPECT_EQ(QColor(img.pixel(end.topPixel(250, 10))), colourOf(4));
 }
