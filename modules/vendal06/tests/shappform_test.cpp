@@ -28,21 +28,6 @@ namespace {
 
 class ShadowPP : public test::PulseEchoPP {
 protected:
-    void saveShadow(const char* unit, std::initializer_list<std::pair<const char*, vb::Variant>> values = {})
-    {
-        std::vector<std::pair<const char*, vb::Variant>> all(values);
-        all.emplace_back("InspMethod", int16_t(imAttenuation));
-        reg::Key::create(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot).writeString(u"Metric", QString::fromLatin1(unit));
-        auto inspector = com::make<Inspector>();
-        inspector->Start();
-        for (const auto& [name, v] : all)
-            inspector->param(QString::fromLatin1(name))->setValue(v);
-        test::PEOnlineMap online(true);
-        online.Load();
-        inspector->SaveDataFile(test::kPEFile, online.map, pr);
-        online.Unload();
-        inspector->CloseModule();
-    }
     ShaPPForm& s() { return *qobject_cast<ShaPPForm*>(vendalModule().postProcessingWindow.get()); }
     selvane::SelvaneCtrl& shadow() { return *static_cast<selvane::SelvaneCtrl*>(s().map()); }
     QStringList shadowCalls()
@@ -330,20 +315,15 @@ TEST_F(ShadowPP, TheSettingsPageDecodesTheStoredValues)
     }
 }
 
-QString quotedText(const QString& s) { return u'"' + s + u'"'; }
-QString printed(const QString& s) { return "PrintText(" + quotedText(s) + ")"; }
-QString cellText(const QString& s) { return "CellText(" + quotedText(s) + ")"; }
+using test::cellText;
+using test::printed;
+using test::quoted;
 
 class ShadowReports : public ShadowPP {
 protected:
     reportprinter::Document& doc() { return *qobject_cast<reportprinter::Document*>(s().report()); }
     QStringList log() { return doc().log(); }
     QString dump() { return log().join(u'\n'); }
-    void paper(bool letter)
-    {
-        reg::writeString(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot, u"PSize",
-                         letter ? QStringLiteral("1") : QStringLiteral("0"));
-    }
     void openClean()
     {
         ASSERT_TRUE(open());
@@ -390,7 +370,7 @@ TEST_F(ShadowReports, TheWholeReportByPaperAndUnit)
             ASSERT_GE(l.size(), 3);
             EXPECT_EQ(l[0], QStringLiteral("NewDocument"));
             EXPECT_EQ(l[1], QStringLiteral("SetPage(%1, 25, 15, 15, 15)").arg(letter ? 1 : 0));
-            EXPECT_EQ(l[2], "PageNumbers(" + quotedText(lang(242)) + ")");
+            EXPECT_EQ(l[2], "PageNumbers(" + quoted(lang(242)) + ")");
             EXPECT_EQ(l.count(QStringLiteral("NewDocument")), 1) << "one document";
             EXPECT_EQ(l.back(), QStringLiteral("PrintOut(\"PDF\") = True"));
             // Page 1: the surface base rounded, the stored width as it is, the method.
@@ -600,7 +580,7 @@ TEST_F(ShadowReports, TheImageProcessingReportAndItsPointPages)
         ASSERT_GE(l.size(), 3);
         EXPECT_EQ(l[0], QStringLiteral("NewDocument"));
         EXPECT_EQ(l[1], QStringLiteral("SetPage(0, 25, 5, 15, 15)"));
-        EXPECT_EQ(l[2], "PageNumbers(" + quotedText(lang(242)) + ")");
+        EXPECT_EQ(l[2], "PageNumbers(" + quoted(lang(242)) + ")");
         EXPECT_TRUE(l.contains(printed(QStringLiteral("Sorvik 2006 Inspection Report - Postprocessing Page"))));
         EXPECT_EQ(l.count(QStringLiteral("NewPage")), c.tables.size()) << "pages: " << c.tables.size() + 1;
         EXPECT_EQ(l.filter(QRegularExpression(QStringLiteral("^AddTable\\(55"))), c.tables);
@@ -644,7 +624,7 @@ TEST_F(ShadowReports, ThePageOfOnePointPrintsTheThreePartsOfItsValues)
         ASSERT_GE(l.size(), 3);
         EXPECT_EQ(l[0], QStringLiteral("NewDocument"));
         EXPECT_EQ(l[1], QStringLiteral("SetPage(0, 25, 5, 15, 15)"));
-        EXPECT_EQ(l[2], "PageNumbers(" + quotedText(lang(242)) + ")");
+        EXPECT_EQ(l[2], "PageNumbers(" + quoted(lang(242)) + ")");
         const qsizetype point = l.indexOf(cellText(c.cells[0]));
         ASSERT_GT(point, 0) << dump().toStdString();
         QStringList cells;
