@@ -5,6 +5,7 @@
 
 #include <com/dispatch.h>
 #include <com/events.h>
+#include <forms/controls.h>
 #include <forms/site.h>
 #include <instrument/interface/dravik36.h>
 #include <outside/fenwright/interface/fenwright.h>
