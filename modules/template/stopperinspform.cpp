@@ -42,6 +42,21 @@ bool StopperInspForm::aboveWeld() const
     return m_inspector && value(m_inspector->param(u"AboveWeld")) != 0;
 }
 
+void StopperInspForm::Form_QueryUnload(int& Cancel, int UnloadMode)
+{
+    InspForm::Form_QueryUnload(Cancel, UnloadMode);
+    if (m_inspector && aboveWeld())
+        unloadStopper();
+}
+
+void StopperInspForm::unloadStopper()
+{
+    if (m_arrows->isLoaded())
+        m_arrows->Unload();
+    stopperUnloaded();
+    vb::quietly([&] { enableStopper(false); });
+}
+
 void StopperInspForm::enableStopper(bool on)
 {
     const vb::Variant args[] = {on};
