@@ -152,8 +152,8 @@ private:
 QRgb rgbOf(uint32_t bgr);
 // The colours of the scanning pattern's marked ticks: the probe swivelled
 // beyond the limit, the probe not coupled while the noise check is on.
-inline constexpr QRgb kSwivelMark = qRgb(220, 0, 0);
-inline constexpr QRgb kNoCouplingMark = qRgb(230, 130, 0);
+inline constexpr QRgb kSwivelMark = qRgb(230, 130, 0);
+inline constexpr QRgb kNoCouplingMark = qRgb(220, 0, 0);
 // The colour an indication of level index `size` is drawn in.
 QRgb levelColour(const Look& look, int16_t size);
 void drawOverlay(QPainter& p, const ViewGeometry& g, const Recording& rec, const Overlay& o);
