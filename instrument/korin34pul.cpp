@@ -93,6 +93,8 @@ QString Korin34Pul::prfCaption() const
 void Korin34Pul::setBaseAddress(int16_t base)
 {
     baseAddress_ = base;
+    dampingCode_.reset();
+    tuningCode_.reset();
     releaseParameters(this, {&m_tuning, &m_damping, &m_pulseWidth, &m_prf});
 
     // Each parameter is connected before it is configured, so that setting
@@ -233,7 +235,11 @@ void Korin34Pul::m_damping_ValueChanged()
     emit ChangeOccured();
     if (baseAddress_ == 0)
         return;
-    pulseRelays(0, 1, 63, vb::CInt(double(m_damping->Value())));
+    const int code = vb::CInt(double(m_damping->Value()));
+    if (dampingCode_ == code)
+        return;
+    dampingCode_ = code;
+    pulseRelays(0, 1, 63, code);
 }
 
 void Korin34Pul::m_tuning_ValueChanged()
@@ -241,7 +247,11 @@ void Korin34Pul::m_tuning_ValueChanged()
     emit ChangeOccured();
     if (baseAddress_ == 0)
         return;
-    pulseRelays(2, 3, 31, vb::CInt(double(m_tuning->Value())));
+    const int code = vb::CInt(double(m_tuning->Value()));
+    if (tuningCode_ == code)
+        return;
+    tuningCode_ = code;
+    pulseRelays(2, 3, 31, code);
 }
 
 void Korin34Pul::m_pulseWidth_ValueChanged()

@@ -113,6 +113,34 @@ TEST_F(PulserTest, ListItemsWriteTheirCodes)
     EXPECT_EQ(pulser.PulseWidth()->MaxValue(), 111);
 }
 
+TEST_F(Boards, TheLatchingRelaysArePulsedOnlyForACodeTheyDoNotHold)
+{
+    // The set-up loads the stored settings over the defaults: the same damping, tuning and mode again pulse nothing
+    // and hold nothing; another value pulses with both holds; a new base address programs the board anew.
+    Korin34Pul pulser;
+    Korin34Rec receiver;
+    pulser.m_ADBase = kAD;
+    pulser.setBaseAddress(kPR);
+    receiver.setBaseAddress(kPR);
+    writes();
+    int changes = 0;
+    QObject::connect(&pulser, &Korin34Pul::ChangeOccured, [&] { ++changes; });
+    const int64_t start = now();
+    pulser.Damping()->setValue(16);
+    pulser.Tuning()->setValue(0);
+    receiver.PulserMode()->setValue(0);
+    EXPECT_TRUE(writes().empty());
+    EXPECT_EQ(now(), start);
+    EXPECT_EQ(changes, 2) << "a value set is still a change";
+    pulser.Damping()->setValue(9);
+    EXPECT_EQ(writes(), (std::vector<Write>{{kPR + 1, 63, 0}, {kPR + 1, 0, 20}, {kPR + 0, 56, 20}, {kPR + 0, 0, 40}}));
+    pulser.Damping()->setValue(9);
+    receiver.PulserMode()->setValue(1);
+    EXPECT_EQ(writes(), (std::vector<Write>{{kPR + 7, 2, 0}, {kPR + 7, 0, 20}}));
+    pulser.setBaseAddress(kPR);
+    EXPECT_EQ(writes().size(), 13u) << "every parameter programmed again";
+}
+
 TEST_F(PulserTest, RepetitionFrequencyReloadsTheCounter)
 {
     struct Case {

@@ -173,7 +173,8 @@ TEST_F(SettingsTest, ARoundTripRestoresCurvesDGSFrozenTraceAndGainChange)
     EXPECT_EQ(at<float>(saved(), 36), 30); // the receiver block carries the frozen gain
     EXPECT_EQ(at<float>(saved(), saved().size() - 4), 3);
 
-    // Everything changes, and the saved key goes.
+    // Everything changes, and the saved key goes; the display is frozen
+    // again elsewhere, so that the file's picture is taken.
     driver->Unfreeze();
     dig().m_dgsActive = vb::False;
     dig().dgsPoints = 0;
@@ -184,6 +185,7 @@ TEST_F(SettingsTest, ARoundTripRestoresCurvesDGSFrozenTraceAndGainChange)
     dig().Range()->setValue(300);
     gain().setValue(50);
     reg::RegDeleteTree(reg::HKEY_LOCAL_MACHINE, kSettingsKeyPath + QStringLiteral("\\PreDGS"));
+    driver->Freeze();
     ascan->clearCalls();
 
     OpenSettingsFile(*driver, path);
@@ -213,6 +215,17 @@ TEST_F(SettingsTest, ARoundTripRestoresCurvesDGSFrozenTraceAndGainChange)
     EXPECT_EQ(context().FrozenGain, 30);
     EXPECT_EQ(gain().Value(), 33);
     EXPECT_EQ(ascan->calls.filter(QStringLiteral("SetCurvature")).last(), QStringLiteral("SetCurvature(250,12)"));
+
+    // Over a live display the set-up is taken and the display stays live.
+    driver->Unfreeze();
+    gain().setValue(40);
+    OpenSettingsFile(*driver, path);
+    EXPECT_EQ(dig().Range()->Value(), 150);
+    EXPECT_FALSE(dig().IsFreezed());
+    EXPECT_FALSE(context().GainFrozen);
+    EXPECT_FALSE(context().PeakFrozen);
+    EXPECT_FALSE(ascan->frozen);
+    EXPECT_EQ(gain().Value(), 30) << "the file's gain, without the change of a frozen picture";
 }
 
 TEST_F(SettingsTest, VersionZeroAndOneFilesAreRead)

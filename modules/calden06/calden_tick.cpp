@@ -180,6 +180,7 @@ void OnLineTick::readTrace(vb::Array<int16_t>& into)
 void OnLineTick::drawPoint(float p, float cross, bool noise, int16_t level)
 {
     readTrace(m_aScan);
+    m_window.scanRecord().record(p, cross, level);
     vb::Variant args[] = {p, cross, float(std::abs(m_angle)), noise, m_trace, level};
     com::invokeByRef(m_imaging, u"DrawAScanPoint", com::CallKind::Method, args);
 }
@@ -302,6 +303,7 @@ int32_t OnLineTick::GetEchoLevel(int16_t& Size)
 void OnLineTick::PlotPeak(float SoundPath, int16_t Size)
 {
     PeakPlace at = PlacePeak(geometry, SoundPath, m_at.p, m_at.d, m_cosSw, m_sinSw);
+    m_window.scanRecord().record(at.along, at.cross, Size, tmpl::UnsavedScan::Indication, at.depth);
     vb::Variant args[] = {at.along, at.cross, at.depth, Size};
     com::invokeByRef(m_imaging, u"AddIndication", com::CallKind::Method, args);
 }
@@ -370,6 +372,7 @@ void OnLineTick::AScanTick()
     bool flag = bool(m_pos.NoiseCheck()) ? bool(m_pos.NoiseDetected()) : true;
     const Position again = readPosition();
     const float angle = bool(m_pos.AngleEnabled()) ? float(m_pos.Angle()) : 0.0f;
+    m_window.scanRecord().record(again.p, again.d - g.xValueDisp, tmpl::TraceClass(a.span()));
     vb::Variant args[] = {again.p, again.d - g.xValueDisp, angle, flag, a, b, c};
     com::invokeByRef(m_imaging, u"DrawIndication", com::CallKind::Method, args);
 }

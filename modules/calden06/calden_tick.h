@@ -6,6 +6,7 @@
 #include "calden.h"
 
 #include <inspform_geometry.h>
+#include <unsavedscan.h>
 
 #include <array>
 #include <cstdint>
@@ -75,6 +76,9 @@ public:
     virtual bool imageZoomed() const = 0;
     // Murrow's Enable and the arrow-key hint together.
     virtual void showStopper(bool on) = 0;
+    // What the scan holds that no file took: every record handed to the
+    // control goes here too.
+    virtual tmpl::UnsavedScan& scanRecord() = 0;
 
 protected:
     ~TickWindow() = default;

@@ -94,6 +94,7 @@ protected:
     bool stopperMayFollow() const override { return !m_smallEnlarged; }
     bool imageZoomed() const override;
     void showStopper(bool on) override;
+    tmpl::UnsavedScan& scanRecord() override { return m_scan; }
 
 private:
     Calden06Context& context();

@@ -149,6 +149,7 @@ void InspForm::Fenwright1_ScanTick()
 void InspForm::DrawDefects()
 {
     // L and the place across the weld; the trace as GetValues returned it.
+    recordTick(m_pl.drawnL, m_pl.drawnP, m_pl.level);
     fenwright(u"DrawIndication", {m_pl.drawnL, m_pl.drawnP, float(std::abs(m_pl.swivel)), m_pl.noise, m_trace,
                                   m_pl.level, float(m_pl.swivel)});
 }

@@ -267,7 +267,7 @@ void InspForm::Form_QueryUnload(int& Cancel, int UnloadMode)
     (void)UnloadMode;
     Cancel = 0;
     // The scan goes with the window; a later visit starts an empty one.
-    m_unsavedScan = false;
+    m_scan.cleared();
     if (!m_inspector) {
         dropHotKeys();
         return;

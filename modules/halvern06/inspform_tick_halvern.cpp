@@ -52,6 +52,7 @@ void InspForm::Ommel1_ScanTick()
         PlotEcho(path, levelIndex);
 
     // 7: the probe's place, every tick.
+    recordTick(m_pose.lRel, m_pose.xRel, float(levelIndex));
     vb::Variant args[] = {m_pose.lRel, m_pose.xRel, m_pose.swivel, noise};
     com::invokeByRef(m_fenwright, u"DrawIndication", com::CallKind::Method, args);
 }

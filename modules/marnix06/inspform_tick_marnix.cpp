@@ -130,6 +130,7 @@ void InspForm::PlotPeak(float SoundPath, int16_t SizeClass)
 void InspForm::DrawDefects()
 {
     // The trace as the instrument returned it (readTrace), read during the call.
+    recordTick(m_lw.L, m_lw.zoneDistance, m_lw.classValue);
     fenwright(u"DrawIndication", {m_lw.L, m_lw.zoneDistance, float(std::abs(m_lw.swivelAngle)), m_lw.noiseFlag, m_trace,
                                   insp::ToInteger(m_lw.classValue), float(m_lw.swivelAngle)});
 }

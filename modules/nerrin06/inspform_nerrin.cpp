@@ -169,6 +169,7 @@ void InspForm::Form_Load()
 {
     // 1, 2
     m_saveInProgress = false;
+    m_scan.cleared();
     mapLet(td::SpaceReleased, true);
     // 3: the option of the map's scale; a code of no option selects none.
     const int option = PaletteOption(vb::CLng(mapGet(td::Palette)));
@@ -322,7 +323,9 @@ void InspForm::Tolvar1_AddValuesRequest()
 {
     if (!m_inspector)
         return;
-    mapLet(td::SpaceReleased, sys::GetKeyState(kVkSpace) >= 0);
+    // With the space bar held the map shows the place only and keeps nothing.
+    const bool kept = sys::GetKeyState(kVkSpace) >= 0;
+    mapLet(td::SpaceReleased, kept);
     float x = 0, l = 0, angle = 0;
     ReadProbePosition(x, l, angle);
     vb::Variant place[] = {x, l, angle};
@@ -334,6 +337,8 @@ void InspForm::Tolvar1_AddValuesRequest()
     // The count is not used: a short trace leaves the previous tail in place.
     m_dravik->GetValues(m_scanValues);
     const float factor = m_inspector->InchFactor();
+    if (kept)
+        m_scan.record(l / factor, x / factor, tmpl::TraceClass(m_scanValues.span()));
     vb::Variant values[] = {x / factor, l / factor, angle, vb::Variant(m_scanValues)};
     mapCall(td::AddValues, values);
 }
@@ -369,6 +374,9 @@ void InspForm::Check1_Click()
 
 void InspForm::btnClear_Click()
 {
+    if (!ConfirmDiscard())
+        return;
+    m_scan.cleared();
     mapCall(td::ClearImage);
     stripCall(pd::ClearImage);
     focusTo("pctFocus");
@@ -415,6 +423,7 @@ void InspForm::btnSave_Click()
             throw com::Error(vb::errDeviceIO);
         if (auto* floor = qobject_cast<Inspector*>(m_inspector))
             floor->SaveDataFile(path, mapFile.path(), pr);
+        m_scan.savedTo(path);
     } catch (const vb::Error& e) {
         // The map stays as recorded, so Save can be repeated.
         tmpl::ReportSaveFailure(*this, path, e);
@@ -423,8 +432,20 @@ void InspForm::btnSave_Click()
     endSave();
 }
 
+bool InspForm::ConfirmDiscard()
+{
+    return m_scan.ConfirmDiscard(*this, [this](bool held) {
+        m_saveInProgress = held;
+        vb::quietly([&] { mapCall(held ? td::PauseScan : td::ResumeScan); });
+        if (!held)
+            focusTo("Tolvar1");
+    });
+}
+
 void InspForm::cmdBack_Click()
 {
+    if (!ConfirmDiscard())
+        return;
     m_inspector->EnableAngle(vb::False);
     m_inspector->EnableCoordinate(vb::False);
     m_dravik->HidePRWindow();
@@ -434,6 +455,8 @@ void InspForm::cmdBack_Click()
 
 void InspForm::cmdExit_Click()
 {
+    if (!ConfirmDiscard())
+        return;
     mapCall(td::PauseScan);
     mapLet(td::NormalizeToDac, false);
     m_inspector->EnableAngle(vb::False);

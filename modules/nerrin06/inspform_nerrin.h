@@ -5,6 +5,7 @@
 // place with the instrument's trace to the map. Beside the map the colour
 // scales, DAC normalisation, Clear and Save; the instrument's small A-scan
 // window sits in the cut-out upper left corner.
+#include <unsavedscan.h>
 #include <wizardpage.h>
 
 #include <vb/array.h>
@@ -43,6 +44,8 @@ public:
     void AttachInspector(tmpl::Inspector& TheInspector) override;
 
     bool saveInProgress() const { return m_saveInProgress; }
+    // What the map holds that no file took.
+    const tmpl::UnsavedScan& unsavedScan() const { return m_scan; }
     // Whether the instrument's DAC curve can be used (not off, not TCG, two points at least).
     bool dacUsable() const;
     QObject* map() const;
@@ -90,7 +93,12 @@ private:
     void focusTo(const char* name);
     // The end of a save, written or not: the scan goes on, the map has the focus.
     void endSave();
+    // Before Exit, Clear, Back or the window's close drop an unsaved map: the
+    // question, the map paused and the keys resting meanwhile; No (false)
+    // goes back to recording.
+    bool ConfirmDiscard();
 
+    tmpl::UnsavedScan m_scan;
     bool m_saveInProgress = false;
     vb::Array<int16_t> m_scanValues{0, 400};
 };

@@ -79,6 +79,7 @@ void InspForm::design()
 
 void InspForm::Form_Load()
 {
+    m_scan.cleared();
     m_busy = false;
     const vb::Variant mode[] = {int16_t(tofd::OnLineMode)};
     com::invoke(com::qobjectOf(Tofd1.get()), td::WorkMode, com::CallKind::Let, mode);
@@ -217,6 +218,10 @@ void InspForm::cmdStart_Click()
 {
     if (!window("cmdStart").Visible())
         return;
+    // A new scan replaces the one the map holds.
+    if (!ConfirmDiscard())
+        return;
+    m_scan.cleared();
     Veltimer->StartMeasure();
     setupScan();
     com::invoke(com::qobjectOf(Tofd1.get()), td::StartScan, com::CallKind::Method);
@@ -235,6 +240,7 @@ void InspForm::Timer1_Tick()
                                 m_inspector->InchFactor(), m_inspector->param(u"AlongWeld")->integer());
     std::fill_n(m_trace.data(), m_trace.count(), int16_t(0));
     m_dravik->GetAveragedAScan(m_trace);
+    m_scan.record(t.position, float(t.direction), tmpl::TraceClass(m_trace.span()));
     vb::Variant args[] = {t.position, t.direction, vb::Variant(m_trace)};
     com::invokeByRef(com::qobjectOf(Tofd1.get()), td::AddAScan, com::CallKind::Method, args);
 }
@@ -300,13 +306,24 @@ void InspForm::writeScan(const QString& fileName)
             throw com::Error(vb::errDeviceIO);
         const vb::Array<uint8_t> scan = tmpl::ReadWholeFile(scanFile.path());
         m_inspector->SaveDataFile(fileName, scan, int32_t(scan.count()), {}, 0, pr);
+        m_scan.savedTo(fileName);
     } catch (const vb::Error& e) {
         tmpl::ReportSaveFailure(*this, fileName, e, kTitle);
     }
 }
 
+bool InspForm::ConfirmDiscard()
+{
+    return m_scan.ConfirmDiscard(*this, [this](bool held) {
+        if (recording())
+            setTimer(!held);
+    });
+}
+
 void InspForm::cmdBack_Click()
 {
+    if (!ConfirmDiscard())
+        return;
     m_dravik->HidePRWindow();
     m_dravik->setAScanTOFDMode(vb::False);
     m_dravik->Fire(vb::True);
@@ -315,6 +332,8 @@ void InspForm::cmdBack_Click()
 
 void InspForm::cmdExit_Click()
 {
+    if (!ConfirmDiscard())
+        return;
     m_dravik->HidePRWindow();
     m_dravik->setAScanTOFDMode(vb::False);
     m_inspector->EnableCoordinate(vb::False);

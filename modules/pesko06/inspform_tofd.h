@@ -4,6 +4,7 @@
 // the on-line map, Stop ends it, Save writes the map's scan into a data file.
 // The instrument's small A-scan window stays at the view's top-left corner,
 // above the view.
+#include <unsavedscan.h>
 #include <wizardpage.h>
 
 #include <vb/array.h>
@@ -34,6 +35,8 @@ public:
     void AttachInspector(tmpl::Inspector& TheInspector) override;
 
     bool busy() const { return m_busy; }
+    // What the map holds that no file took.
+    const tmpl::UnsavedScan& unsavedScan() const { return m_scan; }
     bool recording() const;
     int32_t pointCount() const { return m_pointCount; }
     // The arguments SetupScan gets, in order.
@@ -74,7 +77,11 @@ private:
     void keepAbove(const QList<forms::Form*>& before);
     // The map's scan into the data file at fileName; a failure is told.
     void writeScan(const QString& fileName);
+    // Before Exit, Back or a new scan (Start) drop an unsaved scan: the
+    // question, a running recording held meanwhile; No (false) goes on.
+    bool ConfirmDiscard();
 
+    tmpl::UnsavedScan m_scan;
     bool m_busy = false;
     int32_t m_pointCount = 0;
     float m_regionLength = 0;

@@ -3,6 +3,7 @@
 #include "inspector.h"
 
 #include <forms/vbconst.h>
+#include <vb/error.h>
 #include <instrument/interface/dravik36.h>
 
 namespace tmpl::cscan {
@@ -39,8 +40,21 @@ void InspFormBase::NewCaption_2()
     setCaption(LangString(338));
 }
 
+bool InspFormBase::ConfirmDiscard()
+{
+    return m_scan.ConfirmDiscard(*this, [this](bool held) { holdRecording(held); });
+}
+
+void InspFormBase::windowClosing()
+{
+    vb::quietly([&] { cmdExit_Click(); });
+}
+
 void InspFormBase::cmdExit_Click()
 {
+    if (!ConfirmDiscard())
+        return;
+    m_scan.cleared();
     if (m_dravik)
         m_dravik->setNotifyObject(nullptr);
     myNotify.reset();

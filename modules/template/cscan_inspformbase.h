@@ -4,6 +4,7 @@
 // the instrument after the notifier, with the routines those windows share:
 // their button captions, the two captions of the window (recording and busy)
 // and Exit. A failed save is told with ReportSaveFailure (inspform.h).
+#include "unsavedscan.h"
 #include "wizardpage.h"
 
 namespace dravik36 {
@@ -31,11 +32,26 @@ public:
     // The window's own sink of the instrument's notifications.
     com::Ref<dravik36::_PRNotify> myNotify;
 
+    // What the scan holds that no file took.
+    const UnsavedScan& unsavedScan() const { return m_scan; }
+
 public slots:
-    // The instrument's windows closed, the noise output 0, then the end of the wizard.
+    // After the question of an unsaved scan: the instrument's windows
+    // closed, the noise output 0, then the end of the wizard.
     virtual void cmdExit_Click();
 
 protected:
+    // Before Exit, Clear, Back or the window's close drop an unsaved scan the
+    // operator is asked (UnsavedScan); No (false) goes back to recording.
+    bool ConfirmDiscard();
+    // Holds the recording while the question is up (true) and gives it back
+    // after (false): nothing here.
+    virtual void holdRecording(bool held) { (void)held; }
+    // The window manager's close is Exit.
+    void windowClosing() override;
+
+    UnsavedScan m_scan; // since the window opened, the last save or the last clear
+
     // CmdUnzoom 328 [ESC], Command1, cmdBack 331 [ESC], cmdSave 332,
     // cmdExit 333 [4], cmdClear 334 [2], cmdZoom 335 [3].
     void SetCaptions() override;

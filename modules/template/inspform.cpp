@@ -416,25 +416,18 @@ void InspForm::cmdClear_Click()
     if (!ConfirmDiscard())
         return;
     fenwright(u"ClearImage");
-    m_unsavedScan = false;
+    m_scan.cleared();
     focusImage();
 }
 
 bool InspForm::ConfirmDiscard()
 {
-    if (!m_unsavedScan)
-        return true;
     // Nothing is recorded, and no key acts, while the operator decides.
-    m_busy = true;
-    vb::quietly([&] { fenwright(u"PauseScan"); });
-    const bool discard = forms::MsgBox(QStringLiteral("The scan is not saved. Discard it?"),
-                                       forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2, kSystemTitle)
-                         == forms::vbYes;
-    m_busy = false;
-    vb::quietly([&] { fenwright(u"ResumeScan"); });
-    if (discard)
-        m_unsavedScan = false;
-    else
+    const bool discard = m_scan.ConfirmDiscard(*this, [this](bool paused) {
+        m_busy = paused;
+        fenwright(paused ? u"PauseScan" : u"ResumeScan");
+    });
+    if (!discard)
         vb::quietly([&] { focusImage(); });
     return discard;
 }
@@ -548,7 +541,7 @@ void InspForm::Form_QueryUnload(int& Cancel, int UnloadMode)
     (void)UnloadMode;
     Cancel = 0;
     // The scan goes with the window; a later visit starts an empty one.
-    m_unsavedScan = false;
+    m_scan.cleared();
     if (!m_inspector) {
         dropHotKeys();
         return;
@@ -613,7 +606,7 @@ void InspForm::writeScan(const QString& fileName)
         const double firing = vb::CDbl(m_dravik->FiringLevel());
         pr(35) = float(vb::Round(double(pr(35)) + (firing + 1) * 10));
         m_inspector->SaveDataFile(fileName, m_imageData, m_imageDataLength, m_defectData, m_defectDataLength, pr);
-        m_unsavedScan = false;
+        m_scan.savedTo(fileName);
     } catch (const vb::Error& e) {
         reportSaveFailure(fileName, e);
     }
@@ -634,7 +627,7 @@ void InspForm::detachNotifications()
 void InspForm::plotScanPoint(QStringView member, float L, float X, float Depth, int16_t Size)
 {
     fenwright(member, {L, X, Depth, Size});
-    m_unsavedScan = true;
+    m_scan.record(L, X, Size, UnsavedScan::Indication, Depth);
 }
 
 void ReportSaveFailure(forms::Form& window, const QString& fileName, const vb::Error& error, const QString& title)

@@ -9,6 +9,7 @@
 // inspform_geometry.h.
 #include "inspform_geometry.h"
 #include "module.h"
+#include "unsavedscan.h"
 #include "wizardpage.h"
 
 #include <outside/brantle06/interface/brantle06.h>
@@ -95,6 +96,8 @@ public:
     const TickState& tickState() const { return m_tick; }
     const vb::Array<uint8_t>& imageData() const { return m_imageData; }
     const vb::Array<uint8_t>& defectData() const { return m_defectData; }
+    // What the scan holds that no file took.
+    const UnsavedScan& unsavedScan() const { return m_scan; }
 
 public slots:
     void m_chimet_HotKeyPressed(int16_t KeyIndex) override;
@@ -208,17 +211,20 @@ protected:
     // What Back or Exit switch off on the Inspector as the window is left
     // (the noise output on Exit by default).
     virtual void switchOffOnLeaving(bool exiting);
-    // Hands an indication to the control (its scan-point member): the scan
-    // then holds something that is not saved.
+    // Hands an indication to the control (its scan-point member); a new one
+    // leaves the scan unsaved.
     void plotScanPoint(QStringView member, float L, float X, float Depth, int16_t Size);
-    // Before Exit, Back or Clear drop a scan with indications that were not
-    // saved, the operator is asked; No (false) goes back to recording.
+    // The probe's place and the level of a tick the control records: a new
+    // place or level there leaves the scan unsaved.
+    void recordTick(float L, float X, float Level) { m_scan.record(L, X, insp::ToInteger(Level)); }
+    // Before Exit, Back, Clear or the window's close drop an unsaved scan the
+    // operator is asked (UnsavedScan); No (false) goes back to recording.
     bool ConfirmDiscard();
     // The instrument's notification object, made and handed over.
     void connectNotifications();
 
     bool m_busy = false;
-    bool m_unsavedScan = false; // indications since the window opened, the last save or the last clear
+    UnsavedScan m_scan; // since the window opened, the last save or the last clear
     RecordingSetup m_rec;
     TickState m_tick;
     com::Ref<dravik36::_PRNotify> myNotify;

@@ -192,6 +192,7 @@ void InspForm::DrawDefects()
     if (d == 0)
         d = 0.0001f;
     m_tick.pose.xDist = m_tick.pose.probeSide ? d : -d;
+    recordTick(m_tick.pose.lPos, m_tick.pose.xDist, m_tick.level);
     fenwright(u"DrawIndication", {m_tick.pose.lPos, m_tick.pose.xDist, float(std::abs(m_tick.swivelAngle)),
                                   m_tick.noiseFlag, m_trace, insp::ToInteger(m_tick.level),
                                   float(m_tick.swivelAngle)});

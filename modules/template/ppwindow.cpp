@@ -22,6 +22,7 @@
 #include <outside/reportprinter/interface/reportprinter.h>
 #include <print/printer.h>
 #include <registry/registry.h>
+#include <vb/error.h>
 #include <vb/numtext.h>
 
 #include <cmath>
@@ -55,8 +56,19 @@ void PPInfoPage::designPage(const QString& caption, double width, double height)
     setControlBox(false);
     setMoveable(false);
     setShowInTaskbar(false);
+    setKeyPreview(true);
     Move(Left(), Top(), width, height);
 }
+
+void PPInfoPage::Form_KeyDown(int& KeyCode, int Shift)
+{
+    if (KeyCode != forms::vbKeyEscape || Shift != 0 || cancelButton())
+        return;
+    KeyCode = 0;
+    ClosePage();
+}
+
+void PPInfoPage::windowClosing() { ClosePage(); }
 
 com::Ref<com::IUnknown> PPInfoPage::placeWidget(const char* progId, const QString& name, double left, double top,
                                                 double width, double height, forms::Control* container)
@@ -278,6 +290,21 @@ void PPWindow::Form_QueryUnload(int& Cancel, int)
         RegCloseKey(key);
     }
     m_report.reset();
+}
+
+void PPWindow::windowClosing()
+{
+    if (!isLoaded() || !Enabled())
+        return;
+    for (const char* slot : {"mnuExit_Click()", "mnuBack_Click()"})
+        if (metaObject()->indexOfMethod(slot) >= 0) {
+            vb::quietly([&] {
+                QMetaObject::invokeMethod(this, QByteArray(slot).chopped(2).constData(), Qt::DirectConnection);
+            });
+            return;
+        }
+    if (m_reader)
+        vb::quietly([&] { m_reader->CloseModule(); });
 }
 
 // ---------------------------------------------------------------- printers and paper

@@ -79,6 +79,10 @@ protected:
     void centrePage();
     // Topmost once shown.
     void Form_Resize() override;
+    // Escape closes the page as its close button does (a page with a Cancel
+    // button leaves Escape to it); so does the window manager's close.
+    void Form_KeyDown(int& KeyCode, int Shift) override;
+    void windowClosing() override;
     QString langText(int id) const;
     // The caption of the page's label of that name: language text id.
     void setLabelCaption(const QString& name, int id);
@@ -152,6 +156,12 @@ public slots:
 protected:
     void Form_Load() override;
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+    // The window has no control box, but a window manager may still close it:
+    // that is the window's own Exit (its slot mnuExit_Click, or mnuBack_Click
+    // where the File menu leaves by Back; else the module is closed), so the
+    // module ends and the host shows its list again. A window disabled under
+    // a page, a print or a dialog ignores it.
+    void windowClosing() override;
 
     // ---- design pieces, placed where the window's own design puts them
     // Print To under parent: the printer entries (mnuPrinters(0) "Prn1"), a

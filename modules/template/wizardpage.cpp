@@ -467,6 +467,14 @@ bool WizardPage::runClick(const QString& name)
     return QMetaObject::invokeMethod(this, slot.constData(), Qt::DirectConnection);
 }
 
+void WizardPage::windowClosing()
+{
+    skipOnError([this] {
+        if (!runClick(m_exit) && !runClick(m_back))
+            Command1_Click();
+    });
+}
+
 void WizardPage::NextClick()
 {
     runClick(m_next);

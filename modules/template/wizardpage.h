@@ -115,6 +115,9 @@ public:
     // The keyboard's current target (0: detached), as last set by the page.
     int32_t keyboardTarget() const { return m_keyboardTarget; }
 
+    // The host's hot-key manager the page listens to (null before attach).
+    QObject* hotKeySource() const { return m_chimet; }
+
     // Runs the Click handler of the named control: the page's slot
     // <name>_Click. False when the page has none.
     bool runClick(const QString& name);
@@ -132,6 +135,12 @@ public slots:
     virtual void Command2_Click();
 
 protected:
+    // The window manager's close does what the page's Exit does (its Back on
+    // a page without Exit, Escape on a page with neither): the wizard goes on
+    // or ends as from the page's own button, never leaving the background
+    // alone.
+    void windowClosing() override;
+
     // --- the window -----------------------------------------------------
     // The look of a page: caption (the design-time English title, never
     // translated), size in twips, fixed dialog, no control box, not in the

@@ -189,6 +189,7 @@ void InspForm::Fenwright1_ScanTick()
 
 void InspForm::drawIndication(float x, float l)
 {
+    recordTick(l, x, m_nz.level);
     fenwright(u"DrawIndication", {x, l, float(std::abs(m_nz.swivel)), m_nz.noise, m_trace, m_nz.level,
                                   float(m_nz.swivel)});
 }

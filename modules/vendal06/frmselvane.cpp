@@ -98,6 +98,7 @@ void frmSelvane::Form_Load()
     const double tx = Screen.TwipsPerPixelX(), ty = Screen.TwipsPerPixelY();
     m_scanPaused = false;
     m_busy = false;
+    m_scan.cleared();
     if (frmBack* back = background())
         back->Picture6->setVisible(true);
     placeAndKeep((Screen.Width() - kSelvaneArea * tx) / 2 + kSelvaneColumn * tx,
@@ -224,6 +225,7 @@ void frmSelvane::Selvane1_ScanTick()
     ProbePosition(*Veltimer, *m_inspector, X, L);
     vb::Array<int16_t> trace(0, selvane::kTracePoints - 1);
     m_dravik->GetValues(trace);
+    m_scan.record(L, X, tmpl::TraceClass(trace.span()));
     vb::Variant args[] = {X, L, true, trace};
     com::invokeByRef(map(), u"DrawIndication", com::CallKind::Method, args);
 }
@@ -285,12 +287,17 @@ void frmSelvane::cmdSave_Click()
 
 void frmSelvane::cmdClear_Click()
 {
+    if (!ConfirmDiscard())
+        return;
     mapCall(u"ClearImage");
+    m_scan.cleared();
     focusMap();
 }
 
 void frmSelvane::cmdBack_Click()
 {
+    if (!ConfirmDiscard())
+        return;
     m_dravik->setNotifyObject(nullptr);
     myNotify.reset();
     m_dravik->HidePRWindow();
@@ -311,6 +318,7 @@ void frmSelvane::cmdZoom_Click()
     if (zoomed())
         return;
     const double tx = Screen.TwipsPerPixelX(), ty = Screen.TwipsPerPixelY();
+    keepPlace();
     // 1, 2
     m_scanPaused = true;
     mapCall(u"PauseScan");

@@ -114,7 +114,7 @@ void ProbePosition(corvex2006::_Corvex2006& Veltimer, tmpl::Inspector& Inspector
     X = Veltimer.XCoordinate() / factor;
 }
 
-void SaveScan(forms::Form& Window, tmpl::Inspector& Inspector, dravik36::_Instrument& Instrument,
+bool SaveScan(forms::Form& Window, tmpl::Inspector& Inspector, dravik36::_Instrument& Instrument,
               const QString& Path, QObject* Map)
 {
     Screen.setMousePointer(forms::vbHourglass);
@@ -128,8 +128,10 @@ void SaveScan(forms::Form& Window, tmpl::Inspector& Inspector, dravik36::_Instru
     } catch (const vb::Error& e) {
         Screen.setMousePointer(forms::vbDefault);
         tmpl::ReportSaveFailure(Window, Path, e, tmpl::kSystemTitle);
+        return false;
     }
     Screen.setMousePointer(forms::vbDefault);
+    return true;
 }
 
 float ArcBase(float Diameter, float Base, float InchFactor)
@@ -187,13 +189,22 @@ void OnlineWindow::SaveThroughDialog()
     mapCall(u"PauseScan");
     QString path;
     ignoringFailure([&] { path = fDlg->ShowSave(); });
-    if (!path.isEmpty())
-        SaveScan(*this, *m_inspector, *m_dravik, path, map());
+    if (!path.isEmpty() && SaveScan(*this, *m_inspector, *m_dravik, path, map()))
+        m_scan.savedTo(path);
     m_busy = false;
     m_scanPaused = false;
     SavingViews(true);
     mapCall(u"ResumeScan");
     focusMap();
+}
+
+void OnlineWindow::holdRecording(bool held)
+{
+    m_busy = held;
+    m_scanPaused = held;
+    ignoringFailure([&] { mapCall(held ? u"PauseScan" : u"ResumeScan"); });
+    if (!held)
+        focusMap();
 }
 
 vb::Variant OnlineWindow::mapCall(QStringView member, std::initializer_list<vb::Variant> args)
@@ -253,6 +264,11 @@ bool OnlineWindow::mm() const
 void OnlineWindow::placeAndKeep(double left, double top, double width, double height)
 {
     Move(left, top, width, height);
+    keepPlace();
+}
+
+void OnlineWindow::keepPlace()
+{
     m_savedLeft = Left();
     m_savedTop = Top();
     m_savedWidth = Width();
@@ -366,6 +382,7 @@ void InspForm::design()
 void InspForm::Form_Load()
 {
     m_busy = false;
+    m_scan.cleared();
     if (frmBack* back = background())
         back->Picture6->setVisible(true);
     placeAndKeep((Screen.Width() - kScreenRight * pX()) / 2 + kColumn * pX(),
@@ -375,6 +392,10 @@ void InspForm::Form_Load()
 
 void InspForm::Form_Resize()
 {
+    // The zoom view sizes the window round the enlarged map; the layout,
+    // which puts the window back at its normal size, waits for the unzoom.
+    if (zoomed())
+        return;
     Layout();
 }
 
@@ -589,6 +610,7 @@ void InspForm::Ostrum1_ScanTick()
     vb::Array<int16_t> trace(0, tarrant::kTracePoints - 1);
     m_dravik->GetValues(trace);
     vb::Array<int16_t> a(0, tarrant::kSideValues - 1), b(0, tarrant::kSideValues - 1);
+    m_scan.record(L, X, tmpl::TraceClass(trace.span()));
     vb::Variant args[] = {X, L, valid, trace, a, b};
     com::invokeByRef(map(), u"DrawIndication", com::CallKind::Method, args);
 }
@@ -624,6 +646,8 @@ void InspForm::cmdBack_Click()
         CmdUnzoom_Click();
         return;
     }
+    if (!ConfirmDiscard())
+        return;
     m_dravik->setNotifyObject(nullptr);
     myNotify.reset();
     m_dravik->HidePRWindow();
@@ -633,7 +657,10 @@ void InspForm::cmdBack_Click()
 
 void InspForm::cmdClear_Click()
 {
+    if (!ConfirmDiscard())
+        return;
     mapCall(u"ClearImage");
+    m_scan.cleared();
 }
 
 void InspForm::Command1_Click()
@@ -710,6 +737,7 @@ void InspForm::cmdZoom_Click()
     // 1, 2
     if (zoomed())
         return;
+    keepPlace();
     m_scanPaused = true;
     mapCall(u"PauseScan");
     m_dravik->ShowHidePR(vb::False);

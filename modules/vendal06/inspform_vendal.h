@@ -65,6 +65,8 @@ protected:
     // What the window hides while the save dialog is up (false) and shows
     // again after it (true): nothing.
     virtual void SavingViews(bool shown) { (void)shown; }
+    // The map paused, busy, while the question of an unsaved scan is up.
+    void holdRecording(bool held) override;
     // The map control's name on the window.
     virtual QString mapName() const = 0;
     // Clears the background's read-out picture and prints Text centred in it.
@@ -82,6 +84,10 @@ protected:
     bool mm() const;
     // The placement of Form_Load, kept for the unzoom.
     void placeAndKeep(double left, double top, double width, double height);
+    // The window's place as it stands, kept for the unzoom (taken again at
+    // every zoom: a place kept before the window was first shown lacks its
+    // frame, and the unzoom would give the client area less room).
+    void keepPlace();
     void restorePlace();
 
     bool m_busy = false;
@@ -197,7 +203,8 @@ void AnswerDacRequest(dravik36::_Instrument& Instrument, int16_t& DacOn, int16_t
 // is the window's HandObjectShape).
 void SetUpPositionControl(corvex2006::_Corvex2006& Veltimer, tmpl::Inspector& Inspector);
 void ProbePosition(corvex2006::_Corvex2006& Veltimer, tmpl::Inspector& Inspector, float& X, float& L);
-void SaveScan(forms::Form& Window, tmpl::Inspector& Inspector, dravik36::_Instrument& Instrument,
+// Whether the file was written (a failure is told the operator).
+bool SaveScan(forms::Form& Window, tmpl::Inspector& Inspector, dravik36::_Instrument& Instrument,
               const QString& Path, QObject* Map);
 
 // The arc on the curved object's surface between the points below the two

@@ -192,6 +192,7 @@ void InspForm::design()
 void InspForm::Form_Load()
 {
     m_busy = false;
+    m_scan.cleared();
     if (forms::Label* label = readout())
         label->setVisible(true);
     Move(Screen.Width() - kScreenRight * pX() - 2 * pX(), (Screen.Height() - kWindowHeight * pY()) / 2,
@@ -205,6 +206,10 @@ void InspForm::Form_Load()
 
 void InspForm::Form_Resize()
 {
+    // The zoom view sizes the window round the enlarged map; the layout,
+    // which puts the window back at its normal size, waits for the unzoom.
+    if (vb::CBool(mapGet(u"Zoomed")))
+        return;
     Layout();
 }
 
@@ -423,6 +428,7 @@ void InspForm::Kilvane1_ScanTick()
     float X = Veltimer->XCoordinate() / factor;
     bool valid = param(u"NoiseLevel") != 0 ? bool(Veltimer->NoiseDetected()) : true;
     if (sys::GetKeyState(kVirtualF1) & 0x8000) {
+        m_scan.record(L, X, 0, tmpl::UnsavedScan::Indication);
         vb::Variant at[] = {X, L};
         com::invokeByRef(map(), u"GetScanPoint", com::CallKind::Method, at);
         return;
@@ -430,6 +436,7 @@ void InspForm::Kilvane1_ScanTick()
     vb::Array<int16_t> a(0, kilvane::kTracePoints - 1);
     m_dravik->GetValues(a);
     vb::Array<int16_t> b(0, kilvane::kSideTracePoints - 1), c(0, kilvane::kSideTracePoints - 1);
+    m_scan.record(L, X, tmpl::TraceClass(a.span()));
     vb::Variant args[] = {X, L, valid, a, b, c};
     com::invokeByRef(map(), u"DrawIndication", com::CallKind::Method, args);
 }
@@ -438,6 +445,8 @@ void InspForm::Kilvane1_ScanTick()
 
 void InspForm::cmdBack_Click()
 {
+    if (!ConfirmDiscard())
+        return;
     m_dravik->setNotifyObject(nullptr);
     myNotify.reset();
     m_dravik->HidePRWindow();
@@ -447,7 +456,10 @@ void InspForm::cmdBack_Click()
 
 void InspForm::cmdClear_Click()
 {
+    if (!ConfirmDiscard())
+        return;
     mapCall(u"ClearImage");
+    m_scan.cleared();
 }
 
 void InspForm::Command1_Click()
@@ -502,6 +514,7 @@ void InspForm::cmdSave_Click()
             pr(35) = float(vb::Round(double(pr(35)) + (firing + 1) * 10));
             // The writer replaces the old file only once the new one is whole.
             m_inspector->SaveDataFile(path, map(), pr);
+            m_scan.savedTo(path);
             Screen.setMousePointer(forms::vbDefault);
         } catch (const vb::Error& e) {
             tmpl::ReportSaveFailure(*this, path, e, tmpl::kSystemTitle);
@@ -514,6 +527,14 @@ void InspForm::cmdSave_Click()
         showStrip(true);
     }
     focusMap();
+}
+
+void InspForm::holdRecording(bool held)
+{
+    m_busy = held;
+    ignoringFailure([&] { mapCall(held ? u"PauseScan" : u"ResumeScan"); });
+    if (!held)
+        focusMap();
 }
 
 void InspForm::cmdZoom_Click()

@@ -99,6 +99,8 @@ private:
     forms::Label* readout() const;
     void showStrip(bool visible);
     void focusMap();
+    // The map paused, busy, while the question of an unsaved scan is up.
+    void holdRecording(bool held) override;
     void showSmallWindow();
     float param(QStringView name) const;
     bool mm() const;

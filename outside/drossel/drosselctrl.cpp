@@ -119,6 +119,15 @@ void DrosselCtrl::drawBackdrop(QPainter& p, const ViewGeometry& g) const
         volumeimaging::drawTrace(p, g.rect(View::AScan), m_scan.dac, 0x0078C8);
 }
 
+QRegion DrosselCtrl::tickArea(const ViewGeometry& g, const volumeimaging::Tick* before,
+                              const volumeimaging::Tick& now) const
+{
+    // A shown B-scan covers the views and may follow the capture: the whole control.
+    if (shown())
+        return widget() ? QRegion(widget()->rect()) : QRegion(g.whole());
+    return ImagingCtrl::tickArea(g, before, now);
+}
+
 void DrosselCtrl::drawOver(QPainter& p, const ViewGeometry& g) const
 {
     if (const BScan* b = shown()) {

@@ -265,6 +265,8 @@ protected:
     ViewGeometry layout(QSize size) const override;
     void drawBackdrop(QPainter& p, const ViewGeometry& g) const override;
     void drawOver(QPainter& p, const ViewGeometry& g) const override;
+    QRegion tickArea(const ViewGeometry& g, const volumeimaging::Tick* before,
+                     const volumeimaging::Tick& now) const override;
     const std::vector<int16_t>* shownTrace() const override;
     void scanTick() override;
     bool operatorKey(int keyCode, int shift) override;

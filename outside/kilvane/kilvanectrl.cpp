@@ -58,14 +58,11 @@ void KilvaneCtrl::paintRealShape(QPainter& p, QSize size) const
 
 ViewLayout KilvaneCtrl::layout() const { return ViewLayout(pictureSize(), m_data, m_view.zoomedTop); }
 
-QImage KilvaneCtrl::viewImage() const
-{
-    const QSize size = pictureSize();
-    QImage img(size, QImage::Format_RGB32);
-    QPainter p(&img);
-    drawViews(p, size, m_data, m_view);
-    return img;
-}
+QImage KilvaneCtrl::viewImage() const { return drawnImage(); }
+
+void KilvaneCtrl::drawPicture(QPainter& p, QSize size) const { drawViewsPicture(p, size, m_data, m_view); }
+
+void KilvaneCtrl::drawOverlay(QPainter& p, QSize size) const { drawViewsMarks(p, size, m_data, m_view); }
 
 QImage KilvaneCtrl::zoomImage() const
 {
@@ -76,8 +73,6 @@ QImage KilvaneCtrl::zoomImage() const
     return img;
 }
 
-// The screen shows the very picture that PrintView hands out.
-void KilvaneCtrl::OnDraw(QPainter& p, const QRect& bounds) { p.drawImage(bounds.topLeft(), viewImage()); }
 
 int32_t KilvaneCtrl::ReadingCount() const
 {
@@ -186,10 +181,21 @@ void KilvaneCtrl::DrawIndication(float& X, float& L, bool& Valid, std::span<cons
         return;
     const std::optional<float> t = thicknessOf(A.first(size_t(kTracePoints)), m_data.settings);
     if (t) {
+        const auto before = m_data.grid.cellOf(float(m_data.lastReading.x()), float(m_data.lastReading.y()));
         m_data.lastReading = QPointF(L, X);
-        if (const auto cell = m_data.grid.cellOf(L, X))
+        if (const auto cell = m_data.grid.cellOf(L, X)) {
             m_data.grid.set(cell->x(), cell->y(), *t);
-        InvalidateControl();
+            // Only the cell and its bar are drawn again.
+            const ViewLayout at = layout();
+            const bool sectionMoved = !before || (m_view.smallView == SideView ? before->y() != cell->y()
+                                                                                : before->x() != cell->x());
+            for (const QRect& r : changedByReading(at, m_data, m_view, *cell, sectionMoved))
+                updatePicture(r, [&](QPainter& p) { redrawViews(p, at, r, m_data, m_view); });
+        } else if (m_view.sectionView && before) {
+            // The section went with the reading off the map.
+            const ViewLayout at = layout();
+            updatePicture(at.smallView(), [&](QPainter& p) { redrawViews(p, at, at.smallView(), m_data, m_view); });
+        }
     }
     emit ThicknessReadout(t.value_or(-1.0f));
 }

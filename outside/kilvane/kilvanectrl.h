@@ -95,6 +95,7 @@ class KilvaneCtrl : public mapimaging::MapCtrl, public forms::ControlWithObject<
     Q_CLASSINFO("dispid:PointPicture", "59")
     Q_CLASSINFO("dispid:GainChange", "66")
     Q_CLASSINFO("dispid:CallLog", "80")
+    Q_CLASSINFO("dispid:MapField", "82")
     Q_CLASSINFO("dispid:ReadingCount", "81")
 
 public:
@@ -209,7 +210,9 @@ signals:
     void ProfilingChanged(bool Flag);
 
 protected:
-    void OnDraw(QPainter& p, const QRect& bounds) override;
+    void drawPicture(QPainter& p, QSize size) const override;
+    void drawOverlay(QPainter& p, QSize size) const override;
+    QSizeF mapField() const override { return QSizeF(double(m_data.grid.cell()) * m_data.grid.cols(), double(m_data.grid.cell()) * m_data.grid.rows()); }
     void askForSettings() override;
     void raiseScanTick() override { emit ScanTick(); }
     void paintRealShape(QPainter& p, QSize size) const override;

@@ -16,25 +16,46 @@ namespace {
 constexpr int kMargin = 4, kCaption = 14;
 const QColor kBackground(236, 236, 236);
 
-// One thickness per L column (side) or X row (end): the thinnest of the
-// column, or the one on the section through the last reading.
-std::vector<std::optional<float>> profileOf(const MapData& d, int32_t view, bool section)
+// The thickness of one L column (side) or X row (end) of the small view:
+// the thinnest of it, or the one on the section through the last reading.
+std::optional<float> profileAt(const MapData& d, int32_t view, bool section, int i)
 {
     const MapGrid& g = d.grid;
     const bool side = view == 0;
-    const int n = side ? g.cols() : g.rows(), across = side ? g.rows() : g.cols();
-    const auto last = g.cellOf(float(d.lastReading.x()), float(d.lastReading.y()));
-    std::vector<std::optional<float>> out(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        for (int j = 0; j < across; ++j) {
-            if (section && last && j != (side ? last->y() : last->x()))
-                continue;
-            const auto v = side ? g.value(i, j) : g.value(j, i);
-            if (v && (!out[size_t(i)] || *v < *out[size_t(i)]))
-                out[size_t(i)] = v;
-        }
+    const int across = side ? g.rows() : g.cols();
+    if (section) {
+        // Without a reading yet the section is the whole column.
+        if (const auto last = g.cellOf(float(d.lastReading.x()), float(d.lastReading.y())))
+            return side ? g.value(i, last->y()) : g.value(last->x(), i);
+    }
+    std::optional<float> out;
+    for (int j = 0; j < across; ++j) {
+        const auto v = side ? g.value(i, j) : g.value(j, i);
+        if (v && (!out || *v < *out))
+            out = v;
     }
     return out;
+}
+
+int profileCount(const MapData& d, int32_t view) { return view == 0 ? d.grid.cols() : d.grid.rows(); }
+
+// The bars i0 … i1 of the small view. Thickness runs down from the surface to
+// the bottom of the colour range.
+void drawBars(QPainter& p, const QRect& small, const MapData& d, const ViewState& s, int i0, int i1)
+{
+    const double full = std::max(1e-3, double(s.mapDepth) + s.mapThick);
+    const int n = profileCount(d, s.smallView);
+    for (int i = std::max(0, i0); i <= std::min(n - 1, i1); ++i) {
+        const auto t = profileAt(d, s.smallView, s.sectionView, i);
+        if (!t)
+            continue;
+        const auto colour = colourOf(*t, d, s);
+        if (!colour)
+            continue;
+        const QRect strip = mapimaging::stripRect(small, i, n);
+        const int h = int(std::clamp(*t / full, 0.0, 1.0) * small.height());
+        p.fillRect(QRect(strip.left(), small.top(), strip.width(), std::max(1, h)), QColor(*colour));
+    }
 }
 
 void drawMarks(QPainter& p, const ViewLayout& layout, const ViewState& s, const MapData& d)
@@ -74,34 +95,61 @@ std::optional<QRgb> colourOf(float thickness, const MapData& data, const ViewSta
     return mapimaging::toQRgb(data.palette[size_t(mapimaging::colourOfStep(mapimaging::paletteStep(thickness, s.mapDepth, s.mapThick)))]);
 }
 
-void drawViews(QPainter& p, QSize size, const MapData& d, const ViewState& s)
+void drawViewsPicture(QPainter& p, QSize size, const MapData& d, const ViewState& s)
 {
     p.fillRect(QRect(QPoint(0, 0), size), Qt::white);
     const ViewLayout layout(size, d, s.zoomedTop);
-    const QRect top = layout.topView();
-    p.fillRect(top, kBackground);
+    p.fillRect(layout.topView(), kBackground);
     mapimaging::drawGrid(p, layout.topPlacement(), d.grid, [&](float v) { return colourOf(v, d, s); });
-    drawCaption(p, top, s.captions[0], s.captions[1] + QStringLiteral(" / ") + s.captions[2]);
-    drawMarks(p, layout, s, d);
     const QRect small = layout.smallView();
     if (small.isEmpty())
         return;
     p.fillRect(small, kBackground);
-    drawCaption(p, small, s.smallView == 0 ? s.captions[3] : s.captions[4]);
-    // Thickness runs down from the surface to the bottom of the colour range.
-    const auto profile = profileOf(d, s.smallView, s.sectionView);
-    const double full = std::max(1e-3, double(s.mapDepth) + s.mapThick);
-    const int n = int(profile.size());
-    for (int i = 0; i < n; ++i) {
-        if (!profile[size_t(i)])
-            continue;
-        const auto colour = colourOf(*profile[size_t(i)], d, s);
-        if (!colour)
-            continue;
-        const int x0 = small.left() + i * small.width() / n, x1 = small.left() + (i + 1) * small.width() / n;
-        const int h = int(std::clamp(*profile[size_t(i)] / full, 0.0, 1.0) * small.height());
-        p.fillRect(QRect(x0, small.top(), std::max(1, x1 - x0), std::max(1, h)), QColor(*colour));
+    drawBars(p, small, d, s, 0, profileCount(d, s.smallView) - 1);
+}
+
+void drawViewsMarks(QPainter& p, QSize size, const MapData& d, const ViewState& s)
+{
+    const ViewLayout layout(size, d, s.zoomedTop);
+    drawCaption(p, layout.topView(), s.captions[0], s.captions[1] + QStringLiteral(" / ") + s.captions[2]);
+    drawMarks(p, layout, s, d);
+    if (!layout.smallView().isEmpty())
+        drawCaption(p, layout.smallView(), s.smallView == 0 ? s.captions[3] : s.captions[4]);
+}
+
+void drawViews(QPainter& p, QSize size, const MapData& d, const ViewState& s)
+{
+    drawViewsPicture(p, size, d, s);
+    drawViewsMarks(p, size, d, s);
+}
+
+std::vector<QRect> changedByReading(const ViewLayout& layout, const MapData& d, const ViewState& s, QPoint cell,
+                                    bool sectionMoved)
+{
+    std::vector<QRect> out{layout.topPlacement().cellRect(cell.x(), cell.y())};
+    const QRect small = layout.smallView();
+    if (small.isEmpty())
+        return out;
+    if (s.sectionView && sectionMoved) {
+        out.push_back(small);
+        return out;
     }
+    out.push_back(mapimaging::stripRect(small, s.smallView == 0 ? cell.x() : cell.y(), profileCount(d, s.smallView)));
+    return out;
+}
+
+void redrawViews(QPainter& p, const ViewLayout& layout, const QRect& area, const MapData& d, const ViewState& s)
+{
+    const GridPlacement place = layout.topPlacement();
+    mapimaging::redrawCells(p, place, area, kBackground, [&](int c, int r) -> std::optional<QRgb> {
+        const auto v = d.grid.value(c, r);
+        return v ? colourOf(*v, d, s) : std::nullopt;
+    });
+    const QRect small = layout.smallView();
+    if (small.isEmpty())
+        return;
+    mapimaging::redrawStrips(p, small, area, kBackground, profileCount(d, s.smallView),
+                             [&](int first, int last) { drawBars(p, small, d, s, first, last); });
 }
 
 QSize zoomSize(const MapData& d)

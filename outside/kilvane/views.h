@@ -57,6 +57,17 @@ private:
 std::optional<QRgb> colourOf(float thickness, const MapData& data, const ViewState& s);
 
 void drawViews(QPainter& p, QSize size, const MapData& data, const ViewState& s);
+// drawViews in its two parts: what the control keeps (the views' cells and
+// bars) and what is drawn over it (captions and marks).
+void drawViewsPicture(QPainter& p, QSize size, const MapData& data, const ViewState& s);
+void drawViewsMarks(QPainter& p, QSize size, const MapData& data, const ViewState& s);
+// The parts of the kept picture a reading in `cell` changed: the cell and its
+// bar of the small view (the whole small view when the section it shows moved
+// to another line).
+std::vector<QRect> changedByReading(const ViewLayout& layout, const MapData& data, const ViewState& s, QPoint cell,
+                                    bool sectionMoved);
+// Draws a part of the kept picture again, as drawViewsPicture draws it.
+void redrawViews(QPainter& p, const ViewLayout& layout, const QRect& area, const MapData& data, const ViewState& s);
 // The zoomed top view alone, the thinnest cells framed while the depth filter is on.
 QSize zoomSize(const MapData& data);
 void drawZoom(QPainter& p, QSize size, const MapData& data, const ViewState& s);

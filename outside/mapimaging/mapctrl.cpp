@@ -1,5 +1,7 @@
 #include "mapctrl.h"
 
+#include <QPaintEngine>
+#include <QPainter>
 #include <QWidget>
 
 namespace mapimaging {
@@ -20,6 +22,95 @@ void MapCtrl::InitProperties()
 }
 
 QSize MapCtrl::pictureSize() const { return widget() ? widget()->size() : m_size.normal(); }
+
+QString MapCtrl::mapFieldText() const
+{
+    const QSizeF f = mapField();
+    return QStringLiteral("%1 %2").arg(f.width()).arg(f.height());
+}
+
+void MapCtrl::InvalidateControl()
+{
+    m_pictureValid = false;
+    ControlBase::InvalidateControl();
+}
+
+const QImage& MapCtrl::keptPicture()
+{
+    const QSize size = keptSize().expandedTo(QSize(1, 1));
+    if (m_pictureValid && m_picture.size() == size)
+        return m_picture;
+    ++m_wholeDraws;
+    m_picture = QImage(size, QImage::Format_RGB32);
+    QPainter p(&m_picture);
+    drawPicture(p, size);
+    m_pictureValid = true;
+    return m_picture;
+}
+
+void MapCtrl::updatePicture(const QRect& area, const std::function<void(QPainter&)>& redraw)
+{
+    if (area.isEmpty())
+        return;
+    if (m_pictureValid && m_picture.size() == keptSize().expandedTo(QSize(1, 1))) {
+        QPainter p(&m_picture);
+        p.setClipRect(area);
+        redraw(p);
+    }
+    updateArea(area);
+}
+
+void MapCtrl::updateArea(const QRect& area)
+{
+    if (widget() && !area.isEmpty())
+        widget()->update(area);
+}
+
+void MapCtrl::OnDraw(QPainter& p, const QRect& bounds)
+{
+    const QImage& kept = keptPicture();
+    // Only the parts of the window being painted (a tick's cells) are composed:
+    // each part of the kept picture with the marks drawn over it as a picture
+    // of the control draws them.
+    const QRect whole(QPoint(0, 0), kept.size());
+    QRegion parts(whole);
+    if (const QPaintEngine* engine = p.paintEngine(); engine && !engine->systemClip().isEmpty()) {
+        const QRegion clip = p.deviceTransform().inverted().map(engine->systemClip()).translated(-bounds.topLeft());
+        // Many small parts are painted as one.
+        parts = (clip.rectCount() > 16 ? QRegion(clip.boundingRect()) : clip).intersected(whole);
+    }
+    m_lastPainted = parts;
+    for (const QRect& part : parts) {
+        QImage shown = kept.copy(part);
+        {
+            QPainter q(&shown);
+            q.translate(-part.topLeft());
+            drawOverlay(q, kept.size());
+        }
+        p.drawImage(bounds.topLeft() + part.topLeft(), shown);
+    }
+}
+
+QImage MapCtrl::shownImage()
+{
+    QImage img = keptPicture().copy();
+    QPainter p(&img);
+    drawOverlay(p, img.size());
+    return img;
+}
+
+QImage MapCtrl::drawnImage() const
+{
+    // A control without an area has no picture to print.
+    const QSize size = keptSize();
+    if (size.isEmpty())
+        return {};
+    QImage img(size, QImage::Format_RGB32);
+    QPainter p(&img);
+    drawPicture(p, size);
+    drawOverlay(p, size);
+    return img;
+}
 
 void MapCtrl::setZoomed(bool on)
 {

@@ -158,6 +158,61 @@ void drawCells(QPainter& p, const GridPlacement& place, int cols, int rows,
                 p.fillRect(place.cellRect(c, r), QColor(*colour));
 }
 
+GridPlacement::Span GridPlacement::cellsMeeting(const QRect& px) const
+{
+    const QRect r = px.intersected(area_);
+    if (r.isEmpty() || cols_ < 1 || rows_ < 1)
+        return {0, -1, 0, -1};
+    // A cell's pixels start at left + c * width / cols; a neighbour each side
+    // covers the cells a rounding puts on the edge.
+    const int w = area_.width(), h = area_.height();
+    const int c0 = std::max(0, (r.left() - area_.left()) * cols_ / w - 1);
+    const int c1 = std::min(cols_ - 1, (r.right() - area_.left() + 1) * cols_ / w + 1);
+    const int r0 = std::max(0, (r.top() - area_.top()) * rows_ / h - 1);
+    const int r1 = std::min(rows_ - 1, (r.bottom() - area_.top() + 1) * rows_ / h + 1);
+    return {c0, c1, r0, r1};
+}
+
+void redrawCells(QPainter& p, const GridPlacement& place, const QRect& within, const QColor& background,
+                 const std::function<std::optional<QRgb>(int col, int row)>& colourOf)
+{
+    const QRect r = within.intersected(place.area());
+    if (r.isEmpty())
+        return;
+    p.save();
+    p.setClipRect(r);
+    p.fillRect(r, background);
+    const GridPlacement::Span s = place.cellsMeeting(r);
+    for (int c = s.col0; c <= s.col1; ++c)
+        for (int row = s.row0; row <= s.row1; ++row)
+            if (const auto colour = colourOf(c, row)) {
+                const QRect cell = place.cellRect(c, row);
+                if (cell.intersects(r))
+                    p.fillRect(cell, QColor(*colour));
+            }
+    p.restore();
+}
+
+QRect stripRect(const QRect& area, int i, int n)
+{
+    const int x0 = area.left() + i * area.width() / n, x1 = area.left() + (i + 1) * area.width() / n;
+    return QRect(x0, area.top(), std::max(1, x1 - x0), area.height());
+}
+
+void redrawStrips(QPainter& p, const QRect& area, const QRect& within, const QColor& background, int n,
+                  const std::function<void(int first, int last)>& drawStrips)
+{
+    const QRect r = within.intersected(area);
+    if (r.isEmpty() || n < 1)
+        return;
+    p.save();
+    p.setClipRect(r);
+    p.fillRect(r, background);
+    drawStrips(std::max(0, (r.left() - area.left()) * n / area.width() - 1),
+               std::min(n - 1, (r.right() - area.left() + 1) * n / area.width() + 1));
+    p.restore();
+}
+
 void drawGrid(QPainter& p, const GridPlacement& place, const MapGrid& grid,
               const std::function<std::optional<QRgb>(float)>& colourOf)
 {

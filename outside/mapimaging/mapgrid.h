@@ -81,6 +81,9 @@ public:
         : area_(area), cols_(grid.cols()), rows_(grid.rows()), cell_(grid.cell())
     {
     }
+    GridPlacement(const QRect& area, int cols, int rows, float cell) : area_(area), cols_(cols), rows_(rows), cell_(cell)
+    {
+    }
     QRect cellRect(int col, int row) const;
     QPoint cellCentre(int col, int row) const { return cellRect(col, row).center(); }
     // The cell under a pixel of the area, or nothing.
@@ -90,6 +93,13 @@ public:
     QPoint pixelOf(QPointF lx) const;
     std::optional<QPointF> pointAt(QPoint px) const;
     const QRect& area() const { return area_; }
+    // The first and last column and row whose cells meet a rectangle of
+    // pixels (an empty span, first after last, when none does).
+    struct Span {
+        int col0, col1, row0, row1;
+        bool empty() const { return col0 > col1 || row0 > row1; }
+    };
+    Span cellsMeeting(const QRect& px) const;
 
 private:
     QRect area_;
@@ -106,5 +116,20 @@ void drawGrid(QPainter& p, const GridPlacement& place, const MapGrid& grid,
 // the placement by its column and row.
 void drawCells(QPainter& p, const GridPlacement& place, int cols, int rows,
                const std::function<std::optional<QRgb>(int col, int row)>& colourOf);
+// Draws a rectangle of a picture that drawCells drew over `background` again,
+// pixel for pixel as the whole drawing has it: the rectangle filled with the
+// background, then the cells that meet it, in drawCells' order, clipped to it.
+// What a tick changed costs its own cells, not the whole grid.
+void redrawCells(QPainter& p, const GridPlacement& place, const QRect& within, const QColor& background,
+                 const std::function<std::optional<QRgb>(int col, int row)>& colourOf);
+
+// Strip i of n across an area (a side or end view's column of bars): its
+// share of the width, at least one pixel, over the whole height.
+QRect stripRect(const QRect& area, int i, int n);
+// Draws the strips of an area that meet `within` again, as a whole drawing
+// has them: that part filled with the background, then drawStrips(first,
+// last) over the strips that may reach it, clipped to it.
+void redrawStrips(QPainter& p, const QRect& area, const QRect& within, const QColor& background, int n,
+                  const std::function<void(int first, int last)>& drawStrips);
 
 } // namespace mapimaging

@@ -51,18 +51,25 @@ QRgb SelvaneCtrl::colourAt(float db) const
     return colourOf(m_data.colouring, db);
 }
 
-void SelvaneCtrl::drawMap(QPainter& p, QSize size, std::optional<int> onlyPoint) const
+std::optional<QRgb> SelvaneCtrl::cellColour(int col, int row) const
+{
+    const auto db = m_data.grid.value(col, row);
+    if (!db)
+        return std::nullopt;
+    // The filter hides what is attenuated beyond its level.
+    if (m_filter && (m_data.colouring.mode == ModePositiveDb ? *db > *m_filter : *db < *m_filter))
+        return std::nullopt;
+    return colourAt(*db);
+}
+
+void SelvaneCtrl::drawPicture(QPainter& p, QSize size) const
 {
     p.fillRect(QRect(QPoint(0, 0), size), Qt::white);
     const mapimaging::GridPlacement place = placement(size);
     p.setPen(Qt::black);
     p.drawRect(place.area().adjusted(-1, -1, 0, 0));
-    mapimaging::drawGrid(p, place, m_data.grid, [this](float db) -> std::optional<QRgb> {
-        // The filter hides what is attenuated beyond its level.
-        if (m_filter && (m_data.colouring.mode == ModePositiveDb ? db > *m_filter : db < *m_filter))
-            return std::nullopt;
-        return colourAt(db);
-    });
+    mapimaging::drawCells(p, place, m_data.grid.cols(), m_data.grid.rows(),
+                          [this](int c, int r) { return cellColour(c, r); });
     // The scale strip below the map, its start on the left.
     const QRect strip(kMargin, size.height() - kMargin - kStrip, size.width() - 2 * kMargin, kStrip);
     for (int x = 0; x < strip.width(); ++x) {
@@ -71,11 +78,24 @@ void SelvaneCtrl::drawMap(QPainter& p, QSize size, std::optional<int> onlyPoint)
         p.setPen(QColor(colourOf(m_data.colouring, db)));
         p.drawLine(strip.left() + x, strip.top(), strip.left() + x, strip.bottom());
     }
+}
+
+void SelvaneCtrl::drawMarks(QPainter& p, QSize size, std::optional<int> onlyPoint) const
+{
+    const mapimaging::GridPlacement place = placement(size);
     std::vector<QPointF> numbered;
     for (size_t i = 0; i < m_data.points.size(); ++i)
         if (!onlyPoint || int(i) == *onlyPoint)
             numbered.emplace_back(m_data.points[i].l, m_data.points[i].x);
     mapimaging::drawMarks(p, [&](QPointF lx) { return place.pixelOf(lx); }, m_marks, numbered, !onlyPoint);
+}
+
+void SelvaneCtrl::drawOverlay(QPainter& p, QSize size) const { drawMarks(p, size, std::nullopt); }
+
+void SelvaneCtrl::drawMap(QPainter& p, QSize size, std::optional<int> onlyPoint) const
+{
+    drawPicture(p, size);
+    drawMarks(p, size, onlyPoint);
 }
 
 QImage SelvaneCtrl::viewImage() const
@@ -103,8 +123,6 @@ QImage SelvaneCtrl::reportImage() const
     return img;
 }
 
-// The screen shows the very picture that PrintView hands out.
-void SelvaneCtrl::OnDraw(QPainter& p, const QRect& bounds) { p.drawImage(bounds.topLeft(), viewImage()); }
 
 void SelvaneCtrl::paintRealShape(QPainter& p, QSize size) const
 {
@@ -202,7 +220,12 @@ void SelvaneCtrl::DrawIndication(float& X, float& L, bool Valid, std::span<const
     const float db = attenuationDb(level, m_data.reference);
     if (const auto cell = m_data.grid.cellOf(L, X)) {
         m_data.grid.set(cell->x(), cell->y(), db);
-        InvalidateControl();
+        // Only the cell is drawn again.
+        const mapimaging::GridPlacement place = placement(pictureSize());
+        const QRect r = place.cellRect(cell->x(), cell->y());
+        updatePicture(r, [&](QPainter& p) {
+            mapimaging::redrawCells(p, place, r, Qt::white, [this](int c, int row) { return cellColour(c, row); });
+        });
     }
     emit AmplitudeReadout(L, X, db);
 }

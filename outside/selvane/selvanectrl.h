@@ -86,6 +86,7 @@ class SelvaneCtrl : public mapimaging::MapCtrl, public forms::ControlWithObject<
     Q_CLASSINFO("dispid:AppendDataToFile", "70")
     Q_CLASSINFO("dispid:LoadFromFile", "71")
     Q_CLASSINFO("dispid:CallLog", "80")
+    Q_CLASSINFO("dispid:MapField", "82")
     Q_CLASSINFO("dispid:ReadingCount", "81")
 
 public:
@@ -190,7 +191,9 @@ signals:
     void DacRequest(int16_t& Flag, int16_t& Curve, std::span<int16_t> Buffer);
 
 protected:
-    void OnDraw(QPainter& p, const QRect& bounds) override;
+    void drawPicture(QPainter& p, QSize size) const override;
+    void drawOverlay(QPainter& p, QSize size) const override;
+    QSizeF mapField() const override { return QSizeF(double(m_data.grid.cell()) * m_data.grid.cols(), double(m_data.grid.cell()) * m_data.grid.rows()); }
     void askForSettings() override;
     void raiseScanTick() override { emit ScanTick(); }
     void paintRealShape(QPainter& p, QSize size) const override;
@@ -204,6 +207,9 @@ private:
     void emptyControl();
     float dbAt(QPointF lx) const;
     void drawMap(QPainter& p, QSize size, std::optional<int> onlyPoint) const;
+    void drawMarks(QPainter& p, QSize size, std::optional<int> onlyPoint) const;
+    // The colour of a cell of the map; nothing for none or a filtered one.
+    std::optional<QRgb> cellColour(int col, int row) const;
     const TofPoint& pointAt(int16_t index) const;
 
     ShadowMap m_data;

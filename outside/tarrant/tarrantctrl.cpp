@@ -93,8 +93,9 @@ QImage TarrantCtrl::zoomImage() const
     return img;
 }
 
-// The screen shows the very picture that PrintView hands out.
-void TarrantCtrl::OnDraw(QPainter& p, const QRect& bounds) { p.drawImage(bounds.topLeft(), viewImage()); }
+void TarrantCtrl::drawPicture(QPainter& p, QSize size) const { drawViewsPicture(p, size, m_data, m_view); }
+
+void TarrantCtrl::drawOverlay(QPainter& p, QSize size) const { drawViewsMarks(p, size, m_data, m_view); }
 
 // ---- views and captions ----------------------------------------------------------
 
@@ -265,9 +266,24 @@ void TarrantCtrl::DrawIndication(float& X, float& L, bool& Valid, std::span<cons
     std::optional<Echo> echo;
     if (Valid)
         echo = echoOf(Trace.first(size_t(kTracePoints)), m_data.settings);
-    if (echo)
-        m_data.record(L, X, *echo);
-    InvalidateControl();
+    if (echo) {
+        const auto before = m_data.depth.cellOf(float(m_data.lastReading.x()), float(m_data.lastReading.y()));
+        const bool recorded = m_data.record(L, X, *echo);
+        const ViewLayout at = layout();
+        if (recorded) {
+            // Only the cell and its column of the small view are drawn again.
+            const auto cell = m_data.depth.cellOf(L, X);
+            const bool sectionMoved = !before || (m_view.smallView == SideView ? before->y() != cell->y()
+                                                                                : before->x() != cell->x());
+            for (const QRect& r : changedByReading(at, m_data, m_view, *cell, sectionMoved))
+                updatePicture(r, [&](QPainter& p) { redrawViews(p, at, r, m_data, m_view); });
+        } else if (m_view.sectionView && before) {
+            // The section went with the reading off the map.
+            updatePicture(at.smallView(), [&](QPainter& p) { redrawViews(p, at, at.smallView(), m_data, m_view); });
+        }
+        if (m_view.showCoordinate)
+            updateArea(placeCaptionLine(at));
+    }
     raiseReadout(echo ? echo->depth : -1.0f, echo ? echo->amplitude : kNoAmplitude);
     raiseAlarm();
 }

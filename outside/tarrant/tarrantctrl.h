@@ -103,6 +103,7 @@ class TarrantCtrl : public mapimaging::MapCtrl, public forms::ControlWithObject<
     Q_CLASSINFO("dispid:EndProcessing", "88")
     Q_CLASSINFO("dispid:PrintZoom", "89")
     Q_CLASSINFO("dispid:CallLog", "90")
+    Q_CLASSINFO("dispid:MapField", "93")
     Q_CLASSINFO("dispid:ReadingCount", "91")
     Q_CLASSINFO("dispid:TickCount", "92")
 
@@ -229,7 +230,9 @@ signals:
     void PrintZoomPage(int32_t View);
 
 protected:
-    void OnDraw(QPainter& p, const QRect& bounds) override;
+    void drawPicture(QPainter& p, QSize size) const override;
+    void drawOverlay(QPainter& p, QSize size) const override;
+    QSizeF mapField() const override { return QSizeF(double(m_data.depth.cell()) * m_data.depth.cols(), double(m_data.depth.cell()) * m_data.depth.rows()); }
     void askForSettings() override;
     void raiseScanTick() override { emit ScanTick(); }
     void paintRealShape(QPainter& p, QSize size) const override;

@@ -21,16 +21,16 @@ constexpr float kTopDb = 12, kDbSpan = 24;
 
 int colourSteps(const ScanData& d) { return int(d.colouring.table.size()); }
 
-// Side (L across) or end (X across) view: each reading a short bar at its depth.
-void drawDepthView(QPainter& p, const QRect& area, bool side, const ScanData& d, const ViewState& s)
+// The bars i0 … i1 of a side (L across) or end (X across) view: each reading
+// a short bar at its depth.
+void drawDepthBars(QPainter& p, const QRect& area, bool side, const ScanData& d, const ViewState& s, int i0, int i1)
 {
-    p.fillRect(area, kBackground);
     const MapGrid& g = d.depth;
     const int n = side ? g.cols() : g.rows(), across = side ? g.rows() : g.cols();
     const auto last = g.cellOf(float(d.lastReading.x()), float(d.lastReading.y()));
     const double extent = std::max(1e-3f, s.windowExtent);
-    for (int i = 0; i < n; ++i) {
-        const int x0 = area.left() + i * area.width() / n, x1 = area.left() + (i + 1) * area.width() / n;
+    for (int i = std::max(0, i0); i <= std::min(n - 1, i1); ++i) {
+        const QRect strip = mapimaging::stripRect(area, i, n);
         for (int j = 0; j < across; ++j) {
             if (s.sectionView && (!last || j != (side ? last->y() : last->x())))
                 continue;
@@ -41,15 +41,30 @@ void drawDepthView(QPainter& p, const QRect& area, bool side, const ScanData& d,
                 continue;
             const double f = std::clamp((*depth - s.windowStart) / extent, 0.0, 1.0);
             const int y = area.top() + int(f * (area.height() - 2));
-            p.fillRect(QRect(x0, y, std::max(1, x1 - x0), 2), QColor(*colour));
+            p.fillRect(QRect(strip.left(), y, strip.width(), 2), QColor(*colour));
         }
     }
-    if (s.profile == ProfileY) {
-        p.setPen(QPen(Qt::white, 1, Qt::DashLine));
-        const double f = std::clamp((s.sectionDepth - s.windowStart) / extent, 0.0, 1.0);
-        const int y = area.top() + int(f * (area.height() - 1));
-        p.drawLine(area.left(), y, area.right(), y);
-    }
+}
+
+// The section's depth across a side or end view while profiling in depth.
+void drawProfileLine(QPainter& p, const QRect& area, const ViewState& s)
+{
+    if (s.profile != ProfileY)
+        return;
+    const double extent = std::max(1e-3f, s.windowExtent);
+    p.setPen(QPen(Qt::white, 1, Qt::DashLine));
+    const double f = std::clamp((s.sectionDepth - s.windowStart) / extent, 0.0, 1.0);
+    const int y = area.top() + int(f * (area.height() - 1));
+    p.drawLine(area.left(), y, area.right(), y);
+}
+
+int barCount(const ScanData& d, bool side) { return side ? d.depth.cols() : d.depth.rows(); }
+
+void drawDepthView(QPainter& p, const QRect& area, bool side, const ScanData& d, const ViewState& s)
+{
+    p.fillRect(area, kBackground);
+    drawDepthBars(p, area, side, d, s, 0, barCount(d, side) - 1);
+    drawProfileLine(p, area, s);
 }
 
 void drawTopMarks(QPainter& p, const ViewLayout& layout, const ViewState& s)
@@ -114,18 +129,62 @@ std::optional<QRgb> cellColour(int col, int row, const ScanData& d, const ViewSt
     return d.colouring.colour(mapimaging::paletteStep(kTopDb - *amplitude, 0, kDbSpan, steps));
 }
 
-void drawViews(QPainter& p, QSize size, const ScanData& d, const ViewState& s)
+void drawViewsPicture(QPainter& p, QSize size, const ScanData& d, const ViewState& s)
 {
     p.fillRect(QRect(QPoint(0, 0), size), Qt::white);
     const ViewLayout layout(size, d);
     drawTop(p, layout.topView(), d, s);
+    p.fillRect(layout.smallView(), kBackground);
+    const bool side = s.smallView == SideView;
+    drawDepthBars(p, layout.smallView(), side, d, s, 0, barCount(d, side) - 1);
+}
+
+QRect placeCaptionLine(const ViewLayout& layout)
+{
+    const QRect top = layout.topView();
+    return QRect(top.left(), top.top() - kCaptionHeight, top.width(), kCaptionHeight);
+}
+
+void drawViewsMarks(QPainter& p, QSize size, const ScanData& d, const ViewState& s)
+{
+    const ViewLayout layout(size, d);
     QString place;
     if (s.showCoordinate && d.lastReading.x() >= 0)
         place = QStringLiteral("L %1  X %2").arg(d.lastReading.x(), 0, 'f', 1).arg(d.lastReading.y(), 0, 'f', 1);
     drawCaption(p, layout.topView(), s.captions[0], place);
     drawTopMarks(p, layout, s);
-    drawDepthView(p, layout.smallView(), s.smallView == SideView, d, s);
+    drawProfileLine(p, layout.smallView(), s);
     drawCaption(p, layout.smallView(), s.captions[1]);
+}
+
+void drawViews(QPainter& p, QSize size, const ScanData& d, const ViewState& s)
+{
+    drawViewsPicture(p, size, d, s);
+    drawViewsMarks(p, size, d, s);
+}
+
+std::vector<QRect> changedByReading(const ViewLayout& layout, const ScanData& d, const ViewState& s, QPoint cell,
+                                    bool sectionMoved)
+{
+    std::vector<QRect> out{layout.topPlacement().cellRect(cell.x(), cell.y())};
+    const QRect small = layout.smallView();
+    if (s.sectionView && sectionMoved) {
+        out.push_back(small);
+        return out;
+    }
+    const bool side = s.smallView == SideView;
+    out.push_back(mapimaging::stripRect(small, side ? cell.x() : cell.y(), barCount(d, side)));
+    return out;
+}
+
+void redrawViews(QPainter& p, const ViewLayout& layout, const QRect& area, const ScanData& d, const ViewState& s)
+{
+    mapimaging::redrawCells(p, layout.topPlacement(), area, kBackground,
+                            [&](int c, int r) { return cellColour(c, r, d, s); });
+    const QRect small = layout.smallView();
+    const bool side = s.smallView == SideView;
+    mapimaging::redrawStrips(p, small, area, kBackground, barCount(d, side),
+                             [&](int first, int last) { drawDepthBars(p, small, side, d, s, first, last); });
 }
 
 void drawZoomed(QPainter& p, QSize size, int32_t view, const ScanData& d, const ViewState& s)

@@ -66,6 +66,19 @@ private:
 std::optional<QRgb> cellColour(int col, int row, const ScanData& d, const ViewState& s);
 
 void drawViews(QPainter& p, QSize size, const ScanData& d, const ViewState& s);
+// drawViews in its two parts: what the control keeps (the views' cells and
+// bars) and what is drawn over it (captions, marks, the section's line).
+void drawViewsPicture(QPainter& p, QSize size, const ScanData& d, const ViewState& s);
+void drawViewsMarks(QPainter& p, QSize size, const ScanData& d, const ViewState& s);
+// The caption line over the top view, where the last reading's place shows.
+QRect placeCaptionLine(const ViewLayout& layout);
+// The parts of the kept picture a reading in `cell` changed: the cell and its
+// column of the small view (the whole small view when the section it shows
+// moved to another line).
+std::vector<QRect> changedByReading(const ViewLayout& layout, const ScanData& d, const ViewState& s, QPoint cell,
+                                    bool sectionMoved);
+// Draws a part of the kept picture again, as drawViewsPicture draws it.
+void redrawViews(QPainter& p, const ViewLayout& layout, const QRect& area, const ScanData& d, const ViewState& s);
 // One view (ViewTop, ViewSide, ViewEnd) alone over the whole size.
 void drawZoomed(QPainter& p, QSize size, int32_t view, const ScanData& d, const ViewState& s);
 // The control's report picture: the top view beside the scan's figures.

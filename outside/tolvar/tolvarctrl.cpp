@@ -104,12 +104,28 @@ void TolvarCtrl::AddValues(float X, float L, float& Angle, std::span<const int16
         throw com::Error(9);
     m_log.add(QStringLiteral("AddValues"), X, L, Angle);
     // While the space bar is held the probe is only shown, not recorded.
+    updateArea(liveArea());
     m_live.reset();
-    if (!m_spaceReleased)
+    if (!m_spaceReleased) {
         m_live = QPointF(L, X);
-    else if (const auto cell = m_data.cellOf(L, X))
+        updateArea(liveArea());
+    } else if (const auto cell = m_data.cellOf(L, X)) {
+        const bool first = m_data.samples.empty();
         m_data.samples[*cell] = {Angle, std::vector<int16_t>(Values.begin(), Values.begin() + kTracePoints)};
-    InvalidateControl();
+        if (first) {
+            // The cursor shows from the first sample on.
+            InvalidateControl();
+            return;
+        }
+        // Only the cell is drawn again, and the virtual A-scan when it shows that cell.
+        const mapimaging::GridPlacement place = placement(kMapSize);
+        const QRect r = place.cellRect(cell->first, cell->second);
+        updatePicture(r, [&](QPainter& p) {
+            mapimaging::redrawCells(p, place, r, Qt::white, [this](int c, int row) { return cellColour(c, row); });
+        });
+        if (m_virtualShown && m_data.cellOf(float(m_marks.cursor.x()), float(m_marks.cursor.y())) == cell)
+            updateArea(QRect(m_virtualAt, kTraceSize));
+    }
 }
 
 void TolvarCtrl::ClearImage()
@@ -172,7 +188,7 @@ mapimaging::GridPlacement TolvarCtrl::placement(QSize size) const
 {
     const QRect area(kMargin, kMargin, std::max(1, size.width() - 2 * kMargin),
                      std::max(1, size.height() - 2 * kMargin));
-    return {area, grid()};
+    return {area, m_data.cols(), m_data.rows(), m_data.cell()};
 }
 
 std::optional<int> TolvarCtrl::levelAt(int32_t col, int32_t row) const
@@ -183,7 +199,16 @@ std::optional<int> TolvarCtrl::levelAt(int32_t col, int32_t row) const
     return m_data.level(it->second.trace, m_normalise);
 }
 
-void TolvarCtrl::drawMap(QPainter& p, QSize size) const
+std::optional<QRgb> TolvarCtrl::cellColour(int col, int row) const
+{
+    const auto level = levelAt(col, row);
+    // The filter hides what lies below its level.
+    if (!level || (m_filter && *level < *m_filter))
+        return std::nullopt;
+    return scaleRgb(m_data.palette, *level);
+}
+
+void TolvarCtrl::drawPicture(QPainter& p, QSize size) const
 {
     p.fillRect(QRect(QPoint(0, 0), size), Qt::white);
     const mapimaging::GridPlacement place = placement(size);
@@ -192,13 +217,35 @@ void TolvarCtrl::drawMap(QPainter& p, QSize size) const
     p.fillRect(place.area(), kNoReading);
     p.setPen(Qt::black);
     p.drawRect(place.area().adjusted(-1, -1, 0, 0));
-    mapimaging::drawCells(p, place, m_data.cols(), m_data.rows(), [this](int col, int row) -> std::optional<QRgb> {
-        const auto level = levelAt(col, row);
-        // The filter hides what lies below its level.
-        if (!level || (m_filter && *level < *m_filter))
-            return std::nullopt;
-        return scaleRgb(m_data.palette, *level);
-    });
+    mapimaging::drawCells(p, place, m_data.cols(), m_data.rows(),
+                          [this](int col, int row) { return cellColour(col, row); });
+}
+
+// The cross where the probe is while it is only shown.
+QRect TolvarCtrl::liveArea() const
+{
+    if (!m_live)
+        return {};
+    const QPoint at = placement(kMapSize).pixelOf(*m_live);
+    return QRect(at - QPoint(8, 8), QSize(17, 17));
+}
+
+void TolvarCtrl::drawOverlay(QPainter& p, QSize size) const
+{
+    drawMarks(p, size);
+    if (m_virtualShown)
+        p.drawImage(m_virtualAt, traceImage());
+}
+
+void TolvarCtrl::drawMap(QPainter& p, QSize size) const
+{
+    drawPicture(p, size);
+    drawMarks(p, size);
+}
+
+void TolvarCtrl::drawMarks(QPainter& p, QSize size) const
+{
+    const mapimaging::GridPlacement place = placement(size);
     const auto pixelOf = [&](QPointF lx) { return place.pixelOf(lx); };
     mapimaging::drawMarks(p, pixelOf, m_marks, {}, !m_data.samples.empty());
     if (m_live) {
@@ -237,13 +284,6 @@ QImage TolvarCtrl::traceImage() const
         line << QPointF(w * double(i) / double(trace.size() - 1), h - h * std::clamp<double>(trace[i], 0, full) / full);
     p.drawPolyline(line);
     return img;
-}
-
-void TolvarCtrl::OnDraw(QPainter& p, const QRect& bounds)
-{
-    p.drawImage(bounds.topLeft(), mapImage());
-    if (m_virtualShown)
-        p.drawImage(bounds.topLeft() + m_virtualAt, traceImage());
 }
 
 void TolvarCtrl::paintRealShape(QPainter& p, QSize size) const

@@ -71,6 +71,7 @@ class TolvarCtrl : public mapimaging::MapCtrl, public forms::ControlWithObject<C
     Q_CLASSINFO("dispid:ReportText", "31")
     Q_CLASSINFO("dispid:ScaleColor", "32")
     Q_CLASSINFO("dispid:CallLog", "40")
+    Q_CLASSINFO("dispid:MapField", "41")
 
 public:
     static constexpr QSize kMapSize{427, 427}, kTraceSize{205, 160};
@@ -149,7 +150,10 @@ signals:
     void VirtualScanMoved();
 
 protected:
-    void OnDraw(QPainter& p, const QRect& bounds) override;
+    void drawPicture(QPainter& p, QSize size) const override;
+    void drawOverlay(QPainter& p, QSize size) const override;
+    QSizeF mapField() const override { return QSizeF(m_data.base, m_data.base); }
+    QSize keptSize() const override { return kMapSize; }
     void askForSettings() override { askForCurve(); }
     void raiseScanTick() override { emit AddValuesRequest(); }
     void paintRealShape(QPainter& p, QSize size) const override;
@@ -163,6 +167,10 @@ private:
     void keyDown(int& keyCode, int shift);
     void setFrame(float range, float base);
     void drawMap(QPainter& p, QSize size) const;
+    void drawMarks(QPainter& p, QSize size) const;
+    // The colour of a cell of the map; nothing for none or a filtered one.
+    std::optional<QRgb> cellColour(int col, int row) const;
+    QRect liveArea() const;
     mapimaging::MapGrid grid() const;
 
     FloorMap m_data;

@@ -7,7 +7,9 @@
 #include <forms/vbconst.h>
 
 #include <QMouseEvent>
+#include <QFontMetrics>
 #include <QPainter>
+#include <QRegion>
 #include <QWidget>
 #include <algorithm>
 
@@ -141,16 +143,49 @@ void ImagingCtrl::ClearImage()
     InvalidateControl();
 }
 
+QRegion ImagingCtrl::tickArea(const ViewGeometry& g, const Tick* before, const Tick& now) const
+{
+    QRegion area;
+    if (g.extent().drawable) {
+        const View track = g.trackView();
+        const QRect trackRect = g.rect(track);
+        area += QRect(g.pixel(track, now.l, now.x), QSize(1, 1));
+        if (m_overlay.probeMark) {
+            // The mark's square and its pen around the tick's pixel.
+            for (const Tick* t : {before, &now})
+                if (t)
+                    area += QRect(g.pixel(track, t->l, t->x) - QPoint(4, 4), QSize(9, 9)).intersected(trackRect);
+        }
+        if (m_overlay.showCoordinate && widget())
+            area += QRect(trackRect.left(), trackRect.top(), trackRect.width(),
+                          QFontMetrics(widget()->font()).height() + 6);
+    }
+    if (shownTrace())
+        area += g.rect(View::AScan);
+    return area;
+}
+
 void ImagingCtrl::addTick(Tick t)
 {
-    recording().ticks.push_back(std::move(t));
-    InvalidateControl();
+    auto& ticks = recording().ticks;
+    ticks.push_back(std::move(t));
+    if (widget())
+        widget()->update(tickArea(geometry(), ticks.size() > 1 ? &ticks[ticks.size() - 2] : nullptr, ticks.back()));
 }
 
 void ImagingCtrl::addIndication(const Indication& d)
 {
     recording().indications.push_back(d);
-    InvalidateControl();
+    if (!widget())
+        return;
+    const ViewGeometry g = geometry();
+    if (!g.extent().drawable)
+        return;
+    // The indication's dot in each view.
+    QRegion area;
+    for (const QPoint c : {g.topPixel(d.l, d.x), g.sidePixel(d.l, d.depth), g.endPixel(d.x, d.depth)})
+        area += QRect(c - QPoint(1, 1), QSize(3, 3));
+    widget()->update(area);
 }
 
 void ImagingCtrl::redrawAll()
@@ -372,6 +407,9 @@ QImage ImagingCtrl::viewImage() const
     QImage img(size, QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);
+    // In the font the screen's texts have.
+    if (widget())
+        p.setFont(widget()->font());
     paint(p, geometry(), m_painter);
     return img;
 }

@@ -11,6 +11,8 @@
 #include "views.h"
 
 #include <com/picture.h>
+
+#include <QRegion>
 #include <forms/controlbase.h>
 #include <vb/array.h>
 #include <vb/variant.h>
@@ -111,6 +113,11 @@ protected:
     virtual const std::vector<int16_t>* shownTrace() const { return nullptr; }
     // What the control draws over the overlay (a view of its own), at every paint.
     virtual void drawOver(QPainter& p, const ViewGeometry& g) const {}
+    // The part of the control a new tick changes, repainted alone: the tick's
+    // point of the track, the probe's mark where it was and where it is, the
+    // place read out over the track, the A-scan. A control whose drawOver
+    // changes with the ticks adds what it draws there.
+    virtual QRegion tickArea(const ViewGeometry& g, const Tick* before, const Tick& now) const;
     // Each tick of the scan timer; the default raises ScanTick.
     virtual void scanTick() { emit ScanTick(); }
     // Keys of the focused control, asked before the shared Ctrl+M and Ctrl+P and
@@ -127,6 +134,7 @@ protected:
     virtual void profilingEnded(int32_t mode) { emit CursorReadout(mode, -1, 0); }
 
     // ---- the shared routines a control's members use
+    // Each repaints only what it changes (tickArea, the indication's dots).
     void addTick(Tick t);
     void addIndication(const Indication& d);
     // The records were replaced (a loaded block) or the set-up the backdrop draws changed.

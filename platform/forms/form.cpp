@@ -15,10 +15,12 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
+#include <QSet>
 #include <QTimer>
 #include <QWindow>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace forms {
 
@@ -29,6 +31,57 @@ ModalHandler g_modalHandler;
 // with their form at the latest, since they refer to it.
 QList<std::pair<const Form*, QPointer<QWidget>>> g_retiredWindows;
 bool g_endRoutineAdded = false;
+
+// Controls let go of while the form stays loaded (unloaded elements, removed
+// controls) go together once the running events are done: one posted
+// deletion for all that go in one round of events, not one each. A window
+// destroyed while many of them still wait then finds no posted event of
+// theirs to take out of the queue, each a search of the whole queue.
+class Reaper : public QObject {
+public:
+    static void take(QObject* o)
+    {
+        if (!current_) {
+            current_ = new Reaper;
+            current_->deleteLater();
+        }
+        current_->held_.emplace_back(o);
+    }
+    ~Reaper() override
+    {
+        if (current_ == this)
+            current_ = nullptr;
+        // In the order their parent holds them, so that each is found at the
+        // front of what its parent still holds, not searched for among all.
+        const std::vector<QPointer<QObject>> held = std::exchange(held_, {});
+        QSet<QObject*> going, parents;
+        for (const QPointer<QObject>& o : held)
+            if (o)
+                going.insert(o.data());
+        std::vector<QPointer<QObject>> ordered;
+        for (const QPointer<QObject>& o : held) {
+            if (!o)
+                continue;
+            QObject* parent = o->parent();
+            if (!parent) {
+                ordered.push_back(o);
+                continue;
+            }
+            if (parents.contains(parent))
+                continue;
+            parents.insert(parent);
+            for (QObject* child : parent->children())
+                if (going.contains(child))
+                    ordered.emplace_back(child);
+        }
+        for (const QPointer<QObject>& o : ordered)
+            delete o.data();
+    }
+
+private:
+    static inline Reaper* current_ = nullptr;
+    std::vector<QPointer<QObject>> held_;
+};
 } // namespace
 
 void Form::applicationEnding()
@@ -340,6 +393,10 @@ void Form::endModal()
 
 void Form::windowClosing()
 {
+    // A form without a control box has no close of its own: what the window
+    // manager offers in its frame is not the form's to answer.
+    if (!ControlBox())
+        return;
     Unload(vbFormControlMenu);
 }
 
@@ -846,7 +903,12 @@ void Form::created(Control* c)
 void Form::releaseControl(Control* c)
 {
     if (loaded_) {
-        loaded_->controls.removeAll(c);
+        // Elements go from the end of an array, most often the end of the list.
+        QList<Control*>& controls = loaded_->controls;
+        if (!controls.isEmpty() && controls.constLast() == c)
+            controls.removeLast();
+        else
+            controls.removeAll(c);
         if (loaded_->defaultButton == c)
             loaded_->defaultButton = nullptr;
         if (loaded_->cancelButton == c)
@@ -856,7 +918,7 @@ void Form::releaseControl(Control* c)
     QObject::disconnect(c, nullptr, nullptr, nullptr);
     detail::retireHandles(c);
     c->detach();
-    c->deleteLater();
+    Reaper::take(c);
 }
 
 Menu* Form::addMenu(const QString& name, const QString& caption, Menu* parent)

@@ -191,6 +191,11 @@ protected:
     virtual void Form_MouseDown(int Button, int Shift, double X, double Y) {}
     virtual void Form_MouseUp(int Button, int Shift, double X, double Y) {}
     virtual void Form_MouseMove(int Button, int Shift, double X, double Y) {}
+    // The window manager's close (its button, Alt+F4, a close request): the
+    // form unloads with vbFormControlMenu; a form without a control box stays
+    // as it is. A form that closes another way (a page through its own Exit)
+    // gives its own.
+    virtual void windowClosing();
 
 private:
     friend class Control;
@@ -214,7 +219,6 @@ private:
     void discardLoaded();
     // Unloads every form left when the application ends.
     static void applicationEnding();
-    void windowClosing();
     void activationChanged(bool active);
     void resized();
     void painted(bool reachesForm = true);

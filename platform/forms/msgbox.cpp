@@ -5,6 +5,10 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLabel>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -134,6 +138,60 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
         dialog.move(int(*xPos / kTwipsPerPixel), int(*yPos / kTwipsPerPixel));
     releaseMouseCapture();
     return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
+}
+
+namespace {
+QPointer<QLabel>& notice()
+{
+    static QPointer<QLabel> note;
+    return note;
+}
+} // namespace
+
+void ShowNotice(const QString& text, int milliseconds)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    QPointer<QLabel>& note = notice();
+    if (!note) {
+        note = new QLabel;
+        note->setObjectName(QStringLiteral("notice"));
+        note->setWindowFlags(Qt::ToolTip | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint);
+        note->setAttribute(Qt::WA_ShowWithoutActivating);
+        note->setStyleSheet(QStringLiteral("QLabel { background: #ffffe1; color: black; border: 1px solid black;"
+                                           " padding: 6px; }"));
+    }
+    note->setText(text);
+    // One line where the screen has room for it (a top-level window's own
+    // adjustment would stop at two thirds of the screen and cut a long path),
+    // else wrapped at the screen's width.
+    note->setWordWrap(false);
+    QSize size = note->sizeHint();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        if (size.width() > area.width() - 16) {
+            note->setWordWrap(true);
+            size = QSize(area.width() - 16, note->heightForWidth(area.width() - 16));
+        }
+        note->resize(size);
+        note->move(area.left() + (area.width() - size.width()) / 2, area.bottom() - size.height() - 24);
+    } else {
+        note->resize(size);
+    }
+    note->show();
+    note->raise();
+    // Each notice has its own time; an older timer leaves a newer text alone.
+    const QString shown = text;
+    QTimer::singleShot(milliseconds, note.data(), [n = note, shown] {
+        if (n && n->text() == shown)
+            n->hide();
+    });
+}
+
+QWidget* ShownNotice()
+{
+    QLabel* note = notice();
+    return note && note->isVisible() ? note : nullptr;
 }
 
 } // namespace forms

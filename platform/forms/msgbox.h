@@ -5,6 +5,8 @@
 #include <forms/vbconst.h>
 
 #include <QString>
+
+class QWidget;
 #include <memory>
 #include <optional>
 #include <vector>
@@ -42,5 +44,13 @@ int MsgBox(const QString& prompt, int flags = vbOKOnly, const QString& title = {
 // Returns the text typed, or an empty text for Cancel. Positions in twips.
 QString InputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {},
                  std::optional<double> xPos = {}, std::optional<double> yPos = {});
+
+// A line at the foot of the screen for a while (where a file went), above
+// every window and without taking the focus; the next notice replaces it.
+// Nothing without a widget application.
+void ShowNotice(const QString& text, int milliseconds = 10000);
+
+// The notice on screen, or null.
+QWidget* ShownNotice();
 
 } // namespace forms

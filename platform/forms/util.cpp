@@ -100,9 +100,15 @@ quint64 nextKeyTimestamp()
 
 void sendKeyStroke(QWidget* target, int vbKeyCode, int shift)
 {
-    const Qt::Key key = qtKey(vbKeyCode);
+    Qt::Key key = qtKey(vbKeyCode);
+    Qt::KeyboardModifiers modifiers = qtModifiers(shift);
     QString text;
-    if (vbKeyCode >= 'A' && vbKeyCode <= 'Z' && !(shift & (vbCtrlMask | vbAltMask)))
+    // The number pad's digits: the digit with the keypad's modifier.
+    if (vbKeyCode >= vbKeyNumpad0 && vbKeyCode <= vbKeyNumpad0 + 9) {
+        key = Qt::Key(Qt::Key_0 + (vbKeyCode - vbKeyNumpad0));
+        modifiers |= Qt::KeypadModifier;
+        text = QChar(u'0' + (vbKeyCode - vbKeyNumpad0));
+    } else if (vbKeyCode >= 'A' && vbKeyCode <= 'Z' && !(shift & (vbCtrlMask | vbAltMask)))
         text = QChar((shift & vbShiftMask) ? vbKeyCode : vbKeyCode + 32);
     else if ((vbKeyCode >= '0' && vbKeyCode <= '9') || vbKeyCode == vbKeySpace)
         text = QChar(vbKeyCode);
@@ -112,12 +118,12 @@ void sendKeyStroke(QWidget* target, int vbKeyCode, int shift)
         text = QChar(27);
     const QPointer<QWidget> alive(target);
     const quint64 stamp = nextKeyTimestamp();
-    QKeyEvent down(QEvent::KeyPress, key, qtModifiers(shift), text);
+    QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
     down.setTimestamp(stamp);
     QCoreApplication::sendEvent(target, &down);
     if (!alive)
         return;
-    QKeyEvent up(QEvent::KeyRelease, key, qtModifiers(shift), text);
+    QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
     up.setTimestamp(stamp);
     QCoreApplication::sendEvent(target, &up);
 }

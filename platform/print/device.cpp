@@ -3,6 +3,7 @@
 
 #include "gdi/error.h"
 #include "system/clock.h"
+#include "forms/msgbox.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -130,6 +131,8 @@ void Device::finish()
         // The operator sees no printer; the line says where the pages went.
         std::fprintf(stderr, "sorvik: the PDF printer wrote %s\n", qPrintable(QDir::toNativeSeparators(target)));
         std::fflush(stderr);
+        // The operator sees no printer and no terminal either.
+        forms::ShowNotice(QStringLiteral("The report was written to %1").arg(QDir::toNativeSeparators(target)));
     }
 }
 

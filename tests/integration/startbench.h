@@ -121,6 +121,7 @@ inline void StartToWindow(benchmark::State& state, const com::Guid& inspectorCla
     constexpr double kGoalMs = 300;
     state.counters["slowest_ms"] = slowest;
     state.counters["goal_ms"] = kGoalMs;
+    state.counters["ratio"] = slowest / kGoalMs;
     state.counters["within_goal"] = slowest > 0 && slowest <= kGoalMs ? 1 : 0;
     state.counters["modules_ended"] = host.ended;
     state.counters["message_boxes"] = double(boxes->shown().size());

@@ -42,7 +42,14 @@ void CColorCountDialog::design()
     m_okButton->setCaption(QStringLiteral("OK"));
     m_okButton->setDefault(true);
     m_okButton->Move(dx(5), dy(30), dx(41), dy(14));
-    connect(m_okButton, &forms::Control::Click, this, [this] { end(kOK); });
+    connect(m_okButton, &forms::Control::Click, this, [this] {
+        // A typed count under the least is the least.
+        if (!m_typed.isEmpty() && m_typed.toInt() < kMinCount) {
+            m_spin->setPosition(kMinCount);
+            sendCount(kMinCount);
+        }
+        end(kOK);
+    });
 
     m_cancelButton = add<forms::CommandButton>(QStringLiteral("Cancel"));
     m_cancelButton->setCaption(QStringLiteral("Cancel"));
@@ -76,6 +83,7 @@ void CColorCountDialog::Form_Load()
     m_spin->setAccelerations({{0, 1}, {1, 5}, {2, 10}});
     m_spin->setBuddy(m_countDisplay);
     m_spin->setPosition(m_count);
+    m_typed.clear();
 }
 
 // Left edge on the panel's left edge, bottom edge on its top edge.
@@ -89,6 +97,28 @@ void CColorCountDialog::place()
 
 void CColorCountDialog::Form_KeyDown(int& KeyCode, int Shift)
 {
+    if (KeyCode >= forms::vbKey0 && KeyCode <= forms::vbKey0 + 9 && Shift == 0) {
+        typeDigit(KeyCode - forms::vbKey0);
+        KeyCode = 0;
+        return;
+    }
+    if (KeyCode >= forms::vbKeyNumpad0 && KeyCode <= forms::vbKeyNumpad0 + 9) {
+        typeDigit(KeyCode - forms::vbKeyNumpad0);
+        KeyCode = 0;
+        return;
+    }
+    if (KeyCode == forms::vbKeyBack && !m_typed.isEmpty()) {
+        m_typed.chop(1);
+        if (m_typed.toInt() >= kMinCount) {
+            m_spin->setPosition(m_typed.toInt());
+            sendCount(m_spin->Position());
+        }
+        m_countDisplay->setCaption(m_typed.isEmpty() ? QString::number(m_spin->Position()) : m_typed);
+        KeyCode = 0;
+        return;
+    }
+    if (KeyCode == forms::vbKeyUp || KeyCode == forms::vbKeyDown)
+        m_typed.clear();
     const int p = m_spin->Position();
     if (KeyCode == forms::vbKeyUp && p < kMaxCount) {
         m_spin->setPosition(p + 1);
@@ -99,6 +129,19 @@ void CColorCountDialog::Form_KeyDown(int& KeyCode, int Shift)
     }
     sendCount(m_spin->Position());
     KeyCode = 0;
+}
+
+void CColorCountDialog::typeDigit(int digit)
+{
+    m_typed += QChar(u'0' + digit);
+    // A number past the top starts again with this digit (a nought starts nothing).
+    if (m_typed.toInt() > kMaxCount)
+        m_typed = digit == 0 ? QString() : QString(QChar(u'0' + digit));
+    if (m_typed.toInt() >= kMinCount) {
+        m_spin->setPosition(m_typed.toInt());
+        sendCount(m_spin->Position());
+    }
+    m_countDisplay->setCaption(m_typed.isEmpty() ? QString::number(m_spin->Position()) : m_typed);
 }
 
 void CColorCountDialog::sendCount(int count)

@@ -4,6 +4,8 @@
 // number it had when the dialog ends with Cancel.
 #include <forms/form.h>
 
+#include <QString>
+
 #include <cstdint>
 
 namespace forms {
@@ -45,7 +47,10 @@ private:
     void place();
     void sendCount(int count);
     void end(int result);
+    // A digit typed: the count typed so far, taken as soon as it is one.
+    void typeDigit(int digit);
     int m_result = kCancel;
+    QString m_typed;
 };
 
 } // namespace lornet

@@ -37,6 +37,19 @@ bool isFolder(const QString& windowsPath)
 
 } // namespace
 
+QString CFileDialog::typedPath(const QString& typed) const
+{
+    QString text = typed;
+    text.replace(u'/', u'\\');
+    if (typed.startsWith(u'/'))
+        return sys::normalPath(sys::windowsPath(typed));
+    if (text.size() >= 2 && text[1] == u':')
+        return sys::normalPath(text);
+    if (text.startsWith(u'\\'))
+        return sys::normalPath(folder_.left(2) + text);
+    return sys::normalPath(folder_ + text);
+}
+
 CFileDialog::CFileDialog(bool openFileDialog, const QString& defaultExt, const QString& fileName, int flags,
                          const QString& filter)
     : open_(openFileDialog), defaultExt_(defaultExt), initialName_(fileName), flags_(flags)
@@ -234,14 +247,31 @@ void CFileDialog::OnOK()
         openFolder(name);
         return;
     }
-    // Only a name in the folder shown: a typed path could lead anywhere.
+    // A plain name is in the folder shown; a typed path (C:\..., a host path
+    // from "/", or one from the folder shown) names its own folder, which
+    // must exist. A path to a folder opens it.
+    QString folder = folder_;
     if (!isPlainNamePart(name) || name == QStringLiteral(".")) {
-        forms::MsgBox(name + QStringLiteral("\nThe file name is not valid."), forms::vbExclamation, Caption());
-        return;
+        const QString full = typedPath(name);
+        if (!full.isEmpty() && isFolder(full)) {
+            fileName_->setText(QString());
+            showFolder(full);
+            return;
+        }
+        const int cut = full.lastIndexOf(u'\\');
+        const QString leaf = cut < 0 ? QString() : full.mid(cut + 1);
+        if (leaf.isEmpty() || !isPlainNamePart(leaf) || leaf == QStringLiteral(".")
+            || !isFolder(full.left(cut + 1))) {
+            forms::MsgBox(name + QStringLiteral("\nThe file name is not valid."), forms::vbExclamation, Caption());
+            return;
+        }
+        const QString host = sys::hostPath(full.left(cut + 1));
+        folder = withBackslash(sys::windowsPath(host));
+        name = leaf;
     }
     if (!name.contains(u'.') && !defaultExt_.isEmpty())
         name += u'.' + defaultExt_;
-    const QString path = folder_ + name;
+    const QString path = folder + name;
     if (!open_ && (flags_ & OFN_OVERWRITEPROMPT)) {
         const QString host = sys::hostPath(path);
         if (!host.isEmpty() && QFileInfo::exists(host)

@@ -87,6 +87,8 @@ protected:
 private:
     int notify(DialogNotify code);
     void showFolder(const QString& folder);
+    // The Windows path a typed name with folders in it names; empty when none.
+    QString typedPath(const QString& typed) const;
     void fillList();
     void listClicked();
     void listActivated(int row);

@@ -6,7 +6,6 @@
 // class id through the registered libraries. The figure: at most 200 ms, for
 // the 200-tick scan and still for the 15 000-tick one.
 #include <tests/integration/module/filebench.h>
-#include <tests/integration/module/fullscan.h>
 
 #include <modules/brisel06/interface/brisel06.h>
 
@@ -30,25 +29,9 @@ void BM_PlateScanSavedAndOpened(benchmark::State& state)
         std::fprintf(stderr, "brisel06_file_bench: the module's libraries could not be registered\n");
         std::exit(1);
     }
-    filebench::HostSide side;
-    side.startInspector(brisel06::CLSID_Inspector);
-    const ruddick::Scan scan = module_e2e::fullScan(int(state.range(0)));
-    const QByteArray image = ruddick::imageBlock(scan), defect = ruddick::defectBlock(scan);
-    vb::Array<float> pr(0, 50);
-    filebench::saveAndReopen(
-        state, side,
-        {brisel06::CLSID_Reader,
-         QStringLiteral("C:\\Sorvik 2006 Results\\Brisel\\BR000001.t06"),
-         {module_e2e::bytes(image), int32_t(image.size()), module_e2e::bytes(defect), int32_t(defect.size()), pr},
-         {"Fenwright1", "mnuIP"},
-         [&](forms::Form& window) {
-             const QString calls = filebench::callLog(window, "Fenwright1");
-             return calls.contains(QStringLiteral("LoadImageData %1").arg(image.size()))
-                            && calls.contains(QStringLiteral("LoadDefectData %1").arg(defect.size()))
-                        ? nullptr
-                        : "the control did not get both blocks";
-         }});
-    state.counters["file_bytes"] = double(image.size() + defect.size());
+    filebench::fullScanSavedAndOpened(state, brisel06::CLSID_Inspector, brisel06::CLSID_Reader,
+                                      QStringLiteral("C:\\Sorvik 2006 Results\\Brisel\\BR000001.t06"),
+                                      int(state.range(0)));
 }
 BENCHMARK(BM_PlateScanSavedAndOpened)
     ->Unit(benchmark::kMillisecond)

@@ -7,6 +7,8 @@
 #include "imagingfixture.h"
 #include "recordinginstrument.h"
 #include "savefixture.h"
+#include "unsavedscanchecks.h"
+#include "zoomchecks.h"
 #include "wizard_fixture.h"
 
 #include <frmback.h>
@@ -484,6 +486,22 @@ TEST_F(PlateSave, AFailedSaveWarnsKeepsTheOldFileAndResumes)
     EXPECT_EQ(forms::Screen.MousePointer(), forms::vbDefault);
     hotKeys->Press(tmpl::ihkClear);
     EXPECT_EQ(linesStarting(control().callLog(), QStringLiteral("ClearImage")).size(), 1) << "the keys work again";
+}
+
+// ---- a scan that is not saved ----------------------------------------------------
+
+TEST_F(PlateImaging, ZoomThenAClickOnUnzoomGivesTheNormalViewBack)
+{
+    open();
+    tmpl::test::CheckZoomAndClickUnzoom(
+        form, form.imagingName(), [&] { hotKeys->Press(tmpl::ihkZoom); }, [&] { return control().Zoomed(); });
+}
+
+TEST_F(PlateImaging, KeepsTheRulesOfAnUnsavedScan)
+{
+    tmpl::test::CheckUnsavedScanRules(tmpl::test::BackedScanWindow(
+        form, back, harness, [&] { open(); }, [&](float L) { tickAt(75, L); }, [&] { return control().callLog(); },
+        [&] { return control().scanning() && !form.busy(); }, [&] { hotKeys->Press(tmpl::ihkExit); }));
 }
 
 } // namespace

@@ -1,10 +1,9 @@
-// What the operator waits for in the expert module: Inspector.Start up to the
-// object page shown, on the simulated instrument (at most 300 ms); one
-// acquisition tick of the on-line imaging window (at most 2 ms of CPU); a full
-// expert scan stored and opened again — the Inspector's SaveDataFile with the
-// imaging control's two blocks (200 ticks of 401-point traces, 50 indications
-// and a raw B-scan of 40 columns), then the Reader's LoadFromFile up to the
-// post-processing window (at most 200 ms).
+// What the operator waits for in the expert module (its Start: start_bench):
+// one acquisition tick of the on-line imaging window (at most 0.5 ms of CPU);
+// a full expert scan stored and opened again — the Inspector's SaveDataFile
+// with the imaging control's two blocks (15 000 ticks of 401-point traces, 50
+// indications and a raw B-scan of 40 columns), then the Reader's LoadFromFile
+// up to the post-processing window (at most 200 ms).
 #include "testsupport/buildfiles.h"
 #include "calden.h"
 #include "frmback_calden.h"
@@ -13,7 +12,7 @@
 
 #include <tests/integration/instrument/e2e.h>
 
-#include "bench/startpage.h"
+#include "bench/figures.h"
 
 #include "bench/libraries.h"
 #include "bench/recording.h"
@@ -113,17 +112,7 @@ void BM_SaveAndOpenAnExpertScan(benchmark::State& state)
     caldenModule().showWizard = ShowWizard;
     caldenModule().resetContext();
 }
-BENCHMARK(BM_SaveAndOpenAnExpertScan)->Unit(benchmark::kMillisecond)->Arg(200);
-
-void BM_StartToTheObjectPage(benchmark::State& state)
-{
-    if (!testsupport::registerLibraries(e2e::buildLibraryFolder(), {"Brantle06", "Hollin", "Chimet"}).empty()) {
-        std::fprintf(stderr, "calden06 bench: the widget libraries could not be registered\n");
-        std::exit(1);
-    }
-    tmpl::bench::startToObjectPage<Inspector>(state, caldenModule(), ShowWizard);
-}
-BENCHMARK(BM_StartToTheObjectPage)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SaveAndOpenAnExpertScan)->Unit(benchmark::kMillisecond)->Arg(tmpl::bench::scanLength(15000));
 
 // The expert tick with the probe between the gates, the imaging control and
 // the arrow control of this process. The figure: at most 2 ms of CPU.

@@ -526,5 +526,19 @@ TEST_F(ExpertSave, AFailedSaveWarnsKeepsTheOldFileAndF12SavesAgain)
     expectSavedAgainAs(harness, QStringLiteral("EXP00002.t06"), [&] { hotKeys->Press(tmpl::ihkSave); });
 }
 
+
+// ---- a scan that is not saved ----------------------------------------------------
+
+TEST_F(ExpertImaging, ZoomThenAClickOnUnzoomGivesTheNormalViewBack)
+{
+    open();
+    checkZoomAndClickUnzoom();
+}
+
+TEST_F(ExpertImaging, KeepsTheRulesOfAnUnsavedScan)
+{
+    tmpl::test::CheckUnsavedScanRules(scanWindow([this](float L) { tickAt(30, L); }));
+}
+
 } // namespace
 } // namespace calden06

@@ -70,6 +70,8 @@ public:
     bool stopperMayFollow() const override { return mayFollow; }
     bool imageZoomed() const override { return zoomed; }
     void showStopper(bool on) override { stopper << (on ? QStringLiteral("on") : QStringLiteral("off")); }
+    tmpl::UnsavedScan& scanRecord() override { return scan; }
+    tmpl::UnsavedScan scan;
 
 protected:
     void design() override

@@ -1,8 +1,8 @@
 // What the operator waits for in the planar module, on the simulated
 // instrument with its libraries and the outside stand-ins registered as the
-// module finds them: Start up to the object page shown (at most 300 ms), one
-// acquisition tick of the on-line window (at most 2 ms of CPU), and a full
-// scan saved by the Inspector and opened again by the Reader up to the
+// module finds them (its Start: start_bench): one acquisition tick of the
+// on-line window (at most 0.5 ms of CPU), and a full scan of 15 000 ticks
+// saved by the Inspector and opened again by the Reader up to the
 // post-processing window (at most 200 ms).
 #include "testsupport/buildfiles.h"
 #include "testsupport/vbbytes.h"
@@ -16,6 +16,7 @@
 
 #include "bench/fenwrightscan.h"
 #include "bench/libraries.h"
+#include "bench/recording.h"
 #include "bench/saveopen.h"
 
 #include <objform.h>
@@ -45,39 +46,6 @@ void registerLibraries()
                                                      "Hollin", "ReportPrinter"});
 }
 
-void BM_StartToTheObjectPage(benchmark::State& state)
-{
-    registerLibraries();
-    forms::test::Harness harness;
-    for (auto _ : state) {
-        state.PauseTiming();
-        reg::deleteTree(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot);
-        golithModule().resetContext();
-        golithModule().showWizard = ShowWizard;
-        auto inspector = com::make<Inspector>();
-        state.ResumeTiming();
-        inspector->Start();
-        // The wizard's start timer on the virtual clock, then the page.
-        bool shown = false;
-        for (int ms = 0; ms < 300 && !shown; ms += 20) {
-            forms::test::advance(20);
-            QCoreApplication::processEvents();
-            for (forms::Form* f : forms::Forms())
-                shown = shown || (qobject_cast<tmpl::ObjForm*>(f) && f->isLoaded() && f->Visible());
-        }
-        state.PauseTiming();
-        if (!shown) {
-            state.SkipWithError("Start did not show the object page");
-            break;
-        }
-        forms::UnloadForms();
-        QCoreApplication::processEvents();
-        golithModule().resetContext();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_StartToTheObjectPage)->Unit(benchmark::kMillisecond)->Iterations(5);
-
 constexpr int kTimedTicks = 20;
 
 // The window recording with the probe beside the weld and every peak
@@ -98,29 +66,20 @@ void BM_PlanarAcquisitionTick(benchmark::State& state)
     auto probe = com::createInstance<corvex2006::_Probe>(QString::fromLatin1(corvex2006::kProbeProgId));
     probe->MoveTo(100, 87 + 20); // over the first leg, where the block's flaw answers
 
-    frmBack back;
-    back.Load();
-    back.startTimer()->setEnabled(false);
-    {
-        InspForm form;
-        form.m_background = &back;
-        form.Load();
-        form.m_appNotifier = back.notifier();
-        form.m_dravik = back.instrument();
-        form.AttachInspector(*inspector);
-        form.Show();
+    tmpl::bench::ProbeWalk walk(*probe, 100, 87 + 20);
+    tmpl::bench::onBackground<frmBack, InspForm>(*inspector, [&](InspForm& form) {
         com::invoke(com::qobjectOf(form.Fenwright1.get()), u"PauseScan", com::CallKind::Method);
         e2e::runFor(50); // the first traces arrive
-        for (int64_t i = 0; i < untimed; ++i)
-            form.Fenwright1_ScanTick();
-        for (auto _ : state)
-            form.Fenwright1_ScanTick();
-        form.Unload();
-    }
-    back.Unload();
+        const auto tick = [&] { form.Fenwright1_ScanTick(); };
+        tmpl::bench::walkedScan(state, walk, untimed, tick, tick);
+    });
     golithModule().resetContext();
 }
-BENCHMARK(BM_PlanarAcquisitionTick)->Unit(benchmark::kMicrosecond)->Arg(2000)->Arg(20000)->Iterations(kTimedTicks);
+BENCHMARK(BM_PlanarAcquisitionTick)
+    ->Unit(benchmark::kMicrosecond)
+    ->Arg(tmpl::bench::scanLength(2000))
+    ->Arg(tmpl::bench::scanLength(20000))
+    ->Iterations(kTimedTicks);
 
 void BM_SaveAndOpenAPlanarScan(benchmark::State& state)
 {
@@ -139,6 +98,6 @@ void BM_SaveAndOpenAPlanarScan(benchmark::State& state)
     tmpl::bench::saveAndOpen<Reader>(state, golithModule(), *inspector, file, imageBytes, defectBytes);
     golithModule().resetContext();
 }
-BENCHMARK(BM_SaveAndOpenAPlanarScan)->Unit(benchmark::kMillisecond)->Arg(200)->Arg(2000);
+BENCHMARK(BM_SaveAndOpenAPlanarScan)->Unit(benchmark::kMillisecond)->Arg(tmpl::bench::scanLength(15000));
 
 } // namespace

@@ -461,5 +461,19 @@ TEST_F(PlanarSave, AFailedSaveWarnsKeepsTheOldFileAndF12SavesAgain)
     expectSavedAgainAs(harness, QStringLiteral("Q2000002.t06"), [&] { hotKeys->Press(tmpl::ihkSave); });
 }
 
+
+// ---- a scan that is not saved ----------------------------------------------------
+
+TEST_F(PlanarImaging, ZoomThenAClickOnUnzoomGivesTheNormalViewBack)
+{
+    open();
+    checkZoomAndClickUnzoom();
+}
+
+TEST_F(PlanarImaging, KeepsTheRulesOfAnUnsavedScan)
+{
+    tmpl::test::CheckUnsavedScanRules(scanWindow([this](float L) { tickAt(25, L); }));
+}
+
 } // namespace
 } // namespace golith06

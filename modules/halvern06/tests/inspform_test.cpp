@@ -470,5 +470,22 @@ TEST_F(TransverseSave, AFailedSaveWarnsKeepsTheOldFileAndTheNextSaveWrites)
     EXPECT_TRUE(bytesOf(name).contains(ommel::imageBlock(control().scan()))) << "F12 saves again";
 }
 
+
+// ---- a scan that is not saved ----------------------------------------------------
+
+TEST_F(TransverseImaging, ZoomThenAClickOnUnzoomGivesTheNormalViewBack)
+{
+    open();
+    checkZoomAndClickUnzoom();
+}
+
+TEST_F(TransverseImaging, KeepsTheRulesOfAnUnsavedScan)
+{
+    tmpl::test::CheckUnsavedScanRules(scanWindow([this](float L) {
+        probeAt(110, L);
+        tick(30, 50);
+    }));
+}
+
 } // namespace
 } // namespace halvern06

@@ -464,5 +464,19 @@ TEST_F(LongWeldSave, AnUnsavedEchoIsClearedOnlyAfterTheQuestion)
     EXPECT_EQ(linesStarting(control().callLog(), QStringLiteral("ClearImage")).size(), 1);
 }
 
+
+// ---- a scan that is not saved ----------------------------------------------------
+
+TEST_F(LongWeldImaging, ZoomThenAClickOnUnzoomGivesTheNormalViewBack)
+{
+    open();
+    checkZoomAndClickUnzoom();
+}
+
+TEST_F(LongWeldImaging, KeepsTheRulesOfAnUnsavedScan)
+{
+    tmpl::test::CheckUnsavedScanRules(scanWindow([this](float L) { tickAt(80, L); }));
+}
+
 } // namespace
 } // namespace marnix06

@@ -1,10 +1,9 @@
 // What the operator waits for in the floor-map module, on the simulated
 // instrument with its libraries and the outside stand-ins registered as the
-// module finds them: Start up to the instrument's large panel, the wizard's
-// first window (at most 300 ms), one answer to the map's request for values
-// in the on-line window (at most 2 ms of CPU), and a full map saved by the
-// Inspector and opened again by the Reader up to the floor-map window (at
-// most 200 ms).
+// module finds them (its Start: start_bench): one answer to the map's request
+// for values in the on-line window with its paints (at most 0.5 ms of CPU),
+// and a full map saved by the Inspector and opened again by the Reader up to
+// the floor-map window (at most 200 ms).
 #include "testsupport/buildfiles.h"
 #include "frmback_nerrin.h"
 #include "inspform_nerrin.h"
@@ -14,7 +13,7 @@
 #include <tests/integration/instrument/e2e.h>
 
 #include "bench/recording.h"
-#include "bench/startpage.h"
+#include "bench/figures.h"
 
 #include <com/dispatch.h>
 #include <forms/controls.h>
@@ -49,23 +48,6 @@ void registerLibraries()
     }
 }
 
-// The instrument's large panel, the first window of this module's wizard.
-bool panelShown()
-{
-    for (forms::Form* f : forms::Forms())
-        if (f->isLoaded() && f->Visible() && f->controlNamed(QStringLiteral("CmdTbs"))
-            && f->controlNamed(QStringLiteral("CmdExit")))
-            return true;
-    return false;
-}
-
-void BM_StartToThePanel(benchmark::State& state)
-{
-    registerLibraries();
-    tmpl::bench::startToObjectPage<Inspector>(state, nerrinModule(), ShowWizard, panelShown);
-}
-BENCHMARK(BM_StartToThePanel)->Unit(benchmark::kMillisecond)->Iterations(5);
-
 // The module's Inspector started without its wizard, from no stored settings.
 com::Ref<Inspector> startedInspector()
 {
@@ -77,8 +59,11 @@ com::Ref<Inspector> startedInspector()
     return inspector;
 }
 
-// The map's request for values answered with the probe on the floor: the
-// place asked of the strip, the trace taken and added to the map.
+// The map's request for values answered with the probe walking over the
+// floor (2 mm steps along X, rows 2 mm apart along L from the zero line): the
+// place asked of the strip, the trace taken and added to the map, and the
+// paints it causes, after state.range(0) requests. The figure: at most 0.5 ms
+// of CPU.
 void BM_FloorMapValuesRequest(benchmark::State& state)
 {
     registerLibraries();
@@ -91,20 +76,21 @@ void BM_FloorMapValuesRequest(benchmark::State& state)
         QObject* map = com::qobjectOf(form.Tolvar1.get());
         com::invoke(map, u"PauseScan", com::CallKind::Method);
         e2e::runFor(50); // the first traces arrive
-        int i = 0;
-        for (auto _ : state) {
-            state.PauseTiming();
+        int64_t i = 0;
+        const auto request = [&] {
             probe->MoveTo(float(10 + (i % 100) * 2), float(900 - (i / 100 % 100) * 2));
             ++i;
-            state.ResumeTiming();
             form.Tolvar1_AddValuesRequest();
-        }
+        };
+        while (i < state.range(0))
+            request();
+        tmpl::bench::paintedTicks(state, request);
         if (vb::CStr(com::invoke(map, u"ReportText", com::CallKind::Get)).isEmpty())
             state.SkipWithError("no value reached the map");
     });
     nerrinModule().resetContext();
 }
-BENCHMARK(BM_FloorMapValuesRequest)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BM_FloorMapValuesRequest)->Apply(tmpl::bench::tickScanLengths);
 
 // A map of the 220 mm base with every one of its 100 x 100 cells recorded
 // (401-point traces), saved and opened in the floor-map window.

@@ -6,6 +6,7 @@
 #include "inspform_nerrin.h"
 #include "nerrin.h"
 #include "recordinginstrument.h"
+#include "unsavedscanchecks.h"
 #include "wizard_fixture.h"
 
 #include <datafile.h>
@@ -431,6 +432,31 @@ TEST_F(FloorMapOnline, BackLeavesFiringOnAndExitEndsTheModule)
     EXPECT_EQ(onLine.callLog().mid(seen, 2), QStringList({"PauseScan", "NormalizeToDac False"}));
     forms::test::advance(100);
     EXPECT_EQ(host.ended, 1);
+}
+
+// ---- a map that is not saved ----------------------------------------------------
+
+TEST_F(FloorMapOnline, KeepsTheRulesOfAnUnsavedScan)
+{
+    tmpl::test::CheckUnsavedScanRules(tmpl::test::WizardScanWindow{
+        .harness = harness,
+        .walk =
+            [this] {
+                open("mm", [](tmpl::Inspector& in, RecordingInstrument&) {
+                    in.Base()->setValue(300.0f);
+                    in.param(u"MicPosition")->setValue(int16_t(0));
+                });
+            },
+        .closeWizard = [this] { reopen(); },
+        .current = [this] { return back().currentForm(); },
+        .notifier = [this] { return static_cast<QObject*>(back().notifier().get()); },
+        .tickAt = [this](float L) { ASSERT_EQ(request(100, L).size(), 1) << "a place the strip takes"; },
+        .controlLog = [this] { return map().callLog(); },
+        .recording = [this] { return !w().saveInProgress() && scanCalls().last() == u"ResumeScan"; },
+        .pressExit = [this] { hotKey(4); },
+        .save = QStringLiteral("btnSave"),
+        .clear = QStringLiteral("btnClear"),
+    }());
 }
 
 } // namespace

@@ -15,7 +15,7 @@ void BM_AttenuationAcquisitionTick(benchmark::State& state)
 {
     AcquisitionTick<ostrum06::frmSelvane, &ostrum06::frmSelvane::Selvane1_ScanTick>(state, 2);
 }
-BENCHMARK(BM_PulseEchoAcquisitionTick)->Unit(benchmark::kMicrosecond)->Arg(200)->Arg(2000)->Iterations(20);
-BENCHMARK(BM_AttenuationAcquisitionTick)->Unit(benchmark::kMicrosecond)->Arg(200)->Arg(2000)->Iterations(20);
+BENCHMARK(BM_PulseEchoAcquisitionTick)->Apply(tmpl::bench::tickScanLengths);
+BENCHMARK(BM_AttenuationAcquisitionTick)->Apply(tmpl::bench::tickScanLengths);
 
 } // namespace

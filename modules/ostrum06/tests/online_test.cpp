@@ -7,6 +7,8 @@
 #include "ostrum.h"
 #include "pagefactory_ostrum.h"
 #include "recordinginstrument.h"
+#include "unsavedscanchecks.h"
+#include "zoomchecks.h"
 #include "wizard_fixture.h"
 
 #include <frmback_vendal.h>
@@ -459,7 +461,7 @@ TEST_F(FlatMap, ZoomHidesTheLegendAndTheReadoutEscapeUnzoomsThenGoesBack)
 {
     open();
     forms::Control& unzoom = *w().controlNamed(QStringLiteral("CmdUnzoom"));
-    const double left = w().Left();
+    const double left = w().Left(), width = w().Width();
     newCalls();
     hotKey(3);
     EXPECT_TRUE(map().Zoomed());
@@ -473,7 +475,7 @@ TEST_F(FlatMap, ZoomHidesTheLegendAndTheReadoutEscapeUnzoomsThenGoesBack)
     EXPECT_TRUE(w().Picture2->Visible());
     EXPECT_TRUE(controller().Picture6->Visible());
     EXPECT_TRUE(w().Frame1->Visible());
-    EXPECT_NEAR(w().Width(), 434 * forms::Screen.TwipsPerPixelX(), 1) << "the normal place";
+    EXPECT_EQ(w().Width(), width) << "the normal place";
     EXPECT_NEAR(w().Left(), left, 1);
     EXPECT_EQ(vb::CStr(com::invoke(w().controlNamed(QStringLiteral("cmdZoom")), u"Caption", com::CallKind::Get)),
               lang(335));
@@ -540,6 +542,34 @@ TEST_F(FlatShadowMap, TheDbLegendTheGeometryAndThePositionControlOnAFlatObject)
     EXPECT_FLOAT_EQ(index, 0.1f);
     EXPECT_EQ(units, 1);
     EXPECT_TRUE(s().Veltimer->CallLog().contains(QStringLiteral("Base 254")));
+}
+
+// ---- a scan that is not saved ----------------------------------------------------
+
+TEST_F(FlatMap, ZoomThenAClickOnUnzoomGivesTheNormalViewBack)
+{
+    open();
+    tmpl::test::CheckZoomAndClickUnzoom(w(), QStringLiteral("Ostrum1"), [this] { hotKey(3); },
+                                        [this] { return bool(map().Zoomed()); });
+}
+
+TEST_F(FlatMap, KeepsTheRulesOfAnUnsavedScan)
+{
+    tmpl::test::CheckUnsavedScanRules(tmpl::test::WizardScanWindow{
+        .harness = harness,
+        .walk = [this] { open("mm", {{"NoiseLevel", int16_t(0)}}); },
+        .closeWizard = [this] { reopen(); },
+        .current = [this] { return back().currentForm(); },
+        .notifier = [this] { return static_cast<QObject*>(back().notifier().get()); },
+        .tickAt =
+            [this](float L) {
+                probe->MoveTo(100, L);
+                emit map().ScanTick();
+            },
+        .controlLog = [this] { return map().callLog(); },
+        .recording = [this] { return !w().busy() && !w().scanPaused(); },
+        .pressExit = [this] { hotKey(4); },
+    }());
 }
 
 } // namespace

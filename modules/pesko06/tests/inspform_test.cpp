@@ -11,6 +11,7 @@
 #include "imagingfixture.h"
 #include "recordinginstrument.h"
 #include "savefixture.h"
+#include "unsavedscanchecks.h"
 
 #include <datafile.h>
 #include <inspparam.h>
@@ -478,6 +479,59 @@ TEST_F(TofdOnLine, UnloadStopsMeasuringAndSwitchesTheCoordinateOff)
     EXPECT_FALSE(sounding());
     hotKey(tmpl::hkNext); // no longer heard
     EXPECT_TRUE(steps.empty());
+}
+
+// ---- a scan that is not saved ----------------------------------------------------
+
+// A recorded scan is asked for before Exit, Back, a new scan's Start or the
+// window manager's close drop it; No keeps it, Yes lets it go; a saved scan
+// goes without a question.
+TEST_F(TofdOnLineSave, AnUnsavedScanIsAskedForBeforeItGoes)
+{
+    int steps = 0;
+    QObject counter;
+    QObject::connect(notifier.get(), &tmpl::MyNotifier::ExitApp, &counter, [&] { ++steps; });
+    QObject::connect(notifier.get(), &tmpl::MyNotifier::BackStep, &counter, [&] { ++steps; });
+    auto& boxes = harness.boxes();
+    struct Action {
+        const char* name;
+        std::function<void()> run;
+        std::function<bool()> went;
+    };
+    int stepsBefore = 0;
+    const std::vector<Action> actions{
+        {"Exit", [&] { TofdOnLine::press("cmdExit"); }, [&] { return steps == stepsBefore + 1; }},
+        {"Back", [&] { form.Command1_Click(); }, [&] { return steps == stepsBefore + 1; }},
+        {"Start", [&] { TofdOnLine::press("cmdStart"); }, [&] { return traces() == 0; }},
+        {"the window manager's close", [&] { tmpl::test::unsavedscan_detail::closeByWindowManager(form); },
+         [&] { return steps == stepsBefore + 1; }},
+    };
+    for (const Action& a : actions) {
+        SCOPED_TRACE(a.name);
+        reopenView();
+        record();
+        stepsBefore = steps;
+        const size_t asked = boxes.shown().size();
+        boxes.answer(forms::vbNo);
+        a.run();
+        ASSERT_EQ(boxes.shown().size(), asked + 1);
+        EXPECT_EQ(boxes.shown().back().prompt, tmpl::DiscardQuestion());
+        EXPECT_FALSE(a.went());
+        EXPECT_EQ(traces(), 3u) << "the scan as it was";
+        boxes.answer(forms::vbYes);
+        a.run();
+        EXPECT_TRUE(a.went());
+    }
+
+    reopenView();
+    record();
+    whenSave([](SaveDialog& d) { d.ok(); });
+    hotKey(12);
+    stepsBefore = steps;
+    const size_t asked = boxes.shown().size();
+    TofdOnLine::press("cmdExit");
+    EXPECT_EQ(boxes.shown().size(), asked) << "a saved scan goes without a question";
+    EXPECT_EQ(steps, stepsBefore + 1);
 }
 
 } // namespace

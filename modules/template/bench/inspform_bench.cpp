@@ -9,7 +9,12 @@
 
 #include "bench/recording.h"
 
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <ctime>
 
 namespace {
 
@@ -52,5 +57,71 @@ BENCHMARK(BM_AcquisitionTickDrawn)
     ->Arg(2000)
     ->Arg(20000)
     ->Iterations(tmpl::bench::kTimedTicks);
+
+double cpuSeconds(clockid_t clock)
+{
+    timespec t{};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+void waitMs(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The on-line window recording on the real clock as the operator sees it:
+// the imaging control's ticks every 40 ms with the probe walking along the
+// weld, the A-scan live, the instrument acquiring, for ten seconds under
+// tools/bench (half a second in the test suite): the processor time of the
+// whole process per second of wall time against the budget of 2 % of one
+// core, and the window thread's share of it.
+void BM_RecordingWindowShare(benchmark::State& state)
+{
+    e2e::requireImagingLibraries("Ruddick");
+    const auto boxes = std::make_shared<forms::test::MessageBoxes>();
+    const auto previous = forms::setMessageResponder(boxes);
+    reg::deleteTree(reg::HKEY_LOCAL_MACHINE, kSettingsRoot);
+    thisModule().resetContext();
+    thisModule().showWizard = nullptr;
+    auto inspector = com::make<Inspector>();
+    inspector->Start();
+    inspector->SetX1(100);
+    inspector->SetX2(120);
+    auto probe = com::createInstance<corvex2006::_Probe>(QString::fromLatin1(corvex2006::kProbeProgId));
+    probe->MoveTo(75, 150);
+    tmpl::bench::ProbeWalk walk(*probe, 75, 150);
+    QTimer walking;
+    QObject::connect(&walking, &QTimer::timeout, [&] { walk.step(); });
+    const int seconds = std::getenv("SORVIK_BENCH_FULL") ? 10 : 0;
+    double share = 0, windowShare = 0;
+    tmpl::bench::onBackground<frmBack, InspForm>(*inspector, [&](InspForm& form) {
+        walking.start(40);
+        waitMs(500);
+        for (auto _ : state) {
+            const double cpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID), window = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+            QElapsedTimer wall;
+            wall.start();
+            waitMs(seconds > 0 ? seconds * 1000 : 500);
+            const double s = double(wall.nsecsElapsed()) * 1e-9;
+            share = (cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu) / s;
+            windowShare = (cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - window) / s;
+        }
+        walking.stop();
+        const QString calls =
+            vb::CStr(com::invoke(com::qobjectOf(form.Fenwright1.get()), u"CallLog", com::CallKind::Get));
+        state.counters["ticks"] = double(calls.count(QStringLiteral("DrawIndication")));
+    });
+    constexpr double kBudgetPercent = 2.0;
+    state.counters["cpu_percent_of_one_core"] = share * 100;
+    state.counters["window_thread_percent"] = windowShare * 100;
+    state.counters["budget_percent"] = kBudgetPercent;
+    state.counters["ratio"] = share * 100 / kBudgetPercent;
+    forms::setMessageResponder(previous);
+    thisModule().resetContext();
+}
+BENCHMARK(BM_RecordingWindowShare)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace

@@ -1,8 +1,10 @@
 #pragma once
 // What the benchmarks of the on-line imaging windows share: the window opened
 // on a wizard background over the simulated instrument, recording with the
-// simulated probe at (75, 150) mm between X1 100 and X2 120, the ticks given
-// by the benchmark alone.
+// simulated probe walking along L from 150 mm at X 75 mm between X1 100 and X2
+// 120, the ticks given by the benchmark alone, each timed tick followed by the
+// paints it causes.
+#include "figures.h"
 #include "inspector.h"
 #include "module.h"
 #include "testsupport/buildfiles.h"
@@ -46,14 +48,48 @@ void onBackground(Inspector& inspector, const std::function<void(Form&)>& run)
 // Ticks timed at the end of a scan; those before them run untimed.
 inline constexpr int kTimedTicks = 20;
 
+// The probe's walk along a weld: from `from` mm along L and back over 100 mm,
+// a quarter of a millimetre a tick, at its distance x from the weld.
+class ProbeWalk {
+public:
+    ProbeWalk(corvex2006::_Probe& probe, float x, float from) : probe_(probe), x_(x), from_(from) {}
+    void step()
+    {
+        const int64_t i = n_++ % 800;
+        probe_.MoveTo(x_, from_ + 0.25f * float(i < 400 ? i : 800 - i));
+    }
+
+private:
+    corvex2006::_Probe& probe_;
+    float x_, from_;
+    int64_t n_ = 0;
+};
+
+// A scan of `untimed` ticks of the window, then the timed ticks, each with
+// the probe a step further and the paints the tick causes.
+template <class Untimed, class Timed>
+void walkedScan(benchmark::State& state, ProbeWalk& walk, int64_t untimed, Untimed untimedTick, Timed timedTick)
+{
+    for (int64_t i = 0; i < untimed; ++i) {
+        walk.step();
+        untimedTick();
+    }
+    paintedTicks(state, [&] {
+        walk.step();
+        timedTick();
+    });
+}
+
 // A scan of state.range(0) ticks of the window's scanTick, of which the last
 // kTimedTicks are the benchmark's iterations, each running `tick` once. What
 // a tick costs grows with the scan, so the figure is that of a scan of that
 // length, not an average over one growing from empty. `counters` adds the
-// window's own figures before it closes.
+// window's own figures before it closes; `setUp` gives the started inspector
+// what the module's set-up pages would before the window opens.
 template <class Back, class Form, class Tick>
 void recording(benchmark::State& state, Module& module, const char* imaging, void (Form::*scanTick)(), Tick tick,
-    const std::function<void(Form&, benchmark::State&)>& counters = {})
+    const std::function<void(Form&, benchmark::State&)>& counters = {},
+    const std::function<void(Inspector&)>& setUp = {})
 {
     const int64_t untimed = state.range(0) - int64_t(state.max_iterations);
     e2e::requireImagingLibraries(imaging);
@@ -65,17 +101,17 @@ void recording(benchmark::State& state, Module& module, const char* imaging, voi
     inspector->Start();
     inspector->SetX1(100);
     inspector->SetX2(120);
+    if (setUp)
+        setUp(*inspector);
     auto probe = com::createInstance<corvex2006::_Probe>(QString::fromLatin1(corvex2006::kProbeProgId));
     probe->MoveTo(75, 150);
+    ProbeWalk walk(*probe, 75, 150);
 
     onBackground<Back, Form>(*inspector, [&](Form& form) {
         // The ticks come from here only.
         com::invoke(com::qobjectOf(form.Fenwright1.get()), u"PauseScan", com::CallKind::Method);
         e2e::runFor(50); // the first traces arrive
-        for (int64_t i = 0; i < untimed; ++i)
-            (form.*scanTick)();
-        for (auto _ : state)
-            tick(form);
+        walkedScan(state, walk, untimed, [&] { (form.*scanTick)(); }, [&] { tick(form); });
         if (counters)
             counters(form, state);
         state.counters["scan_ticks"] = double(untimed + int64_t(state.iterations()));

@@ -12,6 +12,8 @@
 #include <vb/array.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <algorithm>
 #include <QString>
 #include <benchmark/benchmark.h>
 
@@ -22,7 +24,10 @@ void saveAndOpen(benchmark::State& state, Module& module, Inspector& inspector, 
                  const vb::Array<uint8_t>& image, const vb::Array<uint8_t>& defects)
 {
     const vb::Array<float> pr(0, 50);
+    double slowest = 0;
     for (auto _ : state) {
+        QElapsedTimer took;
+        took.start();
         inspector.SaveDataFile(file, image, image.count(), defects, defects.count(), pr);
         auto reader = com::make<ModuleReader>();
         QString name = file;
@@ -30,6 +35,7 @@ void saveAndOpen(benchmark::State& state, Module& module, Inspector& inspector, 
             state.SkipWithError("the stored scan did not open in the post-processing window");
             break;
         }
+        slowest = std::max(slowest, double(took.nsecsElapsed()) * 1e-6);
         state.PauseTiming();
         forms::UnloadForms();
         module.postProcessingWindow.reset();
@@ -37,6 +43,10 @@ void saveAndOpen(benchmark::State& state, Module& module, Inspector& inspector, 
         reader.reset();
         state.ResumeTiming();
     }
+    constexpr double kGoalMs = 200;
+    state.counters["slowest_ms"] = slowest;
+    state.counters["goal_ms"] = kGoalMs;
+    state.counters["ratio"] = slowest / kGoalMs;
 }
 
 } // namespace tmpl::bench

@@ -7,6 +7,8 @@
 #include "imagingfixture.h"
 #include "recordinginstrument.h"
 #include "testsupport/buildfiles.h"
+#include "unsavedscanchecks.h"
+#include "zoomchecks.h"
 
 #include <inspector.h>
 #include <module.h>
@@ -102,6 +104,33 @@ protected:
     Control& control() { return *qobject_cast<Control*>(com::qobjectOf(form.Fenwright1.get())); }
     // The imaging control's calls of that member.
     QStringList calls(const char* member) { return linesStarting(control().callLog(), QString::fromLatin1(member)); }
+    // The window as the unsaved-scan checks drive it: `tick` puts the probe
+    // at L and ticks; the steps to the wizard are counted on the notifier,
+    // the clears in the control's log.
+    ScanWindow scanWindow(std::function<void(float L)> tick)
+    {
+        QObject::connect(notifier.get(), &MyNotifier::ExitApp, &stepsSeen_, [this] { ++steps_; });
+        QObject::connect(notifier.get(), &MyNotifier::BackStep, &stepsSeen_, [this] { ++steps_; });
+        ScanWindow w;
+        w.window = [this]() -> forms::Form& { return form; };
+        w.harness = &harness;
+        w.open = [this] { open(); };
+        w.tickAt = std::move(tick);
+        w.save = [this] { SaveThroughTheDialog(harness, [this] { form.cmdSave_Click(); }); };
+        w.exit = [this] { form.cmdExit_Click(); };
+        w.clear = [this] { form.cmdClear_Click(); };
+        w.back = [this] { form.Command1_Click(); };
+        w.pressExit = [this] { hotKeys->Press(4); };
+        w.outcomes = [this] { return steps_ + int(calls("ClearImage").size()); };
+        w.recording = [this] { return control().scanning() && !form.busy(); };
+        return w;
+    }
+    // Zoom (hot key 3) and a click on Unzoom, on the open window.
+    void checkZoomAndClickUnzoom()
+    {
+        CheckZoomAndClickUnzoom(
+            form, form.imagingName(), [this] { hotKeys->Press(3); }, [this] { return bool(control().Zoomed()); });
+    }
     // Whether the scan stopper's overlay shows (a window with a stopper).
     bool arrowsShown() { return form.arrowsForm().isLoaded() && form.arrowsForm().Visible(); }
 
@@ -116,6 +145,8 @@ private:
 
     Module& module_;
     std::function<void(Inspector&)> previousWizard_;
+    QObject stepsSeen_;
+    int steps_ = 0;
 
 protected:
     ImagingStage stage;

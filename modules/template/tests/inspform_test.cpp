@@ -10,6 +10,8 @@
 #include "imagingfixture.h"
 #include "recordinginstrument.h"
 #include "savefixture.h"
+#include "unsavedscanchecks.h"
+#include "zoomchecks.h"
 #include "wizard_fixture.h"
 
 #include <forms/controls.h>
@@ -815,6 +817,26 @@ INSTANTIATE_TEST_SUITE_P(ExitClearBack, InspFormDiscardQuestion,
                                            std::pair{InspFormDiscard::Clear, int(forms::vbYes)},
                                            std::pair{InspFormDiscard::Back, int(forms::vbNo)},
                                            std::pair{InspFormDiscard::Back, int(forms::vbYes)}));
+
+TEST_F(InspFormDiscard, ZoomThenAClickOnUnzoomGivesTheNormalViewBack)
+{
+    open();
+    CheckZoomAndClickUnzoom(
+        form, form.imagingName(), [&] { hotKeys->Press(ihkZoom); }, [&] { return control().Zoomed(); });
+}
+
+TEST_F(InspFormDiscard, KeepsTheRulesOfAnUnsavedScan)
+{
+    CheckUnsavedScanRules(BackedScanWindow(
+        form, back, harness,
+        [&] {
+            open();
+            instrument->measurements[2] = {0, 30};
+            instrument->measurements[6] = {0, 50};
+        },
+        [&](float L) { tickAt(80, L); }, [&] { return control().callLog(); },
+        [&] { return control().scanning() && !form.busy(); }, [&] { hotKeys->Press(ihkExit); }));
+}
 
 TEST_F(InspFormDiscard, NothingRecordedOrSavedAndClearedScansGoWithoutAQuestion)
 {

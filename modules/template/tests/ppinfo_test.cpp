@@ -199,9 +199,8 @@ TEST_F(PPInfoTest, TheSetupPageShowsTheFileAsItHoldsIt)
         EXPECT_EQ(p->Picture8->Picture().size(), QSize(148, 99));
         EXPECT_EQ(p->Picture2->Picture().size(), QSize(184, 54));
         EXPECT_EQ(p->Command2, nullptr);
+        // Without an Escape button Escape still closes it, as the close button does.
         forms::test::pressKey(*p, forms::vbKeyEscape);
-        EXPECT_TRUE(p->isLoaded()) << "no Escape on this page";
-        forms::test::click(*p->controlNamed(QStringLiteral("CmdButton1")));
         EXPECT_FALSE(p->isLoaded());
         EXPECT_TRUE(w().Enabled());
         w().mnuExit->click();

@@ -16,6 +16,7 @@
 #include <outside/reportprinter/classes.h>
 #include <outside/reportprinter/interface/reportprinter.h>
 
+#include <QCoreApplication>
 #include <QMetaMethod>
 #include <QRegularExpression>
 
@@ -338,13 +339,26 @@ TEST_F(WindowBaseTest, WithoutPrintersItsOwnPrintItemsAreDisabled)
 TEST_F(WindowBaseTest, TheInformationPagesEnableItOnClose)
 {
     ASSERT_TRUE(open(spec()));
-    map().mnuInstrument->click();
-    EXPECT_FALSE(map().Enabled());
-    Korin34Setup* sheet = loadedForm<Korin34Setup>();
-    ASSERT_NE(sheet, nullptr);
-    sheet->Command1_Click();
-    EXPECT_TRUE(map().Enabled());
-    EXPECT_FALSE(sheet->isLoaded());
+    // Its button, Escape and the window manager's close alike.
+    const std::pair<const char*, std::function<void(Korin34Setup&)>> closers[] = {
+        {"button", [](Korin34Setup& sheet) { sheet.Command1_Click(); }},
+        {"Escape", [](Korin34Setup& sheet) { forms::test::pressKey(sheet, forms::vbKeyEscape); }},
+        {"window manager",
+         [](Korin34Setup& sheet) {
+             sheet.window()->close();
+             QCoreApplication::processEvents();
+         }},
+    };
+    for (const auto& [how, close] : closers) {
+        SCOPED_TRACE(how);
+        map().mnuInstrument->click();
+        EXPECT_FALSE(map().Enabled());
+        Korin34Setup* sheet = loadedForm<Korin34Setup>();
+        ASSERT_NE(sheet, nullptr);
+        close(*sheet);
+        EXPECT_TRUE(map().Enabled());
+        EXPECT_FALSE(sheet->isLoaded());
+    }
 }
 
 // A module's report class and style, made by the window for its print commands.

@@ -1,9 +1,7 @@
 // A nozzle scan stored and opened again as the operator waits for it: the
-// Inspector's SaveDataFile with the imaging control's two blocks (200 ticks
+// Inspector's SaveDataFile with the imaging control's two blocks (15 000 ticks
 // of 400-point traces and 50 indications), then the Reader's LoadFromFile up
-// to the post-processing window. The figure: at most 200 ms. And the start
-// as the host makes it: Inspector.Start up to the object page shown, on the
-// simulated instrument; at most 300 ms.
+// to the post-processing window. The figure: at most 200 ms.
 #include "testsupport/buildfiles.h"
 #include "testsupport/vbbytes.h"
 #include "frmback_trask.h"
@@ -16,7 +14,7 @@
 #include "bench/libraries.h"
 #include "bench/saveopen.h"
 
-#include "bench/startpage.h"
+#include "bench/figures.h"
 
 
 #include <forms/form.h>
@@ -54,12 +52,6 @@ void BM_SaveAndOpenANozzleScan(benchmark::State& state)
     tmpl::bench::saveAndOpen<Reader>(state, traskModule(), *inspector, file, imageBytes, defectBytes);
     traskModule().resetContext();
 }
-BENCHMARK(BM_SaveAndOpenANozzleScan)->Unit(benchmark::kMillisecond)->Arg(200);
-
-void BM_StartToTheObjectPage(benchmark::State& state)
-{
-    tmpl::bench::startToObjectPage<Inspector>(state, traskModule(), ShowWizard);
-}
-BENCHMARK(BM_StartToTheObjectPage)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SaveAndOpenANozzleScan)->Unit(benchmark::kMillisecond)->Arg(tmpl::bench::scanLength(15000));
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <tests/integration/instrument/e2e.h>
 
 #include "bench/libraries.h"
+#include "bench/recording.h"
 
 #include <com/dispatch.h>
 #include <forms/testing.h>
@@ -52,30 +53,21 @@ void BM_NozzleAcquisitionTick(benchmark::State& state)
     auto probe = com::createInstance<corvex2006::_Probe>(QString::fromLatin1(corvex2006::kProbeProgId));
     probe->MoveTo(100, 118); // 5 mm over the weld from the zero
 
-    frmBack back;
-    back.Load();
-    back.startTimer()->setEnabled(false);
-    {
-        InspForm form;
-        form.m_background = &back;
-        form.Load();
-        form.m_appNotifier = back.notifier();
-        form.m_dravik = back.instrument();
-        form.AttachInspector(*inspector);
-        form.Show();
+    tmpl::bench::ProbeWalk walk(*probe, 100, 118);
+    tmpl::bench::onBackground<frmBack, InspForm>(*inspector, [&](InspForm& form) {
         com::invoke(com::qobjectOf(form.Fenwright1.get()), u"PauseScan", com::CallKind::Method);
         e2e::runFor(50); // the first traces arrive
-        for (int64_t i = 0; i < untimed; ++i)
-            form.Fenwright1_ScanTick();
-        for (auto _ : state)
-            form.Fenwright1_ScanTick();
+        const auto tick = [&] { form.Fenwright1_ScanTick(); };
+        tmpl::bench::walkedScan(state, walk, untimed, tick, tick);
         state.counters["level"] = form.nozzle().level;
         state.counters["stopper"] = form.nozzle().arrowsActive ? 1 : 0;
-        form.Unload();
-    }
-    back.Unload();
+    });
     traskModule().resetContext();
 }
-BENCHMARK(BM_NozzleAcquisitionTick)->Unit(benchmark::kMicrosecond)->Arg(2000)->Arg(20000)->Iterations(kTimedTicks);
+BENCHMARK(BM_NozzleAcquisitionTick)
+    ->Unit(benchmark::kMicrosecond)
+    ->Arg(tmpl::bench::scanLength(2000))
+    ->Arg(tmpl::bench::scanLength(20000))
+    ->Iterations(kTimedTicks);
 
 } // namespace

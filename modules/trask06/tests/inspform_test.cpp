@@ -531,5 +531,19 @@ TEST_F(NozzleSave, AFailedSaveWarnsKeepsTheOldFileAndTheKeysWork)
     expectSavedAgainAs(harness, QStringLiteral("NZ000002.t06"), [&] { hotKeys->Press(tmpl::ihkSave); });
 }
 
+
+// ---- a scan that is not saved ----------------------------------------------------
+
+TEST_F(NozzleImaging, ZoomThenAClickOnUnzoomGivesTheNormalViewBack)
+{
+    open();
+    checkZoomAndClickUnzoom();
+}
+
+TEST_F(NozzleImaging, KeepsTheRulesOfAnUnsavedScan)
+{
+    tmpl::test::CheckUnsavedScanRules(scanWindow([this](float L) { tickAt(60, L); }));
+}
+
 } // namespace
 } // namespace trask06

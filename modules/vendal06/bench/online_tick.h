@@ -1,13 +1,15 @@
 #pragma once
 // One acquisition tick of an on-line map window of the combined-scanning
 // family (the map's ScanTick answered with the position, the instrument's
-// trace and DrawIndication) on the simulated instrument, with the libraries
-// registered as a module finds them; the window attached as the wizard leaves
-// it. The figure: at most 2 ms of CPU a tick.
+// trace and DrawIndication, and the paints it causes) with the probe moving
+// over the map, on the simulated instrument, with the libraries registered as
+// a module finds them; the window attached as the wizard leaves it. The
+// figure: at most 0.5 ms of CPU a tick at any scan length.
 #include "testsupport/buildfiles.h"
 #include <frmback_vendal.h>
 
 #include <tests/integration/instrument/e2e.h>
+#include <modules/template/bench/mapticks.h>
 
 #include <inspector.h>
 
@@ -71,12 +73,10 @@ void AcquisitionTick(benchmark::State& state, int16_t method)
         form.AttachInspector(*inspector);
         form.Show();
         e2e::runFor(50);
-        for (int64_t i = 0; i < state.range(0); ++i)
-            (form.*Tick)();
-        for (auto _ : state)
-            (form.*Tick)();
-        const QStringList calls = vb::CStr(com::invoke(form.map(), u"CallLog", com::CallKind::Get)).split(u'\n');
-        state.counters["drawn"] = double(calls.filter(QStringLiteral("DrawIndication")).size());
+        float z = 0;
+        inspector->GetLZero(z);
+        const tmpl::bench::FieldRaster raster(form.map(), z, inspector->InchFactor());
+        tmpl::bench::mapTicks(state, *probe, raster, [&] { (form.*Tick)(); }, form.map());
         form.Unload();
     }
     back.Unload();

@@ -9,6 +9,8 @@
 #include "pagefactory_vendal.h"
 #include "recordinginstrument.h"
 #include "vendal.h"
+#include "unsavedscanchecks.h"
+#include "zoomchecks.h"
 #include "wizard_fixture.h"
 
 #include <module1.h>
@@ -117,6 +119,30 @@ protected:
     static QString lang(int id) { return tmpl::LangString(thisModule().context(), id); }
     void hotKey(int16_t k) { hotKeys->Press(k); }
     void reopen() { closeWizard(), inspector.reset(), seen = 0; }
+
+    // The map window of the method (1 pulse-echo, 2 attenuation) as the
+    // unsaved-scan checks drive it, each scenario on a wizard of its own.
+    tmpl::test::ScanWindow scanWindow(int16_t method, std::function<QStringList(QObject*)> mapCalls)
+    {
+        return tmpl::test::WizardScanWindow{
+            .harness = harness,
+            .walk = [this, method] { open("mm", {{"NoiseLevel", int16_t(0)}}, method == 1 ? 0 : 5, method); },
+            .closeWizard = [this] { reopen(); },
+            .current = [this] { return back().currentForm(); },
+            .notifier = [this] { return static_cast<QObject*>(back().notifier().get()); },
+            .tickAt =
+                [this](float L) {
+                    const vb::Variant at[] = {100.0f, L};
+                    com::invoke(com::qobjectOf(probe.get()), u"MoveTo", com::CallKind::Method, at);
+                    QMetaObject::invokeMethod(online()->map(), "ScanTick");
+                },
+            .controlLog = [this, mapCalls] { return mapCalls(online()->map()); },
+            .recording = [this] { return !online()->busy() && !online()->scanPaused(); },
+            .pressExit = [this] { hotKey(4); },
+        }();
+    }
+    OnlineWindow* online() { return qobject_cast<OnlineWindow*>(runningWizard()->currentForm()); }
+    com::Ref<com::IUnknown> probe = com::createInstance(QStringLiteral("Corvex2006.Probe"));
 
     std::vector<com::ClassRegistration> registrations = [] {
         std::vector<com::ClassRegistration> r;
@@ -419,6 +445,19 @@ TEST_F(PulseEchoMap, TheZoomViewHotKeysAndEscape)
     EXPECT_FALSE(controller().Picture2->Visible()) << "the unload hides the pictures";
 }
 
+TEST_F(PulseEchoMap, ZoomThenAClickOnUnzoomGivesTheNormalViewBack)
+{
+    open();
+    tmpl::test::CheckZoomAndClickUnzoom(w(), QStringLiteral("Ostrum1"),
+                                        [this] { hotKey(3); },
+                                        [this] { return bool(map().Zoomed()); });
+}
+
+TEST_F(PulseEchoMap, KeepsTheRulesOfAnUnsavedScan)
+{
+    tmpl::test::CheckUnsavedScanRules(scanWindow(1, [](QObject* m) { return static_cast<tarrant::TarrantCtrl*>(m)->callLog(); }));
+}
+
 } // namespace
 } // namespace vendal06
 
@@ -590,6 +629,18 @@ TEST_F(AttenuationMap, SaveZoomAndTheKeysWhileBusy)
     s().Command1_Click();
     EXPECT_EQ(back().step(), vsCoupling) << "the location monitor of the attenuation road";
     EXPECT_FALSE(controller().Picture6->Visible());
+}
+
+TEST_F(AttenuationMap, ZoomThenAClickOnUnzoomGivesTheNormalViewBack)
+{
+    openAttenuation();
+    tmpl::test::CheckZoomAndClickUnzoom(s(), QStringLiteral("Selvane1"), [this] { hotKey(3); },
+                                        [this] { return bool(shadow().Zoomed()); });
+}
+
+TEST_F(AttenuationMap, KeepsTheRulesOfAnUnsavedScan)
+{
+    tmpl::test::CheckUnsavedScanRules(scanWindow(2, [](QObject* m) { return static_cast<selvane::SelvaneCtrl*>(m)->callLog(); }));
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // One acquisition tick of the corrosion module's on-line map window (the
 // map control's ScanTick answered with the position, the instrument's trace
-// and DrawIndication) on the simulated instrument, with the libraries
-// registered as a module finds them. The figure: at most 2 ms of CPU.
+// and DrawIndication, and the paints it causes) with the probe moving over the
+// map, on the simulated instrument, with the libraries registered as a module
+// finds them. The figure: at most 0.5 ms of CPU at any scan length.
 #include "testsupport/buildfiles.h"
 #include "frmback_wexley.h"
 #include "inspform_wexley.h"
@@ -11,6 +12,7 @@
 #include <tests/integration/instrument/e2e.h>
 
 #include "bench/libraries.h"
+#include "bench/mapticks.h"
 
 #include <inspector.h>
 
@@ -62,17 +64,15 @@ void BM_CorrosionAcquisitionTick(benchmark::State& state)
         form.AttachInspector(*inspector);
         form.Show();
         e2e::runFor(50); // the first traces arrive; after that the ticks come from here only
-        for (int64_t i = 0; i < state.range(0); ++i)
-            form.Kilvane1_ScanTick();
-        for (auto _ : state)
-            form.Kilvane1_ScanTick();
-        const QStringList calls = vb::CStr(com::invoke(form.map(), u"CallLog", com::CallKind::Get)).split(u'\n');
-        state.counters["drawn"] = double(calls.filter(QStringLiteral("DrawIndication")).size());
+        float z = 0;
+        inspector->GetLZero(z);
+        const tmpl::bench::FieldRaster raster(form.map(), z, inspector->InchFactor());
+        tmpl::bench::mapTicks(state, *probe, raster, [&] { form.Kilvane1_ScanTick(); }, form.map());
         form.Unload();
     }
     back.Unload();
     tmpl::thisModule().resetContext();
 }
-BENCHMARK(BM_CorrosionAcquisitionTick)->Unit(benchmark::kMicrosecond)->Arg(200)->Arg(2000)->Iterations(20);
+BENCHMARK(BM_CorrosionAcquisitionTick)->Apply(tmpl::bench::tickScanLengths);
 
 } // namespace

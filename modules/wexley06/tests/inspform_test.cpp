@@ -7,6 +7,8 @@
 #include "pagefactory_wexley.h"
 #include "recordinginstrument.h"
 #include "wexley.h"
+#include "unsavedscanchecks.h"
+#include "zoomchecks.h"
 #include "wizard_fixture.h"
 
 #include <module1.h>
@@ -394,6 +396,36 @@ TEST_F(OnlineMap, TheZoomViewAndEscape)
     EXPECT_EQ(back().step(), wxInsp);
     w().Command1_Click();
     EXPECT_EQ(back().step(), wxLocation) << "back from the normal view";
+}
+
+// ---- a scan that is not saved ----------------------------------------------------
+
+TEST_F(OnlineMap, ZoomThenAClickOnUnzoomGivesTheNormalViewBack)
+{
+    open();
+    tmpl::test::CheckZoomAndClickUnzoom(w(), QStringLiteral("Kilvane1"), [this] { hotKey(3); },
+                                        [this] { return bool(map().Zoomed()); });
+}
+
+TEST_F(OnlineMap, KeepsTheRulesOfAnUnsavedScan)
+{
+    com::Ref<com::IUnknown> probe = com::createInstance(QStringLiteral("Corvex2006.Probe"));
+    tmpl::test::CheckUnsavedScanRules(tmpl::test::WizardScanWindow{
+        .harness = harness,
+        .walk = [this] { open("mm", {{"NoiseLevel", int16_t(0)}}); },
+        .closeWizard = [this] { closeWizard(), inspector.reset(), seen = 0; },
+        .current = [this] { return back().currentForm(); },
+        .notifier = [this] { return static_cast<QObject*>(back().notifier().get()); },
+        .tickAt =
+            [this, probe](float L) {
+                const vb::Variant at[] = {100.0f, L};
+                com::invoke(com::qobjectOf(probe.get()), u"MoveTo", com::CallKind::Method, at);
+                emit map().ScanTick();
+            },
+        .controlLog = [this] { return map().callLog(); },
+        .recording = [this] { return !w().busy(); },
+        .pressExit = [this] { hotKey(4); },
+    }());
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <forms/testing.h>
 
 #include <QImage>
+#include <QScreen>
 #include <QWidget>
 #include <QtEndian>
 #include <cmath>
@@ -669,3 +670,40 @@ TEST_F(FenwrightTest, ZoomedTakesItsSizeAtOnceAndTheNozzleSketchFollowsTheBOptio
 } // namespace
 
 #include "fenwright_test.moc"
+
+TEST_F(FenwrightTest, TheScreenAfterTicksRepaintedInPartsIsTheWholePicture)
+{
+    // Each tick repaints only what it changed. What the screen holds after a run of them, an indication
+    // and a probe leaving the zone is what the control draws whole.
+    f()->setWorkMode(Online);
+    com::invoke(f(), dispid::ShowCoordinate, com::CallKind::Let, {{vb::Variant(true)}});
+    // The screen: the window's backing store, where the control shows on it.
+    auto sameAsDrawn = [&]() -> ::testing::AssertionResult {
+        DoEvents();
+        QWidget* w = f()->widget();
+        const QPoint at = w->mapTo(w->window(), QPoint(0, 0));
+        const QImage shown = rgb(w->screen()->grabWindow(w->window()->winId()).toImage());
+        const QImage drawn = rgb(f()->viewImage());
+        const QRect seen = QRect(at, drawn.size()).intersected(shown.rect());
+        if (seen.width() < drawn.width() / 2 || seen.height() < drawn.height() / 2)
+            return ::testing::AssertionFailure() << "the control is mostly off the window";
+        int differ = 0;
+        QPoint first;
+        for (int y = seen.top(); y <= seen.bottom(); ++y)
+            for (int x = seen.left(); x <= seen.right(); ++x)
+                if (shown.pixel(x, y) != drawn.pixel(x - at.x(), y - at.y()) && differ++ == 0)
+                    first = QPoint(x, y) - at;
+        if (differ == 0)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << differ << " pixels differ, the first at (" << first.x() << ", "
+                                             << first.y() << ")";
+    };
+    for (int i = 0; i < 40; ++i) {
+        tick(f(), 60 + 5 * i, 10 + 6 * i, float(i % 13), i % 7 != 0, float(i % 5));
+        if (i % 3 == 0)
+            EXPECT_TRUE(sameAsDrawn()) << "after tick " << i;
+    }
+    indication(f(), 150, 40, 15, 4);
+    tick(f(), kOutsideZone, 0, -1);
+    EXPECT_TRUE(sameAsDrawn());
+}

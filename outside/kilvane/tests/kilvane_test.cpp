@@ -4,6 +4,7 @@
 #include "classes.h"
 #include "kilvanectrl.h"
 
+#include <outside/mapimaging/testing/keptpicture.h>
 #include <outside/mapimaging/testing/mapwindow.h>
 
 #include <forms/handles.h>
@@ -270,6 +271,42 @@ TEST_F(KilvaneTest, ATickOverTheBlocksBackWallColoursItsCellByItsThickness)
     tick(k(), 1, 1, wall, false);
     tick(k(), 1, 1, wall, true);
     EXPECT_EQ(alarms, 2);
+}
+
+TEST_F(KilvaneTest, TicksRedrawOnlyTheirCellsAndBarsAndTheScreenIsAWholeDrawingOfTheMap)
+{
+    k()->ResumeScan();
+    k()->setSectionView(true);
+    DoEvents();
+    const int whole = k()->wholeDraws();
+    const std::vector<std::vector<int16_t>> walls{blockTrace(20, 50), blockTrace(12.5, 50), blockTrace(16, 50)};
+    // A raster over the 50 × 20 cells, cells written twice, a thinner wall over a thicker one, ticks off the map.
+    auto run = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            tick(k(), float((i / 25) % 24) * 1.7f, float(i % 25) * 4.1f - 3, walls[size_t(i % 3)]);
+            if (i % 7 == 0)
+                DoEvents();
+        }
+        DoEvents();
+    };
+    run(0, 120);
+    EXPECT_EQ(k()->wholeDraws(), whole);
+    // A tick paints its cell and its bar, not the window.
+    tick(k(), 7, 33, walls[1]);
+    DoEvents();
+    EXPECT_LT(mapimaging::testing::paintedPixels(*k()), k()->widget()->width() * k()->widget()->height() / 20);
+    EXPECT_TRUE(mapimaging::testing::shownAsDrawn(*k()));
+
+    // Other colours and the end view draw it whole, and the ticks after them stay true to it.
+    std::array<int32_t, kColours> other{};
+    for (int i = 0; i < kColours; ++i)
+        other[size_t(i)] = int32_t(rgb(255 - 19 * i, 11 * i, 128));
+    k()->SetColors(other);
+    k()->setSmallView(EndView);
+    k()->setSectionView(false);
+    run(120, 200);
+    EXPECT_EQ(k()->wholeDraws(), whole + 1);
+    EXPECT_TRUE(mapimaging::testing::shownAsDrawn(*k()));
 }
 
 TEST_F(KilvaneTest, AMapAppendedAfterOtherDataLoadsBackFromItsOffsetAndIsWrittenTheSame)

@@ -4,6 +4,7 @@
 #include "classes.h"
 #include "selvanectrl.h"
 
+#include <outside/mapimaging/testing/keptpicture.h>
 #include <outside/mapimaging/testing/mapwindow.h>
 
 #include <forms/handles.h>
@@ -159,6 +160,35 @@ TEST_F(SelvaneTest, TheFirstEchoIsTheReferenceAndWeakerOnesReadAsAttenuation)
     float x = 1, l = 1;
     s()->DrawIndication(x, l, false, echoTrace(400));
     EXPECT_EQ(read.size(), 5u) << "an invalid tick reads nothing";
+}
+
+TEST_F(SelvaneTest, TicksRedrawOnlyTheirCellsAndTheScreenIsAWholeDrawingOfTheMap)
+{
+    s()->ResumeScan();
+    s()->PauseScan();
+    DoEvents();
+    const int whole = s()->wholeDraws();
+    // Cells written twice, weaker echoes over stronger ones, ticks off the map.
+    auto run = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            tick(s(), float((i * 7) % 45) - 2, float((i * 13) % 110) - 3, echoTrace(500 - (i * 29) % 400));
+            if (i % 5 == 0)
+                DoEvents();
+        }
+        DoEvents();
+    };
+    run(0, 150);
+    EXPECT_EQ(s()->wholeDraws(), whole);
+    tick(s(), 11, 23, echoTrace(300));
+    DoEvents();
+    EXPECT_LT(mapimaging::testing::paintedPixels(*s()), s()->widget()->width() * s()->widget()->height() / 20);
+    EXPECT_TRUE(mapimaging::testing::shownAsDrawn(*s()));
+
+    // Other colours draw it whole, and the ticks after them stay true to it.
+    s()->SetColorsThermal(13, 1, 1);
+    run(150, 220);
+    EXPECT_EQ(s()->wholeDraws(), whole + 1);
+    EXPECT_TRUE(mapimaging::testing::shownAsDrawn(*s()));
 }
 
 TEST_F(SelvaneTest, ARecordingAppendedAfterOtherDataLoadsBackTheSameAndDamageLeavesTheControlEmpty)

@@ -4,6 +4,7 @@
 #include "classes.h"
 #include "tarrantctrl.h"
 
+#include <outside/mapimaging/testing/keptpicture.h>
 #include <outside/mapimaging/testing/mapwindow.h>
 
 #include <forms/handles.h>
@@ -344,6 +345,44 @@ protected:
     std::vector<float> depths;
     int fed = 0;
 };
+
+TEST_F(TarrantTest, TicksRedrawOnlyTheirCellsAndColumnsAndTheScreenIsAWholeDrawingOfTheMap)
+{
+    t()->ResumeScan();
+    t()->PauseScan();
+    t()->setSectionView(true);
+    t()->setNoiseCheck(true); // the last reading's place beside caption A
+    DoEvents();
+    const int whole = t()->wholeDraws();
+    // A raster over the 50 × 20 cells: echoes at several depths and heights, weaker ones over stronger, ticks off
+    // the map and without an echo.
+    auto run = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            tick(t(), float((i / 25) % 24) * 1.7f, float(i % 25) * 4.1f - 3,
+                 echoTrace(60 + (i * 37) % 300, int16_t(120 + (i * 53) % 380)), i % 11 != 0);
+            if (i % 7 == 0)
+                DoEvents();
+        }
+        DoEvents();
+    };
+    run(0, 120);
+    EXPECT_EQ(t()->wholeDraws(), whole);
+    tick(t(), 7, 33, echoTrace(200, 500));
+    DoEvents();
+    EXPECT_LT(mapimaging::testing::paintedPixels(*t()), t()->widget()->width() * t()->widget()->height() / 10);
+    EXPECT_TRUE(mapimaging::testing::shownAsDrawn(*t()));
+
+    // Another colour table and the end view draw it whole, and the ticks after them stay true to it.
+    std::array<int32_t, 13> other{};
+    for (int i = 0; i < 13; ++i)
+        other[size_t(i)] = int32_t(rgb(250 - 18 * i, 9 * i, 100 + 5 * i));
+    t()->SetColorsDefault(13, 1, 1, other);
+    t()->setSmallView(EndView);
+    t()->setSectionView(false);
+    run(120, 200);
+    EXPECT_EQ(t()->wholeDraws(), whole + 1);
+    EXPECT_TRUE(mapimaging::testing::shownAsDrawn(*t()));
+}
 
 TEST_F(TarrantRecording, AScanAppendedAfterOtherDataLoadsBackFromItsOffsetAndIsWrittenTheSame)
 {

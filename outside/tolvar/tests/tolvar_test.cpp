@@ -6,6 +6,7 @@
 #include "tolvarposctrl.h"
 
 #include <outside/mapimaging/appendedblock.h>
+#include <outside/mapimaging/testing/keptpicture.h>
 #include <outside/mapimaging/testing/mapwindow.h>
 
 #include <com/create.h>
@@ -205,6 +206,38 @@ TEST_F(TolvarTest, SamplesDrawTheirCellsInThePaletteAndAreNotStoredWhileTheSpace
     t()->ClearImage();
     EXPECT_EQ(t()->sampleCount(), 0);
     EXPECT_TRUE(t()->ReportText().isEmpty());
+}
+
+TEST_F(TolvarTest, SamplesRedrawOnlyTheirCellsAndTheScreenIsAWholeDrawingOfTheMap)
+{
+    float angle = 0;
+    t()->AddValues(5, 5, angle, echoTrace(100)); // the cursor shows from the first sample
+    std::vector<vb::Variant> virtualAt{int32_t(0), int32_t(12), int32_t(20)};
+    call(t(), dispid::ShowVirtualAScan, virtualAt);
+    DoEvents();
+    const int whole = t()->wholeDraws();
+    // Cells written twice, the cross of the probe while the space bar is held, samples off the map and in the
+    // cursor's cell under the virtual A-scan.
+    auto run = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            t()->setSpaceReleased(i % 9 != 0);
+            t()->AddValues(float((i * 37) % 1100) - 20, float((i * 61) % 1050), angle, echoTrace(30 + (i * 13) % 470));
+            if (i % 5 == 0)
+                DoEvents();
+        }
+        t()->setSpaceReleased(true);
+        t()->AddValues(1, 1, angle, echoTrace(400));
+        DoEvents();
+    };
+    run(0, 200);
+    EXPECT_EQ(t()->wholeDraws(), whole);
+    EXPECT_TRUE(mapimaging::testing::shownAsDrawn(*t()));
+
+    // Another palette draws it whole, and the samples after it stay true to it.
+    t()->setPalette(PaletteThermal);
+    run(200, 300);
+    EXPECT_EQ(t()->wholeDraws(), whole + 1);
+    EXPECT_TRUE(mapimaging::testing::shownAsDrawn(*t()));
 }
 
 TEST_F(TolvarTest, AValidCurveChangesTheLevelsAndARefusedOneLeavesThem)

@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPointer>
+#include <memory>
+#include <vector>
 #include <QRegularExpression>
 #include <QTest>
 #include <QWidget>
@@ -139,6 +141,17 @@ TEST_F(FormTest, QueryUnloadCanRefuseAndTheCloseBoxAsksIt)
     EXPECT_EQ(f.events.filter(QStringLiteral("QueryUnload")),
               (QStringList{QStringLiteral("QueryUnload 1"), QStringLiteral("QueryUnload 0"),
                            QStringLiteral("QueryUnload 0")}));
+}
+
+TEST_F(FormTest, AFormWithoutAControlBoxStaysAtTheWindowManagersClose)
+{
+    PageForm f;
+    f.setControlBox(false);
+    f.Show();
+    f.window()->close();
+    EXPECT_TRUE(f.isLoaded());
+    EXPECT_TRUE(f.events.filter(QStringLiteral("QueryUnload")).isEmpty());
+    f.Unload();
 }
 
 TEST_F(FormTest, EnterAndEscReachDefaultAndCancel)
@@ -534,6 +547,40 @@ TEST_F(FormTest, MenuArrayItemsGoAfterTheirArrayAndKeepTheirState)
         order << a->text();
     EXPECT_EQ(order, (QStringList{QStringLiteral("Prn1"), QStringLiteral("PDF"), QStringLiteral("Ink"),
                                   QStringLiteral("Plotter"), QStringLiteral("-"), QStringLiteral("About")}));
+}
+
+// An unloaded element goes once the running events are done (a handler may unload the element it runs for);
+// elements still waiting to go when their window is destroyed go with it, once; the form's unload takes the
+// elements it still holds with it.
+TEST_F(FormTest, UnloadedElementsGoAfterTheRunningEventsOrWithTheirWindow)
+{
+    ArrayForm f;
+    f.Load();
+    std::vector<QPointer<Menu>> items;
+    for (int k = 1; k <= 6; ++k)
+        items.emplace_back(f.mnuPrinters->Load(k));
+    f.mnuPrinters->Unload(6);
+    f.mnuPrinters->Unload(1);
+    EXPECT_TRUE(items[5] && items[0]) << "not while the event that unloaded them runs";
+    EXPECT_EQ(f.mnuFile->subMenu()->actions().size(), 6); // Prn1, 2 to 5, Exit
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(items[5] || items[0]);
+
+    f.mnuPrinters->Unload(5);
+    ASSERT_TRUE(f.Unload());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const QPointer<Menu>& item : items)
+        EXPECT_FALSE(item);
+
+    // A form object that goes at once after its unload takes its window and the elements waiting with it.
+    auto g = std::make_unique<ArrayForm>();
+    g->Load();
+    QPointer<Menu> waiting = g->mnuPrinters->Load(1), kept = g->mnuPrinters->Load(2);
+    g->mnuPrinters->Unload(1);
+    ASSERT_TRUE(g->Unload());
+    g.reset();
+    EXPECT_FALSE(waiting || kept);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 namespace {

@@ -2,12 +2,14 @@
 #include "print/printers.h"
 
 #include "gdi/error.h"
+#include "forms/msgbox.h"
 #include "gdi/target.h"
 #include "system/clock.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 using namespace print;
@@ -117,6 +119,11 @@ TEST_F(PrinterTest, TwoPagesOnThePdfPrinter)
     ASSERT_EQ(files.size(), 1) << files.join(u' ').toStdString();
     EXPECT_EQ(files[0], QStringLiteral("20060102-090000.pdf")); // when it was finished
     EXPECT_EQ(pageCount(outputFolder() + u'/' + files[0]), 2);
+    // The screen says where it went.
+    auto* note = qobject_cast<QLabel*>(forms::ShownNotice());
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text(), QStringLiteral("The report was written to ")
+                                + QDir::toNativeSeparators(outputFolder() + u'/' + files[0]));
 
     // The next document in the same second gets a name of its own.
     p.PSet(Pt{10, 10});

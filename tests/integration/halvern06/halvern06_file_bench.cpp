@@ -1,6 +1,6 @@
 // A full transverse scan stored and opened again as the operator waits for
 // it: the module's Inspector's SaveDataFile with the imaging control's block
-// (10 000 ticks, 500 indications), then its Reader's LoadFromFile up to the
+// (15 000 ticks, 500 indications), then its Reader's LoadFromFile up to the
 // post-processing window on the screen with the block handed to the imaging
 // control. Both classes are created by class id through the registered
 // libraries. The figure: at most 200 ms.
@@ -60,7 +60,7 @@ void BM_TransverseScanSavedAndOpened(benchmark::State& state)
     state.counters["file_bytes"] = double(image.size());
     filebench::reportSlowest(state, rounds);
 }
-BENCHMARK(BM_TransverseScanSavedAndOpened)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Arg(10000);
+BENCHMARK(BM_TransverseScanSavedAndOpened)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Arg(15000);
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "testsupport/libraries.h"
 #include <com/create.h>
 #include <com/server.h>
+#include <forms/msgbox.h>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -55,8 +56,9 @@ inline void requireImagingLibraries(const char* imaging)
 // The first window shown (the instrument's panel), or null.
 inline QWidget* shownTopLevel()
 {
+    // The line that says where a report went is no window of the program's.
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible())
+        if (w->isVisible() && w != forms::ShownNotice())
             return w;
     return nullptr;
 }

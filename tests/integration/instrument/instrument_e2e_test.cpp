@@ -262,6 +262,16 @@ TEST_F(EndToEnd, MainPathOnTheSimulatedBoards)
         path = -1;
         EXPECT_EQ(instrument->GetMeasurement(2, path), 0) << "the reopened gate finds the back wall again";
         EXPECT_NEAR(path, wallMm, 2.0f);
+        // The set-up was opened over a live display: the A-scan goes on live.
+        EXPECT_FALSE(instrument->IsFreezed());
+        EXPECT_EQ(freeze->text(), QStringLiteral("&Freeze"));
+        ASSERT_EQ(instrument->GetValues(values), 400);
+        const int before = strongestEcho(values).second;
+        gain->setValue(gain->Value() - 12);
+        e2e::runFor(300);
+        ASSERT_EQ(instrument->GetValues(values), 400);
+        EXPECT_LT(strongestEcho(values).second, before) << "less gain lowers the live echo";
+        gain->setValue(gain->Value() + 12);
     }
 
     // Print to the PDF printer.

@@ -6,6 +6,7 @@
 // then a new Reader's LoadFromFile up to the post-processing window on the
 // screen. What the window's control must have been handed and the figures
 // reported stay each benchmark's own.
+#include "fullscan.h"
 #include "module_e2e.h"
 
 #include <com/dispatch.h>
@@ -109,6 +110,16 @@ struct Rounds {
     double slowest() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
 };
 
+// The slowest round, the goal, their ratio and whether it kept within the goal.
+inline void reportSlowest(benchmark::State& state, const Rounds& rounds, double goalMs = 200)
+{
+    const double slowest = rounds.slowest();
+    state.counters["slowest_ms"] = slowest;
+    state.counters["goal_ms"] = goalMs;
+    state.counters["ratio"] = slowest / goalMs;
+    state.counters["within_goal"] = slowest > 0 && slowest <= goalMs ? 1 : 0;
+}
+
 // Saves and reopens once per iteration; the Reader is closed untimed. A
 // failure ends the run with its error.
 inline Rounds saveAndReopen(benchmark::State& state, const HostSide& side, const Round& round)
@@ -140,15 +151,8 @@ inline Rounds saveAndReopen(benchmark::State& state, const HostSide& side, const
         opened.close();
         state.ResumeTiming();
     }
+    reportSlowest(state, rounds);
     return rounds;
-}
-
-// The slowest round and whether it kept within the goal.
-inline void reportSlowest(benchmark::State& state, const Rounds& rounds, double goalMs = 200)
-{
-    const double slowest = rounds.slowest();
-    state.counters["slowest_ms"] = slowest;
-    state.counters["within_goal"] = slowest > 0 && slowest <= goalMs ? 1 : 0;
 }
 
 // The on-line window's map control, holding the scan.
@@ -197,6 +201,32 @@ inline bool readsCells(forms::Form& window, const char* control, int32_t cells)
 inline QString callLog(forms::Form& window, const char* control)
 {
     return vb::CStr(com::invoke(window.controlNamed(QString::fromLatin1(control)), u"CallLog", com::CallKind::Get));
+}
+
+// A full scan of `ticks` saved by a weld module's Inspector and reopened by its
+// Reader in the post-processing window, its imaging control handed both blocks.
+inline void fullScanSavedAndOpened(benchmark::State& state, const com::Guid& inspector, const com::Guid& reader,
+                                   const QString& file, int ticks)
+{
+    HostSide side;
+    side.startInspector(inspector);
+    const ruddick::Scan scan = module_e2e::fullScan(ticks);
+    const QByteArray image = ruddick::imageBlock(scan), defect = ruddick::defectBlock(scan);
+    vb::Array<float> pr(0, 50);
+    saveAndReopen(
+        state, side,
+        {reader,
+         file,
+         {module_e2e::bytes(image), int32_t(image.size()), module_e2e::bytes(defect), int32_t(defect.size()), pr},
+         {"Fenwright1", "mnuIP"},
+         [&](forms::Form& window) {
+             const QString calls = callLog(window, "Fenwright1");
+             return calls.contains(QStringLiteral("LoadImageData %1").arg(image.size()))
+                            && calls.contains(QStringLiteral("LoadDefectData %1").arg(defect.size()))
+                        ? nullptr
+                        : "the control did not get both blocks";
+         }});
+    state.counters["file_bytes"] = double(image.size() + defect.size());
 }
 
 } // namespace filebench

@@ -5,13 +5,16 @@
 // window on the screen. Both classes are created by class id through the
 // registered libraries. The figures: at most 200 ms for the 10-minute scan,
 // growing linearly with the ticks; the window over 20 000 named colour scales
-// in under 1 s; a 400 MB file refused (or opened) in under 5 s with a peak
+// in under 1 s, and its colour-scale menu built, shown and closed in a time
+// linear in the scales; a 400 MB file refused (or opened) in under 5 s with a peak
 // memory below twice its size.
 #include "filebench.h"
 #include "fullscan.h"
 #include "tests/integration/storedinspection.h"
 
 #include <com/dispatch.h>
+#include <forms/form.h>
+#include <forms/menu.h>
 #include <forms/testing.h>
 #include <modules/template/interface/quolan06.h>
 #include <outside/ruddick/scan.h>
@@ -21,6 +24,7 @@
 #include <testsupport/hostfiles.h>
 
 #include <QFile>
+#include <QMenu>
 #include <QtEndian>
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -77,29 +81,78 @@ bool openInTheWindow(benchmark::State& state, const vb::Variant& notifier, const
     return shown;
 }
 
-void BM_OpenAmongManyNamedScales(benchmark::State& state)
+// The named scales the colour-scale menu lists, stored as the window finds them.
+void storeNamedScales(int scales)
 {
-    if (!module_e2e::registerModuleLibraries())
-        std::exit(1);
+    reg::Key key = reg::Key::create(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\CSMan");
+    for (int i = 0; i < scales; ++i)
+        key.writeBytes(QStringLiteral("Scale%1").arg(i), QByteArray(39, char(i % 251)));
+}
+
+// A stored inspection to open with `scales` named colour scales stored, the
+// scales deleted again at the end.
+struct AmongNamedScales {
+    explicit AmongNamedScales(int scales)
+    {
+        if (!module_e2e::registerModuleLibraries())
+            std::exit(1);
+        storeNamedScales(scales);
+        testsupport::writeHostFile(sys::hostPath(file), testsupport::storedInspection());
+    }
+    ~AmongNamedScales() { reg::deleteTree(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\CSMan"); }
     forms::test::Harness harness;
     Host host;
-    const vb::Variant notifier(com::objectHandle(&host).get());
-    const int scales = int(state.range(0));
-    {
-        reg::Key key = reg::Key::create(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\CSMan");
-        for (int i = 0; i < scales; ++i)
-            key.writeBytes(QStringLiteral("Scale%1").arg(i), QByteArray(39, char(i % 251)));
-    }
+    const vb::Variant notifier{com::objectHandle(&host).get()};
     const QString file = QStringLiteral("C:\\Sorvik 2006 Results\\Quolan\\QL000002.t06");
-    testsupport::writeHostFile(sys::hostPath(file), testsupport::storedInspection());
+};
+
+void BM_OpenAmongManyNamedScales(benchmark::State& state)
+{
+    AmongNamedScales among(int(state.range(0)));
     for (auto _ : state)
-        if (!openInTheWindow(state, notifier, file)) {
+        if (!openInTheWindow(state, among.notifier, among.file)) {
             state.SkipWithError("the file did not open in the post-processing window");
             break;
         }
-    reg::deleteTree(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\CSMan");
 }
 BENCHMARK(BM_OpenAmongManyNamedScales)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Arg(20000);
+
+// The colour-scale menu as the operator waits for it: the window opened over
+// the named scales (the menu built), the menu of the scales shown and taken
+// down, the window closed (the menu gone). The figure: linear in the scales,
+// at 20 000 at most 4.5 times the figure at 5 000.
+void BM_ScaleMenuBuiltShownAndClosed(benchmark::State& state)
+{
+    AmongNamedScales among(int(state.range(0)));
+    int listed = 0;
+    for (auto _ : state) {
+        filebench::OpenedScan opened =
+            filebench::openInWindow(quolan06::CLSID_Reader, among.notifier, among.file, kPostProcessing);
+        auto* custom = opened.window
+                           ? qobject_cast<forms::Menu*>(opened.window->controlNamed(QStringLiteral("mnuColCustom")))
+                           : nullptr;
+        if (!custom || !custom->subMenu()) {
+            state.SkipWithError("the window did not show the colour-scale menu");
+            break;
+        }
+        QMenu* menu = custom->subMenu();
+        menu->popup(QPoint(0, 0));
+        QCoreApplication::processEvents();
+        listed = int(menu->actions().size());
+        menu->hide();
+        opened.close();
+        // What the closing left to go goes before the next round.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    state.counters["listed"] = listed;
+}
+BENCHMARK(BM_ScaleMenuBuiltShownAndClosed)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3)
+    ->Arg(5000)
+    ->Arg(20000);
+
 
 // A file of 400 MB whose image block fills it: refused before the block is
 // read (the imaging control takes no block that large). Sparse on disk.

@@ -389,6 +389,39 @@ TEST_F(PanelTest, ColourCountDialogSpinsTheScaleAndCancelRestores)
     });
     p.countButton()->click();
     EXPECT_EQ(ctrl_->NumberOfColors(), 254);
+
+    // Digits typed (the row and the number pad) give the count; past the top
+    // a digit starts again; Backspace takes one back; under the least OK
+    // gives the least.
+    struct Typed {
+        std::vector<int> keys;
+        int shown; // on the scale while the dialog is up
+        QString display;
+        int after; // after OK
+    };
+    const int k0 = forms::vbKey0, n0 = forms::vbKeyNumpad0;
+    const Typed cases[] = {
+        {{k0 + 1, k0 + 6}, 16, QStringLiteral("16"), 16},
+        {{n0 + 4, n0 + 2}, 42, QStringLiteral("42"), 42},
+        {{k0 + 3, k0 + 0, k0 + 0}, 30, QStringLiteral("30"), 30},
+        {{k0 + 2, k0 + 5, k0 + 5, k0 + 7}, 7, QStringLiteral("7"), 7},
+        {{k0 + 1, k0 + 2, k0 + 8, forms::vbKeyBack}, 12, QStringLiteral("12"), 12},
+        {{k0 + 1}, 254, QStringLiteral("1"), 2},
+    };
+    for (const Typed& c : cases) {
+        SCOPED_TRACE(c.display.toStdString());
+        ctrl_->setNumberOfColors(254);
+        harness_.whenModal([&](forms::Form& f) {
+            auto& d = dynamic_cast<CColorCountDialog&>(f);
+            for (int key : c.keys)
+                forms::test::pressKey(d, key);
+            EXPECT_EQ(ctrl_->NumberOfColors(), c.shown);
+            EXPECT_EQ(d.m_countDisplay->Caption(), c.display);
+            forms::test::pressKey(d, forms::vbKeyReturn);
+        });
+        p.countButton()->click();
+        EXPECT_EQ(ctrl_->NumberOfColors(), c.after);
+    }
 }
 
 TEST_F(PanelTest, TextsComeFromTheHostsLanguageLibrary)

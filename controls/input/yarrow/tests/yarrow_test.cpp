@@ -243,21 +243,55 @@ TEST_F(YarrowTest, AnExistingFileIsReplacedOnlyAfterAskingUnlessNoOverwriteHolds
     EXPECT_FALSE(bool(ctrl->NoOverwrite())) << "cleared after a cancelled dialog as well";
 }
 
-TEST_F(YarrowTest, ATypedNameNeverLeavesTheFolderShown)
+TEST_F(YarrowTest, ATypedPathNamesItsOwnFolderWhereThatFolderExists)
 {
-    whenSave([](CFileDialogEx& d) {
-        for (const char* typed : {"..\\evil", "C:\\Windows\\x", "sub/x", "a*"}) {
-            d.fileNameBox()->setText(QString::fromUtf8(typed));
+    touch(QStringLiteral("C:\\Data\\Sub\\MX000001.t06"));
+    const QString hostSub = sys::hostPath(QStringLiteral("C:\\Data\\Sub"));
+    struct Case {
+        QString typed, saved; // empty: refused
+    };
+    const Case cases[] = {
+        {QStringLiteral("C:\\Data\\Sub\\full"), QStringLiteral("C:\\Data\\Sub\\full.t06")},
+        {QStringLiteral("c:/data/sub/slashes.t06"), QStringLiteral("C:\\Data\\Sub\\slashes.t06")},
+        {QStringLiteral("Sub\\below"), QStringLiteral("C:\\Data\\Sub\\below.t06")},
+        {QStringLiteral("..\\above"), QStringLiteral("C:\\above.t06")},
+        {QStringLiteral("\\Data\\rooted"), QStringLiteral("C:\\Data\\rooted.t06")},
+        {hostSub + QStringLiteral("/host"), QStringLiteral("C:\\Data\\Sub\\host.t06")},
+        {QStringLiteral("C:\\Missing\\x"), {}},
+        {QStringLiteral("Sub\\a*"), {}},
+        {QStringLiteral("a*"), {}},
+        {QStringLiteral("Q:\\x"), {}},
+    };
+    int refused = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        const QString typed = c.typed;
+        ctrl->setStartFolder(QStringLiteral("C:\\Data\\"));
+        whenSave([typed](CFileDialogEx& d) {
+            d.fileNameBox()->setText(typed);
             click(*d.okButton());
-            EXPECT_TRUE(d.isLoaded()) << typed;
+            if (d.isLoaded())
+                click(*d.cancelButton());
+        });
+        if (c.saved.isEmpty()) {
+            harness.boxes().answer(forms::vbOK);
+            ++refused;
         }
+        EXPECT_EQ(ctrl->ShowSave(), c.saved);
+        ASSERT_EQ(harness.boxes().shown().size(), size_t(refused));
+        if (c.saved.isEmpty())
+            EXPECT_EQ(harness.boxes().shown().back().prompt, typed + QStringLiteral("\nThe file name is not valid."));
+    }
+
+    // A typed path to a folder opens it.
+    whenSave([](CFileDialogEx& d) {
+        d.fileNameBox()->setText(QStringLiteral("C:\\Data\\Sub\\"));
+        click(*d.okButton());
+        ASSERT_TRUE(d.isLoaded());
+        EXPECT_EQ(d.GetFolderPath(), QStringLiteral("C:\\Data\\Sub\\"));
         click(*d.cancelButton());
     });
-    for (int i = 0; i < 4; ++i)
-        harness.boxes().answer(forms::vbOK);
     EXPECT_EQ(ctrl->ShowSave(), QString());
-    ASSERT_EQ(harness.boxes().shown().size(), 4u);
-    EXPECT_EQ(harness.boxes().shown()[0].prompt, QStringLiteral("..\\evil\nThe file name is not valid."));
 }
 
 TEST_F(YarrowTest, OpenDialogListsTheChosenTypeAndF11ConfirmsIt)

@@ -1,0 +1,17 @@
+// The planar module from the host's Start to its object page on the screen, on the real
+// clock as the operator waits. The goal: at most 300 ms.
+#include <tests/integration/startbench.h>
+#include <modules/golith06/interface/golith06.h>
+
+namespace {
+
+void BM_StartToObjectPage(benchmark::State& state)
+{
+    startbench::requireLibraries({"Golith06", "Dravik36", "Pirel35", "Graven", "Tumbrel", "Yarrow", "Kestle35", "Brantle06", "Hollin", "Chimet", "Fenwright", "Murrow", "Corvex2006", "Gastrow", "ReportPrinter"});
+    startbench::StartToFirstWizardPage(state, golith06::CLSID_Inspector);
+}
+BENCHMARK(BM_StartToObjectPage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+} // namespace
+
+#include "tests/integration/moc_startbench.cpp"

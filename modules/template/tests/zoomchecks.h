@@ -1,0 +1,64 @@
+#pragma once
+// Zoom and a mouse click on Unzoom, as the operator gives them on a module's
+// on-line window: zoomed, the image and the Unzoom button lie wholly inside
+// the window's client area (nothing clipped, the button in sight); the click
+// gives the normal view back at the window's normal place and size.
+#include <forms/control.h>
+#include <forms/form.h>
+#include <forms/testing.h>
+
+#include <QCoreApplication>
+#include <QRect>
+#include <QWidget>
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace tmpl::test {
+
+// The control's rectangle in its window's client area, in pixels.
+inline QRect clientRect(forms::Form& window, forms::Control& c)
+{
+    QWidget* w = c.widget();
+    return QRect(w->mapTo(window.client(), QPoint(0, 0)), w->size());
+}
+
+inline void CheckZoomAndClickUnzoom(forms::Form& window, const QString& image, const std::function<void()>& zoom,
+                                    const std::function<bool()>& zoomed)
+{
+    QCoreApplication::processEvents();
+    const QRect normal = window.window()->geometry();
+    forms::Control* map = window.controlNamed(image);
+    forms::Control* unzoom = window.controlNamed(QStringLiteral("CmdUnzoom"));
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(unzoom, nullptr);
+    const QSize normalImage = map->widget()->size();
+
+    zoom();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(zoomed());
+    const QRect area = window.client()->rect();
+    EXPECT_GT(map->widget()->width(), normalImage.width()) << "the image is enlarged";
+    EXPECT_TRUE(area.contains(clientRect(window, *map)))
+        << "the zoomed image is clipped: " << area.width() << "x" << area.height() << " for the image at "
+        << clientRect(window, *map).x() << "," << clientRect(window, *map).y() << " "
+        << map->widget()->width() << "x" << map->widget()->height();
+    ASSERT_TRUE(unzoom->widget()->isVisible()) << "Unzoom is shown";
+    EXPECT_TRUE(area.contains(clientRect(window, *unzoom)))
+        << "Unzoom lies outside the window's " << area.width() << "x" << area.height() << ": at "
+        << clientRect(window, *unzoom).x() << "," << clientRect(window, *unzoom).y() << " "
+        << unzoom->widget()->width() << "x" << unzoom->widget()->height();
+    EXPECT_FALSE(clientRect(window, *unzoom).intersects(clientRect(window, *map))) << "Unzoom below the image";
+
+    forms::test::click(*unzoom);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(zoomed());
+    EXPECT_FALSE(unzoom->widget()->isVisible());
+    const QRect after = window.window()->geometry();
+    EXPECT_EQ(after, normal) << "the window's normal place and size: " << normal.x() << "," << normal.y() << " "
+                             << normal.width() << "x" << normal.height() << ", after the unzoom " << after.x()
+                             << "," << after.y() << " " << after.width() << "x" << after.height();
+    EXPECT_EQ(map->widget()->size(), normalImage);
+}
+
+} // namespace tmpl::test

@@ -1,0 +1,187 @@
+// The window manager's close (its close request, as a close button or Alt+F4
+// gives it) on a wizard page, the on-line imaging window and the
+// post-processing window of three modules, started from the host shell:
+// each leaves as its own Exit does, the module ends and the host shows its
+// list again; no background is left alone. Under the desktop suite the close
+// goes through the window manager (_NET_CLOSE_WINDOW); on the offscreen
+// platform the window's own close stands in for it.
+#include "tests/integration/hostfixture.h"
+#include "tests/integration/storedinspection.h"
+#include <testsupport/hostfiles.h>
+
+#include <forms/form.h>
+#include <forms/testing.h>
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMetaObject>
+#include <QThread>
+#include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+bool onDesktop() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+// Asks the window manager to close the window, as its close button does.
+void closeByWindowManager(QWidget& window)
+{
+    if (!onDesktop()) {
+        window.close();
+        return;
+    }
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    ASSERT_NE(x11, nullptr);
+    xcb_connection_t* c = x11->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const char name[] = "_NET_CLOSE_WINDOW";
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+    ASSERT_NE(atom, nullptr);
+    xcb_client_message_event_t ev;
+    std::memset(&ev, 0, sizeof ev);
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = xcb_window_t(window.winId());
+    ev.type = atom->atom;
+    ev.data.data32[0] = XCB_CURRENT_TIME;
+    ev.data.data32[1] = 2; // a pager or task bar: the operator's own request
+    std::free(atom);
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&ev));
+    xcb_flush(c);
+}
+
+// Real time for the display and the window manager, the virtual clock for
+// the wizard's timers, until done() or 3 s.
+bool runUntil(const std::function<bool()>& done)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < 3000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        forms::test::advance(10);
+        QThread::msleep(2);
+    }
+    return done();
+}
+
+struct Module {
+    const char* library;
+    const char* word;
+    int32_t appId;
+};
+
+class WindowManagerClose : public hosttest::HostFixture, public ::testing::WithParamInterface<Module> {
+protected:
+    static void SetUpTestSuite()
+    {
+        installAsTheRunScriptDoes(u"Quolan06.so", {"Quolan06", "Marnix06", "Brisel06", "Dravik36", "Pirel35",
+                                                   "Graven", "Tumbrel", "Yarrow", "Kestle35", "Brantle06", "Hollin",
+                                                   "Chimet", "Corvex2006", "Ruddick", "Gastrow", "ReportPrinter"});
+    }
+    WindowManagerClose()
+    {
+        reg::deleteTree(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006");
+        reg::Key::create(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006");
+        QObject::connect(&shell, &sorvikhost::HostShell::moduleReleased, &shell, [this] { ++released; });
+    }
+
+    static forms::Form* shownInheriting(const char* className)
+    {
+        for (forms::Form* f : forms::Forms())
+            if (f->inherits(className) && f->isLoaded() && f->window()->isVisible()) {
+                testsupport::waitUntilPainted(f->window());
+                return f;
+            }
+        return nullptr;
+    }
+    // The wizard walked on through its controller's own answers (each
+    // step's Next, the large window's special button) to the on-line window.
+    static forms::Form* walkToImaging()
+    {
+        for (int i = 0; i < 20; ++i) {
+            if (forms::Form* imaging = shownInheriting("tmpl::InspForm"))
+                return imaging;
+            forms::Form* back = shownInheriting("tmpl::frmBack");
+            if (!back)
+                return nullptr;
+            QMetaObject::invokeMethod(back, "m_appNotifier_NextStep");
+            forms::DoEvents();
+            QMetaObject::invokeMethod(back, "myNotify_Notification", Q_ARG(int16_t, int16_t(101)));
+            runUntil([] { return shownInheriting("tmpl::WizardPage") != nullptr; });
+        }
+        return shownInheriting("tmpl::InspForm");
+    }
+    // The window closed by the window manager: the module ends and the host
+    // shows its list with the module's Start button; no window of the
+    // module is left on the screen.
+    void expectClosingEndsTheModule(forms::Form& window, const char* what)
+    {
+        SCOPED_TRACE(what);
+        const QString module = QString::fromLatin1(GetParam().library);
+        testsupport::waitUntilPainted(window.window());
+        if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
+            forms::test::saveGrab(window, QDir(QString::fromLocal8Bit(dir))
+                                              .filePath(module + u'-' + QString::fromLatin1(what) + QStringLiteral(".png")));
+        ASSERT_NO_FATAL_FAILURE(closeByWindowManager(*window.window()));
+        EXPECT_TRUE(runUntil([&] { return released > 0; })) << "the module did not end";
+        EXPECT_FALSE(shell.module());
+        EXPECT_EQ(shownInheriting("tmpl::frmBack"), nullptr) << "the wizard's background is left";
+        EXPECT_EQ(shownInheriting("tmpl::WizardPage"), nullptr);
+        EXPECT_EQ(shownInheriting("tmpl::PPWindow"), nullptr);
+        expectStartButtonShown(shell, module);
+    }
+
+    forms::test::Harness harness;
+    sorvikhost::HostShell shell;
+    int released = 0;
+};
+
+TEST_P(WindowManagerClose, TheFirstPageLeavesAsItsExit)
+{
+    ASSERT_TRUE(shell.start(QString::fromLatin1(GetParam().library)));
+    ASSERT_TRUE(runUntil([] { return shownInheriting("tmpl::WizardPage") != nullptr; }));
+    expectClosingEndsTheModule(*shownInheriting("tmpl::WizardPage"), "page");
+}
+
+TEST_P(WindowManagerClose, TheOnLineWindowLeavesAsItsExit)
+{
+    ASSERT_TRUE(shell.start(QString::fromLatin1(GetParam().library)));
+    ASSERT_TRUE(runUntil([] { return shownInheriting("tmpl::WizardPage") != nullptr; }));
+    forms::Form* imaging = walkToImaging();
+    ASSERT_NE(imaging, nullptr) << "the on-line window did not come";
+    expectClosingEndsTheModule(*imaging, "online");
+}
+
+// The post-processing window over a stored inspection of the template's layout.
+class PostProcessingClose : public WindowManagerClose {};
+
+TEST_P(PostProcessingClose, TheWindowLeavesAsItsFileMenusExit)
+{
+    const Module m = GetParam();
+    const QString file = QStringLiteral("C:\\Sorvik 2006 Results\\%1\\closing.t06").arg(QString::fromLatin1(m.word));
+    ASSERT_TRUE(testsupport::writeHostFile(sys::hostPath(file), testsupport::storedInspection(m.appId)));
+    ASSERT_TRUE(shell.open(file));
+    forms::Form* pp = nullptr;
+    ASSERT_TRUE(runUntil([&] { return (pp = shownInheriting("tmpl::PPWindow")) != nullptr; }));
+    expectClosingEndsTheModule(*pp, "pp");
+}
+
+INSTANTIATE_TEST_SUITE_P(ThreeModules, WindowManagerClose,
+                         ::testing::Values(Module{"Quolan06", "Quolan", 2}, Module{"Marnix06", "Marnix", 3},
+                                           Module{"Brisel06", "Brisel", 4}),
+                         [](const auto& info) { return std::string(info.param.library); });
+INSTANTIATE_TEST_SUITE_P(TwoModules, PostProcessingClose,
+                         ::testing::Values(Module{"Quolan06", "Quolan", 2}, Module{"Marnix06", "Marnix", 3}),
+                         [](const auto& info) { return std::string(info.param.library); });
+
+} // namespace
