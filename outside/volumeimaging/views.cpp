@@ -155,17 +155,29 @@ void ScanPainter::drawTick(const Tick& t)
     if (!g_.rect(v).contains(px))
         return;
     QRgb c = look_.patternBlack ? qRgb(0, 0, 0) : qRgb(140, 140, 140);
-    if (look_.swivelLimit >= 0 && t.swivelAbs > look_.swivelLimit) {
-        c = kSwivelMark;
-        drawKey(0);
-    } else if (look_.noiseCheck && t.noise == 0) {
-        c = kNoCouplingMark;
-        drawKey(1);
+    if (const std::optional<int> mark = tickMark(look_, t)) {
+        c = *mark == 0 ? kSwivelMark : kNoCouplingMark;
+        drawKey(*mark);
     }
     base_.setPixel(px, c);
     // The indications stay over the track.
     if (qAlpha(marks_.pixel(px)) == 0)
         shown_.setPixel(px, c);
+}
+
+std::optional<int> tickMark(const Look& look, const Tick& t)
+{
+    if (look.swivelLimit >= 0 && t.swivelAbs > look.swivelLimit)
+        return 0;
+    if (look.noiseCheck && t.noise == 0)
+        return 1;
+    return std::nullopt;
+}
+
+QRect keyArea(const ViewGeometry& g)
+{
+    const QRect track = g.rect(g.trackView());
+    return QRect(track.left(), track.bottom() - 24, track.width(), 25).intersected(track);
 }
 
 void ScanPainter::drawKey(int row)

@@ -154,6 +154,11 @@ QRgb rgbOf(uint32_t bgr);
 // beyond the limit, the probe not coupled while the noise check is on.
 inline constexpr QRgb kSwivelMark = qRgb(230, 130, 0);
 inline constexpr QRgb kNoCouplingMark = qRgb(220, 0, 0);
+// The mark a tick carries under the look: 0 swivel beyond the limit, 1 not
+// coupled, nothing for a plain tick.
+std::optional<int> tickMark(const Look& look, const Tick& t);
+// Where the marks' keys stand in the view geometry (the track view's bottom left corner).
+QRect keyArea(const ViewGeometry& g);
 // The colour an indication of level index `size` is drawn in.
 QRgb levelColour(const Look& look, int16_t size);
 void drawOverlay(QPainter& p, const ViewGeometry& g, const Recording& rec, const Overlay& o);

@@ -12,6 +12,8 @@
 #include <forms/testing.h>
 
 #include <QImage>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QScreen>
 #include <QWidget>
 #include <QtEndian>
@@ -30,6 +32,21 @@ class Limit : public QObject {
 public:
     float value = 0;
     float Value() const { return value; }
+};
+
+// Collects the areas a widget paints.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QRegion& painted) : painted_(painted) {}
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            painted_ += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+
+private:
+    QRegion& painted_;
 };
 
 class Window : public Form {
@@ -375,6 +392,18 @@ TEST_F(FenwrightTest, TheScanningPatternMarksSwivelledAndUncoupledTicksWithTheir
     };
     check(f(), true);
     f()->setWorkMode(Online);
+    // While recording only what a tick changes is repainted: a marked tick repaints its key as well.
+    QRegion painted;
+    PaintWatch watch(painted);
+    f()->widget()->installEventFilter(&watch);
+    tick(f(), 5, 5, -1, true, 0);
+    DoEvents();
+    painted = {};
+    tick(f(), 6, 5, -1, true, 30);
+    DoEvents();
+    f()->widget()->removeEventFilter(&watch);
+    EXPECT_TRUE(painted.contains(volumeimaging::keyArea(f()->geometry()))) << "the key's corner repainted";
+    f()->ClearImage();
     struct Tick {
         float l, x, swivel;
         bool noise;
