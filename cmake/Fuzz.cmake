@@ -7,9 +7,12 @@
 # the targets, so that a test run stays as long however many there are.
 #
 # sorvik_fuzz(NAME SOURCES ... [LIBS targets...] [SYSTEM_LIBS names...] [INCLUDES folders...]
-#             [DICT file] [SEEDS executable filter] [SEED_FOLDERS folders...] [MAX_TIME seconds])
+#             [DEFINES NAME=value...] [DICT file] [SEEDS executable filter] [SEED_FOLDERS folders...]
+#             [MAX_TIME seconds])
 # MAX_TIME bounds the target's run below its share (a small reader needs only
-# a few seconds).
+# a few seconds). DEFINES let targets share one harness and differ only in
+# what it reads (a header and a class, say). LIBS are linked as a group, so
+# that static libraries may call each other in any order.
 find_program(SORVIK_CLANGXX NAMES clang++)
 set(SORVIK_FUZZ_SECONDS 40 CACHE STRING "Seconds a test run fuzzes for, all targets together")
 set(SORVIK_FUZZ_FLAGS -std=c++20 -g -O1 -fPIC -include ${CMAKE_SOURCE_DIR}/cmake/pch_core.h -fsanitize=fuzzer,address,undefined,float-cast-overflow
@@ -19,11 +22,14 @@ function(sorvik_fuzz name)
   if(NOT SORVIK_CLANGXX OR SORVIK_ASAN OR SORVIK_TSAN OR NOT BUILD_TESTING)
     return()
   endif()
-  cmake_parse_arguments(A "" "DICT;MAX_TIME" "SOURCES;LIBS;SYSTEM_LIBS;INCLUDES;SEEDS;SEED_FOLDERS" ${ARGN})
+  cmake_parse_arguments(A "" "DICT;MAX_TIME" "SOURCES;LIBS;SYSTEM_LIBS;INCLUDES;DEFINES;SEEDS;SEED_FOLDERS" ${ARGN})
   set(out ${CMAKE_BINARY_DIR}/bin/${name})
   set(includes -I${CMAKE_SOURCE_DIR} -I${CMAKE_SOURCE_DIR}/platform -I${CMAKE_SOURCE_DIR}/instrument)
   foreach(dir ${A_INCLUDES})
     list(APPEND includes -I${dir})
+  endforeach()
+  foreach(def ${A_DEFINES})
+    list(APPEND includes -D${def})
   endforeach()
   # Each source is compiled on its own, through the compiler cache like the
   # rest of the build, then the objects are linked.
@@ -33,14 +39,14 @@ function(sorvik_fuzz name)
     set(obj ${CMAKE_CURRENT_BINARY_DIR}/${name}.dir/${base}.o)
     add_custom_command(OUTPUT ${obj}
       COMMAND ${sorvik_ccache} ${SORVIK_CLANGXX} ${SORVIK_FUZZ_FLAGS} ${includes}
-              "-I$<JOIN:$<TARGET_PROPERTY:Qt6::Gui,INTERFACE_INCLUDE_DIRECTORIES>,;-I>"
+              "-I$<JOIN:$<TARGET_PROPERTY:Qt6::Widgets,INTERFACE_INCLUDE_DIRECTORIES>,;-I>"
               -MD -MF ${obj}.d -c ${src} -o ${obj}
       DEPENDS ${src}
       DEPFILE ${obj}.d
       COMMAND_EXPAND_LISTS VERBATIM)
     list(APPEND objects ${obj})
   endforeach()
-  set(link)
+  set(link -Wl,--start-group)
   set(built)
   foreach(lib ${A_LIBS})
     list(APPEND link $<TARGET_FILE:${lib}>)
@@ -48,6 +54,7 @@ function(sorvik_fuzz name)
       list(APPEND built ${lib})
     endif()
   endforeach()
+  list(APPEND link -Wl,--end-group)
   foreach(lib ${A_SYSTEM_LIBS})
     list(APPEND link -l${lib})
   endforeach()
@@ -77,11 +84,14 @@ function(sorvik_fuzz name)
 endfunction()
 
 # One CTest case per fuzz target, each given its share of SORVIK_FUZZ_SECONDS
-# (a second at least: libFuzzer takes 0 for no bound) or its MAX_TIME if less.
+# or its MAX_TIME if less. libFuzzer stops only once a whole second past its
+# bound has begun, so a target's bound is its share less that second; a second
+# at least (libFuzzer takes 0 for no bound), so that a target runs two at the
+# least however many share the budget.
 function(sorvik_fuzz_tests)
   get_property(targets GLOBAL PROPERTY SORVIK_FUZZ_TARGETS)
   list(LENGTH targets count)
-  math(EXPR share "${SORVIK_FUZZ_SECONDS} / ${count}")
+  math(EXPR share "${SORVIK_FUZZ_SECONDS} / ${count} - 1")
   if(share LESS 1)
     set(share 1)
   endif()
@@ -106,4 +116,73 @@ function(sorvik_fuzz_tests)
       set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED ${name}_corpus)
     endif()
   endforeach()
+endfunction()
+
+# A module's Reader under the template's harness (modules/template/tests/fuzz/
+# reader_fuzz.cc): HEADER and CLASS name it (none: the template's own), LIBS
+# are the module's libraries, CONTROL the stand-in in outside/ (its folder,
+# say ommel) whose imaging control the Reader then hands its blocks to (its
+# libraries in LIBS too), SEEDS the module's test run that keeps its files as
+# seeds.
+# sorvik_reader_fuzz(NAME LIBS targets... [HEADER file CLASS name] [CONTROL folder] [SEEDS executable filter])
+function(sorvik_reader_fuzz name)
+  cmake_parse_arguments(A "" "HEADER;CLASS;CONTROL" "LIBS;SEEDS" ${ARGN})
+  set(defines)
+  if(A_HEADER)
+    list(APPEND defines "READER_HEADER=\"${A_HEADER}\"" READER_CLASS=${A_CLASS})
+  endif()
+  if(A_CONTROL)
+    string(SUBSTRING ${A_CONTROL} 0 1 first)
+    string(SUBSTRING ${A_CONTROL} 1 -1 rest)
+    string(TOUPPER ${first} first)
+    list(APPEND defines "CONTROL_HEADER=<outside/${A_CONTROL}/classes.h>"
+         "CONTROL_INTERFACE=<outside/${A_CONTROL}/interface/${A_CONTROL}.h>" CONTROL_CLASSES=${A_CONTROL}::kClasses
+         CONTROL_PROGID=${A_CONTROL}::k${first}${rest}ProgId)
+  endif()
+  sorvik_fuzz(${name}
+    SOURCES ${CMAKE_SOURCE_DIR}/modules/template/tests/fuzz/reader_fuzz.cc
+    INCLUDES ${CMAKE_CURRENT_SOURCE_DIR}/.. ${CMAKE_SOURCE_DIR}/modules/template
+    DEFINES ${defines}
+    LIBS ${A_LIBS} module_template sorvik_com sorvik_forms sorvik_gdi sorvik_registry sorvik_ports sorvik_lang
+         sorvik_system sorvik_vb sorvik_print Qt6::PrintSupport Qt6::Widgets Qt6::Gui
+    SEEDS ${A_SEEDS})
+endfunction()
+
+# A control's block readers under the harness of outside/volumeimaging/tests/
+# fuzz/blocks_fuzz.cc, which checks that every block read writes back to the
+# same bytes: HEADER declares them, READ and WRITE are the image block's (or
+# the file's) reader and writer, READ_DEFECTS and WRITE_DEFECTS the defect
+# block's where there is one, SOURCES the parser's own.
+# sorvik_block_fuzz(NAME HEADER file READ fn WRITE fn [READ_DEFECTS fn WRITE_DEFECTS fn]
+#                   SOURCES files... [LIBS targets...] [SEEDS executable filter])
+function(sorvik_block_fuzz name)
+  cmake_parse_arguments(A "" "HEADER;READ;WRITE;READ_DEFECTS;WRITE_DEFECTS" "SOURCES;LIBS;SEEDS" ${ARGN})
+  set(defines "BLOCK_HEADER=<${A_HEADER}>" READ_IMAGE=${A_READ} WRITE_IMAGE=${A_WRITE})
+  if(A_READ_DEFECTS)
+    list(APPEND defines READ_DEFECTS=${A_READ_DEFECTS} WRITE_DEFECTS=${A_WRITE_DEFECTS})
+  endif()
+  sorvik_fuzz(${name}
+    SOURCES ${CMAKE_SOURCE_DIR}/outside/volumeimaging/tests/fuzz/blocks_fuzz.cc ${A_SOURCES}
+            ${CMAKE_SOURCE_DIR}/outside/volumeimaging/recording.cpp
+    INCLUDES ${CMAKE_CURRENT_SOURCE_DIR}/..
+    DEFINES ${defines}
+    LIBS ${A_LIBS}
+    SEEDS ${A_SEEDS})
+endfunction()
+
+# A map control's data block under the harness of outside/mapimaging/tests/
+# fuzz/payload_fuzz.cc (read, written back the same): HEADER declares TYPE
+# with its fromPayload and payload(), SOURCES are its own, with the map
+# core's field readers.
+# sorvik_payload_fuzz(NAME HEADER file TYPE name SOURCES files... [LIBS targets...] [SEEDS executable filter])
+function(sorvik_payload_fuzz name)
+  cmake_parse_arguments(A "" "HEADER;TYPE" "SOURCES;LIBS;SEEDS" ${ARGN})
+  set(core ${CMAKE_SOURCE_DIR}/outside/mapimaging)
+  sorvik_fuzz(${name}
+    SOURCES ${core}/tests/fuzz/payload_fuzz.cc ${A_SOURCES} ${core}/blockfields.cpp ${core}/trace.cpp
+            ${core}/mapgrid.cpp ${core}/appendedblock.cpp
+    INCLUDES ${CMAKE_CURRENT_SOURCE_DIR}/..
+    DEFINES "PAYLOAD_HEADER=<${A_HEADER}>" PAYLOAD_TYPE=${A_TYPE}
+    LIBS ${A_LIBS} sorvik_system Qt6::Gui
+    SEEDS ${A_SEEDS})
 endfunction()

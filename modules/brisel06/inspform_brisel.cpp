@@ -44,11 +44,7 @@ com::Ref<brantle06::_IColScale> InspForm::colourScale() const
 void InspForm::design()
 {
     tmpl::InspForm::design();
-    setWidth(kWidth * forms::kTwipsPerPixel);
-    setHeight(kHeight * forms::kTwipsPerPixel);
-    fenwrightWindow().Move(5, 5, kImageWidth, kImageHeight);
-    for (const char* name : {"cmdBack", "cmdSave", "cmdClear", "cmdZoom", "cmdExit", "CmdUnzoom"})
-        window(QString::fromLatin1(name)).setWidth(kButtonWidth);
+    sizeOwnLayout(kWidth, kHeight, kImageWidth, kImageHeight, kButtonWidth);
     IColScale1 = placeOwnStrip(kWidth - 5 - kStripWidth, 5, kStripWidth, kImageHeight);
 }
 
@@ -61,14 +57,7 @@ void InspForm::Form_Load()
 
 void InspForm::Form_Resize()
 {
-    Command1->Move(-Command1->Width() - 15, 0);
-    forms::Control& scale = strip();
-    scale.Move(ScaleWidth() - 5 - scale.Width(), 5);
-    forms::Control& image = fenwrightWindow();
-    image.Move((scale.Left() - image.Width()) / 2, 5);
-    const double a = vb::Round(image.Width() / 2 - 5);
-    optSide->Move(image.Left(), image.Top() + image.Height() + 3, a);
-    optEnd->Move(image.Left() + image.Width() - a, optSide->Top(), a);
+    placeImageBesideStrip();
     forms::Control& back = window(QStringLiteral("cmdBack"));
     back.Move(5, optSide->Top() + optSide->Height() + 5);
     forms::Control& exit = window(QStringLiteral("cmdExit"));

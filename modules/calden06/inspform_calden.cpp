@@ -38,15 +38,7 @@ constexpr double kButtonWidth = 80;
 
 } // namespace
 
-InspForm::InspForm(tmpl::Module& module) : tmpl::InspForm(module), m_arrows(std::make_unique<tmpl::ArrowsForm>())
-{
-}
-
-InspForm::~InspForm()
-{
-    if (m_arrows->isLoaded())
-        m_arrows->Unload();
-}
+InspForm::InspForm(tmpl::Module& module) : tmpl::StopperInspForm(module) {}
 
 QString InspForm::imagingProgId() const
 {
@@ -58,28 +50,14 @@ Calden06Context& InspForm::context()
     return dynamic_cast<Calden06Module&>(module()).calden();
 }
 
-float InspForm::param(QStringView name) const
-{
-    return m_inspector ? value(m_inspector->param(name)) : 0.0f;
-}
-
-bool InspForm::aboveWeld() const
-{
-    return param(u"AboveWeld") != 0;
-}
-
 // ---- window -------------------------------------------------------------------
 
 void InspForm::design()
 {
     tmpl::InspForm::design();
-    setWidth(kWidth * forms::kTwipsPerPixel);
-    setHeight(kHeight * forms::kTwipsPerPixel);
-    fenwrightWindow().Move(5, 5, kImageWidth, kImageHeight);
+    sizeOwnLayout(kWidth, kHeight, kImageWidth, kImageHeight, kButtonWidth);
     optSide->setWidth(kOptionWidth);
     optEnd->setWidth(kOptionWidth);
-    for (const char* name : {"cmdBack", "cmdSave", "cmdClear", "cmdZoom", "cmdExit", "CmdUnzoom"})
-        window(QString::fromLatin1(name)).setWidth(kButtonWidth);
 
     Check3 = add<forms::CommandButton>(QStringLiteral("Check3"));
     Check3->setCaption(QStringLiteral("B "));
@@ -88,9 +66,7 @@ void InspForm::design()
 
     IColScale1 = placeOwnStrip(kWidth - 5 - kStripWidth, 5, kStripWidth, kImageHeight);
 
-    Murrow1 = forms::placeControl<com::IUnknown>(*this, QString::fromLatin1(murrow::kMurrowProgId),
-                                                 QStringLiteral("Murrow1"));
-    com::connectEvents(com::qobjectOf(Murrow1.get()), this, u"Murrow1");
+    placeStopper();
 }
 
 void InspForm::Form_Load()
@@ -198,19 +174,7 @@ void InspForm::AttachInspector(tmpl::Inspector& TheInspector)
     }
 
     // 8, 9: the position control and the module board.
-    Veltimer->setAirVelocity(object(in.AirBrnUS()));
-    Veltimer->setBase(value(in.Base()) * in.InchFactor());
-    Veltimer->setZeroOffset(object(in.MicDia()));
-    const bool noiseCheck = value(in.NoiseLevel()) != 0;
-    Veltimer->setNoiseCheck(vb::Bool(noiseCheck));
-    in.OutputNoiseLevel(vb::CInt(in.NoiseLevel()->Value()));
-    in.EnableCoordinate(vb::True);
-    if (value(in.SviwCheck()) != 0) {
-        in.EnableAngle(vb::True);
-        Veltimer->setAngleEnabled(vb::True);
-    } else {
-        Veltimer->setAngleEnabled(vb::False);
-    }
+    const bool noiseCheck = setUpPositionControl(in);
 
     // 10: the weld and its section.
     letFenwright(u"ShowCoordinate", true);
@@ -280,22 +244,6 @@ void InspForm::setControlColours(vb::Array<int32_t>& colors)
 }
 
 // ---- the stopper --------------------------------------------------------------
-
-void InspForm::enableStopper(bool on)
-{
-    const vb::Variant args[] = {on};
-    com::invoke(com::qobjectOf(Murrow1.get()), u"Enable", com::CallKind::Method, args);
-}
-
-void InspForm::showArrows(bool visible)
-{
-    if (!m_arrows->isLoaded())
-        m_arrows->setWindowTop(Top());
-    if (visible)
-        m_arrows->showOverlay();
-    else
-        m_arrows->hideOverlay();
-}
 
 void InspForm::showStopper(bool on)
 {

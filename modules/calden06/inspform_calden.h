@@ -8,7 +8,7 @@
 // writing the file are the template's.
 #include "calden_tick.h"
 
-#include <inspform.h>
+#include <stopperinspform.h>
 
 #include <memory>
 #include <optional>
@@ -27,24 +27,21 @@ namespace calden06 {
 // The window's own hot key besides the template's.
 inline constexpr int16_t kHotKeyRawScan = 6;
 
-class InspForm : public tmpl::InspForm, public TickWindow {
+class InspForm : public tmpl::StopperInspForm, public TickWindow {
     Q_OBJECT
 
 public:
     explicit InspForm(tmpl::Module& module = tmpl::thisModule());
-    ~InspForm() override;
 
     void AttachInspector(tmpl::Inspector& TheInspector) override;
     void Preparation() override;
     QString imagingProgId() const override;
 
     com::Ref<com::IUnknown> IColScale1;
-    com::Ref<com::IUnknown> Murrow1;
     forms::CommandButton* Check3 = nullptr;
 
     // For tests and the host: the presenter (after the attach) and the overlay.
     OnLineTick& onLine() { return *m_onLine; }
-    tmpl::ArrowsForm& arrowsForm() { return *m_arrows; }
     bool rawCapture() const { return m_onLine && m_onLine->rawCapture; }
     bool stopperActive() const { return m_onLine && m_onLine->stopperActive; }
     bool smallWindowEnlarged() const { return m_smallEnlarged; }
@@ -85,6 +82,8 @@ protected:
     // The control has no active position to show.
     void showActive(bool visible) override { (void)visible; }
     void placeBesideZoomed(forms::Control& image) override;
+    // The expert control is told the noise check later, with its geometry.
+    void showNoiseCheck(bool on) override { (void)on; }
     void setButtonsVisible(bool visible) override;
     // The control takes the colours alone, and an empty array for no curve.
     void setControlColours(vb::Array<int32_t>& colors) override;
@@ -98,13 +97,8 @@ protected:
 
 private:
     Calden06Context& context();
-    bool aboveWeld() const;
-    float param(QStringView name) const;
-    void enableStopper(bool on);
-    void showArrows(bool visible);
 
     std::optional<OnLineTick> m_onLine;
-    std::unique_ptr<tmpl::ArrowsForm> m_arrows;
     vb::Array<int32_t> m_colours;
     float m_skipDistance = 0;
     bool m_smallEnlarged = false;

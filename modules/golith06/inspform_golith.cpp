@@ -34,15 +34,9 @@ constexpr double kButtonWidth = 80;
 
 } // namespace
 
-InspForm::InspForm(tmpl::Module& module) : tmpl::InspForm(module), m_arrows(std::make_unique<tmpl::ArrowsForm>())
+InspForm::InspForm(tmpl::Module& module) : tmpl::StopperInspForm(module)
 {
     m_arrows->setKeysWindow(this);
-}
-
-InspForm::~InspForm()
-{
-    if (m_arrows->isLoaded())
-        m_arrows->Unload();
 }
 
 QString InspForm::imagingProgId() const
@@ -53,11 +47,6 @@ QString InspForm::imagingProgId() const
 Golith06Context& InspForm::stopper()
 {
     return golithContext(module());
-}
-
-bool InspForm::aboveWeld() const
-{
-    return m_inspector && value(m_inspector->param(u"AboveWeld")) != 0;
 }
 
 PlanarWeld InspForm::weld() const
@@ -71,17 +60,11 @@ PlanarWeld InspForm::weld() const
 void InspForm::design()
 {
     tmpl::InspForm::design();
-    setWidth(kWidth * forms::kTwipsPerPixel);
-    setHeight(kHeight * forms::kTwipsPerPixel);
-    fenwrightWindow().Move(5, 5, kImageWidth, kImageHeight);
-    for (const char* name : {"cmdBack", "cmdSave", "cmdClear", "cmdZoom", "cmdExit", "CmdUnzoom"})
-        window(QString::fromLatin1(name)).setWidth(kButtonWidth);
+    sizeOwnLayout(kWidth, kHeight, kImageWidth, kImageHeight, kButtonWidth);
 
     IColScale1 = placeOwnStrip(kWidth - 5 - kStripWidth, 5, kStripWidth, kImageHeight);
 
-    Murrow1 = forms::placeControl<com::IUnknown>(*this, QString::fromLatin1(murrow::kMurrowProgId),
-                                                 QStringLiteral("Murrow1"));
-    com::connectEvents(com::qobjectOf(Murrow1.get()), this, u"Murrow1");
+    placeStopper();
 }
 
 void InspForm::Form_Load()
@@ -93,14 +76,7 @@ void InspForm::Form_Load()
 
 void InspForm::Form_Resize()
 {
-    Command1->Move(-Command1->Width() - 15, 0);
-    forms::Control& scale = window(QStringLiteral("IColScale1"));
-    scale.Move(ScaleWidth() - 5 - scale.Width(), 5);
-    forms::Control& image = fenwrightWindow();
-    image.Move((scale.Left() - image.Width()) / 2, 5);
-    const double n = vb::Round(image.Width() / 2 - 5);
-    optSide->Move(image.Left(), image.Top() + image.Height() + 3, n);
-    optEnd->Move(image.Left() + image.Width() - n, optSide->Top(), n);
+    placeImageBesideStrip();
     forms::Control& back = window(QStringLiteral("cmdBack"));
     back.Move(2, optSide->Top() + optSide->Height() + 5);
     forms::Control& exit = window(QStringLiteral("cmdExit"));
@@ -129,10 +105,8 @@ void InspForm::AttachInspector(tmpl::Inspector& TheInspector)
     setPalette(in, IColScale1.as<brantle06::_IColScale>());
 
     // 4, 5: the beam, the X-value and the scan extent.
-    const float angle = float(value(in.ProbeAngle()) * 3.1415926 / 180);
-    m_rec.beam = {std::cos(angle), std::sin(angle)};
-    m_pl.xValue = insp::Quotient(value(in.ProbeXValue()), in.InchFactor());
-    m_rec.probeFront = m_pl.xValue;
+    const float angle = setUpBeam(in);
+    m_pl.xValue = m_rec.probeFront;
     const float t = value(in.WeldThick()), w = value(in.WeldWidth()), n = value(in.SkipNo());
     const bool above = aboveWeld();
     m_pl.scanExtent = above ? n * t * std::tan(angle) + w : n * t * std::tan(angle) - m_pl.xValue;
@@ -158,72 +132,22 @@ void InspForm::AttachInspector(tmpl::Inspector& TheInspector)
     }
 
     // 10: the root gate.
-    if (value(in.Root()) != 0) {
-        m_rec.rootGateStart = insp::Quotient(m_pl.xValue, m_rec.beam.sinAngle);
-        m_rec.rootGateWidth = insp::Quotient(n * t, m_rec.beam.cosAngle) - m_rec.rootGateStart;
-        m_dravik->SetGate(0, m_rec.rootGateStart, m_rec.rootGateWidth);
-    }
+    setUpRootGate(in);
 
     // 11, 12: the position control and the module board.
-    Veltimer->setAirVelocity(object(in.AirBrnUS()));
-    Veltimer->setBase(value(in.Base()) * in.InchFactor());
-    Veltimer->setZeroOffset(object(in.MicDia()));
-    const bool noiseCheck = value(in.NoiseLevel()) != 0;
-    Veltimer->setNoiseCheck(vb::Bool(noiseCheck));
-    letFenwright(u"ShowCoordinate", noiseCheck);
-    in.OutputNoiseLevel(vb::CInt(in.NoiseLevel()->Value()));
-    in.EnableCoordinate(vb::True);
-    if (value(in.SviwCheck()) != 0) {
-        in.EnableAngle(vb::True);
-        Veltimer->setAngleEnabled(vb::True);
-    } else {
-        Veltimer->setAngleEnabled(vb::False);
-    }
+    setUpPositionControl(in);
 
     // 13: layout, weld and A-scan area of the imaging control.
-    fenwright(u"SetupLayout", {int16_t(33), int16_t(20), int16_t(153), int16_t(233)});
-    {
-        vb::Variant args[] = {value(in.Base()), w, t, m_pl.scanExtent, value(in.ScanIndex()), above};
-        com::invokeByRef(m_fenwright, in.InchFactorString() != u"mm" ? u"SetupWeldInch" : u"SetupWeld",
-                         com::CallKind::Method, args);
-        m_pl.scanExtent = vb::CSng(args[3]);
-    }
-    {
-        const insp::AScanArea area = insp::AScanAreaFor(w, t);
-        vb::Variant args[] = {int16_t(268), area.width, area.height, int16_t(80)};
-        com::invokeByRef(m_fenwright, u"SetupAScanArea", com::CallKind::Method, args);
-    }
+    m_pl.scanExtent = setUpWeld(in, m_pl.scanExtent, insp::AScanAreaFor(w, t));
 
     // 14 - 17: the probe, the DAC curve, the probe again.
     setUpDac(in);
 
     // 18, 19: recording in the side view.
-    letFenwright(u"WorkMode", int32_t(fenwright::Online));
-    letFenwright(u"ShowAngle", true);
-    letFenwright(u"ParamSource", object(in.SviwThreshold()));
-    letFenwright(u"SmallView", int32_t(fenwright::SideView));
-    optSide->setValue(true);
-    Veltimer->StartMeasure();
-    fenwright(u"ResumeScan");
+    startSideView(in);
 }
 
 // ---- the stopper --------------------------------------------------------------
-
-void InspForm::enableStopper(bool on)
-{
-    const vb::Variant args[] = {on};
-    com::invoke(com::qobjectOf(Murrow1.get()), u"Enable", com::CallKind::Method, args);
-}
-
-void InspForm::showArrows(bool visible)
-{
-    if (!m_arrows->isLoaded())
-        m_arrows->setWindowTop(Top());
-    if (visible)
-        m_arrows->showOverlay();
-    else
-        m_arrows->hideOverlay();
-}
 
 void InspForm::Murrow1_ArrowKey(int16_t Code)
 {

@@ -7,7 +7,7 @@
 // in inspform_tick_golith.cpp, its arithmetic in golith_tick.h.
 #include "golith_tick.h"
 
-#include <inspform.h>
+#include <stopperinspform.h>
 
 #include <memory>
 
@@ -33,22 +33,19 @@ struct PlanarState {
     bool smallZoomed = false;
 };
 
-class InspForm : public tmpl::InspForm {
+class InspForm : public tmpl::StopperInspForm {
     Q_OBJECT
 
 public:
     explicit InspForm(tmpl::Module& module = tmpl::thisModule());
-    ~InspForm() override;
 
     void AttachInspector(tmpl::Inspector& TheInspector) override;
     QString imagingProgId() const override;
     void DrawDefects() override;
 
     com::Ref<com::IUnknown> IColScale1;
-    com::Ref<com::IUnknown> Murrow1;
 
     const PlanarState& planar() const { return m_pl; }
-    tmpl::ArrowsForm& arrowsForm() { return *m_arrows; }
 
 public:
     // The template's handler of the event, beside this control's own.
@@ -73,21 +70,18 @@ protected:
     // The planar control has no active position to show.
     void showActive(bool visible) override { (void)visible; }
     void placeBesideZoomed(forms::Control& image) override;
+    // The noise check shows as the control's coordinate display.
+    void showNoiseCheck(bool on) override { letFenwright(u"ShowCoordinate", on); }
 
 private:
     Golith06Context& stopper();
-    bool aboveWeld() const;
     PlanarWeld weld() const;
-    void enableStopper(bool on);
-    void showArrows(bool visible);
     // The gates of a probe outside the scanning range, and its drawing.
     void outsideRange(float P);
-    void PlotPeak(float SoundPath, int16_t Size);
-    void PlotIndication(float EchoTime, float Level, float& MaxLevel);
-    void putScanPoint(float soundPath, int16_t size);
+    // One echo of the tick as a scan point.
+    void plotEcho(float soundPath, int16_t size) override;
 
     PlanarState m_pl;
-    std::unique_ptr<tmpl::ArrowsForm> m_arrows;
 };
 
 } // namespace golith06

@@ -20,14 +20,6 @@ namespace golith06 {
 
 namespace insp = tmpl::insp;
 
-namespace {
-
-constexpr int16_t kMeasSoundPath = 2;
-constexpr int kMaxPeaks = 13;
-
-
-} // namespace
-
 void InspForm::outsideRange(float P)
 {
     tmpl::Inspector& in = *m_inspector;
@@ -118,26 +110,7 @@ void InspForm::Fenwright1_ScanTick()
                        s.bWidth);
 
     // 8: the gate echo, or every peak.
-    if (value(in.MultiEcho()) == 0) {
-        float path = 0;
-        int16_t size = 0;
-        const int32_t status1 = m_dravik->GetMeasurement(kMeasSoundPath, path);
-        const int32_t status2 = GetEchoLevel(size);
-        if (int16_t(status1) != 0 || status2 != 0) {
-            m_pl.level = -1;
-        } else {
-            PlotPeak(path, size);
-            m_pl.level = float(12 - size);
-        }
-    } else {
-        m_pl.level = -1;
-        if (m_peaks.count() != 26 || m_peaks.lbound() != 0)
-            m_peaks.redim(0, 25);
-        const int16_t found = m_dravik->FindAllPeaks(0, m_rec.dacNormalised ? -1 : 0, 1, m_peaks);
-        const int count = std::clamp<int>(found, 0, kMaxPeaks);
-        for (int i = 1; i <= count; ++i)
-            PlotIndication(m_peaks(2 * i - 2), m_peaks(2 * i - 1), m_pl.level);
-    }
+    plotEchoes(m_rec.dacNormalised, m_pl.level);
 
     // 9: the probe mark with the trace as read.
     readTrace();
@@ -154,7 +127,7 @@ void InspForm::DrawDefects()
                                   m_pl.level, float(m_pl.swivel)});
 }
 
-void InspForm::putScanPoint(float soundPath, int16_t size)
+void InspForm::plotEcho(float soundPath, int16_t size)
 {
     tmpl::Inspector& in = *m_inspector;
     insp::ProbePose pose;
@@ -166,20 +139,6 @@ void InspForm::putScanPoint(float soundPath, int16_t size)
     const insp::EchoPoint p = insp::PlaceEcho(soundPath, m_rec.beam, pose, value(in.WeldThick()),
                                               value(in.WeldWidth()));
     plotScanPoint(u"PutScanPoint", p.l, p.x, p.depth, size);
-}
-
-void InspForm::PlotPeak(float SoundPath, int16_t Size)
-{
-    putScanPoint(SoundPath, Size);
-}
-
-void InspForm::PlotIndication(float EchoTime, float Level, float& MaxLevel)
-{
-    const float s = value(m_dravik->USVelocity()) * EchoTime / 2000;
-    const int16_t size = insp::SizeClass(Level);
-    if (12 - size > MaxLevel)
-        MaxLevel = float(12 - size);
-    putScanPoint(s, size);
 }
 
 } // namespace golith06

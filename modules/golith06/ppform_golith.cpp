@@ -12,55 +12,7 @@
 
 namespace golith06 {
 
-PPForm::PPForm(tmpl::Module& module) : tmpl::PPForm(module) {}
-
-QString PPForm::imagingProgId() const
-{
-    return QString::fromLatin1(fenwright::kFenwrightProgId);
-}
-
-tmpl::ImagingCodes PPForm::imagingCodes() const
-{
-    tmpl::ImagingCodes codes;
-    codes.profileLX = fenwright::ProfileLX;
-    codes.profileY = fenwright::ProfileY;
-    codes.zoomViews = {fenwright::ZoomPattern, fenwright::ZoomTop, fenwright::ZoomSide, fenwright::ZoomEnd};
-    return codes;
-}
-
-void PPForm::InitReader(tmpl::Reader& TheReader)
-{
-    // The image first, then the notice; the control shows a stored scan unless told otherwise.
-    m_reader = &TheReader;
-    InitCustomScaleMenus();
-    m_reader->PutImageData(imaging());
-    // The marks the on-line window had the control draw come back with the file's checks: ticks swivelled
-    // beyond the stored limit, ticks without coupling while the coupling was monitored.
-    if (m_reader->SviwCheck()->integer() != 0) {
-        imagingLet(u"ShowAngle", true);
-        imagingLet(u"ParamSource", vb::Variant(static_cast<tmpl::_InspParam*>(m_reader->SviwThreshold())));
-    }
-    if (m_reader->NoiseLevel()->integer() > 0)
-        imagingLet(u"NoiseCheck", true);
-    if (m_reader->HasActiveDac()->integer() == 1)
-        DacNotice();
-    ApplyColoring();
-}
-
-void PPForm::mnuAFNo_Click()
-{
-    // Ticked before the level goes to the control.
-    for (forms::Menu* m : mnuAFLevel)
-        m->setChecked(false);
-    mnuAFNo->setChecked(true);
-    Filtration(fenwright::kNoFiltration);
-}
-
-void PPForm::mnuAddPoint_Click()
-{
-    // The control's PointsChanged sets the menus.
-    imagingCall(u"AddPoint");
-}
+PPForm::PPForm(tmpl::Module& module) : tmpl::PlanarPPForm(module) {}
 
 float PPForm::halfWeld() const
 {
@@ -85,12 +37,6 @@ void PPForm::Fenwright1_MeasureReadout(int32_t Kind, int32_t Point)
     setBoxText(Text2[k], readout(c - r) + u' ' + unit());
 }
 
-void PPForm::Fenwright1_MeasureReset(int32_t Kind, int16_t Flag)
-{
-    if (Flag == 0 && Kind >= 0 && Kind <= 2)
-        ClearReadout(size_t(Kind));
-}
-
 void PPForm::Fenwright1_CursorReadout()
 {
     const int32_t mode = vb::CLng(imagingGet(u"ProfileMode"));
@@ -109,15 +55,6 @@ void PPForm::Fenwright1_ProfileModeChanged()
         mnuProfOff_Click();
 }
 
-void PPForm::Fenwright1_ViewChanged()
-{
-    tmpl::PPForm::Fenwright1_ViewChanged(0);
-}
-
-void PPForm::Fenwright1_PointsChanged()
-{
-    tmpl::PPForm::Fenwright1_PointsChanged(0);
-}
 
 void UsePlanarPostProcessing(tmpl::Module& module)
 {

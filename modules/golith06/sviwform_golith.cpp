@@ -73,6 +73,8 @@ void SviwForm::design()
         controlNamed(QString::fromLatin1(c.name))->Move(c.left, c.top, c.width, c.height);
     Picture1->Move(187, 2197);
     Picture1->setPicture(SwivelSignSketch());
+    // The position read-out strip under the limit's box, beside the picture, above the buttons.
+    controlNamed(QStringLiteral("Veltimer"))->Move(2002, 4065, 2310, 270);
 }
 
 } // namespace golith06

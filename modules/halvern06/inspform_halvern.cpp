@@ -11,7 +11,6 @@
 #include <instrument/interface/dravik36.h>
 #include <outside/brantle06/interface/brantle06.h>
 #include <outside/ommel/interface/ommel.h>
-#include <vb/rounding.h>
 
 #include <cmath>
 
@@ -97,14 +96,7 @@ void InspForm::Form_Resize()
 {
     if (zoomed())
         return;
-    Command1->Move(-Command1->Width() - 15, 0);
-    forms::Control& scale = strip();
-    scale.Move(ScaleWidth() - 5 - scale.Width(), 5);
-    forms::Control& image = fenwrightWindow();
-    image.Move((scale.Left() - image.Width()) / 2, 5);
-    const double a = vb::Round(image.Width() / 2 - 5);
-    optSide->Move(image.Left(), image.Top() + image.Height() + 3, a);
-    optEnd->Move(image.Left() + image.Width() - a, optSide->Top(), a);
+    placeImageBesideStrip();
     forms::Control& back = window(QStringLiteral("cmdBack"));
     back.Move(5, optSide->Height() + optSide->Top() + 3);
     forms::Control* previous = &back;

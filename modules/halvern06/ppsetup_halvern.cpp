@@ -54,7 +54,8 @@ void PPSetup::design()
         l->setForeColor(tmpl::kNavyText);
         l->setFont(tmpl::boldFont(QStringLiteral("MS Sans Serif"), 8.25f));
         l->setAlignment(forms::vbCenter);
-        l->Move(left, 4020, 1770, 255);
+        // Two lines high: at the screen's fonts the captions need both.
+        l->Move(left, 3855, 1770, 390);
         *member = placeWidget(box, QString::fromLatin1(boxName), left, 4245, 1770, 315);
         left += 1845;
     }
@@ -64,7 +65,7 @@ void PPSetup::design()
     ChkDac->setBackColor(tmpl::kPageBack);
     ChkDac->setForeColor(tmpl::kNavyText);
     ChkDac->setFont(tmpl::boldFont(QStringLiteral("MS Sans Serif"), 8.25f));
-    ChkDac->Move(120, 3660, 2775, 240);
+    ChkDac->Move(120, 3600, 2775, 240);
     connect(ChkDac, &forms::Control::Click, this, &PPSetup::ChkDac_Click);
     addCloseButton(6000, 4245);
     Command2 = addEscapeButton(QStringLiteral("Command1"), QStringLiteral("Command1"), 6000, 3900, 1050, 300);

@@ -12,7 +12,6 @@
 #include <instrument/interface/dravik36.h>
 #include <outside/brantle06/interface/brantle06.h>
 #include <outside/ruddick/interface/ruddick.h>
-#include <vb/rounding.h>
 
 #include <cmath>
 
@@ -56,11 +55,7 @@ forms::Control& InspForm::strip()
 void InspForm::design()
 {
     tmpl::InspForm::design();
-    setWidth(kSide * forms::kTwipsPerPixel);
-    setHeight(kSide * forms::kTwipsPerPixel);
-    fenwrightWindow().Move(5, 5, kImageWidth, kImageHeight);
-    for (const char* name : {"cmdBack", "cmdSave", "cmdClear", "cmdZoom", "cmdExit", "CmdUnzoom"})
-        window(QString::fromLatin1(name)).setWidth(kButtonWidth);
+    sizeOwnLayout(kSide, kSide, kImageWidth, kImageHeight, kButtonWidth);
     optSide->setWidth(kImageWidth / 2 - 5);
     optEnd->setWidth(kImageWidth / 2 - 5);
     IColScale1 = placeOwnStrip(kSide - 5 - kStripWidth, 5, kStripWidth, kImageHeight);
@@ -75,14 +70,7 @@ void InspForm::Form_Load()
 
 void InspForm::Form_Resize()
 {
-    Command1->Move(-Command1->Width() - 15, 0);
-    forms::Control& scale = strip();
-    scale.Move(ScaleWidth() - 5 - scale.Width(), 5);
-    forms::Control& image = fenwrightWindow();
-    image.Move((scale.Left() - image.Width()) / 2, 5);
-    const double a = vb::Round(image.Width() / 2 - 5);
-    optSide->Move(image.Left(), image.Top() + image.Height() + 3, a);
-    optEnd->Move(image.Left() + image.Width() - a, optSide->Top(), a);
+    placeImageBesideStrip();
     forms::Control& back = window(QStringLiteral("cmdBack"));
     back.Move(5, optSide->Top() + optSide->Height() + 3);
     forms::Control& exit = window(QStringLiteral("cmdExit"));

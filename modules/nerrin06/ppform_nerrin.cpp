@@ -6,6 +6,7 @@
 #include "sketches_nerrin.h"
 
 #include <icons.h>
+#include <latebound.h>
 
 #include <module1.h>
 #include <pagelook.h>
@@ -51,18 +52,17 @@ QObject* PPForm::map() const
 
 vb::Variant PPForm::mapCall(QStringView member, std::initializer_list<vb::Variant> args)
 {
-    return com::invoke(map(), member, com::CallKind::Method, std::span<const vb::Variant>(args.begin(), args.size()));
+    return tmpl::callMember(map(), member, args);
 }
 
 vb::Variant PPForm::mapGet(QStringView member)
 {
-    return com::invoke(map(), member, com::CallKind::Get);
+    return tmpl::getMember(map(), member);
 }
 
 void PPForm::mapLet(QStringView member, const vb::Variant& value)
 {
-    const vb::Variant args[] = {value};
-    com::invoke(map(), member, com::CallKind::Let, args);
+    tmpl::letMember(map(), member, value);
 }
 
 bool PPForm::DataLoaded() const

@@ -3,6 +3,7 @@
 #include "pesko.h"
 #include "ppinfo_pesko.h"
 
+#include <latebound.h>
 #include <module1.h>
 #include <pagelook.h>
 #include <reader.h>
@@ -50,7 +51,7 @@ QObject* PPForm::map() const
 
 vb::Variant PPForm::get(QStringView member) const
 {
-    return com::invoke(map(), member, com::CallKind::Get);
+    return tmpl::getMember(map(), member);
 }
 
 int16_t PPForm::getInt(QStringView member) const
@@ -429,13 +430,12 @@ std::unique_ptr<tmpl::PPInfoPage> PPForm::newPage(tmpl::PPPage page)
 
 void PPForm::let(QStringView member, const vb::Variant& value)
 {
-    const vb::Variant args[] = {value};
-    com::invoke(map(), member, com::CallKind::Let, args);
+    tmpl::letMember(map(), member, value);
 }
 
 vb::Variant PPForm::call(QStringView member, std::initializer_list<vb::Variant> args)
 {
-    return com::invoke(map(), member, com::CallKind::Method, std::span<const vb::Variant>(args.begin(), args.size()));
+    return tmpl::callMember(map(), member, args);
 }
 
 int16_t PPForm::belowLength() const

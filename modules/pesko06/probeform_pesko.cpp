@@ -16,10 +16,6 @@ namespace pesko06 {
 
 namespace {
 
-constexpr int32_t kRecordLength = 16;
-// The probe format's filler, in the 13 records a TOFD entry holds.
-constexpr float kUnused = 9999.0f;
-
 void warn(const QString& text)
 {
     forms::MsgBox(text, forms::vbExclamation | forms::vbOKOnly, tmpl::kSystemTitle);
@@ -129,18 +125,8 @@ bool ProbeForm::saveOne(const QString& box, const QString& param, int number)
     const QString path = m_probeFolder + name + QStringLiteral(".pr1");
     if (!tmpl::ProbeFileExists(path)) {
         // Written beside the target and put in place when whole.
-        int16_t f = 0;
         try {
-            f = vb::FreeFile();
-            vb::OpenReplacing(path, vb::OpenMode::Random, f, kRecordLength);
-            try {
-                for (int32_t r = 1; r <= 13; ++r)
-                    vb::Put(f, r, kUnused);
-            } catch (const vb::Error&) {
-                vb::Discard(f);
-                throw;
-            }
-            vb::Close(f);
+            tmpl::WriteProbeFile(path);
         } catch (const vb::Error&) {
             warn(QStringLiteral("The probe file could not be written!"));
         }

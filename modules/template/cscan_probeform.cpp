@@ -16,14 +16,6 @@
 
 namespace tmpl::cscan {
 
-namespace {
-
-constexpr int32_t kRecordLength = 16;
-constexpr int32_t kNewRecords = 13;
-constexpr float kUnused = 9999.0f;
-
-} // namespace
-
 ProbeForm::ProbeForm(Module& module) : StepPage(module, QStringLiteral("ProbeForm")) {}
 ProbeForm::~ProbeForm() = default;
 
@@ -133,16 +125,7 @@ bool ProbeForm::SaveProbe()
     if (!ProbeFileExists(path)) {
         // A new entry only; an existing probe is never touched.
         try {
-            const int16_t f = vb::FreeFile();
-            vb::OpenReplacing(path, vb::OpenMode::Random, f, kRecordLength);
-            try {
-                for (int32_t r = 1; r <= kNewRecords; ++r)
-                    vb::Put(f, r, kUnused);
-            } catch (const vb::Error&) {
-                vb::Discard(f);
-                throw;
-            }
-            vb::Close(f);
+            WriteProbeFile(path);
         } catch (const vb::Error& e) {
             // The operator is told and stays on the page.
             forms::MsgBox(e.description(), forms::vbExclamation, kSystemTitle);

@@ -404,8 +404,9 @@ void frmBack::tmrExit_Timer()
 
 void frmBack::Form_QueryUnload(int& Cancel, int UnloadMode)
 {
-    // Unloaded as the application ends: it still goes, as after Exit.
-    if (UnloadMode == forms::vbAppWindows && m_deleteOnUnload)
+    // A wizard that ShowWizard made goes with its unload, as after Exit,
+    // whoever unloads it (the host, a script, the application's end).
+    if (m_deleteOnUnload)
         deleteLater();
     if (m_appNotifier)
         QObject::disconnect(m_appNotifier.get(), nullptr, this, nullptr);

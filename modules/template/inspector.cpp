@@ -4,6 +4,7 @@
 #include "module1.h"
 
 #include <com/dispatch.h>
+#include <system/apptitle.h>
 #include <vb/date.h>
 #include <vb/filesystem.h>
 #include <vb/format.h>
@@ -122,6 +123,8 @@ void Inspector::Start() try {
     if (m_module.identity().startClearsWeldPosition)
         m_weldPositionSet = 0;
     m_board.InitHardware(m_module.context());
+    // Its windows without a caption of their own bear the module's title.
+    sys::setApplicationTitle(m_module.identity().title);
     if (m_module.showWizard)
         m_module.showWizard(*this);
 } COM_CATCH

@@ -175,9 +175,7 @@ void InspForm::AttachInspector(Inspector& TheInspector)
     setPalette(in, colourScale());
 
     // 4, 5: the beam, the probe front and the reach of the last leg.
-    const float angle = float(value(in.ProbeAngle()) * 3.1415926 / 180);
-    m_rec.beam = {std::cos(angle), std::sin(angle)};
-    m_rec.probeFront = insp::Quotient(value(in.ProbeXValue()), in.InchFactor());
+    const float angle = setUpBeam(in);
     const float t = value(in.WeldThick());
     const float n = value(in.SkipNo());
     const float tanAngle = std::tan(angle);
@@ -195,27 +193,10 @@ void InspForm::AttachInspector(Inspector& TheInspector)
 
     // 8, 9
     Preparation();
-    if (value(in.Root()) != 0) {
-        m_rec.rootGateStart = insp::Quotient(m_rec.probeFront, m_rec.beam.sinAngle);
-        m_rec.rootGateWidth = insp::Quotient(n * t, m_rec.beam.cosAngle) - m_rec.rootGateStart;
-        m_dravik->SetGate(0, m_rec.rootGateStart, m_rec.rootGateWidth);
-    }
+    setUpRootGate(in);
 
     // 10 - 13: the position control and the module board.
-    Veltimer->setAirVelocity(object(in.AirBrnUS()));
-    Veltimer->setBase(value(in.Base()) * in.InchFactor());
-    Veltimer->setZeroOffset(object(in.MicDia()));
-    const bool noiseCheck = value(in.NoiseLevel()) != 0;
-    Veltimer->setNoiseCheck(vb::Bool(noiseCheck));
-    letFenwright(u"ShowAngle", noiseCheck);
-    in.OutputNoiseLevel(vb::CInt(in.NoiseLevel()->Value()));
-    in.EnableCoordinate(vb::True);
-    if (value(in.SviwCheck()) != 0) {
-        in.EnableAngle(vb::True);
-        Veltimer->setAngleEnabled(vb::True);
-    } else {
-        Veltimer->setAngleEnabled(vb::False);
-    }
+    setUpPositionControl(in);
 
     // 14 - 16: layout, weld and A-scan area of the imaging control.
     fenwright(u"SetupLayout", {int16_t(33), int16_t(20), int16_t(75), int16_t(153), int16_t(233)});
@@ -262,6 +243,69 @@ com::Ref<com::IUnknown> InspForm::placeOwnStrip(double left, double top, double 
                                                     QStringLiteral("IColScale1"));
     window(QStringLiteral("IColScale1")).Move(left, top, width, height);
     return strip;
+}
+
+float InspForm::setUpBeam(Inspector& in)
+{
+    const float angle = float(value(in.ProbeAngle()) * 3.1415926 / 180);
+    m_rec.beam = {std::cos(angle), std::sin(angle)};
+    m_rec.probeFront = insp::Quotient(value(in.ProbeXValue()), in.InchFactor());
+    return angle;
+}
+
+void InspForm::setUpRootGate(Inspector& in)
+{
+    if (value(in.Root()) == 0)
+        return;
+    const float t = value(in.WeldThick()), n = value(in.SkipNo());
+    m_rec.rootGateStart = insp::Quotient(m_rec.probeFront, m_rec.beam.sinAngle);
+    m_rec.rootGateWidth = insp::Quotient(n * t, m_rec.beam.cosAngle) - m_rec.rootGateStart;
+    m_dravik->SetGate(0, m_rec.rootGateStart, m_rec.rootGateWidth);
+}
+
+bool InspForm::setUpPositionControl(Inspector& in)
+{
+    Veltimer->setAirVelocity(object(in.AirBrnUS()));
+    Veltimer->setBase(value(in.Base()) * in.InchFactor());
+    Veltimer->setZeroOffset(object(in.MicDia()));
+    const bool noiseCheck = value(in.NoiseLevel()) != 0;
+    Veltimer->setNoiseCheck(vb::Bool(noiseCheck));
+    showNoiseCheck(noiseCheck);
+    in.OutputNoiseLevel(vb::CInt(in.NoiseLevel()->Value()));
+    in.EnableCoordinate(vb::True);
+    if (value(in.SviwCheck()) != 0) {
+        in.EnableAngle(vb::True);
+        Veltimer->setAngleEnabled(vb::True);
+    } else {
+        Veltimer->setAngleEnabled(vb::False);
+    }
+    return noiseCheck;
+}
+
+void InspForm::showNoiseCheck(bool on)
+{
+    letFenwright(u"ShowAngle", on);
+}
+
+void InspForm::sizeOwnLayout(double width, double height, double imageWidth, double imageHeight, double buttonWidth)
+{
+    setWidth(width * forms::kTwipsPerPixel);
+    setHeight(height * forms::kTwipsPerPixel);
+    fenwrightWindow().Move(5, 5, imageWidth, imageHeight);
+    for (const char* name : {"cmdBack", "cmdSave", "cmdClear", "cmdZoom", "cmdExit", "CmdUnzoom"})
+        window(QString::fromLatin1(name)).setWidth(buttonWidth);
+}
+
+void InspForm::placeImageBesideStrip()
+{
+    Command1->Move(-Command1->Width() - 15, 0);
+    forms::Control& scale = window(QStringLiteral("IColScale1"));
+    scale.Move(ScaleWidth() - 5 - scale.Width(), 5);
+    forms::Control& image = fenwrightWindow();
+    image.Move((scale.Left() - image.Width()) / 2, 5);
+    const double a = vb::Round(image.Width() / 2 - 5);
+    optSide->Move(image.Left(), image.Top() + image.Height() + 3, a);
+    optEnd->Move(image.Left() + image.Width() - a, optSide->Top(), a);
 }
 
 double InspForm::smallWindowLeft()

@@ -157,6 +157,24 @@ protected:
     static double areaLeft(double areaWidth);
     // The window's own colour-scale strip (IColScale1) at its place (pixels).
     com::Ref<com::IUnknown> placeOwnStrip(double left, double top, double width, double height);
+    // The probe's beam and front at set-up (answering the angle in radians),
+    // and with the root option the root gate from the front to the last leg.
+    float setUpBeam(Inspector& in);
+    void setUpRootGate(Inspector& in);
+    // The position control and the module board at set-up: air velocity,
+    // base, zero offset, the noise check (answered), the coordinate and,
+    // with the swivel check, the angle.
+    bool setUpPositionControl(Inspector& in);
+    // The imaging control told whether the noise check is on (the template:
+    // as its angle display).
+    virtual void showNoiseCheck(bool on);
+    // A window laid out on its own: its size, the imaging control at the top
+    // left and the width of every button (pixels).
+    void sizeOwnLayout(double width, double height, double imageWidth, double imageHeight, double buttonWidth);
+    // The resize of a window with its own strip: the strip at the right edge,
+    // the imaging control centred left of it, the two view options under the
+    // control, each one half of it.
+    void placeImageBesideStrip();
 
     // The palette and the labels of its entries to the control and to a
     // colour-scale strip (none: the control only).

@@ -59,7 +59,7 @@ QObject* PPForm::imaging() const
 
 vb::Variant PPForm::imagingCall(QStringView member, std::initializer_list<vb::Variant> args)
 {
-    return com::invoke(imaging(), member, com::CallKind::Method, std::span<const vb::Variant>(args.begin(), args.size()));
+    return callMember(imaging(), member, args);
 }
 
 vb::Variant PPForm::imagingCallByRef(QStringView member, std::span<vb::Variant> args)
@@ -69,24 +69,17 @@ vb::Variant PPForm::imagingCallByRef(QStringView member, std::span<vb::Variant> 
 
 vb::Variant PPForm::imagingGet(QStringView member)
 {
-    return com::invoke(imaging(), member, com::CallKind::Get);
+    return getMember(imaging(), member);
 }
 
 void PPForm::imagingLet(QStringView member, const vb::Variant& value)
 {
-    const vb::Variant args[] = {value};
-    com::invoke(imaging(), member, com::CallKind::Let, args);
+    letMember(imaging(), member, value);
 }
 
 void PPForm::design()
 {
-    setCaption(QString());
-    setControlBox(false);
-    setBackColor(kGrey);
-    setBorderStyle(forms::vbFixedDialog);
-    setShowInTaskbar(false);
-    setMoveable(false);
-    Move(Left(), Top(), kDesignWidth, kDesignHeight);
+    designFrame(kDesignWidth, kDesignHeight);
 
     // ---- menus
     auto menu = [this](const char* name, const char* caption, forms::Menu* parent, void (PPForm::*handler)() = nullptr) {

@@ -17,6 +17,7 @@
 #include <forms/menu.h>
 #include <forms/screen.h>
 #include <forms/site.h>
+#include <gdi/color.h>
 #include <outside/brantle06/interface/brantle06.h>
 #include <outside/gastrow/interface/gastrow.h>
 #include <outside/reportprinter/interface/reportprinter.h>
@@ -170,6 +171,17 @@ QString PPWindow::boxText(const com::Ref<com::IUnknown>& box)
 void PPWindow::setBoxText(const com::Ref<com::IUnknown>& box, const QString& text)
 {
     letProperty(box, u"Text", text);
+}
+
+void PPWindow::designFrame(double width, double height)
+{
+    setCaption(QString());
+    setControlBox(false);
+    setBackColor(gdi::RGB(192, 192, 192));
+    setBorderStyle(forms::vbFixedDialog);
+    setShowInTaskbar(false);
+    setMoveable(false);
+    Move(Left(), Top(), width, height);
 }
 
 void PPWindow::designPrintTo(forms::Menu* parent)

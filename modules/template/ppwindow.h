@@ -164,6 +164,9 @@ protected:
     void windowClosing() override;
 
     // ---- design pieces, placed where the window's own design puts them
+    // The fixed grey dialog frame without caption, control box or taskbar
+    // entry, that the operator cannot move, width x height twips.
+    void designFrame(double width, double height);
     // Print To under parent: the printer entries (mnuPrinters(0) "Prn1"), a
     // separator and the paper items A4 and Letter.
     void designPrintTo(forms::Menu* parent);

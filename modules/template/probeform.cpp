@@ -101,6 +101,22 @@ bool ProbeFileExists(const QString& path)
     }
 }
 
+void WriteProbeFile(const QString& path, const std::function<void(int16_t file)>& more)
+{
+    const int16_t f = vb::FreeFile();
+    vb::OpenReplacing(path, vb::OpenMode::Random, f, kRecordLength);
+    try {
+        for (int32_t r = 1; r <= 13; ++r)
+            vb::Put(f, r, kUnused);
+        if (more)
+            more(f);
+    } catch (const vb::Error&) {
+        vb::Discard(f);
+        throw;
+    }
+    vb::Close(f);
+}
+
 static bool ProbeFolderExists(const QString& path)
 {
     try {
@@ -488,21 +504,12 @@ bool ProbeForm::SaveProbe()
     if (write) {
         // Written beside the old file and put in its place when closed, so a
         // failed write keeps the probe that was there.
-        int16_t f = 0;
         try {
-            f = vb::FreeFile();
-            vb::OpenReplacing(path, vb::OpenMode::Random, f, kRecordLength);
-            try {
-                for (int32_t r = 1; r <= 13; ++r)
-                    vb::Put(f, r, kUnused);
+            WriteProbeFile(path, [&](int16_t f) {
                 vb::Put(f, 14, m_delay);
                 vb::Put(f, 15, vb::Round(m_xValue));
                 vb::Put(f, 16, float(m_angle));
-            } catch (const vb::Error&) {
-                vb::Discard(f);
-                throw;
-            }
-            vb::Close(f);
+            });
         } catch (const vb::Error&) {
             if (!ProbeFileNotWritten())
                 return false;

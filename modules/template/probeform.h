@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 
 namespace forms {
 class ComboBox;
@@ -35,6 +36,10 @@ void setProbeFolder(const QString& windowsFolder);
 QString MakeProbeFolder();
 // Whether a file of that path exists.
 bool ProbeFileExists(const QString& path);
+// A probe file written beside the target and put in its place when whole (a
+// failed write keeps what was there and raises its error): records 1 to 13
+// unused, then what `more` puts from record 14 on into the open file.
+void WriteProbeFile(const QString& path, const std::function<void(int16_t file)>& more = {});
 
 // Unloading writes no parameter: the probe reaches the parameters only
 // through SaveProbe.

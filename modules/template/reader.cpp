@@ -8,6 +8,7 @@
 #include <com/dispatch.h>
 #include <outside/ruddick/interface/ruddick.h>
 #include <registry/registry.h>
+#include <system/apptitle.h>
 #include <vb/block.h>
 #include <vb/files.h>
 
@@ -298,6 +299,7 @@ vb::Bool Reader::LoadFromFile(QString& FileName) try {
         m_inchFactor = 1.0f;
         m_inchFactorString = QStringLiteral("mm");
     }
+    sys::setApplicationTitle(m_module.identity().title);
     if (m_module.showPostProcessing && !m_module.showPostProcessing(*this)) {
         // No window took the file: the language library goes as for a refused file.
         letFileGo();

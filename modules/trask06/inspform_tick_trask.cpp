@@ -27,8 +27,6 @@ namespace insp = tmpl::insp;
 
 namespace {
 
-constexpr int16_t kMeasSoundPath = 2;
-constexpr int kMaxPeaks = 13;
 // Gate thresholds in per cent away from the stopper's zone.
 constexpr int16_t kGateAThreshold = 10, kGateBThreshold = 12;
 
@@ -161,26 +159,7 @@ void InspForm::Fenwright1_ScanTick()
         m_dravik->SetGates(1, vb::True, ta, gs, gw, vb::False, 0, 0, 0);
 
     // 8: the echo, or every peak.
-    if (value(in.MultiEcho()) == 0) {
-        float path = 0;
-        int16_t size = 0;
-        const int32_t status1 = m_dravik->GetMeasurement(kMeasSoundPath, path);
-        const int32_t status2 = GetEchoLevel(size);
-        if (int16_t(status1) != 0 || status2 != 0) {
-            m_nz.level = -1;
-        } else {
-            PlotPeak(path, size);
-            m_nz.level = float(12 - size);
-        }
-    } else {
-        m_nz.level = -1;
-        if (m_peaks.count() != 26 || m_peaks.lbound() != 0)
-            m_peaks.redim(0, 25);
-        const int16_t found = m_dravik->FindAllPeaks(0, m_nz.normToDac ? -1 : 0, 1, m_peaks);
-        const int count = std::clamp<int>(found, 0, kMaxPeaks);
-        for (int i = 1; i <= count; ++i)
-            PlotIndication(m_peaks(2 * i - 2), m_peaks(2 * i - 1), m_nz.level);
-    }
+    plotEchoes(m_nz.normToDac, m_nz.level);
 
     // 9: the probe mark with the trace as read.
     readTrace();
@@ -194,7 +173,7 @@ void InspForm::drawIndication(float x, float l)
                                   float(m_nz.swivel)});
 }
 
-void InspForm::addIndication(float soundPath, int16_t size)
+void InspForm::plotEcho(float soundPath, int16_t size)
 {
     tmpl::Inspector& in = *m_inspector;
     const float t = value(in.WeldThick()), w = value(in.WeldWidth());
@@ -209,20 +188,6 @@ void InspForm::addIndication(float soundPath, int16_t size)
     const float L = w - (across * m_nz.cosSwivel - m_nz.probeL);
     const float X = across * m_nz.sinSwivel + m_nz.probeX;
     plotScanPoint(u"AddIndication", X, L, depth, size);
-}
-
-void InspForm::PlotPeak(float SoundPath, int16_t Size)
-{
-    addIndication(SoundPath, Size);
-}
-
-void InspForm::PlotIndication(float EchoTime, float Level, float& MaxLevel)
-{
-    const float s = value(m_dravik->USVelocity()) * EchoTime / 2000;
-    const int16_t size = insp::SizeClass(Level);
-    if (12 - size > MaxLevel)
-        MaxLevel = float(12 - size);
-    addIndication(s, size);
 }
 
 } // namespace trask06

@@ -43,15 +43,9 @@ constexpr int16_t kThresholdTop = 95, kThresholdGap = 5;
 
 } // namespace
 
-InspForm::InspForm(tmpl::Module& module) : tmpl::InspForm(module), m_arrows(std::make_unique<tmpl::ArrowsForm>())
+InspForm::InspForm(tmpl::Module& module) : tmpl::StopperInspForm(module)
 {
     m_arrows->setKeysWindow(this);
-}
-
-InspForm::~InspForm()
-{
-    if (m_arrows->isLoaded())
-        m_arrows->Unload();
 }
 
 QString InspForm::imagingProgId() const
@@ -64,21 +58,12 @@ Trask06Context& InspForm::stopper()
     return traskContext(module());
 }
 
-bool InspForm::aboveWeld() const
-{
-    return m_inspector && value(m_inspector->param(u"AboveWeld")) != 0;
-}
-
 // ---- window -------------------------------------------------------------------
 
 void InspForm::design()
 {
     tmpl::InspForm::design();
-    setWidth(kWidth * forms::kTwipsPerPixel);
-    setHeight(kHeight * forms::kTwipsPerPixel);
-    fenwrightWindow().Move(5, 5, kImageWidth, kImageHeight);
-    for (const char* name : {"cmdBack", "cmdSave", "cmdClear", "cmdZoom", "cmdExit", "CmdUnzoom"})
-        window(QString::fromLatin1(name)).setWidth(kButtonWidth);
+    sizeOwnLayout(kWidth, kHeight, kImageWidth, kImageHeight, kButtonWidth);
     optSide->setWidth(kImageWidth / 2 - 25);
     optEnd->setWidth(kImageWidth / 2 - 25);
 
@@ -91,9 +76,7 @@ void InspForm::design()
     Check3->Move(5, kImageHeight + 8, kBoxWidth, kBoxHeight);
     connect(Check3, &forms::Control::Click, this, &InspForm::Check3_Click);
 
-    Murrow1 = forms::placeControl<com::IUnknown>(*this, QString::fromLatin1(murrow::kMurrowProgId),
-                                                 QStringLiteral("Murrow1"));
-    com::connectEvents(com::qobjectOf(Murrow1.get()), this, u"Murrow1");
+    placeStopper();
 }
 
 void InspForm::Form_Load()
@@ -141,10 +124,8 @@ void InspForm::AttachInspector(tmpl::Inspector& TheInspector)
     setPalette(in, IColScale1.as<brantle06::_IColScale>());
 
     // 4, 5: the beam, the X-value and the skip distance.
-    const float angle = float(value(in.ProbeAngle()) * 3.1415926 / 180);
-    m_rec.beam = {std::cos(angle), std::sin(angle)};
-    m_nz.xValue = insp::Quotient(value(in.ProbeXValue()), in.InchFactor());
-    m_rec.probeFront = m_nz.xValue;
+    const float angle = setUpBeam(in);
+    m_nz.xValue = m_rec.probeFront;
     const float t = value(in.WeldThick()), w = value(in.WeldWidth()), n = value(in.SkipNo());
     const bool above = aboveWeld();
     m_nz.skipDistance = above ? w + n * t * std::tan(angle) : n * t * std::tan(angle) - m_nz.xValue;
@@ -169,76 +150,24 @@ void InspForm::AttachInspector(tmpl::Inspector& TheInspector)
     }
 
     // 9: the root gate.
-    if (value(in.Root()) != 0) {
-        m_rec.rootGateStart = insp::Quotient(m_nz.xValue, m_rec.beam.sinAngle);
-        m_rec.rootGateWidth = insp::Quotient(n * t, m_rec.beam.cosAngle) - m_rec.rootGateStart;
-        m_dravik->SetGate(0, m_rec.rootGateStart, m_rec.rootGateWidth);
-    }
+    setUpRootGate(in);
 
     // 10 - 12: the position control and the module board.
-    Veltimer->setAirVelocity(object(in.AirBrnUS()));
-    Veltimer->setBase(value(in.Base()) * in.InchFactor());
-    Veltimer->setZeroOffset(object(in.MicDia()));
-    const bool noiseCheck = value(in.NoiseLevel()) != 0;
-    Veltimer->setNoiseCheck(vb::Bool(noiseCheck));
-    letFenwright(u"ShowCoordinate", noiseCheck);
-    in.OutputNoiseLevel(vb::CInt(in.NoiseLevel()->Value()));
-    in.EnableCoordinate(vb::True);
-    if (value(in.SviwCheck()) != 0) {
-        in.EnableAngle(vb::True);
-        Veltimer->setAngleEnabled(vb::True);
-    } else {
-        Veltimer->setAngleEnabled(vb::False);
-    }
+    setUpPositionControl(in);
 
     // 13 - 15: layout, weld and A-scan area of the imaging control.
-    fenwright(u"SetupLayout", {int16_t(33), int16_t(20), int16_t(153), int16_t(233)});
-    {
-        vb::Variant args[] = {value(in.Base()), w, t, m_nz.skipDistance, value(in.ScanIndex()), above};
-        com::invokeByRef(m_fenwright, in.InchFactorString() != u"mm" ? u"SetupWeldInch" : u"SetupWeld",
-                         com::CallKind::Method, args);
-        m_nz.skipDistance = vb::CSng(args[3]);
-    }
-    {
-        const float k = insp::Quotient(54, w > t ? w : t);
-        vb::Variant args[] = {int16_t(268), insp::ToInteger(w * k), insp::ToInteger(t * k), int16_t(80)};
-        com::invokeByRef(m_fenwright, u"SetupAScanArea", com::CallKind::Method, args);
-    }
+    const float k = insp::Quotient(54, w > t ? w : t);
+    m_nz.skipDistance = setUpWeld(in, m_nz.skipDistance, {insp::ToInteger(w * k), insp::ToInteger(t * k)});
 
     // 16 - 18: the probe, the DAC curve, the probe again.
     setUpDac(in);
     m_nz.normToDac = m_rec.dacNormalised;
 
     // 19, 20: recording in the side view.
-    letFenwright(u"WorkMode", int32_t(fenwright::Online));
-    letFenwright(u"ShowAngle", true);
-    letFenwright(u"ParamSource", object(in.SviwThreshold()));
-    letFenwright(u"SmallView", int32_t(fenwright::SideView));
-    optSide->setValue(true);
-    Veltimer->StartMeasure();
-    fenwright(u"ResumeScan");
+    startSideView(in);
 }
 
 // ---- the stopper --------------------------------------------------------------
-
-void InspForm::enableStopper(bool on)
-{
-    const vb::Variant args[] = {on};
-    com::invoke(com::qobjectOf(Murrow1.get()), u"Enable", com::CallKind::Method, args);
-}
-
-void InspForm::showArrows(bool visible)
-{
-    if (visible) {
-        if (!m_arrows->isLoaded())
-            m_arrows->setWindowTop(Top());
-        m_arrows->showOverlay();
-    } else {
-        if (!m_arrows->isLoaded())
-            m_arrows->setWindowTop(Top());
-        m_arrows->hideOverlay();
-    }
-}
 
 void InspForm::Murrow1_ArrowKey(int16_t Code)
 {

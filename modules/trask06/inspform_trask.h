@@ -7,7 +7,7 @@
 // small A-scan window, 434 x 444 pixels. The captions, the echo level, the
 // image blocks, the gain shift, Back, Clear and Exit are the template's. The
 // tick is in inspform_tick_trask.cpp.
-#include <inspform.h>
+#include <stopperinspform.h>
 
 #include <memory>
 
@@ -41,12 +41,11 @@ struct NozzleState {
     bool instrumentZoomed = false;
 };
 
-class InspForm : public tmpl::InspForm {
+class InspForm : public tmpl::StopperInspForm {
     Q_OBJECT
 
 public:
     explicit InspForm(tmpl::Module& module = tmpl::thisModule());
-    ~InspForm() override;
 
     void AttachInspector(tmpl::Inspector& TheInspector) override;
     QString imagingProgId() const override;
@@ -55,11 +54,9 @@ public:
     void GateSpan(float P, float& GateStart, float& GateEnd) const;
 
     com::Ref<com::IUnknown> IColScale1;
-    com::Ref<com::IUnknown> Murrow1;
     forms::CheckBox* Check3 = nullptr;
 
     const NozzleState& nozzle() const { return m_nz; }
-    tmpl::ArrowsForm& arrowsForm() { return *m_arrows; }
     int32_t imageDataLength() const { return m_imageDataLength; }
     int32_t defectDataLength() const { return m_defectDataLength; }
 
@@ -88,25 +85,20 @@ protected:
     // The window's own strip: the wizard's is left alone.
     com::Ref<brantle06::_IColScale> colourScale() const override { return {}; }
     void placeBesideZoomed(forms::Control& image) override;
+    // The noise check shows as the control's coordinate display.
+    void showNoiseCheck(bool on) override { letFenwright(u"ShowCoordinate", on); }
 
 private:
     Trask06Context& stopper();
-    bool aboveWeld() const;
-    // The stopper and its overlay switched on or off.
-    void enableStopper(bool on);
-    void showArrows(bool visible);
     // The gates of a probe outside the imaged zone.
     void setOutsideGates(bool firstZone);
-    // The single gate echo and one peak of the all-echoes search.
-    void PlotPeak(float SoundPath, int16_t Size);
-    void PlotIndication(float EchoTime, float Level, float& MaxLevel);
-    void addIndication(float soundPath, int16_t size);
+    // One echo of the tick as an indication.
+    void plotEcho(float soundPath, int16_t size) override;
     // The tick's one drawing.
     void drawIndication(float x, float l);
     void restoreAfterSave();
 
     NozzleState m_nz;
-    std::unique_ptr<tmpl::ArrowsForm> m_arrows;
 };
 
 } // namespace trask06

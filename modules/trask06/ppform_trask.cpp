@@ -16,59 +16,15 @@
 
 namespace trask06 {
 
-PPForm::PPForm(tmpl::Module& module) : tmpl::PPForm(module) {}
+PPForm::PPForm(tmpl::Module& module) : tmpl::PlanarPPForm(module) {}
 
-QString PPForm::imagingProgId() const
+void PPForm::DacNotice()
 {
-    return QString::fromLatin1(fenwright::kFenwrightProgId);
+    forms::MsgBox(QStringLiteral("The flaw images are normalized with respect to the DAC.\r"
+                                 "0 dB - color corresponds to the echo amplitudes equal to the DAC level"),
+                  forms::vbOKOnly, QStringLiteral("Attention"));
 }
 
-tmpl::ImagingCodes PPForm::imagingCodes() const
-{
-    tmpl::ImagingCodes codes;
-    codes.profileLX = fenwright::ProfileLX;
-    codes.profileY = fenwright::ProfileY;
-    codes.zoomViews = {fenwright::ZoomPattern, fenwright::ZoomTop, fenwright::ZoomSide, fenwright::ZoomEnd};
-    return codes;
-}
-
-void PPForm::InitReader(tmpl::Reader& TheReader)
-{
-    // The control shows a stored scan unless told otherwise: no work mode.
-    m_reader = &TheReader;
-    InitCustomScaleMenus();
-    m_reader->PutImageData(imaging());
-    if (m_reader->HasActiveDac()->integer() == 1)
-        forms::MsgBox(QStringLiteral("The flaw images are normalized with respect to the DAC.\r"
-                                     "0 dB - color corresponds to the echo amplitudes equal to the DAC level"),
-                      forms::vbOKOnly, QStringLiteral("Attention"));
-    ApplyColoring();
-}
-
-void PPForm::mnuAFNo_Click()
-{
-    // Ticked before the level goes to the control.
-    for (forms::Menu* m : mnuAFLevel)
-        m->setChecked(false);
-    mnuAFNo->setChecked(true);
-    Filtration(fenwright::kNoFiltration);
-}
-
-void PPForm::mnuAddPoint_Click()
-{
-    // The control's PointsChanged sets the menus.
-    imagingCall(u"AddPoint");
-}
-
-void PPForm::Fenwright1_ViewChanged()
-{
-    tmpl::PPForm::Fenwright1_ViewChanged(0);
-}
-
-void PPForm::Fenwright1_PointsChanged()
-{
-    tmpl::PPForm::Fenwright1_PointsChanged(0);
-}
 
 void PPForm::Fenwright1_ProfilingChanged()
 {
@@ -99,12 +55,6 @@ void PPForm::Fenwright1_MeasureReadout(int32_t Axis, int32_t Second)
     } else {
         setBoxText(Text2[i], readout(value - m_firstPoint[i]) + u' ' + unit());
     }
-}
-
-void PPForm::Fenwright1_MeasureReset(int32_t Axis, int16_t Keep)
-{
-    if (Keep == 0 && Axis >= 0 && Axis <= 2)
-        ClearReadout(size_t(Axis));
 }
 
 void PPForm::Fenwright1_CursorReadout()

@@ -38,6 +38,8 @@ void frmBack::design()
     font.Size = 12;
     font.Bold = true;
     Picture6->setFont(font);
+    // One line of its font across the read-out column of the imaging windows.
+    Picture6->Move(0, 0, 206 * forms::kTwipsPerPixel, 27 * forms::kTwipsPerPixel);
     Picture6->setVisible(false);
 }
 

@@ -6,6 +6,7 @@
 
 #include <inspector.h>
 #include <inspform.h>
+#include <latebound.h>
 #include <module1.h>
 #include <pagelook.h>
 #include <ppwindow.h>
@@ -209,18 +210,17 @@ void OnlineWindow::holdRecording(bool held)
 
 vb::Variant OnlineWindow::mapCall(QStringView member, std::initializer_list<vb::Variant> args)
 {
-    return com::invoke(map(), member, com::CallKind::Method, std::span<const vb::Variant>(args.begin(), args.size()));
+    return tmpl::callMember(map(), member, args);
 }
 
 vb::Variant OnlineWindow::mapGet(QStringView member) const
 {
-    return com::invoke(map(), member, com::CallKind::Get);
+    return tmpl::getMember(map(), member);
 }
 
 void OnlineWindow::mapLet(QStringView member, const vb::Variant& v)
 {
-    const vb::Variant args[] = {v};
-    com::invoke(map(), member, com::CallKind::Let, args);
+    tmpl::letMember(map(), member, v);
 }
 
 bool OnlineWindow::zoomed() const

@@ -111,7 +111,7 @@ QObject* PostWindow::map() const
 
 vb::Variant PostWindow::mapCall(QStringView member, std::initializer_list<vb::Variant> args)
 {
-    return com::invoke(map(), member, com::CallKind::Method, std::span<const vb::Variant>(args.begin(), args.size()));
+    return tmpl::callMember(map(), member, args);
 }
 
 vb::Variant PostWindow::mapGet(QStringView member) const { return tmpl::getProperty(mapControl(), member); }
@@ -120,13 +120,7 @@ void PostWindow::mapLet(QStringView member, const vb::Variant& value) { tmpl::le
 
 void PostWindow::designFrame()
 {
-    setCaption(QString());
-    setControlBox(false);
-    setBackColor(gdi::RGB(192, 192, 192));
-    setBorderStyle(forms::vbFixedDialog);
-    setShowInTaskbar(false);
-    setMoveable(false);
-    Move(Left(), Top(), 9600, 7200);
+    tmpl::PPWindow::designFrame(9600, 7200);
 }
 
 void PostWindow::designScale()

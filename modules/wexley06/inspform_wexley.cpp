@@ -4,6 +4,7 @@
 
 #include <inspector.h>
 #include <inspform.h>
+#include <latebound.h>
 #include <module1.h>
 #include <ppwindow.h>
 
@@ -67,18 +68,17 @@ QObject* InspForm::map() const
 
 vb::Variant InspForm::mapCall(QStringView member, std::initializer_list<vb::Variant> args)
 {
-    return com::invoke(map(), member, com::CallKind::Method, std::span<const vb::Variant>(args.begin(), args.size()));
+    return tmpl::callMember(map(), member, args);
 }
 
 vb::Variant InspForm::mapGet(QStringView member) const
 {
-    return com::invoke(map(), member, com::CallKind::Get);
+    return tmpl::getMember(map(), member);
 }
 
 void InspForm::mapLet(QStringView member, const vb::Variant& v)
 {
-    const vb::Variant args[] = {v};
-    com::invoke(map(), member, com::CallKind::Let, args);
+    tmpl::letMember(map(), member, v);
 }
 
 forms::Control& InspForm::mapWindow()

@@ -17,6 +17,8 @@ void LocationForm::design()
     controlNamed(QStringLiteral("CmdButton4"))->Move(30, 3885, 1530, 525);   // Exit
     controlNamed(QStringLiteral("CmdButton3"))->Move(1860, 3885, 1530, 525); // Back
     controlNamed(QStringLiteral("CmdButton2"))->Move(3465, 3885, 1530, 525); // Next
+    // The position read-out strip between the picture and the raised buttons.
+    controlNamed(QStringLiteral("Veltimer"))->Move(75, 3660, 4920, 225);
 }
 
 PageFactory::PageFactory(tmpl::Module& module) : tmpl::PageFactory(module) {}

@@ -47,29 +47,22 @@ QObject* PPForm::map() const
 
 vb::Variant PPForm::mapCall(QStringView member, std::initializer_list<vb::Variant> args)
 {
-    return com::invoke(map(), member, com::CallKind::Method, std::span<const vb::Variant>(args.begin(), args.size()));
+    return tmpl::callMember(map(), member, args);
 }
 
 vb::Variant PPForm::mapGet(QStringView member)
 {
-    return com::invoke(map(), member, com::CallKind::Get);
+    return tmpl::getMember(map(), member);
 }
 
 void PPForm::mapLet(QStringView member, const vb::Variant& value)
 {
-    const vb::Variant args[] = {value};
-    com::invoke(map(), member, com::CallKind::Let, args);
+    tmpl::letMember(map(), member, value);
 }
 
 void PPForm::design()
 {
-    setCaption(QString());
-    setControlBox(false);
-    setBackColor(kGrey);
-    setBorderStyle(forms::vbFixedDialog);
-    setShowInTaskbar(false);
-    setMoveable(false);
-    Move(Left(), Top(), kDesignWidth, kDesignHeight);
+    designFrame(kDesignWidth, kDesignHeight);
 
     // ---- menus
     auto menu = [this](const char* name, const char* caption, forms::Menu* parent,

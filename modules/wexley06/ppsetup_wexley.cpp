@@ -59,7 +59,8 @@ void PPSetup::design()
         }
         this->*r.box = placeWidget(box, QString::fromLatin1(r.boxName), r.left, r.top + 240, r.width, 315);
     }
-    addCloseButton(3690, 3600);
+    // At the bottom right, under the third column (clear of the second's boxes).
+    addCloseButton(6585, 3600);
     Command1 = addEscapeButton(QStringLiteral("Command1"), QStringLiteral("Command1"), 7215, 3945, 1050, 495);
 }
 

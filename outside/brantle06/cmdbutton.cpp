@@ -121,7 +121,8 @@ void CmdButtonCtrl::OnDraw(QPainter& p, const QRect& bounds)
     shown.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
     shown.remove(QLatin1Char('&'));
     shown.replace(QLatin1Char('\x01'), QLatin1Char('&'));
-    p.drawText(text, Qt::AlignCenter | Qt::TextSingleLine, shown);
+    // A caption longer than the button breaks at its words onto further lines.
+    p.drawText(text, Qt::AlignCenter | Qt::TextWordWrap, shown);
 }
 
 } // namespace brantle06

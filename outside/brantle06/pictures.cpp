@@ -3,6 +3,7 @@
 #include <gdi/color.h>
 #include <gdi/font.h>
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QWidget>
 #include <algorithm>
@@ -60,6 +61,9 @@ constexpr int kMargin = 2;
 IColScaleCtrl::IColScaleCtrl(forms::Form& form, const QString& name, forms::Control* container)
     : ControlBase(form, name, container), ControlWithObject(*this)
 {
+    // A strip nobody sizes takes the size of the post-processing window's,
+    // room for its labels.
+    widget()->resize(85, 341);
     for (int i = 0; i < kScaleEntries; ++i)
         m_labels << QString();
 }
@@ -83,26 +87,72 @@ void IColScaleCtrl::SetScale(vb::Array<int32_t>& colors, vb::Array<QString>& lab
     InvalidateControl();
 }
 
+namespace {
+// The least a cell narrows to, in pixels, to give its label room.
+constexpr int kNarrowestCell = 12;
+constexpr int kLabelGap = 4;
+// The least size, in points, a label's font is made to fit.
+constexpr double kSmallestLabelPoints = 5.5;
+}
+
+int IColScaleCtrl::widestLabel(const forms::FontDesc& font) const
+{
+    const QFontMetrics metrics(gdi::toQFont(font, 96));
+    int widest = 0;
+    for (const QString& label : m_labels)
+        widest = std::max(widest, metrics.horizontalAdvance(label));
+    return widest;
+}
+
+// Two fifths of the strip, narrowed down to kNarrowestCell where the labels
+// need the room.
+int IColScaleCtrl::cellWidth() const
+{
+    const int width = widget() ? widget()->width() : 0;
+    const int wide = std::max(4, width * 2 / 5);
+    const int room = width - 2 * kMargin - kLabelGap - widestLabel(labelFont());
+    return std::max(std::min(wide, kNarrowestCell), std::min(wide, room));
+}
+
+forms::FontDesc IColScaleCtrl::labelFont() const
+{
+    forms::FontDesc font = Font();
+    const int width = widget() ? widget()->width() : 0;
+    const int room = width - 2 * kMargin - kLabelGap - std::min(std::max(4, width * 2 / 5), kNarrowestCell);
+    while (font.Size > kSmallestLabelPoints && widestLabel(font) > room)
+        font.Size = float(std::max(kSmallestLabelPoints, double(font.Size) - 0.5));
+    return font;
+}
+
 QRect IColScaleCtrl::cellRect(int i) const
 {
     const QSize size = widget() ? widget()->size() : QSize();
     const int cellHeight = std::max(1, (size.height() - 2 * kMargin) / kScaleEntries);
     const int row = kScaleEntries - 1 - i;
-    const int cellWidth = std::max(4, size.width() * 2 / 5);
-    return QRect(kMargin, kMargin + row * cellHeight, cellWidth, cellHeight);
+    return QRect(kMargin, kMargin + row * cellHeight, cellWidth(), cellHeight);
 }
 
 QRect IColScaleCtrl::labelRect(int i) const
 {
     const QRect cell = cellRect(i);
     const int width = widget() ? widget()->width() : 0;
-    return QRect(cell.right() + 4, cell.top(), std::max(0, width - cell.right() - 4 - kMargin), cell.height());
+    return QRect(cell.right() + kLabelGap, cell.top(), std::max(0, width - cell.right() - kLabelGap - kMargin),
+                 cell.height());
+}
+
+std::vector<forms::Control::DrawnText> IColScaleCtrl::drawnTexts() const
+{
+    std::vector<DrawnText> texts;
+    const forms::FontDesc font = labelFont();
+    for (int i = 0; i < kScaleEntries; ++i)
+        texts.push_back({labelRect(i), labelBeside(i), font});
+    return texts;
 }
 
 void IColScaleCtrl::draw(QPainter& p, const QSize& size) const
 {
     p.fillRect(QRect(QPoint(0, 0), size), gdi::toQColor(BackColor()));
-    p.setFont(gdi::toQFont(Font(), 96));
+    p.setFont(gdi::toQFont(labelFont(), 96));
     for (int i = 0; i < kScaleEntries; ++i) {
         const QRect cell = cellRect(i);
         p.fillRect(cell, gdi::toQColor(m_colors[i]));

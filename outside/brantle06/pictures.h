@@ -85,6 +85,10 @@ public:
     // The label beside colour i. The colours run from the lowest class up,
     // the labels from the highest down: label 0 goes with colour 12.
     const QString& labelBeside(int i) const { return m_labels[kScaleEntries - 1 - i]; }
+    // The labels' font: the control's, made smaller where the widest label
+    // would not fit beside a narrowest cell.
+    forms::FontDesc labelFont() const;
+    std::vector<DrawnText> drawnTexts() const override;
 
 protected:
     void InitProperties() override;
@@ -92,6 +96,8 @@ protected:
 
 private:
     void draw(QPainter& p, const QSize& size) const;
+    int widestLabel(const forms::FontDesc& font) const;
+    int cellWidth() const;
 
     std::array<gdi::OleColor, kScaleEntries> m_colors{};
     QStringList m_labels;

@@ -98,6 +98,10 @@ float timeOfDepth(const Setup& s, const Settings& k, float depth);
 class MapFrame {
 public:
     MapFrame(const Scan& scan, const Processed& data, const Processing& p, QSize size);
+    // The frame refers to what it is given: never to a temporary.
+    MapFrame(const Scan&&, const Processed&, const Processing&, QSize) = delete;
+    MapFrame(const Scan&, const Processed&&, const Processing&, QSize) = delete;
+    MapFrame(const Scan&, const Processed&, const Processing&&, QSize) = delete;
     QSize size() const { return size_; }
     // The trace shown at a column (-1: none) and the column of a trace.
     int traceAt(int column) const;

@@ -10,10 +10,12 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <vector>
 
 class QWidget;
 
@@ -124,6 +126,16 @@ public:
     // Copies the properties a newly loaded control array element takes from
     // the lowest existing element.
     virtual void copyPropertiesFrom(const Control& other);
+
+    // Text the control draws of its own, beyond its caption: each with the
+    // box, in the control's pixels, that it is drawn in and the font it is
+    // drawn at. Controls drawing none give an empty list.
+    struct DrawnText {
+        QRect box;
+        QString text;
+        FontDesc font;
+    };
+    virtual std::vector<DrawnText> drawnTexts() const { return {}; }
 
 signals:
     void Click();

@@ -230,6 +230,7 @@ Label::Label(Form& form, const QString& name, Control* container) : Control(form
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setWidget(l);
     l->resize(1215 / kTwipsPerPixel, 255 / kTwipsPerPixel);
+    applyWrap();
     setCaption(name);
 }
 
@@ -255,14 +256,23 @@ void Label::setAlignment(int a)
 void Label::setAutoSize(bool b)
 {
     autoSize_ = b;
+    applyWrap();
     fit();
 }
 
 void Label::setWordWrap(bool b)
 {
     wordWrap_ = b;
-    static_cast<QLabel*>(widget())->setWordWrap(b);
+    applyWrap();
     fit();
+}
+
+void Label::applyWrap()
+{
+    // A label of a fixed size breaks its caption at the words onto further
+    // lines, whatever WordWrap says; WordWrap only tells AutoSize whether to
+    // grow downwards (wrapped) or along the one line.
+    static_cast<QLabel*>(widget())->setWordWrap(wordWrap_ || !autoSize_);
 }
 
 void Label::fit()

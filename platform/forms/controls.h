@@ -71,6 +71,7 @@ protected:
 
 private:
     void fit();
+    void applyWrap();
     QString caption_;
     int alignment_ = vbLeftJustify;
     bool autoSize_ = false;

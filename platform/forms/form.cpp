@@ -5,6 +5,8 @@
 #include "handles.h"
 #include "menu.h"
 
+#include <system/apptitle.h>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -118,6 +120,8 @@ struct Form::Loaded {
     bool moveable = true;
     bool topMost = false;
     bool keptAtBottom = false;
+    // Inside the window's show, whose first Resize may change the flags.
+    bool showing = false;
     bool titleBar = true;
     bool keyPreview = false;
     int scaleMode = vbTwips;
@@ -168,6 +172,26 @@ void FormWindow::changeEvent(QEvent* e)
         if (Form* f = form())
             f->activationChanged(isActiveWindow());
     QWidget::changeEvent(e);
+    if (e->type() == QEvent::WindowTitleChange)
+        titleUntitled();
+}
+
+bool FormWindow::event(QEvent* e)
+{
+    const bool done = QWidget::event(e);
+    // The platform window exists from the first show on, and is made anew
+    // when the window's flags change.
+    if (e->type() == QEvent::Show || e->type() == QEvent::WinIdChange)
+        titleUntitled();
+    return done;
+}
+
+void FormWindow::titleUntitled()
+{
+    // The caption stays empty for the code; the window manager shows the
+    // application's title instead of the process name.
+    if (windowTitle().isEmpty() && windowHandle())
+        windowHandle()->setTitle(sys::applicationTitle());
 }
 
 void FormWindow::resizeEvent(QResizeEvent* e)
@@ -259,7 +283,6 @@ void Form::Load()
     w->setFont(gdi::toQFont(loaded_->font, 96));
     w->resize(4800 / kTwipsPerPixel, 3600 / kTwipsPerPixel);
     w->layoutClient();
-    w->setWindowTitle(metaObject()->className());
     applyWindowFlags();
     g_loadedForms.push_back(this);
     loading_ = true;
@@ -334,6 +357,10 @@ void Form::Show(int modal, Form* owner)
         w->setParent(owner->window(), w->windowFlags());
         applyWindowFlags();
     }
+    // Flags the Resize of the show asks for (a form kept on top) are put on
+    // once the show is over: changing them inside it leaves the window
+    // marked shown for good, so that neither Hide nor Unload takes it off.
+    loaded_->showing = true;
     // The window that was active gets the activation back when a modal one
     // closes, as the desktop gives it back to a dialog's owner.
     QPointer<QWidget> activeBefore;
@@ -351,6 +378,10 @@ void Form::Show(int modal, Form* owner)
     case vbMinimized: w->showMinimized(); break;
     default: w->show(); break;
     }
+    if (!loaded_ || loaded_->window != w)
+        return;
+    loaded_->showing = false;
+    applyWindowFlags();
     if (!loaded_->keptAtBottom) {
         w->raise();
         w->activateWindow();
@@ -468,6 +499,8 @@ void Form::applyWindowFlags()
 {
     FormWindow* w = loaded_->window;
     const Loaded& s = *loaded_;
+    if (s.showing)
+        return;
     Qt::WindowFlags f = (s.borderStyle == vbFixedToolWindow || s.borderStyle == vbSizableToolWindow)
         ? Qt::Tool
         : Qt::Window;

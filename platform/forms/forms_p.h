@@ -49,12 +49,15 @@ public:
     QWidget* menuBar = nullptr;
 
 protected:
+    bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
 
 private:
+    // A window without a caption shows the application's title.
+    void titleUntitled();
     Form& form_;
 };
 

@@ -81,8 +81,10 @@ void Menu::detach()
 void Menu::setCaption(const QString& c)
 {
     caption_ = c;
-    action_->setSeparator(c == QLatin1String("-"));
-    action_->setText(c);
+    // A separator is a line: the style would draw a text it carries beside it.
+    const bool separator = c == QLatin1String("-");
+    action_->setSeparator(separator);
+    action_->setText(separator ? QString() : c);
     if (subMenu_)
         subMenu_->setTitle(c);
 }

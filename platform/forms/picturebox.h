@@ -97,6 +97,10 @@ public:
     // Redraws at once: without AutoRedraw this clears and raises Paint.
     void Refresh();
 
+    // The texts printed since the box was last cleared, where they stand
+    // (pixels of the box).
+    const std::vector<gdi::ImageTarget::PlacedText>& placedTexts() const { return target_.placedTexts(); }
+
     double scaleToPixelsX(double v) const override;
     double scaleToPixelsY(double v) const override;
     double pixelsToScaleX(double px) const override;

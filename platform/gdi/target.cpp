@@ -132,6 +132,14 @@ QSizeF ImageTarget::size() const
 
 void ImageTarget::draw(const DrawOp& op, const Mapping& m)
 {
+    if (op.kind == DrawOp::Kind::Clear)
+        placed_.clear();
+    else if (op.kind == DrawOp::Kind::Text) {
+        const QFontMetricsF fm(toQFont(op.font, m.dpi));
+        if (placed_.size() >= 256)
+            placed_.erase(placed_.begin(), placed_.begin() + 128);
+        placed_.push_back({op.text, QRectF(m.toDevice(op.p1), QSizeF(fm.horizontalAdvance(op.text), fm.height()))});
+    }
     if (!image_ || image_->isNull())
         return;
     QPainter p(image_);

@@ -38,9 +38,19 @@ public:
     double dpiY() const override { return dpi_; }
     void draw(const DrawOp& op, const Mapping& m) override;
 
+    // Where the texts drawn since the surface was last cleared stand, in
+    // pixels (the most recent ones), so that text running past the edge
+    // can be found.
+    struct PlacedText {
+        QString text;
+        QRectF rect;
+    };
+    const std::vector<PlacedText>& placedTexts() const { return placed_; }
+
 private:
     QImage* image_;
     double dpi_;
+    std::vector<PlacedText> placed_;
 };
 
 // Keeps every operation, and optionally renders it too.

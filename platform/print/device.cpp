@@ -2,6 +2,7 @@
 #include "print/printers.h"
 
 #include "gdi/error.h"
+#include "system/apptitle.h"
 #include "system/clock.h"
 #include "forms/msgbox.h"
 
@@ -51,7 +52,7 @@ Device::Device(const QString& deviceName)
     } else {
         printer_->setPrinterName(deviceName);
     }
-    printer_->setDocName(QCoreApplication::applicationName());
+    printer_->setDocName(sys::applicationTitle());
 }
 
 Device::~Device()

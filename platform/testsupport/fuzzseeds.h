@@ -6,6 +6,7 @@
 #include "testsupport/hostfiles.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QtGlobal>
 
@@ -17,6 +18,12 @@ inline void keepFuzzSeed(const QString& name, const QByteArray& bytes)
     const QString folder = qEnvironmentVariable("SORVIK_FUZZ_SEEDS");
     if (!folder.isEmpty())
         writeHostFile(folder + u'/' + name, bytes);
+}
+
+// The same, named by its content: a test that writes many files keeps each once.
+inline void keepFuzzSeed(const QByteArray& bytes)
+{
+    keepFuzzSeed(QString::number(qHash(bytes), 16), bytes);
 }
 
 } // namespace testsupport

@@ -13,6 +13,7 @@
 #include <ports/scripted.h>
 #include <registry/key.h>
 #include <system/paths.h>
+#include <testsupport/fuzzseeds.h>
 #include <testsupport/hostfiles.h>
 
 #include <QDir>
@@ -64,7 +65,9 @@ protected:
     QByteArray save(const QString& name = kFile)
     {
         inspector->SaveDataFile(name, image, int32_t(image.count()), defect, int32_t(defect.count()), pr);
-        return testsupport::readHostFile(sys::hostPath(name));
+        const QByteArray bytes = testsupport::readHostFile(sys::hostPath(name));
+        testsupport::keepFuzzSeed(bytes);
+        return bytes;
     }
 
     ports::ScopedBus bus{std::make_unique<ports::ScriptedBackend>()};

@@ -14,6 +14,8 @@
 #include <system/regional.h>
 
 #include <QAction>
+#include <QMenu>
+#include <QPointer>
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <optional>
@@ -195,8 +197,22 @@ TEST_F(PlanarPP, CustomScalesListedAndRemovedAtClose)
     for (int i = 0; i < 3; ++i)
         names << (*w().mnuSubCustom)(i)->Caption();
     EXPECT_EQ(names, (QStringList{"Alpha", "Beta", "Gamma"}));
+    // The menu the entries stood in outlives the unload until its window
+    // goes; the form's controls do not.
+    const QPointer<QMenu> custom = w().mnuColCustom->subMenu();
+    ASSERT_TRUE(custom);
+    const QList<QAction*> entries{(*w().mnuSubCustom)(0)->action(), (*w().mnuSubCustom)(1)->action(),
+                                  (*w().mnuSubCustom)(2)->action()};
+    auto listed = [&] {
+        QList<bool> in;
+        for (QAction* a : entries)
+            in << custom->actions().contains(a);
+        return in;
+    };
+    ASSERT_EQ(listed(), (QList<bool>{true, true, true}));
     w().Unload();
-    EXPECT_EQ(w().mnuSubCustom->Count(), 1) << "items 2 and 1 removed";
+    ASSERT_TRUE(custom);
+    EXPECT_EQ(listed(), (QList<bool>{true, false, false})) << "items 2 and 1 removed";
 }
 
 TEST_F(PlanarPP, TheDacNoticeOnceAfterTheImageAndBeforeTheWindowShows)

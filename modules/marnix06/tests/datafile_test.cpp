@@ -14,6 +14,7 @@
 #include <ports/scripted.h>
 #include <registry/key.h>
 #include <system/paths.h>
+#include <testsupport/fuzzseeds.h>
 #include <testsupport/hostfiles.h>
 
 #include <QFile>
@@ -64,10 +65,13 @@ protected:
     QByteArray save()
     {
         inspector->SaveDataFile(kFile, image, 3, defect, 2, pr);
-        return testsupport::readHostFile(sys::hostPath(kFile));
+        const QByteArray bytes = testsupport::readHostFile(sys::hostPath(kFile));
+        testsupport::keepFuzzSeed(bytes);
+        return bytes;
     }
     static void writeFile(const QByteArray& bytes)
     {
+        testsupport::keepFuzzSeed(bytes);
         ASSERT_TRUE(testsupport::writeHostFile(sys::hostPath(kFile), bytes));
     }
     static bool load(Reader& reader, QString name = kFile) { return bool(reader.LoadFromFile(name)); }

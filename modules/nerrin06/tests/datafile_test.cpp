@@ -18,6 +18,7 @@
 #include <outside/tolvar/tolvarctrl.h>
 #include <registry/key.h>
 #include <system/paths.h>
+#include <testsupport/fuzzseeds.h>
 #include <testsupport/hostfiles.h>
 #include <vb/files.h>
 
@@ -124,10 +125,13 @@ protected:
     {
         writeFile(block);
         inspector->SaveDataFile(kFile, pr);
-        return testsupport::readHostFile(sys::hostPath(kFile));
+        const QByteArray bytes = testsupport::readHostFile(sys::hostPath(kFile));
+        testsupport::keepFuzzSeed(bytes);
+        return bytes;
     }
     static void writeFile(const QByteArray& bytes, const QString& name = kFile)
     {
+        testsupport::keepFuzzSeed(bytes);
         ASSERT_TRUE(testsupport::writeHostFile(sys::hostPath(name), bytes));
     }
     static bool load(tmpl::Reader& reader, QString name = kFile) { return bool(reader.LoadFromFile(name)); }

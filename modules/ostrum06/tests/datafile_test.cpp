@@ -18,6 +18,7 @@
 #include <ports/scripted.h>
 #include <registry/key.h>
 #include <system/paths.h>
+#include <testsupport/fuzzseeds.h>
 #include <testsupport/hostfiles.h>
 
 #include <QDir>
@@ -63,7 +64,9 @@ protected:
     QByteArray save()
     {
         inspector->SaveDataFile(kFile, &control, pr);
-        return testsupport::readHostFile(sys::hostPath(kFile));
+        const QByteArray bytes = testsupport::readHostFile(sys::hostPath(kFile));
+        testsupport::keepFuzzSeed(bytes);
+        return bytes;
     }
 
     ports::ScopedBus bus{std::make_unique<ports::ScriptedBackend>()};

@@ -48,24 +48,6 @@ using namespace tmpl;
 using namespace vendal06;
 using tmpl::test::RecordingInstrument;
 
-// The module's pages with stand-ins from the probe page to the location monitor.
-class StandInsBeforeTheFlatMap : public tmpl::PageFactory {
-public:
-    StandInsBeforeTheFlatMap(Module& module, tmpl::test::PageEvents& events)
-        : tmpl::PageFactory(module), events_(events)
-    {
-    }
-    std::unique_ptr<WizardPage> createPage(int16_t step) override
-    {
-        if (step >= vsProbe && step <= vsLocation)
-            return std::make_unique<tmpl::test::StandInPage>(module(), step, events_);
-        return ostrum06::PageFactory(module()).createPage(step);
-    }
-
-private:
-    tmpl::test::PageEvents& events_;
-};
-
 // A pulse-echo map on a window of its own.
 class SecondMap : public mapimaging::testing::MapWindow<tarrant::TarrantCtrl, tarrant::_Tarrant> {
 public:
@@ -86,7 +68,7 @@ protected:
     {
         thisModule().showWizard = vendal06::ShowWizard;
         thisModule().makePageFactory = [this](Module& m) {
-            return std::make_unique<StandInsBeforeTheFlatMap>(m, events);
+            return std::make_unique<tmpl::test::ModulePagesAndStandIns<ostrum06::PageFactory>>(m, events, vsLocation);
         };
         registrations.emplace_back(tarrant::kClasses[0]);
         registrations.emplace_back(selvane::kClasses[0]);

@@ -26,22 +26,6 @@ namespace {
 
 class FlatShadow : public vendal06::test::PulseEchoPP {
 protected:
-    void saveShadow(std::initializer_list<std::pair<const char*, vb::Variant>> values = {}, QObject* control = nullptr,
-                    const char* unit = "mm")
-    {
-        std::vector<std::pair<const char*, vb::Variant>> all(values);
-        all.emplace_back("InspMethod", int16_t(vendal06::imAttenuation));
-        reg::Key::create(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot).writeString(u"Metric", QString::fromLatin1(unit));
-        auto inspector = com::make<vendal06::Inspector>();
-        inspector->Start();
-        for (const auto& [name, v] : all)
-            inspector->param(QString::fromLatin1(name))->setValue(v);
-        vendal06::test::PEOnlineMap online(true);
-        online.Load();
-        inspector->SaveDataFile(vendal06::test::kPEFile, control ? control : online.map, pr);
-        online.Unload();
-        inspector->CloseModule();
-    }
     vendal06::ShaPPForm* window()
     {
         return qobject_cast<vendal06::ShaPPForm*>(vendal06::vendalModule().postProcessingWindow.get());
@@ -50,7 +34,7 @@ protected:
 
 TEST_F(FlatShadow, AnAttenuationScanOpensTheModulesWindowWithoutAnArcAndWithTheLegend)
 {
-    saveShadow({{"Base", 220.0f}});
+    saveShadow("mm", {{"Base", 220.0f}});
     ASSERT_TRUE(open());
     ASSERT_NE(dynamic_cast<ShaPPForm*>(window()), nullptr);
     vendal06::ShaPPForm& s = *window();
@@ -71,7 +55,7 @@ TEST_F(FlatShadow, AScanTheMapRefusesOpensNoWindow)
 {
     tmpl::test::AppendingControl other;
     other.data = "no shadow map";
-    saveShadow({}, &other);
+    saveShadow("mm", {}, &other);
     EXPECT_FALSE(open());
     ASSERT_NE(window(), nullptr);
     EXPECT_FALSE(window()->isLoaded());
@@ -82,7 +66,7 @@ TEST_F(FlatShadow, AScanTheMapRefusesOpensNoWindow)
 
 TEST_F(FlatShadow, TheBarEndsFivePixelsAboveTheStatusBarInTwipsAndInPixels)
 {
-    saveShadow();
+    saveShadow("mm");
     ASSERT_TRUE(open());
     vendal06::ShaPPForm& s = *window();
     const auto layout = [&] {
@@ -104,9 +88,8 @@ TEST_F(FlatShadow, TheBarEndsFivePixelsAboveTheStatusBarInTwipsAndInPixels)
         EXPECT_NEAR(pixels[i], twips[i], 0.01) << i;
 }
 
-QString quoted(const QString& s) { return u'"' + s + u'"'; }
-QString printed(const QString& s) { return "PrintText(" + quoted(s) + ")"; }
-QString cellText(const QString& s) { return "CellText(" + quoted(s) + ")"; }
+using vendal06::test::cellText;
+using vendal06::test::printed;
 
 class FlatShadowReports : public FlatShadow {
 protected:
@@ -114,11 +97,6 @@ protected:
     QStringList log() { return doc().log(); }
     std::string dump() { return log().join(u'\n').toStdString(); }
     selvane::SelvaneCtrl& shadow() { return *static_cast<selvane::SelvaneCtrl*>(window()->map()); }
-    void paper(bool letter)
-    {
-        reg::writeString(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot, u"PSize",
-                         letter ? QStringLiteral("1") : QStringLiteral("0"));
-    }
     void openClean()
     {
         ASSERT_TRUE(open());
@@ -150,9 +128,8 @@ TEST_F(FlatShadowReports, TheWholeReportByPaperAndUnit)
             const QString u = QString::fromLatin1(unit);
             SCOPED_TRACE(u.toStdString() + (letter ? " Letter" : " A4"));
             paper(letter);
-            saveShadow({{"Base", 220.456f}, {"RegionWidth", 12.3456f}, {"RegionDepth", 2.5f}, {"RegionThick", 8.5f},
-                        {"ScanIndex", 1.5f}, {"NoiseLevel", int16_t(0)}},
-                       nullptr, unit);
+            saveShadow(unit, {{"Base", 220.456f}, {"RegionWidth", 12.3456f}, {"RegionDepth", 2.5f},
+                              {"RegionThick", 8.5f}, {"ScanIndex", 1.5f}, {"NoiseLevel", int16_t(0)}});
             openClean();
             window()->mnuColDefault->click();
             doc().ClearLog();
@@ -213,7 +190,7 @@ TEST_F(FlatShadowReports, TheWholeReportByPaperAndUnit)
 
 TEST_F(FlatShadowReports, TheColouringLineFollowsTheScalesMode)
 {
-    saveShadow();
+    saveShadow("mm");
     openClean();
     vendal06::ShaPPForm& s = *window();
     struct Case {
@@ -260,7 +237,7 @@ TEST_F(FlatShadowReports, TheGraphicsPageAloneWithItsNotes)
         SCOPED_TRACE(c.element40);
         paper(false);
         pr(40) = c.element40;
-        saveShadow({{"MultiEcho", c.multiEcho}});
+        saveShadow("mm", {{"MultiEcho", c.multiEcho}});
         openClean();
         window()->mnuPrintGraphics->click();
         const QStringList l = log();
@@ -289,7 +266,7 @@ TEST_F(FlatShadowReports, TheImageProcessingReportAndItsPointPages)
         int points;
         int pages;
     };
-    saveShadow({{"Base", 220.0f}});
+    saveShadow("mm", {{"Base", 220.0f}});
     for (const Case& c : {Case{0, 1}, Case{3, 2}, Case{7, 3}, Case{10, 3}}) {
         SCOPED_TRACE(c.points);
         openClean();
@@ -327,7 +304,7 @@ TEST_F(FlatShadowReports, TheImageProcessingReportAndItsPointPages)
 
 TEST_F(FlatShadowReports, ThePageOfOnePointPrintsTheThreePartsOfItsValues)
 {
-    saveShadow({{"Base", 220.0f}, {"ScanIndex", 1.25f}});
+    saveShadow("mm", {{"Base", 220.0f}, {"ScanIndex", 1.25f}});
     openClean();
     window()->mnuIP->click();
     struct Case {
@@ -353,7 +330,7 @@ TEST_F(FlatShadowReports, ThePageOfOnePointPrintsTheThreePartsOfItsValues)
 
 TEST_F(FlatShadowReports, TheViewPageTheMapAsksFor)
 {
-    saveShadow();
+    saveShadow("mm");
     openClean();
     shadow().raisePrintPage();
     const QStringList l = log();

@@ -22,6 +22,7 @@
 #include <vb/files.h>
 #include <outside/tofd/interface/tofdpp.h>
 #include <system/paths.h>
+#include <testsupport/fuzzseeds.h>
 #include <testsupport/hostfiles.h>
 
 #include <QDir>
@@ -126,10 +127,13 @@ protected:
     {
         writeFile(scan);
         inspector->SaveDataFile(kFile, {}, 0, {}, 0, pr);
-        return testsupport::readHostFile(sys::hostPath(kFile));
+        const QByteArray bytes = testsupport::readHostFile(sys::hostPath(kFile));
+        testsupport::keepFuzzSeed(bytes);
+        return bytes;
     }
     static void writeFile(const QByteArray& bytes, const QString& name = kFile)
     {
+        testsupport::keepFuzzSeed(bytes);
         ASSERT_TRUE(testsupport::writeHostFile(sys::hostPath(name), bytes));
     }
     static bool load(tmpl::Reader& reader, QString name = kFile) { return bool(reader.LoadFromFile(name)); }

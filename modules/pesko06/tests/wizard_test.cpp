@@ -23,25 +23,8 @@ namespace pesko06 {
 namespace {
 
 using namespace tmpl;
+using tmpl::test::PressingWhileShown;
 using tmpl::test::RecordingInstrument;
-
-// Answers every box with OK and presses F8 while the box is up.
-class PressingWhileShown : public forms::MessageResponder {
-public:
-    explicit PressingWhileShown(com::Ref<chimet::_HotKeySource> keys) : keys_(std::move(keys)) {}
-    int messageBox(const forms::MessageBoxRequest& request) override
-    {
-        shown.push_back(request);
-        keys_->Press(8);
-        return forms::vbOK;
-    }
-    std::optional<QString> inputBox(const forms::MessageBoxRequest&) override { return std::nullopt; }
-
-    std::vector<forms::MessageBoxRequest> shown;
-
-private:
-    com::Ref<chimet::_HotKeySource> keys_;
-};
 
 class TofdWizard : public test::WizardTest {
 protected:

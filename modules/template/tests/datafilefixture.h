@@ -15,6 +15,7 @@
 #include <ports/scripted.h>
 #include <registry/key.h>
 #include <system/paths.h>
+#include <testsupport/fuzzseeds.h>
 #include <testsupport/hostfiles.h>
 #include <vb/array.h>
 #include <vb/block.h>
@@ -54,15 +55,19 @@ protected:
         module_.resetContext();
     }
 
-    // The bytes of the file the Inspector saved as name.
+    // The bytes of the file the Inspector saved as name (each also a seed of
+    // the Reader's fuzz target, as is every file a test writes).
     QByteArray saveAs(const QString& name, const vb::Array<uint8_t>& image, const vb::Array<uint8_t>& defects)
     {
         inspector->SaveDataFile(name, image, image.isAllocated() ? image.count() : 0, defects,
                                 defects.isAllocated() ? defects.count() : 0, pr);
-        return testsupport::readHostFile(sys::hostPath(name));
+        const QByteArray bytes = testsupport::readHostFile(sys::hostPath(name));
+        testsupport::keepFuzzSeed(bytes);
+        return bytes;
     }
     static void writeFile(const QByteArray& bytes, const QString& name)
     {
+        testsupport::keepFuzzSeed(bytes);
         ASSERT_TRUE(testsupport::writeHostFile(sys::hostPath(name), bytes));
     }
     void writeFile(const QByteArray& bytes) const { writeFile(bytes, file_); }

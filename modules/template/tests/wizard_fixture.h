@@ -16,6 +16,7 @@
 #include <com/dispatch.h>
 #include <forms/controls.h>
 #include <forms/form.h>
+#include <forms/msgbox.h>
 #include <forms/testing.h>
 #include <forms/timer.h>
 #include <outside/chimet/interface/chimet.h>
@@ -285,6 +286,24 @@ protected:
     FakeNotifier host;
     com::Ref<Inspector> inspector;
     PageEvents events;
+};
+
+// Answers every box with OK and presses F8 while the box is up.
+class PressingWhileShown : public forms::MessageResponder {
+public:
+    explicit PressingWhileShown(com::Ref<chimet::_HotKeySource> keys) : keys_(std::move(keys)) {}
+    int messageBox(const forms::MessageBoxRequest& request) override
+    {
+        shown.push_back(request);
+        keys_->Press(8);
+        return forms::vbOK;
+    }
+    std::optional<QString> inputBox(const forms::MessageBoxRequest&) override { return std::nullopt; }
+
+    std::vector<forms::MessageBoxRequest> shown;
+
+private:
+    com::Ref<chimet::_HotKeySource> keys_;
 };
 
 // A module's own pages for the first two steps, stand-ins from the probe step

@@ -307,6 +307,8 @@ TEST_F(WizardSteps, ClosingTheBackgroundUnloadsThePageWhateverTheStep)
     back().Unload();
     EXPECT_EQ(loadedStep(), 0);
     EXPECT_EQ(host.ended, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(runningWizard(), nullptr) << "the background goes with its unload, not only after Exit";
     inspector.reset();
     forms::UnloadForms();
 }

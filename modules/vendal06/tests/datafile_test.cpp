@@ -19,6 +19,7 @@
 #include <ports/scripted.h>
 #include <registry/key.h>
 #include <system/paths.h>
+#include <testsupport/fuzzseeds.h>
 #include <testsupport/hostfiles.h>
 #include <vb/error.h>
 
@@ -86,7 +87,9 @@ protected:
     QByteArray save(QObject* c)
     {
         inspector->SaveDataFile(kFile, c, pr);
-        return testsupport::readHostFile(sys::hostPath(kFile));
+        const QByteArray bytes = testsupport::readHostFile(sys::hostPath(kFile));
+        testsupport::keepFuzzSeed(bytes);
+        return bytes;
     }
     static QStringList folderEntries()
     {

@@ -45,21 +45,6 @@ namespace {
 using namespace tmpl;
 using tmpl::test::RecordingInstrument;
 
-// The module's pages with stand-ins from the probe page to the location monitor.
-class StandInsBeforeTheMap : public tmpl::PageFactory {
-public:
-    StandInsBeforeTheMap(Module& module, tmpl::test::PageEvents& events) : tmpl::PageFactory(module), events_(events) {}
-    std::unique_ptr<WizardPage> createPage(int16_t step) override
-    {
-        if (step >= vsProbe && step <= vsLocation)
-            return std::make_unique<tmpl::test::StandInPage>(module(), step, events_);
-        return vendal06::PageFactory(module()).createPage(step);
-    }
-
-private:
-    tmpl::test::PageEvents& events_;
-};
-
 class PulseEchoMap : public tmpl::test::WizardTest {
 protected:
     static void SetUpTestSuite()
@@ -71,7 +56,10 @@ protected:
     PulseEchoMap()
     {
         thisModule().showWizard = ShowWizard;
-        thisModule().makePageFactory = [this](Module& m) { return std::make_unique<StandInsBeforeTheMap>(m, events); };
+        // The module's pages with stand-ins from the probe page to the location monitor.
+        thisModule().makePageFactory = [this](Module& m) {
+            return std::make_unique<tmpl::test::ModulePagesAndStandIns<vendal06::PageFactory>>(m, events, vsLocation);
+        };
         registrations.emplace_back(tarrant::kClasses[0]);
         registrations.emplace_back(selvane::kClasses[0]);
     }

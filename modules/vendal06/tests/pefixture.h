@@ -39,6 +39,11 @@
 
 namespace vendal06::test {
 
+// Texts as the report composer's log writes them.
+inline QString quoted(const QString& s) { return u'"' + s + u'"'; }
+inline QString printed(const QString& s) { return "PrintText(" + quoted(s) + ")"; }
+inline QString cellText(const QString& s) { return "CellText(" + quoted(s) + ")"; }
+
 inline const QString kPEFolder = QStringLiteral("C:\\Sorvik 2006 Results\\Vendal");
 inline const QString kPEFile = kPEFolder + QStringLiteral("\\CU000004.t06");
 
@@ -104,7 +109,7 @@ protected:
 
     // A scan saved in that unit with those parameters (pulse echo unless given),
     // the map control's data appended (a control of the test's own when given).
-    void save(const char* metric, std::initializer_list<std::pair<const char*, vb::Variant>> values = {},
+    void save(const char* metric, const std::vector<std::pair<const char*, vb::Variant>>& values = {},
               QObject* control = nullptr)
     {
         reg::Key::create(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot)
@@ -122,6 +127,19 @@ protected:
         inspector->SaveDataFile(kPEFile, control ? control : online.map, pr);
         online.Unload();
         inspector->CloseModule();
+    }
+    // An attenuation scan: the method set after the values given.
+    void saveShadow(const char* metric, std::vector<std::pair<const char*, vb::Variant>> values = {},
+                    QObject* control = nullptr)
+    {
+        values.emplace_back("InspMethod", int16_t(imAttenuation));
+        save(metric, values, control);
+    }
+    // The reports' paper: letter, or A4.
+    static void paper(bool letter)
+    {
+        reg::writeString(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot, u"PSize",
+                         letter ? QStringLiteral("1") : QStringLiteral("0"));
     }
     bool open()
     {

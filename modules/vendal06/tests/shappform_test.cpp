@@ -21,7 +21,6 @@
 #include <vb/rounding.h>
 
 #include <QDir>
-#include <functional>
 #include <QRegularExpression>
 
 namespace vendal06 {
@@ -29,25 +28,6 @@ namespace {
 
 class ShadowPP : public test::PulseEchoPP {
 protected:
-    // A shadow scan saved in that unit with those parameters; the on-line map records on it first when given.
-    void saveShadow(const char* unit, std::initializer_list<std::pair<const char*, vb::Variant>> values = {},
-                    const std::function<void(selvane::SelvaneCtrl&)>& record = {})
-    {
-        std::vector<std::pair<const char*, vb::Variant>> all(values);
-        all.emplace_back("InspMethod", int16_t(imAttenuation));
-        reg::Key::create(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot).writeString(u"Metric", QString::fromLatin1(unit));
-        auto inspector = com::make<Inspector>();
-        inspector->Start();
-        for (const auto& [name, v] : all)
-            inspector->param(QString::fromLatin1(name))->setValue(v);
-        test::PEOnlineMap online(true);
-        online.Load();
-        if (record)
-            record(*static_cast<selvane::SelvaneCtrl*>(online.map));
-        inspector->SaveDataFile(test::kPEFile, online.map, pr);
-        online.Unload();
-        inspector->CloseModule();
-    }
     ShaPPForm& s() { return *qobject_cast<ShaPPForm*>(vendalModule().postProcessingWindow.get()); }
     selvane::SelvaneCtrl& shadow() { return *static_cast<selvane::SelvaneCtrl*>(s().map()); }
     QStringList shadowCalls()
@@ -335,20 +315,15 @@ TEST_F(ShadowPP, TheSettingsPageDecodesTheStoredValues)
     }
 }
 
-QString quotedText(const QString& s) { return u'"' + s + u'"'; }
-QString printed(const QString& s) { return "PrintText(" + quotedText(s) + ")"; }
-QString cellText(const QString& s) { return "CellText(" + quotedText(s) + ")"; }
+using test::cellText;
+using test::printed;
+using test::quoted;
 
 class ShadowReports : public ShadowPP {
 protected:
     reportprinter::Document& doc() { return *qobject_cast<reportprinter::Document*>(s().report()); }
     QStringList log() { return doc().log(); }
     QString dump() { return log().join(u'\n'); }
-    void paper(bool letter)
-    {
-        reg::writeString(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot, u"PSize",
-                         letter ? QStringLiteral("1") : QStringLiteral("0"));
-    }
     void openClean()
     {
         ASSERT_TRUE(open());
@@ -383,22 +358,25 @@ TEST_F(ShadowReports, ThePrintedReportsReadBackWithoutFaults)
 TEST_F(ShadowReports, TheImageProcessingReportGivesTheRegionTheMapImagedNotHowFarItsReadingsReach)
 {
     // On-line: gate A over 6 … 36 mm, readings from L 10 to 140 and X 5 to 95.
-    saveShadow("mm", {{"RegionDepth", 6.0f}, {"RegionThick", 30.0f}}, [](selvane::SelvaneCtrl& map) {
-        QObject::connect(&map, &selvane::SelvaneCtrl::SettingsRequest,
-                         [](int16_t& rf, float& delay, float& range, int32_t& count, float& velocity, float& probeDelay,
-                            float& aStart, float& aWidth, int16_t& threshold) {
-                             rf = 0, delay = 0, range = 100, count = 401, velocity = 5920, probeDelay = 0;
-                             aStart = 6, aWidth = 30, threshold = 10;
-                         });
-        map.ResumeScan();
-        map.PauseScan();
-        std::vector<int16_t> trace(401, 0);
-        trace[80] = 300; // 20 mm down, inside the gate
-        for (auto [x, l] : {std::pair{5.0f, 10.0f}, std::pair{95.0f, 140.0f}, std::pair{50.0f, 70.0f}})
-            map.DrawIndication(x, l, true, trace);
-        EXPECT_FLOAT_EQ(map.ReportValueF(), 6) << "on-line";
-        EXPECT_FLOAT_EQ(map.ReportValueG(), 30);
-    });
+    test::PEOnlineMap online(true);
+    online.Load();
+    auto& map = *static_cast<selvane::SelvaneCtrl*>(online.map);
+    QObject::connect(&map, &selvane::SelvaneCtrl::SettingsRequest,
+                     [](int16_t& rf, float& delay, float& range, int32_t& count, float& velocity, float& probeDelay,
+                        float& aStart, float& aWidth, int16_t& threshold) {
+                         rf = 0, delay = 0, range = 100, count = 401, velocity = 5920, probeDelay = 0;
+                         aStart = 6, aWidth = 30, threshold = 10;
+                     });
+    map.ResumeScan();
+    map.PauseScan();
+    std::vector<int16_t> trace(401, 0);
+    trace[80] = 300; // 20 mm down, inside the gate
+    for (auto [x, l] : {std::pair{5.0f, 10.0f}, std::pair{95.0f, 140.0f}, std::pair{50.0f, 70.0f}})
+        map.DrawIndication(x, l, true, trace);
+    EXPECT_FLOAT_EQ(map.ReportValueF(), 6) << "on-line";
+    EXPECT_FLOAT_EQ(map.ReportValueG(), 30);
+    saveShadow("mm", {{"RegionDepth", 6.0f}, {"RegionThick", 30.0f}}, online.map);
+    online.Unload();
     openClean();
     s().mnuIP->click();
     const QStringList pages = testsupport::printedText([this] { s().mnuPrintIP->click(); });
@@ -423,7 +401,7 @@ TEST_F(ShadowReports, TheWholeReportByPaperAndUnit)
             ASSERT_GE(l.size(), 3);
             EXPECT_EQ(l[0], QStringLiteral("NewDocument"));
             EXPECT_EQ(l[1], QStringLiteral("SetPage(%1, 25, 15, 15, 15)").arg(letter ? 1 : 0));
-            EXPECT_EQ(l[2], "PageNumbers(" + quotedText(lang(242)) + ")");
+            EXPECT_EQ(l[2], "PageNumbers(" + quoted(lang(242)) + ")");
             EXPECT_EQ(l.count(QStringLiteral("NewDocument")), 1) << "one document";
             EXPECT_EQ(l.back(), QStringLiteral("PrintOut(\"PDF\") = True"));
             // Page 1: the surface base rounded, the stored width as it is, the method.
@@ -633,7 +611,7 @@ TEST_F(ShadowReports, TheImageProcessingReportAndItsPointPages)
         ASSERT_GE(l.size(), 3);
         EXPECT_EQ(l[0], QStringLiteral("NewDocument"));
         EXPECT_EQ(l[1], QStringLiteral("SetPage(0, 25, 5, 15, 15)"));
-        EXPECT_EQ(l[2], "PageNumbers(" + quotedText(lang(242)) + ")");
+        EXPECT_EQ(l[2], "PageNumbers(" + quoted(lang(242)) + ")");
         EXPECT_TRUE(l.contains(printed(QStringLiteral("Sorvik 2006 Inspection Report - Postprocessing Page"))));
         EXPECT_EQ(l.count(QStringLiteral("NewPage")), c.tables.size()) << "pages: " << c.tables.size() + 1;
         EXPECT_EQ(l.filter(QRegularExpression(QStringLiteral("^AddTable\\(55"))), c.tables);
@@ -677,7 +655,7 @@ TEST_F(ShadowReports, ThePageOfOnePointPrintsTheThreePartsOfItsValues)
         ASSERT_GE(l.size(), 3);
         EXPECT_EQ(l[0], QStringLiteral("NewDocument"));
         EXPECT_EQ(l[1], QStringLiteral("SetPage(0, 25, 5, 15, 15)"));
-        EXPECT_EQ(l[2], "PageNumbers(" + quotedText(lang(242)) + ")");
+        EXPECT_EQ(l[2], "PageNumbers(" + quoted(lang(242)) + ")");
         const qsizetype point = l.indexOf(cellText(c.cells[0]));
         ASSERT_GT(point, 0) << dump().toStdString();
         QStringList cells;

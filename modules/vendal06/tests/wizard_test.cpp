@@ -30,40 +30,8 @@ namespace vendal06 {
 namespace {
 
 using namespace tmpl;
+using tmpl::test::PressingWhileShown;
 using tmpl::test::RecordingInstrument;
-
-// The module's text pages, stand-ins from the probe page on.
-class StandIns : public tmpl::PageFactory {
-public:
-    StandIns(Module& module, tmpl::test::PageEvents& events) : tmpl::PageFactory(module), events_(events) {}
-    std::unique_ptr<WizardPage> createPage(int16_t step) override
-    {
-        if (step >= vsProbe && step <= vsSelvane)
-            return std::make_unique<tmpl::test::StandInPage>(module(), step, events_);
-        return vendal06::PageFactory(module()).createPage(step);
-    }
-
-private:
-    tmpl::test::PageEvents& events_;
-};
-
-// Answers every box with OK and presses F8 while the box is up.
-class PressingWhileShown : public forms::MessageResponder {
-public:
-    explicit PressingWhileShown(com::Ref<chimet::_HotKeySource> keys) : keys_(std::move(keys)) {}
-    int messageBox(const forms::MessageBoxRequest& request) override
-    {
-        shown.push_back(request);
-        keys_->Press(8);
-        return forms::vbOK;
-    }
-    std::optional<QString> inputBox(const forms::MessageBoxRequest&) override { return std::nullopt; }
-
-    std::vector<forms::MessageBoxRequest> shown;
-
-private:
-    com::Ref<chimet::_HotKeySource> keys_;
-};
 
 class CombinedScanWizard : public tmpl::test::WizardTest {
 protected:
@@ -76,7 +44,9 @@ protected:
     CombinedScanWizard()
     {
         thisModule().showWizard = ShowWizard;
-        thisModule().makePageFactory = [this](Module& m) { return std::make_unique<StandIns>(m, events); };
+        thisModule().makePageFactory = [this](Module& m) {
+            return std::make_unique<tmpl::test::ModulePagesAndStandIns<vendal06::PageFactory>>(m, events, vsSelvane);
+        };
         events.atLoad = [this](int16_t step) { recordingInstrument().log << QStringLiteral("load %1").arg(step); };
         sink.connect(com::qobjectOf(hotKeys.get()), u"HotKeyPressed",
                      [this](std::span<const vb::Variant>) { ++hotKeysRaised; });

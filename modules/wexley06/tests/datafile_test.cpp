@@ -17,6 +17,7 @@
 #include <ports/scripted.h>
 #include <registry/key.h>
 #include <system/paths.h>
+#include <testsupport/fuzzseeds.h>
 #include <testsupport/hostfiles.h>
 
 #include <QDir>
@@ -82,10 +83,13 @@ protected:
     QByteArray save()
     {
         inspector->SaveDataFile(kFile, &control, pr);
-        return testsupport::readHostFile(sys::hostPath(kFile));
+        const QByteArray bytes = testsupport::readHostFile(sys::hostPath(kFile));
+        testsupport::keepFuzzSeed(bytes);
+        return bytes;
     }
     static void writeFile(const QByteArray& bytes, const QString& name = kFile)
     {
+        testsupport::keepFuzzSeed(bytes);
         ASSERT_TRUE(testsupport::writeHostFile(sys::hostPath(name), bytes));
     }
     static bool load(tmpl::Reader& reader, QString name = kFile) { return bool(reader.LoadFromFile(name)); }

@@ -34,21 +34,6 @@ namespace {
 using namespace tmpl;
 using tmpl::test::RecordingInstrument;
 
-// The module's pages with stand-ins from the probe page to the location monitor.
-class StandInsBeforeTheMap : public tmpl::PageFactory {
-public:
-    StandInsBeforeTheMap(Module& module, tmpl::test::PageEvents& events) : tmpl::PageFactory(module), events_(events) {}
-    std::unique_ptr<WizardPage> createPage(int16_t step) override
-    {
-        if (step >= wxProbe && step <= wxLocation)
-            return std::make_unique<tmpl::test::StandInPage>(module(), step, events_);
-        return wexley06::PageFactory(module()).createPage(step);
-    }
-
-private:
-    tmpl::test::PageEvents& events_;
-};
-
 class OnlineMap : public tmpl::test::WizardTest {
 protected:
     static void SetUpTestSuite()
@@ -59,7 +44,10 @@ protected:
     OnlineMap()
     {
         thisModule().showWizard = wexley06::ShowWizard;
-        thisModule().makePageFactory = [this](Module& m) { return std::make_unique<StandInsBeforeTheMap>(m, events); };
+        // The module's pages with stand-ins from the probe page to the location monitor.
+        thisModule().makePageFactory = [this](Module& m) {
+            return std::make_unique<tmpl::test::ModulePagesAndStandIns<wexley06::PageFactory>>(m, events, wxLocation);
+        };
         registrations.emplace_back(kilvane::kClasses[0]);
     }
     ~OnlineMap() override

@@ -20,40 +20,8 @@ namespace wexley06 {
 namespace {
 
 using namespace tmpl;
+using tmpl::test::PressingWhileShown;
 using tmpl::test::RecordingInstrument;
-
-// The module's text pages, stand-ins from the probe page on.
-class LaterStandIns : public tmpl::PageFactory {
-public:
-    LaterStandIns(Module& module, tmpl::test::PageEvents& events) : tmpl::PageFactory(module), events_(events) {}
-    std::unique_ptr<WizardPage> createPage(int16_t step) override
-    {
-        if (step >= wxProbe && step <= wxInsp)
-            return std::make_unique<tmpl::test::StandInPage>(module(), step, events_);
-        return wexley06::PageFactory(module()).createPage(step);
-    }
-
-private:
-    tmpl::test::PageEvents& events_;
-};
-
-// Answers every box with OK and presses F8 while the box is up.
-class PressingWhileShown : public forms::MessageResponder {
-public:
-    explicit PressingWhileShown(com::Ref<chimet::_HotKeySource> keys) : keys_(std::move(keys)) {}
-    int messageBox(const forms::MessageBoxRequest& request) override
-    {
-        shown.push_back(request);
-        keys_->Press(8);
-        return forms::vbOK;
-    }
-    std::optional<QString> inputBox(const forms::MessageBoxRequest&) override { return std::nullopt; }
-
-    std::vector<forms::MessageBoxRequest> shown;
-
-private:
-    com::Ref<chimet::_HotKeySource> keys_;
-};
 
 class CorrosionWizard : public tmpl::test::WizardTest {
 protected:
@@ -66,7 +34,9 @@ protected:
     CorrosionWizard()
     {
         thisModule().showWizard = wexley06::ShowWizard;
-        thisModule().makePageFactory = [this](Module& m) { return std::make_unique<LaterStandIns>(m, events); };
+        thisModule().makePageFactory = [this](Module& m) {
+            return std::make_unique<tmpl::test::ModulePagesAndStandIns<wexley06::PageFactory>>(m, events, wxInsp);
+        };
         events.atLoad = [this](int16_t step) { instrument().log << QStringLiteral("load %1").arg(step); };
         sink.connect(com::qobjectOf(hotKeys.get()), u"HotKeyPressed",
                      [this](std::span<const vb::Variant>) { ++hotKeysRaised; });

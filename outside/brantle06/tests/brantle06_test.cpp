@@ -15,6 +15,7 @@
 #include <system/codepage.h>
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLineEdit>
 #include <QWidget>
@@ -200,6 +201,27 @@ TEST_F(Brantle06Test, ColourScaleShowsThirteenColoursWithTwelveOnTopBesideTheFir
 
     vb::Array<int32_t> shortColors(0, 11);
     EXPECT_THROW(page.IColScale1->SetScale(shortColors, labels), com::Error);
+}
+
+TEST_F(Brantle06Test, ColourScaleNarrowsItsCellsOrItsFontSoEveryLabelFitsBesideItsCell)
+{
+    vb::Array<int32_t> colors(0, 12);
+    auto& strip = static_cast<IColScaleCtrl&>(Page::control(page.IColScale1));
+    // Twips: strips 60 and 85 px wide, as the on-line and review windows place them.
+    for (double width : {900.0, 1275.0})
+        for (const QString& pattern : {QStringLiteral("<= %1 dB"), QStringLiteral("<=%1.67mm")}) {
+            vb::Array<QString> labels(0, 12);
+            for (int i = 0; i < 13; ++i)
+                labels(i) = pattern.arg(12 - 2 * i);
+            page.IColScale1->SetScale(colors, labels);
+            strip.Move(3000, 120, width, 5175);
+            const QFontMetrics metrics(gdi::toQFont(strip.labelFont(), 96));
+            for (const auto& label : strip.drawnTexts())
+                EXPECT_LE(metrics.horizontalAdvance(label.text), label.box.width())
+                    << label.text.toStdString() << " in " << width << " twips";
+            EXPECT_GE(strip.cellRect(0).width(), 12);
+            EXPECT_GE(strip.labelFont().Size, 5.5f);
+        }
 }
 
 TEST_F(Brantle06Test, GaugeFillsValuePercentOfItsWidthInBarColour)

@@ -18,6 +18,8 @@
 #include <QImage>
 #include <QtEndian>
 #include <cmath>
+#include <testsupport/fuzzseeds.h>
+
 #include <gtest/gtest.h>
 
 using namespace drossel;
@@ -141,6 +143,7 @@ protected:
         call(c, image ? dispid::SendImageData : dispid::SendDefectData);
         QObject::disconnect(a);
         QObject::disconnect(b);
+        testsupport::keepFuzzSeed(out);
         return out;
     }
     void load(DrosselCtrl* c, const QByteArray& image, const QByteArray& defects)

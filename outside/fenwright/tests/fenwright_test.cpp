@@ -18,6 +18,8 @@
 #include <QWidget>
 #include <QtEndian>
 #include <cmath>
+#include <testsupport/fuzzseeds.h>
+
 #include <gtest/gtest.h>
 
 using namespace fenwright;
@@ -137,6 +139,7 @@ protected:
         call(c, image ? dispid::SendImageData : dispid::SendDefectData);
         QObject::disconnect(a);
         QObject::disconnect(b);
+        testsupport::keepFuzzSeed(out);
         return out;
     }
 

@@ -12,6 +12,7 @@
 #include <com/create.h>
 #include <forms/msgbox.h>
 #include <forms/site.h>
+#include <system/apptitle.h>
 #include <vb/bool.h>
 
 #include <QWidget>
@@ -25,6 +26,7 @@ const QString kHostTitle = QStringLiteral("Sorvik 2006");
 
 HostShell::HostShell() : notifier_(com::make<Notifier>())
 {
+    sys::setApplicationTitle(kHostTitle);
     window_ = std::make_unique<HostWindow>(HostWindow::Actions{
         [this](const QString& module) { start(module); },
         [this] { chooseAndOpen(); },
@@ -202,6 +204,7 @@ void HostShell::moduleEnded()
         return;
     module_.reset();
     identity_ = {};
+    sys::setApplicationTitle(kHostTitle);
     tellProbe(QString());
     emit moduleReleased();
     window_->Show();

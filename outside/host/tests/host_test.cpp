@@ -207,6 +207,15 @@ TEST_F(HostTest, AnInspectorWithoutTitleOrIconIsListedUnderItsWordAndStarts)
     auto* title = qobject_cast<forms::Label*>(shell->window().controlNamed(QStringLiteral("lblTitle_Bare")));
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->Caption(), QStringLiteral("Bare"));
+    // Its row still has an icon (a neutral one of the host's) and a description.
+    auto* description =
+        qobject_cast<forms::Label*>(shell->window().controlNamed(QStringLiteral("lblDescription_Bare")));
+    ASSERT_NE(description, nullptr);
+    EXPECT_EQ(description->Caption(), QStringLiteral("Sorvik 2006 Bare"));
+    auto* icon = qobject_cast<forms::Image*>(shell->window().controlNamed(QStringLiteral("imgIcon_Bare")));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->Picture().size(), QSize(32, 32));
+    EXPECT_EQ(QColor(icon->Picture().pixel(8, 8)), QColor(0, 0, 128));
     shell->window().startButton(QStringLiteral("Bare"))->click();
     EXPECT_EQ(calls, (QStringList{"Bare.ExNotifier", "Bare.HKMan", "Bare.InchFactor", "Bare.InchFactorString",
                                   "Bare.Start"}));

@@ -22,6 +22,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <testsupport/fuzzseeds.h>
+
 #include <gtest/gtest.h>
 
 using namespace kilvane;
@@ -335,6 +337,7 @@ TEST_F(KilvaneTest, AMapAppendedAfterOtherDataLoadsBackFromItsOffsetAndIsWritten
     ASSERT_EQ(n, 100);
     std::vector<vb::Variant> append{path};
     EXPECT_TRUE(vb::CBool(call(k(), dispid::AppendDataToFile, append)));
+    testsupport::keepFuzzSeed(QStringLiteral("recorded.payload"), k()->data().payload());
 
     std::vector<vb::Variant> load{path, int32_t(423)};
     EXPECT_TRUE(vb::CBool(call(second.control, dispid::LoadFromFile, load)));

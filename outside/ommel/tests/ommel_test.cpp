@@ -16,6 +16,8 @@
 #include <QWidget>
 #include <QtEndian>
 #include <cmath>
+#include <testsupport/fuzzseeds.h>
+
 #include <gtest/gtest.h>
 
 using namespace ommel;
@@ -102,6 +104,7 @@ protected:
                                      [&](int32_t size, const vb::Array<uint8_t>& data) { out = bytesOf(data, size); });
         c->ImageDataReady();
         QObject::disconnect(conn);
+        testsupport::keepFuzzSeed(out);
         return out;
     }
 

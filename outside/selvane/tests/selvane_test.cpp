@@ -19,6 +19,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
+#include <testsupport/fuzzseeds.h>
+
 #include <gtest/gtest.h>
 #include <cmath>
 
@@ -207,6 +209,7 @@ TEST_F(SelvaneTest, ARecordingAppendedAfterOtherDataLoadsBackTheSameAndDamageLea
     s()->SetTofPoint();
     std::vector<vb::Variant> append{path};
     EXPECT_TRUE(vb::CBool(com::invokeByRef(s(), u"AppendDataToFile", com::CallKind::Method, append)));
+    testsupport::keepFuzzSeed(QStringLiteral("recorded.payload"), s()->data().payload());
 
     std::vector<vb::Variant> load{path, int32_t(301)};
     EXPECT_TRUE(vb::CBool(com::invokeByRef(second.control, u"LoadFromFile", com::CallKind::Method, load)));

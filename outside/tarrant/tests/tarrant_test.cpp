@@ -20,6 +20,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <testsupport/fuzzseeds.h>
+
 #include <gtest/gtest.h>
 #include <cmath>
 
@@ -411,6 +413,7 @@ TEST_F(TarrantRecording, AScanAppendedAfterOtherDataLoadsBackFromItsOffsetAndIsW
     };
     std::vector<vb::Variant> append{fileWith(QStringLiteral("scan.t06"), other)};
     EXPECT_TRUE(vb::CBool(com::invokeByRef(t(), u"AppendDataToFile", com::CallKind::Method, append)));
+    testsupport::keepFuzzSeed(QStringLiteral("recorded.payload"), t()->data().payload());
     std::vector<vb::Variant> load{dir.filePath(QStringLiteral("scan.t06")), int32_t(433)};
     EXPECT_TRUE(vb::CBool(com::invokeByRef(second.control, u"LoadFromFile", com::CallKind::Method, load)));
     EXPECT_EQ(test::grab(*second.control), test::grab(*t()));

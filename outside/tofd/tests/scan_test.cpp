@@ -2,6 +2,8 @@
 // straightening, lateral-wave removal, gain, flip and the columns and rows the map shows.
 #include "scans.h"
 
+#include <testsupport/fuzzseeds.h>
+
 #include <gtest/gtest.h>
 
 using namespace tofd;
@@ -23,6 +25,7 @@ TEST(TofdScanFile, ReadsBackWhatWasWrittenAndWritesTheSameBytes)
     ASSERT_TRUE(back);
     EXPECT_EQ(*back, s);
     EXPECT_EQ(fileBytes(*back), bytes);
+    testsupport::keepFuzzSeed(QStringLiteral("written.tfd"), bytes);
 }
 
 TEST(TofdScanFile, RefusesWhatIsNotAWholeFileOfOurs)
@@ -139,7 +142,8 @@ TEST(TofdMap, GainFlipAndTheFrameOfTheMap)
     EXPECT_EQ(flipped.positions.front(), 0);
     EXPECT_EQ(flipped.trace(0), plain.trace(plain.traceCount() - 1));
 
-    const MapFrame frame(s, plain, Processing{}, QSize(80, 150));
+    const Processing none;
+    const MapFrame frame(s, plain, none, QSize(80, 150));
     EXPECT_EQ(frame.traceAt(0), 0);
     EXPECT_EQ(frame.traceAt(79), 39);
     EXPECT_EQ(frame.traceAt(frame.columnOf(17)), 17);

@@ -580,8 +580,9 @@ TEST_F(TofdPPTest, TheCentreLineIsThePalettesMiddleAndHalfWavesLieEitherSide)
         const Display d{Grey, c.rectified, c.logic, c.contrast};
         const auto colours = levelColours(d);
         const auto levelAt = [&](int sample) {
-            const Processed shown = process(s, {});
-            const std::vector<int> rows = rowSamples(MapFrame(s, shown, {}, img.size()));
+            const Processing none{};
+            const Processed shown = process(s, none);
+            const std::vector<int> rows = rowSamples(MapFrame(s, shown, none, img.size()));
             const auto row = std::find(rows.begin(), rows.end(), sample);
             EXPECT_NE(row, rows.end()) << "sample " << sample << " is on no row";
             const QRgb rgb = img.pixel(img.width() / 2, int(row - rows.begin()));

@@ -22,6 +22,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <testsupport/fuzzseeds.h>
+
 #include <gtest/gtest.h>
 
 using namespace tolvar;
@@ -270,6 +272,7 @@ TEST_F(TolvarTest, ARecordedMapWrittenAndLoadedGivesTheSamePictureAndBytes)
     writeAll(path, "old data, replaced");
     std::vector<vb::Variant> arg{vb::Variant(path)};
     EXPECT_TRUE(vb::CBool(call(t(), dispid::AppendDataToFile, arg)));
+    testsupport::keepFuzzSeed(QStringLiteral("recorded.payload"), t()->data().payload());
     const QByteArray bytes = readAll(path);
     EXPECT_TRUE(bytes.startsWith("TLV1")) << "only the control's block is left";
 

@@ -534,6 +534,9 @@ TEST_F(FormTest, MenuArrayItemsGoAfterTheirArrayAndKeepTheirState)
 
     f.mnuExit->setCaption(QStringLiteral("-"));
     EXPECT_TRUE(f.mnuExit->action()->isSeparator());
+    // A line, with no mark beside it; the code still reads its caption.
+    EXPECT_EQ(f.mnuExit->action()->text(), QString());
+    EXPECT_EQ(f.mnuExit->Caption(), QStringLiteral("-"));
     f.mnuPrinters->Unload(2);
     EXPECT_EQ(f.mnuFile->subMenu()->actions().size(), 3);
 
@@ -546,7 +549,7 @@ TEST_F(FormTest, MenuArrayItemsGoAfterTheirArrayAndKeepTheirState)
     for (QAction* a : f.mnuFile->subMenu()->actions())
         order << a->text();
     EXPECT_EQ(order, (QStringList{QStringLiteral("Prn1"), QStringLiteral("PDF"), QStringLiteral("Ink"),
-                                  QStringLiteral("Plotter"), QStringLiteral("-"), QStringLiteral("About")}));
+                                  QStringLiteral("Plotter"), QString(), QStringLiteral("About")}));
 }
 
 // An unloaded element goes once the running events are done (a handler may unload the element it runs for);
@@ -617,4 +620,35 @@ TEST_F(FormTest, PaintTellsWhetherItReachesTheFormsOwnSurface)
     EXPECT_EQ(f.reaches, QList<bool>{false});
     f.Refresh();
     EXPECT_EQ(f.reaches.last(), true);
+}
+
+namespace {
+// A page that keeps itself on top whenever it is sized, as the information
+// pages of a post-processing window do.
+class KeptOnTop : public forms::Form {
+protected:
+    void design() override
+    {
+        Move(0, 0, 3000, 2000);
+        setCaption(QStringLiteral("On top"));
+    }
+    void Form_Resize() override { setTopMost(true); }
+};
+} // namespace
+
+TEST_F(FormTest, AFormPutOnTopByItsResizeLeavesTheScreenWhenHiddenOrUnloaded)
+{
+    KeptOnTop page;
+    page.Show();
+    QCoreApplication::processEvents();
+    QPointer<QWidget> window = page.window();
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    page.Hide();
+    EXPECT_FALSE(window->isVisible());
+    page.Show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->isVisible());
+    page.Unload();
+    ASSERT_TRUE(window); // it goes once the running event has returned
+    EXPECT_FALSE(window->isVisible());
 }

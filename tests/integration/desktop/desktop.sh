@@ -56,6 +56,11 @@ if ! kill -0 "$wm_pid" 2>/dev/null; then
   exit 1
 fi
 
+# The screenshots of this run only (SORVIK_GRAB_DIR: where the programs keep them).
+if [ -n "${SORVIK_GRAB_DIR:-}" ]; then
+  rm -rf "$SORVIK_GRAB_DIR" && mkdir -p "$SORVIK_GRAB_DIR"
+fi
+
 rc=0
 for program in "$@"; do
   echo "== $(basename "$program") on $display under openbox"

@@ -1,0 +1,579 @@
+// Every window of every module, shown as the module shows it from the host
+// shell (each wizard step on F8, the instrument's panel, the post-processing
+// window of a stored inspection and the pages its menus open), and the
+// host's own list, checked for text that does not fit, controls on each
+// other, windows without a caption and separators shown as text. The
+// checker itself is tried first on a small form with one fault of each kind.
+#include "layoutcheck.h"
+
+#include "hostshell.h"
+#include "hostwindow.h"
+#include "storedinspection.h"
+#include "testsupport/buildfiles.h"
+#include "testsupport/display.h"
+#include "testsupport/install.h"
+
+#include <com/create.h>
+#include <cpl/cpl.h>
+#include <com/dispatch.h>
+#include <forms/controls.h>
+#include <forms/form.h>
+#include <forms/menu.h>
+#include <forms/msgbox.h>
+#include <forms/testing.h>
+#include <ports/bus.h>
+#include <ports/simulation.h>
+#include <registry/key.h>
+#include <system/clock.h>
+#include <system/folders.h>
+#include <system/paths.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSet>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+using layoutcheck::Finding;
+
+std::string listed(const std::vector<Finding>& findings)
+{
+    std::string s;
+    for (const Finding& f : findings)
+        s += "\n  " + f.text().toStdString();
+    return s;
+}
+
+bool has(const std::vector<Finding>& findings, const char* what, const char* control)
+{
+    for (const Finding& f : findings)
+        if (f.what == QLatin1String(what) && f.control.contains(QLatin1String(control)))
+            return true;
+    return false;
+}
+
+class Faulty : public forms::Form {
+    Q_OBJECT
+protected:
+    void design() override
+    {
+        Move(0, 0, 4500, 3000);
+        auto* narrow = add<forms::Label>(QStringLiteral("lblNarrow"));
+        narrow->setCaption(QStringLiteral("Relative L-Coordinate of UT Probe"));
+        narrow->Move(120, 120, 900, 255);
+        auto* fits = add<forms::Label>(QStringLiteral("lblFits"));
+        fits->setCaption(QStringLiteral("mm"));
+        fits->Move(120, 480, 900, 255);
+        auto* wrapped = add<forms::Label>(QStringLiteral("lblWrapped"));
+        wrapped->setWordWrap(true);
+        wrapped->setCaption(QStringLiteral("three lines of words in a box of one"));
+        wrapped->Move(120, 840, 900, 255);
+        auto* cut = add<forms::CommandButton>(QStringLiteral("cmdCut"));
+        cut->setCaption(QStringLiteral("Exit"));
+        cut->Move(4400, 1200, 1200, 495); // runs off the window's right edge
+        auto* under = add<forms::CommandButton>(QStringLiteral("cmdUnder"));
+        under->setCaption(QStringLiteral("OK"));
+        under->Move(1500, 1800, 1200, 495);
+        auto* over = add<forms::CommandButton>(QStringLiteral("cmdOver"));
+        over->setCaption(QStringLiteral("No"));
+        over->Move(2400, 1900, 1200, 495);
+        auto* file = addMenu(QStringLiteral("mnuFile"), QStringLiteral("&File"));
+        addMenu(QStringLiteral("mnuOpen"), QStringLiteral("&Open"), file);
+        addMenu(QStringLiteral("mnuSep"), QStringLiteral("-"), file);
+        addMenu(QStringLiteral("mnuExit"), QStringLiteral("E&xit"), file);
+    }
+};
+
+TEST(LayoutCheck, FindsEachKindOfFaultOnAFormAndNothingOnWhatFits)
+{
+    Faulty form;
+    form.Show();
+    QCoreApplication::processEvents();
+    const auto found = layoutcheck::check(form);
+    EXPECT_TRUE(has(found, "clipped", "lblNarrow")) << listed(found);
+    EXPECT_TRUE(has(found, "clipped", "lblWrapped")) << listed(found);
+    EXPECT_TRUE(has(found, "clipped", "cmdCut")) << listed(found);
+    EXPECT_TRUE(has(found, "overlap", "cmdUnder/cmdOver")) << listed(found);
+    EXPECT_FALSE(has(found, "clipped", "lblFits")) << listed(found);
+    EXPECT_FALSE(has(found, "clipped", "cmdUnder")) << listed(found);
+    // The form set no caption of its own; its separator is a line, not a "-".
+    EXPECT_TRUE(has(found, "no caption", "")) << listed(found);
+    EXPECT_FALSE(has(found, "separator", "")) << listed(found);
+
+    form.setCaption(QStringLiteral("A faulty window"));
+    EXPECT_FALSE(has(layoutcheck::check(form), "no caption", ""));
+    form.Unload();
+}
+
+// Answers every box with its default and closes every modal form once it
+// has been checked, so that a walk never waits.
+class Walk : public forms::MessageResponder {
+public:
+    int messageBox(const forms::MessageBoxRequest& request) override
+    {
+        boxes << request.prompt.left(60);
+        // Yes where it is asked (a scan discarded on the way out), else the default.
+        const auto buttons = request.buttons();
+        return std::find(buttons.begin(), buttons.end(), forms::vbYes) != buttons.end() ? forms::vbYes
+                                                                                         : request.defaultAnswer();
+    }
+    std::optional<QString> inputBox(const forms::MessageBoxRequest& request) override
+    {
+        boxes << request.prompt.left(60);
+        return std::nullopt;
+    }
+    QStringList boxes;
+};
+
+// One module: its library, the AppID its stored inspections carry, and the
+// windows its walk must reach (a control's name each), so that a walk that
+// stops early fails rather than checks less.
+struct ModuleWalk {
+    const char* library;
+    int appId;
+    // The keys the instrument's panel needs before it lets the wizard on
+    // ("F7 F7 F4 Up": function keys and arrows, pressed in order).
+    const char* panelKeys;
+    std::vector<const char*> reached;
+    // The probe's X on the location monitor: the zero line, the weld's two edges.
+    std::array<float, 3> weld{47, 100, 120};
+    // Values stored under the module's key before it starts, where its weld
+    // needs them: "Word: Name=value ...".
+    const char* stored = "";
+};
+
+void store(const char* stored)
+{
+    const QString text = QString::fromLatin1(stored);
+    if (text.isEmpty())
+        return;
+    reg::Key key = reg::Key::create(reg::HKEY_LOCAL_MACHINE,
+                                    QStringLiteral("Software\\Sorvik2006\\") + text.section(u':', 0, 0));
+    for (const QString& pair : text.section(u':', 1).split(u' ', Qt::SkipEmptyParts))
+        key.writeString(pair.section(u'=', 0, 0), pair.section(u'=', 1));
+}
+
+int keyCode(const QString& name)
+{
+    if (name.startsWith(u'F'))
+        return forms::vbKeyF1 + name.mid(1).toInt() - 1;
+    if (name == u"Up")
+        return forms::vbKeyUp;
+    if (name == u"Down")
+        return forms::vbKeyDown;
+    return 0;
+}
+
+// The combined flat window's own legend stands beside its map at the
+// window's right edge, where the map's width leaves it 96 of its 113 pixels:
+// its labels and the bar's caption run out until the map and the window
+// are sized together.
+const QStringList kElsewhere = {
+    QStringLiteral("clipped ostrum06::InspForm Picture2"),
+};
+
+class Layout : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_EQ(testsupport::installAsTheRunScriptDoes(
+                      u"Quolan06.so",
+                      {"Quolan06", "Marnix06", "Halvern06", "Pesko06", "Brisel06", "Trask06", "Wexley06", "Vendal06",
+                       "Ostrum06", "Golith06", "Nerrin06", "Calden06", "Calibration", "Dravik36", "Pirel35",
+                       "Graven", "Tumbrel", "Yarrow", "Lornet", "Kestle35", "Zunder35", "Brantle06",
+                       "Hollin", "Chimet", "Corvex2006", "Ruddick", "Ommel", "Fenwright", "Drossel", "Tarrant",
+                       "Selvane", "Kilvane", "Tolvar", "Baskel2005", "Orwen", "Quillon", "Murrow", "Gastrow",
+                       "ReportPrinter", "SorvikHost"}),
+                  "");
+    }
+    Layout()
+    {
+        previousBoxes = forms::setMessageResponder(walk);
+        previousModal = forms::setModalHandler([this](forms::Form& f) {
+            settle();
+            checkShown();
+            if (onModal)
+                onModal(f);
+            // The save dialog saves under the name it offers.
+            if (forms::Control* ok = f.controlNamed(QStringLiteral("cmdOK"));
+                ok && f.controlNamed(QStringLiteral("edt1152")))
+                forms::test::click(*ok);
+            if (f.isLoaded() && f.window()->isVisible())
+                f.Hide();
+        });
+    }
+    ~Layout() override
+    {
+        forms::UnloadForms();
+        QCoreApplication::processEvents();
+        forms::setModalHandler(previousModal);
+        forms::setMessageResponder(previousBoxes);
+    }
+
+    static void settle(int ms = 100)
+    {
+        forms::test::advance(ms);
+        QCoreApplication::processEvents();
+    }
+
+    // A window by its class, caption and the controls it shows (so that
+    // each page of the instrument's panel counts as a window of its own).
+    static QString identityOf(forms::Form& f)
+    {
+        QStringList shown;
+        for (forms::Control* c : f.Controls())
+            if (c->widget() && c->widget()->isVisibleTo(f.window()))
+                shown << c->Name();
+        return QString::fromLatin1(f.metaObject()->className()) + u'/' + f.Caption() + u'/'
+            + QString::number(qHash(shown.join(u',')));
+    }
+    static std::vector<forms::Form*> shownForms()
+    {
+        std::vector<forms::Form*> shown;
+        for (forms::Form* f : forms::Forms())
+            if (f->isLoaded() && f->window()->isVisible())
+                shown.push_back(f);
+        return shown;
+    }
+    // The window the operator's keys go to: the module's window shown last,
+    // not the instrument's small A-scan beside a page nor a picture a
+    // window shows beside itself.
+    static forms::Form* front()
+    {
+        const auto shown = shownForms();
+        for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+            const QByteArray name((*it)->metaObject()->className());
+            if (!name.contains("Small") && name != "forms::Form")
+                return *it;
+        }
+        return nullptr;
+    }
+    // Where SORVIK_GRAB_DIR names a folder (the desktop suite's), each
+    // window checked is kept there as the screen shows it, with the window
+    // manager's frame and title.
+    void keepScreenshot(forms::Form& f)
+    {
+        const QString folder = qEnvironmentVariable("SORVIK_GRAB_DIR");
+        if (folder.isEmpty() || QGuiApplication::platformName() == u"offscreen")
+            return;
+        testsupport::waitUntilPainted(f.window());
+        // The server has drawn what went before (a window just closed) too.
+        forms::test::runFor(40);
+        const QRect frame = f.window()->frameGeometry();
+        const QPixmap shot = f.window()->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+        const QString name = QStringLiteral("%1-%2-%3.png")
+                                 .arg(QString::fromLatin1(current))
+                                 .arg(++shots, 2, 10, QLatin1Char('0'))
+                                 .arg(QString::fromLatin1(f.metaObject()->className()).replace(u':', u'_'));
+        QDir().mkpath(folder);
+        shot.save(QDir(folder).filePath(name));
+    }
+    // Checks every shown window not checked before.
+    void checkShown()
+    {
+        for (forms::Form* f : shownForms()) {
+            if (checked.contains(identityOf(*f)))
+                continue;
+            checked.insert(identityOf(*f));
+            keepScreenshot(*f);
+            for (Finding& x : layoutcheck::without(layoutcheck::check(*f), kElsewhere))
+                findings.push_back(std::move(x));
+        }
+    }
+    // What a page needs before Next takes it on: the instrument's panel its
+    // module's keys, the probe page a probe name.
+    void moveProbe(float x, float l)
+    {
+        if (!probe)
+            probe = com::createInstance<com::IUnknown>(QStringLiteral("Corvex2006.Probe"));
+        const vb::Variant at[] = {x, l};
+        if (probe)
+            com::invoke(com::qobjectOf(probe.get()), u"MoveTo", com::CallKind::Method, at);
+        forms::test::runFor(15); // the control measures on the real clock
+        settle(60);
+    }
+    void prepare(forms::Form& page, const ModuleWalk& m)
+    {
+        if (page.controlNamed(QStringLiteral("CmdTbs")) && page.controlNamed(QStringLiteral("CmdExit"))) {
+            for (const QString& k : QString::fromLatin1(m.panelKeys).split(u' ', Qt::SkipEmptyParts)) {
+                forms::test::pressKey(page, keyCode(k));
+                settle();
+            }
+            // Then each of its pages: F7 goes round them.
+            QSet<QString> pages{identityOf(page)};
+            for (int i = 0; i < 12; ++i) {
+                forms::test::pressKey(page, forms::vbKeyF1 + 6);
+                settle();
+                checkShown();
+                if (pages.contains(identityOf(page)))
+                    break;
+                pages.insert(identityOf(page));
+            }
+            return;
+        }
+        if (forms::Control* fresh = page.controlNamed(QStringLiteral("btnNew")); fresh && fresh->Visible()) {
+            // The location monitor: New, Confirm, the zero line, X1 and X2
+            // with Enter on the button that has the focus, the probe moved on
+            // in between, then Enter on Next.
+            fresh->TrySetFocus();
+            const auto [zero, x1, x2] = m.weld;
+            for (float x : {zero, zero, zero, x1, x2, x2}) {
+                moveProbe(x, 100);
+                forms::test::pressKey(page, forms::vbKeyReturn);
+                settle();
+                if (!page.isLoaded())
+                    return;
+            }
+            return;
+        }
+        if (forms::Control* check = page.controlNamed(QStringLiteral("CmdButton1"));
+            check && page.Caption() == u"Probe Sviweling Monitor") {
+            forms::test::click(*check); // the swivel check on
+            settle();
+            return;
+        }
+        if (page.Caption() == u"Probe")
+            for (const char* box : {"EditBox1", "EditBox2"}) // a second probe's name where there is one
+                if (forms::Control* name = page.controlNamed(QString::fromLatin1(box))) {
+                    const vb::Variant text[] = {QStringLiteral("LAYOUT-%1").arg(QLatin1Char(box[7]))};
+                    com::invoke(name, u"Text", com::CallKind::Let, text);
+                }
+    }
+    // F8 on the window loaded last, until no new window comes.
+    void walkTheWizard(const ModuleWalk& m)
+    {
+        for (int step = 0; step < 16; ++step) {
+            checkShown();
+            forms::Form* page = front();
+            if (!page)
+                return;
+            QSet<QString> before;
+            for (forms::Form* f : shownForms())
+                before.insert(identityOf(*f));
+            prepare(*page, m);
+            checkShown();
+            // A page that went on by itself is not touched again: that
+            // would load it anew.
+            if (page->isLoaded() && page->window()->isVisible())
+                forms::test::pressKey(*page, forms::vbKeyF1 + 7);
+            settle();
+            QSet<QString> after;
+            for (forms::Form* f : shownForms())
+                after.insert(identityOf(*f));
+            if (after == before)
+                return;
+        }
+    }
+    // Every entry of the window's menus that opens a page: the pages are
+    // checked as they come and closed again.
+    void walkTheMenus(forms::Form& window)
+    {
+        const QStringList skipped{QStringLiteral("Exit"), QStringLiteral("Close"), QStringLiteral("Print"),
+                                  QStringLiteral("Save"), QStringLiteral("Open")};
+        QMenuBar* bar = window.window()->findChild<QMenuBar*>();
+        if (!bar)
+            return;
+        std::vector<QAction*> leaves;
+        std::function<void(const QList<QAction*>&)> collect = [&](const QList<QAction*>& actions) {
+            for (QAction* a : actions) {
+                if (a->isSeparator() || !a->isEnabled() || !a->isVisible())
+                    continue;
+                if (a->menu())
+                    collect(a->menu()->actions());
+                else
+                    leaves.push_back(a);
+            }
+        };
+        collect(bar->actions());
+        for (QAction* a : leaves) {
+            const QString caption = QString(a->text()).remove(u'&');
+            bool skip = false;
+            for (const QString& s : skipped)
+                skip = skip || caption.contains(s, Qt::CaseInsensitive);
+            if (skip)
+                continue;
+            a->trigger();
+            settle();
+            checkShown();
+            // Back to the window: the page it opened goes.
+            for (forms::Form* f : shownForms())
+                if (f != &window && f->window()->isWindow() && f->window()->isActiveWindow())
+                    forms::test::pressKey(*f, forms::vbKeyEscape);
+            settle();
+        }
+    }
+
+    // Every window class the module's table names was checked.
+    void expectReached(const ModuleWalk& m)
+    {
+        QStringList classes;
+        for (const QString& id : checked)
+            classes << id.section(u'/', 0, 0);
+        classes.removeDuplicates();
+        classes.sort();
+        for (const char* window : m.reached)
+            EXPECT_TRUE(classes.contains(QString::fromLatin1(window)))
+                << m.library << ": the walk did not reach " << window << "; it checked "
+                << classes.join(QStringLiteral(", ")).toStdString() << "; the boxes shown: "
+                << walk->boxes.join(QStringLiteral(" | ")).toStdString();
+    }
+
+    std::shared_ptr<Walk> walk = std::make_shared<Walk>();
+    std::shared_ptr<forms::MessageResponder> previousBoxes;
+    forms::ModalHandler previousModal;
+    sys::ScopedVirtualClock clock;
+    ports::ScopedBus bus{std::make_unique<ports::Simulation>()};
+    com::Ref<com::IUnknown> probe;
+    // What a test does on a modal window once it is checked, before it closes.
+    std::function<void(forms::Form&)> onModal;
+    const char* current = "layout"; // the module walked, for the screenshots' names
+    int shots = 0;
+    QSet<QString> checked;
+    std::vector<Finding> findings;
+};
+
+// The encoder applet as the Control Panel opens it: the list of encoders
+// and the calibration dialog its Add opens.
+TEST_F(Layout, TheEncoderAppletShowsItsWindowsWithTheirTextInside)
+{
+    current = "encoder";
+    QString error;
+    auto library = cpl::AppletLibrary::open(testsupport::builtLibrary(u"Temblor.cpl"), 0, &error);
+    ASSERT_TRUE(library) << error.toStdString();
+    ASSERT_FALSE(library->applets().empty());
+    onModal = [](forms::Form& f) {
+        if (forms::Control* add = f.controlNamed(QStringLiteral("btnAdd")); add && f.Caption() == u"Sorvik Encoder Settings") {
+            forms::test::waitFor([add] { return add->Enabled(); });
+            forms::test::click(*add);
+        }
+    };
+    library->open(library->applets()[0]);
+    onModal = {};
+    QStringList windows;
+    for (const QString& id : checked)
+        windows << id.section(u'/', 1, 1);
+    EXPECT_TRUE(windows.contains(QStringLiteral("Sorvik Encoder Settings"))) << windows.join(u',').toStdString();
+    EXPECT_TRUE(windows.contains(QStringLiteral("Calibrate Encoder"))) << windows.join(u',').toStdString();
+    EXPECT_TRUE(findings.empty()) << "the encoder applet shows:" << listed(findings);
+}
+
+class EveryModule : public Layout, public ::testing::WithParamInterface<ModuleWalk> {};
+
+TEST_P(EveryModule, ShowsEveryWindowWithItsTextInsideAndNothingOnTopOfIt)
+{
+    const ModuleWalk& m = GetParam();
+    current = m.library;
+    const QString results = sys::hostPath(QStringLiteral("C:\\Sorvik 2006 Results"));
+    QDir(results).removeRecursively();
+    {
+        QDir().mkpath(sys::hostPath(sys::moduleFolder(QString::fromLatin1(m.library)) + QStringLiteral("\\prb")));
+        store(m.stored);
+        sorvikhost::HostShell shell;
+        shell.showList();
+        settle();
+        checkShown();
+        ASSERT_TRUE(shell.start(QString::fromLatin1(m.library))) << walk->boxes.join(u'\n').toStdString();
+        settle();
+        walkTheWizard(m);
+        // On the on-line window: a short scan, saved under the name offered.
+        if (forms::Form* online = front();
+            online && QByteArray(online->metaObject()->className()).endsWith("::InspForm")) {
+            for (float l = 100; l <= 130; l += 10)
+                moveProbe(110, l);
+            forms::test::pressKey(*online, forms::vbKeyF1 + 11);
+            settle();
+            checkShown();
+        }
+        // F4 (Exit) on the window in front until the module has ended.
+        for (int i = 0; i < 6 && shell.module(); ++i) {
+            forms::Form* f = front();
+            if (!f)
+                break;
+            forms::test::pressKey(*f, forms::vbKeyF1 + 3);
+            settle();
+        }
+        forms::UnloadForms();
+        settle();
+    }
+    if (m.appId) {
+        // The scan the module saved, or else a stored inspection of the
+        // template's layout under its AppID.
+        QString file;
+        QDirIterator saved(results, QDir::Files, QDirIterator::Subdirectories);
+        while (saved.hasNext() && file.isEmpty())
+            file = saved.next();
+        if (file.isEmpty()) {
+            file = QDir(results).filePath(QStringLiteral("layout.dat"));
+            QDir().mkpath(results);
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(testsupport::storedInspection(m.appId));
+        }
+        sorvikhost::HostShell shell;
+        if (shell.open(sys::windowsPath(file))) {
+            settle();
+            checkShown();
+            if (forms::Form* window = front())
+                walkTheMenus(*window);
+        }
+        forms::UnloadForms();
+        settle();
+    }
+    expectReached(m);
+    // Every window unloaded has left the screen; the notice of where a scan
+    // went stays its while.
+    QStringList left;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w != forms::ShownNotice())
+            left << w->windowTitle();
+    EXPECT_TRUE(left.isEmpty()) << m.library << " leaves on the screen: " << left.join(u", ").toStdString();
+    EXPECT_TRUE(findings.empty()) << m.library << " shows:" << listed(findings);
+}
+
+// The display row of the receiver's page stepped up to RF; gate A's switch on.
+constexpr const char* kRf = "F7 F7 F4 Up Up Up";
+constexpr const char* kGateA = "F7 F7 F7 F2 Up";
+
+// Each module's on-line window and post-processing window (the latter of
+// the scan the walk saved); the instrument's panel, the host's list and
+// the pages between are checked on the way.
+const ModuleWalk kModules[] = {
+    {"Quolan06", 2, "", {"tmpl::InspForm", "tmpl::PPForm", "tmpl::PPSetup", "dravik36::Korin34PR"}},
+    {"Marnix06", 3, "", {"marnix06::InspForm", "marnix06::PPForm"}, {37, 67, 113},
+     "Marnix: WeldThick=10 WeldWidth=20 WeldLength=100 PipeRadius=200 ProbeAngle=60 ProbeXValue=13 SkipNo=4 "
+     "ProbeName=LW-60 ProbeDelay=2 ScanIndex=1"},
+    {"Halvern06", 14, "", {"halvern06::InspForm", "halvern06::PPForm", "halvern06::frmProbeWidth"}, {40, 50, 86}},
+    // The TOFD scan saved on the walk is not opened yet: its post-processing
+    // window is checked once it opens.
+    {"Pesko06", 13, kRf, {"pesko06::InspForm"}},
+    {"Brisel06", 4, "", {"brisel06::InspForm", "brisel06::PPForm"}},
+    {"Trask06", 6, "", {"trask06::InspForm", "trask06::PPForm"}},
+    {"Wexley06", 12, kGateA, {"wexley06::InspForm", "wexley06::PPForm", "wexley06::PPSetup"}},
+    {"Vendal06", 11, kGateA, {"vendal06::InspForm", "vendal06::PPForm"}},
+    {"Ostrum06", 8, kGateA, {"ostrum06::InspForm", "vendal06::PPForm"}},
+    {"Golith06", 1, "", {"golith06::InspForm", "golith06::PPForm"}},
+    {"Nerrin06", 9, "", {"nerrin06::InspForm", "nerrin06::PPForm"}},
+    {"Calden06", 7, "", {"calden06::InspForm", "calden06::PPForm", "calden06::frmRoot"}},
+    {"Calibration", 0, "", {"calibration::frmCalib"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Modules, EveryModule, ::testing::ValuesIn(kModules),
+                         [](const auto& info) { return std::string(info.param.library); });
+
+} // namespace
+
+#include "layout_test.moc"

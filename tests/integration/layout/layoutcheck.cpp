@@ -1,0 +1,359 @@
+#include "layoutcheck.h"
+
+#include <forms/commoncontrols.h>
+#include <forms/controlbase.h>
+#include <forms/controls.h>
+#include <forms/form.h>
+#include <forms/picturebox.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSet>
+#include <QStyle>
+#include <QStyleOption>
+#include <QWidget>
+#include <QWindow>
+
+namespace layoutcheck {
+
+QString Finding::text() const
+{
+    return window + QStringLiteral(" | ") + control + QStringLiteral(" | ") + what + QStringLiteral(": ") + detail;
+}
+
+QString Finding::key() const
+{
+    return what + u' ' + window.section(u' ', 0, 0) + u' ' + control;
+}
+
+std::vector<Finding> without(std::vector<Finding> findings, const QStringList& allowed)
+{
+    std::erase_if(findings, [&](const Finding& f) {
+        const QString key = f.key();
+        for (const QString& a : allowed)
+            if (key.startsWith(a))
+                return true;
+        return false;
+    });
+    return findings;
+}
+
+namespace {
+
+QString windowName(forms::Form& form)
+{
+    return QString::fromLatin1(form.metaObject()->className()) + QStringLiteral(" \"") + form.Caption() + u'"';
+}
+
+QString controlName(const forms::Control& c)
+{
+    return c.Index() >= 0 ? c.Name() + u'(' + QString::number(c.Index()) + u')' : c.Name();
+}
+
+QString withoutMnemonics(const QString& caption)
+{
+    QString out;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && i + 1 < caption.size())
+            ++i;
+        out += caption[i];
+    }
+    return out;
+}
+
+// The part of the widget's rectangle (its own coordinates) that its
+// containers and the screen leave visible.
+QRect visiblePart(const QWidget* w)
+{
+    QRect r = w->rect();
+    QPoint offset;
+    for (const QWidget* p = w; p; p = p->parentWidget()) {
+        if (p->isWindow()) {
+            if (const QScreen* s = p->screen()) {
+                const QRect screen = s->geometry().translated(-p->geometry().topLeft());
+                r &= screen.translated(-offset);
+            }
+            break;
+        }
+        offset += p->pos();
+        const QWidget* parent = p->parentWidget();
+        if (!parent)
+            break;
+        r &= parent->rect().translated(-offset);
+    }
+    return r;
+}
+
+// The box the widget draws its text in, before containers cut it.
+struct TextBox {
+    QString text;
+    QRect box;
+    bool wraps = false;
+};
+
+std::optional<TextBox> drawnText(const forms::Control& c, QWidget* w)
+{
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        if (label->text().isEmpty())
+            return std::nullopt;
+        QRect box = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
+                                                   -label->margin());
+        return TextBox{label->text(), box, label->wordWrap()};
+    }
+    if (auto* group = qobject_cast<QGroupBox*>(w)) {
+        if (group->title().isEmpty())
+            return std::nullopt;
+        QStyleOptionGroupBox opt;
+        opt.initFrom(group);
+        opt.text = group->title();
+        opt.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        opt.lineWidth = 1;
+        const QRect label =
+            group->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, group);
+        // The title may take the width of the frame, not more.
+        const QRect frame = group->rect().adjusted(4, 0, -4, 0);
+        return TextBox{group->title(), QRect(label.left(), label.top(), frame.right() - label.left() + 1,
+                                             qMax(label.height(), group->fontMetrics().height())),
+                       false};
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        const QString text = withoutMnemonics(button->text());
+        if (text.isEmpty())
+            return std::nullopt;
+        QRect box;
+        if (auto* push = qobject_cast<QPushButton*>(w)) {
+            if (!push->icon().isNull()) // a picture button: its caption on one line at the foot
+                box = push->rect().adjusted(3, 3, -3, -3);
+            else {
+                QStyleOptionButton opt;
+                opt.initFrom(push);
+                opt.text = push->text();
+                box = push->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, push);
+            }
+        } else {
+            QStyleOptionButton opt;
+            opt.initFrom(button);
+            opt.text = button->text();
+            const bool radio = button->inherits("QRadioButton");
+            box = button->style()->subElementRect(radio ? QStyle::SE_RadioButtonContents
+                                                        : QStyle::SE_CheckBoxContents,
+                                                  &opt, button);
+        }
+        return TextBox{text, box, false};
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        if (combo->currentText().isEmpty())
+            return std::nullopt;
+        QStyleOptionComboBox opt;
+        opt.initFrom(combo);
+        opt.editable = combo->isEditable();
+        const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt,
+                                                           QStyle::SC_ComboBoxEditField, combo);
+        return TextBox{combo->currentText(), field.adjusted(2, 0, -2, 0), false};
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        // An edit box scrolls what is typed; a read-out the operator cannot
+        // change has to show all of it.
+        if (!edit->isReadOnly() || edit->text().isEmpty())
+            return std::nullopt;
+        return TextBox{edit->text(), edit->rect().adjusted(3, 1, -3, -1), false};
+    }
+    if (auto* base = qobject_cast<const forms::ControlBase*>(&c)) {
+        const QString text = withoutMnemonics(base->Caption());
+        if (text.isEmpty())
+            return std::nullopt;
+        // The widget library's buttons break a long caption at its words.
+        const bool wraps = QByteArray(c.metaObject()->className()) == "brantle06::CmdButtonCtrl";
+        return TextBox{text, w->rect().adjusted(2, 1, -2, -1), wraps};
+    }
+    return std::nullopt;
+}
+
+// What of the text does not fit; empty when it all does.
+QString misfit(const TextBox& t, const QRect& visible, const QFont& font)
+{
+    const QFontMetrics fm(font);
+    const QRect room = t.box & visible;
+    if (visible.isEmpty())
+        return {}; // placed out of sight: nobody sees it cut
+    if (room.isEmpty())
+        return QStringLiteral("\"%1\": no room at all (box %2x%3)").arg(t.text).arg(t.box.width()).arg(t.box.height());
+    int width = 0, height = 0;
+    if (t.wraps) {
+        const QRect needed = fm.boundingRect(QRect(0, 0, t.box.width(), 1 << 20), Qt::TextWordWrap, t.text);
+        width = needed.width();
+        height = needed.height();
+    } else {
+        const QStringList lines = t.text.split(u'\n');
+        for (const QString& l : lines)
+            width = qMax(width, fm.horizontalAdvance(l));
+        height = int(lines.size() - 1) * fm.lineSpacing() + fm.ascent() + fm.descent();
+    }
+    // A pixel of the descent may touch the edge, as it does at design size.
+    if (width <= room.width() && height <= room.height() + 1)
+        return {};
+    return QStringLiteral("\"%1\" needs %2x%3 px, has %4x%5 (%6 %7 px, stretch %8)")
+        .arg(t.text)
+        .arg(width)
+        .arg(height)
+        .arg(room.width())
+        .arg(room.height())
+        .arg(font.family())
+        .arg(font.pixelSize())
+        .arg(font.stretch());
+}
+
+constexpr int kGraze = 4; // pixels
+
+// Lines and shapes are drawn on what they cross; an overlay that lets the
+// mouse through (a frame drawn over the whole form) lies on everything.
+bool decorative(const forms::Control& c, const QWidget* w)
+{
+    return qobject_cast<const forms::Line*>(&c) || qobject_cast<const forms::Shape*>(&c)
+        || w->testAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void checkControls(forms::Form& form, std::vector<Finding>& out)
+{
+    const QString window = windowName(form);
+    struct Placed {
+        forms::Control* control;
+        QWidget* widget;
+    };
+    std::vector<Placed> shown;
+    for (forms::Control* c : form.Controls()) {
+        QWidget* w = c->widget();
+        if (!w || !w->isVisibleTo(form.window()) || w->width() <= 0 || w->height() <= 0)
+            continue;
+        shown.push_back({c, w});
+        if (auto t = drawnText(*c, w)) {
+            const QString wrong = misfit(*t, visiblePart(w), w->font());
+            if (!wrong.isEmpty())
+                out.push_back({window, controlName(*c), QStringLiteral("clipped"), wrong});
+        }
+        // What a control draws of its own (a colour strip's labels): each
+        // text within its box at the font it is drawn at, its box within the
+        // control. Where the control stands on the screen is the form's
+        // layout, checked with the control.
+        for (const auto& own : c->drawnTexts()) {
+            const int width = QFontMetrics(gdi::toQFont(own.font, 96)).horizontalAdvance(own.text);
+            if (own.text.trimmed().isEmpty() || (width <= own.box.width() && w->rect().contains(own.box)))
+                continue;
+            out.push_back({window, controlName(*c), QStringLiteral("clipped"),
+                           QStringLiteral("draws \"%1\" %2 px wide in a box %3x%4 px at %5,%6 of %7x%8 px")
+                               .arg(own.text)
+                               .arg(width)
+                               .arg(own.box.width())
+                               .arg(own.box.height())
+                               .arg(own.box.x())
+                               .arg(own.box.y())
+                               .arg(w->width())
+                               .arg(w->height())});
+            break;
+        }
+        // What the code printed into a picture box: each text inside the
+        // part of the box the operator sees.
+        if (auto* picture = qobject_cast<forms::PictureBox*>(c)) {
+            const QRect seen = visiblePart(w);
+            QSet<QString> reported;
+            for (const auto& placed : picture->placedTexts()) {
+                const QRect r = placed.rect.toAlignedRect().adjusted(0, 0, -1, -1);
+                // The font's leading may stand a pixel or two over the edge.
+                if (placed.text.trimmed().isEmpty() || seen.isEmpty() || seen.adjusted(-1, -2, 1, 2).contains(r)
+                    || reported.contains(placed.text))
+                    continue;
+                reported.insert(placed.text);
+                out.push_back({window, controlName(*c), QStringLiteral("clipped"),
+                               QStringLiteral("printed \"%1\" at %2,%3 (%4x%5 px) runs out of the %6x%7 px seen")
+                                   .arg(placed.text)
+                                   .arg(r.x())
+                                   .arg(r.y())
+                                   .arg(r.width() + 1)
+                                   .arg(r.height() + 1)
+                                   .arg(seen.width())
+                                   .arg(seen.height())});
+            }
+        }
+    }
+    // Siblings only: a control inside a frame or picture lies on it by design.
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+            const Placed &a = shown[i], &b = shown[j];
+            if (a.widget->parentWidget() != b.widget->parentWidget() || decorative(*a.control, a.widget)
+                || decorative(*b.control, b.widget))
+                continue;
+            // Boxes whose edges graze (a label's foot on the box below it)
+            // hide nothing of either; what lies out of sight hides nothing.
+            const QRect common = a.widget->geometry() & b.widget->geometry()
+                & visiblePart(a.widget).translated(a.widget->pos());
+            if (common.width() <= kGraze || common.height() <= kGraze)
+                continue;
+            out.push_back({window, controlName(*a.control) + u'/' + controlName(*b.control), QStringLiteral("overlap"),
+                           QStringLiteral("%1x%2 px at %3,%4")
+                               .arg(common.width())
+                               .arg(common.height())
+                               .arg(common.x())
+                               .arg(common.y())});
+        }
+}
+
+void checkCaption(forms::Form& form, std::vector<Finding>& out)
+{
+    QWidget* w = form.window();
+    const Qt::WindowFlags flags = w->windowFlags();
+    if (flags.testFlag(Qt::FramelessWindowHint))
+        return;
+    // What the window manager shows: the platform window's title.
+    const QString title = w->windowHandle() ? w->windowHandle()->title() : w->windowTitle();
+    if (title.trimmed().isEmpty() || title == QLatin1String(form.metaObject()->className())
+        || title == QCoreApplication::applicationName())
+        out.push_back({windowName(form), {}, QStringLiteral("no caption"), QStringLiteral("titled \"%1\"").arg(title)});
+    if (!form.ControlBox()
+        && (flags & (Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint)))
+        out.push_back({windowName(form), {}, QStringLiteral("control box"),
+                       QStringLiteral("buttons on a window without a control box")});
+}
+
+void checkMenus(forms::Form& form, std::vector<Finding>& out)
+{
+    QWidget* bar = form.window()->findChild<QMenuBar*>();
+    if (!bar)
+        return;
+    std::function<void(const QList<QAction*>&, const QString&)> walk = [&](const QList<QAction*>& actions,
+                                                                          const QString& path) {
+        for (QAction* a : actions) {
+            const QString caption = a->text();
+            if ((a->isSeparator() && !caption.isEmpty()) || (!a->isSeparator() && caption.trimmed() == u"-"))
+                out.push_back({windowName(form), path + caption, QStringLiteral("separator"),
+                               QStringLiteral("a separator shows \"%1\"").arg(caption)});
+            if (QMenu* m = a->menu())
+                walk(m->actions(), path + withoutMnemonics(caption) + u'/');
+        }
+    };
+    walk(bar->actions(), {});
+}
+
+} // namespace
+
+std::vector<Finding> check(forms::Form& form)
+{
+    std::vector<Finding> out;
+    if (!form.isLoaded() || !form.window()->isVisible())
+        return out;
+    checkControls(form, out);
+    checkCaption(form, out);
+    checkMenus(form, out);
+    return out;
+}
+
+} // namespace layoutcheck
