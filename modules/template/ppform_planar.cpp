@@ -29,6 +29,14 @@ void PlanarPPForm::InitReader(Reader& TheReader)
     m_reader = &TheReader;
     InitCustomScaleMenus();
     m_reader->PutImageData(imaging());
+    // The marks the on-line window had the control draw come back with the file's checks: ticks swivelled
+    // beyond the stored limit, ticks without coupling while the coupling was monitored.
+    if (m_reader->SviwCheck()->integer() != 0) {
+        imagingLet(u"ShowAngle", true);
+        imagingLet(u"ParamSource", vb::Variant(static_cast<_InspParam*>(m_reader->SviwThreshold())));
+    }
+    if (m_reader->NoiseLevel()->integer() > 0)
+        imagingLet(u"NoiseCheck", true);
     if (m_reader->HasActiveDac()->integer() == 1)
         DacNotice();
     ApplyColoring();

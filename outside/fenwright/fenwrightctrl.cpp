@@ -182,6 +182,36 @@ void FenwrightCtrl::setParamSource(const vb::Variant& source)
 {
     m_paramSource = source;
     log(QStringLiteral("ParamSource"));
+    updateSwivelLimit(parameterValue(m_paramSource));
+}
+
+void FenwrightCtrl::setShowAngle(bool on)
+{
+    m_showAngle = on;
+    log(QStringLiteral("ShowAngle ") + num(on));
+    updateSwivelLimit(parameterValue(m_paramSource));
+}
+
+void FenwrightCtrl::setShowCoordinate(bool on)
+{
+    ImagingCtrl::setShowCoordinate(on);
+    lookToChange().noiseCheck = on;
+}
+
+void FenwrightCtrl::setNoiseCheck(bool on)
+{
+    lookToChange().noiseCheck = on;
+    log(QStringLiteral("NoiseCheck ") + num(on));
+    InvalidateControl();
+}
+
+void FenwrightCtrl::updateSwivelLimit(float limit)
+{
+    const float marked = m_showAngle ? limit : -1;
+    if (marked == look().swivelLimit)
+        return;
+    lookToChange().swivelLimit = marked;
+    InvalidateControl();
 }
 
 void FenwrightCtrl::setWeld(const char* member, float base, float width, float thick, float& skip, float scanIndex,
@@ -296,7 +326,7 @@ void FenwrightCtrl::ShowActive(bool Active)
 void FenwrightCtrl::updateMode(bool noise, float swivelAbs)
 {
     const float limit = parameterValue(m_paramSource);
-    lookToChange().swivelLimit = limit;
+    updateSwivelLimit(limit);
     const std::array<bool, 3> mode{noise, limit < 0 || swivelAbs <= limit, limit < 0 || swivelAbs <= limit / 2};
     if (mode != m_mode)
         raiseModeChanged(mode[0], mode[1], mode[2]);

@@ -37,7 +37,7 @@ class CFenwright : public forms::ControlObject<FenwrightCtrl, _Fenwright> {};
 class FenwrightCtrl : public volumeimaging::ImagingCtrl, public forms::ControlWithObject<CFenwright> {
     Q_OBJECT
     Q_PROPERTY(vb::Variant ParamSource READ ParamSource WRITE setParamSource)
-    Q_PROPERTY(bool NoiseCheck READ ShowAngle WRITE setShowAngle)
+    Q_PROPERTY(bool NoiseCheck READ NoiseCheck WRITE setNoiseCheck)
     Q_PROPERTY(int32_t ProfileMode READ ProfileMode)
     Q_PROPERTY(float CursorX READ CursorX)
     Q_PROPERTY(float CursorY READ CursorY)
@@ -106,6 +106,14 @@ public:
     // ---- set-up
     vb::Variant ParamSource() const { return m_paramSource; }
     void setParamSource(const vb::Variant& source);
+    // ShowAngle: the swivel check, ticks beyond the ParamSource limit marked.
+    // ShowCoordinate: the coordinate read-out and the noise check, uncoupled
+    // ticks marked; NoiseCheck the noise check alone.
+    bool ShowAngle() const override { return m_showAngle; }
+    void setShowAngle(bool on) override;
+    void setShowCoordinate(bool on) override;
+    bool NoiseCheck() const { return look().noiseCheck; }
+    void setNoiseCheck(bool on);
     // SkipDistance comes back as the L the views reach (never shorter than the weld).
     Q_INVOKABLE void SetupWeld(float Base, float WeldWidth, float WeldThick, float& SkipDistance, float ScanIndex,
                                bool& AboveWeld);
@@ -212,6 +220,8 @@ private:
                  bool aboveWeld, bool inch);
     void addIndication(const char* member, float x, float l, float depth, int16_t size);
     void updateMode(bool noise, float swivelAbs);
+    // The limit beyond which ticks are marked: the ParamSource value while the swivel check is on.
+    void updateSwivelLimit(float limit);
     void updateSketch();
     void unzoom();
     // The picture of the current display (view 0) or of one view, on the print surface.
@@ -221,6 +231,7 @@ private:
 
     Scan m_scan;
     vb::Variant m_paramSource;
+    bool m_showAngle = false;
     std::vector<int16_t> m_trace; // the last trace handed in
     std::array<std::array<float, 2>, 3> m_measured{};
     std::array<bool, 3> m_mode{true, true, true};

@@ -437,33 +437,12 @@ com::Ref<com::IPicture> SelvaneCtrl::PointPicture() const
 
 com::Ref<com::IPicture> SelvaneCtrl::MapPicture() const { return com::makePicture(mapImage()); }
 
-// The extent of the readings along L (F) and X (G), whole cells.
-float SelvaneCtrl::ReportValueF() const
-{
-    const mapimaging::MapGrid& g = m_data.grid;
-    int first = -1, last = -1;
-    for (int c = 0; c < g.cols(); ++c)
-        for (int r = 0; r < g.rows(); ++r)
-            if (g.value(c, r)) {
-                first = first < 0 ? c : first;
-                last = c;
-            }
-    return first < 0 ? 0 : float(last - first + 1) * g.cell();
-}
+// The depth region the map images: where and how wide the gate is that it
+// takes the back-wall echo from (the start and width it was given with the
+// settings, in the file's unit), kept with the scan.
+float SelvaneCtrl::ReportValueF() const { return m_data.settings.aStart; }
 
-float SelvaneCtrl::ReportValueG() const
-{
-    const mapimaging::MapGrid& g = m_data.grid;
-    int first = -1, last = -1;
-    for (int r = 0; r < g.rows(); ++r)
-        for (int c = 0; c < g.cols(); ++c)
-            if (g.value(c, r)) {
-                first = first < 0 ? r : first;
-                last = r;
-                break;
-            }
-    return first < 0 ? 0 : float(last - first + 1) * g.cell();
-}
+float SelvaneCtrl::ReportValueG() const { return m_data.settings.aWidth; }
 
 // ---- printing ----------------------------------------------------------------------
 

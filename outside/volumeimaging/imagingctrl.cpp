@@ -150,6 +150,9 @@ QRegion ImagingCtrl::tickArea(const ViewGeometry& g, const Tick* before, const T
         const View track = g.trackView();
         const QRect trackRect = g.rect(track);
         area += QRect(g.pixel(track, now.l, now.x), QSize(1, 1));
+        // A marked tick may bring its mark's key.
+        if (tickMark(m_look, now))
+            area += keyArea(g);
         if (m_overlay.probeMark) {
             // The mark's square and its pen around the tick's pixel.
             for (const Tick* t : {before, &now})

@@ -47,10 +47,11 @@ public:
     void setWorkMode(int32_t mode);
     int32_t SmallView() const { return m_smallView; }
     void setSmallView(int32_t view);
-    bool ShowAngle() const { return m_look.noiseCheck; }
-    void setShowAngle(bool on);
-    bool ShowCoordinate() const { return m_overlay.showCoordinate; }
-    void setShowCoordinate(bool on);
+    // The noise check (uncoupled ticks marked) and the coordinate read-out by default.
+    virtual bool ShowAngle() const { return m_look.noiseCheck; }
+    virtual void setShowAngle(bool on);
+    virtual bool ShowCoordinate() const { return m_overlay.showCoordinate; }
+    virtual void setShowCoordinate(bool on);
     bool Zoomed() const { return m_zoomed; }
     void setZoomed(bool on);
     int16_t FiltrationLevel() const { return m_look.filtration; }

@@ -136,6 +136,7 @@ void ScanPainter::drawWhole(const Recording& rec, const Backdrop& backdrop)
             backdrop(p, g_);
     }
     shown_ = base_;
+    keyed_ = {};
     ticks_ = rec.ticks.size();
     indications_ = rec.indications.size();
     valid_ = true;
@@ -154,12 +155,54 @@ void ScanPainter::drawTick(const Tick& t)
     if (!g_.rect(v).contains(px))
         return;
     QRgb c = look_.patternBlack ? qRgb(0, 0, 0) : qRgb(140, 140, 140);
-    if ((look_.swivelLimit >= 0 && t.swivelAbs > look_.swivelLimit) || (look_.noiseCheck && t.noise == 0))
-        c = qRgb(220, 0, 0);
+    if (const std::optional<int> mark = tickMark(look_, t)) {
+        c = *mark == 0 ? kSwivelMark : kNoCouplingMark;
+        drawKey(*mark);
+    }
     base_.setPixel(px, c);
     // The indications stay over the track.
     if (qAlpha(marks_.pixel(px)) == 0)
         shown_.setPixel(px, c);
+}
+
+std::optional<int> tickMark(const Look& look, const Tick& t)
+{
+    if (look.swivelLimit >= 0 && t.swivelAbs > look.swivelLimit)
+        return 0;
+    if (look.noiseCheck && t.noise == 0)
+        return 1;
+    return std::nullopt;
+}
+
+QRect keyArea(const ViewGeometry& g)
+{
+    const QRect track = g.rect(g.trackView());
+    return QRect(track.left(), track.bottom() - 24, track.width(), 25).intersected(track);
+}
+
+void ScanPainter::drawKey(int row)
+{
+    if (keyed_[size_t(row)])
+        return;
+    keyed_[size_t(row)] = true;
+    const QRect track = g_.rect(g_.trackView());
+    const QRect swatch(track.left() + 3, track.bottom() - 9 - 11 * row, 7, 7);
+    const QString text = row == 0 ? QStringLiteral("swivel beyond \u00B1%1\u00B0").arg(double(look_.swivelLimit))
+                                  : QStringLiteral("not coupled");
+    // On the indications' layer, so that no tick covers it.
+    for (QImage* img : {&marks_, &shown_}) {
+        QPainter p(img);
+        QFont f = p.font();
+        f.setPixelSize(9);
+        p.setFont(f);
+        p.setClipRect(track.adjusted(1, 1, -1, -1));
+        const QRect label(swatch.right() + 3, swatch.top() - 2, track.width() - 16, 11);
+        const QRect behind = p.fontMetrics().boundingRect(label, Qt::AlignLeft | Qt::AlignVCenter, text);
+        p.fillRect(swatch.united(behind).adjusted(-1, -1, 1, 1), Qt::white);
+        p.fillRect(swatch, QColor::fromRgb(row == 0 ? kSwivelMark : kNoCouplingMark));
+        p.setPen(Qt::black);
+        p.drawText(label, Qt::AlignLeft | Qt::AlignVCenter, text);
+    }
 }
 
 void ScanPainter::dot(View v, QPoint c, QRgb colour)

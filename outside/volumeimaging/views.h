@@ -135,6 +135,8 @@ private:
     void drawTick(const Tick& t);
     void drawIndication(const Indication& d);
     void dot(View v, QPoint c, QRgb colour);
+    // The key of a kind of tick mark, in the track view's bottom left corner, once a tick carries it.
+    void drawKey(int row);
 
     QImage base_;  // frames, backdrop and ticks
     QImage marks_; // the indications alone, over transparency
@@ -144,9 +146,19 @@ private:
     size_t ticks_ = 0, indications_ = 0;
     bool valid_ = false;
     int wholeDraws_ = 0;
+    std::array<bool, 2> keyed_{}; // a key drawn for: the swivel beyond its limit, no coupling
 };
 
 QRgb rgbOf(uint32_t bgr);
+// The colours of the scanning pattern's marked ticks: the probe swivelled
+// beyond the limit, the probe not coupled while the noise check is on.
+inline constexpr QRgb kSwivelMark = qRgb(230, 130, 0);
+inline constexpr QRgb kNoCouplingMark = qRgb(220, 0, 0);
+// The mark a tick carries under the look: 0 swivel beyond the limit, 1 not
+// coupled, nothing for a plain tick.
+std::optional<int> tickMark(const Look& look, const Tick& t);
+// Where the marks' keys stand in the view geometry (the track view's bottom left corner).
+QRect keyArea(const ViewGeometry& g);
 // The colour an indication of level index `size` is drawn in.
 QRgb levelColour(const Look& look, int16_t size);
 void drawOverlay(QPainter& p, const ViewGeometry& g, const Recording& rec, const Overlay& o);

@@ -387,8 +387,8 @@ TEST_F(PlanarImaging, TheModeCaptionsAndTheAlarm)
         bool f1, f2, f3;
         const char* caption;
     } cases[] = {
-        {true, false, true, "Sorvik On-Line Imaging - End View"},
-        {true, true, false, "Sorvik On-Line Imaging - Side View"},
+        {true, false, true, "Sorvik On-Line Imaging - Probe Swivel Beyond Its Limit"},
+        {true, true, false, "Sorvik On-Line Imaging - Probe Swivel Near Its Limit"},
         {false, true, true, "Sorvik On-Line Imaging"},
     };
     for (const Case& c : cases) {

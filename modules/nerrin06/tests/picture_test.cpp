@@ -9,6 +9,7 @@
 #include "ppform_nerrin.h"
 #include "recordinginstrument.h"
 #include "wizard_fixture.h"
+#include "savefixture.h"
 
 #include <tests/picture/picture.h>
 
@@ -169,14 +170,10 @@ protected:
     Picture online() override { return mapPicture("on-line", onlineMap()); }
     QString save() override
     {
-        harness.whenModal([](forms::Form& dialog) { forms::test::click(*dialog.controlNamed(QStringLiteral("cmdOK"))); });
-        hotKeys->Press(12);
-        EXPECT_EQ(harness.modalPending(), 0u);
-        const QStringList files = QDir(sys::hostPath(kResults)).entryList({QStringLiteral("*.t06")}, QDir::Files);
-        if (files.size() != 1)
-            return {};
-        closeWizard();
-        return kResults + u'\\' + files[0];
+        const QString file = tmpl::test::savedWithTheOfferedName(harness, [this] { hotKeys->Press(12); }, kResults);
+        if (!file.isEmpty())
+            closeWizard();
+        return file;
     }
     PPForm& pp() { return *qobject_cast<PPForm*>(nerrinModule().postProcessingWindow.get()); }
     tolvar::TolvarCtrl& ppMap() { return *static_cast<tolvar::TolvarCtrl*>(pp().map()); }

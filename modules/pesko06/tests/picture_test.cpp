@@ -24,6 +24,7 @@
 #include <forms/menu.h>
 #include <print/printers.h>
 #include <system/paths.h>
+#include <testsupport/pdf.h>
 
 #include <QDir>
 
@@ -195,6 +196,14 @@ TEST_F(TofdPictures, TheCentreLineIsThePalettesMiddleAndEachHalfWaveItsHalfOnScr
                                                                     : QStringLiteral("post-processing sharp"));
         picturetest::keep(shown, QStringLiteral("pesko06"));
         picturetest::expectCellsInTheirClassColours(shown, cells);
+    }
+    // The report's text, as a reader copies it off the printed pages, has none of the faults of a careless page.
+    for (forms::Menu* item : {pp().mnuPrintAll, pp().mnuPrintGraphics}) {
+        SCOPED_TRACE(item->Name().toStdString());
+        const QStringList pages = testsupport::printedText([item] { item->click(); });
+        ASSERT_FALSE(pages.isEmpty());
+        EXPECT_EQ(testsupport::reportTextFaults(pages).join(u'\n').toStdString(), "")
+            << pages.join(u'\f').toStdString();
     }
 }
 

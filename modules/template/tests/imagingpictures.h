@@ -11,6 +11,7 @@
 #include "inspform_geometry.h"
 #include "ppform.h"
 #include "reader.h"
+#include "savefixture.h"
 
 #include <tests/picture/strip.h>
 
@@ -140,12 +141,7 @@ protected:
     }
     QString save() override
     {
-        this->harness.whenModal(
-            [](forms::Form& dialog) { forms::test::click(*dialog.controlNamed(QStringLiteral("cmdOK"))); });
-        this->hotKeys->Press(ihkSave);
-        EXPECT_EQ(this->harness.modalPending(), 0u);
-        const QStringList files = QDir(sys::hostPath(folder_)).entryList({QStringLiteral("*.t06")}, QDir::Files);
-        return files.size() == 1 ? folder_ + u'\\' + files[0] : QString();
+        return savedWithTheOfferedName(this->harness, [this] { this->hotKeys->Press(ihkSave); }, folder_);
     }
     PPForm& pp() { return *PostProcessingWindow(thisModule()); }
     Control& ppControl() { return *qobject_cast<Control*>(pp().imaging()); }

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <QtEndian>
 
 #include <functional>
@@ -21,6 +22,21 @@
 #include <utility>
 
 namespace tmpl::test {
+
+// A scan saved as the operator saves it: `ask` asks for the save (its hot
+// key) and the dialog's offered name is taken. The file's path as the module
+// names it; empty unless the folder then holds that one scan.
+inline QString savedWithTheOfferedName(forms::test::Harness& harness, const std::function<void()>& ask,
+                                       const QString& folder)
+{
+    harness.whenModal([](forms::Form& dialog) { forms::test::click(*dialog.controlNamed(QStringLiteral("cmdOK"))); });
+    ask();
+    EXPECT_EQ(harness.modalPending(), 0u);
+    const QStringList files = QDir(sys::hostPath(folder)).entryList({QStringLiteral("*.t06")}, QDir::Files);
+    if (files.size() != 1)
+        return {};
+    return folder.endsWith(u'\\') ? folder + files[0] : folder + u'\\' + files[0];
+}
 
 class SavedScans {
 protected:

@@ -11,6 +11,7 @@
 #include "recordinginstrument.h"
 #include "vendal.h"
 #include "wizard_fixture.h"
+#include "savefixture.h"
 
 #include <tests/picture/picture.h>
 
@@ -152,14 +153,10 @@ protected:
     }
     QString save() override
     {
-        harness.whenModal([](forms::Form& dialog) { forms::test::click(*dialog.controlNamed(QStringLiteral("cmdOK"))); });
-        hotKeys->Press(12);
-        EXPECT_EQ(harness.modalPending(), 0u);
-        const QStringList files = QDir(sys::hostPath(folder_)).entryList({QStringLiteral("*.t06")}, QDir::Files);
-        if (files.size() != 1)
-            return {};
-        closeWizard();
-        return folder_ + u'\\' + files[0];
+        const QString file = tmpl::test::savedWithTheOfferedName(harness, [this] { hotKeys->Press(12); }, folder_);
+        if (!file.isEmpty())
+            closeWizard();
+        return file;
     }
     Post& pp() { return *dynamic_cast<Post*>(module_.postProcessingWindow.get()); }
     tarrant::TarrantCtrl& ppMap() { return *static_cast<tarrant::TarrantCtrl*>(pp().map()); }

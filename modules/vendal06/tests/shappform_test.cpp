@@ -355,6 +355,37 @@ TEST_F(ShadowReports, ThePrintedReportsReadBackWithoutFaults)
     EXPECT_FALSE(processing[0].contains(u"= Depth")) << "a coordinate is no depth";
 }
 
+TEST_F(ShadowReports, TheImageProcessingReportGivesTheRegionTheMapImagedNotHowFarItsReadingsReach)
+{
+    // On-line: gate A over 6 … 36 mm, readings from L 10 to 140 and X 5 to 95.
+    test::PEOnlineMap online(true);
+    online.Load();
+    auto& map = *static_cast<selvane::SelvaneCtrl*>(online.map);
+    QObject::connect(&map, &selvane::SelvaneCtrl::SettingsRequest,
+                     [](int16_t& rf, float& delay, float& range, int32_t& count, float& velocity, float& probeDelay,
+                        float& aStart, float& aWidth, int16_t& threshold) {
+                         rf = 0, delay = 0, range = 100, count = 401, velocity = 5920, probeDelay = 0;
+                         aStart = 6, aWidth = 30, threshold = 10;
+                     });
+    map.ResumeScan();
+    map.PauseScan();
+    std::vector<int16_t> trace(401, 0);
+    trace[80] = 300; // 20 mm down, inside the gate
+    for (auto [x, l] : {std::pair{5.0f, 10.0f}, std::pair{95.0f, 140.0f}, std::pair{50.0f, 70.0f}})
+        map.DrawIndication(x, l, true, trace);
+    EXPECT_FLOAT_EQ(map.ReportValueF(), 6) << "on-line";
+    EXPECT_FLOAT_EQ(map.ReportValueG(), 30);
+    saveShadow("mm", {{"RegionDepth", 6.0f}, {"RegionThick", 30.0f}}, online.map);
+    online.Unload();
+    openClean();
+    s().mnuIP->click();
+    const QStringList pages = testsupport::printedText([this] { s().mnuPrintIP->click(); });
+    ASSERT_EQ(pages.size(), 1);
+    const QString page = QString(pages[0]).replace(u'\n', u' ').simplified();
+    EXPECT_TRUE(page.contains(lang(461) + QStringLiteral(" = 6 mm"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(lang(490).simplified() + QStringLiteral(" = 30 mm"))) << page.toStdString();
+}
+
 TEST_F(ShadowReports, TheWholeReportByPaperAndUnit)
 {
     for (const char* unit : {"mm", "in"})

@@ -7,6 +7,7 @@
 #include "pagefactory_wexley.h"
 #include "recordinginstrument.h"
 #include "wizard_fixture.h"
+#include "savefixture.h"
 
 #include <testsupport/display.h>
 
@@ -129,14 +130,10 @@ protected:
     }
     QString save() override
     {
-        harness.whenModal([](forms::Form& dialog) { forms::test::click(*dialog.controlNamed(QStringLiteral("cmdOK"))); });
-        hotKeys->Press(12);
-        EXPECT_EQ(harness.modalPending(), 0u);
-        const QStringList files = QDir(sys::hostPath(kFolder)).entryList({QStringLiteral("*.t06")}, QDir::Files);
-        if (files.size() != 1)
-            return {};
-        closeWizard();
-        return kFolder + files[0];
+        const QString file = tmpl::test::savedWithTheOfferedName(harness, [this] { hotKeys->Press(12); }, kFolder);
+        if (!file.isEmpty())
+            closeWizard();
+        return file;
     }
     PPForm& pp() { return *qobject_cast<PPForm*>(wexleyModule().postProcessingWindow.get()); }
     kilvane::KilvaneCtrl& ppMap() { return *static_cast<kilvane::KilvaneCtrl*>(pp().map()); }

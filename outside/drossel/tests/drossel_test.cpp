@@ -280,13 +280,13 @@ TEST_F(DrosselTest, ParameterObjectsAreReadByTheirValueAndReadBackAsSingles)
     EXPECT_EQ(vb::VarType(back), vb::vbSingle);
     EXPECT_FLOAT_EQ(vb::CSng(back), 2.5f);
     com::invoke(d(), dispid::SwivelLimitSource, com::CallKind::Let, {{vb::Variant(com::objectHandle(&limit).get())}});
-    // The limit is read at every tick: a swivel beyond it draws the track red.
+    // The limit is read at every tick: a swivel beyond it marks the track.
     tick(d(), 100, 40, -1, true, 20);
     const auto g = d()->geometry();
-    EXPECT_EQ(test::grab(*d()).pixel(g.topPixel(100, 40)), qRgb(220, 0, 0));
+    EXPECT_EQ(test::grab(*d()).pixel(g.topPixel(100, 40)), volumeimaging::kSwivelMark);
     limit.value = 30;
     tick(d(), 110, 40, -1, true, 20);
-    EXPECT_NE(test::grab(*d()).pixel(g.topPixel(110, 40)), qRgb(220, 0, 0));
+    EXPECT_NE(test::grab(*d()).pixel(g.topPixel(110, 40)), volumeimaging::kSwivelMark);
 }
 
 TEST_F(DrosselTest, ResumedItTicksEvery40MsAndWhileTrackingItRaisesAScanTicksInstead)

@@ -12,6 +12,8 @@
 #include <forms/testing.h>
 
 #include <QImage>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QScreen>
 #include <QWidget>
 #include <QtEndian>
@@ -32,6 +34,21 @@ class Limit : public QObject {
 public:
     float value = 0;
     float Value() const { return value; }
+};
+
+// Collects the areas a widget paints.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QRegion& painted) : painted_(painted) {}
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            painted_ += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+
+private:
+    QRegion& painted_;
 };
 
 class Window : public Form {
@@ -226,7 +243,7 @@ TEST_F(FenwrightTest, EveryMemberAnswersByDispidAndByName)
 
     // The template's names reach the same members and log under this control's.
     com::invoke(f(), u"NoiseCheck", com::CallKind::Let, {{no}});
-    EXPECT_EQ(f()->callLog().last(), QStringLiteral("ShowAngle 0"));
+    EXPECT_EQ(f()->callLog().last(), QStringLiteral("NoiseCheck 0"));
     std::vector<vb::Variant> point{10.0f, 20.0f, 3.0f, int16_t(5)};
     com::invokeByRef(f(), u"GetScanPoint", com::CallKind::Method, point);
     EXPECT_EQ(f()->callLog().last(), QStringLiteral("AddIndication 10 20 3 5"));
@@ -348,6 +365,7 @@ TEST_F(FenwrightTest, ModeChangedFollowsTheNoiseFlagAndTheSwivelAgainstTheParamS
     limit.value = 20;
     com::invoke(f(), dispid::ParamSource, com::CallKind::Let,
                 {{vb::Variant(com::objectHandle(&limit).get())}});
+    f()->setShowAngle(true);
     f()->setWorkMode(Online);
     std::vector<std::array<bool, 3>> raised;
     QObject::connect(f(), &FenwrightCtrl::ModeChanged,
@@ -363,6 +381,74 @@ TEST_F(FenwrightTest, ModeChangedFollowsTheNoiseFlagAndTheSwivelAgainstTheParamS
     EXPECT_EQ(f()->look().swivelLimit, 20.0f);
     f()->raiseModeChanged(true, true, true);
     EXPECT_EQ(raised.size(), 4u);
+}
+
+TEST_F(FenwrightTest, TheScanningPatternMarksSwivelledAndUncoupledTicksWithTheirKeyAndAStoredScanAgainWithItsChecks)
+{
+    Limit limit;
+    limit.value = 20;
+    const vb::Variant source(com::objectHandle(&limit).get());
+    const auto check = [&](FenwrightCtrl* c, bool on) {
+        c->setShowAngle(on);
+        com::invoke(c, dispid::ParamSource, com::CallKind::Let, {{source}});
+        com::invoke(c, u"NoiseCheck", com::CallKind::Let, {{vb::Bool(on)}});
+    };
+    check(f(), true);
+    f()->setWorkMode(Online);
+    // While recording only what a tick changes is repainted: a marked tick repaints its key as well.
+    QRegion painted;
+    PaintWatch watch(painted);
+    f()->widget()->installEventFilter(&watch);
+    tick(f(), 5, 5, -1, true, 0);
+    DoEvents();
+    painted = {};
+    tick(f(), 6, 5, -1, true, 30);
+    DoEvents();
+    f()->widget()->removeEventFilter(&watch);
+    EXPECT_TRUE(painted.contains(volumeimaging::keyArea(f()->geometry()))) << "the key's corner repainted";
+    f()->ClearImage();
+    struct Tick {
+        float l, x, swivel;
+        bool noise;
+        QRgb colour;
+    };
+    const Tick ticks[] = {{10, 50, 5, true, qRgb(0, 0, 0)}, {20, 100, -25, true, volumeimaging::kSwivelMark},
+                          {30, 150, 5, false, volumeimaging::kNoCouplingMark}};
+    for (const Tick& t : ticks)
+        tick(f(), t.x, t.l, -1, t.noise, t.swivel);
+    const QByteArray image = sent(f(), true);
+    FenwrightCtrl* stored = second.Fenwright1;
+    std::vector<vb::Variant> load{int32_t(image.size()), arrayOf(image)};
+    call(stored, dispid::LoadImageData, load);
+
+    const volumeimaging::ViewGeometry g = f()->geometry();
+    const QRect track = g.rect(g.trackView());
+    const auto keyed = [&](const QImage& img, QRgb c) {
+        for (int y = track.bottom() - 30; y < track.bottom(); ++y)
+            for (int x = track.left(); x < track.left() + 12; ++x)
+                if (img.pixel(x, y) == c)
+                    return true;
+        return false;
+    };
+    for (bool withChecks : {true, false}) {
+        SCOPED_TRACE(withChecks ? "with the checks" : "without them");
+        check(stored, withChecks);
+        for (auto [c, what] : {std::pair{f(), "on-line"}, std::pair{stored, "stored"}}) {
+            if (c == f() && !withChecks)
+                continue;
+            const QImage img = rgb(test::grab(*c));
+            for (const Tick& t : ticks)
+                EXPECT_EQ(img.pixel(g.pixel(g.trackView(), t.l, t.x)), withChecks ? t.colour : qRgb(0, 0, 0))
+                    << what << " tick at L " << t.l;
+            EXPECT_EQ(keyed(img, volumeimaging::kSwivelMark), withChecks) << what << ": the swivel's key";
+            EXPECT_EQ(keyed(img, volumeimaging::kNoCouplingMark), withChecks) << what << ": the coupling's key";
+        }
+    }
+    // ShowCoordinate, as the on-line windows set it for a monitored coupling, is the noise check too.
+    f()->setShowCoordinate(false);
+    EXPECT_FALSE(f()->NoiseCheck());
+    f()->setShowCoordinate(true);
+    EXPECT_TRUE(f()->NoiseCheck());
 }
 
 TEST_F(FenwrightTest, ARecordingSentAndLoadedGivesTheSameImageAndTheSameBytes)

@@ -216,6 +216,8 @@ TEST_F(SelvaneTest, ARecordingAppendedAfterOtherDataLoadsBackTheSameAndDamageLea
     EXPECT_EQ(second.control->ReadingCount(), 200);
     EXPECT_EQ(second.control->ColorMode(), ModeThermal);
     EXPECT_EQ(second.control->TofPointCount(), 1);
+    EXPECT_FLOAT_EQ(second.control->ReportValueF(), 30) << "the gate's start comes back with the scan";
+    EXPECT_FLOAT_EQ(second.control->ReportValueG(), 40);
     EXPECT_EQ(test::grab(*second.control), test::grab(*s()));
     EXPECT_EQ(second.control->data().grid, s()->data().grid);
 
@@ -348,7 +350,9 @@ TEST_F(SelvanePostProcessing, MeasuringFilteringThePolygonAndTheRegion)
     EXPECT_FALSE(vb::CBool(get(s(), dispid::RoiActive)));
     EXPECT_EQ(rois, 2);
     EXPECT_EQ(modes, (std::vector<int32_t>{-1, 0, -1, 0}));
-    EXPECT_FLOAT_EQ(vb::CSng(get(s(), dispid::ReportValueF)), 92) << "readings over L 1 … 91 in 2 mm cells";
+    // The region beside the report's depth and thickness labels is the gate the readings came from, not
+    // how far they reach (L 1 … 91, X 1 … 39).
+    EXPECT_FLOAT_EQ(vb::CSng(get(s(), dispid::ReportValueF)), 30);
     EXPECT_FLOAT_EQ(vb::CSng(get(s(), dispid::ReportValueG)), 40);
 }
 
