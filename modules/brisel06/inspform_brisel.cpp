@@ -14,7 +14,6 @@ using forms::Screen;
 namespace {
 
 const QString kModeZeroCaption = QStringLiteral("Sorvik 2006 Imaging");
-const QString kSaveFilter = QStringLiteral("Sorvik 2006 Files (*.t06)|*.t06||");
 
 // The centred area (pixels) whose right part the window takes, and the window.
 constexpr double kAreaWidth = 640, kAreaOffset = 206;
@@ -95,23 +94,8 @@ void InspForm::placeBesideZoomed(forms::Control& image)
 
 void InspForm::cmdSave_Click()
 {
-    fDlg->setAutoNamePrefix(LangString(542));
     Screen.setMousePointer(forms::vbHourglass);
-    fDlg->setDefaultExt(QStringLiteral("t06"));
-    fDlg->setFilter(kSaveFilter);
-    m_busy = true;
-    QString fileName;
-    try {
-        fenwright(u"PauseScan");
-        fileName = fDlg->ShowSave();
-    } catch (...) {
-        // A dialog that could not be shown must not leave recording stopped and the keys dead.
-        resumeAfterSave();
-        throw;
-    }
-    if (!fileName.isEmpty())
-        writeScan(fileName);
-    resumeAfterSave();
+    saveKeepingViews(LangString(542));
 }
 
 void InspForm::resumeAfterSave()

@@ -34,8 +34,8 @@ protected:
 
 private:
     forms::Control& strip();
-    // Gives recording back after a save, cancelled or not.
-    void resumeAfterSave();
+    // Each step passed over when it fails, then the default pointer.
+    void resumeAfterSave() override;
 };
 
 } // namespace brisel06

@@ -456,16 +456,10 @@ void InspForm::myNotify_Notification(int16_t NotifyMessage)
 
 // ---- closing ------------------------------------------------------------------
 
-void InspForm::Form_QueryUnload(int& Cancel, int UnloadMode)
+void InspForm::stopperUnloaded()
 {
-    tmpl::InspForm::Form_QueryUnload(Cancel, UnloadMode);
-    if (m_inspector && aboveWeld()) {
-        if (m_arrows->isLoaded())
-            m_arrows->Unload();
-        if (m_onLine)
-            m_onLine->stopperActive = false;
-        vb::quietly([&] { enableStopper(false); });
-    }
+    if (m_onLine)
+        m_onLine->stopperActive = false;
 }
 
 } // namespace calden06

@@ -74,7 +74,7 @@ protected:
     void design() override;
     void Form_Load() override;
     void Form_Resize() override;
-    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+    void stopperUnloaded() override;
     void SetCaptions() override;
 
     // The window's own strip: the wizard's is left alone.

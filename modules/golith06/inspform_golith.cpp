@@ -228,17 +228,6 @@ void InspForm::Fenwright1_ModeChanged(bool Flag1, bool Flag2, bool Flag3)
 
 // ---- closing ------------------------------------------------------------------
 
-void InspForm::Form_QueryUnload(int& Cancel, int UnloadMode)
-{
-    tmpl::InspForm::Form_QueryUnload(Cancel, UnloadMode);
-    if (m_inspector && aboveWeld()) {
-        if (m_arrows->isLoaded())
-            m_arrows->Unload();
-        m_pl.arrowsShown = false;
-        vb::quietly([&] { enableStopper(false); });
-    }
-}
-
 } // namespace golith06
 
 #include "moc_inspform_golith.cpp"

@@ -63,7 +63,7 @@ protected:
     void design() override;
     void Form_Load() override;
     void Form_Resize() override;
-    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+    void stopperUnloaded() override { m_pl.arrowsShown = false; }
     // The window's own strip: the wizard's is left alone.
     com::Ref<brantle06::_IColScale> colourScale() const override { return {}; }
     void setButtonsVisible(bool visible) override;

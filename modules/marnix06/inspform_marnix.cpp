@@ -23,7 +23,6 @@ namespace insp = tmpl::insp;
 
 namespace {
 
-const QString kSaveFilter = QStringLiteral("Sorvik 2006 Files (*.t06)|*.t06||");
 
 // The window's square and the area centred on the screen whose right part it takes.
 constexpr double kSide = 434, kAreaWidth = 640, kAreaOffset = 206;
@@ -180,29 +179,7 @@ void InspForm::placeBesideZoomed(forms::Control& image)
 
 void InspForm::cmdSave_Click()
 {
-    fDlg->setAutoNamePrefix(QStringLiteral("MX"));
-    fDlg->setDefaultExt(QStringLiteral("t06"));
-    fDlg->setFilter(kSaveFilter);
-    m_busy = true;
-    QString fileName;
-    try {
-        fenwright(u"PauseScan");
-        fileName = fDlg->ShowSave();
-    } catch (...) {
-        // A dialog that could not be shown must not leave recording stopped and the keys dead.
-        vb::quietly([&] { resumeAfterSave(); });
-        throw;
-    }
-    if (!fileName.isEmpty())
-        writeScan(fileName);
-    resumeAfterSave();
-}
-
-void InspForm::resumeAfterSave()
-{
-    m_busy = false;
-    fenwright(u"ResumeScan");
-    focusImage();
+    saveKeepingViews(QStringLiteral("MX"));
 }
 
 } // namespace marnix06

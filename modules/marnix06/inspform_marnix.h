@@ -65,8 +65,6 @@ private:
     void PlotPeak(float SoundPath, int16_t SizeClass);
     WeldGeometry& geometry() const;
     forms::Control& strip();
-    // Gives recording back after a save, cancelled or not.
-    void resumeAfterSave();
 
     LongWeldState m_lw;
 };

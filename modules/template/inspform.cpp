@@ -641,6 +641,33 @@ void InspForm::cmdSave_Click()
     endSave();
 }
 
+void InspForm::saveKeepingViews(const QString& namePrefix)
+{
+    fDlg->setAutoNamePrefix(namePrefix);
+    fDlg->setDefaultExt(QStringLiteral("t06"));
+    fDlg->setFilter(kSaveFilter);
+    m_busy = true;
+    QString fileName;
+    try {
+        fenwright(u"PauseScan");
+        fileName = fDlg->ShowSave();
+    } catch (...) {
+        // A dialog that could not be shown must not leave recording stopped and the keys dead.
+        vb::quietly([&] { resumeAfterSave(); });
+        throw;
+    }
+    if (!fileName.isEmpty())
+        writeScan(fileName);
+    resumeAfterSave();
+}
+
+void InspForm::resumeAfterSave()
+{
+    m_busy = false;
+    fenwright(u"ResumeScan");
+    focusImage();
+}
+
 void InspForm::writeScan(const QString& fileName)
 {
     try {

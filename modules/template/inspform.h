@@ -213,6 +213,13 @@ protected:
     void probeSetup();
     // The steps that give recording back after a save or a cancelled dialog.
     void endSave();
+    // The save of a window whose views stay up: the dialog's name prefix,
+    // type and filter, busy and paused while it is up, the scan written,
+    // resumeAfterSave on every path (also when the dialog cannot be shown).
+    void saveKeepingViews(const QString& namePrefix);
+    // Recording given back after saveKeepingViews: not busy, the scan
+    // resumed, the focus to the image.
+    virtual void resumeAfterSave();
     // An image or defect block of the control kept with its length.
     void takeData(int32_t Size, const vb::Array<uint8_t>& Data, vb::Array<uint8_t>& bytes, int32_t& length);
     // A save that failed: the operator is told (the old file is still there).

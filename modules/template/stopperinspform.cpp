@@ -5,6 +5,7 @@
 
 #include <com/dispatch.h>
 #include <com/events.h>
+#include <forms/controls.h>
 #include <forms/site.h>
 #include <instrument/interface/dravik36.h>
 #include <outside/fenwright/interface/fenwright.h>
@@ -39,6 +40,21 @@ void StopperInspForm::placeStopper()
 bool StopperInspForm::aboveWeld() const
 {
     return m_inspector && value(m_inspector->param(u"AboveWeld")) != 0;
+}
+
+void StopperInspForm::Form_QueryUnload(int& Cancel, int UnloadMode)
+{
+    InspForm::Form_QueryUnload(Cancel, UnloadMode);
+    if (m_inspector && aboveWeld())
+        unloadStopper();
+}
+
+void StopperInspForm::unloadStopper()
+{
+    if (m_arrows->isLoaded())
+        m_arrows->Unload();
+    stopperUnloaded();
+    vb::quietly([&] { enableStopper(false); });
 }
 
 void StopperInspForm::enableStopper(bool on)

@@ -24,6 +24,13 @@ public:
     ArrowsForm& arrowsForm() { return *m_arrows; }
 
 protected:
+    // The template's unload, then above the weld the stopper's (unloadStopper).
+    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+    // At the unload above the weld: the overlay unloaded, stopperUnloaded,
+    // the stopper control off (a failure passed over).
+    void unloadStopper();
+    // What the window forgets when the stopper goes at the unload: nothing.
+    virtual void stopperUnloaded() {}
     // The stopper control, placed last in the window's design; its events
     // reach the window's Murrow1_ handlers.
     void placeStopper();

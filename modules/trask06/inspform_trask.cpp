@@ -361,12 +361,8 @@ void InspForm::Form_QueryUnload(int& Cancel, int UnloadMode)
         in.OutputNoiseLevel(0);
     if (value(in.SviwCheck()) != 0)
         in.EnableAngle(vb::False);
-    if (aboveWeld()) {
-        if (m_arrows->isLoaded())
-            m_arrows->Unload();
-        m_nz.arrowsActive = false;
-        vb::quietly([&] { enableStopper(false); });
-    }
+    if (aboveWeld())
+        unloadStopper();
     in.EnableCoordinate(vb::False);
     in.SetAlarmSound(0);
 }

@@ -80,6 +80,7 @@ protected:
     void Form_Load() override;
     void Form_Resize() override;
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+    void stopperUnloaded() override { m_nz.arrowsActive = false; }
     // The control's active position follows the "B" box only.
     void showActive(bool visible) override;
     // The window's own strip: the wizard's is left alone.

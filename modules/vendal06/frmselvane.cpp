@@ -294,25 +294,6 @@ void frmSelvane::cmdClear_Click()
     focusMap();
 }
 
-void frmSelvane::cmdBack_Click()
-{
-    if (!ConfirmDiscard())
-        return;
-    m_dravik->setNotifyObject(nullptr);
-    myNotify.reset();
-    m_dravik->HidePRWindow();
-    m_dravik->Fire(vb::True);
-    m_appNotifier->DoBackStep();
-}
-
-void frmSelvane::Command1_Click()
-{
-    if (zoomed())
-        CmdUnzoom_Click();
-    else
-        cmdBack_Click();
-}
-
 void frmSelvane::cmdZoom_Click()
 {
     if (zoomed())

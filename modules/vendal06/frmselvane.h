@@ -35,15 +35,13 @@ public:
     com::Ref<com::IUnknown> Selvane1;
     forms::Frame* Frame3 = nullptr;
     forms::PictureBox* Picture2 = nullptr;
-    forms::CommandButton* Command1 = nullptr;
 
 public slots:
-    void cmdBack_Click();
-    void cmdSave_Click();
-    void cmdClear_Click();
-    void cmdZoom_Click();
-    void CmdUnzoom_Click();
-    void Command1_Click() override;
+    void cmdSave_Click() override;
+    // Clear, then the focus to the map.
+    void cmdClear_Click() override;
+    void cmdZoom_Click() override;
+    void CmdUnzoom_Click() override;
 
     void Selvane1_ScanTick();
     void Selvane1_ModeChanged(int32_t Mode);

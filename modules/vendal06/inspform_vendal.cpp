@@ -41,9 +41,9 @@ constexpr int kColumn = 206; // pixels between the legend and the window: read-o
 constexpr int kWindowHeight = 480, kScreenRight = 640;
 constexpr gdi::OleColor kLegendBlack = 0, kLegendBlue = 0x00FF0000;
 
-enum HotKey : int16_t {
-    hkClear = 2, hkZoom = 3, hkExit = 4, hkTopView = 5, hkSection = 6, hkView = 7, hkSave = 12
-};
+constexpr int16_t hkTopView = 5;
+
+static_assert(tarrant::kTracePoints == tmpl::cscan::kMapTracePoints && tarrant::kDacPoints == tmpl::cscan::kMapDacPoints);
 
 template <class F>
 void ignoringFailure(F&& f) noexcept
@@ -61,38 +61,6 @@ float valueOf(const com::Ref<dravik36::_PRProperty>& p) { return p ? p->Value() 
 
 } // namespace
 
-void AnswerSettingsRequest(dravik36::_Instrument& Instrument, int16_t& RFDisplay, float& DisplayDelay, float& Range,
-                           int32_t& PointCount, float& Velocity, float& ProbeDelay, float& GateStart,
-                           float& GateWidth, int16_t& GateThreshold)
-{
-    RFDisplay = valueOf(Instrument.Display()) == 3 ? int16_t(-1) : int16_t(0);
-    DisplayDelay = valueOf(Instrument.DisplayDelay());
-    Range = valueOf(Instrument.Range());
-    vb::Array<int16_t> scratch(0, tarrant::kTracePoints - 1);
-    PointCount = Instrument.GetValues(scratch);
-    Velocity = valueOf(Instrument.USVelocity());
-    ProbeDelay = valueOf(Instrument.ProbeDelay());
-    GateStart = valueOf(Instrument.AStart());
-    GateWidth = valueOf(Instrument.AWidth());
-    GateThreshold = int16_t(vb::Round(double(valueOf(Instrument.AThreshold()))));
-}
-
-void AnswerDacRequest(dravik36::_Instrument& Instrument, int16_t& DacOn, int16_t& CurveMode, std::span<int16_t> Curve)
-{
-    const float mode = valueOf(Instrument.DacMode());
-    if (mode == 0 || mode == 2 || valueOf(Instrument.DacPoints()) < 2) {
-        DacOn = 0;
-        return;
-    }
-    DacOn = -1;
-    vb::Array<int16_t> dac(0, tarrant::kDacPoints - 1);
-    Instrument.GetDacArray(dac);
-    CurveMode = int16_t(vb::Round(double(valueOf(Instrument.DacCurve()))));
-    const size_t n = std::min(Curve.size(), size_t(tarrant::kDacPoints));
-    for (size_t i = 0; i < n; ++i)
-        Curve[i] = dac(int(i));
-}
-
 void SetUpPositionControl(corvex2006::_Corvex2006& Veltimer, tmpl::Inspector& Inspector)
 {
     auto value = [&](QStringView name) {
@@ -104,15 +72,6 @@ void SetUpPositionControl(corvex2006::_Corvex2006& Veltimer, tmpl::Inspector& In
     Veltimer.setBase(value(u"Base") * factor);
     Veltimer.setZeroOffset(vb::Variant(static_cast<tmpl::_InspParam*>(Inspector.MicDia())));
     Veltimer.setAngleEnabled(vb::False);
-}
-
-void ProbePosition(corvex2006::_Corvex2006& Veltimer, tmpl::Inspector& Inspector, float& X, float& L)
-{
-    float z = 0;
-    Inspector.GetLZero(z);
-    const float factor = Inspector.InchFactor();
-    L = (Veltimer.LCoordinate() - z) / factor;
-    X = Veltimer.XCoordinate() / factor;
 }
 
 bool SaveScan(forms::Form& Window, tmpl::Inspector& Inspector, dravik36::_Instrument& Instrument,
@@ -199,85 +158,14 @@ void OnlineWindow::SaveThroughDialog()
     focusMap();
 }
 
-void OnlineWindow::holdRecording(bool held)
-{
-    m_busy = held;
-    m_scanPaused = held;
-    ignoringFailure([&] { mapCall(held ? u"PauseScan" : u"ResumeScan"); });
-    if (!held)
-        focusMap();
-}
-
-vb::Variant OnlineWindow::mapCall(QStringView member, std::initializer_list<vb::Variant> args)
-{
-    return tmpl::callMember(map(), member, args);
-}
-
-vb::Variant OnlineWindow::mapGet(QStringView member) const
-{
-    return tmpl::getMember(map(), member);
-}
-
-void OnlineWindow::mapLet(QStringView member, const vb::Variant& v)
-{
-    tmpl::letMember(map(), member, v);
-}
-
-bool OnlineWindow::zoomed() const
-{
-    return bool(vb::CBool(mapGet(u"Zoomed")));
-}
-
-forms::Control& OnlineWindow::mapWindow()
-{
-    return *controlNamed(mapName());
-}
-
-forms::Control& OnlineWindow::window(const char* name)
-{
-    return *controlNamed(QString::fromLatin1(name));
-}
-
 vendal06::frmBack* OnlineWindow::background() const
 {
     return qobject_cast<vendal06::frmBack*>(m_background);
 }
 
-void OnlineWindow::focusMap()
-{
-    if (isLoaded() && Visible())
-        ignoringFailure([&] { SetFocus(); });
-    mapWindow().TrySetFocus();
-}
-
-float OnlineWindow::param(QStringView name) const
-{
-    tmpl::InspParam* p = m_inspector ? m_inspector->param(name) : nullptr;
-    return p ? vb::CSng(p->Value()) : 0.0f;
-}
-
 bool OnlineWindow::mm() const
 {
     return !m_inspector || m_inspector->InchFactorString() == u"mm";
-}
-
-void OnlineWindow::placeAndKeep(double left, double top, double width, double height)
-{
-    Move(left, top, width, height);
-    keepPlace();
-}
-
-void OnlineWindow::keepPlace()
-{
-    m_savedLeft = Left();
-    m_savedTop = Top();
-    m_savedWidth = Width();
-    m_savedHeight = Height();
-}
-
-void OnlineWindow::restorePlace()
-{
-    Move(m_savedLeft, m_savedTop, m_savedWidth, m_savedHeight);
 }
 
 void OnlineWindow::showReadout(const QString& Text)
@@ -320,38 +208,11 @@ void InspForm::design()
                                    3, 4995 / forms::kTwipsPerPixel, 4800 / forms::kTwipsPerPixel);
     com::connectEvents(map(), this, u"Ostrum1");
 
-    auto frame = [this](const char* name, double width) {
-        auto* f = add<forms::Frame>(QString::fromLatin1(name));
-        f->setBorderStyle(0);
-        f->setBackColor(tmpl::kPageBack);
-        f->Move(0, 0, width / forms::kTwipsPerPixel, 510 / forms::kTwipsPerPixel);
-        return f;
-    };
-    auto option = [this](const char* name, const char* caption, forms::Frame* in, double left, double width) {
-        auto* o = add<forms::OptionButton>(QString::fromLatin1(name), in);
-        o->setStyle(1);
-        o->setCaption(QString::fromLatin1(caption));
-        o->setForeColor(tmpl::kNavyText);
-        o->setBackColor(tmpl::kPageBack);
-        gdi::FontDesc font;
-        font.Name = QStringLiteral("MS Sans Serif");
-        font.Size = 8.25f;
-        font.Bold = true;
-        font.Weight = 700;
-        o->setFont(font);
-        o->Move(left, 0, width, 465); // twips, in the frame
-        return o;
-    };
-    Frame3 = frame("Frame3", 4815);
-    Option6 = option("Option6", "Amplitude", Frame3, 60, 1475);
-    Option7 = option("Option7", "Distance", Frame3, 1655, 1475);
-    Option5 = option("Option5", "Top Section", Frame3, 3250, 1475);
-    Frame1 = frame("Frame1", 2475);
-    Option1 = option("Option1", "Global", Frame1, 60, 1155);
-    Option2 = option("Option2", "Section", Frame1, 1245, 1155);
-    Frame2 = frame("Frame2", 2475);
-    Option4 = option("Option4", "Side", Frame2, 0, 1155);
-    Option3 = option("Option3", "End", Frame2, 1215, 1155);
+    Frame3 = addViewFrame("Frame3", 4815);
+    Option6 = addViewOption("Option6", "Amplitude", Frame3, 60, 1475);
+    Option7 = addViewOption("Option7", "Distance", Frame3, 1655, 1475);
+    Option5 = addViewOption("Option5", "Top Section", Frame3, 3250, 1475);
+    designViewOptions();
     connect(Option1, &forms::Control::Click, this, &InspForm::Option1_Click);
     connect(Option2, &forms::Control::Click, this, &InspForm::Option2_Click);
     connect(Option3, &forms::Control::Click, this, &InspForm::Option3_Click);
@@ -360,23 +221,7 @@ void InspForm::design()
     connect(Option6, &forms::Control::Click, this, &InspForm::Option6_Click);
     connect(Option7, &forms::Control::Click, this, &InspForm::Option7_Click);
 
-    const std::pair<const char*, double> buttons[] = {
-        {"cmdBack", 960}, {"cmdSave", 960}, {"cmdClear", 960}, {"cmdZoom", 1050}, {"cmdExit", 840}};
-    for (const auto& [name, width] : buttons)
-        placeCmdButton(QString::fromLatin1(name), 2, 0, width / forms::kTwipsPerPixel, 885 / forms::kTwipsPerPixel);
-    placeCmdButton(QStringLiteral("CmdUnzoom"), 2, 0, 2115 / forms::kTwipsPerPixel, 780 / forms::kTwipsPerPixel);
-    window("CmdUnzoom").setVisible(false);
-
-    Command1 = add<forms::CommandButton>(QStringLiteral("Command1"));
-    Command1->setCaption(QStringLiteral("Command1"));
-    Command1->setCancel(true);
-    Command1->Move(-100, 0, 1020 / forms::kTwipsPerPixel, 570 / forms::kTwipsPerPixel);
-    connect(Command1, &forms::Control::Click, this, &InspForm::Command1_Click);
-
-    fDlg = forms::placeControl<yarrow::_DYarrow>(*this, QString::fromLatin1(yarrow::kProgId), QStringLiteral("fDlg"));
-    Veltimer = forms::placeControl<corvex2006::_Corvex2006>(*this, QString::fromLatin1(corvex2006::kCorvex2006ProgId),
-                                                            QStringLiteral("Veltimer"));
-    window("Veltimer").Move(-100, 0);
+    designCommands({960, 960, 960, 1050, 840}, 885);
 }
 
 void InspForm::Form_Load()
@@ -642,33 +487,10 @@ void InspForm::ShowCurrThick(const QString& Text)
 
 void InspForm::cmdBack_Click()
 {
-    if (zoomed()) {
-        CmdUnzoom_Click();
-        return;
-    }
-    if (!ConfirmDiscard())
-        return;
-    m_dravik->setNotifyObject(nullptr);
-    myNotify.reset();
-    m_dravik->HidePRWindow();
-    m_dravik->Fire(vb::True);
-    m_appNotifier->DoBackStep();
-}
-
-void InspForm::cmdClear_Click()
-{
-    if (!ConfirmDiscard())
-        return;
-    mapCall(u"ClearImage");
-    m_scan.cleared();
-}
-
-void InspForm::Command1_Click()
-{
     if (zoomed())
         CmdUnzoom_Click();
     else
-        cmdBack_Click();
+        OnlineWindow::cmdBack_Click();
 }
 
 void InspForm::Option1_Click()
@@ -800,56 +622,24 @@ void InspForm::CmdUnzoom_Click()
 
 void InspForm::m_chimet_HotKeyPressed(int16_t KeyIndex)
 {
+    if (KeyIndex != hkTopView) {
+        OnlineWindow::m_chimet_HotKeyPressed(KeyIndex);
+        return;
+    }
     if (m_busy)
         return;
-    switch (KeyIndex) {
-    case hkSave:
-        cmdSave_Click();
-        break;
-    case hkClear:
-        cmdClear_Click();
-        break;
-    case hkZoom:
-        cmdZoom_Click();
-        break;
-    case hkExit:
-        cmdExit_Click();
-        break;
-    case hkTopView:
-        // Amplitude -> Distance -> Top Section -> Amplitude
-        if (Option6->Value())
-            Option7->setValue(true);
-        else if (Option7->Value())
-            Option5->setValue(true);
-        else if (Option5->Value())
-            Option6->setValue(true);
-        break;
-    case hkSection:
-        if (Option1->Value())
-            Option2->setValue(true);
-        else if (Option2->Value())
-            Option1->setValue(true);
-        break;
-    case hkView:
-        if (Option4->Value())
-            Option3->setValue(true);
-        else if (Option3->Value())
-            Option4->setValue(true);
-        break;
-    default:
-        break;
-    }
+    // Amplitude -> Distance -> Top Section -> Amplitude
+    if (Option6->Value())
+        Option7->setValue(true);
+    else if (Option7->Value())
+        Option5->setValue(true);
+    else if (Option5->Value())
+        Option6->setValue(true);
 }
 
 void InspForm::WriteBack()
 {
-    ignoringFailure([&] { Veltimer->StopMeasure(); });
-    if (m_inspector) {
-        if (param(u"NoiseLevel") > 0)
-            m_inspector->OutputNoiseLevel(0);
-        m_inspector->EnableCoordinate(vb::False);
-        m_inspector->SetAlarmSound(0);
-    }
+    OnlineWindow::WriteBack();
     showPictures(false, false);
 }
 

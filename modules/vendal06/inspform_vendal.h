@@ -6,10 +6,7 @@
 // Beside it, on the wizard's background, the legend Picture2 and the
 // read-out Picture6. Save hands the control to the Inspector's writer,
 // which appends the control's own data.
-#include <cscan_inspformbase.h>
-
-#include <outside/corvex2006/interface/corvex2006.h>
-#include <controls/input/yarrow/interface/yarrow.h>
+#include <cscan_mapwindow.h>
 
 #include <span>
 
@@ -29,23 +26,16 @@ namespace vendal06 {
 
 class frmBack;
 
-// The base of the two on-line map windows: the map reached late by name,
-// the background's pictures, the busy and pause flags, the saved placement,
-// the position control and the save dialog.
-class OnlineWindow : public tmpl::cscan::InspFormBase {
+// The base of the two on-line map windows: the background's pictures and
+// read-out, the small A-scan window and the save through the dialog.
+class OnlineWindow : public tmpl::cscan::MapWindow {
     Q_OBJECT
 
 public:
-    using tmpl::cscan::InspFormBase::InspFormBase;
+    using tmpl::cscan::MapWindow::MapWindow;
     ~OnlineWindow() override;
 
-    bool busy() const { return m_busy; }
-    bool scanPaused() const { return m_scanPaused; }
     const QString& readoutText() const { return m_readout; }
-    virtual QObject* map() const = 0;
-
-    com::Ref<corvex2006::_Corvex2006> Veltimer;
-    com::Ref<yarrow::_DYarrow> fDlg;
 
 public slots:
     // 1000 the small A-scan window lost the focus: it comes here; 1001 it
@@ -65,34 +55,11 @@ protected:
     // What the window hides while the save dialog is up (false) and shows
     // again after it (true): nothing.
     virtual void SavingViews(bool shown) { (void)shown; }
-    // The map paused, busy, while the question of an unsaved scan is up.
-    void holdRecording(bool held) override;
-    // The map control's name on the window.
-    virtual QString mapName() const = 0;
     // Clears the background's read-out picture and prints Text centred in it.
     void showReadout(const QString& Text);
-    vb::Variant mapCall(QStringView member, std::initializer_list<vb::Variant> args = {});
-    vb::Variant mapGet(QStringView member) const;
-    void mapLet(QStringView member, const vb::Variant& v);
-    bool zoomed() const;
-    forms::Control& mapWindow();
-    forms::Control& window(const char* name);
     vendal06::frmBack* background() const;
-    // The focus to the map, a failure ignored.
-    void focusMap();
-    float param(QStringView name) const;
     bool mm() const;
-    // The placement of Form_Load, kept for the unzoom.
-    void placeAndKeep(double left, double top, double width, double height);
-    // The window's place as it stands, kept for the unzoom (taken again at
-    // every zoom: a place kept before the window was first shown lacks its
-    // frame, and the unzoom would give the client area less room).
-    void keepPlace();
-    void restorePlace();
 
-    bool m_busy = false;
-    bool m_scanPaused = true;
-    double m_savedLeft = 0, m_savedTop = 0, m_savedWidth = 0, m_savedHeight = 0;
     QString m_readout;
 };
 
@@ -114,25 +81,17 @@ public:
     forms::PictureBox* legend() const { return legendPicture(); }
 
     com::Ref<com::IUnknown> Ostrum1;
-    forms::Frame* Frame1 = nullptr;
-    forms::Frame* Frame2 = nullptr;
     forms::Frame* Frame3 = nullptr;
-    forms::OptionButton* Option1 = nullptr; // Global
-    forms::OptionButton* Option2 = nullptr; // Section
-    forms::OptionButton* Option3 = nullptr; // End
-    forms::OptionButton* Option4 = nullptr; // Side
     forms::OptionButton* Option5 = nullptr; // Top Section
     forms::OptionButton* Option6 = nullptr; // Amplitude
     forms::OptionButton* Option7 = nullptr; // Distance
-    forms::CommandButton* Command1 = nullptr;
 
 public slots:
-    void cmdBack_Click();
-    void cmdSave_Click();
-    void cmdClear_Click();
-    void cmdZoom_Click();
-    void CmdUnzoom_Click();
-    void Command1_Click() override;
+    // Back in the zoom view is the unzoom.
+    void cmdBack_Click() override;
+    void cmdSave_Click() override;
+    void cmdZoom_Click() override;
+    void CmdUnzoom_Click() override;
     void Option1_Click();
     void Option2_Click();
     void Option3_Click();
@@ -158,8 +117,9 @@ protected:
     void design() override;
     void Form_Load() override;
     void Form_Resize() override;
-    // Form_QueryUnload: the measuring stopped, the board's outputs and the alarm off, the pictures hidden.
+    // Form_QueryUnload: as the map windows' unload, then the pictures hidden.
     void WriteBack() override;
+    // The map windows' hot keys and Top View (Amplitude, Distance, Top Section in turn).
     void m_chimet_HotKeyPressed(int16_t KeyIndex) override;
 
     // The legend: 13 depth and dB rows, then the colour bar.
@@ -192,17 +152,15 @@ private:
 };
 
 // What the two on-line windows share: the answers to their maps' settings
-// and DAC requests, the position control's set-up, the probe position of a
-// tick, and the save of a scan (firing level into element 35, the map's data
-// appended; a failure is told and the window goes on).
-void AnswerSettingsRequest(dravik36::_Instrument& Instrument, int16_t& RFDisplay, float& DisplayDelay, float& Range,
-                           int32_t& PointCount, float& Velocity, float& ProbeDelay, float& GateStart,
-                           float& GateWidth, int16_t& GateThreshold);
-void AnswerDacRequest(dravik36::_Instrument& Instrument, int16_t& DacOn, int16_t& CurveMode, std::span<int16_t> Curve);
+// and DAC requests and the probe position of a tick (the family's), the
+// position control's set-up and the save of a scan (firing level into
+// element 35, the map's data appended; a failure is told and the window goes on).
+using tmpl::cscan::AnswerDacRequest;
+using tmpl::cscan::AnswerSettingsRequest;
+using tmpl::cscan::ProbePosition;
 // The position control's velocity, base and zero offset (the object's shape
 // is the window's HandObjectShape).
 void SetUpPositionControl(corvex2006::_Corvex2006& Veltimer, tmpl::Inspector& Inspector);
-void ProbePosition(corvex2006::_Corvex2006& Veltimer, tmpl::Inspector& Inspector, float& X, float& L);
 // Whether the file was written (a failure is told the operator).
 bool SaveScan(forms::Form& Window, tmpl::Inspector& Inspector, dravik36::_Instrument& Instrument,
               const QString& Path, QObject* Map);

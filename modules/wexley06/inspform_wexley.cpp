@@ -38,11 +38,8 @@ const QString kSaveFilter = QStringLiteral("Sorvik 2006 Files (*.t06)|*.t06||");
 constexpr int kVirtualF1 = 0x70;
 constexpr int kColumn = 206;                  // pixels left of the window: label and small A-scan window
 constexpr int kWindowHeight = 480, kScreenRight = 640;
-constexpr uint32_t kNavyText = 0x00800000;    // RGB(0, 0, 128)
-constexpr uint32_t kPageBack = 0x00FFF0E4;    // RGB(228, 240, 255)
 
-// Hot keys of the window.
-enum HotKey : int16_t { hkClear = 2, hkZoom = 3, hkExit = 4, hkSection = 6, hkView = 7, hkSave = 12 };
+static_assert(kilvane::kTracePoints == tmpl::cscan::kMapTracePoints && kilvane::kDacPoints == tmpl::cscan::kMapDacPoints);
 
 template <class F>
 void ignoringFailure(F&& f) noexcept
@@ -58,37 +55,12 @@ double pY() { return Screen.TwipsPerPixelY(); }
 
 } // namespace
 
-InspForm::InspForm(tmpl::Module& module) : tmpl::cscan::InspFormBase(module), m_labels(0, 12) {}
+InspForm::InspForm(tmpl::Module& module) : tmpl::cscan::MapWindow(module), m_labels(0, 12) {}
 InspForm::~InspForm() = default;
 
 QObject* InspForm::map() const
 {
     return Kilvane1 ? com::qobjectOf(Kilvane1.get()) : nullptr;
-}
-
-vb::Variant InspForm::mapCall(QStringView member, std::initializer_list<vb::Variant> args)
-{
-    return tmpl::callMember(map(), member, args);
-}
-
-vb::Variant InspForm::mapGet(QStringView member) const
-{
-    return tmpl::getMember(map(), member);
-}
-
-void InspForm::mapLet(QStringView member, const vb::Variant& v)
-{
-    tmpl::letMember(map(), member, v);
-}
-
-forms::Control& InspForm::mapWindow()
-{
-    return *controlNamed(QStringLiteral("Kilvane1"));
-}
-
-forms::Control& InspForm::window(const char* name)
-{
-    return *controlNamed(QString::fromLatin1(name));
 }
 
 com::Ref<brantle06::_IColScale> InspForm::colourStrip() const
@@ -108,20 +80,6 @@ void InspForm::showStrip(bool visible)
         strip->setVisible(vb::Bool(visible));
 }
 
-void InspForm::focusMap()
-{
-    // The focus on the map brings its window to the front, as a control's focus does.
-    if (isLoaded() && Visible())
-        ignoringFailure([&] { SetFocus(); });
-    mapWindow().TrySetFocus();
-}
-
-float InspForm::param(QStringView name) const
-{
-    tmpl::InspParam* p = m_inspector ? m_inspector->param(name) : nullptr;
-    return p ? vb::CSng(p->Value()) : 0.0f;
-}
-
 bool InspForm::mm() const
 {
     return m_inspector && m_inspector->InchFactorString() == u"mm";
@@ -137,56 +95,12 @@ void InspForm::design()
                                     3, 4995 / forms::kTwipsPerPixel, 4800 / forms::kTwipsPerPixel);
     com::connectEvents(map(), this, u"Kilvane1");
 
-    auto frame = [this](const char* name) {
-        auto* f = add<forms::Frame>(QString::fromLatin1(name));
-        f->setBorderStyle(0);
-        f->setBackColor(kPageBack);
-        f->Move(0, 0, 2475 / forms::kTwipsPerPixel, 510 / forms::kTwipsPerPixel);
-        return f;
-    };
-    auto option = [this](const char* name, const char* caption, forms::Frame* in, double left) {
-        auto* o = add<forms::OptionButton>(QString::fromLatin1(name), in);
-        o->setStyle(1);
-        o->setCaption(QString::fromLatin1(caption));
-        o->setForeColor(kNavyText);
-        o->setBackColor(kPageBack);
-        gdi::FontDesc font;
-        font.Name = QStringLiteral("MS Sans Serif");
-        font.Size = 8.25f;
-        font.Bold = true;
-        font.Weight = 700;
-        o->setFont(font);
-        o->Move(left, 0, 1155, 465); // twips, in the frame
-        return o;
-    };
-    Frame1 = frame("Frame1");
-    Option1 = option("Option1", "Global", Frame1, 60);
-    Option2 = option("Option2", "Section", Frame1, 1245);
-    Frame2 = frame("Frame2");
-    Option4 = option("Option4", "Side", Frame2, 0);
-    Option3 = option("Option3", "End", Frame2, 1215);
+    designViewOptions();
     connect(Option1, &forms::Control::Click, this, &InspForm::Option1_Click);
     connect(Option2, &forms::Control::Click, this, &InspForm::Option2_Click);
     connect(Option3, &forms::Control::Click, this, &InspForm::Option3_Click);
     connect(Option4, &forms::Control::Click, this, &InspForm::Option4_Click);
-
-    const std::pair<const char*, double> buttons[] = {
-        {"cmdBack", 1035}, {"cmdSave", 930}, {"cmdClear", 960}, {"cmdZoom", 1050}, {"cmdExit", 960}};
-    for (const auto& [name, width] : buttons)
-        placeCmdButton(QString::fromLatin1(name), 2, 0, width / forms::kTwipsPerPixel, 1095 / forms::kTwipsPerPixel);
-    placeCmdButton(QStringLiteral("CmdUnzoom"), 2, 0, 2115 / forms::kTwipsPerPixel, 780 / forms::kTwipsPerPixel);
-    window("CmdUnzoom").setVisible(false);
-
-    Command1 = add<forms::CommandButton>(QStringLiteral("Command1"));
-    Command1->setCaption(QStringLiteral("Command1"));
-    Command1->setCancel(true);
-    Command1->Move(-100, 0, 1020 / forms::kTwipsPerPixel, 570 / forms::kTwipsPerPixel);
-    connect(Command1, &forms::Control::Click, this, &InspForm::Command1_Click);
-
-    fDlg = forms::placeControl<yarrow::_DYarrow>(*this, QString::fromLatin1(yarrow::kProgId), QStringLiteral("fDlg"));
-    Veltimer = forms::placeControl<corvex2006::_Corvex2006>(*this, QString::fromLatin1(corvex2006::kCorvex2006ProgId),
-                                                            QStringLiteral("Veltimer"));
-    window("Veltimer").Move(-100, 0);
+    designCommands({1035, 930, 960, 1050, 960}, 1095);
 }
 
 void InspForm::Form_Load()
@@ -340,38 +254,15 @@ void InspForm::Kilvane1_SettingsRequest(int16_t& RF, float& DisplayDelay, float&
                                         float& Velocity, float& ProbeDelay, float& AStart, float& AWidth,
                                         int16_t& Threshold)
 {
-    if (!m_dravik)
-        return;
-    auto value = [](const com::Ref<dravik36::_PRProperty>& p) { return p ? p->Value() : 0.0f; };
-    RF = value(m_dravik->Display()) == 3 ? int16_t(-1) : int16_t(0);
-    DisplayDelay = value(m_dravik->DisplayDelay());
-    Range = value(m_dravik->Range());
-    vb::Array<int16_t> trace(0, kilvane::kTracePoints - 1);
-    Count = m_dravik->GetValues(trace);
-    Velocity = value(m_dravik->USVelocity());
-    ProbeDelay = value(m_dravik->ProbeDelay());
-    AStart = value(m_dravik->AStart());
-    AWidth = value(m_dravik->AWidth());
-    Threshold = int16_t(vb::Round(double(value(m_dravik->AThreshold()))));
+    if (m_dravik)
+        tmpl::cscan::AnswerSettingsRequest(*m_dravik, RF, DisplayDelay, Range, Count, Velocity, ProbeDelay, AStart,
+                                           AWidth, Threshold);
 }
 
 void InspForm::Kilvane1_DacRequest(int16_t& HasCurve, int16_t& CurveValue, std::span<int16_t> Points)
 {
-    if (!m_dravik)
-        return;
-    auto value = [](const com::Ref<dravik36::_PRProperty>& p) { return p ? p->Value() : 0.0f; };
-    const float mode = value(m_dravik->DacMode());
-    if (mode == 0 || mode == 2 || value(m_dravik->DacPoints()) < 2) {
-        HasCurve = 0;
-        return;
-    }
-    HasCurve = -1;
-    vb::Array<int16_t> dac(0, kilvane::kDacPoints - 1);
-    m_dravik->GetDacArray(dac);
-    CurveValue = int16_t(vb::Round(double(value(m_dravik->DacCurve()))));
-    const size_t n = std::min(Points.size(), size_t(kilvane::kDacPoints));
-    for (size_t i = 0; i < n; ++i)
-        Points[i] = dac(int(i));
+    if (m_dravik)
+        tmpl::cscan::AnswerDacRequest(*m_dravik, HasCurve, CurveValue, Points);
 }
 
 void InspForm::Kilvane1_CurvatureRequest(int16_t& Curved, float& Radius, float& Thick)
@@ -421,11 +312,8 @@ void InspForm::Kilvane1_ScanTick()
 {
     if (!m_inspector || !m_dravik)
         return;
-    float z = 0;
-    m_inspector->GetLZero(z);
-    const float factor = m_inspector->InchFactor();
-    float L = (Veltimer->LCoordinate() - z) / factor;
-    float X = Veltimer->XCoordinate() / factor;
+    float X = 0, L = 0;
+    tmpl::cscan::ProbePosition(*Veltimer, *m_inspector, X, L);
     bool valid = param(u"NoiseLevel") != 0 ? bool(Veltimer->NoiseDetected()) : true;
     if (sys::GetKeyState(kVirtualF1) & 0x8000) {
         m_scan.record(L, X, 0, tmpl::UnsavedScan::Indication);
@@ -442,33 +330,6 @@ void InspForm::Kilvane1_ScanTick()
 }
 
 // ---- commands -----------------------------------------------------------------
-
-void InspForm::cmdBack_Click()
-{
-    if (!ConfirmDiscard())
-        return;
-    m_dravik->setNotifyObject(nullptr);
-    myNotify.reset();
-    m_dravik->HidePRWindow();
-    m_dravik->Fire(vb::True);
-    m_appNotifier->DoBackStep();
-}
-
-void InspForm::cmdClear_Click()
-{
-    if (!ConfirmDiscard())
-        return;
-    mapCall(u"ClearImage");
-    m_scan.cleared();
-}
-
-void InspForm::Command1_Click()
-{
-    if (vb::CBool(mapGet(u"Zoomed")))
-        CmdUnzoom_Click();
-    else
-        cmdBack_Click();
-}
 
 void InspForm::Option1_Click()
 {
@@ -527,14 +388,6 @@ void InspForm::cmdSave_Click()
         showStrip(true);
     }
     focusMap();
-}
-
-void InspForm::holdRecording(bool held)
-{
-    m_busy = held;
-    ignoringFailure([&] { mapCall(held ? u"PauseScan" : u"ResumeScan"); });
-    if (!held)
-        focusMap();
 }
 
 void InspForm::cmdZoom_Click()
@@ -597,40 +450,6 @@ void InspForm::CmdUnzoom_Click()
     focusMap();
 }
 
-void InspForm::m_chimet_HotKeyPressed(int16_t KeyIndex)
-{
-    if (m_busy)
-        return;
-    switch (KeyIndex) {
-    case hkSave:
-        cmdSave_Click();
-        break;
-    case hkClear:
-        cmdClear_Click();
-        break;
-    case hkZoom:
-        cmdZoom_Click();
-        break;
-    case hkExit:
-        cmdExit_Click();
-        break;
-    case hkSection:
-        if (Option1->Value())
-            Option2->setValue(true);
-        else if (Option2->Value())
-            Option1->setValue(true);
-        break;
-    case hkView:
-        if (Option4->Value())
-            Option3->setValue(true);
-        else if (Option3->Value())
-            Option4->setValue(true);
-        break;
-    default:
-        break;
-    }
-}
-
 void InspForm::myNotify_Notification(int16_t NotifyMessage)
 {
     switch (NotifyMessage) {
@@ -655,13 +474,7 @@ void InspForm::myNotify_Notification(int16_t NotifyMessage)
 
 void InspForm::WriteBack()
 {
-    ignoringFailure([&] { Veltimer->StopMeasure(); });
-    if (m_inspector) {
-        if (param(u"NoiseLevel") > 0)
-            m_inspector->OutputNoiseLevel(0);
-        m_inspector->EnableCoordinate(vb::False);
-        m_inspector->SetAlarmSound(0);
-    }
+    MapWindow::WriteBack();
     if (forms::Label* label = readout())
         label->setVisible(false);
     showStrip(false);

@@ -6,26 +6,21 @@
 // Save hands the control to the Inspector's writer, which appends the
 // control's own data. The window sits at the right edge of the screen with
 // the wizard's colour strip and read-out label left of a 206-pixel column.
-#include <cscan_inspformbase.h>
+#include <cscan_mapwindow.h>
 
 #include <outside/brantle06/interface/brantle06.h>
-#include <outside/corvex2006/interface/corvex2006.h>
-#include <controls/input/yarrow/interface/yarrow.h>
 
 #include <span>
 
 namespace forms {
-class CommandButton;
-class Frame;
 class Label;
-class OptionButton;
 } // namespace forms
 
 namespace wexley06 {
 
 class frmBack;
 
-class InspForm : public tmpl::cscan::InspFormBase {
+class InspForm : public tmpl::cscan::MapWindow {
     Q_OBJECT
 
 public:
@@ -40,29 +35,16 @@ public:
     // read-out label left of the 206-pixel column (Form_Resize, the end of the zoom view).
     void Layout();
 
-    bool busy() const { return m_busy; }
     float thickness() const { return m_thickness; }
     const vb::Array<QString>& scaleLabels() const { return m_labels; }
-    QObject* map() const;
+    QObject* map() const override;
 
     com::Ref<com::IUnknown> Kilvane1;
-    com::Ref<corvex2006::_Corvex2006> Veltimer;
-    com::Ref<yarrow::_DYarrow> fDlg;
-    forms::Frame* Frame1 = nullptr;
-    forms::Frame* Frame2 = nullptr;
-    forms::OptionButton* Option1 = nullptr; // Global
-    forms::OptionButton* Option2 = nullptr; // Section
-    forms::OptionButton* Option3 = nullptr; // End
-    forms::OptionButton* Option4 = nullptr; // Side
-    forms::CommandButton* Command1 = nullptr;
 
 public slots:
-    void cmdBack_Click();
-    void cmdSave_Click();
-    void cmdClear_Click();
-    void cmdZoom_Click();
-    void CmdUnzoom_Click();
-    void Command1_Click() override;
+    void cmdSave_Click() override;
+    void cmdZoom_Click() override;
+    void CmdUnzoom_Click() override;
     void Option1_Click();
     void Option2_Click();
     void Option3_Click();
@@ -85,28 +67,17 @@ protected:
     void design() override;
     void Form_Load() override;
     void Form_Resize() override;
-    // The unload: the measuring stopped, the board's outputs and the alarm off, the strip and label hidden.
+    // The unload: as the map windows', then the strip and label hidden.
     void WriteBack() override;
-    void m_chimet_HotKeyPressed(int16_t KeyIndex) override;
+    QString mapName() const override { return QStringLiteral("Kilvane1"); }
 
 private:
-    vb::Variant mapCall(QStringView member, std::initializer_list<vb::Variant> args = {});
-    vb::Variant mapGet(QStringView member) const;
-    void mapLet(QStringView member, const vb::Variant& v);
-    forms::Control& mapWindow();
-    forms::Control& window(const char* name);
     com::Ref<brantle06::_IColScale> colourStrip() const;
     forms::Label* readout() const;
     void showStrip(bool visible);
-    void focusMap();
-    // The map paused, busy, while the question of an unsaved scan is up.
-    void holdRecording(bool held) override;
     void showSmallWindow();
-    float param(QStringView name) const;
     bool mm() const;
 
-    bool m_busy = false;
-    double m_savedLeft = 0, m_savedTop = 0, m_savedWidth = 0, m_savedHeight = 0;
     double m_zoomButtonWidth = 0;
     float m_thickness = 0;
     vb::Array<QString> m_labels;

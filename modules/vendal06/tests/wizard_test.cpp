@@ -64,6 +64,7 @@ protected:
         preset("AWidth", 10);
         preset("ProbeDelay", 0);
         preset("DisplayDelay", 0);
+        preset("Range", 100);
     }
     void start(int16_t method)
     {
@@ -185,6 +186,8 @@ TEST_F(CombinedScanWizard, TheSetUpChecksShowTheFirstFailureWithTheHotKeysHeldBa
          "The Inspection cannot be performed while in FFT Mode"},
         {"an angle", [&] { preset("Angle", 45); }, "Probe Angle must be set to Zero"},
         {"gate A off", [&] { preset("ASwitch", 0); }, "Gate A is not set up properly"},
+        {"gate A of zero width", [&] { preset("AWidth", 0); }, "Gate A is not set up properly"},
+        {"gate A beyond the display", [&] { preset("AStart", 150); }, "Gate A is not set up properly"},
         {"a map", [] {}, nullptr},
     };
     for (const Case& c : cases) {
@@ -200,7 +203,7 @@ TEST_F(CombinedScanWizard, TheSetUpChecksShowTheFirstFailureWithTheHotKeysHeldBa
         answer(101);
         forms::setMessageResponder(previous);
         if (c.box) {
-            ASSERT_EQ(pressing->shown.size(), 1u);
+            ASSERT_EQ(pressing->shown.size(), 1u) << "only the first failure";
             const forms::MessageBoxRequest& box = pressing->shown[0];
             EXPECT_EQ(box.prompt, QString::fromLatin1(c.box));
             EXPECT_EQ(box.icon(), forms::vbExclamation);
