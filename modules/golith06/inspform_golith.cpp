@@ -213,19 +213,6 @@ void InspForm::myNotify_Notification(int16_t NotifyMessage)
     tmpl::InspForm::myNotify_Notification(NotifyMessage);
 }
 
-void InspForm::Fenwright1_ModeChanged(bool Flag1, bool Flag2, bool Flag3)
-{
-    tmpl::Inspector& in = *m_inspector;
-    if (value(in.NoiseLevel()) > 0 && value(in.AlarmStatus()) > 0)
-        in.SetAlarmSound(Flag1 ? 0 : -1);
-    if (!Flag2)
-        setCaption(LangString(338));
-    else if (!bool(Veltimer->AngleEnabled()) || Flag3)
-        setCaption(QStringLiteral("Sorvik On-Line Imaging"));
-    else
-        setCaption(LangString(337));
-}
-
 // ---- closing ------------------------------------------------------------------
 
 } // namespace golith06

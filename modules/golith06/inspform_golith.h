@@ -47,13 +47,8 @@ public:
 
     const PlanarState& planar() const { return m_pl; }
 
-public:
-    // The template's handler of the event, beside this control's own.
-    using tmpl::InspForm::Fenwright1_ModeChanged;
-
 public slots:
     void Fenwright1_ScanTick() override;
-    void Fenwright1_ModeChanged(bool Flag1, bool Flag2, bool Flag3);
     void Murrow1_ArrowKey(int16_t Code);
     void cmdZoom_Click() override;
     void CmdUnzoom_Click() override;

@@ -128,6 +128,19 @@ void StopperInspForm::plotEchoes(bool normToDac, float& level)
     }
 }
 
+void StopperInspForm::Fenwright1_ModeChanged(bool Flag1, bool Flag2, bool Flag3)
+{
+    Inspector& in = *m_inspector;
+    if (value(in.NoiseLevel()) > 0 && value(in.AlarmStatus()) > 0)
+        in.SetAlarmSound(Flag1 ? 0 : -1);
+    if (!Flag2)
+        setCaption(LangString(338));
+    else if (bool(Veltimer->AngleEnabled()) && !Flag3)
+        setCaption(LangString(337));
+    else
+        setCaption(QStringLiteral("Sorvik On-Line Imaging"));
+}
+
 } // namespace tmpl
 
 #include "moc_stopperinspform.cpp"

@@ -23,6 +23,16 @@ public:
 
     ArrowsForm& arrowsForm() { return *m_arrows; }
 
+    // The template's handler of the event, beside the planar control's own.
+    using InspForm::Fenwright1_ModeChanged;
+
+public slots:
+    // The planar control's mode: under the noise check the alarm sounds while
+    // the probe is uncoupled (Flag1 false); the caption says when the swivel
+    // is beyond its limit (Flag2 false) or, under the swivel check, near it
+    // (Flag3 false).
+    void Fenwright1_ModeChanged(bool Flag1, bool Flag2, bool Flag3);
+
 protected:
     // The template's unload, then above the weld the stopper's (unloadStopper).
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;

@@ -284,19 +284,6 @@ void InspForm::myNotify_Notification(int16_t NotifyMessage)
     }
 }
 
-void InspForm::Fenwright1_ModeChanged(bool F1, bool F2, bool F3)
-{
-    tmpl::Inspector& in = *m_inspector;
-    if (value(in.NoiseLevel()) > 0 && value(in.AlarmStatus()) > 0)
-        in.SetAlarmSound(F1 ? 0 : -1);
-    if (!F2)
-        setCaption(LangString(338));
-    else if (bool(Veltimer->AngleEnabled()) && !F3)
-        setCaption(LangString(337));
-    else
-        setCaption(QStringLiteral("Sorvik On-Line Imaging"));
-}
-
 // ---- saving a scan ------------------------------------------------------------
 
 void InspForm::cmdSave_Click()

@@ -60,13 +60,8 @@ public:
     int32_t imageDataLength() const { return m_imageDataLength; }
     int32_t defectDataLength() const { return m_defectDataLength; }
 
-public:
-    // The template's handler of the event, beside this control's own.
-    using tmpl::InspForm::Fenwright1_ModeChanged;
-
 public slots:
     void Fenwright1_ScanTick() override;
-    void Fenwright1_ModeChanged(bool F1, bool F2, bool F3);
     void Murrow1_ArrowKey(int16_t Code);
     void Check3_Click();
     void cmdSave_Click() override;
