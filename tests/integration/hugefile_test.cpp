@@ -4,6 +4,7 @@
 // creates it, refuses it at once and without reading it (within 50 ms and
 // 100 MB, measured in a process of its own).
 #include "tests/integration/hostfixture.h"
+#include "tests/integration/savedscan.h"
 
 #include <com/create.h>
 #include <com/dispatch.h>
@@ -27,20 +28,9 @@
 
 namespace {
 
-// What the module's Inspector saves the scan of: image and defect blocks
-// (a TOFD scan's one block), the file a map control writes (then one
-// length-prefixed block after the values), or a map control that appends
-// its data itself after them.
-enum class Tail { Blocks, MapFileBlock, Appended };
-
-struct Layout {
-    const char* library;
-    Tail tail;
-    const char* control = nullptr; // its ProgID, for the map controls
-    bool opens = true;             // false: the marked block is no scan the module's window takes
-};
-
-const QByteArray kMark("A-BLOCK-MARKED-FOR-THE-HUGE-FILE");
+using savedscan::kMark;
+using savedscan::Layout;
+using savedscan::Tail;
 
 class HugeFile : public hosttest::HostFixture, public ::testing::WithParamInterface<Layout> {
 protected:
@@ -53,53 +43,6 @@ protected:
                                    "Hollin", "Chimet", "Corvex2006", "Ruddick", "Ommel", "Fenwright", "Drossel",
                                    "Tarrant", "Selvane", "Kilvane", "Tolvar", "Baskel2005", "Orwen", "Quillon",
                                    "Murrow", "Gastrow", "ReportPrinter"});
-    }
-
-    // The file the module's Inspector saves of a short scan.
-    QByteArray saved(const Layout& m, const QString& file)
-    {
-        auto inspector = com::createInstance<com::IUnknown>(QString::fromLatin1(m.library) + QStringLiteral(".Inspector"));
-        EXPECT_TRUE(inspector);
-        if (!inspector)
-            return {};
-        QObject* object = com::qobjectOf(inspector.get());
-        com::invoke(object, u"Start", com::CallKind::Method);
-        vb::Array<float> pr(0, 50);
-        switch (m.tail) {
-        case Tail::Blocks: {
-            vb::Array<uint8_t> image(0, int32_t(kMark.size()) - 1);
-            for (int i = 0; i < kMark.size(); ++i)
-                image(i) = uint8_t(kMark[i]);
-            const vb::Variant args[] = {file, image, int32_t(kMark.size()), vb::Array<uint8_t>(), int32_t(0), pr};
-            com::invoke(object, u"SaveDataFile", com::CallKind::Method, args);
-            break;
-        }
-        case Tail::MapFileBlock:
-        case Tail::Appended: {
-            // The map control on a window, as the on-line window holds it.
-            forms::Form window;
-            window.Show();
-            auto control = forms::placeControl<com::IUnknown>(window, QString::fromLatin1(m.control),
-                                                              QStringLiteral("Map1"));
-            EXPECT_TRUE(control) << m.control;
-            if (!control)
-                return {};
-            if (m.tail == Tail::MapFileBlock) {
-                vb::Variant path[] = {file};
-                EXPECT_TRUE(vb::CBool(com::invokeByRef(com::qobjectOf(control.get()), u"AppendDataToFile",
-                                                       com::CallKind::Method, path)));
-                const vb::Variant args[] = {file, pr};
-                com::invoke(object, u"SaveDataFile", com::CallKind::Method, args);
-            } else {
-                const vb::Variant args[] = {file, vb::Variant(control.get()), pr};
-                com::invoke(object, u"SaveDataFile", com::CallKind::Method, args);
-            }
-            window.Unload();
-            break;
-        }
-        }
-        forms::UnloadForms();
-        return testsupport::readHostFile(sys::hostPath(file));
     }
 
     // Where the part that is made to claim the rest of the file begins (its
@@ -129,7 +72,7 @@ TEST_P(HugeFile, IsRefusedAtOnceWithoutReadingIt)
     const Layout m = GetParam();
     const QString file = QStringLiteral("C:\\Sorvik 2006 Results\\huge-%1.t06").arg(QString::fromLatin1(m.library));
     QDir().mkpath(sys::hostPath(QStringLiteral("C:\\Sorvik 2006 Results")));
-    const QByteArray good = saved(m, file);
+    const QByteArray good = savedscan::save(m, file);
     ASSERT_GT(good.size(), 20);
     if (m.opens)
         ASSERT_TRUE(readerLoads((QByteArray(m.library) + ".Reader").constData(), file)) << "the saved file opens";
@@ -199,16 +142,7 @@ TEST(HugeFileOpen, DISABLED_InThisProcess)
                 static_cast<long long>(after.ru_maxrss - before.ru_maxrss));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryLayout, HugeFile,
-    ::testing::Values(Layout{"Quolan06", Tail::Blocks}, Layout{"Marnix06", Tail::Blocks},
-                      Layout{"Halvern06", Tail::Blocks}, Layout{"Brisel06", Tail::Blocks},
-                      Layout{"Trask06", Tail::Blocks}, Layout{"Golith06", Tail::Blocks},
-                      Layout{"Calden06", Tail::Blocks}, Layout{"Pesko06", Tail::Blocks, nullptr, false},
-                      Layout{"Nerrin06", Tail::MapFileBlock, "TOLVAR.TolvarCtrl.1"},
-                      Layout{"Wexley06", Tail::Appended, "KILVANE.KilvaneCtrl.1"},
-                      Layout{"Vendal06", Tail::Appended, "TARRANT.TarrantCtrl.1"},
-                      Layout{"Ostrum06", Tail::Appended, "TARRANT.TarrantCtrl.1"}),
-    [](const auto& info) { return std::string(info.param.library); });
+INSTANTIATE_TEST_SUITE_P(EveryLayout, HugeFile, ::testing::ValuesIn(savedscan::kLayouts),
+                         [](const auto& info) { return std::string(info.param.library); });
 
 } // namespace
