@@ -5,7 +5,9 @@
 // script: a script host ran the module's Start (or its Reader's LoadFromFile)
 //         and ends without closing anything, as the script host's main ends.
 // wm:     the host shell's windows are closed by the window manager, one
-//         after the other, until the host ends.
+//         after the other, until the host ends; where only windows without a
+//         close box are left (they turn the close down), the run ends there
+//         as a session ends (exit code 4).
 // xcut:   the connection to the X server is cut under the running host.
 // Prints "reached" once the window stands.
 #include "hostshell.h"
@@ -179,7 +181,19 @@ int main(int argc, char** argv)
             if (!next && list->isVisible())
                 next = list;
             if (!next) {
-                asked.clear();
+                // Only windows that turned the close down are left: a window
+                // without a close box may (the run then ends as a session
+                // ends, 4); one with a close box may not (5).
+                int code = 4;
+                for (QWidget* w : windows)
+                    if (w->isVisible() && w->windowType() != Qt::ToolTip && w->windowType() != Qt::Popup) {
+                        const bool closeBox = w->windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint);
+                        std::fprintf(stderr, "left: '%s'%s\n", qPrintable(w->windowTitle()),
+                                     closeBox ? " with a close box" : "");
+                        if (closeBox)
+                            code = 5;
+                    }
+                QCoreApplication::exit(code);
                 return;
             }
             ++asked[next];

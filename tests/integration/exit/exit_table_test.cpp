@@ -100,9 +100,15 @@ TEST_F(ExitTable, EveryModuleWithEachWindowOpenEndsByItselfHoweverTheRunEnds)
         EXPECT_EQ(r.p->exitStatus(), QProcess::NormalExit) << "ended by a signal\n" << said;
         EXPECT_TRUE(out.contains("reached")) << "the window did not stand\n" << said;
         // The script host and the window manager's close end the host as it
-        // ends itself; the X server gone, the platform ends it with 1.
-        if (r.p->exitStatus() == QProcess::NormalExit)
-            EXPECT_EQ(r.p->exitCode(), r.c->ending == u"xcut" ? 1 : 0) << said;
+        // ends itself (where windows without a close box are left, the run
+        // ends with 4 as a session ends); the X server gone, the platform
+        // ends it with 1.
+        if (r.p->exitStatus() == QProcess::NormalExit) {
+            if (r.c->ending == u"wm")
+                EXPECT_TRUE(r.p->exitCode() == 0 || r.p->exitCode() == 4) << r.p->exitCode() << "\n" << said;
+            else
+                EXPECT_EQ(r.p->exitCode(), r.c->ending == u"xcut" ? 1 : 0) << said;
+        }
         for (const char* report : {"Sanitizer", "runtime error:"})
             EXPECT_FALSE(err.contains(report)) << said;
     };
