@@ -32,6 +32,21 @@ using savedscan::kMark;
 using savedscan::Layout;
 using savedscan::Tail;
 
+// The bound of the refusal: 50 ms, four times that in a build with the
+// address sanitizer (every allocation and access checked), where reading
+// the file would still take seconds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int64_t kBoundMs = 200;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int64_t kBoundMs = 200;
+#else
+constexpr int64_t kBoundMs = 50;
+#endif
+#else
+constexpr int64_t kBoundMs = 50;
+#endif
+
 class HugeFile : public hosttest::HostFixture, public ::testing::WithParamInterface<Layout> {
 protected:
     static void SetUpTestSuite()
@@ -114,7 +129,7 @@ TEST_P(HugeFile, IsRefusedAtOnceWithoutReadingIt)
         int64_t peakGrowthKb;
     } r{words[1] == "1", words[2].toLongLong(), words[3].toLongLong()};
     EXPECT_FALSE(r.took);
-    EXPECT_LT(r.ms, 50);
+    EXPECT_LT(r.ms, kBoundMs);
     EXPECT_LT(r.peakGrowthKb, 100 * 1024);
 }
 
