@@ -12,6 +12,7 @@
 // Prints "reached" once the window stands.
 #include "hostshell.h"
 #include "hostwindow.h"
+#include "tests/integration/desktop/xwindow.h"
 #include "tests/integration/modulewalk.h"
 
 #include <com/scripthost.h>
@@ -57,36 +58,6 @@ public:
     using WizardWalk::settle;
     using WizardWalk::walkTheWizard;
 };
-
-xcb_connection_t* xConnection()
-{
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-// The window manager asked to close the window, as its close button does.
-void closeByWindowManager(QWidget& window)
-{
-    xcb_connection_t* c = xConnection();
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const char name[] = "_NET_CLOSE_WINDOW";
-    xcb_intern_atom_reply_t* atom =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
-    if (!atom)
-        return;
-    xcb_client_message_event_t ev;
-    std::memset(&ev, 0, sizeof ev);
-    ev.response_type = XCB_CLIENT_MESSAGE;
-    ev.format = 32;
-    ev.window = xcb_window_t(window.winId());
-    ev.type = atom->atom;
-    ev.data.data32[0] = XCB_CURRENT_TIME;
-    ev.data.data32[1] = 2;
-    std::free(atom);
-    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char*>(&ev));
-    xcb_flush(c);
-}
 
 const modulewalk::ModuleWalk* walkOf(const QString& library)
 {
@@ -197,11 +168,11 @@ int main(int argc, char** argv)
                 return;
             }
             ++asked[next];
-            closeByWindowManager(*next);
+            desktoptest::requestClose(*next);
         });
         closer.start(150);
     } else if (ending == u"xcut") {
-        QTimer::singleShot(50, [] { ::shutdown(xcb_get_file_descriptor(xConnection()), SHUT_RDWR); });
+        QTimer::singleShot(50, [] { ::shutdown(xcb_get_file_descriptor(desktoptest::xConnection()), SHUT_RDWR); });
     }
     return app.exec();
 }
