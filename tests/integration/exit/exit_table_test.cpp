@@ -98,7 +98,12 @@ TEST_F(ExitTable, EveryModuleWithEachWindowOpenEndsByItselfHoweverTheRunEnds)
         if (!ended)
             return;
         EXPECT_EQ(r.p->exitStatus(), QProcess::NormalExit) << "ended by a signal\n" << said;
-        EXPECT_TRUE(out.contains("reached")) << "the window did not stand\n" << said;
+        // The window the case is about stood before the ending.
+        const QByteArray reached = r.c->window == u"online" ? "InspForm" : r.c->window == u"pp" ? "PPForm" : "";
+        const qsizetype at = out.indexOf("reached ");
+        EXPECT_TRUE(at >= 0 && !out.mid(at).startsWith("reached nothing") &&
+                    out.mid(at).split('\n').front().contains(reached))
+            << "the window did not stand\n" << said;
         // The script host and the window manager's close end the host as it
         // ends itself (where windows without a close box are left, the run
         // ends with 4 as a session ends); the X server gone, the platform
