@@ -3,7 +3,8 @@
 # the openbox window manager, with the real X11 platform instead of the
 # offscreen one. The display is the first free one from :90 on; both servers
 # are ended by their pids whatever happens. A program that crashes, hangs
-# (more than 60 s) or fails fails the suite.
+# (more than SORVIK_DESKTOP_TIMEOUT seconds, 60 unless set) or fails fails
+# the suite.
 #   desktop.sh PROGRAM...
 set -uo pipefail
 for tool in Xvfb openbox; do
@@ -65,11 +66,11 @@ rc=0
 for program in "$@"; do
   echo "== $(basename "$program") on $display under openbox"
   SORVIK_ROOT=$(mktemp -d -p "$root") QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$root \
-    timeout --kill-after=5 60 "$program"
+    timeout --kill-after=5 "${SORVIK_DESKTOP_TIMEOUT:-60}" "$program"
   status=$?
   case $status in
     0) ;;
-    124|137) echo "desktop.sh: $(basename "$program") hung (ended after 60 s)" >&2; rc=1 ;;
+    124|137) echo "desktop.sh: $(basename "$program") hung (ended after ${SORVIK_DESKTOP_TIMEOUT:-60} s)" >&2; rc=1 ;;
     *) [ $status -gt 128 ] && echo "desktop.sh: $(basename "$program") crashed (signal $((status - 128)))" >&2
        rc=1 ;;
   esac

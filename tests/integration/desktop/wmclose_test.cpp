@@ -7,6 +7,7 @@
 // platform the window's own close stands in for it.
 #include "tests/integration/hostfixture.h"
 #include "tests/integration/storedinspection.h"
+#include "tests/integration/desktop/xwindow.h"
 #include <testsupport/hostfiles.h>
 
 #include <forms/form.h>
@@ -38,26 +39,7 @@ void closeByWindowManager(QWidget& window)
         window.close();
         return;
     }
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    ASSERT_NE(x11, nullptr);
-    xcb_connection_t* c = x11->connection();
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const char name[] = "_NET_CLOSE_WINDOW";
-    xcb_intern_atom_reply_t* atom =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
-    ASSERT_NE(atom, nullptr);
-    xcb_client_message_event_t ev;
-    std::memset(&ev, 0, sizeof ev);
-    ev.response_type = XCB_CLIENT_MESSAGE;
-    ev.format = 32;
-    ev.window = xcb_window_t(window.winId());
-    ev.type = atom->atom;
-    ev.data.data32[0] = XCB_CURRENT_TIME;
-    ev.data.data32[1] = 2; // a pager or task bar: the operator's own request
-    std::free(atom);
-    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char*>(&ev));
-    xcb_flush(c);
+    ASSERT_TRUE(desktoptest::requestClose(window));
 }
 
 // Real time for the display and the window manager, the virtual clock for

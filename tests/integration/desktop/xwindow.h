@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QThread>
 #include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
@@ -82,6 +83,32 @@ inline bool waitUntilViewable(QWidget* window, int ms = 3000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(5);
     }
+    return true;
+}
+
+// Asks the window manager to close the window, as its close button does
+// (_NET_CLOSE_WINDOW, from a pager or task bar: the operator's own request);
+// false without an X connection.
+inline bool requestClose(QWidget& window)
+{
+    xcb_connection_t* c = xConnection();
+    if (!c)
+        return false;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 17, "_NET_CLOSE_WINDOW"), nullptr), &std::free);
+    if (!atom)
+        return false;
+    xcb_client_message_event_t ev{};
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = xcb_window_t(window.winId());
+    ev.type = atom->atom;
+    ev.data.data32[0] = XCB_CURRENT_TIME;
+    ev.data.data32[1] = 2;
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&ev));
+    xcb_flush(c);
     return true;
 }
 

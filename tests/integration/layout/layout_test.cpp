@@ -5,6 +5,7 @@
 // other, windows without a caption and separators shown as text. The
 // checker itself is tried first on a small form with one fault of each kind.
 #include "layoutcheck.h"
+#include "modulewalk.h"
 
 #include "hostshell.h"
 #include "hostwindow.h"
@@ -49,6 +50,8 @@
 namespace {
 
 using layoutcheck::Finding;
+using modulewalk::kModules;
+using modulewalk::ModuleWalk;
 
 std::string listed(const std::vector<Finding>& findings)
 {
@@ -139,45 +142,6 @@ public:
     QStringList boxes;
 };
 
-// One module: its library, the AppID its stored inspections carry, and the
-// windows its walk must reach (a control's name each), so that a walk that
-// stops early fails rather than checks less.
-struct ModuleWalk {
-    const char* library;
-    int appId;
-    // The keys the instrument's panel needs before it lets the wizard on
-    // ("F7 F7 F4 Up": function keys and arrows, pressed in order).
-    const char* panelKeys;
-    std::vector<const char*> reached;
-    // The probe's X on the location monitor: the zero line, the weld's two edges.
-    std::array<float, 3> weld{47, 100, 120};
-    // Values stored under the module's key before it starts, where its weld
-    // needs them: "Word: Name=value ...".
-    const char* stored = "";
-};
-
-void store(const char* stored)
-{
-    const QString text = QString::fromLatin1(stored);
-    if (text.isEmpty())
-        return;
-    reg::Key key = reg::Key::create(reg::HKEY_LOCAL_MACHINE,
-                                    QStringLiteral("Software\\Sorvik2006\\") + text.section(u':', 0, 0));
-    for (const QString& pair : text.section(u':', 1).split(u' ', Qt::SkipEmptyParts))
-        key.writeString(pair.section(u'=', 0, 0), pair.section(u'=', 1));
-}
-
-int keyCode(const QString& name)
-{
-    if (name.startsWith(u'F'))
-        return forms::vbKeyF1 + name.mid(1).toInt() - 1;
-    if (name == u"Up")
-        return forms::vbKeyUp;
-    if (name == u"Down")
-        return forms::vbKeyDown;
-    return 0;
-}
-
 // The combined flat window's own legend stands beside its map at the
 // window's right edge, where the map's width leaves it 96 of its 113 pixels:
 // its labels and the bar's caption run out until the map and the window
@@ -186,7 +150,7 @@ const QStringList kElsewhere = {
     QStringLiteral("clipped ostrum06::InspForm Picture2"),
 };
 
-class Layout : public ::testing::Test {
+class Layout : public ::testing::Test, protected modulewalk::WizardWalk {
 protected:
     static void SetUpTestSuite()
     {
@@ -202,6 +166,7 @@ protected:
     }
     Layout()
     {
+        seen = [this] { checkShown(); };
         previousBoxes = forms::setMessageResponder(walk);
         previousModal = forms::setModalHandler([this](forms::Form& f) {
             settle();
@@ -224,44 +189,6 @@ protected:
         forms::setMessageResponder(previousBoxes);
     }
 
-    static void settle(int ms = 100)
-    {
-        forms::test::advance(ms);
-        QCoreApplication::processEvents();
-    }
-
-    // A window by its class, caption and the controls it shows (so that
-    // each page of the instrument's panel counts as a window of its own).
-    static QString identityOf(forms::Form& f)
-    {
-        QStringList shown;
-        for (forms::Control* c : f.Controls())
-            if (c->widget() && c->widget()->isVisibleTo(f.window()))
-                shown << c->Name();
-        return QString::fromLatin1(f.metaObject()->className()) + u'/' + f.Caption() + u'/'
-            + QString::number(qHash(shown.join(u',')));
-    }
-    static std::vector<forms::Form*> shownForms()
-    {
-        std::vector<forms::Form*> shown;
-        for (forms::Form* f : forms::Forms())
-            if (f->isLoaded() && f->window()->isVisible())
-                shown.push_back(f);
-        return shown;
-    }
-    // The window the operator's keys go to: the module's window shown last,
-    // not the instrument's small A-scan beside a page nor a picture a
-    // window shows beside itself.
-    static forms::Form* front()
-    {
-        const auto shown = shownForms();
-        for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
-            const QByteArray name((*it)->metaObject()->className());
-            if (!name.contains("Small") && name != "forms::Form")
-                return *it;
-        }
-        return nullptr;
-    }
     // Where SORVIK_GRAB_DIR names a folder (the desktop suite's), each
     // window checked is kept there as the screen shows it, with the window
     // manager's frame and title.
@@ -292,90 +219,6 @@ protected:
             keepScreenshot(*f);
             for (Finding& x : layoutcheck::without(layoutcheck::check(*f), kElsewhere))
                 findings.push_back(std::move(x));
-        }
-    }
-    // What a page needs before Next takes it on: the instrument's panel its
-    // module's keys, the probe page a probe name.
-    void moveProbe(float x, float l)
-    {
-        if (!probe)
-            probe = com::createInstance<com::IUnknown>(QStringLiteral("Corvex2006.Probe"));
-        const vb::Variant at[] = {x, l};
-        if (probe)
-            com::invoke(com::qobjectOf(probe.get()), u"MoveTo", com::CallKind::Method, at);
-        forms::test::runFor(15); // the control measures on the real clock
-        settle(60);
-    }
-    void prepare(forms::Form& page, const ModuleWalk& m)
-    {
-        if (page.controlNamed(QStringLiteral("CmdTbs")) && page.controlNamed(QStringLiteral("CmdExit"))) {
-            for (const QString& k : QString::fromLatin1(m.panelKeys).split(u' ', Qt::SkipEmptyParts)) {
-                forms::test::pressKey(page, keyCode(k));
-                settle();
-            }
-            // Then each of its pages: F7 goes round them.
-            QSet<QString> pages{identityOf(page)};
-            for (int i = 0; i < 12; ++i) {
-                forms::test::pressKey(page, forms::vbKeyF1 + 6);
-                settle();
-                checkShown();
-                if (pages.contains(identityOf(page)))
-                    break;
-                pages.insert(identityOf(page));
-            }
-            return;
-        }
-        if (forms::Control* fresh = page.controlNamed(QStringLiteral("btnNew")); fresh && fresh->Visible()) {
-            // The location monitor: New, Confirm, the zero line, X1 and X2
-            // with Enter on the button that has the focus, the probe moved on
-            // in between, then Enter on Next.
-            fresh->TrySetFocus();
-            const auto [zero, x1, x2] = m.weld;
-            for (float x : {zero, zero, zero, x1, x2, x2}) {
-                moveProbe(x, 100);
-                forms::test::pressKey(page, forms::vbKeyReturn);
-                settle();
-                if (!page.isLoaded())
-                    return;
-            }
-            return;
-        }
-        if (forms::Control* check = page.controlNamed(QStringLiteral("CmdButton1"));
-            check && page.Caption() == u"Probe Sviweling Monitor") {
-            forms::test::click(*check); // the swivel check on
-            settle();
-            return;
-        }
-        if (page.Caption() == u"Probe")
-            for (const char* box : {"EditBox1", "EditBox2"}) // a second probe's name where there is one
-                if (forms::Control* name = page.controlNamed(QString::fromLatin1(box))) {
-                    const vb::Variant text[] = {QStringLiteral("LAYOUT-%1").arg(QLatin1Char(box[7]))};
-                    com::invoke(name, u"Text", com::CallKind::Let, text);
-                }
-    }
-    // F8 on the window loaded last, until no new window comes.
-    void walkTheWizard(const ModuleWalk& m)
-    {
-        for (int step = 0; step < 16; ++step) {
-            checkShown();
-            forms::Form* page = front();
-            if (!page)
-                return;
-            QSet<QString> before;
-            for (forms::Form* f : shownForms())
-                before.insert(identityOf(*f));
-            prepare(*page, m);
-            checkShown();
-            // A page that went on by itself is not touched again: that
-            // would load it anew.
-            if (page->isLoaded() && page->window()->isVisible())
-                forms::test::pressKey(*page, forms::vbKeyF1 + 7);
-            settle();
-            QSet<QString> after;
-            for (forms::Form* f : shownForms())
-                after.insert(identityOf(*f));
-            if (after == before)
-                return;
         }
     }
     // Every entry of the window's menus that opens a page: the pages are
@@ -437,7 +280,6 @@ protected:
     forms::ModalHandler previousModal;
     sys::ScopedVirtualClock clock;
     ports::ScopedBus bus{std::make_unique<ports::Simulation>()};
-    com::Ref<com::IUnknown> probe;
     // What a test does on a modal window once it is checked, before it closes.
     std::function<void(forms::Form&)> onModal;
     const char* current = "layout"; // the module walked, for the screenshots' names
@@ -481,7 +323,7 @@ TEST_P(EveryModule, ShowsEveryWindowWithItsTextInsideAndNothingOnTopOfIt)
     QDir(results).removeRecursively();
     {
         QDir().mkpath(sys::hostPath(sys::moduleFolder(QString::fromLatin1(m.library)) + QStringLiteral("\\prb")));
-        store(m.stored);
+        modulewalk::store(m.stored);
         sorvikhost::HostShell shell;
         shell.showList();
         settle();
@@ -543,33 +385,6 @@ TEST_P(EveryModule, ShowsEveryWindowWithItsTextInsideAndNothingOnTopOfIt)
     EXPECT_TRUE(left.isEmpty()) << m.library << " leaves on the screen: " << left.join(u", ").toStdString();
     EXPECT_TRUE(findings.empty()) << m.library << " shows:" << listed(findings);
 }
-
-// The display row of the receiver's page stepped up to RF; gate A's switch on.
-constexpr const char* kRf = "F7 F7 F4 Up Up Up";
-constexpr const char* kGateA = "F7 F7 F7 F2 Up";
-
-// Each module's on-line window and post-processing window (the latter of
-// the scan the walk saved); the instrument's panel, the host's list and
-// the pages between are checked on the way.
-const ModuleWalk kModules[] = {
-    {"Quolan06", 2, "", {"tmpl::InspForm", "tmpl::PPForm", "tmpl::PPSetup", "dravik36::Korin34PR"}},
-    {"Marnix06", 3, "", {"marnix06::InspForm", "marnix06::PPForm"}, {37, 67, 113},
-     "Marnix: WeldThick=10 WeldWidth=20 WeldLength=100 PipeRadius=200 ProbeAngle=60 ProbeXValue=13 SkipNo=4 "
-     "ProbeName=LW-60 ProbeDelay=2 ScanIndex=1"},
-    {"Halvern06", 14, "", {"halvern06::InspForm", "halvern06::PPForm", "halvern06::frmProbeWidth"}, {40, 50, 86}},
-    // The TOFD scan saved on the walk is not opened yet: its post-processing
-    // window is checked once it opens.
-    {"Pesko06", 13, kRf, {"pesko06::InspForm"}},
-    {"Brisel06", 4, "", {"brisel06::InspForm", "brisel06::PPForm"}},
-    {"Trask06", 6, "", {"trask06::InspForm", "trask06::PPForm"}},
-    {"Wexley06", 12, kGateA, {"wexley06::InspForm", "wexley06::PPForm", "wexley06::PPSetup"}},
-    {"Vendal06", 11, kGateA, {"vendal06::InspForm", "vendal06::PPForm"}},
-    {"Ostrum06", 8, kGateA, {"ostrum06::InspForm", "vendal06::PPForm"}},
-    {"Golith06", 1, "", {"golith06::InspForm", "golith06::PPForm"}},
-    {"Nerrin06", 9, "", {"nerrin06::InspForm", "nerrin06::PPForm"}},
-    {"Calden06", 7, "", {"calden06::InspForm", "calden06::PPForm", "calden06::frmRoot"}},
-    {"Calibration", 0, "", {"calibration::frmCalib"}},
-};
 
 INSTANTIATE_TEST_SUITE_P(Modules, EveryModule, ::testing::ValuesIn(kModules),
                          [](const auto& info) { return std::string(info.param.library); });
