@@ -13,7 +13,7 @@
 #include "wizard_fixture.h"
 #include "savefixture.h"
 
-#include <tests/picture/picture.h>
+#include <tests/picture/mappicture.h>
 
 #include <outside/brantle06/classes.h>
 #include <outside/gastrow/classes.h>
@@ -139,16 +139,10 @@ protected:
         com::invoke(probe.get(), u"MoveTo", com::CallKind::Method, at);
         emit onlineMap().ScanTick();
     }
-    static Picture mapPicture(const char* where, tarrant::TarrantCtrl& map, picturetest::Legend legend)
-    {
-        const tarrant::ViewLayout layout = map.layout();
-        return {QString::fromLatin1(where), forms::test::grab(map), std::move(legend),
-                [layout](const Cell& c) { return QPointF(layout.topPixel(float(c.l), float(c.x))); }};
-    }
     Picture online() override
     {
         forms::PictureBox& legend = *online_()->legend();
-        return mapPicture("on-line", onlineMap(),
+        return picturetest::mapPicture("on-line", onlineMap(),
                           barLegend(forms::test::grab(legend), 15, 25, dbLabels(online_()->legendRows())));
     }
     QString save() override
@@ -166,7 +160,7 @@ protected:
         QString name = file;
         EXPECT_TRUE(bool(reader->LoadFromFile(name)));
         testsupport::waitUntilPainted(pp().window());
-        return mapPicture("post-processing", ppMap(),
+        return picturetest::mapPicture("post-processing", ppMap(),
                           barLegend(forms::test::grab(*pp().MyColorScalePicture), 3, 25, dbLabels(pp().labelRows())));
     }
     void print() override { pp().mnuPrintGraphics->click(); }
@@ -185,14 +179,7 @@ protected:
         const double s = scale->onPage.width() / bar.width();
         const picturetest::Legend legend =
             barLegend(page.copy(scale->onPage.toAlignedRect()), 3, 25, dbLabels(pp().labelRows()), s);
-        const tarrant::ViewLayout layout = ppMap().layout();
-        const QSize shown = ppMap().widget()->size();
-        const picturetest::PrintedPicture m = *map;
-        return {QStringLiteral("printed"), page, legend, [layout, m, shown](const Cell& c) {
-                    const QPointF at(layout.topPixel(float(c.l), float(c.x)));
-                    return m.pageOf(QPointF(at.x() * m.picture.width() / shown.width(),
-                                            at.y() * m.picture.height() / shown.height()));
-                }};
+        return picturetest::printedMapPicture(page, *map, ppMap(), legend);
     }
 
     ModuleT& module_;

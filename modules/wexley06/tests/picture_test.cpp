@@ -11,6 +11,7 @@
 
 #include <testsupport/display.h>
 
+#include <tests/picture/mappicture.h>
 #include <tests/picture/strip.h>
 
 #include <outside/brantle06/classes.h>
@@ -118,15 +119,9 @@ protected:
         com::invoke(probe.get(), u"MoveTo", com::CallKind::Method, at);
         emit onlineMap().ScanTick();
     }
-    static Picture mapPicture(const char* where, kilvane::KilvaneCtrl& map, picturetest::Legend legend)
-    {
-        const kilvane::ViewLayout layout = map.layout();
-        return {QString::fromLatin1(where), forms::test::grab(map), std::move(legend),
-                [layout](const Cell& c) { return QPointF(layout.topPixel(float(c.l), float(c.x))); }};
-    }
     Picture online() override
     {
-        return mapPicture("on-line", onlineMap(), picturetest::stripLegend(strip(back())));
+        return picturetest::mapPicture("on-line", onlineMap(), picturetest::stripLegend(strip(back())));
     }
     QString save() override
     {
@@ -145,7 +140,7 @@ protected:
         QString name = file;
         EXPECT_TRUE(bool(reader->LoadFromFile(name)));
         testsupport::waitUntilPainted(pp().window());
-        return mapPicture("post-processing", ppMap(), picturetest::stripLegend(strip(pp())));
+        return picturetest::mapPicture("post-processing", ppMap(), picturetest::stripLegend(strip(pp())));
     }
     void print() override { pp().mnuPrintGraphics->click(); }
     Picture printed(const QImage& page, const picturetest::PrintedPage& caught) override
@@ -161,16 +156,7 @@ protected:
         EXPECT_NE(scale, nullptr) << "the strip on the page";
         if (!map || !scale)
             return {QStringLiteral("printed"), {}, {}, {}};
-        const kilvane::ViewLayout layout = ppMap().layout();
-        const QSize shown = ppMap().widget()->size();
-        const picturetest::PrintedPicture m = *map;
-        return {QStringLiteral("printed"), page, picturetest::stripLegend(page, *scale, strip(pp())),
-                [layout, m, shown](const Cell& c) {
-                    const QPointF at(layout.topPixel(float(c.l), float(c.x)));
-                    // The page took the map at the size the control reported.
-                    return m.pageOf(QPointF(at.x() * m.picture.width() / shown.width(),
-                                            at.y() * m.picture.height() / shown.height()));
-                }};
+        return picturetest::printedMapPicture(page, *map, ppMap(), picturetest::stripLegend(page, *scale, strip(pp())));
     }
 
     std::vector<com::ClassRegistration> registrations = [] {
