@@ -17,6 +17,7 @@
 
 #include <com/picture.h>
 #include <forms/menu.h>
+#include <forms/picturebox.h>
 #include <forms/screen.h>
 #include <forms/timer.h>
 #include <vb/rounding.h>

@@ -8,6 +8,7 @@
 // reading (record) and the module's post-processing window (usePP).
 #include "fakes.h"
 #include "imagingwindow.h"
+#include "inspform.h"
 #include "inspform_geometry.h"
 #include "ppform.h"
 #include "reader.h"
@@ -20,6 +21,7 @@
 #include <outside/gastrow/classes.h>
 #include <outside/hollin/classes.h>
 #include <outside/reportprinter/classes.h>
+#include <outside/volumeimaging/views.h>
 
 #include <forms/menu.h>
 #include <system/paths.h>
