@@ -4,6 +4,7 @@
 // image blocks, the notifications, zoom and saving a scan.
 #include "testsupport/buildfiles.h"
 #include "inspform_marnix.h"
+#include "longweld.h"
 #include "marnix.h"
 #include "imagingfixture.h"
 #include "imagingwindow.h"
@@ -83,16 +84,7 @@ protected:
         set(u"ScanIndex", 1.0f);
         set(u"ProbeDelay", 2.0f);
         inspector->SetLZero(50);
-        // R 200 mm, a 60 degree probe, four legs through a 10 mm wall of a
-        // 20 mm weld fixed between 67 and 113.
-        Marnix06Context& c = marnixModule().marnix();
-        c.UnitText = QStringLiteral("mm");
-        c.Geometry = std::make_shared<WeldGeometry>(c);
-        c.Geometry->setGeoInchFactor(1);
-        c.Geometry->setXValue(13);
-        c.Geometry->SetGeometry(100, 20, 10, 400, 60, 4, 80, 0);
-        c.Geometry->ConfirmMicrophones();
-        EXPECT_EQ(c.Geometry->SetWeldPos(67, 113), 0);
+        longweld::fixTheWeld();
     }
 
     WeldGeometry& geometry() { return *marnixModule().marnix().Geometry; }

@@ -3,6 +3,7 @@
 // indication is in the colour its strip gives the echo's class.
 #include "imagingpictures.h"
 #include "inspform_marnix.h"
+#include "longweld.h"
 #include "marnix.h"
 #include "ppform_marnix.h"
 #include "recordinginstrument.h"
@@ -39,14 +40,7 @@ protected:
         set(u"ProbeDelay", 2.0f);
         set(u"MultiEcho", int16_t(1));
         inspector->SetLZero(50);
-        Marnix06Context& c = marnixModule().marnix();
-        c.UnitText = QStringLiteral("mm");
-        c.Geometry = std::make_shared<WeldGeometry>(c);
-        c.Geometry->setGeoInchFactor(1);
-        c.Geometry->setXValue(13);
-        c.Geometry->SetGeometry(100, 20, 10, 400, 60, 4, 80, 0);
-        c.Geometry->ConfirmMicrophones();
-        EXPECT_EQ(c.Geometry->SetWeldPos(67, 113), 0);
+        longweld::fixTheWeld();
         open();
     }
 
