@@ -29,13 +29,18 @@ void InspForm::design()
     Picture2->setBackColor(tmpl::kPageBack);
     Picture2->setBorderStyle(0);
     Picture2->setScaleMode(forms::vbPixels);
-    Picture2->Move(0, 4, 1695 / forms::kTwipsPerPixel, 5940 / forms::kTwipsPerPixel);
+    // As tall as the family's legend box (6255 twips), so that the bar's
+    // caption 6 pixels under its 391st pixel shows; 5940 twips cut it off.
+    Picture2->Move(0, 4, 1695 / forms::kTwipsPerPixel, 6255 / forms::kTwipsPerPixel);
 }
 
 void InspForm::Form_Load()
 {
     vendal06::InspForm::Form_Load();
     Picture2->setVisible(true);
+    // The controls stand where the window's first Resize puts them before the
+    // legend is drawn, so that its labels are fitted to what the window shows.
+    Layout();
 }
 
 void InspForm::AttachInspector(tmpl::Inspector& TheInspector)

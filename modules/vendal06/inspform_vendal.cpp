@@ -21,6 +21,8 @@
 #include <forms/screen.h>
 #include <forms/site.h>
 #include <forms/vbconst.h>
+#include <gdi/canvas.h>
+#include <gdi/font.h>
 #include <instrument/interface/dravik36.h>
 #include <vb/error.h>
 #include <vb/format.h>
@@ -369,26 +371,33 @@ void InspForm::DrawScaleLegend()
     forms::PictureBox& p = *legend;
     const QString unit = m_inspector ? m_inspector->InchFactorString() : QStringLiteral("mm");
     const int d = unit == u"mm" ? 1 : legendInchDecimals();
-    const double line = p.TextHeight(LangString(291) + unit);
     const double depth = param(u"RegionDepth"), thick = param(u"RegionThick");
-    p.setAutoRedraw(true);
-    p.Cls();
     m_legendRows.clear();
     for (int i = 0; i <= 12; ++i) {
         const double at = depth + i * thick / 12;
-        const QString depthText = LangString(438) + vb::CStr(vb::Round(at, i == 0 ? 0 : d)) + unit;
-        const QString dbText = LangString(439) + vb::Format(12 - 2 * i, u"#0") + QStringLiteral(" db");
-        p.setForeColor(kLegendBlack);
-        p.setCurrentX(42);
-        p.setCurrentY(30 * i);
-        p.Print(depthText);
-        p.setForeColor(kLegendBlue);
-        p.setCurrentX(42);
-        p.setCurrentY(30 * i + line);
-        p.Print(dbText);
-        p.setForeColor(kLegendBlack);
-        m_legendRows << depthText << dbText;
+        m_legendRows << LangString(438) + vb::CStr(vb::Round(at, i == 0 ? 0 : d)) + unit
+                     << LangString(439) + vb::Format(12 - 2 * i, u"#0") + QStringLiteral(" db");
     }
+    // Where the window shows less of the box than its labels need at its
+    // font, they are drawn smaller, so that each still reads whole.
+    constexpr int kLabelLeft = 42;
+    const gdi::FontDesc boxFont = p.canvas().Font();
+    p.canvas().setFont(gdi::fittedFont(boxFont, m_legendRows, p.shownWidthPixels() - kLabelLeft, 6.0f));
+    const double line = p.TextHeight(LangString(291) + unit);
+    p.setAutoRedraw(true);
+    p.Cls();
+    for (int i = 0; i <= 12; ++i) {
+        p.setForeColor(kLegendBlack);
+        p.setCurrentX(kLabelLeft);
+        p.setCurrentY(30 * i);
+        p.Print(m_legendRows[2 * i]);
+        p.setForeColor(kLegendBlue);
+        p.setCurrentX(kLabelLeft);
+        p.setCurrentY(30 * i + line);
+        p.Print(m_legendRows[2 * i + 1]);
+        p.setForeColor(kLegendBlack);
+    }
+    p.canvas().setFont(boxFont);
     p.setAutoRedraw(false);
     if (back && back->Lornet1)
         DrawOnlineColorScale(p, *back->Lornet1, 15, 1, 25, 390.0f / 255);

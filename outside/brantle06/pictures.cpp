@@ -92,16 +92,7 @@ namespace {
 constexpr int kNarrowestCell = 12;
 constexpr int kLabelGap = 4;
 // The least size, in points, a label's font is made to fit.
-constexpr double kSmallestLabelPoints = 5.5;
-}
-
-int IColScaleCtrl::widestLabel(const forms::FontDesc& font) const
-{
-    const QFontMetrics metrics(gdi::toQFont(font, 96));
-    int widest = 0;
-    for (const QString& label : m_labels)
-        widest = std::max(widest, metrics.horizontalAdvance(label));
-    return widest;
+constexpr float kSmallestLabelPoints = 5.5f;
 }
 
 // Two fifths of the strip, narrowed down to kNarrowestCell where the labels
@@ -110,18 +101,15 @@ int IColScaleCtrl::cellWidth() const
 {
     const int width = widget() ? widget()->width() : 0;
     const int wide = std::max(4, width * 2 / 5);
-    const int room = width - 2 * kMargin - kLabelGap - widestLabel(labelFont());
+    const int room = width - 2 * kMargin - kLabelGap - gdi::widestText(labelFont(), m_labels);
     return std::max(std::min(wide, kNarrowestCell), std::min(wide, room));
 }
 
 forms::FontDesc IColScaleCtrl::labelFont() const
 {
-    forms::FontDesc font = Font();
     const int width = widget() ? widget()->width() : 0;
     const int room = width - 2 * kMargin - kLabelGap - std::min(std::max(4, width * 2 / 5), kNarrowestCell);
-    while (font.Size > kSmallestLabelPoints && widestLabel(font) > room)
-        font.Size = float(std::max(kSmallestLabelPoints, double(font.Size) - 0.5));
-    return font;
+    return gdi::fittedFont(Font(), m_labels, room, kSmallestLabelPoints);
 }
 
 QRect IColScaleCtrl::cellRect(int i) const

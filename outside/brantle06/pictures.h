@@ -96,7 +96,6 @@ protected:
 
 private:
     void draw(QPainter& p, const QSize& size) const;
-    int widestLabel(const forms::FontDesc& font) const;
     int cellWidth() const;
 
     std::array<gdi::OleColor, kScaleEntries> m_colors{};

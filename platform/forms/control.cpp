@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QCursor>
 #include <QVariant>
+#include <QRect>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace forms {
@@ -108,6 +110,19 @@ double Control::Left() const { return widget_ ? pxToContainerX(widget_->x()) : 0
 double Control::Top() const { return widget_ ? pxToContainerY(widget_->y()) : 0; }
 double Control::Width() const { return widget_ ? pxToContainerX(widget_->width()) : 0; }
 double Control::Height() const { return widget_ ? pxToContainerY(widget_->height()) : 0; }
+int Control::shownWidthPixels() const
+{
+    if (!widget_)
+        return 0;
+    QRect r = widget_->rect();
+    QPoint offset;
+    for (const QWidget* w = widget_; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
+        offset += w->pos();
+        r &= w->parentWidget()->rect().translated(-offset);
+    }
+    return std::max(0, r.width());
+}
+
 void Control::setLeft(double v) { Move(v); }
 void Control::setTop(double v) { Move(kKeep, v); }
 void Control::setWidth(double v) { Move(kKeep, kKeep, v); }

@@ -66,6 +66,10 @@ public:
     static constexpr double kKeep = std::numeric_limits<double>::quiet_NaN();
     void Move(double left, double top = kKeep, double width = kKeep, double height = kKeep);
 
+    // The pixels of the control's width that its containers leave in sight:
+    // less than its width where it runs past a container's or its window's edge.
+    int shownWidthPixels() const;
+
     virtual bool Visible() const;
     virtual void setVisible(bool v);
     virtual bool Enabled() const;

@@ -1,6 +1,8 @@
 #include "gdi/font.h"
 
 #include <QFont>
+#include <QFontMetrics>
+#include <QStringList>
 #include <array>
 #include <cmath>
 
@@ -114,6 +116,22 @@ QFont toQFont(const FontDesc& f, double dpi)
     if (const Face* face = faceOf(f.Name); face && face->stretch != 100)
         q.setStretch(face->stretch);
     return q;
+}
+
+int widestText(const FontDesc& f, const QStringList& texts)
+{
+    const QFontMetrics metrics(toQFont(f, 96));
+    int widest = 0;
+    for (const QString& t : texts)
+        widest = std::max(widest, metrics.horizontalAdvance(displayText(f, t)));
+    return widest;
+}
+
+FontDesc fittedFont(FontDesc f, const QStringList& texts, int room, float smallest)
+{
+    while (f.Size > smallest && widestText(f, texts) > room)
+        f.Size = std::max(smallest, f.Size - 0.5f);
+    return f;
 }
 
 } // namespace gdi

@@ -4,6 +4,7 @@
 // metric-compatible faces installed with the system, and text in the "Symbol"
 // face is drawn as the Unicode letters that face shows (D as Δ, W as Ω).
 #include <QString>
+#include <QStringList>
 
 class QFont;
 
@@ -47,5 +48,11 @@ QString displayText(const FontDesc& f, const QString& text);
 // number of device pixels, as the original's fonts were, so that metrics do
 // not depend on the paint device.
 QFont toQFont(const FontDesc& f, double dpi);
+
+// The widest of the texts in font f on the screen (96 dpi), in pixels.
+int widestText(const FontDesc& f, const QStringList& texts);
+// Font f made smaller half a point at a time, down to `smallest` points at
+// most, until the widest of the texts is at most `room` pixels wide.
+FontDesc fittedFont(FontDesc f, const QStringList& texts, int room, float smallest);
 
 } // namespace gdi

@@ -142,14 +142,6 @@ public:
     QStringList boxes;
 };
 
-// The combined flat window's own legend stands beside its map at the
-// window's right edge, where the map's width leaves it 96 of its 113 pixels:
-// its labels and the bar's caption run out until the map and the window
-// are sized together.
-const QStringList kElsewhere = {
-    QStringLiteral("clipped ostrum06::InspForm Picture2"),
-};
-
 class Layout : public ::testing::Test, protected modulewalk::WizardWalk {
 protected:
     static void SetUpTestSuite()
@@ -217,7 +209,7 @@ protected:
                 continue;
             checked.insert(identityOf(*f));
             keepScreenshot(*f);
-            for (Finding& x : layoutcheck::without(layoutcheck::check(*f), kElsewhere))
+            for (Finding& x : layoutcheck::check(*f))
                 findings.push_back(std::move(x));
         }
     }

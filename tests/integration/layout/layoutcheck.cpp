@@ -31,23 +31,6 @@ QString Finding::text() const
     return window + QStringLiteral(" | ") + control + QStringLiteral(" | ") + what + QStringLiteral(": ") + detail;
 }
 
-QString Finding::key() const
-{
-    return what + u' ' + window.section(u' ', 0, 0) + u' ' + control;
-}
-
-std::vector<Finding> without(std::vector<Finding> findings, const QStringList& allowed)
-{
-    std::erase_if(findings, [&](const Finding& f) {
-        const QString key = f.key();
-        for (const QString& a : allowed)
-            if (key.startsWith(a))
-                return true;
-        return false;
-    });
-    return findings;
-}
-
 namespace {
 
 QString windowName(forms::Form& form)

@@ -7,7 +7,6 @@
 // says it has none of), and a menu entry that shows a separator's mark as
 // text.
 #include <QString>
-#include <QStringList>
 #include <vector>
 
 class QWidget;
@@ -26,14 +25,9 @@ struct Finding {
 
     // "window | control | what: detail", the form a failure lists.
     QString text() const;
-    // The key an allowance matches: "what window-class control".
-    QString key() const;
 };
 
 // Every finding on a shown, loaded form.
 std::vector<Finding> check(forms::Form& form);
-
-// Findings whose key() starts with one of the allowed prefixes are left out.
-std::vector<Finding> without(std::vector<Finding> findings, const QStringList& allowed);
 
 } // namespace layoutcheck
