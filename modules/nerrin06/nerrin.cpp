@@ -120,10 +120,11 @@ tmpl::ModuleIdentity makeIdentity()
         id.readerParams.push_back({n, id.row(n)->type});
     id.readerParams.push_back({QStringLiteral("Coloring"), ptText});
     // The instrument sheet: 640 px wide, the title centred by its plain width,
-    // the curve mode labelled with text 147.
+    // the curve mode labelled with the library's "DAC Mode:" (text 286, as the
+    // printed table has it; text 147 is the pulser mode's label).
     id.setupSheetLayout.width = 640;
     id.setupSheetLayout.titleWidthBeforeBold = true;
-    id.setupSheetLayout.labelTexts = {{34, 147}};
+    id.setupSheetLayout.labelTexts = {{34, 286}};
     return id;
 }
 

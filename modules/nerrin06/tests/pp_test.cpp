@@ -259,8 +259,8 @@ TEST_F(FloorMapPP, LetterChosenIsKeptForTheNextWindow)
     EXPECT_EQ(reg::Key::open(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot).readString(u"PSize"), QStringLiteral("1"));
 }
 
-// The sheet's differences from the template's: the curve mode labelled with text 147, the title centred by its
-// plain width.
+// The sheet's differences from the template's: the curve mode labelled with the library's "DAC Mode:" (not the
+// pulser mode's label), the title centred by its plain width.
 TEST_F(FloorMapPP, TheInstrumentSheetLabelsTheCurveModeAndCentresTheTitlePlain)
 {
     ASSERT_TRUE(open());
@@ -280,8 +280,9 @@ TEST_F(FloorMapPP, TheInstrumentSheetLabelsTheCurveModeAndCentresTheTitlePlain)
             if (!title)
                 title = &op;
         }
-    EXPECT_TRUE(texts.contains(lang(147))) << texts.join(u'|').toStdString();
-    EXPECT_EQ(texts.count(lang(147)), 2) << "the pulser mode and the curve mode";
+    EXPECT_EQ(texts.count(lang(147)), 1) << "the pulser mode only: " << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(lang(286))) << texts.join(u'|').toStdString();
+    EXPECT_EQ(lang(286), QStringLiteral("DAC Mode:"));
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->text, QStringLiteral("Korin3-5: Setup Data"));
     EXPECT_TRUE(title->font.Bold);
