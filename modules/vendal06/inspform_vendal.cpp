@@ -177,9 +177,17 @@ void OnlineWindow::showReadout(const QString& Text)
     if (!back)
         return;
     forms::PictureBox& p = *back->Picture6;
+    const double x = (p.ScaleWidth() - p.TextWidth(Text)) / 2, y = (p.ScaleHeight() - p.TextHeight(Text)) / 2;
+    // A tick mostly reads what the one before read: a strip that shows only
+    // this text, where it would be printed, is left as it is.
+    const auto& shown = p.placedTexts();
+    if (shown.size() == 1 && shown.front().text == Text &&
+        std::abs(shown.front().rect.left() - p.scaleToPixelsX(x)) < 1e-6 &&
+        std::abs(shown.front().rect.top() - p.scaleToPixelsY(y)) < 1e-6)
+        return;
     p.Cls();
-    p.setCurrentX((p.ScaleWidth() - p.TextWidth(Text)) / 2);
-    p.setCurrentY((p.ScaleHeight() - p.TextHeight(Text)) / 2);
+    p.setCurrentX(x);
+    p.setCurrentY(y);
     p.Print(Text);
 }
 

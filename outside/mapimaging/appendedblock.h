@@ -64,8 +64,14 @@ public:
     template <class T>
     void putAll(std::span<const T> values)
     {
-        for (const T& v : values)
-            put(v);
+        // The block is little-endian, as this machine's memory is: a trace goes
+        // in as one copy, not value by value.
+        if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN && std::is_arithmetic_v<T>) {
+            bytes_.append(reinterpret_cast<const char*>(values.data()), qsizetype(values.size_bytes()));
+        } else {
+            for (const T& v : values)
+                put(v);
+        }
     }
     const QByteArray& bytes() const { return bytes_; }
 
@@ -100,8 +106,15 @@ public:
         if (!ok_ || count < 0 || uint64_t(count) > remaining() / sizeof(T))
             return ok_ = false;
         out.resize(size_t(count));
-        for (T& v : out)
-            get(v);
+        if (count == 0)
+            return true;
+        if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN && std::is_arithmetic_v<T>) {
+            std::memcpy(out.data(), bytes_.data() + pos_, size_t(count) * sizeof(T));
+            pos_ += size_t(count) * sizeof(T);
+        } else {
+            for (T& v : out)
+                get(v);
+        }
         return ok_;
     }
     template <class T, size_t N>

@@ -3,6 +3,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QWidget>
+#include <cstring>
 
 namespace mapimaging {
 
@@ -19,6 +20,17 @@ void MapCtrl::InitProperties()
 {
     if (widget())
         widget()->resize(m_size.normal());
+    OnSize();
+}
+
+void MapCtrl::OnSize()
+{
+    // A picture that covers the whole control paints every pixel of it: the
+    // form behind is then not painted first at every tick.
+    if (QWidget* w = widget()) {
+        const QSize kept = keptSize();
+        w->setAttribute(Qt::WA_OpaquePaintEvent, kept.width() >= w->width() && kept.height() >= w->height());
+    }
 }
 
 QSize MapCtrl::pictureSize() const { return widget() ? widget()->size() : m_size.normal(); }
@@ -80,15 +92,31 @@ void MapCtrl::OnDraw(QPainter& p, const QRect& bounds)
         parts = (clip.rectCount() > 16 ? QRegion(clip.boundingRect()) : clip).intersected(whole);
     }
     m_lastPainted = parts;
-    for (const QRect& part : parts) {
-        QImage shown = kept.copy(part);
-        {
-            QPainter q(&shown);
-            q.translate(-part.topLeft());
+    // The parts are composed in a picture kept beside the kept one, so that a
+    // paint makes no picture and no painter engine of its own.
+    if (m_shown.size() != kept.size() || m_shown.format() != kept.format())
+        m_shown = QImage(kept.size(), kept.format());
+    const int depth = kept.depth() / 8;
+    {
+        QPainter q(&m_shown);
+        for (const QRect& part : parts) {
+            for (int y = part.top(); y <= part.bottom(); ++y)
+                std::memcpy(m_shown.scanLine(y) + part.left() * depth, kept.constScanLine(y) + part.left() * depth,
+                            size_t(part.width() * depth));
+            q.setClipRect(part);
             drawOverlay(q, kept.size());
         }
-        p.drawImage(bounds.topLeft() + part.topLeft(), shown);
     }
+    // Each part is copied clipped to itself: under the window's clip of several
+    // parts Qt blends a picture span by span and hands a tall part to its
+    // thread pool, which costs more than the copy.
+    p.save();
+    for (const QRect& part : parts) {
+        const QRect at(bounds.topLeft() + part.topLeft(), part.size());
+        p.setClipRect(at);
+        p.drawImage(at.topLeft(), m_shown, part);
+    }
+    p.restore();
 }
 
 QImage MapCtrl::shownImage()

@@ -74,6 +74,7 @@ protected:
 
     void InitProperties() override;
     void OnTimer(int id) override;
+    void OnSize() override;
     // The kept picture, then the marks.
     void OnDraw(QPainter& p, const QRect& bounds) override;
 
@@ -112,6 +113,8 @@ private:
     std::unique_ptr<ShapeWindow> m_shape;
     const QImage& keptPicture();
     QImage m_picture;
+    // The parts being painted: the kept picture with the marks over it.
+    QImage m_shown;
     bool m_pictureValid = false;
     int m_wholeDraws = 0;
     QRegion m_lastPainted;

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QReadWriteLock>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace com {
@@ -536,6 +538,42 @@ bool writeBackToSpan(QMetaType type, void* data, const vb::Variant& value)
 
 namespace {
 
+// The parameters of a method as a call converts them. A method called late
+// is mostly called again and again (a tick's drawing call): its types, which
+// the meta-object spells out by name for reference parameters, are looked up
+// once on each thread. The signature guards against a method of another
+// library loaded where an unloaded one's meta-object was.
+struct Parameters {
+    QByteArray signature;
+    std::vector<QMetaType> types;
+    std::vector<bool> byReference;
+};
+
+const Parameters& parametersOf(const QMetaMethod& m)
+{
+    // Node-based: a call made inside the call (an event it raises) adds
+    // methods without moving this one's.
+    struct Hash {
+        size_t operator()(const std::pair<const QMetaObject*, int>& k) const
+        {
+            return std::hash<const void*>()(k.first) ^ (size_t(k.second) * 0x9E3779B97F4A7C15ull);
+        }
+    };
+    thread_local std::unordered_map<std::pair<const QMetaObject*, int>, Parameters, Hash> known;
+    Parameters& p = known[{m.enclosingMetaObject(), m.methodIndex()}];
+    const QByteArray signature = m.methodSignature();
+    if (p.signature != signature || p.types.size() != size_t(m.parameterCount())) {
+        p.signature = signature;
+        p.types.clear();
+        p.byReference.clear();
+        for (int i = 0; i < m.parameterCount(); ++i) {
+            p.types.push_back(parameterType(m, i));
+            p.byReference.push_back(isByReference(m, i));
+        }
+    }
+    return p;
+}
+
 // Calls one method with converted arguments; the result as a Variant. With
 // byRef (the caller's own variables), parameters the member takes by
 // reference hand their final values back, as VB's ByRef arguments do.
@@ -554,15 +592,17 @@ vb::Variant callMethod(QObject* object, const QMetaMethod& m, std::span<const vb
             if (moved[i])
                 anyArrayMovedOut<COM_ARRAY_TYPES>(params[i], &byRef[i]);
     };
+    const Parameters& parameters = parametersOf(m);
     for (size_t i = 0; i < args.size(); ++i) {
-        const QMetaType type = parameterType(m, int(i));
+        const QMetaType type = i < parameters.types.size() ? parameters.types[i] : parameterType(m, int(i));
         spans[i] = anySpanTo<COM_SPAN_TYPES>(args[i], type);
         if (!spans[i])
             spans[i] = recordSpanTo(args[i], type);
         QVariant in;
         const void* shared = nullptr;
         try {
-            const bool byReference = isByReference(m, int(i));
+            const bool byReference = i < parameters.byReference.size() ? bool(parameters.byReference[i])
+                                                                       : isByReference(m, int(i));
             moved[i] = !spans[i] && i < byRef.size() && byReference
                        && anyArrayMovedIn<COM_ARRAY_TYPES>(byRef[i], type, &in);
             shared = !spans[i] && !byReference && args[i].isArray() ? anySharedArray<COM_ARRAY_TYPES>(args[i], type)
@@ -596,7 +636,7 @@ vb::Variant callMethod(QObject* object, const QMetaMethod& m, std::span<const vb
                 byRef[i] = spans[i]->value();
         } else if (moved[i]) {
             anyArrayMovedOut<COM_ARRAY_TYPES>(params[i], &byRef[i]);
-        } else if (isByReference(m, int(i))) {
+        } else if (i < parameters.byReference.size() ? bool(parameters.byReference[i]) : isByReference(m, int(i))) {
             byRef[i] = fromQVariant(params[i]);
         }
     }

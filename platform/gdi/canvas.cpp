@@ -4,7 +4,6 @@
 
 #include <QFontMetricsF>
 #include <QImage>
-#include <QRegularExpression>
 #include <cmath>
 
 namespace gdi {
@@ -16,10 +15,22 @@ namespace {
     throw Error(380, QStringLiteral("Invalid property value"));
 }
 
+// The lines of a text broken at CR LF, LF or CR.
 QStringList splitLines(const QString& text)
 {
-    static const QRegularExpression breaks(QStringLiteral("\r\n|\n|\r"));
-    return text.split(breaks);
+    QStringList lines;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != u'\n' && c != u'\r')
+            continue;
+        lines.append(text.mid(from, i - from));
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        from = i + 1;
+    }
+    lines.append(from == 0 ? text : text.mid(from));
+    return lines;
 }
 
 // A picture's own resolution in whole dots per inch (dots per metre do not
@@ -235,8 +246,7 @@ void Canvas::Print(const QString& text, PrintEnd end)
     case PrintEnd::Comma: {
         // Print zones are 14 average characters wide, counted from the left edge.
         const Mapping m = mapping();
-        const QFontMetricsF fm(toQFont(font_, dpiY()));
-        const double zone = 14 * fm.averageCharWidth();
+        const double zone = 14 * measuredFont(font_, dpiY())->metrics().averageCharWidth();
         const double at = (x_ - left_) * m.scaleX;
         const double next = (std::floor(at / zone + 1e-9) + 1) * zone;
         x_ = left_ + next / m.scaleX;
@@ -330,17 +340,16 @@ void Canvas::Cls()
 
 double Canvas::TextWidth(const QString& text) const
 {
-    const QFontMetricsF fm(toQFont(font_, dpiY()));
+    const auto measured = measuredFont(font_, dpiY());
     double widest = 0;
     for (const QString& line : splitLines(text))
-        widest = std::max(widest, fm.horizontalAdvance(displayText(font_, line)));
+        widest = std::max(widest, double(measured->advance(displayText(font_, line))));
     return widest / mapping().scaleX;
 }
 
 double Canvas::TextHeight(const QString& text) const
 {
-    const QFontMetricsF fm(toQFont(font_, dpiY()));
-    return splitLines(text).size() * fm.height() / mapping().scaleY;
+    return splitLines(text).size() * measuredFont(font_, dpiY())->metrics().height() / mapping().scaleY;
 }
 
 } // namespace gdi

@@ -1,10 +1,13 @@
 #include "gdi/font.h"
 
+#include <QCoreApplication>
 #include <QFont>
-#include <QFontMetrics>
 #include <QStringList>
+#include <QThread>
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace gdi {
 
@@ -120,11 +123,11 @@ QFont toQFont(const FontDesc& f, double dpi)
 
 int widestText(const FontDesc& f, const QStringList& texts)
 {
-    const QFontMetrics metrics(toQFont(f, 96));
-    int widest = 0;
+    const auto measured = measuredFont(f, 96);
+    qreal widest = 0;
     for (const QString& t : texts)
-        widest = std::max(widest, metrics.horizontalAdvance(displayText(f, t)));
-    return widest;
+        widest = std::max(widest, measured->advance(displayText(f, t)));
+    return int(std::ceil(widest));
 }
 
 FontDesc fittedFont(FontDesc f, const QStringList& texts, int room, float smallest)
@@ -132,6 +135,63 @@ FontDesc fittedFont(FontDesc f, const QStringList& texts, int room, float smalle
     while (f.Size > smallest && widestText(f, texts) > room)
         f.Size = std::max(smallest, f.Size - 0.5f);
     return f;
+}
+
+MeasuredFont::MeasuredFont(const FontDesc& f, double dpi) : font_(toQFont(f, dpi)), metrics_(font_) {}
+
+qreal MeasuredFont::advance(const QString& text) const
+{
+    if (const auto it = advances_.constFind(text); it != advances_.constEnd())
+        return *it;
+    // A read-out shows a few texts again and again; a list of many goes round.
+    if (advances_.size() >= 256)
+        advances_.clear();
+    const qreal a = metrics_.horizontalAdvance(text);
+    advances_.insert(text, a);
+    return a;
+}
+
+namespace {
+
+struct KeptFont {
+    FontDesc desc;
+    double dpi;
+    std::shared_ptr<const MeasuredFont> font;
+};
+
+// The window thread's fonts, most recent first. Qt's fonts must go before the
+// application does, so the list is emptied as it ends.
+std::vector<KeptFont>& keptFonts()
+{
+    static std::vector<KeptFont> kept;
+    static bool emptiedAtEnd = false;
+    if (!emptiedAtEnd) {
+        emptiedAtEnd = true;
+        qAddPostRoutine([] {
+            keptFonts().clear();
+            emptiedAtEnd = false;
+        });
+    }
+    return kept;
+}
+
+} // namespace
+
+std::shared_ptr<const MeasuredFont> measuredFont(const FontDesc& f, double dpi)
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return std::make_shared<const MeasuredFont>(f, dpi);
+    std::vector<KeptFont>& kept = keptFonts();
+    for (auto it = kept.begin(); it != kept.end(); ++it)
+        if (it->dpi == dpi && it->desc == f) {
+            std::rotate(kept.begin(), it, it + 1);
+            return kept.front().font;
+        }
+    if (kept.size() >= 16)
+        kept.pop_back();
+    kept.insert(kept.begin(), KeptFont{f, dpi, std::make_shared<const MeasuredFont>(f, dpi)});
+    return kept.front().font;
 }
 
 } // namespace gdi

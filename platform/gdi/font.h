@@ -3,10 +3,12 @@
 // they become Qt fonts here: the face names of the original desktop map to the
 // metric-compatible faces installed with the system, and text in the "Symbol"
 // face is drawn as the Unicode letters that face shows (D as Δ, W as Ω).
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QString>
 #include <QStringList>
-
-class QFont;
+#include <memory>
 
 namespace gdi {
 
@@ -54,5 +56,24 @@ int widestText(const FontDesc& f, const QStringList& texts);
 // Font f made smaller half a point at a time, down to `smallest` points at
 // most, until the widest of the texts is at most `room` pixels wide.
 FontDesc fittedFont(FontDesc f, const QStringList& texts, int room, float smallest);
+
+// The Qt font for f at dpi with its metrics and the widths of the texts last
+// measured in it. Drawing and measuring text ask for the same few fonts and
+// texts at every paint: on the window thread they are kept (the fonts last
+// asked for), elsewhere made afresh.
+class MeasuredFont {
+public:
+    MeasuredFont(const FontDesc& f, double dpi);
+    const QFont& font() const { return font_; }
+    const QFontMetricsF& metrics() const { return metrics_; }
+    // The advance of one line of text (as QFontMetricsF::horizontalAdvance).
+    qreal advance(const QString& text) const;
+
+private:
+    QFont font_;
+    QFontMetricsF metrics_;
+    mutable QHash<QString, qreal> advances_;
+};
+std::shared_ptr<const MeasuredFont> measuredFont(const FontDesc& f, double dpi);
 
 } // namespace gdi

@@ -97,12 +97,12 @@ void render(QPainter& p, const DrawOp& op, const Mapping& m)
         p.drawPoint(m.toDevice(op.p1));
         break;
     case K::Text: {
-        const QFont font = toQFont(op.font, m.dpi);
-        const QFontMetricsF fm(font);
+        const auto measured = measuredFont(op.font, m.dpi);
+        const QFontMetricsF& fm = measured->metrics();
         const QPointF at = m.toDevice(op.p1);
         if (!op.fontTransparent)
-            p.fillRect(QRectF(at, QSizeF(fm.horizontalAdvance(op.text), fm.height())), toQColor(op.backColor));
-        p.setFont(font);
+            p.fillRect(QRectF(at, QSizeF(measured->advance(op.text), fm.height())), toQColor(op.backColor));
+        p.setFont(measured->font());
         p.setPen(toQColor(op.color));
         p.drawText(at + QPointF(0, fm.ascent()), op.text);
         break;
@@ -135,10 +135,11 @@ void ImageTarget::draw(const DrawOp& op, const Mapping& m)
     if (op.kind == DrawOp::Kind::Clear)
         placed_.clear();
     else if (op.kind == DrawOp::Kind::Text) {
-        const QFontMetricsF fm(toQFont(op.font, m.dpi));
+        const auto measured = measuredFont(op.font, m.dpi);
         if (placed_.size() >= 256)
             placed_.erase(placed_.begin(), placed_.begin() + 128);
-        placed_.push_back({op.text, QRectF(m.toDevice(op.p1), QSizeF(fm.horizontalAdvance(op.text), fm.height()))});
+        placed_.push_back({op.text, QRectF(m.toDevice(op.p1),
+                                           QSizeF(measured->advance(op.text), measured->metrics().height()))});
     }
     if (!image_ || image_->isNull())
         return;

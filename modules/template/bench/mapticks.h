@@ -56,17 +56,26 @@ inline void mapTicks(benchmark::State& state, corvex2006::_Probe& probe, const F
         state.SkipWithError("the map has no field");
         return;
     }
+    // The ticks come from here only: the map's own 40 ms tick (which the virtual
+    // clock of the benchmark lets fire at every paint) would double them.
+    com::invoke(map, u"PauseScan", com::CallKind::Method);
     int64_t i = 0;
     for (; i < state.range(0); ++i) {
         raster.moveTo(probe, i);
         tick();
     }
+    const auto draws = [&] {
+        return vb::CStr(com::invoke(map, u"CallLog", com::CallKind::Get)).split(u'\n').filter(drawCall).size();
+    };
+    const qsizetype before = draws();
     paintedTicks(state, [&] {
         raster.moveTo(probe, i++);
         tick();
     });
-    const QStringList calls = vb::CStr(com::invoke(map, u"CallLog", com::CallKind::Get)).split(u'\n');
-    state.counters["drawn"] = double(calls.filter(drawCall).size());
+    const qsizetype after = draws();
+    state.counters["drawn"] = double(after);
+    // One drawing call for each timed tick: no tick runs that is not timed.
+    state.counters["timed_draws"] = double(after - before);
 }
 
 } // namespace tmpl::bench

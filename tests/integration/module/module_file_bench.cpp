@@ -115,7 +115,7 @@ void BM_OpenAmongManyNamedScales(benchmark::State& state)
             break;
         }
 }
-BENCHMARK(BM_OpenAmongManyNamedScales)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Arg(20000);
+BENCHMARK(BM_OpenAmongManyNamedScales)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Arg(0)->Arg(5000)->Arg(20000);
 
 // The colour-scale menu as the operator waits for it: the window opened over
 // the named scales (the menu built), the menu of the scales shown and taken
