@@ -74,7 +74,8 @@ public:
         // The block is little-endian, as this machine's memory is: a trace goes
         // in as one copy, not value by value.
         if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
-            out.append(reinterpret_cast<const char*>(values.data()), qsizetype(values.size_bytes()));
+            if (!values.empty())
+                out.append(reinterpret_cast<const char*>(values.data()), qsizetype(values.size_bytes()));
         } else {
             for (int16_t v : values)
                 i16(v);
