@@ -67,7 +67,8 @@ public:
         // The block is little-endian, as this machine's memory is: a trace goes
         // in as one copy, not value by value.
         if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN && std::is_arithmetic_v<T>) {
-            bytes_.append(reinterpret_cast<const char*>(values.data()), qsizetype(values.size_bytes()));
+            if (!values.empty())
+                bytes_.append(reinterpret_cast<const char*>(values.data()), qsizetype(values.size_bytes()));
         } else {
             for (const T& v : values)
                 put(v);
@@ -109,7 +110,8 @@ public:
         if (count == 0)
             return true;
         if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN && std::is_arithmetic_v<T>) {
-            std::memcpy(out.data(), bytes_.data() + pos_, size_t(count) * sizeof(T));
+            if (count > 0) // an empty vector may hold no storage at all
+                std::memcpy(out.data(), bytes_.data() + pos_, size_t(count) * sizeof(T));
             pos_ += size_t(count) * sizeof(T);
         } else {
             for (T& v : out)

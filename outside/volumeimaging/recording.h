@@ -71,8 +71,15 @@ public:
     }
     void i16s(std::span<const int16_t> values)
     {
-        for (int16_t v : values)
-            i16(v);
+        // The block is little-endian, as this machine's memory is: a trace goes
+        // in as one copy, not value by value.
+        if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+            if (!values.empty())
+                out.append(reinterpret_cast<const char*>(values.data()), qsizetype(values.size_bytes()));
+        } else {
+            for (int16_t v : values)
+                i16(v);
+        }
     }
     void f32s(std::span<const float> values)
     {

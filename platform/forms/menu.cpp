@@ -35,8 +35,28 @@ QMenu* Menu::ensureSubMenu()
     if (!subMenu_) {
         subMenu_ = new QMenu(caption_);
         action_->setMenu(subMenu_);
+        QObject::connect(subMenu_, &QMenu::aboutToShow, this, [this] { insertWaiting(); });
     }
     return subMenu_;
+}
+
+QMenu* Menu::subMenu() const
+{
+    insertWaiting();
+    return subMenu_;
+}
+
+void Menu::insertWaiting() const
+{
+    if (waiting_.empty() || !subMenu_)
+        return;
+    const std::vector<Waiting> waiting = std::move(waiting_);
+    waiting_.clear();
+    for (const Waiting& w : waiting)
+        if (w.item && w.item->isWaiting_) {
+            w.item->isWaiting_ = false;
+            subMenu_->insertAction(w.before, w.item->action_);
+        }
 }
 
 void Menu::attach()
@@ -46,12 +66,31 @@ void Menu::attach()
     Menu* parent = ParentMenu();
     QWidget* holder = parent ? static_cast<QWidget*>(parent->ensureSubMenu())
                              : static_cast<QWidget*>(Parent().menuBar());
-    const QList<QAction*> actions = holder->actions();
     ArrayTail* tail = parent ? &parent->arrayTails_[Name()] : nullptr;
-    auto attachedHere = [holder](const QAction* a) { return a->associatedObjects().contains(holder); };
+    auto waitingLast = [parent] { return parent && !parent->waiting_.empty() ? parent->waiting_.back().item : nullptr; };
+    auto attachedHere = [&](const QAction* a) {
+        return a->associatedObjects().contains(holder) || (waitingLast() && waitingLast()->action_ == a);
+    };
+    // A long array's elements wait while the drop-down is not on the screen.
+    constexpr int kInsertedAtOnce = 256;
+    if (tail && tail->last && tail->count >= kInsertedAtOnce && !holder->isVisible()
+        && (waitingLast() == tail->last || attachedHere(tail->last->action_))
+        && (tail->next ? tail->next->associatedObjects().contains(holder)
+                       : (waitingLast() ? waitingLast() == tail->last
+                                        : holder->actions().constLast() == tail->last->action_))) {
+        parent->waiting_.push_back({this, tail->next});
+        isWaiting_ = true;
+        tail->last = this;
+        ++tail->count;
+        return;
+    }
+    if (parent)
+        parent->insertWaiting();
+    const QList<QAction*> actions = holder->actions();
     QAction* before = nullptr;
-    if (tail && tail->last && attachedHere(tail->last->action_)
-        && (tail->next ? attachedHere(tail->next) : actions.constLast() == tail->last->action_)) {
+    const bool follows = tail && tail->last && attachedHere(tail->last->action_)
+                         && (tail->next ? attachedHere(tail->next) : actions.constLast() == tail->last->action_);
+    if (follows) {
         // Elements go in one after the other: before the item that followed the last.
         before = tail->next;
     } else {
@@ -65,14 +104,18 @@ void Menu::attach()
     }
     holder->insertAction(before, action_);
     if (tail)
-        *tail = {this, before};
+        *tail = {this, before, follows ? tail->count + 1 : 1};
 }
 
 void Menu::detach()
 {
     // The array's previous element is found again by the next attach.
-    if (Menu* parent = ParentMenu(); parent && parent->arrayTails_.value(Name()).last == this)
-        parent->arrayTails_.remove(Name());
+    if (Menu* parent = ParentMenu()) {
+        if (parent->arrayTails_.value(Name()).last == this)
+            parent->arrayTails_.remove(Name());
+    }
+    // A waiting item goes in no more (its entry is passed over).
+    isWaiting_ = false;
     for (QObject* o : action_->associatedObjects())
         if (auto* w = qobject_cast<QWidget*>(o))
             w->removeAction(action_);

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -32,8 +33,9 @@ public:
     void click();
 
     QAction* action() const { return action_; }
-    // The drop-down of a menu that has items (created with its first item).
-    QMenu* subMenu() const { return subMenu_; }
+    // The drop-down of a menu that has items (created with its first item),
+    // holding every item attached.
+    QMenu* subMenu() const;
     void copyPropertiesFrom(const Control& other) override;
 
 protected:
@@ -47,8 +49,20 @@ private:
     struct ArrayTail {
         QPointer<Menu> last;
         QPointer<QAction> next; // null: the last one is the menu's last item
+        int count = 0;          // elements attached one after the other
     };
     QHash<QString, ArrayTail> arrayTails_;
+    // Elements of a long array wait to go into the drop-down until it is
+    // shown or asked for: Qt scans a menu's whole list at each insertion, so
+    // thousands of elements inserted one by one cost the square of their
+    // count. Each waits with the item it goes before, in the order attached.
+    struct Waiting {
+        QPointer<Menu> item;
+        QPointer<QAction> before;
+    };
+    mutable std::vector<Waiting> waiting_;
+    bool isWaiting_ = false; // this item, among its parent's waiting ones
+    void insertWaiting() const;
     QMenu* ensureSubMenu();
     QAction* action_;
     QMenu* subMenu_ = nullptr;

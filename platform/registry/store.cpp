@@ -347,17 +347,31 @@ bool StoreImpl::removeValue(qint64 key, QStringView name)
 
 std::optional<ValueRow> StoreImpl::valueAt(qint64 key, DWORD index)
 {
-    const bool next = continues(valueCursor_, key, index);
-    Stmt st(*this, next ? "SELECT name, type, data, id FROM vals WHERE key=?1 AND id>?2 ORDER BY id LIMIT 1"
-                        : "SELECT name, type, data, id FROM vals WHERE key=?1 ORDER BY id LIMIT 1 OFFSET ?2");
-    st.bind(1, key).bind(2, next ? valueCursor_.afterId : qint64(index));
-    if (!st.step()) {
-        valueCursor_.key = -1;
+    Cursor& c = valueCursor_;
+    const qint64 version = dataVersion();
+    const bool same = c.key == key && c.stamp == sqlite3_total_changes64(db_) && c.version == version;
+    if (same && index >= c.index && index - c.index < valuesAhead_.size())
+        return valuesAhead_[index - c.index];
+    // Read on from the row after the last one read, or count up to the index.
+    constexpr int kAhead = 256;
+    const bool next = same && index == c.index + valuesAhead_.size() && !valuesAhead_.empty();
+    Stmt st(*this, next ? "SELECT name, type, data, id FROM vals WHERE key=?1 AND id>?2 ORDER BY id LIMIT ?3"
+                        : "SELECT name, type, data, id FROM vals WHERE key=?1 ORDER BY id LIMIT ?3 OFFSET ?2");
+    st.bind(1, key).bind(2, next ? c.afterId : qint64(index)).bind(3, qint64(kAhead));
+    valuesAhead_.clear();
+    while (st.step()) {
+        valuesAhead_.push_back(ValueRow{columnText(st.get(), 0), DWORD(st.int64(1)), columnBlob(st.get(), 2)});
+        c.afterId = st.int64(3);
+    }
+    if (valuesAhead_.empty()) {
+        c.key = -1;
         return std::nullopt;
     }
-    valueCursor_.afterId = st.int64(3);
-    remember(valueCursor_, key, index);
-    return ValueRow{columnText(st.get(), 0), DWORD(st.int64(1)), columnBlob(st.get(), 2)};
+    c.key = key;
+    c.index = index;
+    c.stamp = sqlite3_total_changes64(db_);
+    c.version = version;
+    return valuesAhead_.front();
 }
 
 std::vector<ValueRow> StoreImpl::values(qint64 key)

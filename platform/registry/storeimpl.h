@@ -95,6 +95,10 @@ private:
     std::unordered_map<const char*, sqlite3_stmt*> statements_;
     int depth_ = 0;
     Cursor valueCursor_, childCursor_;
+    // The values read ahead of an enumeration (from index `index` of the
+    // cursor on): a key of thousands of values is read in a few statements,
+    // not one for each value.
+    std::vector<ValueRow> valuesAhead_;
 };
 
 // Write scope for one API call: joins an open transaction or begins one.

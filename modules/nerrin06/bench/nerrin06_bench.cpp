@@ -93,7 +93,9 @@ void BM_FloorMapValuesRequest(benchmark::State& state)
 BENCHMARK(BM_FloorMapValuesRequest)->Apply(tmpl::bench::tickScanLengths);
 
 // A map of the 220 mm base with every one of its 100 x 100 cells recorded
-// (401-point traces), saved and opened in the floor-map window.
+// (401-point traces), saved and opened in the floor-map window. The map
+// keeps one reading per cell, so this is the largest file a scan of any
+// length leaves (a ten-minute scan of 15 000 ticks holds no more).
 void BM_SaveAndOpenAFullMap(benchmark::State& state)
 {
     registerLibraries();

@@ -552,6 +552,49 @@ TEST_F(FormTest, MenuArrayItemsGoAfterTheirArrayAndKeepTheirState)
                                   QStringLiteral("Plotter"), QString(), QStringLiteral("About")}));
 }
 
+// A long array (thousands of named scales) keeps its order and every item's
+// state whether its elements went into the drop-down at once or when it was
+// shown; an element unloaded before that never shows, and an item added
+// behind the array still follows it.
+TEST_F(FormTest, ALongMenuArrayListsEveryElementInOrderWhenShown)
+{
+    ArrayForm f;
+    f.Load();
+    constexpr int kCount = 700;
+    for (int k = 1; k < kCount; ++k)
+        f.mnuPrinters->Load(k)->setCaption(QStringLiteral("Scale %1").arg(k));
+    (*f.mnuPrinters)(kCount - 1)->setChecked(true);
+    (*f.mnuPrinters)(600)->setEnabled(false);
+    f.mnuPrinters->Unload(500);
+    f.addMenu(QStringLiteral("mnuAbout"), QStringLiteral("About"), f.mnuFile);
+    f.mnuPrinters->Load(kCount)->setCaption(QStringLiteral("Last"));
+
+    QMenu* menu = f.mnuFile->subMenu();
+    menu->popup(QPoint(0, 0));
+    QCoreApplication::processEvents();
+    QStringList expected{QStringLiteral("Prn1")};
+    for (int k = 1; k < kCount; ++k)
+        if (k != 500)
+            expected << QStringLiteral("Scale %1").arg(k);
+    expected << QStringLiteral("Last") << QStringLiteral("Exit") << QStringLiteral("About");
+    QStringList order;
+    for (QAction* a : menu->actions())
+        order << a->text();
+    EXPECT_EQ(order, expected);
+    EXPECT_TRUE((*f.mnuPrinters)(kCount - 1)->action()->isChecked());
+    EXPECT_FALSE((*f.mnuPrinters)(600)->action()->isEnabled());
+    menu->hide();
+
+    // Loaded while the drop-down is up, an element goes in at once, after the array.
+    menu->popup(QPoint(0, 0));
+    QCoreApplication::processEvents();
+    f.mnuPrinters->Load(kCount + 1)->setCaption(QStringLiteral("Shown"));
+    const QList<QAction*> shown = menu->actions();
+    ASSERT_GE(shown.size(), 3);
+    EXPECT_EQ(shown[shown.size() - 3]->text(), QStringLiteral("Shown"));
+    menu->hide();
+}
+
 // An unloaded element goes once the running events are done (a handler may unload the element it runs for);
 // elements still waiting to go when their window is destroyed go with it, once; the form's unload takes the
 // elements it still holds with it.

@@ -184,6 +184,13 @@ TEST_F(Keys, EnumerationIsLinearAndFollowsWritesBetweenCalls)
     ASSERT_EQ(k.deleteValue(u"v0"), ERROR_SUCCESS);
     ASSERT_EQ(RegEnumValue(k.handle(), 1, &name, nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
     EXPECT_EQ(name, QStringLiteral("v2"));
+    // Values read ahead of the enumeration give way to a value written meanwhile.
+    ASSERT_EQ(k.writeDword(u"v3", 777), ERROR_SUCCESS);
+    DWORD value = 0, size = sizeof value;
+    ASSERT_EQ(RegEnumValue(k.handle(), 2, &name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(name, QStringLiteral("v3"));
+    EXPECT_EQ(value, 777u);
 }
 
 TEST_F(Keys, KeysNestAtMostAsDeepAsTheLimit)

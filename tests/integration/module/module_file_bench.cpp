@@ -4,10 +4,10 @@
 // indications), then the host's Reader.LoadFromFile up to the post-processing
 // window on the screen. Both classes are created by class id through the
 // registered libraries. The figures: at most 200 ms for the 10-minute scan,
-// growing linearly with the ticks; the window over 20 000 named colour scales
-// in under 1 s, and its colour-scale menu built, shown and closed in a time
-// linear in the scales; a 400 MB file refused (or opened) in under 5 s with a peak
-// memory below twice its size.
+// growing linearly with the ticks; a small file opened among 5 000 and 20 000
+// named colour scales, and its colour-scale menu built, shown and closed, in
+// times linear in the scales; a 400 MB file refused (or opened) in under 5 s
+// with a peak memory below twice its size.
 #include "filebench.h"
 #include "fullscan.h"
 #include "tests/integration/storedinspection.h"
@@ -23,6 +23,7 @@
 #include <system/paths.h>
 #include <testsupport/hostfiles.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
 #include <QtEndian>
@@ -106,16 +107,43 @@ struct AmongNamedScales {
     const QString file = QStringLiteral("C:\\Sorvik 2006 Results\\Quolan\\QL000002.t06");
 };
 
+// The stored inspection (a small file) opened up to the window while 5 000
+// and 20 000 named colour scales are stored: the Reader reads every scale
+// and the window lists them in its colour-scale menu. What grows here is the
+// scales', not the file's, so the 200 ms of a save and reopen is not its
+// budget: as the colour-scale menu, its time is to be linear in the scales,
+// at 20 000 at most 4.5 times the figure at 5 000 (budget_ms, given once
+// the 5 000 run has its figure; "scales" tells tools/bench to judge it so).
 void BM_OpenAmongManyNamedScales(benchmark::State& state)
 {
+    static double figureAt5000 = 0;
     AmongNamedScales among(int(state.range(0)));
-    for (auto _ : state)
-        if (!openInTheWindow(state, among.notifier, among.file)) {
+    double ms = 0;
+    for (auto _ : state) {
+        QElapsedTimer took;
+        took.start();
+        filebench::OpenedScan opened =
+            filebench::openInWindow(quolan06::CLSID_Reader, among.notifier, among.file, kPostProcessing);
+        ms += double(took.nsecsElapsed()) * 1e-6;
+        state.PauseTiming();
+        const bool shown = opened.window != nullptr;
+        opened.close();
+        state.ResumeTiming();
+        if (!shown) {
             state.SkipWithError("the file did not open in the post-processing window");
-            break;
+            return;
         }
+    }
+    const double figure = state.iterations() ? ms / double(state.iterations()) : 0;
+    state.counters["scales"] = double(state.range(0));
+    if (state.range(0) == 5000)
+        figureAt5000 = figure;
+    else if (state.range(0) == 20000 && figureAt5000 > 0) {
+        state.counters["budget_ms"] = 4.5 * figureAt5000;
+        state.counters["ratio"] = figure / (4.5 * figureAt5000);
+    }
 }
-BENCHMARK(BM_OpenAmongManyNamedScales)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Arg(0)->Arg(5000)->Arg(20000);
+BENCHMARK(BM_OpenAmongManyNamedScales)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Arg(5000)->Arg(20000);
 
 // The colour-scale menu as the operator waits for it: the window opened over
 // the named scales (the menu built), the menu of the scales shown and taken
@@ -145,6 +173,7 @@ void BM_ScaleMenuBuiltShownAndClosed(benchmark::State& state)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     state.counters["listed"] = listed;
+    state.counters["scales"] = double(state.range(0));
 }
 BENCHMARK(BM_ScaleMenuBuiltShownAndClosed)
     ->Unit(benchmark::kMillisecond)

@@ -1,5 +1,6 @@
 // A full TOFD scan stored and opened again as the operator waits for it:
-// 10 000 traces of 1600 points as the on-line map wrote them, the module's
+// 15 000 traces of 1600 points (ten minutes of recording at the view's 40 ms
+// tick, 48 MB) as the on-line map wrote them, the module's
 // Inspector's SaveDataFile around them, then its Reader's LoadFromFile up to
 // the post-processing window on the screen with the scan handed to its map.
 // Both classes are created by class id through the registered libraries.
@@ -73,7 +74,7 @@ void BM_TofdScanSavedAndOpened(benchmark::State& state)
     state.counters["later_slowest_ms"] = slowestLater;
     filebench::reportSlowest(state, rounds);
 }
-BENCHMARK(BM_TofdScanSavedAndOpened)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Arg(10000);
+BENCHMARK(BM_TofdScanSavedAndOpened)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Arg(15000);
 
 } // namespace
 
