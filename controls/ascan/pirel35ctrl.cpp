@@ -11,6 +11,7 @@
 #include <registry/key.h>
 
 #include <QPainter>
+#include <tuple>
 #include <QWidget>
 #include <cmath>
 
@@ -413,9 +414,16 @@ void CPirel35Ctrl::changeGate(T& field, T value, CGate& gate, void (CGate::*appl
 {
     auto lock = lockIfLive();
     field = value;
+    const auto drawn = [&gate] {
+        return std::tuple(gate.StartColumn(), gate.EndColumn(), gate.ThresholdRow(), gate.IsVisible());
+    };
+    const auto before = drawn();
     (gate.*apply)(value);
     SetModifiedFlag();
-    redraw();
+    // The display shows the gate's columns and row: a value that moves
+    // neither (a host setting its gate again at every tick) changes no pixel.
+    if (drawn() != before)
+        redraw();
 }
 
 void CPirel35Ctrl::setGateAStart(float v)

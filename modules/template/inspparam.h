@@ -12,6 +12,9 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
+#include <cstdint>
+
 namespace tmpl {
 
 using namespace com::literals;
@@ -36,7 +39,13 @@ public:
     explicit InspParam(const Module& module);
 
     QString ParamName() const { return m_paramName; }
-    void setParamName(const QString& name) { m_paramName = name; }
+    void setParamName(const QString& name)
+    {
+        m_paramName = name;
+        s_renames.fetch_add(1, std::memory_order_relaxed);
+    }
+    // Counts the names set, so that a set's lookup by name knows when to look again.
+    static uint64_t renames() { return s_renames.load(std::memory_order_relaxed); }
     int32_t ParamType() const { return m_paramType; }
     // 0..3 set the type and clear the value; anything else is ignored.
     void setParamType(int32_t type);
@@ -83,6 +92,7 @@ private:
     QString m_paramName;
 
     const Module& m_module;
+    static inline std::atomic<uint64_t> s_renames{0};
 };
 
 } // namespace tmpl

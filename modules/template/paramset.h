@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QStringView>
+#include <unordered_map>
 #include <vector>
 
 namespace tmpl {
@@ -136,6 +137,29 @@ protected:
     Module& m_module;
     std::vector<com::Ref<InspParam>> m_params;
     bool m_paramsCreated = false;
+
+private:
+    // Names without regard to case (they are ASCII).
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(QStringView name) const noexcept;
+    };
+    struct NameEqual {
+        using is_transparent = void;
+        bool operator()(QStringView a, QStringView b) const noexcept
+        {
+            return a.compare(b, Qt::CaseInsensitive) == 0;
+        }
+    };
+    // The first parameter of each name, as m_params held them when the
+    // names had last been set; the window's tick asks for a dozen a time.
+    struct ByName {
+        std::unordered_map<QString, InspParam*, NameHash, NameEqual> params;
+        const com::Ref<InspParam>* data = nullptr;
+        size_t size = 0;
+        uint64_t renames = ~uint64_t(0);
+    };
+    mutable ByName m_byName;
 };
 
 } // namespace tmpl

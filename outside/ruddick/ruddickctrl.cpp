@@ -208,17 +208,17 @@ void RuddickCtrl::SetDacArray(const vb::Variant& points)
 
 void RuddickCtrl::GetScanPoint(float& L, float& X, float& Depth, int16_t Size)
 {
-    addIndication(QStringLiteral("GetScanPoint"), L, X, Depth, Size);
+    addIndication(QLatin1StringView("GetScanPoint"), L, X, Depth, Size);
 }
 
 void RuddickCtrl::AddScanPoint(float& L, float& X, float& Depth, int16_t Size)
 {
-    addIndication(QStringLiteral("AddScanPoint"), L, X, Depth, Size);
+    addIndication(QLatin1StringView("AddScanPoint"), L, X, Depth, Size);
 }
 
-void RuddickCtrl::addIndication(const QString& member, float L, float X, float Depth, int16_t Size)
+void RuddickCtrl::addIndication(QLatin1StringView member, float L, float X, float Depth, int16_t Size)
 {
-    log(QStringLiteral("%1 %2 %3 %4 %5").arg(member, num(L), num(X), num(Depth)).arg(Size));
+    logNumbers(member, {{L}, {X}, {Depth}, whole(Size)});
     ImagingCtrl::addIndication({L, X, Depth, std::clamp<int16_t>(Size, 0, 12)});
 }
 
@@ -230,11 +230,7 @@ void RuddickCtrl::DrawIndication(float& L, float& X, float SwivelAbs, int16_t& N
     t.trace.assign(span.begin(), span.begin() + std::min<qsizetype>(qsizetype(span.size()), kMaxTrace));
     if (m_paramSource.isObject())
         lookToChange().swivelLimit = parameterValue(m_paramSource);
-    log(QStringLiteral("DrawIndication %1 %2 %3 %4 %5 %6")
-            .arg(num(L), num(X), num(SwivelAbs))
-            .arg(Noise)
-            .arg(Level)
-            .arg(num(Swivel)));
+    logNumbers(QLatin1StringView("DrawIndication"), {{L}, {X}, {SwivelAbs}, whole(Noise), whole(Level), {Swivel}});
     // A full image keeps no further ticks (it would not load again).
     if (m_scan.ticks.size() < size_t(kMaxTicks))
         addTick(std::move(t));

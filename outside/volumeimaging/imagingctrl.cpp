@@ -25,6 +25,10 @@ ImagingCtrl::ImagingCtrl(forms::Form& form, const QString& name, forms::Control*
 {
     connect(this, &Control::KeyDown, this, &ImagingCtrl::keyDown);
     m_look.colors = greyPalette();
+    // Every paint covers what it repaints (picture, or white beyond it): the
+    // form need not paint its back under the control first.
+    if (widget())
+        widget()->setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 ImagingCtrl::~ImagingCtrl() = default;
@@ -163,8 +167,8 @@ QRegion ImagingCtrl::tickArea(const ViewGeometry& g, const Tick* before, const T
             area += QRect(trackRect.left(), trackRect.top(), trackRect.width(),
                           QFontMetrics(widget()->font()).height() + 6);
     }
-    if (shownTrace())
-        area += g.rect(View::AScan);
+    if (const std::vector<int16_t>* trace = shownTrace())
+        area += m_traceView.changedBy(g.rect(View::AScan), *trace);
     return area;
 }
 
@@ -393,13 +397,39 @@ void ImagingCtrl::ZoomView(int32_t View)
     InvalidateControl();
 }
 
-void ImagingCtrl::paint(QPainter& p, const ViewGeometry& g, ScanPainter& painter) const
+void ImagingCtrl::paint(QPainter& p, const ViewGeometry& g, ScanPainter& painter, const QRegion& area,
+                        TraceView* screen) const
 {
-    p.drawImage(0, 0,
-                painter.picture(g, m_look, recording(),
-                                  [this](QPainter& q, const ViewGeometry& at) { drawBackdrop(q, at); }));
+    const QImage& picture =
+        painter.picture(g, m_look, recording(), [this](QPainter& q, const ViewGeometry& at) { drawBackdrop(q, at); });
     Overlay o = m_overlay;
     o.trace = shownTrace();
+    // The A-scan view comes with its trace drawn in, the rest from the
+    // picture, white where the picture does not reach; each rectangle of the
+    // area under its own clip: under the clip of a paint of many rectangles
+    // the painter copies far slower.
+    const auto copy = [&p](const QRegion& part, const QImage& from, QPoint origin) {
+        for (const QRect& r : part) {
+            p.save();
+            p.setClipRect(r, Qt::IntersectClip);
+            p.drawImage(r.topLeft(), from, r.translated(-origin));
+            p.restore();
+        }
+    };
+    QRegion fromPicture = area & picture.rect();
+    const QRect ascan = g.rect(View::AScan);
+    if (o.trace && !area.intersects(ascan)) {
+        o.trace = nullptr; // nothing of it is repainted
+    } else if (o.trace && screen) {
+        if (const QImage* view = screen->show(picture, painter.wholeDraws(), ascan, *o.trace, kTraceColour)) {
+            copy(area & ascan, *view, ascan.topLeft());
+            fromPicture -= ascan;
+            o.trace = nullptr;
+        }
+    }
+    for (const QRect& r : area - picture.rect())
+        p.fillRect(r, Qt::white);
+    copy(fromPicture, picture, QPoint(0, 0));
     drawOverlay(p, g, recording(), o);
     drawOver(p, g);
 }
@@ -413,7 +443,7 @@ QImage ImagingCtrl::viewImage() const
     // In the font the screen's texts have.
     if (widget())
         p.setFont(widget()->font());
-    paint(p, geometry(), m_painter);
+    paint(p, geometry(), m_painter, img.rect(), nullptr);
     return img;
 }
 
@@ -423,14 +453,13 @@ QImage ImagingCtrl::imageAt(QSize size) const
     img.fill(Qt::white);
     ScanPainter painter;
     QPainter p(&img);
-    paint(p, layout(size), painter);
+    paint(p, layout(size), painter, img.rect(), nullptr);
     return img;
 }
 
 void ImagingCtrl::OnDraw(QPainter& p, const QRect& bounds)
 {
-    p.fillRect(bounds, Qt::white);
-    paint(p, geometry(), m_painter);
+    paint(p, geometry(), m_painter, paintRegion() & bounds, &m_traceView);
 }
 
 QSize ImagingCtrl::printView(int32_t hDC)

@@ -206,9 +206,13 @@ private:
     void updateTimer();
     void cursorMoved();
     void endProfiling();
-    void paint(QPainter& p, const ViewGeometry& g, ScanPainter& painter) const;
+    // The picture over `area` (what a paint repaints; an image's whole
+    // rectangle); `screen` for the screen's A-scan view (null for an image).
+    void paint(QPainter& p, const ViewGeometry& g, ScanPainter& painter, const QRegion& area,
+               TraceView* screen) const;
 
     mutable ScanPainter m_painter;
+    TraceView m_traceView; // the A-scan view as the screen shows it
     Look m_look;
     Overlay m_overlay;
     int32_t m_workMode = kRecording, m_smallView = kSideView, m_zoomView = 0, m_mode = 0;

@@ -1,10 +1,14 @@
 #include "views.h"
 
+#include "polyline.h"
+
 #include <QColor>
 #include <QPainter>
-#include <QPolygon>
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 namespace volumeimaging {
 
@@ -230,25 +234,153 @@ void ScanPainter::drawIndication(const Indication& d)
 
 // ---- over it ------------------------------------------------------------------------
 
-void drawTrace(QPainter& p, const QRect& area, const std::vector<int16_t>& trace, uint32_t bgr)
+void tracePoints(const QRect& area, const std::vector<int16_t>& trace, std::vector<QPoint>& points)
 {
-    if (trace.size() < 2 || area.isEmpty())
-        return;
-    QPolygon line;
+    points.clear();
     const int n = int(trace.size());
+    if (n < 2 || area.isEmpty())
+        return;
+    points.reserve(size_t(n));
+    // Point i's column, i * (width - 1) / (n - 1), carried from point to
+    // point without a division each.
+    const int steps = n - 1, whole = (area.width() - 1) / steps, part = (area.width() - 1) % steps;
+    int column = area.left(), rest = 0;
     for (int i = 0; i < n; ++i) {
         const int v = std::clamp<int>(trace[size_t(i)], 0, 255);
-        line << QPoint(area.left() + i * (area.width() - 1) / (n - 1), area.bottom() - v * (area.height() - 1) / 255);
+        points.emplace_back(column, area.bottom() - v * (area.height() - 1) / 255);
+        column += whole;
+        rest += part;
+        if (rest >= steps) {
+            rest -= steps;
+            ++column;
+        }
     }
+}
+
+void drawTrace(QPainter& p, const QRect& area, const std::vector<int16_t>& trace, uint32_t bgr)
+{
+    thread_local std::vector<QPoint> points;
+    tracePoints(area, trace, points);
+    if (points.empty())
+        return;
+    // On a picture with nothing between the painter and its pixels the
+    // line is written straight in, as the painter would draw it.
+    QPaintDevice* device = p.device();
+    if (device && device->devType() == QInternal::Image && !p.hasClipping() && p.deviceTransform().isIdentity()
+        && p.compositionMode() == QPainter::CompositionMode_SourceOver && p.opacity() == 1.0
+        && strokePolyline(*static_cast<QImage*>(device), points, rgbOf(bgr), area))
+        return;
+    // The line lies within the area; under the area's own clip the painter
+    // strokes it several times faster than under a paint's clip of many
+    // rectangles.
+    p.save();
+    p.setClipRect(area, Qt::IntersectClip);
     p.setPen(colour(bgr));
-    p.drawPolyline(line);
+    p.drawPolyline(points.data(), int(points.size()));
+    p.restore();
+}
+
+const QImage* TraceView::show(const QImage& picture, int version, const QRect& area,
+                              const std::vector<int16_t>& trace, uint32_t bgr)
+{
+    if (area.isEmpty() || !picture.rect().contains(area) || picture.format() != QImage::Format_RGB32) {
+        shown_ = false; // the caller draws what the screen shows
+        return nullptr;
+    }
+    const bool same = shown_ && version == version_ && area == area_;
+    if (same && trace == trace_)
+        return &view_;
+    if (!same) {
+        // The whole view from the picture.
+        if (view_.size() != area.size())
+            view_ = QImage(area.size(), QImage::Format_RGB32);
+        const size_t row = size_t(area.width()) * 4;
+        for (int y = 0; y < area.height(); ++y)
+            std::memcpy(view_.scanLine(y), picture.constScanLine(area.top() + y) + size_t(area.left()) * 4, row);
+    } else {
+        // Only the pixels under the last line.
+        auto* out = reinterpret_cast<QRgb*>(view_.bits());
+        const qsizetype stride = view_.bytesPerLine() / 4;
+        for (const QPoint p : drawn_)
+            out[p.y() * stride + p.x()] =
+                reinterpret_cast<const QRgb*>(picture.constScanLine(area.top() + p.y()))[area.left() + p.x()];
+    }
+    shown_ = false;
+    drawn_.clear();
+    if (nextSize_ == view_.size() && nextTrace_ == trace)
+        std::swap(points_, nextPoints_);
+    else
+        tracePoints(view_.rect(), trace, points_);
+    nextSize_ = QSize();
+    if (!points_.empty() && !strokePolyline(view_, points_, rgbOf(bgr), view_.rect(), &drawn_))
+        return nullptr;
+    trace_ = trace;
+    area_ = area;
+    version_ = version;
+    shown_ = true;
+    return &view_;
+}
+
+namespace {
+
+// The rows a line through `points` (in the view) reaches in each band of
+// columns: a segment's pixels lie within its ends' box and a pixel beyond it
+// (the pen fills a gap at a turn), so a band spans every such box that
+// reaches it.
+constexpr int kBand = 32;
+
+void lineRows(const std::vector<QPoint>& points, int width, std::vector<std::pair<int, int>>& rows)
+{
+    constexpr int kMargin = 2;
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        const QPoint a = points[i], b = points[i + 1];
+        const int x0 = std::max(0, std::min(a.x(), b.x()) - kMargin);
+        const int x1 = std::min(width - 1, std::max(a.x(), b.x()) + kMargin);
+        const int y0 = std::min(a.y(), b.y()) - kMargin, y1 = std::max(a.y(), b.y()) + kMargin;
+        for (int band = x0 / kBand; band <= x1 / kBand; ++band) {
+            auto& r = rows[size_t(band)];
+            r.first = std::min(r.first, y0);
+            r.second = std::max(r.second, y1);
+        }
+    }
+}
+
+} // namespace
+
+QRegion TraceView::changedBy(const QRect& area, const std::vector<int16_t>& trace) const
+{
+    if (!shown_ || area != area_)
+        return QRegion(area);
+    // The bands of both lines, neighbours that reach the same rows as one
+    // rectangle: a paint pays for each rectangle.
+    const int bands = (area.width() + kBand - 1) / kBand;
+    thread_local std::vector<std::pair<int, int>> rows;
+    rows.assign(size_t(bands), {INT_MAX, INT_MIN});
+    lineRows(points_, area.width(), rows);
+    tracePoints(QRect(QPoint(0, 0), area.size()), trace, nextPoints_);
+    nextTrace_ = trace;
+    nextSize_ = area.size();
+    lineRows(nextPoints_, area.width(), rows);
+    QRegion changed;
+    for (int band = 0; band < bands;) {
+        const auto r = rows[size_t(band)];
+        int next = band + 1;
+        while (next < bands && rows[size_t(next)] == r)
+            ++next;
+        if (r.first <= r.second)
+            changed += QRect(QPoint(area.left() + band * kBand, area.top() + r.first),
+                             QPoint(area.left() + std::min(area.width(), next * kBand) - 1, area.top() + r.second))
+                           .intersected(area);
+        band = next;
+    }
+    return changed;
 }
 
 void drawOverlay(QPainter& p, const ViewGeometry& g, const Recording& rec, const Overlay& o)
 {
     const QRect ascan = g.rect(View::AScan);
     if (!ascan.isEmpty() && o.trace)
-        drawTrace(p, ascan, *o.trace, 0x007800); // green
+        drawTrace(p, ascan, *o.trace, kTraceColour);
     if (!g.extent().drawable)
         return;
 
@@ -289,9 +421,13 @@ void drawOverlay(QPainter& p, const ViewGeometry& g, const Recording& rec, const
         p.restore();
     }
     if (o.showCoordinate) {
+        // Within the track view, as the line above.
+        p.save();
+        p.setClipRect(track, Qt::IntersectClip);
         p.setPen(Qt::black);
         p.drawText(track.adjusted(3, 2, -3, -2), Qt::AlignTop | Qt::AlignRight,
                    QStringLiteral("L %1  X %2").arg(last.l, 0, 'f', 1).arg(last.x, 0, 'f', 1));
+        p.restore();
     }
 }
 
@@ -301,7 +437,7 @@ QImage traceImage(const std::vector<int16_t>& trace, QSize size)
     img.fill(Qt::white);
     QPainter p(&img);
     drawFrame(p, QRect(1, 1, size.width() - 2, size.height() - 2));
-    drawTrace(p, QRect(2, 2, size.width() - 4, size.height() - 4), trace, 0x007800);
+    drawTrace(p, QRect(2, 2, size.width() - 4, size.height() - 4), trace, kTraceColour);
     return img;
 }
 

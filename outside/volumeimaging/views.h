@@ -15,6 +15,7 @@
 #include <QPoint>
 #include <QPointF>
 #include <QRect>
+#include <QRegion>
 #include <QSize>
 #include <array>
 #include <functional>
@@ -164,7 +165,42 @@ QRgb levelColour(const Look& look, int16_t size);
 void drawOverlay(QPainter& p, const ViewGeometry& g, const Recording& rec, const Overlay& o);
 // A white view with a black border.
 void drawFrame(QPainter& p, const QRect& r);
+// The colour of an A-scan's trace (0x00BBGGRR): green.
+inline constexpr uint32_t kTraceColour = 0x007800;
+// The line's points of a trace over `area` (none for fewer than two values).
+void tracePoints(const QRect& area, const std::vector<int16_t>& trace, std::vector<QPoint>& points);
 void drawTrace(QPainter& p, const QRect& area, const std::vector<int16_t>& trace, uint32_t bgr);
+
+// The A-scan view as the screen shows it: the kept picture's part under the
+// view with a trace drawn over it as drawTrace draws it. A new trace puts
+// back the picture's pixels under the line it drew last and draws its own,
+// and what a new trace changes is the parts of the view where either line
+// lies, far less than the whole view.
+class TraceView {
+public:
+    // The view of `area` of `picture` with `trace` over it, in `bgr`; null
+    // where it cannot be made so (an area not wholly in an RGB32 picture:
+    // the caller draws the trace itself). `version` changes whenever the
+    // picture's pixels there may have changed (a whole drawing).
+    const QImage* show(const QImage& picture, int version, const QRect& area, const std::vector<int16_t>& trace,
+                       uint32_t bgr);
+    // The parts of `area` a repaint must cover when `trace` replaces the one
+    // shown: the whole area until one is shown there.
+    QRegion changedBy(const QRect& area, const std::vector<int16_t>& trace) const;
+
+private:
+    QImage view_;
+    QRect area_;
+    int version_ = -1;
+    bool shown_ = false;
+    std::vector<int16_t> trace_;  // the trace shown
+    std::vector<QPoint> points_;  // its line's points, in the view
+    std::vector<QPoint> drawn_;   // the pixels its line set
+    // The next trace's line as changedBy found it, for show to take.
+    mutable std::vector<int16_t> nextTrace_;
+    mutable std::vector<QPoint> nextPoints_;
+    mutable QSize nextSize_;
+};
 // A trace drawn on its own (a picture of one A-scan).
 QImage traceImage(const std::vector<int16_t>& trace, QSize size);
 

@@ -5,14 +5,21 @@
 #include <QMetaProperty>
 #include <QPointer>
 #include <QReadWriteLock>
+#include <QVarLengthArray>
 #include <memory>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 
 namespace com {
 
 namespace {
+
+// What a call needs of a method's parameters and reads from their spelling
+// (the type behind a reference, whether one is spelt), looked up once per
+// class rather than at every call.
+struct ParameterInfo {
+    QMetaType type;
+    bool spelledReference = false;
+};
 
 // The late-bound members of one class, by lower-case name.
 struct MemberTable {
@@ -21,6 +28,7 @@ struct MemberTable {
     QHash<QString, int> events;            // absolute method index
     QHash<int, QString> dispidNames;        // dispid -> name as spelt
     QHash<QString, int> dispids;            // lower-case name -> dispid
+    QHash<int, std::vector<ParameterInfo>> parameters; // method index -> its parameters
 };
 
 MemberTable buildTable(const QMetaObject* meta)
@@ -36,8 +44,12 @@ MemberTable buildTable(const QMetaObject* meta)
         if (m.access() != QMetaMethod::Public)
             continue;
         const QString name = QString::fromLatin1(m.name()).toLower();
-        if (m.methodType() == QMetaMethod::Method || m.methodType() == QMetaMethod::Slot)
+        if (m.methodType() == QMetaMethod::Method || m.methodType() == QMetaMethod::Slot) {
             t.methods[name].append(i);
+            std::vector<ParameterInfo>& params = t.parameters[i];
+            for (int k = 0; k < m.parameterCount(); ++k)
+                params.push_back({parameterType(m, k), m.parameterTypeName(k).endsWith('&')});
+        }
     }
     // Events from the most derived class up; within a class the first of a
     // name, the full signature before the copies default arguments make.
@@ -402,7 +414,8 @@ namespace {
 
 QVariant convertArgument(const vb::Variant& v, QMetaType target, ArgumentRefs& refs)
 {
-    if (auto conv = interfaceConversion(target)) {
+    // Interfaces are types of ours, never Qt's own.
+    if (auto conv = target.id() >= QMetaType::User ? interfaceConversion(target) : std::nullopt) {
         if (v.isObject() && !v.toObject())
             return QVariant(target); // Nothing
         IUnknown* unknown = comIdentity(v.toObject());
@@ -514,14 +527,26 @@ bool anySpanBack(QMetaType type, void* d, const vb::Variant& v)
 
 } // namespace
 
+namespace {
+
+// Normalised signatures keep '&' only on non-const references; a writable
+// span (the caller's memory) is written through as well.
+bool isByReference(QMetaType type, bool spelledReference)
+{
+    if (spelledReference || isAnyWritableSpan<COM_SPAN_TYPES>(type))
+        return true;
+    // A type of Qt's own is no span of records.
+    if (type.id() < QMetaType::User)
+        return false;
+    const auto record = recordSpanOf(type);
+    return record && record->writable;
+}
+
+} // namespace
+
 bool isByReference(const QMetaMethod& m, int i)
 {
-    // Normalised signatures keep '&' only on non-const references; a writable
-    // span (the caller's memory) is written through as well.
-    if (m.parameterTypeName(i).endsWith('&') || isAnyWritableSpan<COM_SPAN_TYPES>(m.parameterMetaType(i)))
-        return true;
-    const auto record = recordSpanOf(m.parameterMetaType(i));
-    return record && record->writable;
+    return isByReference(m.parameterMetaType(i), m.parameterTypeName(i).endsWith('&'));
 }
 
 bool writeBackToSpan(QMetaType type, void* data, const vb::Variant& value)
@@ -538,75 +563,43 @@ bool writeBackToSpan(QMetaType type, void* data, const vb::Variant& value)
 
 namespace {
 
-// The parameters of a method as a call converts them. A method called late
-// is mostly called again and again (a tick's drawing call): its types, which
-// the meta-object spells out by name for reference parameters, are looked up
-// once on each thread. The signature guards against a method of another
-// library loaded where an unloaded one's meta-object was.
-struct Parameters {
-    QByteArray signature;
-    std::vector<QMetaType> types;
-    std::vector<bool> byReference;
-};
-
-const Parameters& parametersOf(const QMetaMethod& m)
-{
-    // Node-based: a call made inside the call (an event it raises) adds
-    // methods without moving this one's.
-    struct Hash {
-        size_t operator()(const std::pair<const QMetaObject*, int>& k) const
-        {
-            return std::hash<const void*>()(k.first) ^ (size_t(k.second) * 0x9E3779B97F4A7C15ull);
-        }
-    };
-    thread_local std::unordered_map<std::pair<const QMetaObject*, int>, Parameters, Hash> known;
-    Parameters& p = known[{m.enclosingMetaObject(), m.methodIndex()}];
-    const QByteArray signature = m.methodSignature();
-    if (p.signature != signature || p.types.size() != size_t(m.parameterCount())) {
-        p.signature = signature;
-        p.types.clear();
-        p.byReference.clear();
-        for (int i = 0; i < m.parameterCount(); ++i) {
-            p.types.push_back(parameterType(m, i));
-            p.byReference.push_back(isByReference(m, i));
-        }
-    }
-    return p;
-}
-
 // Calls one method with converted arguments; the result as a Variant. With
 // byRef (the caller's own variables), parameters the member takes by
 // reference hand their final values back, as VB's ByRef arguments do.
-vb::Variant callMethod(QObject* object, const QMetaMethod& m, std::span<const vb::Variant> args,
-                       std::span<vb::Variant> byRef)
+vb::Variant callMethod(QObject* object, const QMetaMethod& m, const std::vector<ParameterInfo>& parameters,
+                       std::span<const vb::Variant> args, std::span<vb::Variant> byRef)
 {
+    // A call takes a handful of arguments: room for them without the heap.
+    constexpr qsizetype kUsual = 8;
     ArgumentRefs refs;
-    std::vector<QVariant> params;
-    std::vector<std::unique_ptr<SpanArgument>> spans(args.size());
-    params.reserve(args.size());
-    std::vector<void*> argv(args.size() + 1, nullptr);
-    std::vector<bool> moved(args.size(), false);
+    QVarLengthArray<QVariant, kUsual> params;
+    QVarLengthArray<std::unique_ptr<SpanArgument>, kUsual> spans(qsizetype(args.size()));
+    params.reserve(qsizetype(args.size())); // argv points into it: it never moves
+    QVarLengthArray<void*, kUsual + 1> argv(qsizetype(args.size()) + 1, nullptr);
+    QVarLengthArray<bool, kUsual> moved(qsizetype(args.size()), false);
     // Arrays moved in go back to their variables also when the member fails.
     auto moveBack = [&] {
-        for (size_t i = 0; i < moved.size(); ++i)
+        for (qsizetype i = 0; i < moved.size(); ++i)
             if (moved[i])
                 anyArrayMovedOut<COM_ARRAY_TYPES>(params[i], &byRef[i]);
     };
-    const Parameters& parameters = parametersOf(m);
+    QVarLengthArray<bool, kUsual> byReference(qsizetype(args.size()), false);
     for (size_t i = 0; i < args.size(); ++i) {
-        const QMetaType type = i < parameters.types.size() ? parameters.types[i] : parameterType(m, int(i));
-        spans[i] = anySpanTo<COM_SPAN_TYPES>(args[i], type);
-        if (!spans[i])
+        const QMetaType type = parameters[i].type;
+        // Qt's own types are neither spans nor records.
+        const bool builtIn = type.id() < QMetaType::User;
+        spans[i] = builtIn ? nullptr : anySpanTo<COM_SPAN_TYPES>(args[i], type);
+        if (!spans[i] && !builtIn)
             spans[i] = recordSpanTo(args[i], type);
         QVariant in;
         const void* shared = nullptr;
         try {
-            const bool byReference = i < parameters.byReference.size() ? bool(parameters.byReference[i])
-                                                                       : isByReference(m, int(i));
-            moved[i] = !spans[i] && i < byRef.size() && byReference
+            byReference[i] = isByReference(type, parameters[i].spelledReference);
+            moved[i] = !spans[i] && i < byRef.size() && byReference[i]
                        && anyArrayMovedIn<COM_ARRAY_TYPES>(byRef[i], type, &in);
-            shared = !spans[i] && !byReference && args[i].isArray() ? anySharedArray<COM_ARRAY_TYPES>(args[i], type)
-                                                                    : nullptr;
+            shared = !spans[i] && !byReference[i] && args[i].isArray()
+                         ? anySharedArray<COM_ARRAY_TYPES>(args[i], type)
+                         : nullptr;
             params.push_back(moved[i] ? std::move(in)
                              : spans[i] ? spans[i]->view
                              : shared   ? QVariant()
@@ -636,7 +629,7 @@ vb::Variant callMethod(QObject* object, const QMetaMethod& m, std::span<const vb
                 byRef[i] = spans[i]->value();
         } else if (moved[i]) {
             anyArrayMovedOut<COM_ARRAY_TYPES>(params[i], &byRef[i]);
-        } else if (i < parameters.byReference.size() ? bool(parameters.byReference[i]) : isByReference(m, int(i))) {
+        } else if (byReference[i]) {
             byRef[i] = fromQVariant(params[i]);
         }
     }
@@ -679,7 +672,7 @@ vb::Variant callByName(QObject* object, const MemberTable& t, const QString& low
         for (int index : *it) {
             const QMetaMethod m = object->metaObject()->method(index);
             if (m.parameterCount() == int(args.size()))
-                return callMethod(object, m, args, byRef);
+                return callMethod(object, m, *t.parameters.constFind(index), args, byRef);
         }
         throw Error(vb::errWrongArgumentCount);
     };

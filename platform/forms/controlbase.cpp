@@ -6,6 +6,7 @@
 
 #include <QKeySequence>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QShortcut>
@@ -21,11 +22,16 @@ public:
     explicit ControlSurface(ControlBase& owner) : owner_(owner) { setFocusPolicy(Qt::StrongFocus); }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* e) override
     {
         if (owner_.retired())
             return;
         QPainter p(this);
+        const QRegion region = e->region();
+        struct Painting {
+            const QRegion*& at;
+            ~Painting() { at = nullptr; }
+        } painting{owner_.painting_ = &region};
         owner_.OnDraw(p, rect());
     }
     void mousePressEvent(QMouseEvent* e) override
@@ -235,6 +241,13 @@ void ControlBase::InvalidateControl()
 {
     if (widget())
         widget()->update();
+}
+
+QRegion ControlBase::paintRegion() const
+{
+    if (painting_)
+        return *painting_;
+    return widget() ? QRegion(widget()->rect()) : QRegion();
 }
 
 void ControlBase::setMinimumExtent(QSize px)

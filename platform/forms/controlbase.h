@@ -8,6 +8,7 @@
 #include <forms/control.h>
 
 #include <QChar>
+#include <QRegion>
 #include <QSize>
 #include <map>
 #include <memory>
@@ -78,6 +79,9 @@ protected:
     // what is not persisted and what follows from the properties.
     virtual void InitProperties() {}
     virtual void OnDraw(QPainter& p, const QRect& bounds) {}
+    // During OnDraw, the part of the window the paint repaints (the painter
+    // draws nothing outside it); the whole window otherwise.
+    QRegion paintRegion() const;
     virtual void OnMousePress(QMouseEvent* e) {}
     virtual void OnMouseRelease(QMouseEvent* e) {}
     virtual void OnMouseMove(QMouseEvent* e) {}
@@ -104,6 +108,7 @@ private:
     void sizeChanged();
     QSize minimum_;
     QSize lastSize_;
+    const QRegion* painting_ = nullptr;
 };
 
 } // namespace forms

@@ -78,7 +78,9 @@ ModalForms::ModalForms()
 
 ModalForms::~ModalForms() { setModalHandler({}); }
 
-Harness::Harness() : boxes_(std::make_shared<MessageBoxes>())
+Harness::Harness() : Harness(RealClock{}) { clock_.emplace(); }
+
+Harness::Harness(RealClock) : boxes_(std::make_shared<MessageBoxes>())
 {
     previousResponder_ = setMessageResponder(boxes_);
 }

@@ -72,14 +72,19 @@ private:
 
 // One test's world: a virtual clock for the whole process, the message-box
 // recorder, and scripted modal forms. Restores everything when it goes.
+// Built with RealClock it leaves the platform's clock alone: timers, waits
+// and the instrument's cycles run in real time (benchmarks of what the
+// operator waits for).
 class Harness {
 public:
+    struct RealClock {};
     Harness();
+    explicit Harness(RealClock);
     ~Harness();
     Harness(const Harness&) = delete;
     Harness& operator=(const Harness&) = delete;
 
-    sys::VirtualClock& clock() { return *clock_; }
+    sys::VirtualClock& clock() { return **clock_; }
     MessageBoxes& boxes() { return *boxes_; }
 
     // The next modal form runs action inside its loop (see ModalForms).
@@ -87,7 +92,7 @@ public:
     size_t modalPending() const { return modal_->pending(); }
 
 private:
-    sys::ScopedVirtualClock clock_;
+    std::optional<sys::ScopedVirtualClock> clock_;
     std::shared_ptr<MessageBoxes> boxes_;
     std::shared_ptr<MessageResponder> previousResponder_;
     std::optional<ModalForms> modal_{std::in_place};

@@ -1,5 +1,6 @@
 // Shared main() of the benchmarks that need windows: a Qt application on the
-// offscreen platform and a data root of its own, then Google Benchmark.
+// platform QT_QPA_PLATFORM names (tools/bench gives its X display; offscreen
+// when unset) and a data root of its own, then Google Benchmark.
 #include "testsupport/testroot.h"
 
 #include <QApplication>
@@ -7,7 +8,8 @@
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     testsupport::TempRoot root; // a registry of its own
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -22,11 +22,7 @@ void BM_PlateTick(benchmark::State& state)
 {
     plateScan(state, [](InspForm& form) { form.Fenwright1_ScanTick(); });
 }
-BENCHMARK(BM_PlateTick)
-    ->Unit(benchmark::kMicrosecond)
-    ->Arg(2000)
-    ->Arg(20000)
-    ->Iterations(tmpl::bench::kTimedTicks);
+BENCHMARK(BM_PlateTick)->Apply(tmpl::bench::tickScanLengths);
 
 void BM_PlateTickDrawn(benchmark::State& state)
 {
@@ -35,10 +31,6 @@ void BM_PlateTickDrawn(benchmark::State& state)
         form.controlNamed(QStringLiteral("Fenwright1"))->widget()->repaint();
     });
 }
-BENCHMARK(BM_PlateTickDrawn)
-    ->Unit(benchmark::kMicrosecond)
-    ->Arg(2000)
-    ->Arg(20000)
-    ->Iterations(tmpl::bench::kTimedTicks);
+BENCHMARK(BM_PlateTickDrawn)->Apply(tmpl::bench::tickScanLengths);
 
 } // namespace

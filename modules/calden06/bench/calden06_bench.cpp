@@ -128,10 +128,6 @@ void BM_AcquisitionTick(benchmark::State& state)
             s.counters["drawn_ticks"] = double(scan.ticks.size());
         });
 }
-BENCHMARK(BM_AcquisitionTick)
-    ->Unit(benchmark::kMicrosecond)
-    ->Arg(2000)
-    ->Arg(20000)
-    ->Iterations(tmpl::bench::kTimedTicks);
+BENCHMARK(BM_AcquisitionTick)->Apply(tmpl::bench::tickScanLengths);
 
 } // namespace

@@ -46,15 +46,14 @@ void registerLibraries()
                                                      "Hollin", "ReportPrinter"});
 }
 
-constexpr int kTimedTicks = 20;
-
 // The window recording with the probe beside the weld and every peak
-// searched: a scan of state.range(0) ticks, the last kTimedTicks timed.
+// searched: a scan of state.range(0) ticks, the
+// last timedTicks() timed, one tick period apart on the real clock.
 void BM_PlanarAcquisitionTick(benchmark::State& state)
 {
     const int64_t untimed = state.range(0) - int64_t(state.max_iterations);
     registerLibraries();
-    forms::test::Harness harness;
+    forms::test::Harness harness{forms::test::Harness::RealClock{}};
     reg::deleteTree(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot);
     golithModule().resetContext();
     golithModule().showWizard = nullptr;
@@ -75,11 +74,7 @@ void BM_PlanarAcquisitionTick(benchmark::State& state)
     });
     golithModule().resetContext();
 }
-BENCHMARK(BM_PlanarAcquisitionTick)
-    ->Unit(benchmark::kMicrosecond)
-    ->Arg(tmpl::bench::scanLength(2000))
-    ->Arg(tmpl::bench::scanLength(20000))
-    ->Iterations(kTimedTicks);
+BENCHMARK(BM_PlanarAcquisitionTick)->Apply(tmpl::bench::tickScanLengths);
 
 void BM_SaveAndOpenAPlanarScan(benchmark::State& state)
 {

@@ -23,11 +23,7 @@ void BM_AcquisitionTick(benchmark::State& state)
     tmpl::bench::recording<frmBack, InspForm>(
         state, halvernModule(), "Ommel", &InspForm::Ommel1_ScanTick, [](InspForm& form) { form.Ommel1_ScanTick(); });
 }
-BENCHMARK(BM_AcquisitionTick)
-    ->Unit(benchmark::kMicrosecond)
-    ->Arg(2000)
-    ->Arg(20000)
-    ->Iterations(tmpl::bench::kTimedTicks);
+BENCHMARK(BM_AcquisitionTick)->Apply(tmpl::bench::tickScanLengths);
 
 // The tick and the imaging control's repaint it causes at the end of a scan.
 void BM_AcquisitionTickDrawn(benchmark::State& state)
@@ -38,10 +34,6 @@ void BM_AcquisitionTickDrawn(benchmark::State& state)
             form.controlNamed(QStringLiteral("Ommel1"))->widget()->repaint();
         });
 }
-BENCHMARK(BM_AcquisitionTickDrawn)
-    ->Unit(benchmark::kMicrosecond)
-    ->Arg(2000)
-    ->Arg(20000)
-    ->Iterations(tmpl::bench::kTimedTicks);
+BENCHMARK(BM_AcquisitionTickDrawn)->Apply(tmpl::bench::tickScanLengths);
 
 } // namespace

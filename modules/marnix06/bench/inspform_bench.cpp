@@ -40,10 +40,6 @@ void BM_LongWeldAcquisitionTick(benchmark::State& state)
             c.Geometry->SetWeldPos(67, 113);
         });
 }
-BENCHMARK(BM_LongWeldAcquisitionTick)
-    ->Unit(benchmark::kMicrosecond)
-    ->Arg(tmpl::bench::scanLength(2000))
-    ->Arg(tmpl::bench::scanLength(20000))
-    ->Iterations(tmpl::bench::kTimedTicks);
+BENCHMARK(BM_LongWeldAcquisitionTick)->Apply(tmpl::bench::tickScanLengths);
 
 } // namespace

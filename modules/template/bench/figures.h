@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <vector>
 
 namespace tmpl::bench {
 
@@ -34,28 +35,42 @@ inline double threadMs()
 inline void paintPending() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
 // The timed loop of a tick benchmark: each iteration a tick and the paints it
-// causes; the figure (cpu_ms), the budget and the ratio as counters.
+// causes. The figure (cpu_ms) is the mean over every timed tick, so a tick
+// that costs more now and then counts in full; the median and the largest
+// stand beside it, and the budget and the ratio as counters.
 template <class Tick>
 void paintedTicks(benchmark::State& state, Tick tick)
 {
     paintPending();
-    int64_t timed = 0;
+    std::vector<double> each;
+    each.reserve(size_t(state.max_iterations));
     const double from = threadMs();
+    double last = from;
     for (auto _ : state) {
         tick();
         paintPending();
-        ++timed;
+        const double now = threadMs();
+        each.push_back(now - last);
+        last = now;
     }
-    const double perTick = timed ? (threadMs() - from) / double(timed) : 0;
+    const double perTick = each.empty() ? 0 : (last - from) / double(each.size());
     state.counters["cpu_ms"] = perTick;
     state.counters["budget_ms"] = kTickBudgetMs;
     state.counters["ratio"] = perTick / kTickBudgetMs;
+    if (!each.empty()) {
+        std::sort(each.begin(), each.end());
+        state.counters["median_ms"] = each[each.size() / 2];
+        state.counters["max_ms"] = each.back();
+    }
 }
 
-// A tick benchmark's sizes: after 2 000 and 20 000 ticks, 200 timed ticks each.
+// The ticks timed at the end of a scan: 200 at full size.
+inline int64_t timedTicks() { return scanLength(200); }
+
+// A tick benchmark's sizes: after 2 000 and 20 000 ticks, timedTicks() timed each.
 inline void tickScanLengths(benchmark::internal::Benchmark* b)
 {
-    b->Unit(benchmark::kMicrosecond)->Arg(scanLength(2000))->Arg(scanLength(20000))->Iterations(200);
+    b->Unit(benchmark::kMicrosecond)->Arg(scanLength(2000))->Arg(scanLength(20000))->Iterations(timedTicks());
 }
 
 } // namespace tmpl::bench

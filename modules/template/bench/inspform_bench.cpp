@@ -34,11 +34,7 @@ void BM_AcquisitionTick(benchmark::State& state)
         state, thisModule(), "Ruddick", &InspForm::Fenwright1_ScanTick,
         [](InspForm& form) { form.Fenwright1_ScanTick(); }, levelCounter);
 }
-BENCHMARK(BM_AcquisitionTick)
-    ->Unit(benchmark::kMicrosecond)
-    ->Arg(2000)
-    ->Arg(20000)
-    ->Iterations(tmpl::bench::kTimedTicks);
+BENCHMARK(BM_AcquisitionTick)->Apply(tmpl::bench::tickScanLengths);
 
 // The tick and the imaging control's repaint it causes at the end of a scan:
 // the control draws the whole scan afresh at every paint.
@@ -52,11 +48,7 @@ void BM_AcquisitionTickDrawn(benchmark::State& state)
         },
         levelCounter);
 }
-BENCHMARK(BM_AcquisitionTickDrawn)
-    ->Unit(benchmark::kMicrosecond)
-    ->Arg(2000)
-    ->Arg(20000)
-    ->Iterations(tmpl::bench::kTimedTicks);
+BENCHMARK(BM_AcquisitionTickDrawn)->Apply(tmpl::bench::tickScanLengths);
 
 double cpuSeconds(clockid_t clock)
 {

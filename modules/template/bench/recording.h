@@ -3,7 +3,11 @@
 // on a wizard background over the simulated instrument, recording with the
 // simulated probe walking along L from 150 mm at X 75 mm between X1 100 and X2
 // 120, the ticks given by the benchmark alone, each timed tick followed by the
-// paints it causes.
+// paints it causes. Everything runs on the real clock, the instrument
+// acquiring at its own pace (a virtual clock lets the acquisition thread
+// cycle without pause and fight the window for the trace lock, which no
+// operator sees). While recording a new trace comes once a tick period, so
+// each timed tick also repaints the instrument's A-scans as a trace does.
 #include "figures.h"
 #include "inspector.h"
 #include "module.h"
@@ -14,12 +18,16 @@
 #include <com/dispatch.h>
 #include <forms/testing.h>
 #include <forms/timer.h>
+#include <testsupport/display.h>
 #include <instrument/interface/dravik36.h>
 #include <outside/corvex2006/interface/corvex2006.h>
 #include <registry/key.h>
 
+#include <QPointer>
+#include <QWidget>
 #include <benchmark/benchmark.h>
 #include <functional>
+#include <vector>
 
 namespace tmpl::bench {
 
@@ -39,14 +47,12 @@ void onBackground(Inspector& inspector, const std::function<void(Form&)>& run)
         form.m_dravik = back.instrument();
         form.AttachInspector(inspector);
         form.Show();
+        testsupport::waitUntilPainted(static_cast<forms::Form&>(form).window());
         run(form);
         form.Unload();
     }
     back.Unload();
 }
-
-// Ticks timed at the end of a scan; those before them run untimed.
-inline constexpr int kTimedTicks = 20;
 
 // The probe's walk along a weld: from `from` mm along L and back over 100 mm,
 // a quarter of a millimetre a tick, at its distance x from the weld.
@@ -65,8 +71,31 @@ private:
     int64_t n_ = 0;
 };
 
+// The instrument's A-scans on the loaded forms, each repainted as a new
+// trace repaints it.
+class TraceRepaints {
+public:
+    TraceRepaints()
+    {
+        for (forms::Form* f : forms::Forms())
+            if (f->isLoaded())
+                if (forms::Control* c = f->controlNamed(QStringLiteral("Pirel35")); c && c->widget())
+                    widgets_.emplace_back(c->widget());
+    }
+    size_t size() const { return widgets_.size(); }
+    void operator()() const
+    {
+        for (const QPointer<QWidget>& w : widgets_)
+            if (w)
+                w->update();
+    }
+
+private:
+    std::vector<QPointer<QWidget>> widgets_;
+};
+
 // A scan of `untimed` ticks of the window, then the timed ticks, each with
-// the probe a step further and the paints the tick causes.
+// the probe a step further, the A-scans' new trace and the paints they cause.
 template <class Untimed, class Timed>
 void walkedScan(benchmark::State& state, ProbeWalk& walk, int64_t untimed, Untimed untimedTick, Timed timedTick)
 {
@@ -74,14 +103,17 @@ void walkedScan(benchmark::State& state, ProbeWalk& walk, int64_t untimed, Untim
         walk.step();
         untimedTick();
     }
+    const TraceRepaints traces;
     paintedTicks(state, [&] {
         walk.step();
         timedTick();
+        traces();
     });
+    state.counters["ascans"] = double(traces.size());
 }
 
 // A scan of state.range(0) ticks of the window's scanTick, of which the last
-// kTimedTicks are the benchmark's iterations, each running `tick` once. What
+// timedTicks() are the benchmark's iterations, each running `tick` once. What
 // a tick costs grows with the scan, so the figure is that of a scan of that
 // length, not an average over one growing from empty. `counters` adds the
 // window's own figures before it closes; `setUp` gives the started inspector
@@ -93,7 +125,7 @@ void recording(benchmark::State& state, Module& module, const char* imaging, voi
 {
     const int64_t untimed = state.range(0) - int64_t(state.max_iterations);
     e2e::requireImagingLibraries(imaging);
-    forms::test::Harness harness;
+    forms::test::Harness harness{forms::test::Harness::RealClock{}};
     reg::deleteTree(reg::HKEY_LOCAL_MACHINE, kSettingsRoot);
     module.resetContext();
     module.showWizard = nullptr;

@@ -32,16 +32,14 @@ void requireLibraries()
     tmpl::bench::requireLibraries("trask06 inspform_bench", {"Fenwright", "Murrow", "Corvex2006", "Brantle06"});
 }
 
-constexpr int kTimedTicks = 20;
-
 // The window recording with the probe in the zone above the weld and every
-// peak searched: a scan of state.range(0) ticks, the last kTimedTicks timed.
-// The figure: at most 2 ms of CPU a tick.
+// peak searched: a scan of state.range(0) ticks, the
+// last timedTicks() timed, one tick period apart on the real clock.
 void BM_NozzleAcquisitionTick(benchmark::State& state)
 {
     const int64_t untimed = state.range(0) - int64_t(state.max_iterations);
     requireLibraries();
-    forms::test::Harness harness;
+    forms::test::Harness harness{forms::test::Harness::RealClock{}};
     reg::deleteTree(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot);
     traskModule().resetContext();
     traskModule().showWizard = nullptr;
@@ -64,10 +62,6 @@ void BM_NozzleAcquisitionTick(benchmark::State& state)
     });
     traskModule().resetContext();
 }
-BENCHMARK(BM_NozzleAcquisitionTick)
-    ->Unit(benchmark::kMicrosecond)
-    ->Arg(tmpl::bench::scanLength(2000))
-    ->Arg(tmpl::bench::scanLength(20000))
-    ->Iterations(kTimedTicks);
+BENCHMARK(BM_NozzleAcquisitionTick)->Apply(tmpl::bench::tickScanLengths);
 
 } // namespace
