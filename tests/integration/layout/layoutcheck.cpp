@@ -223,6 +223,28 @@ bool decorative(const forms::Control& c, const QWidget* w)
         || w->testAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
+// A label that shows nothing: no text, no picture, no frame.
+bool blankLabel(const QWidget* w)
+{
+    const auto* label = qobject_cast<const QLabel*>(w);
+    return label && label->text().isEmpty() && label->pixmap().isNull() && label->frameShape() == QFrame::NoFrame;
+}
+
+// Of two siblings on each other, whether the one above hides anything of the
+// one below: not when the one below shows nothing there (an empty read-out
+// beneath another of its row), nor when the one above is an empty label
+// that lets what is below show through.
+bool hidesSomething(const QWidget* a, const QWidget* b)
+{
+    const QObjectList& order = a->parentWidget()->children(); // bottom to top
+    const bool aBelow = order.indexOf(a) < order.indexOf(b);
+    const QWidget* below = aBelow ? a : b;
+    const QWidget* above = aBelow ? b : a;
+    if (blankLabel(below))
+        return false;
+    return !(blankLabel(above) && !above->autoFillBackground());
+}
+
 void checkControls(forms::Form& form, std::vector<Finding>& out)
 {
     const QString window = windowName(form);
@@ -296,7 +318,7 @@ void checkControls(forms::Form& form, std::vector<Finding>& out)
             // hide nothing of either; what lies out of sight hides nothing.
             const QRect common = a.widget->geometry() & b.widget->geometry()
                 & visiblePart(a.widget).translated(a.widget->pos());
-            if (common.width() <= kGraze || common.height() <= kGraze)
+            if (common.width() <= kGraze || common.height() <= kGraze || !hidesSomething(a.widget, b.widget))
                 continue;
             out.push_back({window, controlName(*a.control) + u'/' + controlName(*b.control), QStringLiteral("overlap"),
                            QStringLiteral("%1x%2 px at %3,%4")
