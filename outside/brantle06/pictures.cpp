@@ -116,12 +116,9 @@ int IColScaleCtrl::cellWidth() const
 
 forms::FontDesc IColScaleCtrl::labelFont() const
 {
-    forms::FontDesc font = Font();
     const int width = widget() ? widget()->width() : 0;
     const int room = width - 2 * kMargin - kLabelGap - std::min(std::max(4, width * 2 / 5), kNarrowestCell);
-    while (font.Size > kSmallestLabelPoints && widestLabel(font) > room)
-        font.Size = float(std::max(kSmallestLabelPoints, double(font.Size) - 0.5));
-    return font;
+    return gdi::shrunkToFit(Font(), kSmallestLabelPoints, [&](const forms::FontDesc& f) { return widestLabel(f) <= room; });
 }
 
 QRect IColScaleCtrl::cellRect(int i) const
@@ -138,15 +135,6 @@ QRect IColScaleCtrl::labelRect(int i) const
     const int width = widget() ? widget()->width() : 0;
     return QRect(cell.right() + kLabelGap, cell.top(), std::max(0, width - cell.right() - kLabelGap - kMargin),
                  cell.height());
-}
-
-std::vector<forms::Control::DrawnText> IColScaleCtrl::drawnTexts() const
-{
-    std::vector<DrawnText> texts;
-    const forms::FontDesc font = labelFont();
-    for (int i = 0; i < kScaleEntries; ++i)
-        texts.push_back({labelRect(i), labelBeside(i), font});
-    return texts;
 }
 
 void IColScaleCtrl::draw(QPainter& p, const QSize& size) const

@@ -116,4 +116,11 @@ QFont toQFont(const FontDesc& f, double dpi)
     return q;
 }
 
+FontDesc shrunkToFit(FontDesc f, double smallest, const std::function<bool(const FontDesc&)>& fits)
+{
+    while (f.Size > smallest && !fits(f))
+        f.Size = float(std::max(smallest, double(f.Size) - 0.5));
+    return f;
+}
+
 } // namespace gdi

@@ -4,6 +4,7 @@
 // metric-compatible faces installed with the system, and text in the "Symbol"
 // face is drawn as the Unicode letters that face shows (D as Δ, W as Ω).
 #include <QString>
+#include <functional>
 
 class QFont;
 
@@ -47,5 +48,10 @@ QString displayText(const FontDesc& f, const QString& text);
 // number of device pixels, as the original's fonts were, so that metrics do
 // not depend on the paint device.
 QFont toQFont(const FontDesc& f, double dpi);
+
+// f made smaller half a point at a time, down to `smallest` points, until
+// `fits` takes it: a control's own text in a box too small for it at its
+// font.
+FontDesc shrunkToFit(FontDesc f, double smallest, const std::function<bool(const FontDesc&)>& fits);
 
 } // namespace gdi
