@@ -18,6 +18,7 @@
 #include <com/create.h>
 #include <cpl/cpl.h>
 #include <com/dispatch.h>
+#include <forms/controlbase.h>
 #include <forms/controls.h>
 #include <forms/form.h>
 #include <forms/menu.h>
@@ -43,6 +44,7 @@
 #include <QScreen>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QSet>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -71,6 +73,20 @@ bool has(const std::vector<Finding>& findings, const char* what, const char* con
             return true;
     return false;
 }
+
+// A control that draws a legend of its own, in a box of the width given.
+class Legend : public forms::ControlBase {
+public:
+    Legend(forms::Form& form, const QString& name, forms::Control* container) : ControlBase(form, name, container) {}
+    int box = 0;
+
+protected:
+    void OnDraw(QPainter& p, const QRect& bounds) override
+    {
+        p.fillRect(bounds, Qt::white);
+        p.drawText(QRect(2, 2, box, 16), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("<= 13.5 mm"));
+    }
+};
 
 class Faulty : public forms::Form {
     Q_OBJECT
@@ -104,6 +120,12 @@ protected:
         auto* onBlank = add<forms::Label>(QStringLiteral("lblOnBlank"));
         onBlank->setCaption(QStringLiteral("on an empty one"));
         onBlank->Move(120, 2400, 1500, 255);
+        auto* legend = add<Legend>(QStringLiteral("ctlNarrowLegend"));
+        legend->box = 30;
+        legend->Move(2800, 120, 1500, 300);
+        auto* roomy = add<Legend>(QStringLiteral("ctlLegend"));
+        roomy->box = 90;
+        roomy->Move(2800, 480, 1500, 300);
         auto* file = addMenu(QStringLiteral("mnuFile"), QStringLiteral("&File"));
         addMenu(QStringLiteral("mnuOpen"), QStringLiteral("&Open"), file);
         addMenu(QStringLiteral("mnuSep"), QStringLiteral("-"), file);
@@ -124,12 +146,31 @@ TEST(LayoutCheck, FindsEachKindOfFaultOnAFormAndNothingOnWhatFits)
     EXPECT_FALSE(has(found, "overlap", "lblBlank")) << listed(found);
     EXPECT_FALSE(has(found, "clipped", "lblFits")) << listed(found);
     EXPECT_FALSE(has(found, "clipped", "cmdUnder")) << listed(found);
+    EXPECT_TRUE(has(found, "clipped", "ctlNarrowLegend")) << listed(found);
+    EXPECT_FALSE(has(found, "clipped", "ctlLegend")) << listed(found);
     // The form set no caption of its own; its separator is a line, not a "-".
     EXPECT_TRUE(has(found, "no caption", "")) << listed(found);
     EXPECT_FALSE(has(found, "separator", "")) << listed(found);
 
     form.setCaption(QStringLiteral("A faulty window"));
     EXPECT_FALSE(has(layoutcheck::check(form), "no caption", ""));
+    EXPECT_FALSE(has(layoutcheck::check(form), "title", ""));
+    // A caption longer than the title bar leaves it between the buttons.
+    form.setCaption(QStringLiteral("A faulty window whose caption runs on past its buttons"));
+    EXPECT_TRUE(has(layoutcheck::check(form), "title", ""));
+
+    // A window shown beside it over its read-out hides that from the
+    // operator working in it; the one on top, when in use, hides nothing.
+    forms::Form beside;
+    beside.setCaption(QStringLiteral("Beside"));
+    beside.Move(form.Left() + 60, form.Top() + 700, 1500, 600); // below the menu bar, over the second label
+    beside.Show();
+    QCoreApplication::processEvents();
+    const auto together = layoutcheck::checkStack({&form, &beside}, form);
+    EXPECT_TRUE(has(together, "covered", "lblFits")) << listed(together);
+    EXPECT_FALSE(has(together, "covered", "lblNarrow")) << listed(together);
+    EXPECT_TRUE(layoutcheck::checkStack({&form, &beside}, beside).empty());
+    beside.Unload();
     form.Unload();
 }
 
@@ -221,6 +262,16 @@ protected:
                 }
         }
     }
+    // On a desktop a window is checked once the server has shown it and it
+    // has painted (a page acts on its first paint), with what went before
+    // (a window just closed) drawn too.
+    static void letItShow(forms::Form& f)
+    {
+        if (QGuiApplication::platformName() == u"offscreen")
+            return;
+        testsupport::waitUntilPainted(f.window());
+        forms::test::runFor(40);
+    }
     // Where SORVIK_GRAB_DIR names a folder (the desktop suite's), each
     // window checked is kept there as the screen shows it, with the window
     // manager's frame and title.
@@ -229,9 +280,6 @@ protected:
         const QString folder = qEnvironmentVariable("SORVIK_GRAB_DIR");
         if (folder.isEmpty() || QGuiApplication::platformName() == u"offscreen")
             return;
-        testsupport::waitUntilPainted(f.window());
-        // The server has drawn what went before (a window just closed) too.
-        forms::test::runFor(40);
         const QRect frame = f.window()->frameGeometry();
         const QPixmap shot = f.window()->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
         const QString name = QStringLiteral("%1-%2-%3.png")
@@ -241,17 +289,52 @@ protected:
         QDir().mkpath(folder);
         shot.save(QDir(folder).filePath(name));
     }
-    // Checks every shown window not checked before.
+    // Checks every shown window not checked before, and the shown windows
+    // together.
     void checkShown()
     {
-        for (forms::Form* f : shownForms()) {
+        const auto shown = shownForms();
+        const auto before = order;
+        std::erase_if(order, [&](const QPointer<forms::Form>& f) {
+            return !f || std::find(shown.begin(), shown.end(), f.data()) == shown.end();
+        });
+        for (forms::Form* f : shown) {
+            if (std::find(order.begin(), order.end(), f) == order.end())
+                order.emplace_back(f);
             if (checked.contains(identityOf(*f)))
                 continue;
             checked.insert(identityOf(*f));
+            letItShow(*f);
             keepScreenshot(*f);
             for (Finding& x : layoutcheck::without(layoutcheck::check(*f), kElsewhere))
                 findings.push_back(std::move(x));
         }
+        // The windows together, each time another came or went (after the
+        // screenshots, by when the window manager has placed them).
+        forms::Form* inUse = front();
+        if (order == before || !inUse)
+            return;
+        for (Finding& x : layoutcheck::without(layoutcheck::checkStack(stacked(), *inUse), kElsewhere))
+            if (!reported.contains(x.text())) {
+                reported.insert(x.text());
+                findings.push_back(std::move(x));
+            }
+    }
+    // The shown windows from the bottom of the screen's stack up, as the
+    // forms ask for them whatever a window manager makes of it: those kept
+    // at the bottom first, those kept on top last, and otherwise in the
+    // order they came (a window shown later lies over those before it).
+    std::vector<forms::Form*> stacked() const
+    {
+        std::vector<forms::Form*> forms;
+        for (const QPointer<forms::Form>& f : order)
+            forms.push_back(f.data());
+        const auto layer = [](forms::Form* f) {
+            const Qt::WindowFlags flags = f->window()->windowFlags();
+            return flags.testFlag(Qt::WindowStaysOnBottomHint) ? 0 : flags.testFlag(Qt::WindowStaysOnTopHint) ? 2 : 1;
+        };
+        std::stable_sort(forms.begin(), forms.end(), [&](forms::Form* a, forms::Form* b) { return layer(a) < layer(b); });
+        return forms;
     }
     // Every entry of the window's menus that opens a page: the pages are
     // checked as they come and closed again. An entry may show others (the
@@ -289,13 +372,14 @@ protected:
                     skip = skip || path.section(u'/', -1).contains(s, Qt::CaseInsensitive);
                 if (skip || !a || !a->isEnabled())
                     continue;
+                const auto before = shownForms();
                 a->trigger();
                 settle();
                 checkShown();
                 takeToolPanel(window);
                 // Back to the window: the page it opened goes.
                 for (forms::Form* f : shownForms())
-                    if (f != &window && f->window()->isWindow() && f->window()->isActiveWindow())
+                    if (f != &window && std::find(before.begin(), before.end(), f) == before.end())
                         forms::test::pressKey(*f, forms::vbKeyEscape);
                 settle();
             }
@@ -348,6 +432,8 @@ protected:
     const char* current = "layout"; // the module walked, for the screenshots' names
     int shots = 0;
     QSet<QString> checked;
+    std::vector<QPointer<forms::Form>> order; // the shown windows, in the order they came
+    QSet<QString> reported;                   // what the windows together showed
     std::vector<Finding> findings;
 };
 
