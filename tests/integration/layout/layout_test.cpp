@@ -400,6 +400,10 @@ protected:
                     panel = w;
             if (!panel)
                 return;
+            // The panel is no control of the window's: the window is checked with it.
+            if (!std::exchange(panelChecked, true))
+                for (Finding& x : layoutcheck::without(layoutcheck::check(window), kElsewhere))
+                    findings.push_back(std::move(x));
             if (auto* button = panel->findChild<QAbstractButton*>(QString::fromLatin1(key)))
                 button->click();
             settle();
@@ -434,6 +438,7 @@ protected:
     QSet<QString> checked;
     std::vector<QPointer<forms::Form>> order; // the shown windows, in the order they came
     QSet<QString> reported;                   // what the windows together showed
+    bool panelChecked = false;                // a map's tool panel was checked with its window
     std::vector<Finding> findings;
 };
 

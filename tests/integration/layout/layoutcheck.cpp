@@ -104,7 +104,7 @@ struct TextBox {
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter; // where in the box the text stands
 };
 
-std::optional<TextBox> drawnText(const forms::Control& c, QWidget* w)
+std::optional<TextBox> drawnText(const forms::Control* c, QWidget* w)
 {
     if (auto* label = qobject_cast<QLabel*>(w)) {
         if (label->text().isEmpty())
@@ -173,12 +173,12 @@ std::optional<TextBox> drawnText(const forms::Control& c, QWidget* w)
             return std::nullopt;
         return TextBox{edit->text(), edit->rect().adjusted(3, 1, -3, -1), false};
     }
-    if (auto* base = qobject_cast<const forms::ControlBase*>(&c)) {
+    if (auto* base = qobject_cast<const forms::ControlBase*>(c)) {
         const QString text = withoutMnemonics(base->Caption());
         if (text.isEmpty())
             return std::nullopt;
         // The widget library's buttons break a long caption at its words.
-        const bool wraps = QByteArray(c.metaObject()->className()) == "brantle06::CmdButtonCtrl";
+        const bool wraps = QByteArray(c->metaObject()->className()) == "brantle06::CmdButtonCtrl";
         return TextBox{text, w->rect().adjusted(2, 1, -2, -1), wraps, Qt::AlignCenter};
     }
     return std::nullopt;
@@ -279,7 +279,7 @@ void checkControls(forms::Form& form, std::vector<Finding>& out)
         if (!w || !w->isVisibleTo(form.window()) || w->width() <= 0 || w->height() <= 0)
             continue;
         shown.push_back({c, w});
-        if (auto t = drawnText(*c, w)) {
+        if (auto t = drawnText(c, w)) {
             const QString wrong = misfit(*t, visiblePart(w), w->font());
             if (!wrong.isEmpty())
                 out.push_back({window, controlName(*c), QStringLiteral("clipped"), wrong});
@@ -329,6 +329,28 @@ void checkControls(forms::Form& form, std::vector<Finding>& out)
                                    .arg(seen.width())
                                    .arg(seen.height())});
             }
+        }
+    }
+    // What a control puts on the window beside its own widget (the buttons
+    // of a map's tool panel, a colour scale's panel): labels and buttons
+    // that are no control of the form.
+    QSet<const QWidget*> own;
+    for (const Placed& p : shown)
+        own.insert(p.widget);
+    for (QWidget* w : form.window()->findChildren<QWidget*>()) {
+        if (own.contains(w) || w->objectName() == u"FormTitle" || !w->isVisibleTo(form.window())
+            || w->width() <= 0 || w->height() <= 0 || !(qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w)))
+            continue;
+        bool inControl = false;
+        for (const QWidget* up = w->parentWidget(); up && !inControl; up = up->parentWidget())
+            inControl = own.contains(up) || qobject_cast<const QMenuBar*>(up);
+        if (inControl)
+            continue;
+        if (auto t = drawnText(nullptr, w)) {
+            const QString wrong = misfit(*t, visiblePart(w), w->font());
+            if (!wrong.isEmpty())
+                out.push_back({window, QString::fromLatin1(w->metaObject()->className()) + u' ' + w->objectName(),
+                               QStringLiteral("clipped"), wrong});
         }
     }
     // Siblings only: a control inside a frame or picture lies on it by design.
@@ -438,7 +460,7 @@ std::vector<Finding> checkStack(const std::vector<forms::Form*>& bottomUp, forms
             QWidget* w = c->widget();
             if (!w || !w->isVisibleTo(inUse.window()) || w->width() <= 0 || w->height() <= 0)
                 continue;
-            const auto t = drawnText(*c, w);
+            const auto t = drawnText(c, w);
             if (!t)
                 continue;
             const QRect text = textRect(*t, w->font()) & visiblePart(w);
