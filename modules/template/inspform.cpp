@@ -316,9 +316,18 @@ double InspForm::smallWindowLeft()
 void InspForm::showRealShape()
 {
     // Just below the window's left corner.
+    m_shapeBelow = insp::ToInteger((Top() + Height()) / Screen.TwipsPerPixelY());
     vb::Variant args[] = {m_shapeCaption, m_rec.pipeRadius, insp::ToInteger(Left() / Screen.TwipsPerPixelX()),
-                          insp::ToInteger((Top() + Height()) / Screen.TwipsPerPixelY()), int32_t(3)};
+                          m_shapeBelow, int32_t(3)};
     com::invokeByRef(m_fenwright, u"ShowRealShape", com::CallKind::Method, args);
+}
+
+void InspForm::Form_Activate()
+{
+    // On a desktop the window gets its frame once shown, below the place the
+    // outline took before: the outline goes below the framed window.
+    if (m_shapeBelow >= 0 && insp::ToInteger((Top() + Height()) / Screen.TwipsPerPixelY()) != m_shapeBelow)
+        showRealShape();
 }
 
 void InspForm::setPalette(Inspector& in, const com::Ref<brantle06::_IColScale>& strip)

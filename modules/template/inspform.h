@@ -130,6 +130,7 @@ protected:
     void design() override;
     void Form_Load() override;
     void Form_Resize() override;
+    void Form_Activate() override;
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
     void SetCaptions() override;
 
@@ -262,6 +263,8 @@ protected:
     int32_t m_imageDataLength = 0, m_defectDataLength = 0;
     double m_savedLeft = 0, m_savedWidth = 0, m_savedTop = 0, m_savedHeight = 0;
     QString m_shapeCaption;
+    // The pixel row below the window where the pipe's outline went (-1: none).
+    int m_shapeBelow = -1;
     QPointer<QObject> m_fenwright;
 };
 

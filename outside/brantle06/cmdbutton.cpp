@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
+#include <algorithm>
 
 namespace brantle06 {
 
@@ -22,6 +23,8 @@ void CCmdButton::setFont(com::Ref<com::IFont> font) try { control().setFontObjec
 namespace {
 forms::FontDesc buttonFont() { return gdi::makeFont(QStringLiteral("Arial"), 10, true); }
 constexpr QRgb kFace = 0xFFD4E4F7, kFacePressed = 0xFFB0C8E8, kEdge = 0xFF203060, kDisabledText = 0xFF808080;
+// The least size, in points, a caption is drawn at to fit its button.
+constexpr double kSmallestPoints = 6;
 } // namespace
 
 CmdButtonCtrl::CmdButtonCtrl(forms::Form& form, const QString& name, forms::Control* container)
@@ -109,20 +112,40 @@ void CmdButtonCtrl::OnDraw(QPainter& p, const QRect& bounds)
         p.drawRect(r.adjusted(3, 3, -3, -3));
     const int offset = m_pressed ? 1 : 0;
     QRect text = bounds.translated(offset, offset);
-    if (m_picture && !m_picture->image().isNull()) {
-        const QImage img = m_picture->image();
-        const int y = (bounds.height() - img.height()) / 2 + offset;
-        p.drawImage(QPoint(6 + offset, y), img);
-        text.setLeft(text.left() + img.width() + 8);
-    }
-    p.setFont(gdi::toQFont(m_font.desc(), 96));
-    p.setPen(Enabled() ? gdi::toQColor(ForeColor()) : QColor::fromRgb(kDisabledText));
     QString shown = Caption();
     shown.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
     shown.remove(QLatin1Char('&'));
     shown.replace(QLatin1Char('\x01'), QLatin1Char('&'));
-    // A caption longer than the button breaks at its words onto further lines.
-    p.drawText(text, Qt::AlignCenter | Qt::TextWordWrap, shown);
+    // A caption longer than the button breaks at its words onto further
+    // lines; one that still needs more room than the button has is drawn
+    // smaller.
+    constexpr int kFlags = Qt::AlignCenter | Qt::TextWordWrap;
+    const auto fitsIn = [&shown](const QRect& box) {
+        return [&shown, box](const forms::FontDesc& f) {
+            const QRect needed = QFontMetrics(gdi::toQFont(f, 96)).boundingRect(box, kFlags, shown);
+            return needed.width() <= box.width() && needed.height() <= box.height();
+        };
+    };
+    if (m_picture && !m_picture->image().isNull()) {
+        const QImage img = m_picture->image();
+        // The caption beside the picture where it fits there, else under it.
+        const QRect beside = text.adjusted(img.width() + 8, 0, 0, 0);
+        if (shown.isEmpty() || fitsIn(beside)(m_font.desc())) {
+            p.drawImage(QPoint(6 + offset, (bounds.height() - img.height()) / 2 + offset), img);
+            text = beside;
+        } else {
+            const QFontMetrics metrics(gdi::toQFont(m_font.desc(), 96));
+            const int captionHeight = std::min(metrics.boundingRect(text, kFlags, shown).height(),
+                                               std::max(metrics.height(), bounds.height() - img.height() - 2));
+            const int top = std::max(0, (bounds.height() - img.height() - 2 - captionHeight) / 2) + offset;
+            p.drawImage(QPoint((bounds.width() - img.width()) / 2 + offset, top), img);
+            text.setTop(top + img.height() + 2);
+            text.setBottom(std::min(bounds.bottom(), text.top() + captionHeight - 1));
+        }
+    }
+    p.setFont(gdi::toQFont(gdi::shrunkToFit(m_font.desc(), kSmallestPoints, fitsIn(text)), 96));
+    p.setPen(Enabled() ? gdi::toQColor(ForeColor()) : QColor::fromRgb(kDisabledText));
+    p.drawText(text, kFlags, shown);
 }
 
 } // namespace brantle06

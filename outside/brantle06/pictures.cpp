@@ -128,15 +128,6 @@ QRect IColScaleCtrl::labelRect(int i) const
                  cell.height());
 }
 
-std::vector<forms::Control::DrawnText> IColScaleCtrl::drawnTexts() const
-{
-    std::vector<DrawnText> texts;
-    const forms::FontDesc font = labelFont();
-    for (int i = 0; i < kScaleEntries; ++i)
-        texts.push_back({labelRect(i), labelBeside(i), font});
-    return texts;
-}
-
 void IColScaleCtrl::draw(QPainter& p, const QSize& size) const
 {
     p.fillRect(QRect(QPoint(0, 0), size), gdi::toQColor(BackColor()));

@@ -88,7 +88,6 @@ public:
     // The labels' font: the control's, made smaller where the widest label
     // would not fit beside a narrowest cell.
     forms::FontDesc labelFont() const;
-    std::vector<DrawnText> drawnTexts() const override;
 
 protected:
     void InitProperties() override;

@@ -217,7 +217,13 @@ void Corvex2006Ctrl::OnDraw(QPainter& p, const QRect& bounds)
     p.fillRect(bounds, QColor(240, 240, 240));
     p.setPen(m_measuring ? QColor(0, 110, 0) : QColor(120, 120, 120));
     p.drawRect(bounds.adjusted(0, 0, -1, -1));
-    p.drawText(bounds.adjusted(3, 1, -3, -1), Qt::AlignCenter, readout());
+    // A box too small for the read-out (the corner a window leaves of it)
+    // shows the frame alone.
+    const QRect inside = bounds.adjusted(3, 1, -3, -1);
+    const QString text = readout();
+    const QRect needed = p.fontMetrics().boundingRect(inside, Qt::AlignCenter, text);
+    if (needed.width() <= inside.width() && needed.height() <= inside.height() + 1)
+        p.drawText(inside, Qt::AlignCenter, text);
 }
 
 QString Corvex2006Ctrl::readout() const

@@ -140,6 +140,15 @@ QImage MapCtrl::drawnImage() const
     return img;
 }
 
+std::vector<forms::Control::DrawnText> MapCtrl::drawnTexts()
+{
+    const QSize size = keptSize();
+    return textsDrawnBy(size, [&](QPainter& p) {
+        drawPicture(p, size);
+        drawOverlay(p, size);
+    });
+}
+
 void MapCtrl::setZoomed(bool on)
 {
     m_log.add(QStringLiteral("Zoomed"), on);

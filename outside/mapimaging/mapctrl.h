@@ -67,6 +67,8 @@ public:
     // a whole drawing of the same state gives it.
     QImage shownImage();
     QImage drawnImage() const;
+    // The text of a whole drawing of the picture and its marks.
+    std::vector<DrawnText> drawnTexts() override;
 
 protected:
     MapCtrl(forms::Form& form, const QString& name, forms::Control* container, QSize normalSize, QSize zoomedSize,

@@ -132,14 +132,14 @@ public:
     virtual void copyPropertiesFrom(const Control& other);
 
     // Text the control draws of its own, beyond its caption: each with the
-    // box, in the control's pixels, that it is drawn in and the font it is
-    // drawn at. Controls drawing none give an empty list.
+    // box, in the control's pixels, that it is drawn in and where the text
+    // itself stands there. Controls drawing none give an empty list.
     struct DrawnText {
         QRect box;
         QString text;
-        FontDesc font;
+        QRectF drawn;
     };
-    virtual std::vector<DrawnText> drawnTexts() const { return {}; }
+    virtual std::vector<DrawnText> drawnTexts() { return {}; }
 
 signals:
     void Click();

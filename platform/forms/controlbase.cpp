@@ -4,6 +4,8 @@
 #include "forms_p.h"
 #include "timer.h"
 
+#include <gdi/textcapture.h>
+
 #include <QKeySequence>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -59,6 +61,31 @@ protected:
 private:
     ControlBase& owner_;
 };
+
+std::vector<Control::DrawnText> ControlBase::textsDrawnBy(QSize size, const std::function<void(QPainter&)>& draw)
+{
+    gdi::TextCapture capture(size.expandedTo(QSize(1, 1)));
+    {
+        QPainter p(&capture);
+        draw(p);
+    }
+    std::vector<DrawnText> texts;
+    const QRect whole(QPoint(0, 0), size);
+    for (const gdi::TextCapture::Run& run : capture.runs())
+        texts.push_back({run.clip.isNull() ? whole : run.clip.toAlignedRect(), run.text, run.rect});
+    return texts;
+}
+
+std::vector<Control::DrawnText> ControlBase::drawnTexts()
+{
+    QWidget* w = widget();
+    if (!w || retired())
+        return {};
+    return textsDrawnBy(w->size(), [&](QPainter& p) {
+        p.setFont(w->font());
+        OnDraw(p, w->rect());
+    });
+}
 
 void releaseMouseCapture()
 {

@@ -62,6 +62,13 @@ public:
     // The control never gets smaller than this (pixels).
     void setMinimumExtent(QSize px);
 
+    // The text its paint (OnDraw) draws, each run in the box of the clip it
+    // was drawn under, or else of the control's window.
+    std::vector<DrawnText> drawnTexts() override;
+    // The same of a drawing of the size given (a control that keeps its
+    // picture draws it again).
+    static std::vector<DrawnText> textsDrawnBy(QSize size, const std::function<void(QPainter&)>& draw);
+
 signals:
     // The window was resized (pixels).
     void Resize();

@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFont>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -124,6 +126,8 @@ struct Form::Loaded {
     bool showing = false;
     bool titleBar = true;
     bool keyPreview = false;
+    // A dialog that may draw its own title bar (FormWindow::ownTitle).
+    bool ownTitleBar() const { return borderStyle == vbFixedDialog && titleBar && !controlBox && !moveable; }
     int scaleMode = vbTwips;
     int windowState = vbNormal;
     int mousePointer = vbDefault;
@@ -142,16 +146,79 @@ FormWindow::FormWindow(Form& form) : QWidget(nullptr, Qt::Window), form_(form)
 // form, which has no loaded state for them, or a new load of it.
 Form* FormWindow::form() const { return form_.loaded_ && form_.loaded_->window == this ? &form_ : nullptr; }
 
+namespace {
+constexpr int kOwnTitleHeight = 18; // pixels
+} // namespace
+
+// A window manager's title bar holds the window's icon and three buttons,
+// the caption centred between them at the manager's bold 8-point face: 112
+// pixels of the frame's width are not the caption's.
+bool captionCutByManager(const QWidget& window)
+{
+    QFont font(QStringLiteral("Sans"));
+    font.setBold(true);
+    font.setPixelSize(11);
+    const QString caption = window.windowTitle().isEmpty() ? sys::applicationTitle() : window.windowTitle();
+    return QFontMetrics(font).horizontalAdvance(caption) > window.width() + 2 - 112;
+}
+
+QMargins FormWindow::ownFrame() const { return ownTitle ? QMargins(1, 1 + kOwnTitleHeight, 1, 1) : QMargins(); }
+
+void FormWindow::showOwnTitle()
+{
+    if (ownTitle)
+        return;
+    ownTitle = new QLabel(this);
+    ownTitle->setObjectName(QStringLiteral("FormTitle"));
+    ownTitle->setFont(gdi::toQFont(gdi::makeFont(QStringLiteral("MS Sans Serif"), 8, true), 96));
+    ownTitle->setIndent(3);
+    ownTitle->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    ownTitle->setAutoFillBackground(true);
+    ownTitle->show();
+    updateOwnTitle();
+    // The frame goes round the client as it is, as a manager's does.
+    movingByCode = true;
+    resize(size().grownBy(ownFrame()));
+    movingByCode = false;
+    layoutClient();
+}
+
+void FormWindow::updateOwnTitle()
+{
+    if (!ownTitle)
+        return;
+    ownTitle->setText(windowTitle().isEmpty() ? sys::applicationTitle() : windowTitle());
+    // The colours of an active and of an inactive caption.
+    const bool active = isActiveWindow();
+    QPalette colours = ownTitle->palette();
+    colours.setColor(QPalette::Window, active ? QColor(0, 0, 128) : QColor(128, 128, 128));
+    colours.setColor(QPalette::WindowText, active ? QColor(Qt::white) : QColor(212, 208, 200));
+    ownTitle->setPalette(colours);
+}
+
+void FormWindow::paintEvent(QPaintEvent* e)
+{
+    QWidget::paintEvent(e);
+    if (!ownTitle)
+        return;
+    QPainter p(this);
+    p.setPen(QColor(64, 64, 64));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
 void FormWindow::layoutClient()
 {
-    int top = 0;
+    const QRect inner = rect().marginsRemoved(ownFrame());
+    if (ownTitle)
+        ownTitle->setGeometry(1, 1, std::max(0, width() - 2), kOwnTitleHeight);
+    int top = inner.top();
     if (menuBar && !menuBar->isHidden()) {
         const int h = menuBar->sizeHint().height();
-        menuBar->setGeometry(0, 0, width(), h);
-        top = h;
+        menuBar->setGeometry(inner.left(), top, inner.width(), h);
+        top += h;
     }
     if (client)
-        client->setGeometry(0, top, width(), std::max(0, height() - top));
+        client->setGeometry(inner.left(), top, inner.width(), std::max(0, inner.bottom() + 1 - top));
     if (Form* f = form())
         for (Control* c : f->loaded_->controls)
             if (!c->Container())
@@ -174,6 +241,8 @@ void FormWindow::changeEvent(QEvent* e)
     QWidget::changeEvent(e);
     if (e->type() == QEvent::WindowTitleChange)
         titleUntitled();
+    if (e->type() == QEvent::WindowTitleChange || e->type() == QEvent::ActivationChange)
+        updateOwnTitle();
 }
 
 bool FormWindow::event(QEvent* e)
@@ -357,6 +426,10 @@ void Form::Show(int modal, Form* owner)
         w->setParent(owner->window(), w->windowFlags());
         applyWindowFlags();
     }
+    if (loaded_->ownTitleBar() && !w->ownTitle && captionCutByManager(*w)) {
+        w->showOwnTitle();
+        applyWindowFlags();
+    }
     // Flags the Resize of the show asks for (a form kept on top) are put on
     // once the show is over: changing them inside it leaves the window
     // marked shown for good, so that neither Hide nor Unload takes it off.
@@ -504,7 +577,7 @@ void Form::applyWindowFlags()
     Qt::WindowFlags f = (s.borderStyle == vbFixedToolWindow || s.borderStyle == vbSizableToolWindow)
         ? Qt::Tool
         : Qt::Window;
-    if (s.borderStyle == vbBSNone) {
+    if (s.borderStyle == vbBSNone || w->ownTitle) {
         f |= Qt::FramelessWindowHint;
     } else {
         f |= Qt::CustomizeWindowHint;

@@ -4,6 +4,8 @@
 #include <forms/form.h>
 
 #include <QColor>
+#include <QLabel>
+#include <QMargins>
 #include <QWidget>
 
 class QKeyEvent;
@@ -43,13 +45,23 @@ public:
     Form* form() const;
     bool movingByCode = false;
     QPoint placedAt;
-    // Places the client area below the menu bar.
+    // Places the client area below the menu bar (and the title bar the
+    // window draws itself, where it has one).
     void layoutClient();
     FormClient* client = nullptr;
     QWidget* menuBar = nullptr;
+    // A dialog that has neither a control box nor a move of its own, and
+    // whose caption a window manager's title bar would cut short between the
+    // icon and buttons it gives every frame, takes no frame from the manager:
+    // it draws its title bar, its caption and nothing else, and a line round
+    // itself. They lie outside the client, as a manager's frame does.
+    QLabel* ownTitle = nullptr;
+    QMargins ownFrame() const;
+    void showOwnTitle();
 
 protected:
     bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -58,8 +70,12 @@ protected:
 private:
     // A window without a caption shows the application's title.
     void titleUntitled();
+    void updateOwnTitle();
     Form& form_;
 };
+
+// Whether a window manager's title bar would cut the window's caption short.
+bool captionCutByManager(const QWidget& window);
 
 // The client area of a form: paints the form's background and raises Paint.
 class FormClient : public QWidget {

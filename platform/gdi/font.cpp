@@ -132,9 +132,7 @@ int widestText(const FontDesc& f, const QStringList& texts)
 
 FontDesc fittedFont(FontDesc f, const QStringList& texts, int room, float smallest)
 {
-    while (f.Size > smallest && widestText(f, texts) > room)
-        f.Size = std::max(smallest, f.Size - 0.5f);
-    return f;
+    return shrunkToFit(f, smallest, [&](const FontDesc& d) { return widestText(d, texts) <= room; });
 }
 
 MeasuredFont::MeasuredFont(const FontDesc& f, double dpi) : font_(toQFont(f, dpi)), metrics_(font_) {}
@@ -192,6 +190,13 @@ std::shared_ptr<const MeasuredFont> measuredFont(const FontDesc& f, double dpi)
         kept.pop_back();
     kept.insert(kept.begin(), KeptFont{f, dpi, std::make_shared<const MeasuredFont>(f, dpi)});
     return kept.front().font;
+}
+
+FontDesc shrunkToFit(FontDesc f, double smallest, const std::function<bool(const FontDesc&)>& fits)
+{
+    while (f.Size > smallest && !fits(f))
+        f.Size = float(std::max(smallest, double(f.Size) - 0.5));
+    return f;
 }
 
 } // namespace gdi

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace gdi {
@@ -75,5 +76,9 @@ private:
     mutable QHash<QString, qreal> advances_;
 };
 std::shared_ptr<const MeasuredFont> measuredFont(const FontDesc& f, double dpi);
+// f made smaller half a point at a time, down to `smallest` points, until
+// `fits` takes it: a control's own text in a box too small for it at its
+// font.
+FontDesc shrunkToFit(FontDesc f, double smallest, const std::function<bool(const FontDesc&)>& fits);
 
 } // namespace gdi

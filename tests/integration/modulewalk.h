@@ -75,14 +75,12 @@ inline const ModuleWalk kModules[] = {
      "Marnix: WeldThick=10 WeldWidth=20 WeldLength=100 PipeRadius=200 ProbeAngle=60 ProbeXValue=13 SkipNo=4 "
      "ProbeName=LW-60 ProbeDelay=2 ScanIndex=1"},
     {"Halvern06", 14, "", {"halvern06::InspForm", "halvern06::PPForm", "halvern06::frmProbeWidth"}, {40, 50, 86}},
-    // The TOFD scan saved on the walk is not opened yet: its post-processing
-    // window is checked once it opens.
-    {"Pesko06", 13, kRf, {"pesko06::InspForm"}},
+    {"Pesko06", 13, kRf, {"pesko06::InspForm", "pesko06::PPForm", "pesko06::frmSettings", "pesko06::frmTfdGain"}},
     {"Brisel06", 4, "", {"brisel06::InspForm", "brisel06::PPForm"}},
     {"Trask06", 6, "", {"trask06::InspForm", "trask06::PPForm"}},
     {"Wexley06", 12, kGateA, {"wexley06::InspForm", "wexley06::PPForm", "wexley06::PPSetup"}},
-    {"Vendal06", 11, kGateA, {"vendal06::InspForm", "vendal06::PPForm"}},
-    {"Ostrum06", 8, kGateA, {"ostrum06::InspForm", "vendal06::PPForm"}},
+    {"Vendal06", 11, kGateA, {"vendal06::InspForm", "vendal06::PPForm", "vendal06::frmColor", "lornet::CColorCountDialog"}},
+    {"Ostrum06", 8, kGateA, {"ostrum06::InspForm", "vendal06::PPForm", "vendal06::frmColor", "lornet::CColorCountDialog"}},
     {"Golith06", 1, "", {"golith06::InspForm", "golith06::PPForm"}},
     {"Nerrin06", 9, "", {"nerrin06::InspForm", "nerrin06::PPForm"}},
     {"Calden06", 7, "", {"calden06::InspForm", "calden06::PPForm", "calden06::frmRoot"}},

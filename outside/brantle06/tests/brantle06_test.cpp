@@ -215,9 +215,10 @@ TEST_F(Brantle06Test, ColourScaleNarrowsItsCellsOrItsFontSoEveryLabelFitsBesideI
                 labels(i) = pattern.arg(12 - 2 * i);
             page.IColScale1->SetScale(colors, labels);
             strip.Move(3000, 120, width, 5175);
-            const QFontMetrics metrics(gdi::toQFont(strip.labelFont(), 96));
-            for (const auto& label : strip.drawnTexts())
-                EXPECT_LE(metrics.horizontalAdvance(label.text), label.box.width())
+            const auto drawn = strip.drawnTexts();
+            EXPECT_EQ(drawn.size(), 13u);
+            for (const auto& label : drawn)
+                EXPECT_LE(label.drawn.right(), label.box.right() + 1)
                     << label.text.toStdString() << " in " << width << " twips";
             EXPECT_GE(strip.cellRect(0).width(), 12);
             EXPECT_GE(strip.labelFont().Size, 5.5f);

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest-spi.h>
+#include <QLabel>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vb/error.h>
@@ -451,6 +452,38 @@ TEST_F(FormTest, WindowKindsBecomeWindowFlags)
     const Qt::WindowFlags bare = f.window()->windowFlags();
     EXPECT_TRUE(bare & Qt::CustomizeWindowHint);
     EXPECT_FALSE(bare & (Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint));
+}
+
+// A fixed dialog without a control box that stays where it is put: a
+// manager's title bar would cut a caption longer than it leaves between its
+// icon and buttons short, so the dialog draws its own around the client; one
+// with room keeps the manager's frame.
+TEST_F(FormTest, ANarrowFixedDialogWithoutControlBoxDrawsItsOwnTitleBar)
+{
+    for (const double width : {2100.0, 6000.0}) {
+        PageForm f;
+        f.setCaption(QStringLiteral("Number of Colors:"));
+        f.setBorderStyle(vbFixedDialog);
+        f.setControlBox(false);
+        f.setMoveable(false);
+        f.Move(0, 0, width, 1500);
+        const QSize client(int(f.ScaleWidth() / 15), int(f.ScaleHeight() / 15));
+        f.Show();
+        auto* title = f.window()->findChild<QLabel*>(QStringLiteral("FormTitle"));
+        if (width < 3000) {
+            ASSERT_NE(title, nullptr) << width;
+            EXPECT_TRUE(f.window()->windowFlags() & Qt::FramelessWindowHint);
+            EXPECT_EQ(title->text(), QStringLiteral("Number of Colors:"));
+            EXPECT_LE(title->fontMetrics().horizontalAdvance(title->text()), title->contentsRect().width());
+            EXPECT_EQ(QSize(int(f.ScaleWidth() / 15), int(f.ScaleHeight() / 15)), client) << "the client keeps its size";
+            EXPECT_GE(title->geometry().bottom(), 1);
+            EXPECT_LE(title->geometry().bottom(), f.window()->height() - client.height() - 1) << "above the client";
+        } else {
+            EXPECT_EQ(title, nullptr) << width;
+            EXPECT_FALSE(f.window()->windowFlags() & Qt::FramelessWindowHint);
+        }
+        f.Unload();
+    }
 }
 
 namespace {

@@ -1,9 +1,10 @@
 // Every window of every module, shown as the module shows it from the host
 // shell (each wizard step on F8, the instrument's panel, the post-processing
-// window of a stored inspection and the pages its menus open), and the
-// host's own list, checked for text that does not fit, controls on each
-// other, windows without a caption and separators shown as text. The
-// checker itself is tried first on a small form with one fault of each kind.
+// window of the scan the walk saved and the pages and dialogs its menus and
+// the map's tool panels open), the encoder applet's dialogs and the host's
+// own list, checked for text that does not fit, controls on each other,
+// windows without a caption and separators shown as text. The checker itself
+// is tried first on a small form with one fault of each kind.
 #include "layoutcheck.h"
 #include "modulewalk.h"
 
@@ -17,6 +18,7 @@
 #include <com/create.h>
 #include <cpl/cpl.h>
 #include <com/dispatch.h>
+#include <forms/controlbase.h>
 #include <forms/controls.h>
 #include <forms/form.h>
 #include <forms/menu.h>
@@ -29,6 +31,7 @@
 #include <system/folders.h>
 #include <system/paths.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
@@ -37,9 +40,11 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QPixmap>
+#include <QPointer>
 #include <QScreen>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QSet>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -69,6 +74,20 @@ bool has(const std::vector<Finding>& findings, const char* what, const char* con
     return false;
 }
 
+// A control that draws a legend of its own, in a box of the width given.
+class Legend : public forms::ControlBase {
+public:
+    Legend(forms::Form& form, const QString& name, forms::Control* container) : ControlBase(form, name, container) {}
+    int box = 0;
+
+protected:
+    void OnDraw(QPainter& p, const QRect& bounds) override
+    {
+        p.fillRect(bounds, Qt::white);
+        p.drawText(QRect(2, 2, box, 16), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("<= 13.5 mm"));
+    }
+};
+
 class Faulty : public forms::Form {
     Q_OBJECT
 protected:
@@ -94,6 +113,19 @@ protected:
         auto* over = add<forms::CommandButton>(QStringLiteral("cmdOver"));
         over->setCaption(QStringLiteral("No"));
         over->Move(2400, 1900, 1200, 495);
+        // A read-out shown over an empty one of its row hides nothing.
+        auto* blank = add<forms::Label>(QStringLiteral("lblBlank"));
+        blank->setCaption({});
+        blank->Move(120, 2400, 1500, 255);
+        auto* onBlank = add<forms::Label>(QStringLiteral("lblOnBlank"));
+        onBlank->setCaption(QStringLiteral("on an empty one"));
+        onBlank->Move(120, 2400, 1500, 255);
+        auto* legend = add<Legend>(QStringLiteral("ctlNarrowLegend"));
+        legend->box = 30;
+        legend->Move(2800, 120, 1500, 300);
+        auto* roomy = add<Legend>(QStringLiteral("ctlLegend"));
+        roomy->box = 90;
+        roomy->Move(2800, 480, 1500, 300);
         auto* file = addMenu(QStringLiteral("mnuFile"), QStringLiteral("&File"));
         addMenu(QStringLiteral("mnuOpen"), QStringLiteral("&Open"), file);
         addMenu(QStringLiteral("mnuSep"), QStringLiteral("-"), file);
@@ -111,14 +143,34 @@ TEST(LayoutCheck, FindsEachKindOfFaultOnAFormAndNothingOnWhatFits)
     EXPECT_TRUE(has(found, "clipped", "lblWrapped")) << listed(found);
     EXPECT_TRUE(has(found, "clipped", "cmdCut")) << listed(found);
     EXPECT_TRUE(has(found, "overlap", "cmdUnder/cmdOver")) << listed(found);
+    EXPECT_FALSE(has(found, "overlap", "lblBlank")) << listed(found);
     EXPECT_FALSE(has(found, "clipped", "lblFits")) << listed(found);
     EXPECT_FALSE(has(found, "clipped", "cmdUnder")) << listed(found);
+    EXPECT_TRUE(has(found, "clipped", "ctlNarrowLegend")) << listed(found);
+    EXPECT_FALSE(has(found, "clipped", "ctlLegend")) << listed(found);
     // The form set no caption of its own; its separator is a line, not a "-".
     EXPECT_TRUE(has(found, "no caption", "")) << listed(found);
     EXPECT_FALSE(has(found, "separator", "")) << listed(found);
 
     form.setCaption(QStringLiteral("A faulty window"));
     EXPECT_FALSE(has(layoutcheck::check(form), "no caption", ""));
+    EXPECT_FALSE(has(layoutcheck::check(form), "title", ""));
+    // A caption longer than the title bar leaves it between the buttons.
+    form.setCaption(QStringLiteral("A faulty window whose caption runs on past its buttons"));
+    EXPECT_TRUE(has(layoutcheck::check(form), "title", ""));
+
+    // A window shown beside it over its read-out hides that from the
+    // operator working in it; the one on top, when in use, hides nothing.
+    forms::Form beside;
+    beside.setCaption(QStringLiteral("Beside"));
+    beside.Move(form.Left() + 60, form.Top() + 700, 1500, 600); // below the menu bar, over the second label
+    beside.Show();
+    QCoreApplication::processEvents();
+    const auto together = layoutcheck::checkStack({&form, &beside}, form);
+    EXPECT_TRUE(has(together, "covered", "lblFits")) << listed(together);
+    EXPECT_FALSE(has(together, "covered", "lblNarrow")) << listed(together);
+    EXPECT_TRUE(layoutcheck::checkStack({&form, &beside}, beside).empty());
+    beside.Unload();
     form.Unload();
 }
 
@@ -165,8 +217,10 @@ protected:
             checkShown();
             if (onModal)
                 onModal(f);
-            // The save dialog saves under the name it offers.
-            if (forms::Control* ok = f.controlNamed(QStringLiteral("cmdOK"));
+            openWhatItOpens(f);
+            // The save dialog saves under the name it offers. (A form that
+            // went is not asked for its controls: that would load it again.)
+            if (forms::Control* ok = f.isLoaded() ? f.controlNamed(QStringLiteral("cmdOK")) : nullptr;
                 ok && f.controlNamed(QStringLiteral("edt1152")))
                 forms::test::click(*ok);
             if (f.isLoaded() && f.window()->isVisible())
@@ -181,6 +235,35 @@ protected:
         forms::setMessageResponder(previousBoxes);
     }
 
+    // A dialog's button that opens a dialog of its own (the colouring
+    // panel's count), pressed once the dialog is checked: by the dialog's
+    // caption and the start of the button's text.
+    static void openWhatItOpens(forms::Form& f)
+    {
+        static const std::pair<QString, QString> kOpeners[] = {
+            {QStringLiteral("Coloring"), QStringLiteral("Number of Colors")},
+        };
+        for (const auto& [caption, button] : kOpeners) {
+            if (!f.isLoaded() || f.Caption() != caption)
+                continue;
+            for (QAbstractButton* b : f.window()->findChildren<QAbstractButton*>())
+                if (b->isVisible() && b->text().startsWith(button)) {
+                    b->click();
+                    settle();
+                    break;
+                }
+        }
+    }
+    // On a desktop a window is checked once the server has shown it and it
+    // has painted (a page acts on its first paint), with what went before
+    // (a window just closed) drawn too.
+    static void letItShow(forms::Form& f)
+    {
+        if (QGuiApplication::platformName() == u"offscreen")
+            return;
+        testsupport::waitUntilPainted(f.window());
+        forms::test::runFor(40);
+    }
     // Where SORVIK_GRAB_DIR names a folder (the desktop suite's), each
     // window checked is kept there as the screen shows it, with the window
     // manager's frame and title.
@@ -189,9 +272,6 @@ protected:
         const QString folder = qEnvironmentVariable("SORVIK_GRAB_DIR");
         if (folder.isEmpty() || QGuiApplication::platformName() == u"offscreen")
             return;
-        testsupport::waitUntilPainted(f.window());
-        // The server has drawn what went before (a window just closed) too.
-        forms::test::runFor(40);
         const QRect frame = f.window()->frameGeometry();
         const QPixmap shot = f.window()->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
         const QString name = QStringLiteral("%1-%2-%3.png")
@@ -201,54 +281,125 @@ protected:
         QDir().mkpath(folder);
         shot.save(QDir(folder).filePath(name));
     }
-    // Checks every shown window not checked before.
+    // Checks every shown window not checked before, and the shown windows
+    // together.
     void checkShown()
     {
-        for (forms::Form* f : shownForms()) {
+        const auto shown = shownForms();
+        const auto before = order;
+        std::erase_if(order, [&](const QPointer<forms::Form>& f) {
+            return !f || std::find(shown.begin(), shown.end(), f.data()) == shown.end();
+        });
+        for (forms::Form* f : shown) {
+            if (std::find(order.begin(), order.end(), f) == order.end())
+                order.emplace_back(f);
             if (checked.contains(identityOf(*f)))
                 continue;
             checked.insert(identityOf(*f));
+            letItShow(*f);
             keepScreenshot(*f);
             for (Finding& x : layoutcheck::check(*f))
                 findings.push_back(std::move(x));
         }
+        // The windows together, each time another came or went (after the
+        // screenshots, by when the window manager has placed them).
+        forms::Form* inUse = front();
+        if (order == before || !inUse)
+            return;
+        for (Finding& x : layoutcheck::checkStack(stacked(), *inUse))
+            if (!reported.contains(x.text())) {
+                reported.insert(x.text());
+                findings.push_back(std::move(x));
+            }
+    }
+    // The shown windows from the bottom of the screen's stack up, as the
+    // forms ask for them whatever a window manager makes of it: those kept
+    // at the bottom first, those kept on top last, and otherwise in the
+    // order they came (a window shown later lies over those before it).
+    std::vector<forms::Form*> stacked() const
+    {
+        std::vector<forms::Form*> forms;
+        for (const QPointer<forms::Form>& f : order)
+            forms.push_back(f.data());
+        const auto layer = [](forms::Form* f) {
+            const Qt::WindowFlags flags = f->window()->windowFlags();
+            return flags.testFlag(Qt::WindowStaysOnBottomHint) ? 0 : flags.testFlag(Qt::WindowStaysOnTopHint) ? 2 : 1;
+        };
+        std::stable_sort(forms.begin(), forms.end(), [&](forms::Form* a, forms::Form* b) { return layer(a) < layer(b); });
+        return forms;
     }
     // Every entry of the window's menus that opens a page: the pages are
-    // checked as they come and closed again.
+    // checked as they come and closed again. An entry may show others (the
+    // image-processing tools): the menus are read again until nothing new
+    // is offered.
     void walkTheMenus(forms::Form& window)
     {
         const QStringList skipped{QStringLiteral("Exit"), QStringLiteral("Close"), QStringLiteral("Print"),
                                   QStringLiteral("Save"), QStringLiteral("Open")};
-        QMenuBar* bar = window.window()->findChild<QMenuBar*>();
-        if (!bar)
-            return;
-        std::vector<QAction*> leaves;
-        std::function<void(const QList<QAction*>&)> collect = [&](const QList<QAction*>& actions) {
-            for (QAction* a : actions) {
-                if (a->isSeparator() || !a->isEnabled() || !a->isVisible())
+        QSet<QString> done;
+        for (int pass = 0; pass < 4; ++pass) {
+            QMenuBar* bar = window.isLoaded() ? window.window()->findChild<QMenuBar*>() : nullptr;
+            if (!bar)
+                return;
+            std::vector<std::pair<QString, QPointer<QAction>>> leaves;
+            std::function<void(const QList<QAction*>&, const QString&)> collect = [&](const QList<QAction*>& actions,
+                                                                                      const QString& path) {
+                for (QAction* a : actions) {
+                    if (a->isSeparator() || !a->isEnabled() || !a->isVisible())
+                        continue;
+                    const QString caption = QString(a->text()).remove(u'&');
+                    if (a->menu())
+                        collect(a->menu()->actions(), path + caption + u'/');
+                    else if (!done.contains(path + caption))
+                        leaves.emplace_back(path + caption, a);
+                }
+            };
+            collect(bar->actions(), {});
+            if (leaves.empty())
+                return;
+            for (const auto& [path, a] : leaves) {
+                done.insert(path);
+                bool skip = false;
+                for (const QString& s : skipped)
+                    skip = skip || path.section(u'/', -1).contains(s, Qt::CaseInsensitive);
+                if (skip || !a || !a->isEnabled())
                     continue;
-                if (a->menu())
-                    collect(a->menu()->actions());
-                else
-                    leaves.push_back(a);
+                const auto before = shownForms();
+                a->trigger();
+                settle();
+                checkShown();
+                takeToolPanel(window);
+                // Back to the window: the page it opened goes.
+                for (forms::Form* f : shownForms())
+                    if (f != &window && std::find(before.begin(), before.end(), f) == before.end())
+                        forms::test::pressKey(*f, forms::vbKeyEscape);
+                settle();
             }
-        };
-        collect(bar->actions());
-        for (QAction* a : leaves) {
-            const QString caption = QString(a->text()).remove(u'&');
-            bool skip = false;
-            for (const QString& s : skipped)
-                skip = skip || caption.contains(s, Qt::CaseInsensitive);
-            if (skip)
-                continue;
-            a->trigger();
+        }
+    }
+    // A small panel of the map's tools that the entry opened in the window
+    // takes its point (OK), as the operator ends a tool: what the taking
+    // opens (a dialog) is checked; a panel still open is closed.
+    void takeToolPanel(forms::Form& window)
+    {
+        if (!window.isLoaded())
+            return;
+        for (const char* key : {"OK", "X"}) {
+            // One just closed may wait to be deleted.
+            QWidget* panel = nullptr;
+            for (QWidget* w : window.window()->findChildren<QWidget*>(QStringLiteral("ToolPanel")))
+                if (w->isVisible())
+                    panel = w;
+            if (!panel)
+                return;
+            // The panel is no control of the window's: the window is checked with it.
+            if (!std::exchange(panelChecked, true))
+                for (Finding& x : layoutcheck::check(window))
+                    findings.push_back(std::move(x));
+            if (auto* button = panel->findChild<QAbstractButton*>(QString::fromLatin1(key)))
+                button->click();
             settle();
             checkShown();
-            // Back to the window: the page it opened goes.
-            for (forms::Form* f : shownForms())
-                if (f != &window && f->window()->isWindow() && f->window()->isActiveWindow())
-                    forms::test::pressKey(*f, forms::vbKeyEscape);
-            settle();
         }
     }
 
@@ -277,11 +428,16 @@ protected:
     const char* current = "layout"; // the module walked, for the screenshots' names
     int shots = 0;
     QSet<QString> checked;
+    std::vector<QPointer<forms::Form>> order; // the shown windows, in the order they came
+    QSet<QString> reported;                   // what the windows together showed
+    bool panelChecked = false;                // a map's tool panel was checked with its window
     std::vector<Finding> findings;
 };
 
-// The encoder applet as the Control Panel opens it: the list of encoders
-// and the calibration dialog its Add opens.
+// The encoder applet as the Control Panel opens it: the list of encoders,
+// the calibration dialog its Add opens, and, with the simulated encoder
+// turned between the two steps, the test dialog Step 2 opens and the name
+// dialog its Yes leads to.
 TEST_F(Layout, TheEncoderAppletShowsItsWindowsWithTheirTextInside)
 {
     current = "encoder";
@@ -289,10 +445,25 @@ TEST_F(Layout, TheEncoderAppletShowsItsWindowsWithTheirTextInside)
     auto library = cpl::AppletLibrary::open(testsupport::builtLibrary(u"Temblor.cpl"), 0, &error);
     ASSERT_TRUE(library) << error.toStdString();
     ASSERT_FALSE(library->applets().empty());
-    onModal = [](forms::Form& f) {
-        if (forms::Control* add = f.controlNamed(QStringLiteral("btnAdd")); add && f.Caption() == u"Sorvik Encoder Settings") {
+    ASSERT_EQ(com::registerLibrary(testsupport::builtLibrary(u"SimBoards.so")), com::S_OK);
+    auto encoder = com::createInstance(QStringLiteral("SimBoards.Encoder"));
+    ASSERT_TRUE(encoder);
+    onModal = [&encoder](forms::Form& f) {
+        const auto named = [&f](const char* name) { return f.controlNamed(QString::fromLatin1(name)); };
+        if (forms::Control* add = named("btnAdd"); add && f.Caption() == u"Sorvik Encoder Settings") {
             forms::test::waitFor([add] { return add->Enabled(); });
             forms::test::click(*add);
+        } else if (named("btnStep1") && named("btnStep2")) {
+            forms::test::click(*named("btnStep1"));
+            // A thousand counts a polling cycle, as the applet's suite turns it.
+            for (int i = 0; i < 3; ++i) {
+                const vb::Variant counts[] = {int32_t(1000)};
+                com::invoke(com::qobjectOf(encoder.get()), u"Turn", com::CallKind::Method, counts);
+                forms::test::runFor(120);
+            }
+            forms::test::click(*named("btnStep2"));
+        } else if (named("lblCoordinate") && named("btnYes")) {
+            forms::test::click(*named("btnYes"));
         }
     };
     library->open(library->applets()[0]);
@@ -300,8 +471,8 @@ TEST_F(Layout, TheEncoderAppletShowsItsWindowsWithTheirTextInside)
     QStringList windows;
     for (const QString& id : checked)
         windows << id.section(u'/', 1, 1);
-    EXPECT_TRUE(windows.contains(QStringLiteral("Sorvik Encoder Settings"))) << windows.join(u',').toStdString();
-    EXPECT_TRUE(windows.contains(QStringLiteral("Calibrate Encoder"))) << windows.join(u',').toStdString();
+    for (const char* caption : {"Sorvik Encoder Settings", "Calibrate Encoder", "Encoder Test", "Key in the Encoder Name"})
+        EXPECT_TRUE(windows.contains(QString::fromLatin1(caption))) << caption << " not among " << windows.join(u',').toStdString();
     EXPECT_TRUE(findings.empty()) << "the encoder applet shows:" << listed(findings);
 }
 
@@ -328,6 +499,12 @@ TEST_P(EveryModule, ShowsEveryWindowWithItsTextInsideAndNothingOnTopOfIt)
             online && QByteArray(online->metaObject()->className()).endsWith("::InspForm")) {
             for (float l = 100; l <= 130; l += 10)
                 moveProbe(110, l);
+            // A window that takes no hot key while it records (the TOFD
+            // view, its Stop shown) is stopped first: Escape.
+            if (forms::Control* stop = online->controlNamed(QStringLiteral("CmdStop")); stop && stop->Visible()) {
+                forms::test::pressKey(*online, forms::vbKeyEscape);
+                settle();
+            }
             forms::test::pressKey(*online, forms::vbKeyF1 + 11);
             settle();
             checkShown();

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -23,6 +24,7 @@
 #include <QStyleOption>
 #include <QWidget>
 #include <QWindow>
+#include <QtMath>
 
 namespace layoutcheck {
 
@@ -82,16 +84,17 @@ struct TextBox {
     QString text;
     QRect box;
     bool wraps = false;
+    Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter; // where in the box the text stands
 };
 
-std::optional<TextBox> drawnText(const forms::Control& c, QWidget* w)
+std::optional<TextBox> drawnText(const forms::Control* c, QWidget* w)
 {
     if (auto* label = qobject_cast<QLabel*>(w)) {
         if (label->text().isEmpty())
             return std::nullopt;
         QRect box = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
                                                    -label->margin());
-        return TextBox{label->text(), box, label->wordWrap()};
+        return TextBox{label->text(), box, label->wordWrap(), label->alignment()};
     }
     if (auto* group = qobject_cast<QGroupBox*>(w)) {
         if (group->title().isEmpty())
@@ -107,13 +110,14 @@ std::optional<TextBox> drawnText(const forms::Control& c, QWidget* w)
         const QRect frame = group->rect().adjusted(4, 0, -4, 0);
         return TextBox{group->title(), QRect(label.left(), label.top(), frame.right() - label.left() + 1,
                                              qMax(label.height(), group->fontMetrics().height())),
-                       false};
+                       false, Qt::AlignLeft | Qt::AlignTop};
     }
     if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         const QString text = withoutMnemonics(button->text());
         if (text.isEmpty())
             return std::nullopt;
         QRect box;
+        Qt::Alignment align = Qt::AlignCenter;
         if (auto* push = qobject_cast<QPushButton*>(w)) {
             if (!push->icon().isNull()) // a picture button: its caption on one line at the foot
                 box = push->rect().adjusted(3, 3, -3, -3);
@@ -131,8 +135,9 @@ std::optional<TextBox> drawnText(const forms::Control& c, QWidget* w)
             box = button->style()->subElementRect(radio ? QStyle::SE_RadioButtonContents
                                                         : QStyle::SE_CheckBoxContents,
                                                   &opt, button);
+            align = Qt::AlignLeft | Qt::AlignVCenter;
         }
-        return TextBox{text, box, false};
+        return TextBox{text, box, false, align};
     }
     if (auto* combo = qobject_cast<QComboBox*>(w)) {
         if (combo->currentText().isEmpty())
@@ -151,13 +156,13 @@ std::optional<TextBox> drawnText(const forms::Control& c, QWidget* w)
             return std::nullopt;
         return TextBox{edit->text(), edit->rect().adjusted(3, 1, -3, -1), false};
     }
-    if (auto* base = qobject_cast<const forms::ControlBase*>(&c)) {
+    if (auto* base = qobject_cast<const forms::ControlBase*>(c)) {
         const QString text = withoutMnemonics(base->Caption());
         if (text.isEmpty())
             return std::nullopt;
         // The widget library's buttons break a long caption at its words.
-        const bool wraps = QByteArray(c.metaObject()->className()) == "brantle06::CmdButtonCtrl";
-        return TextBox{text, w->rect().adjusted(2, 1, -2, -1), wraps};
+        const bool wraps = QByteArray(c->metaObject()->className()) == "brantle06::CmdButtonCtrl";
+        return TextBox{text, w->rect().adjusted(2, 1, -2, -1), wraps, Qt::AlignCenter};
     }
     return std::nullopt;
 }
@@ -196,6 +201,22 @@ QString misfit(const TextBox& t, const QRect& visible, const QFont& font)
         .arg(font.stretch());
 }
 
+// Where in its box the text stands, in the widget's pixels.
+QRect textRect(const TextBox& t, const QFont& font)
+{
+    const QFontMetrics fm(font);
+    QSize size;
+    if (t.wraps) {
+        size = fm.boundingRect(QRect(0, 0, t.box.width(), 1 << 20), Qt::TextWordWrap, t.text).size();
+    } else {
+        const QStringList lines = t.text.split(u'\n');
+        for (const QString& l : lines)
+            size.setWidth(qMax(size.width(), fm.horizontalAdvance(l)));
+        size.setHeight(int(lines.size() - 1) * fm.lineSpacing() + fm.ascent() + fm.descent());
+    }
+    return QStyle::alignedRect(Qt::LeftToRight, t.align, size.boundedTo(t.box.size()), t.box);
+}
+
 constexpr int kGraze = 4; // pixels
 
 // Lines and shapes are drawn on what they cross; an overlay that lets the
@@ -204,6 +225,28 @@ bool decorative(const forms::Control& c, const QWidget* w)
 {
     return qobject_cast<const forms::Line*>(&c) || qobject_cast<const forms::Shape*>(&c)
         || w->testAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+// A label that shows nothing: no text, no picture, no frame.
+bool blankLabel(const QWidget* w)
+{
+    const auto* label = qobject_cast<const QLabel*>(w);
+    return label && label->text().isEmpty() && label->pixmap().isNull() && label->frameShape() == QFrame::NoFrame;
+}
+
+// Of two siblings on each other, whether the one above hides anything of the
+// one below: not when the one below shows nothing there (an empty read-out
+// beneath another of its row), nor when the one above is an empty label
+// that lets what is below show through.
+bool hidesSomething(const QWidget* a, const QWidget* b)
+{
+    const QObjectList& order = a->parentWidget()->children(); // bottom to top
+    const bool aBelow = order.indexOf(a) < order.indexOf(b);
+    const QWidget* below = aBelow ? a : b;
+    const QWidget* above = aBelow ? b : a;
+    if (blankLabel(below))
+        return false;
+    return !(blankLabel(above) && !above->autoFillBackground());
 }
 
 void checkControls(forms::Form& form, std::vector<Finding>& out)
@@ -219,23 +262,26 @@ void checkControls(forms::Form& form, std::vector<Finding>& out)
         if (!w || !w->isVisibleTo(form.window()) || w->width() <= 0 || w->height() <= 0)
             continue;
         shown.push_back({c, w});
-        if (auto t = drawnText(*c, w)) {
+        if (auto t = drawnText(c, w)) {
             const QString wrong = misfit(*t, visiblePart(w), w->font());
             if (!wrong.isEmpty())
                 out.push_back({window, controlName(*c), QStringLiteral("clipped"), wrong});
         }
-        // What a control draws of its own (a colour strip's labels): each
-        // text within its box at the font it is drawn at, its box within the
-        // control. Where the control stands on the screen is the form's
-        // layout, checked with the control.
+        // What a control draws of its own (a colour strip's labels, a map's
+        // captions and legends): each text inside the box it is drawn in,
+        // the box inside the control. Where the control stands on the
+        // screen is the form's layout, checked with the control.
         for (const auto& own : c->drawnTexts()) {
-            const int width = QFontMetrics(gdi::toQFont(own.font, 96)).horizontalAdvance(own.text);
-            if (own.text.trimmed().isEmpty() || (width <= own.box.width() && w->rect().contains(own.box)))
+            const QRectF inside = QRectF(own.box & w->rect()).adjusted(-1, -1, 1, 1);
+            if (own.text.trimmed().isEmpty() || inside.contains(own.drawn))
                 continue;
             out.push_back({window, controlName(*c), QStringLiteral("clipped"),
-                           QStringLiteral("draws \"%1\" %2 px wide in a box %3x%4 px at %5,%6 of %7x%8 px")
+                           QStringLiteral("draws \"%1\" at %2,%3 (%4x%5 px) in a box %6x%7 px at %8,%9 of %10x%11 px")
                                .arg(own.text)
-                               .arg(width)
+                               .arg(qRound(own.drawn.x()))
+                               .arg(qRound(own.drawn.y()))
+                               .arg(qRound(own.drawn.width()))
+                               .arg(qRound(own.drawn.height()))
                                .arg(own.box.width())
                                .arg(own.box.height())
                                .arg(own.box.x())
@@ -268,6 +314,28 @@ void checkControls(forms::Form& form, std::vector<Finding>& out)
             }
         }
     }
+    // What a control puts on the window beside its own widget (the buttons
+    // of a map's tool panel, a colour scale's panel): labels and buttons
+    // that are no control of the form.
+    QSet<const QWidget*> own;
+    for (const Placed& p : shown)
+        own.insert(p.widget);
+    for (QWidget* w : form.window()->findChildren<QWidget*>()) {
+        if (own.contains(w) || w->objectName() == u"FormTitle" || !w->isVisibleTo(form.window())
+            || w->width() <= 0 || w->height() <= 0 || !(qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w)))
+            continue;
+        bool inControl = false;
+        for (const QWidget* up = w->parentWidget(); up && !inControl; up = up->parentWidget())
+            inControl = own.contains(up) || qobject_cast<const QMenuBar*>(up);
+        if (inControl)
+            continue;
+        if (auto t = drawnText(nullptr, w)) {
+            const QString wrong = misfit(*t, visiblePart(w), w->font());
+            if (!wrong.isEmpty())
+                out.push_back({window, QString::fromLatin1(w->metaObject()->className()) + u' ' + w->objectName(),
+                               QStringLiteral("clipped"), wrong});
+        }
+    }
     // Siblings only: a control inside a frame or picture lies on it by design.
     for (size_t i = 0; i < shown.size(); ++i)
         for (size_t j = i + 1; j < shown.size(); ++j) {
@@ -279,7 +347,7 @@ void checkControls(forms::Form& form, std::vector<Finding>& out)
             // hide nothing of either; what lies out of sight hides nothing.
             const QRect common = a.widget->geometry() & b.widget->geometry()
                 & visiblePart(a.widget).translated(a.widget->pos());
-            if (common.width() <= kGraze || common.height() <= kGraze)
+            if (common.width() <= kGraze || common.height() <= kGraze || !hidesSomething(a.widget, b.widget))
                 continue;
             out.push_back({window, controlName(*a.control) + u'/' + controlName(*b.control), QStringLiteral("overlap"),
                            QStringLiteral("%1x%2 px at %3,%4")
@@ -290,17 +358,49 @@ void checkControls(forms::Form& form, std::vector<Finding>& out)
         }
 }
 
+// What the title bar takes besides the caption, centred on the frame: the
+// icon and 4 px at the left, three buttons of 13 px with 4 px between them at
+// the right, 5 px at either edge; twice the right's share, as the caption
+// stays centred (see layoutcheck.h).
+constexpr int kTitleBarItems = 2 * (5 + 3 * 13 + 3 * 4);
+
 void checkCaption(forms::Form& form, std::vector<Finding>& out)
 {
     QWidget* w = form.window();
     const Qt::WindowFlags flags = w->windowFlags();
-    if (flags.testFlag(Qt::FramelessWindowHint))
+    if (flags.testFlag(Qt::FramelessWindowHint)) {
+        // A title bar of the window's own: its caption inside it.
+        auto* own = w->findChild<QLabel*>(QStringLiteral("FormTitle"), Qt::FindDirectChildrenOnly);
+        if (!own || !own->isVisible())
+            return;
+        const TextBox t{own->text(), own->contentsRect().adjusted(own->indent(), 0, 0, 0), false, own->alignment()};
+        if (const QString wrong = misfit(t, own->rect(), own->font()); !wrong.isEmpty())
+            out.push_back({windowName(form), {}, QStringLiteral("title"), wrong});
         return;
+    }
     // What the window manager shows: the platform window's title.
     const QString title = w->windowHandle() ? w->windowHandle()->title() : w->windowTitle();
     if (title.trimmed().isEmpty() || title == QLatin1String(form.metaObject()->className())
         || title == QCoreApplication::applicationName())
         out.push_back({windowName(form), {}, QStringLiteral("no caption"), QStringLiteral("titled \"%1\"").arg(title)});
+    if (flags.testFlag(Qt::WindowTitleHint) && !title.trimmed().isEmpty()) {
+        // The title font of the desktop's window manager at 96 dots per inch.
+        QFont font(QStringLiteral("Sans"));
+        font.setBold(true);
+        font.setPointSizeF(8);
+        QImage screen(1, 1, QImage::Format_RGB32);
+        screen.setDotsPerMeterX(3780);
+        screen.setDotsPerMeterY(3780);
+        const int needed = qCeil(QFontMetricsF(font, &screen).horizontalAdvance(title));
+        const int frame = qMax(w->frameGeometry().width(), w->width() + 2);
+        if (needed > frame - kTitleBarItems)
+            out.push_back({windowName(form), {}, QStringLiteral("title"),
+                           QStringLiteral("\"%1\" needs %2 px, the title bar of a frame %3 px wide leaves %4")
+                               .arg(title)
+                               .arg(needed)
+                               .arg(frame)
+                               .arg(frame - kTitleBarItems)});
+    }
     if (!form.ControlBox()
         && (flags & (Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint)))
         out.push_back({windowName(form), {}, QStringLiteral("control box"),
@@ -327,6 +427,42 @@ void checkMenus(forms::Form& form, std::vector<Finding>& out)
 }
 
 } // namespace
+
+std::vector<Finding> checkStack(const std::vector<forms::Form*>& bottomUp, forms::Form& inUse)
+{
+    std::vector<Finding> out;
+    const auto at = std::find(bottomUp.begin(), bottomUp.end(), &inUse);
+    if (at == bottomUp.end() || !inUse.isLoaded() || !inUse.window()->isVisible())
+        return out;
+    for (auto it = at + 1; it != bottomUp.end(); ++it) {
+        QWidget* above = (*it)->isLoaded() ? (*it)->window() : nullptr;
+        if (!above || !above->isVisible())
+            continue;
+        const QRect cover = above->frameGeometry();
+        for (forms::Control* c : inUse.Controls()) {
+            QWidget* w = c->widget();
+            if (!w || !w->isVisibleTo(inUse.window()) || w->width() <= 0 || w->height() <= 0)
+                continue;
+            const auto t = drawnText(c, w);
+            if (!t)
+                continue;
+            const QRect text = textRect(*t, w->font()) & visiblePart(w);
+            const QRect under = QRect(w->mapToGlobal(text.topLeft()), text.size()) & cover;
+            // A frame that grazes the text's box (its descent) hides nothing of it.
+            if (text.isEmpty() || under.width() <= kGraze || under.height() <= kGraze)
+                continue;
+            out.push_back({windowName(inUse), controlName(*c), QStringLiteral("covered"),
+                           QStringLiteral("\"%1\" lies under %2 (%3x%4 px of it at %5,%6 on the screen)")
+                               .arg(t->text)
+                               .arg(windowName(**it))
+                               .arg(under.width())
+                               .arg(under.height())
+                               .arg(under.x())
+                               .arg(under.y())});
+        }
+    }
+    return out;
+}
 
 std::vector<Finding> check(forms::Form& form)
 {

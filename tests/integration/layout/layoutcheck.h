@@ -2,10 +2,21 @@
 // What an operator would see wrong on a shown window, found from the
 // windows themselves: text that does not fit the box it is drawn in at the
 // control's font (including where the container or the screen cuts the box
-// off), two visible controls of one container lying on each other, a
-// window whose title bar shows no caption of its own (or buttons its form
-// says it has none of), and a menu entry that shows a separator's mark as
-// text.
+// off, and what a control draws of its own: a map's captions and legends,
+// each inside the clip it is drawn under), two visible controls of one
+// container lying on each other where the one above hides something of the
+// one below, a window whose title bar shows no caption of its own (or
+// buttons its form says it has none of) or a caption cut short, a menu
+// entry that shows a separator's mark as text, and text of the window in
+// use that another shown window above it covers.
+//
+// The title bar, one rule with and without a window manager: the caption is
+// drawn centred on the window's frame at the manager's title font (sans,
+// bold, 8 pt at 96 dots per inch), between the window's icon at the left and
+// three buttons at the right (minimise, maximise, close: what the desktop's
+// manager gives every framed window, whatever the form asks for), each 13 px
+// wide with 4 px between them and 5 px at either edge. The caption shows
+// whole when it fits the frame's width less twice the buttons' side, 112 px.
 #include <QString>
 #include <vector>
 
@@ -20,7 +31,7 @@ namespace layoutcheck {
 struct Finding {
     QString window;  // the window's class and caption
     QString control; // the control (a pair for an overlap), or empty
-    QString what;    // "clipped", "overlap", "no caption", "control box", "separator"
+    QString what;    // "clipped", "overlap", "no caption", "title", "control box", "separator", "covered"
     QString detail;
 
     // "window | control | what: detail", the form a failure lists.
@@ -29,5 +40,11 @@ struct Finding {
 
 // Every finding on a shown, loaded form.
 std::vector<Finding> check(forms::Form& form);
+
+// Every visible control of the window the operator works in whose text
+// lies under another shown window above it (one the module shows beside
+// it); the shown windows from the bottom of the screen's stack up.
+std::vector<Finding> checkStack(const std::vector<forms::Form*>& bottomUp, forms::Form& inUse);
+
 
 } // namespace layoutcheck
