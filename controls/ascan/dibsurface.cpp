@@ -143,11 +143,11 @@ void CDibSurface::CopyBlock(CDibSurface& dst, int dstX, int dstY, int srcX, int 
 }
 
 void CDibSurface::StretchToDC(int srcX, int srcY, int srcW, int srcH, QPainter& dc, int dstX, int dstY, int dstW,
-                              int dstH) const
+                              int dstH, const QRegion& within) const
 {
     if (!isCreated())
         return;
-    image_.stretchTo(dc, QRect(srcX, srcY, srcW, srcH), QRect(dstX, dstY, dstW, dstH));
+    image_.stretchTo(dc, QRect(srcX, srcY, srcW, srcH), QRect(dstX, dstY, dstW, dstH), within);
 }
 
 } // namespace pirel35

@@ -4,6 +4,8 @@
 // is limited to the clip rectangle; nothing allocates after Create.
 #include <gdi/indexedimage.h>
 
+#include <QRegion>
+
 #include <cstdint>
 #include <span>
 
@@ -46,9 +48,10 @@ public:
     // The 7-row marker centred on (x, y), in index 5.
     void DrawDiamond(int x, int y);
     void CopyBlock(CDibSurface& dst, int dstX, int dstY, int srcX, int srcY, int w, int h) const;
-    // Shows a block of the surface in a rectangle of a window's painter.
+    // Shows a block of the surface in a rectangle of a window's painter, only
+    // within the part a paint repaints.
     void StretchToDC(int srcX, int srcY, int srcW, int srcH, QPainter& dc, int dstX, int dstY, int dstW,
-                     int dstH) const;
+                     int dstH, const QRegion& within = QRegion(0, 0, 1 << 14, 1 << 14)) const;
 
     int width() const { return image_.width(); }
     int height() const { return image_.height(); }

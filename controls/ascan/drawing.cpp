@@ -3,6 +3,8 @@
 #include "pirel35ctrl.h"
 #include "rounding.h"
 
+#include <algorithm>
+#include <array>
 #include <thread>
 
 namespace pirel35 {
@@ -71,6 +73,7 @@ void CPirel35Ctrl::DrawBackground()
 
 void CPirel35Ctrl::DrawSmallBackground()
 {
+    ++m_smallBackgroundDraws;
     CDibSurface& s = m_smallBackground;
     s.SetClip(0, 0, kSmallWidth, kSmallHeight);
     s.FillBox({0, 0, kSmallWidth, kSmallHeight}, 0);
@@ -153,15 +156,43 @@ void CPirel35Ctrl::presentSmallTrace()
     auto y = [rf](int v) {
         return rf ? 74 - RoundHalfAway((v - 511) * 149 / 512.0) : 149 - RoundHalfAway(v * 299 / 1023.0);
     };
+    // Each segment's pixels lie within its ends' box: the rows each band of
+    // columns reaches.
+    std::array<std::pair<int16_t, int16_t>, 8> rows;
+    rows.fill({kSmallHeight, -1});
+    const auto segment = [&](int x1, int y1, int x2, int y2) {
+        m_smallFrame.DrawLine(x1, y1, x2, y2, 1);
+        const int top = std::max(0, std::min(y1, y2)), bottom = std::min(kSmallRows - 1, std::max(y1, y2));
+        for (int band = std::clamp(std::min(x1, x2), 0, kSmallWidth - 1) / kSmallBand;
+             band <= std::clamp(std::max(x1, x2), 0, kSmallWidth - 1) / kSmallBand; ++band) {
+            auto& r = rows[size_t(band)];
+            r = {int16_t(std::min<int>(r.first, top)), int16_t(std::max<int>(r.second, bottom))};
+        }
+    };
     const int n = m_pointCount;
     if (!m_tofdMode && n >= kTracePoints) {
         for (int i = 1; i < kTracePoints; ++i)
-            m_smallFrame.DrawLine((i - 1) / 2, y(m_trace[size_t(i - 1)]), i / 2, y(m_trace[size_t(i)]), 1);
+            segment((i - 1) / 2, y(m_trace[size_t(i - 1)]), i / 2, y(m_trace[size_t(i)]));
     } else if (n >= 2) {
         for (int i = 1; i < n; ++i)
-            m_smallFrame.DrawLine(mappedColumn(i - 1, n, kSmallWidth - 1), y(m_trace[size_t(i - 1)]),
-                                  mappedColumn(i, n, kSmallWidth - 1), y(m_trace[size_t(i)]), 1);
+            segment(mappedColumn(i - 1, n, kSmallWidth - 1), y(m_trace[size_t(i - 1)]),
+                    mappedColumn(i, n, kSmallWidth - 1), y(m_trace[size_t(i)]));
     }
+    // What changed since the last trace: where either line lies, unless the
+    // background was drawn again in between.
+    if (m_smallLineShown && m_smallLineBackground == m_smallBackgroundDraws) {
+        for (int band = 0; band < 8; ++band) {
+            const int top = std::min(rows[size_t(band)].first, m_smallLine[size_t(band)].first);
+            const int bottom = std::max(rows[size_t(band)].second, m_smallLine[size_t(band)].second);
+            if (top <= bottom)
+                m_smallChanged += QRect(band * kSmallBand, top, kSmallBand, bottom - top + 1);
+        }
+    } else {
+        m_smallChangedAll = true;
+    }
+    m_smallLine = rows;
+    m_smallLineShown = true;
+    m_smallLineBackground = m_smallBackgroundDraws;
 }
 
 void CPirel35Ctrl::PresentTrace()

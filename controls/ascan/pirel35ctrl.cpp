@@ -298,11 +298,11 @@ void CPirel35Ctrl::OnDestroy()
     m_window = nullptr;
 }
 
-void CPirel35Ctrl::OnDraw(QPainter& dc)
+void CPirel35Ctrl::OnDraw(QPainter& dc, const QRegion& within)
 {
     auto lock = lockIfLive();
     if (m_smallScreen && !m_zoomed)
-        m_smallFrame.StretchToDC(0, 0, kSmallWidth, kSmallHeight, dc, 0, 0, kSmallWidth, kSmallHeight);
+        m_smallFrame.StretchToDC(0, 0, kSmallWidth, kSmallHeight, dc, 0, 0, kSmallWidth, kSmallHeight, within);
     else if (m_zoomed)
         m_frame.StretchToDC(0, 0, kWidth, kHeight, dc, 0, 0, m_zoomRect.width(), m_zoomRect.height());
     else
@@ -317,6 +317,24 @@ void CPirel35Ctrl::invalidate()
         m_window->widget()->update();
 }
 
+void CPirel35Ctrl::invalidatePresented()
+{
+    if (!m_window)
+        return;
+    QRegion part;
+    bool all;
+    {
+        auto lock = lockIfLive();
+        all = m_smallChangedAll || !m_smallScreen || m_zoomed;
+        part = std::exchange(m_smallChanged, QRegion());
+        m_smallChangedAll = false;
+    }
+    if (all)
+        m_window->widget()->update();
+    else
+        m_window->widget()->update(part);
+}
+
 void CPirel35Ctrl::requestRepaint()
 {
     if (m_repaintPosted.exchange(true))
@@ -325,7 +343,7 @@ void CPirel35Ctrl::requestRepaint()
         this,
         [this] {
             m_repaintPosted = false;
-            invalidate();
+            invalidatePresented();
         },
         Qt::QueuedConnection);
 }
@@ -409,20 +427,28 @@ void CPirel35Ctrl::setTTMode(vb::Bool v)
     retime();
 }
 
+namespace {
+
+// What the display shows of the gates: their columns, rows and whether they show.
+auto drawnGates(const CGate& a, const CGate& b)
+{
+    return std::tuple(a.StartColumn(), a.EndColumn(), a.ThresholdRow(), a.IsVisible(), b.StartColumn(),
+                      b.EndColumn(), b.ThresholdRow(), b.IsVisible());
+}
+
+} // namespace
+
 template <class T>
 void CPirel35Ctrl::changeGate(T& field, T value, CGate& gate, void (CGate::*apply)(T))
 {
     auto lock = lockIfLive();
     field = value;
-    const auto drawn = [&gate] {
-        return std::tuple(gate.StartColumn(), gate.EndColumn(), gate.ThresholdRow(), gate.IsVisible());
-    };
-    const auto before = drawn();
+    const auto before = drawnGates(m_gateA, m_gateB);
     (gate.*apply)(value);
     SetModifiedFlag();
-    // The display shows the gate's columns and row: a value that moves
-    // neither (a host setting its gate again at every tick) changes no pixel.
-    if (drawn() != before)
+    // A value that moves no column or row (a host setting its gate again at
+    // every tick) changes no pixel.
+    if (drawnGates(m_gateA, m_gateB) != before)
         redraw();
 }
 
@@ -757,6 +783,7 @@ void CPirel35Ctrl::SetGates(int16_t Flags, vb::Bool aSwitch, int16_t aThreshold,
                             vb::Bool bSwitch, int16_t bThreshold, float bStart, float bWidth)
 {
     auto lock = lockIfLive();
+    const auto before = drawnGates(m_gateA, m_gateB);
     if (Flags & 1) {
         m_gateA.SetVisible(bool(aSwitch));
         m_gateA.SetGate(aStart, aWidth, aThreshold);
@@ -765,7 +792,8 @@ void CPirel35Ctrl::SetGates(int16_t Flags, vb::Bool aSwitch, int16_t aThreshold,
         m_gateB.SetVisible(bool(bSwitch));
         m_gateB.SetGate(bStart, bWidth, bThreshold);
     }
-    redraw();
+    if (drawnGates(m_gateA, m_gateB) != before)
+        redraw();
 }
 
 int16_t CPirel35Ctrl::Reject() const

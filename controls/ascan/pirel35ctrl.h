@@ -309,7 +309,8 @@ public:
     int OnCreate();
     void OnDestroy();
     // Copies the current frame into the window's painter.
-    void OnDraw(QPainter& dc);
+    // The display over `within` (what a paint repaints), by default all of it.
+    void OnDraw(QPainter& dc, const QRegion& within = QRegion(0, 0, 1 << 14, 1 << 14));
     // Host told the persisted state changed (cleared by the host).
     bool isModified() const { return m_modified; }
     void setModifiedFlag(bool m) { m_modified = m; }
@@ -446,6 +447,8 @@ private:
     void changeGate(T& field, T value, CGate& gate, void (CGate::*apply)(T));
     void invalidate();
     void requestRepaint(); // from the acquisition thread
+    // The window thread's repaint of what the traces presented since the last one changed.
+    void invalidatePresented();
 
     void forBothGates(void (CGate::*set)(float), float v);
     void applyColorScheme();
@@ -531,6 +534,16 @@ private:
     float m_angleRad = 0, m_angleCos = 1, m_angleSin = 0;
     CGate m_gateA, m_gateB;
     CDibSurface m_background, m_frame, m_smallBackground, m_smallFrame;
+    // The small display a trace at a time: the bands of columns where the
+    // line shown lies, how often the background was drawn, and what the
+    // traces presented since the last repaint changed (all of it when the
+    // background was drawn again meanwhile).
+    static constexpr int kSmallBand = kSmallWidth / 8;
+    std::array<std::pair<int16_t, int16_t>, 8> m_smallLine{};
+    bool m_smallLineShown = false;
+    uint64_t m_smallBackgroundDraws = 0, m_smallLineBackground = 0;
+    QRegion m_smallChanged;
+    bool m_smallChangedAll = true;
     std::array<uint8_t, gdi::IndexedImage::kTableBytes> m_palette{};
     bool m_frozen = false;
     bool m_peakHold = false;

@@ -104,7 +104,7 @@ void Pirel35Window::OnMouseMove(QMouseEvent* e)
 void Pirel35Window::OnDraw(QPainter& p, const QRect&)
 {
     if (ctrl_)
-        ctrl_->OnDraw(p);
+        ctrl_->OnDraw(p, paintRegion());
 }
 
 } // namespace pirel35

@@ -350,12 +350,12 @@ void FenwrightCtrl::DrawIndication(float X, float L, float SwivelAbs, bool& Nois
     m_trace.assign(span.begin(), span.begin() + std::min<qsizetype>(qsizetype(span.size()), volumeimaging::kMaxTrace));
     updateMode(Noise, SwivelAbs);
     // Outside the imaged zone the probe leaves no track and no mark; its trace is still shown.
-    const bool inZone = X != kOutsideZone;
+    const bool inZone = X != kOutsideZone, marked = overlay().probeMark;
     overlay().probeMark = inZone;
     if (inZone)
         addTick({L, X, SwivelAbs, Swivel, int16_t(Noise ? 1 : 0), int16_t(std::lround(Level)), m_trace});
     else
-        InvalidateControl();
+        traceChanged(marked);
 }
 
 void FenwrightCtrl::addIndication(const char* member, float x, float l, float depth, int16_t size)

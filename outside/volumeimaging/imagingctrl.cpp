@@ -180,6 +180,23 @@ void ImagingCtrl::addTick(Tick t)
         widget()->update(tickArea(geometry(), ticks.size() > 1 ? &ticks[ticks.size() - 2] : nullptr, ticks.back()));
 }
 
+void ImagingCtrl::traceChanged(bool markGone)
+{
+    if (!widget())
+        return;
+    const ViewGeometry g = geometry();
+    QRegion area;
+    if (const std::vector<int16_t>* trace = shownTrace())
+        area += m_traceView.changedBy(g.rect(View::AScan), *trace);
+    const auto& ticks = recording().ticks;
+    if (markGone && g.extent().drawable && !ticks.empty()) {
+        const View track = g.trackView();
+        area += QRect(g.pixel(track, ticks.back().l, ticks.back().x) - QPoint(4, 4), QSize(9, 9))
+                    .intersected(g.rect(track));
+    }
+    widget()->update(area);
+}
+
 void ImagingCtrl::addIndication(const Indication& d)
 {
     recording().indications.push_back(d);

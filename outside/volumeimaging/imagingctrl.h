@@ -137,6 +137,9 @@ protected:
     // Each repaints only what it changes (tickArea, the indication's dots).
     void addTick(Tick t);
     void addIndication(const Indication& d);
+    // A new trace shown without a tick (the probe outside the imaged zone),
+    // and the probe's mark at the last tick gone with it when `markGone`.
+    void traceChanged(bool markGone);
     // The records were replaced (a loaded block) or the set-up the backdrop draws changed.
     void redrawAll();
     // The shown view's picture in PrintView's two ways: hDC 0 gives its size, any

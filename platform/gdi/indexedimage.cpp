@@ -42,6 +42,11 @@ QImage IndexedImage::view() const
 
 void IndexedImage::stretchTo(QPainter& painter, QRect source, QRect dest) const
 {
+    stretchTo(painter, source, dest, QRegion(dest));
+}
+
+void IndexedImage::stretchTo(QPainter& painter, QRect source, QRect dest, const QRegion& within) const
+{
     if (isNull() || source.width() <= 0 || source.height() <= 0)
         return;
     const QRect limited = source & QRect(0, 0, width_, height_);
@@ -86,7 +91,21 @@ void IndexedImage::stretchTo(QPainter& painter, QRect source, QRect dest) const
     const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
     if (smooth)
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(dest, shownImage_);
+    const QRegion part = within & dest;
+    if (part.rectCount() == 1 && part.boundingRect() == dest) {
+        painter.drawImage(dest, shownImage_);
+    } else {
+        const bool unscaled = dest.size() == limited.size();
+        for (const QRect& r : part) {
+            painter.save();
+            painter.setClipRect(r, Qt::IntersectClip);
+            if (unscaled)
+                painter.drawImage(r.topLeft(), shownImage_, r.translated(-dest.topLeft()));
+            else
+                painter.drawImage(dest, shownImage_);
+            painter.restore();
+        }
+    }
     if (smooth)
         painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
 }
@@ -99,8 +118,25 @@ void IndexedImage::lookUpChanged() const
         const std::uint8_t* in = row(block.top() + y) + block.left();
         std::uint8_t* seen = shownIndices_.data() + std::size_t(y) * std::size_t(w);
         std::uint32_t* out = shown_.data() + std::size_t(y) * std::size_t(w);
-        // Eight indices at a time; most of a row is as it was.
+        // Thirty-two indices at a time, then eight; most of a row is as it was.
         int x = 0;
+        for (; x + 32 <= w; x += 32) {
+            std::uint64_t now[4], before[4];
+            std::memcpy(now, in + x, 32);
+            std::memcpy(before, seen + x, 32);
+            if (((now[0] ^ before[0]) | (now[1] ^ before[1]) | (now[2] ^ before[2]) | (now[3] ^ before[3])) == 0)
+                continue;
+            for (int k = x; k < x + 32; k += 8) {
+                std::uint64_t a, b;
+                std::memcpy(&a, in + k, 8);
+                std::memcpy(&b, seen + k, 8);
+                if (a == b)
+                    continue;
+                std::memcpy(seen + k, in + k, 8);
+                for (int j = k; j < k + 8; ++j)
+                    out[j] = shownColours_[in[j]];
+            }
+        }
         for (; x + 8 <= w; x += 8) {
             std::uint64_t now, before;
             std::memcpy(&now, in + x, 8);

@@ -6,6 +6,7 @@
 // that index at the next draw, without touching the pixels.
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -53,6 +54,10 @@ public:
     // again under the same colour table looks up only the pixels that changed
     // since; call it from one thread at a time (the window's).
     void stretchTo(QPainter& painter, QRect source, QRect dest) const;
+    // The same, drawing only what lies in `within` (the part a paint
+    // repaints), each of its rectangles under a clip of its own: the painter
+    // copies far slower under a clip of many rectangles.
+    void stretchTo(QPainter& painter, QRect source, QRect dest, const QRegion& within) const;
 
 private:
     // Entry index of the table as 0xffRRGGBB.

@@ -7,6 +7,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPaintEvent>
+#include <QScreen>
+#include <QWidget>
 #include <algorithm>
 #include <functional>
 #include <vector>
@@ -343,6 +346,77 @@ TEST_F(Live, TheSimulatedBlockShowsItsEchoesAndStopIsPrompt)
         ax->setGateBVisible(vb::True);
         forms::test::grab(*ctrl->Window()).save(QString::fromLocal8Bit(dir) + QStringLiteral("/ascan-live.png"));
     }
+}
+
+// Live, the small display repaints only the bands of columns where the last
+// trace and the new one lie (all of it after the background changed): what
+// the window shows after traces and gate moves is the whole frame.
+TEST_F(Live, TheSmallDisplayRepaintedInBandsShowsTheWholeFrame)
+{
+    place();
+    ASSERT_TRUE(ctrl->boardPresent());
+    using PR = ports::PulserReceiverBoard;
+    for (auto [reg, value] : {std::pair{PR::GainB, 130}, std::pair{PR::FiringLevel, 115}, std::pair{PR::PulseWidth, 108},
+                              std::pair{PR::HighPass, 32}, std::pair{PR::LowPass, 1}})
+        ports::Outp(uint16_t(PR::kDefaultBase + reg), uint8_t(value));
+    ax->setSmallScreen(vb::True);
+    ax->setUSVelocity(5920);
+    ax->setRange(60);
+    ax->setGateAVisible(vb::True);
+    form.Show();
+    QWidget* w = ctrl->Window()->widget();
+    QRegion painted;
+    int paints = 0;
+    struct Watch : QObject {
+        QRegion& region;
+        int& count;
+        Watch(QRegion& r, int& n) : region(r), count(n) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint) {
+                region += static_cast<QPaintEvent*>(e)->region();
+                ++count;
+            }
+            return false;
+        }
+    } watch(painted, paints);
+    w->installEventFilter(&watch);
+    ax->StartOperation();
+    QElapsedTimer t;
+    t.start();
+    int moved = 0;
+    QRegion smallest = QRegion(w->rect());
+    while (ctrl->cycles() < 14 && t.elapsed() < 10000) {
+        const int before = ctrl->cycles();
+        painted = {};
+        QCoreApplication::processEvents();
+        sys::Sleep(5);
+        if (!painted.isEmpty() && painted.boundingRect().height() * painted.boundingRect().width() <
+                                      smallest.boundingRect().height() * smallest.boundingRect().width())
+            smallest = painted;
+        if (before >= 4 * (moved + 1) && moved < 3)
+            ax->setGateAStart(float(10 + 8 * ++moved)); // the background again
+        // The echoes up and down with the gain: the line leaves where it was.
+        ports::Outp(uint16_t(PR::kDefaultBase + PR::GainB), uint8_t(before % 2 ? 100 : 140));
+    }
+    ax->StopOperation();
+    for (int i = 0; i < 3; ++i) // the last trace's repaint, then its paint
+        QCoreApplication::processEvents();
+    w->removeEventFilter(&watch);
+    EXPECT_GT(paints, 5);
+    EXPECT_NE(smallest, QRegion(w->rect())) << "a trace repaints less than the whole display";
+    const QPoint at = w->mapTo(w->window(), QPoint(0, 0));
+    const QImage shown = w->screen()->grabWindow(w->window()->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage frame = ctrl->smallFrame().image().view().convertToFormat(QImage::Format_RGB32);
+    ASSERT_TRUE(shown.rect().contains(QRect(at, frame.size())));
+    const QImage seen = shown.copy(QRect(at, frame.size()));
+    int differ = 0;
+    QPoint first;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x)
+            if (seen.pixel(x, y) != frame.pixel(x, y) && differ++ == 0)
+                first = QPoint(x, y);
+    EXPECT_EQ(differ, 0) << "the first at (" << first.x() << ", " << first.y() << ")";
 }
 
 // A process that ends by exit() while the thread reads the boards (the window

@@ -54,20 +54,27 @@ void onBackground(Inspector& inspector, const std::function<void(Form&)>& run)
     back.Unload();
 }
 
-// The probe's walk along a weld: from `from` mm along L and back over 100 mm,
-// a quarter of a millimetre a tick, at its distance x from the weld.
+// The probe's walk: from (x, l) 100 mm along L and back, a quarter of a
+// millimetre a tick, at its distance x from the weld; or along X at l (round
+// a nozzle).
 class ProbeWalk {
 public:
-    ProbeWalk(corvex2006::_Probe& probe, float x, float from) : probe_(probe), x_(x), from_(from) {}
+    enum Along { L, X };
+    ProbeWalk(corvex2006::_Probe& probe, float x, float l, Along along = L)
+        : probe_(probe), x_(x), l_(l), along_(along)
+    {
+    }
     void step()
     {
         const int64_t i = n_++ % 800;
-        probe_.MoveTo(x_, from_ + 0.25f * float(i < 400 ? i : 800 - i));
+        const float d = 0.25f * float(i < 400 ? i : 800 - i);
+        probe_.MoveTo(along_ == X ? x_ + d : x_, along_ == L ? l_ + d : l_);
     }
 
 private:
     corvex2006::_Probe& probe_;
-    float x_, from_;
+    float x_, l_;
+    Along along_;
     int64_t n_ = 0;
 };
 

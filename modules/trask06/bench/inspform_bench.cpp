@@ -51,7 +51,8 @@ void BM_NozzleAcquisitionTick(benchmark::State& state)
     auto probe = com::createInstance<corvex2006::_Probe>(QString::fromLatin1(corvex2006::kProbeProgId));
     probe->MoveTo(100, 118); // 5 mm over the weld from the zero
 
-    tmpl::bench::ProbeWalk walk(*probe, 100, 118);
+    // Round the nozzle, 5 mm from the zero all the way.
+    tmpl::bench::ProbeWalk walk(*probe, 100, 118, tmpl::bench::ProbeWalk::X);
     tmpl::bench::onBackground<frmBack, InspForm>(*inspector, [&](InspForm& form) {
         com::invoke(com::qobjectOf(form.Fenwright1.get()), u"PauseScan", com::CallKind::Method);
         e2e::runFor(50); // the first traces arrive
