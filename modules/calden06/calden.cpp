@@ -1,4 +1,5 @@
 #include "calden.h"
+#include "module_calden.h"
 
 #include "frmback_calden.h"
 #include "pagefactory_calden.h"

@@ -5,8 +5,7 @@
 #include "interface/calden06.h"
 
 #include <inspector.h>
-#include <module.h>
-#include <modulewith.h>
+#include <moduledecl.h>
 #include <reader.h>
 
 namespace calden06 {
@@ -22,13 +21,8 @@ struct Calden06Context {
     float ArrowStep = 0;
 };
 
-class Calden06Module : public tmpl::ModuleWith<Calden06Module, Calden06Context> {
-public:
-    Calden06Module();
-
-    Calden06Context& calden() { return own(); }
-    void inspectorCreated(tmpl::Inspector& inspector) override;
-};
+// The module's class (module_calden.h), for the sources that use it.
+class Calden06Module;
 
 // The module's identity and tables: the template's with the expert's values.
 const tmpl::ModuleIdentity& caldenIdentity();

@@ -1,5 +1,7 @@
 #include "inspform_calden.h"
 
+#include "module_calden.h"
+
 #include <arrowsform.h>
 #include <inspector.h>
 #include <module1.h>

@@ -3,6 +3,7 @@
 #include "frmcalib.h"
 
 #include <inspector.h>
+#include <module.h>
 #include <module1.h>
 
 #include <registry/registry.h>

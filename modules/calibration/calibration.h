@@ -6,7 +6,7 @@
 
 #include <board.h>
 #include <inspparam.h>
-#include <module.h>
+#include <moduledecl.h>
 
 #include <QObject>
 

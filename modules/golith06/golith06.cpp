@@ -1,4 +1,5 @@
 #include "golith06.h"
+#include "module_golith.h"
 
 #include "frmback_golith.h"
 #include "interface/golith06.h"

@@ -3,8 +3,7 @@
 // module-wide scan-stopper state, and its Inspector and Reader, which add the
 // getter of the above-weld option.
 #include <inspector.h>
-#include <module.h>
-#include <modulewith.h>
+#include <moduledecl.h>
 #include <reader.h>
 
 namespace golith06 {
@@ -20,13 +19,8 @@ struct Golith06Context {
     float StopperRange = 0;
 };
 
-class Golith06Module : public tmpl::ModuleWith<Golith06Module, Golith06Context> {
-public:
-    Golith06Module();
-
-    Golith06Context& golith() { return own(); }
-    void inspectorCreated(tmpl::Inspector& inspector) override;
-};
+// The module's class (module_golith.h), for the sources that use it.
+class Golith06Module;
 
 // The module's identity and tables: the template's with the planar values.
 const tmpl::ModuleIdentity& golithIdentity();

@@ -1,7 +1,5 @@
 #include "probeform_golith.h"
 
-#include <module.h>
-
 #include <forms/controls.h>
 #include <forms/msgbox.h>
 

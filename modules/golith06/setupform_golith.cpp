@@ -3,7 +3,6 @@
 #include "drawing_golith.h"
 
 #include <inspector.h>
-#include <module.h>
 #include <pagelook.h>
 #include <sketches.h>
 

@@ -1,4 +1,5 @@
 #include "halvern.h"
+#include "module_halvern.h"
 #include "ppform_halvern.h"
 
 #include "frmback_halvern.h"

@@ -3,8 +3,7 @@
 // module-wide variables, and its Inspector and Reader, which add the getters
 // of the module's own parameters.
 #include <inspector.h>
-#include <module.h>
-#include <modulewith.h>
+#include <moduledecl.h>
 #include <reader.h>
 
 namespace halvern06 {
@@ -18,12 +17,8 @@ struct Halvern06Context {
     float MaxInspLen = 0;
 };
 
-class Halvern06Module : public tmpl::ModuleWith<Halvern06Module, Halvern06Context> {
-public:
-    Halvern06Module();
-
-    Halvern06Context& halvern() { return own(); }
-};
+// The module's class (module_halvern.h), for the sources that use it.
+class Halvern06Module;
 
 // The module's identity and tables: the template's with the transverse values.
 const tmpl::ModuleIdentity& halvernIdentity();

@@ -2,8 +2,7 @@
 // The long-weld module: the template with its identity and tables, and the
 // module-wide variables it adds to the template's (the weld geometry of the
 // run and the unit text that geometry reads).
-#include <module.h>
-#include <modulewith.h>
+#include <moduledecl.h>
 
 #include <QString>
 #include <memory>
@@ -24,12 +23,8 @@ struct Marnix06Context {
     bool WeldSide = false;
 };
 
-class Marnix06Module : public tmpl::ModuleWith<Marnix06Module, Marnix06Context> {
-public:
-    Marnix06Module();
-
-    Marnix06Context& marnix() { return own(); }
-};
+// The module's class (module_marnix.h), for the sources that use it.
+class Marnix06Module;
 
 // The module's identity and tables: the template's with the long-weld values.
 const tmpl::ModuleIdentity& marnixIdentity();

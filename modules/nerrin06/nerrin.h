@@ -3,8 +3,7 @@
 // language state, and its Inspector (with the floor-map data file's writer)
 // and Reader, which add the getters of the module's own parameters.
 #include <inspector.h>
-#include <module.h>
-#include <modulewith.h>
+#include <moduledecl.h>
 #include <ppwindow.h>
 #include <reader.h>
 
@@ -17,21 +16,8 @@ struct Nerrin06Context {
     QString LanguageName;
 };
 
-class Nerrin06Module : public tmpl::ModuleWith<Nerrin06Module, Nerrin06Context> {
-public:
-    Nerrin06Module();
-
-    Nerrin06Context& nerrin() { return own(); }
-    void languageLoaded(tmpl::LanguageLoad result) override;
-
-    // Stored maps open in the window make gives (none: the module's own
-    // PPForm, as at construction): the Reader parks the map's
-    // block in a temporary file, the window is loaded and given the Reader
-    // (its InitReader hands the block to its map through PutMapData), and is
-    // shown only when the map took it (MapLoaded), else unloaded and the
-    // file refused. The temporary file is gone whatever the window did.
-    void usePostProcessingWindow(std::function<std::unique_ptr<tmpl::PPWindow>(tmpl::Module&)> make);
-};
+// The module's class (module_nerrin.h), for the sources that use it.
+class Nerrin06Module;
 
 // The module's identity and tables: the template's with the floor-map values.
 const tmpl::ModuleIdentity& nerrinIdentity();

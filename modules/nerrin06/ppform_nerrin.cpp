@@ -7,6 +7,7 @@
 
 #include <icons.h>
 #include <latebound.h>
+#include <module.h>
 
 #include <module1.h>
 #include <pagelook.h>

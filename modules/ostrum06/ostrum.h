@@ -8,11 +8,8 @@ namespace ostrum06 {
 // The module's identity and tables: the family's without the curvature.
 const tmpl::ModuleIdentity& ostrumIdentity();
 
-// The family's module with this identity and this module's pages.
-class Ostrum06Module : public vendal06::Vendal06Module {
-public:
-    Ostrum06Module();
-};
+// The module's class (module_ostrum.h), for the sources that use it.
+class Ostrum06Module;
 
 // This library's module (tmpl::thisModule()).
 Ostrum06Module& ostrumModule();

@@ -1,6 +1,7 @@
 #include "ppform_ostrum.h"
 #include "shareportpages_ostrum.h"
 
+#include <module_vendal.h>
 #include <prsettings.h>
 #include <reader.h>
 #include <vendal.h>

@@ -1,6 +1,7 @@
 // The TOFD data file: the template's head, records and values, then the scan
 // the on-line map wrote as one opaque block; and the Reader's hand-over of
 // that block to the post-processing map through a temporary file.
+#include "module_pesko.h"
 #include "pesko.h"
 
 #include <datafile.h>

@@ -4,8 +4,7 @@
 // of the module's own parameters (the Inspector also the zeros of the probe
 // location system).
 #include <inspector.h>
-#include <module.h>
-#include <modulewith.h>
+#include <moduledecl.h>
 #include <ppwindow.h>
 #include <reader.h>
 
@@ -38,23 +37,8 @@ struct Pesko06Context {
     QObject* TfdGainTarget = nullptr;
 };
 
-class Pesko06Module : public tmpl::ModuleWith<Pesko06Module, Pesko06Context> {
-public:
-    Pesko06Module();
-
-    Pesko06Context& pesko() { return own(); }
-
-    // Stored scans open in the window make gives: TfdMapLoaded is cleared,
-    // the window loaded and given the Reader, and shown only when the TOFD
-    // data reached its control (else unloaded and the file refused).
-    void usePostProcessingWindow(std::function<std::unique_ptr<tmpl::PPWindow>(tmpl::Module&)> make);
-
-    // The gain dialog, modal over the window: it starts from TfdGainValue and
-    // leaves its result there (unset: every request is cancelled).
-    std::function<void(forms::Form& owner)> showGainDialog;
-    // The settings dialog the window's settings timer opens (unset: none).
-    std::function<void(forms::Form& owner)> showSettingsDialog;
-};
+// The module's class (module_pesko.h), for the sources that use it.
+class Pesko06Module;
 
 // The module's identity and tables: the template's with the TOFD values.
 const tmpl::ModuleIdentity& peskoIdentity();

@@ -1,5 +1,6 @@
 #include "ppform_pesko.h"
 
+#include "module_pesko.h"
 #include "pesko.h"
 #include "ppinfo_pesko.h"
 

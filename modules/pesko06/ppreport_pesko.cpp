@@ -1,6 +1,7 @@
 // The TOFD report: the inspection data page, the map page in portrait or
 // landscape, the snapshot pages, the page head and footer, and the two print
 // commands that compose and print them.
+#include "module_pesko.h"
 #include "ppform_pesko.h"
 
 #include "pesko.h"

@@ -1,5 +1,6 @@
 #include "settings_pesko.h"
 
+#include "module_pesko.h"
 #include "pesko.h"
 
 #include <latebound.h>

@@ -3,7 +3,7 @@
 // base and the probe delay of the module's TfdSettings… values, each stepped
 // within its limits by its spinner, the arrow keys or a chosen step; OK
 // writes them back (result 0), Cancel leaves them (result 2).
-#include <module.h>
+#include <moduledecl.h>
 
 #include <com/unknown.h>
 #include <forms/form.h>

@@ -1,5 +1,6 @@
 #include "tfdgain_pesko.h"
 
+#include "module_pesko.h"
 #include "pesko.h"
 
 #include <com/events.h>

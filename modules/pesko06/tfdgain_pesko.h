@@ -2,7 +2,7 @@
 // The gain change dialog of the post-processing window: the value of the
 // module's TfdGainValue stepped by 0.1 dB within -6 ... 6, each step shown
 // and previewed on the map in TfdGainTarget; OK keeps it, Cancel gives 12.
-#include <module.h>
+#include <moduledecl.h>
 
 #include <com/unknown.h>
 #include <forms/form.h>

@@ -3,6 +3,7 @@
 #include "board.h"
 #include "icons.h"
 #include "inspector.h"
+#include "module.h"
 
 #include <com/dispatch.h>
 #include <forms/controls.h>

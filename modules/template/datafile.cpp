@@ -1,6 +1,7 @@
 #include "datafile.h"
 
 #include "inspector.h"
+#include "module.h"
 
 #include <com/dispatch.h>
 #include <vb/block.h>

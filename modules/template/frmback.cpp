@@ -1,6 +1,7 @@
 #include "frmback.h"
 
 #include "inspector.h"
+#include "module.h"
 #include "module1.h"
 #include "wizardpage.h"
 
@@ -321,6 +322,11 @@ void frmBack::m_appNotifier_BackStep()
 {
     if (const auto t = BackStepOf(m_step))
         Go(*t, m_step == wsInspData ? 2 : 1);
+}
+
+bool frmBack::StopsFiringOnAnswer() const
+{
+    return m_module.identity().answerStopsFiring;
 }
 
 void frmBack::LeaveLargeWindow()

@@ -8,7 +8,7 @@
 // next. Between the inspection data and the probe page the instrument's own
 // large window holds the screen and answers through a PRNotify object.
 // Unloading the window closes the module.
-#include "module.h"
+#include "moduledecl.h"
 #include "mynotifier.h"
 #include "pagefactory.h"
 #include "wizardpage.h"
@@ -116,7 +116,7 @@ protected:
     // the notification sink.
     virtual void AnswerClose();
     virtual void AnswerSpecial();
-    virtual bool StopsFiringOnAnswer() const { return m_module.identity().answerStopsFiring; }
+    virtual bool StopsFiringOnAnswer() const;
     // The end of the wizard writes noise level 0 to the module board.
     virtual bool ExitWritesNoise() const { return true; }
     // What a module adds when the window closes, after the module closed.

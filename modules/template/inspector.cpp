@@ -1,6 +1,7 @@
 #include "inspector.h"
 
 #include "icons.h"
+#include "module.h"
 #include "module1.h"
 
 #include <com/dispatch.h>

@@ -6,7 +6,7 @@
 // alarm tone, writes the inspection data file and opens the wizard.
 #include "board.h"
 #include "interface/module.h"
-#include "module.h"
+#include "moduledecl.h"
 #include "palettes.h"
 #include "paramset.h"
 

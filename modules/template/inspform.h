@@ -8,7 +8,7 @@
 // left. The tick is in inspform_tick.cpp, its arithmetic in
 // inspform_geometry.h.
 #include "inspform_geometry.h"
-#include "module.h"
+#include "moduledecl.h"
 #include "unsavedscan.h"
 #include "wizardpage.h"
 

@@ -237,10 +237,4 @@ private:
     ModuleContext context_;
 };
 
-// The results folder of every module and the common settings key.
-inline constexpr auto kResultsRoot = u"C:\\Sorvik 2006 Results";
-inline constexpr auto kSettingsRoot = u"Software\\Sorvik2006";
-// The title of the system's own message boxes.
-inline const QString kSystemTitle = QStringLiteral("Sorvik 2006");
-
 } // namespace tmpl

@@ -1,7 +1,9 @@
 #pragma once
 // The module's class and its parts by name, for headers that only hold or
-// pass them by reference (a source that uses them includes module.h), and the
-// parameter types, which parameters and their tables share.
+// pass them by reference (a source that uses them includes module.h), the
+// parameter types, which parameters and their tables share, and the names
+// every module shares.
+#include <QString>
 #include <cstdint>
 
 namespace tmpl {
@@ -9,6 +11,7 @@ namespace tmpl {
 class Module;
 struct ModuleContext;
 struct ModuleIdentity;
+struct ParamRow;
 struct SetupSheetLayout;
 
 // InspParam types.
@@ -16,5 +19,11 @@ enum ParamType : int32_t { ptText = 0, ptInteger = 1, ptLong = 2, ptSingle = 3 }
 
 // The module of this library (one per thread); defined by each deliverable.
 Module& thisModule();
+
+// The results folder of every module, the common settings key and the title
+// of the system's own message boxes.
+inline constexpr auto kResultsRoot = u"C:\\Sorvik 2006 Results";
+inline constexpr auto kSettingsRoot = u"Software\\Sorvik2006";
+inline const QString kSystemTitle = QStringLiteral("Sorvik 2006");
 
 } // namespace tmpl

@@ -3,6 +3,7 @@
 #include "datafile.h"
 #include "icons.h"
 #include "inspector.h"
+#include "module.h"
 #include "module1.h"
 
 #include <com/dispatch.h>

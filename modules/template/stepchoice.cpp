@@ -1,6 +1,6 @@
 #include "stepchoice.h"
 
-#include "module.h"
+#include "moduledecl.h"
 
 #include <forms/controls.h>
 #include <registry/registry.h>

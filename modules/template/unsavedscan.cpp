@@ -1,6 +1,5 @@
 #include "unsavedscan.h"
 
-#include "module.h"
 #include "wizardpage.h"
 
 #include <com/dispatch.h>

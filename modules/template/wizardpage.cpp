@@ -1,6 +1,7 @@
 #include "wizardpage.h"
 
 #include "inspector.h"
+#include "module.h"
 #include "module1.h"
 #include "stepchoice.h"
 

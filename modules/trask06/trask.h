@@ -3,8 +3,7 @@
 // module-wide values of the on-line window's scan stopper, and its Inspector
 // and Reader, which add the getter of the module's own parameter AboveWeld.
 #include <inspector.h>
-#include <module.h>
-#include <modulewith.h>
+#include <moduledecl.h>
 #include <reader.h>
 
 namespace trask06 {
@@ -21,13 +20,8 @@ struct Trask06Context {
     float GateStartMax = 0;
 };
 
-class Trask06Module : public tmpl::ModuleWith<Trask06Module, Trask06Context> {
-public:
-    Trask06Module();
-
-    Trask06Context& trask() { return own(); }
-    void inspectorCreated(tmpl::Inspector& inspector) override;
-};
+// The module's class (module_trask.h), for the sources that use it.
+class Trask06Module;
 
 // The module's identity and tables: the template's with the nozzle values.
 const tmpl::ModuleIdentity& traskIdentity();

@@ -1,5 +1,6 @@
 #include "colorscale.h"
 
+#include "module_vendal.h"
 #include "vendal.h"
 
 #include <module1.h>

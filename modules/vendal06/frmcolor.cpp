@@ -1,5 +1,6 @@
 #include "frmcolor.h"
 
+#include "module_vendal.h"
 #include "vendal.h"
 
 #include <forms/controls.h>

@@ -1,6 +1,7 @@
 #include "postwindow_vendal.h"
 
 #include "frmcolor.h"
+#include "module_vendal.h"
 #include "vendal.h"
 #include "views.h"
 

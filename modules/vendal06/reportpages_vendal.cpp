@@ -31,10 +31,6 @@ using reportprinter::AlignCentre;
 using reportprinter::AlignLeft;
 
 const QString kReportFont = QStringLiteral("Times New Roman");
-const QString kReportTitle = QStringLiteral("Sorvik 2006 Inspection Report");
-const QString kWendrith = QStringLiteral("Wendrith");
-
-vb::Array<float> mm(std::initializer_list<float> v) { return vb::Array<float>::of(v); }
 
 // The module-wide LanguageLoaded as it was when the page began, put back after it.
 struct KeptLanguageFlag {

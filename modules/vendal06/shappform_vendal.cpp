@@ -2,6 +2,7 @@
 
 #include "colorscale.h"
 #include "inspform_vendal.h"
+#include "module_vendal.h"
 #include "vendal.h"
 
 #include <latebound.h>

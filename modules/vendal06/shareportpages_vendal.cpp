@@ -2,7 +2,6 @@
 
 #include "shappform_vendal.h"
 
-#include <module.h>
 #include <module1.h>
 #include <reader.h>
 
@@ -20,11 +19,6 @@ namespace {
 
 using reportprinter::AlignCentre;
 using reportprinter::AlignLeft;
-
-const QString kReportTitle = QStringLiteral("Sorvik 2006 Inspection Report");
-const QString kWendrith = QStringLiteral("Wendrith");
-
-vb::Array<float> mm(std::initializer_list<float> v) { return vb::Array<float>::of(v); }
 
 } // namespace
 

@@ -2,8 +2,7 @@
 // The combined C-scan module: the template with its identity and tables and
 // the module-wide variables its windows share.
 #include <inspector.h>
-#include <module.h>
-#include <modulewith.h>
+#include <moduledecl.h>
 #include <ppwindow.h>
 #include <reader.h>
 
@@ -38,23 +37,8 @@ struct Vendal06Context {
     std::array<int32_t, 256> ColorTable{};
 };
 
-class Vendal06Module : public tmpl::ModuleWith<Vendal06Module, Vendal06Context> {
-public:
-    explicit Vendal06Module(tmpl::ModuleIdentity identity);
-
-    Vendal06Context& vendal() { return own(); }
-    void languageLoaded(tmpl::LanguageLoad result) override;
-    // CSMode is the on-line colour scale's mode at the moment of saving.
-    void writingTailRecords(tmpl::Inspector& inspector) override;
-
-    // The post-processing window of a method (1 pulse echo, else attenuation),
-    // made when a Reader opens a file (this module's own by default); none:
-    // nothing opens.
-    std::function<std::unique_ptr<tmpl::PPWindow>(tmpl::Module&, int16_t method)> makeWindow;
-
-private:
-    std::unique_ptr<tmpl::PPWindow> opening_; // made for the file being opened
-};
+// The module's class (module_vendal.h), for the sources that use it.
+class Vendal06Module;
 
 // The module's identity and tables: the template's with the combined C-scan values.
 const tmpl::ModuleIdentity& vendalIdentity();

@@ -7,6 +7,7 @@
 #include <couplingform.h>
 #include <cscan_entrypages.h>
 #include <cscan_probeform.h>
+#include <inspector.h>
 
 namespace wexley06 {
 

@@ -5,7 +5,6 @@
 #include "reportpages_wexley.h"
 
 #include <latebound.h>
-#include <module.h>
 #include <reader.h>
 
 #include <forms/controls.h>

@@ -3,8 +3,7 @@
 // its language state, and its Inspector and Reader, which add the getters of
 // the module's own parameters (the region and the curvature diameter).
 #include <inspector.h>
-#include <module.h>
-#include <modulewith.h>
+#include <moduledecl.h>
 #include <reader.h>
 
 namespace wexley06 {
@@ -16,13 +15,8 @@ struct Wexley06Context {
     QString LanguageName;
 };
 
-class Wexley06Module : public tmpl::ModuleWith<Wexley06Module, Wexley06Context> {
-public:
-    Wexley06Module();
-
-    Wexley06Context& wexley() { return own(); }
-    void languageLoaded(tmpl::LanguageLoad result) override;
-};
+// The module's class (module_wexley.h), for the sources that use it.
+class Wexley06Module;
 
 // The module's identity and tables: the template's with the corrosion values.
 const tmpl::ModuleIdentity& wexleyIdentity();

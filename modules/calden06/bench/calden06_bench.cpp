@@ -4,6 +4,7 @@
 // with the imaging control's two blocks (15 000 ticks of 401-point traces, 50
 // indications and a raw B-scan of 40 columns), then the Reader's LoadFromFile
 // up to the post-processing window (at most 200 ms).
+#include "module_calden.h"
 #include "testsupport/buildfiles.h"
 #include "calden.h"
 #include "frmback_calden.h"

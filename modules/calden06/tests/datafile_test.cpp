@@ -7,6 +7,7 @@
 #include "filebuilder.h"
 #include "calden.h"
 #include "frmback_calden.h"
+#include "module_calden.h"
 #include "ppform_calden.h"
 
 #include <datafile.h>

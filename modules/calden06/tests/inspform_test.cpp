@@ -10,6 +10,7 @@
 #include "imagingfixture.h"
 #include "imagingwindow.h"
 #include "lognumbers.h"
+#include "module_calden.h"
 #include "savefixture.h"
 
 #include <arrowsform.h>

@@ -3,6 +3,7 @@
 // out-of-reach ticks, the stopper following the probe above the weld, the
 // echo levels and size classes handed over, the raw B-scan's settings kept
 // and restored, and the DAC hand-over.
+#include "module_calden.h"
 #include "modulefixture.h"
 #include "calden.h"
 #include "calden_tick.h"

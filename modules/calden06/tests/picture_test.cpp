@@ -4,6 +4,7 @@
 #include "calden.h"
 #include "imagingpictures.h"
 #include "inspform_calden.h"
+#include "module_calden.h"
 #include "ppform_calden.h"
 #include "recordinginstrument.h"
 

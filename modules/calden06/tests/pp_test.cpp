@@ -5,6 +5,7 @@
 // and the scan set-up page.
 #include "calden.h"
 #include "frmback_calden.h"
+#include "module_calden.h"
 #include "ppfixture.h"
 #include "ppform_calden.h"
 #include "ppsetup_calden.h"

@@ -6,6 +6,7 @@
 #include "frmback_calden.h"
 #include "frmroot_calden.h"
 #include "inspform_calden.h"
+#include "module_calden.h"
 #include "pagefactory_calden.h"
 #include "locationform_calden.h"
 #include "probeform_calden.h"

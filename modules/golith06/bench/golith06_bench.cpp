@@ -4,6 +4,7 @@
 // on-line window (at most 0.5 ms of CPU), and a full scan of 15 000 ticks
 // saved by the Inspector and opened again by the Reader up to the
 // post-processing window (at most 200 ms).
+#include "module_golith.h"
 #include "testsupport/buildfiles.h"
 #include "testsupport/vbbytes.h"
 #include "frmback_golith.h"

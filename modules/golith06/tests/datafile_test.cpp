@@ -5,6 +5,7 @@
 #include "datafilefixture.h"
 #include "filebuilder.h"
 #include "golith06.h"
+#include "module_golith.h"
 
 #include <datafile.h>
 

@@ -4,6 +4,7 @@
 // outputs, its language library and the label tables.
 #include "fakes.h"
 #include "languagefolder.h"
+#include "module_golith.h"
 #include "modulefixture.h"
 #include "testsupport/buildfiles.h"
 #include "golith06.h"

@@ -2,6 +2,7 @@
 // the Inspector, read by the Reader and handed to another imaging control by
 // its LoadImageData and LoadDefectData.
 #include "golith06.h"
+#include "module_golith.h"
 #include "planarpp.h"
 
 #include <com/create.h>

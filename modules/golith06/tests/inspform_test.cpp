@@ -7,6 +7,7 @@
 #include "imagingwindow.h"
 #include "lognumbers.h"
 #include "inspform_golith.h"
+#include "module_golith.h"
 #include "recordinginstrument.h"
 #include "savefixture.h"
 

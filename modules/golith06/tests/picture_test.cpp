@@ -4,6 +4,7 @@
 #include "golith06.h"
 #include "imagingpictures.h"
 #include "inspform_golith.h"
+#include "module_golith.h"
 #include "ppform_golith.h"
 #include "recordinginstrument.h"
 

@@ -3,6 +3,7 @@
 // imaging control placed, a scan it recorded, and the post-processing window
 // on a file the planar Inspector saved, read back by the module's Reader.
 #include "golith06.h"
+#include "module_golith.h"
 #include "ppfixture.h"
 #include "ppform_golith.h"
 

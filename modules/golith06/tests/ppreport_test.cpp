@@ -7,6 +7,7 @@
 #include "ppsetup_golith.h"
 
 #include <icons.h>
+#include <module.h>
 #include <module1.h>
 #include <ppinspdata.h>
 #include <ppobjform.h>

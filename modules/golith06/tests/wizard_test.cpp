@@ -6,6 +6,7 @@
 #include "golith06.h"
 #include "inspdataform_golith.h"
 #include "inspform_golith.h"
+#include "module_golith.h"
 #include "monitors_golith.h"
 #include "pagefactory_golith.h"
 #include "probeform_golith.h"

@@ -5,6 +5,7 @@
 #include "frmback_halvern.h"
 #include "halvern.h"
 #include "inspform_halvern.h"
+#include "module_halvern.h"
 #include "testsupport/buildfiles.h"
 
 #include <inspector.h>

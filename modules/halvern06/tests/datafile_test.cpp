@@ -5,6 +5,7 @@
 #include "datafilefixture.h"
 #include "filebuilder.h"
 #include "halvern.h"
+#include "module_halvern.h"
 
 #include <datafile.h>
 

@@ -2,6 +2,7 @@
 // stored by the Inspector, read by the Reader and handed to another imaging
 // control as the one block it holds.
 #include "halvern.h"
+#include "module_halvern.h"
 
 #include <com/create.h>
 #include <forms/form.h>

@@ -3,6 +3,7 @@
 // instrument's preparation, the heat-affected zone, the tick's place of the
 // probe and of the echo in the plate, the noise alarm, the layout when
 // loaded, zoomed and unzoomed, the keys, and saving a scan.
+#include "module_halvern.h"
 #include "testsupport/buildfiles.h"
 #include "halvern.h"
 #include "inspform_geometry_halvern.h"

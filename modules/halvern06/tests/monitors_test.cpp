@@ -7,6 +7,7 @@
 #include "couplingform_halvern.h"
 #include "halvern.h"
 #include "locationform_halvern.h"
+#include "module_halvern.h"
 #include "monitorfixture.h"
 #include "probewidth_halvern.h"
 #include "sviwform_halvern.h"

@@ -4,6 +4,7 @@
 #include "halvern.h"
 #include "imagingpictures.h"
 #include "inspform_halvern.h"
+#include "module_halvern.h"
 #include "ppform_halvern.h"
 #include "recordinginstrument.h"
 

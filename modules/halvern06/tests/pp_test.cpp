@@ -3,6 +3,7 @@
 // the DAC notice before the image reaches Ommel, filtration, image
 // processing on and off, the read-outs, and the stored scan set-up page.
 #include "halvern.h"
+#include "module_halvern.h"
 #include "ppfixture.h"
 #include "ppform_halvern.h"
 #include "ppsetup_halvern.h"

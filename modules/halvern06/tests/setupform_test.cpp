@@ -3,6 +3,7 @@
 // weld-length bound, which spinners clear the weld position, what unloading
 // stores, Enter and the focus cycle, and the step size under the module's key.
 #include "halvern.h"
+#include "module_halvern.h"
 #include "pagefixture.h"
 #include "setupform_halvern.h"
 

@@ -9,6 +9,7 @@
 #include "halvern.h"
 #include "inspform_halvern.h"
 #include "locationform_halvern.h"
+#include "module_halvern.h"
 #include "pagefactory_halvern.h"
 #include "probeform_halvern.h"
 #include "probewidth_halvern.h"

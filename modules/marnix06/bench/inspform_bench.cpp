@@ -5,6 +5,7 @@
 #include "frmback_marnix.h"
 #include "inspform_marnix.h"
 #include "marnix.h"
+#include "module_marnix.h"
 #include "weldgeometry.h"
 
 #include <bench/recording.h>

@@ -5,6 +5,7 @@
 #include <vb/block.h>
 #include "filebuilder.h"
 #include "marnix.h"
+#include "module_marnix.h"
 
 #include <datafile.h>
 #include <inspector.h>

@@ -2,6 +2,7 @@
 // real imaging and position stand-ins: its set-up from the weld geometry, the
 // tick's zones, gates, swivel and size classes, one drawing per tick, the
 // image blocks, the notifications, zoom and saving a scan.
+#include "module_marnix.h"
 #include "testsupport/buildfiles.h"
 #include "inspform_marnix.h"
 #include "longweld.h"

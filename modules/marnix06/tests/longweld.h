@@ -2,6 +2,7 @@
 // The long weld the window tests record on: R 200 mm, a 60 degree probe, four
 // legs through a 10 mm wall of a 20 mm weld fixed between 67 and 113.
 #include "marnix.h"
+#include "module_marnix.h"
 #include "weldgeometry.h"
 
 #include <QString>

@@ -1,6 +1,7 @@
 // The long-weld module as the host sees it (identity, ids, icons, results
 // folder) and its parameters in the registry: the long-weld defaults in both
 // units, the values a unit change drops, what CloseModule keeps.
+#include "module_marnix.h"
 #include "modulefixture.h"
 #include "testsupport/buildfiles.h"
 #include "interface/marnix06.h"

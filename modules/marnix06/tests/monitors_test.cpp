@@ -5,6 +5,7 @@
 // X 113).
 #include "locationform_marnix.h"
 #include "marnix.h"
+#include "module_marnix.h"
 #include "monitorfixture.h"
 #include "sviwform_marnix.h"
 #include "weldgeometry.h"

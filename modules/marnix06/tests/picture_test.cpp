@@ -5,6 +5,7 @@
 #include "inspform_marnix.h"
 #include "longweld.h"
 #include "marnix.h"
+#include "module_marnix.h"
 #include "ppform_marnix.h"
 #include "recordinginstrument.h"
 #include "weldgeometry.h"

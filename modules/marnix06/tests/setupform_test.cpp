@@ -3,6 +3,7 @@
 // spinners' limits, the scan index, the step choice the other way round, the
 // colouring, the focus cycle and what the page stores when it is left.
 #include "marnix.h"
+#include "module_marnix.h"
 #include "pagefixture.h"
 #include "palettes.h"
 #include "setupform_marnix.h"

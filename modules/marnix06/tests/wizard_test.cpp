@@ -5,6 +5,7 @@
 #include "frmback_marnix.h"
 #include "locationform_marnix.h"
 #include "marnix.h"
+#include "module_marnix.h"
 #include "pagefactory_marnix.h"
 #include "probeform_marnix.h"
 #include "recordingstage.h"

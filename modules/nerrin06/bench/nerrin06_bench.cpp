@@ -4,6 +4,7 @@
 // for values in the on-line window with its paints (at most 0.5 ms of CPU),
 // and a full map saved by the Inspector and opened again by the Reader up to
 // the floor-map window (at most 200 ms).
+#include "module_nerrin.h"
 #include "testsupport/buildfiles.h"
 #include "frmback_nerrin.h"
 #include "inspform_nerrin.h"

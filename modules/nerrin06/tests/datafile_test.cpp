@@ -2,6 +2,7 @@
 // saves that write nothing, the files the Reader refuses, the palette and unit it recognises, and the block's way
 // back to a map control through a temporary file.
 #include "filebuilder.h"
+#include "module_nerrin.h"
 #include "modulefixture.h"
 #include "frmback_nerrin.h"
 #include "nerrin.h"

@@ -1,6 +1,7 @@
 #pragma once
 // The floor-map post-processing window on a data file written around a map recorded on the real map control
 // (three samples, with a DAC curve when asked) and opened through the module's Reader.
+#include "module_nerrin.h"
 #include "modulefixture.h"
 #include "nerrin.h"
 #include "ppform_nerrin.h"

@@ -1,6 +1,7 @@
 // The floor-map module as the host sees it (identity, ids, icons, results folder), its 41 parameters in the
 // registry (defaults in both units, what a unit change drops, what is never kept, what CloseModule writes), the
 // Reader's set and getters, and the language state with its fallbacks.
+#include "module_nerrin.h"
 #include "modulefixture.h"
 #include "testsupport/buildfiles.h"
 #include "interface/nerrin06.h"

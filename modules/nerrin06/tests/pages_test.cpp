@@ -3,6 +3,7 @@
 // monitor's band.
 #include "comments_nerrin.h"
 #include "locationform_nerrin.h"
+#include "module_nerrin.h"
 #include "monitorfixture.h"
 #include "nerrin.h"
 #include "setupform_nerrin.h"

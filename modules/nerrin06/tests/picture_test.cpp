@@ -5,6 +5,7 @@
 // printed scale shows for that level.
 #include "frmback_nerrin.h"
 #include "inspform_nerrin.h"
+#include "module_nerrin.h"
 #include "nerrin.h"
 #include "ppform_nerrin.h"
 #include "recordinginstrument.h"

@@ -1,6 +1,7 @@
 // The stored pulser-receiver values on the floor-map module's instrument sheet, with the module's language
 // library and label tables: the unit, the reject in RF and FFT, the curve lines, the band, the firing line and
 // gate A alarm of element 35, DGS, and the label tables' codes.
+#include "module_nerrin.h"
 #include "nerrin.h"
 
 #include <module1.h>

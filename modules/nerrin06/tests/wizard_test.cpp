@@ -2,6 +2,7 @@
 // panel and quiet board, both step tables with the firing of every step, the panel's two answers (the close
 // request ends the module) and the end of the module from a page.
 #include "frmback_nerrin.h"
+#include "module_nerrin.h"
 #include "nerrin.h"
 #include "recordinginstrument.h"
 #include "wizard_fixture.h"

@@ -1,4 +1,5 @@
 // Ostrum06's own module: the combined C-scan library with the flat module's identity.
+#include "module_ostrum.h"
 #include "ostrum.h"
 
 namespace tmpl {

@@ -5,6 +5,7 @@
 #include "fakes.h"
 #include "filebuilder.h"
 #include "frmback_vendal.h"
+#include "module_ostrum.h"
 #include "ostrum.h"
 
 #include <modules/vendal06/interface/vendal06.h>

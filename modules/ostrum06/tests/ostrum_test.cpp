@@ -2,6 +2,7 @@
 // folder), its parameters in the registry (defaults in both units, what a
 // unit change drops, what CloseModule keeps), its fixed palette and its
 // language library.
+#include "module_ostrum.h"
 #include "modulefixture.h"
 #include "fakes.h"
 #include "frmback_vendal.h"

@@ -2,6 +2,7 @@
 // the name-only probe page with this module's probe folder, and the
 // location monitor handing the position control no curvature, and the
 // coupling monitor's noise output at every step and its focus ring.
+#include "module_ostrum.h"
 #include "monitorfixture.h"
 #include "ostrum.h"
 #include "pagefactory_ostrum.h"

@@ -1,5 +1,6 @@
 // The combined flat module's pulse-echo map read on its pixels against the
 // legend bar, on-line, reopened and printed.
+#include "module_ostrum.h"
 #include "online_ostrum.h"
 #include "ostrum.h"
 #include "pagefactory_ostrum.h"

@@ -6,6 +6,7 @@
 // colouring dialog at the screen's bottom.
 #include "fakes.h"
 #include "filebuilder.h"
+#include "module_ostrum.h"
 #include "ostrum.h"
 #include "views_ostrum.h"
 

@@ -2,6 +2,7 @@
 // module's limits at attach, the region read-outs with their unit, the
 // pulse-echo colourings' modes, no curvature column, and the commit (the
 // colouring always, nothing kept by the colour scale itself).
+#include "module_ostrum.h"
 #include "ostrum.h"
 #include "pagefixture.h"
 #include "setupform_ostrum.h"

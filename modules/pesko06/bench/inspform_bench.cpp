@@ -11,6 +11,8 @@
 #include "inspform_tofd.h"
 #include "pesko.h"
 
+#include <module.h>
+
 #include <instrument/interface/dravik36.h>
 #include <tests/integration/instrument/e2e.h>
 

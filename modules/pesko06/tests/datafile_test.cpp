@@ -4,6 +4,7 @@
 // and a scan recorded, saved, read and loaded again.
 #include "fakes.h"
 #include "filebuilder.h"
+#include "module_pesko.h"
 #include "modulefixture.h"
 #include "frmback_pesko.h"
 #include "pesko.h"

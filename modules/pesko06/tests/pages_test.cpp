@@ -3,6 +3,7 @@
 // values limited, rounded and stepped in either unit, the averaging texts,
 // the colouring, the focus cycle, the step size kept, and what unloading
 // writes back.
+#include "module_pesko.h"
 #include "pesko.h"
 #include "probeform_pesko.h"
 #include "setupform_pesko.h"

@@ -2,6 +2,7 @@
 // its 41 parameters in the registry (defaults in both units, what a unit
 // change drops, the noise level kept from run to run, what CloseModule
 // writes), the zeros of the probe location system and its language library.
+#include "module_pesko.h"
 #include "modulefixture.h"
 #include "testsupport/buildfiles.h"
 #include "interface/pesko06.h"

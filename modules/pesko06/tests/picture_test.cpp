@@ -4,6 +4,7 @@
 // line shows in the palette's middle, a positive half-wave in its upper half
 // and a negative one in its lower half, on screen and on paper.
 #include "inspform_tofd.h"
+#include "module_pesko.h"
 #include "pesko.h"
 #include "ppform_pesko.h"
 

@@ -3,6 +3,7 @@
 // events, the snapshot menus and the printed point page, on a map whose
 // state the test sets; and a scan recorded by the on-line map opened through
 // the Reader in the window.
+#include "module_pesko.h"
 #include "pesko.h"
 #include "ppform_pesko.h"
 #include "ppinfo_pesko.h"

@@ -2,6 +2,7 @@
 // the file's unit, the averaging and direction texts, the two probe names with
 // their character set, and Close and Escape giving the window back.
 #include "frmback_pesko.h"
+#include "module_pesko.h"
 #include "pesko.h"
 #include "ppinfo_pesko.h"
 

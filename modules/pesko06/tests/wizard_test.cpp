@@ -6,6 +6,7 @@
 #include "frmback_pesko.h"
 #include "inspform_tofd.h"
 #include "locationform_pesko.h"
+#include "module_pesko.h"
 #include "probeform_pesko.h"
 #include "setupform_pesko.h"
 #include "pesko.h"

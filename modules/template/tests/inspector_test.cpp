@@ -1,6 +1,7 @@
 // The Inspector: identity and unit, its parameter set in the registry, the
 // module board and the speaker on the port bus, palettes and named scales.
 #include "fakes.h"
+#include "module.h"
 #include "palettes.h"
 #include "frmback.h"
 #include "inspector.h"

@@ -3,6 +3,7 @@
 // blocks, records older layouts lack, the writer's hook, the Apps value, the
 // unit rule, the palette and DAC switches and the hooks of creation and
 // language loading.
+#include "module.h"
 #include "testsupport/buildfiles.h"
 #include "datafile.h"
 #include "fakes.h"

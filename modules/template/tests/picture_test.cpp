@@ -10,6 +10,7 @@
 #include "imagingpictures.h"
 #include "ppform.h"
 #include "recordinginstrument.h"
+#include "wizard_fixture.h"
 
 #include <tests/picture/strip.h>
 
@@ -24,6 +25,7 @@
 #include <outside/ruddick/ruddickctrl.h>
 
 #include <forms/menu.h>
+#include <forms/timer.h>
 #include <registry/key.h>
 #include <system/paths.h>
 #include <system/setup.h>

@@ -2,6 +2,7 @@
 // Inspector's SaveDataFile with the imaging control's two blocks (15 000 ticks
 // of 400-point traces and 50 indications), then the Reader's LoadFromFile up
 // to the post-processing window. The figure: at most 200 ms.
+#include "module_trask.h"
 #include "testsupport/buildfiles.h"
 #include "testsupport/vbbytes.h"
 #include "frmback_trask.h"

@@ -2,6 +2,7 @@
 // peak, their places, the drawing imaging control) on the simulated
 // instrument, its libraries and the outside stand-ins found registered as
 // the module finds them.
+#include "module_trask.h"
 #include "testsupport/buildfiles.h"
 #include "frmback_trask.h"
 #include "inspform_trask.h"

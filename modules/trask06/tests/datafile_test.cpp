@@ -5,6 +5,7 @@
 #include "fakes.h"
 #include "datafilefixture.h"
 #include "filebuilder.h"
+#include "module_trask.h"
 #include "trask.h"
 
 #include <datafile.h>

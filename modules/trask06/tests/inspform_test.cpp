@@ -2,6 +2,7 @@
 // imaging control, scan stopper and position control: its set-up, the
 // tick's zones, gates and echoes, the stopper keys, the "B" box, zooming,
 // the instrument's notifications, closing and saving a scan.
+#include "module_trask.h"
 #include "testsupport/buildfiles.h"
 #include "inspform_trask.h"
 #include "imagingfixture.h"

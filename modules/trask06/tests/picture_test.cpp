@@ -3,6 +3,7 @@
 // in the colour its strip gives the echo's class.
 #include "imagingpictures.h"
 #include "inspform_trask.h"
+#include "module_trask.h"
 #include "ppform_trask.h"
 #include "recordinginstrument.h"
 #include "trask.h"

@@ -4,6 +4,7 @@
 // commands but the image and the palette), the image-processing menus with
 // the control's codes, the information pages and the instrument sheet.
 #include "korin34setup_trask.h"
+#include "module_trask.h"
 #include "ppfixture.h"
 #include "ppform_trask.h"
 #include "ppsetup_trask.h"

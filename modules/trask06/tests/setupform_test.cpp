@@ -2,6 +2,7 @@
 // scan above the weld top), the base and its hold on the scan index, the
 // values brought into range at entry, the colouring and Normalize To Dac,
 // and what the page stores however it is left.
+#include "module_trask.h"
 #include "pagefixture.h"
 #include "setupform_trask.h"
 #include "trask.h"

@@ -12,6 +12,7 @@
 #include <modules/template/bench/mapticks.h>
 
 #include <inspector.h>
+#include <module.h>
 
 #include <com/dispatch.h>
 #include <forms/testing.h>

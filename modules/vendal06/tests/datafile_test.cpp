@@ -5,6 +5,7 @@
 #include "fakes.h"
 #include "filebuilder.h"
 #include "frmback_vendal.h"
+#include "module_vendal.h"
 #include "vendal.h"
 
 #include <datafile.h>

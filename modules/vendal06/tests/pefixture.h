@@ -6,6 +6,7 @@
 // test's own and scripted boxes.
 #include "frmback_vendal.h"
 #include "interface/vendal06.h"
+#include "module_vendal.h"
 #include "ppform_vendal.h"
 #include "vendal.h"
 

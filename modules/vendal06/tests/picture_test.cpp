@@ -1,5 +1,6 @@
 // The combined C-scan module's pulse-echo map read on its pixels against the
 // legend bar, on-line, reopened and printed.
+#include "module_vendal.h"
 #include "pagefactory_vendal.h"
 #include "pemappictures.h"
 

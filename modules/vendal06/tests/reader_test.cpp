@@ -8,6 +8,7 @@
 #include "inspform_vendal.h"
 #include "frmback_vendal.h"
 #include "frmcolor.h"
+#include "module_vendal.h"
 #include "vendal.h"
 #include "views.h"
 

@@ -2,6 +2,7 @@
 // mends), the spinners and the curvature diameter's limits, the method's
 // layout, colouring list and colour-scale rulers, the commit, and its keys.
 #include "interface/vendal06.h"
+#include "module_vendal.h"
 #include "pagefixture.h"
 #include "setupform_vendal.h"
 #include "vendal.h"

@@ -1,6 +1,7 @@
 // The combined C-scan module as the host sees it (identity, icons, results
 // folder), its parameters in the registry (defaults in both units, what a
 // unit change drops, what CloseModule keeps) and its language library.
+#include "module_vendal.h"
 #include "modulefixture.h"
 #include "fakes.h"
 #include "frmback_vendal.h"

@@ -4,6 +4,7 @@
 // checks (with the hot keys held back behind the box) and its two answers.
 #include "frmback_vendal.h"
 #include "interface/vendal06.h"
+#include "module_vendal.h"
 #include "pagefactory_vendal.h"
 #include "recordinginstrument.h"
 #include "setupform_vendal.h"

@@ -1,4 +1,5 @@
 // Vendal06's own module: the combined C-scan library with its identity.
+#include "module_vendal.h"
 #include "vendal.h"
 
 namespace tmpl {

@@ -15,6 +15,7 @@
 #include "bench/mapticks.h"
 
 #include <inspector.h>
+#include <module.h>
 
 #include <com/dispatch.h>
 #include <forms/testing.h>

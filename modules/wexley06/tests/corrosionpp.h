@@ -4,6 +4,7 @@
 // module's Reader in the module's window, with the outside components it
 // places registered in this process, the report composer among them, a
 // printer list of the test's own and scripted boxes.
+#include "module_wexley.h"
 #include "nowizard.h"
 #include "ppfixture.h"
 #include "ppform_wexley.h"

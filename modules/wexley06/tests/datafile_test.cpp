@@ -5,6 +5,7 @@
 #include <killsave.h>
 #include "fakes.h"
 #include "filebuilder.h"
+#include "module_wexley.h"
 #include "nowizard.h"
 #include "wexley.h"
 

@@ -2,6 +2,7 @@
 // For tests that start the module without its wizard: Start opens none while
 // this lives; the module's own wizard comes back after it.
 #include "frmback_wexley.h"
+#include "module_wexley.h"
 #include "wexley.h"
 
 namespace wexley06::test {

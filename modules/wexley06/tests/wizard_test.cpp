@@ -3,6 +3,7 @@
 // with its firing, the large window's answers and its set-up checks (the hot
 // keys held back behind the box), and the ends of the road.
 #include "frmback_wexley.h"
+#include "module_wexley.h"
 #include "pagefactory_wexley.h"
 #include "recordingstage.h"
 #include "setupform_wexley.h"
