@@ -30,9 +30,13 @@ const QString kCaption = QStringLiteral("Sorvik On-Line Imaging");
 const QString kSaveFilter = QStringLiteral("Sorvik 2006 Files (*.t06)|*.t06||");
 
 // Design sizes in pixels: the imaging control, the view options and the buttons under it.
-constexpr double kImageWidth = 560, kImageHeight = 400;
+// The window (the control and 15 pixels, and the window manager's frame)
+// leaves the instrument's small window (206 pixels) and the wizard's strip
+// (97) room on an 800-pixel screen, and its 444 pixels hold the control, the
+// options and the buttons with 3 pixels between each and below the last.
+constexpr double kImageWidth = 470, kImageHeight = 394;
 constexpr double kOptionHeight = 17;
-constexpr double kButtonWidth = 110, kButtonHeight = 21;
+constexpr double kButtonWidth = 92, kButtonHeight = 21;
 
 } // namespace
 

@@ -32,7 +32,9 @@ const QString kSaveFilter = QStringLiteral("Sorvik 2006 Files (*.t06)|*.t06||");
 // The window, and the column centred on the screen whose right part it takes.
 constexpr double kWidth = 434, kHeight = 444, kAreaWidth = 640, kAreaOffset = 216;
 // Design sizes in pixels: the imaging control, the strip, the buttons, the "B" box.
-constexpr double kImageWidth = 340, kImageHeight = 345;
+// The control is narrow enough for the place the window's resize gives it
+// left of the strip ((strip left - its width) / 2 - 4 is not below 0).
+constexpr double kImageWidth = 330, kImageHeight = 345;
 // The strip is wide enough for its longest label ("<= -12 dB").
 constexpr double kStripWidth = 85;
 constexpr double kButtonWidth = 80;

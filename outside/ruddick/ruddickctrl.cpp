@@ -5,6 +5,7 @@
 #include <com/dispatch.h>
 #include <forms/form.h>
 #include <forms/picturebox.h>
+#include <forms/screen.h>
 #include <forms/vbconst.h>
 
 #include <QMouseEvent>
@@ -16,6 +17,10 @@
 namespace ruddick {
 
 namespace {
+
+// The outline window, in pixels, and the least height it is made where the
+// screen leaves less below its place.
+constexpr double kShapeWidth = 150, kShapeHeight = 190, kShapeMinHeight = 80;
 
 // A drawn pipe outline beside the imaging window (ShowRealShape).
 class ShapeView : public forms::ControlBase {
@@ -55,10 +60,11 @@ protected:
         setScaleMode(forms::vbPixels);
         setBorderStyle(forms::vbBSNone);
         View = add<ShapeView>(QStringLiteral("View"));
-        View->Move(0, 0, 150, 190);
-        setWidth(150 * 15);
-        setHeight(190 * 15);
+        View->Move(0, 0, kShapeWidth, kShapeHeight);
+        setWidth(kShapeWidth * 15);
+        setHeight(kShapeHeight * 15);
     }
+    void Form_Resize() override { View->Move(0, 0, ScaleWidth(), ScaleHeight()); }
 };
 
 RuddickCtrl::RuddickCtrl(forms::Form& form, const QString& name, forms::Control* container)
@@ -290,7 +296,10 @@ void RuddickCtrl::ShowRealShape(QString& Caption, float& Radius, int16_t X, int1
     m_shape->Load();
     m_shape->View->caption = Caption;
     m_shape->View->radius = Radius;
-    m_shape->Move(X * 15.0, Y * 15.0);
+    // As tall as the screen leaves below the given place, so that the outline
+    // shows whole; the drawing follows the height.
+    const double below = forms::Screen.Height() - Y * 15.0;
+    m_shape->Move(X * 15.0, Y * 15.0, kShapeWidth * 15.0, std::clamp(below, kShapeMinHeight * 15.0, kShapeHeight * 15.0));
     m_shape->Show();
     m_shape->View->InvalidateControl();
 }
