@@ -15,7 +15,16 @@
 #include <vb/numtext.h>
 #include <vb/rounding.h>
 
+#include <QFontMetricsF>
+
 namespace tmpl {
+
+namespace {
+// Pixels left free before the next column or the edge, and the smallest size
+// (points) an item is printed at to fit its room.
+constexpr double kItemGap = 3;
+constexpr float kSmallestItemSize = 7;
+} // namespace
 
 Korin34Setup::Korin34Setup(Module& module) : PPInfoPage(module) {}
 Korin34Setup::~Korin34Setup() = default;
@@ -83,27 +92,60 @@ void Korin34Setup::AttachReader(Reader& TheReader)
 
 void Korin34Setup::Command1_Click() { ClosePage(); }
 
-void Korin34Setup::printItem(double x, int k, const SettingItem& item)
+void Korin34Setup::printItem(double x, double room, int k, const SettingItem& item)
 {
     const SetupSheetLayout& l = layout();
     forms::PictureBox& p = *Picture1;
-    p.setCurrentX(x);
+    gdi::Canvas& c = p.canvas();
+    // The label, then the pieces, each in the face it is printed in.
+    struct Run {
+        QString text;
+        QString face;
+    };
     const auto label = l.labelTexts.find(k);
-    p.Print(label == l.labelTexts.end() ? item.label : langText(label->second), gdi::PrintEnd::Semicolon);
+    std::vector<Run> runs{{label == l.labelTexts.end() ? item.label : langText(label->second), l.font}};
     const auto own = l.rowFonts.find(k);
     const QString face = own == l.rowFonts.end() ? l.font : own->second.isEmpty() ? langText(153) : own->second;
-    if (own != l.rowFonts.end())
-        p.canvas().setFontName(face);
     for (const SettingPiece& piece : item.pieces) {
         const bool plain = piece.kind == SettingPiece::Number && l.numbers == SetupSheetLayout::Numbers::Plain;
         QString shown = plain ? vb::CStr(piece.number) : piece.sheetText();
         // The damping's ohms are the Symbol face's "W": in any other face they are written as Ω.
         if (piece.kind == SettingPiece::Damping && !gdi::isSymbolFace(face))
             shown = gdi::symbolToUnicode(shown);
-        p.Print(shown, gdi::PrintEnd::Semicolon);
+        runs.push_back({shown, face});
     }
-    if (own != l.rowFonts.end())
-        p.canvas().setFontName(l.font);
+    // An item wider than its room (to the next column or the sheet's edge) is
+    // printed smaller, half a point at a time, until it ends inside it; the
+    // line keeps the height of the sheet's size.
+    const float size = c.FontSize();
+    const auto widthAt = [&](float points) {
+        double width = 0;
+        for (const Run& r : runs) {
+            c.setFontName(r.face);
+            c.setFontSize(points);
+            width += p.TextWidth(r.text);
+        }
+        return width;
+    };
+    float fitted = size;
+    while (fitted > kSmallestItemSize && widthAt(fitted) > room)
+        fitted = std::max(kSmallestItemSize, fitted - 0.5f);
+    // On the line's base line: lower by what the smaller letters lack of the
+    // sheet's ascent.
+    const double y = p.CurrentY();
+    c.setFontName(l.font);
+    c.setFontSize(size);
+    const double ascent = QFontMetricsF(gdi::toQFont(c.Font(), 96)).ascent();
+    c.setFontSize(fitted);
+    p.setCurrentY(y + ascent - QFontMetricsF(gdi::toQFont(c.Font(), 96)).ascent());
+    p.setCurrentX(x);
+    for (const Run& r : runs) {
+        c.setFontName(r.face);
+        p.Print(r.text, gdi::PrintEnd::Semicolon);
+    }
+    c.setFontName(l.font);
+    c.setFontSize(size);
+    p.setCurrentY(y);
 }
 
 void Korin34Setup::endLine() { Picture1->Print(QString(), gdi::PrintEnd::NewLine); }
@@ -144,10 +186,13 @@ void Korin34Setup::DrawSetupSheet()
         p.Print(item(k).label);
         c.setFontBold(false);
     };
+    // An item's room ends at the item beside it, else at the next block of
+    // columns (the right-hand one at the sheet's edge), less a gap.
+    const auto blockEnd = [&](double x) { return x < c3 ? c3 : inner; };
     const auto line = [&](double x1, int k1, double x2 = 0, int k2 = 0) {
-        printItem(x1, k1, item(k1));
+        printItem(x1, (k2 ? x2 : blockEnd(x1)) - x1 - kItemGap, k1, item(k1));
         if (k2)
-            printItem(x2, k2, item(k2));
+            printItem(x2, blockEnd(x2) - x2 - kItemGap, k2, item(k2));
         endLine();
     };
 

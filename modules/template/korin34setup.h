@@ -52,8 +52,8 @@ private:
     // Picture1 over the window less the button's row, the button centred below it.
     void layOut();
     void DrawSetupSheet();
-    // Item k at [x] with its pieces, continuing the line.
-    void printItem(double x, int k, const SettingItem& item);
+    // Item k at [x] with its pieces, continuing the line, within room pixels.
+    void printItem(double x, double room, int k, const SettingItem& item);
     const SetupSheetLayout& layout() const;
     void endLine();
 

@@ -224,6 +224,11 @@ TEST_F(SheetTest, TheSheetIsDrawnOnceAndStaysWhenRepainted)
     };
     EXPECT_GT(inkIn(QRect(0, 50, drawn.width() / 2, 60)), 50);
     EXPECT_GT(inkIn(QRect(drawn.width() / 2, 50, drawn.width() / 2, 60)), 50);
+    // Every text ends inside the sheet: an item too wide for its column is
+    // printed smaller.
+    ASSERT_GT(sheet.Picture1->placedTexts().size(), 40u);
+    for (const auto& t : sheet.Picture1->placedTexts())
+        EXPECT_LE(t.rect.right(), drawn.width()) << t.text.toStdString();
     // Covered and repainted: the box shows the same sheet.
     sheet.Picture1->Refresh();
     forms::DoEvents();
@@ -254,7 +259,7 @@ std::vector<gdi::DrawOp> drawnText(Korin34Setup& sheet, Reader& reader)
     return text;
 }
 
-TEST_F(SheetTest, AModulesSheetLayoutChangesOnlyItsSizeAndTheFontOfRowB5)
+TEST_F(SheetTest, AModulesSheetLayoutChangesOnlyItsSizeTheFontOfRowB5AndWhatItsColumnsFit)
 {
     ModuleIdentity varied = thisModule().identity();
     varied.setupSheetLayout.width = 640;
@@ -273,11 +278,17 @@ TEST_F(SheetTest, AModulesSheetLayoutChangesOnlyItsSizeAndTheFontOfRowB5)
 
     ASSERT_EQ(after.size(), before.size());
     ASSERT_GT(before.size(), 40u);
-    int changed = 0;
+    int changed = 0, fitted = 0;
     for (size_t i = 0; i < before.size(); ++i) {
         const gdi::DrawOp &a = before[i], &b = after[i];
+        // An item the narrower sheet's column fits smaller, and lower on the base line.
+        if (a.font.Size != b.font.Size) {
+            EXPECT_LT(a.font.Size, b.font.Size) << i;
+            EXPECT_GT(a.p1.y(), b.p1.y() - 0.5) << i;
+            ++fitted;
+            continue;
+        }
         EXPECT_EQ(a.p1.y(), b.p1.y()) << i;
-        EXPECT_EQ(a.font.Size, b.font.Size) << i;
         EXPECT_EQ(a.font.Bold, b.font.Bold) << i;
         if (a.font.Name == b.font.Name) {
             EXPECT_EQ(a.text, b.text) << i;
@@ -288,6 +299,7 @@ TEST_F(SheetTest, AModulesSheetLayoutChangesOnlyItsSizeAndTheFontOfRowB5)
         EXPECT_EQ(b.font.Name, QStringLiteral("Times New Roman"));
     }
     EXPECT_EQ(changed, 1) << "the damping label alone";
+    EXPECT_GT(fitted, 0) << "the alarm logic items fit the 550-pixel sheet smaller";
     // The columns follow the wider sheet.
     EXPECT_GT(after.back().p1.x(), before.back().p1.x());
 }
