@@ -188,8 +188,10 @@ void PPForm::design()
         l->Move(px(left), px(top), px(width), px(height));
         return l;
     };
-    Label6 = label(add<forms::Label>(QStringLiteral("Label6"), Frame2), "Filtration Level: No Filtration", 2, 7, 163,
-                   67);
+    // Below the frame's title and its top edge, which a label 7 pixels down
+    // would write over; its foot stays where it was, above the first read-out.
+    Label6 = label(add<forms::Label>(QStringLiteral("Label6"), Frame2), "Filtration Level: No Filtration", 2, 19, 163,
+                   55);
     Label6->setFont(tmpl::boldFont(QStringLiteral("MS Sans Serif"), 9.75f));
     Label6->setWordWrap(true);
     Label2 = &addArray<forms::Label>(QStringLiteral("Label2"), Frame2);
