@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QApplication>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -58,6 +60,39 @@ QPen borderPen(OleColor color, int width, int style)
     default: pen.setStyle(Qt::SolidLine); break;
     }
     return pen;
+}
+} // namespace
+
+// ---- check marks ------------------------------------------------------------
+
+namespace {
+// Check boxes and options draw their box or circle no taller than the control
+// (13 pixels on the original, where a control of that height shows it whole).
+class MarkStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        const int size = QProxyStyle::pixelMetric(metric, option, widget);
+        switch (metric) {
+        case PM_IndicatorWidth:
+        case PM_IndicatorHeight:
+        case PM_ExclusiveIndicatorWidth:
+        case PM_ExclusiveIndicatorHeight:
+            return widget && widget->height() > 0 ? std::min(size, widget->height()) : size;
+        default:
+            return size;
+        }
+    }
+};
+
+QStyle* markStyle()
+{
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new MarkStyle;
+        style->setParent(qApp);
+    }
+    return style;
 }
 } // namespace
 
@@ -228,6 +263,10 @@ Label::Label(Form& form, const QString& name, Control* container) : Control(form
     l->setTextFormat(Qt::PlainText);
     l->setAutoFillBackground(true);
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The caption starts inside the border: a framed QLabel would indent it
+    // by half an "x" on the sides it is aligned to, and push its foot under
+    // whatever lies below.
+    l->setIndent(0);
     setWidget(l);
     l->resize(1215 / kTwipsPerPixel, 255 / kTwipsPerPixel);
     applyWrap();
@@ -503,6 +542,7 @@ void OptionButton::copyPropertiesFrom(const Control& other)
 CheckBox::CheckBox(Form& form, const QString& name, Control* container) : Control(form, name, container)
 {
     auto* c = new QCheckBox;
+    c->setStyle(markStyle());
     setWidget(c);
     c->resize(1215 / kTwipsPerPixel, 495 / kTwipsPerPixel);
     c->setText(name);
@@ -802,6 +842,13 @@ void Image::setPicture(const QImage& p)
     if (!stretch_ && !p.isNull())
         widget()->resize(p.size());
     widget()->update();
+}
+
+std::vector<Control::ShownPicture> Image::shownPictures() const
+{
+    if (picture_.isNull() || !widget())
+        return {};
+    return {{picture_, stretch_ ? widget()->rect() : QRect(QPoint(), picture_.size())}};
 }
 
 void Image::setStretch(bool b)

@@ -96,7 +96,10 @@ public:
     bool DesignMode() const { return designMode_; }
     void setDesignMode(bool b) { designMode_ = b; }
 
-    // Window placement on the screen, in twips.
+    // Window placement on the screen, in twips: the window with the frame the
+    // window manager draws, as it reports it once the window is shown.
+    // Before a window is first shown its frame is not known yet: a size given
+    // then is its client area's, and the frame comes outside it.
     double Left();
     double Top();
     double Width();
@@ -167,6 +170,10 @@ public:
     // A menu of the menu bar (parent nullptr) or an item of a menu.
     Menu* addMenu(const QString& name, const QString& caption, Menu* parent = nullptr);
     ControlArray<Menu>& addMenuArray(const QString& name, Menu* parent = nullptr);
+
+    // The pictures the form paints on its client area itself (in Paint),
+    // each over a rectangle of client pixels, as Control::shownPictures.
+    virtual std::vector<Control::ShownPicture> shownPictures() const { return {}; }
 
 protected:
     // The form as designed: properties and controls.

@@ -205,9 +205,27 @@ void PictureBox::Refresh()
 
 void PictureBox::setAutoRedraw(bool b)
 {
-    if (autoRedraw_ && !b)
+    if (autoRedraw_ && !b) {
+        keptTexts_ = placedTexts();
         kept_ = image_;
+    }
     autoRedraw_ = b;
+}
+
+std::vector<gdi::ImageTarget::PlacedText> PictureBox::placedTexts() const
+{
+    std::vector<gdi::ImageTarget::PlacedText> texts = keptTexts_;
+    const auto& since = target_.placedTexts();
+    texts.insert(texts.end(), since.begin(), since.end());
+    return texts;
+}
+
+std::vector<Control::ShownPicture> PictureBox::shownPictures() const
+{
+    if (picture_.isNull())
+        return {};
+    const int b = borderStyle_ ? kBorder : 0;
+    return {{picture_, QRect(QPoint(b, b), picture_.size())}};
 }
 
 void PictureBox::setAutoSize(bool b)
@@ -232,6 +250,7 @@ void PictureBox::setPicture(const QImage& p)
 {
     picture_ = p;
     kept_ = QImage();
+    keptTexts_.clear();
     setAutoSize(autoSize_);
     clearToBackground();
     drawn();
@@ -243,6 +262,7 @@ void PictureBox::setBackColor(OleColor c)
     Control::setBackColor(c);
     canvas_.setBackColor(c);
     kept_ = QImage();
+    keptTexts_.clear();
     Cls();
 }
 
@@ -310,8 +330,10 @@ void PictureBox::Cls()
     // Cls clears to the kept image (with AutoRedraw on: to the background
     // picture, if any) and homes the position.
     canvas_.Cls();
-    if (autoRedraw_)
+    if (autoRedraw_) {
         kept_ = QImage();
+        keptTexts_.clear();
+    }
     clearToBackground();
     drawn();
 }

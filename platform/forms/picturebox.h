@@ -98,8 +98,10 @@ public:
     void Refresh();
 
     // The texts printed since the box was last cleared, where they stand
-    // (pixels of the box).
-    const std::vector<gdi::ImageTarget::PlacedText>& placedTexts() const { return target_.placedTexts(); }
+    // (pixels of the box), with those of the kept image: what was printed
+    // with AutoRedraw on stays on the screen through a Cls with it off.
+    std::vector<gdi::ImageTarget::PlacedText> placedTexts() const;
+    std::vector<ShownPicture> shownPictures() const override;
 
     double scaleToPixelsX(double v) const override;
     double scaleToPixelsY(double v) const override;
@@ -128,6 +130,7 @@ private:
 
     QImage image_;
     QImage kept_; // null: the background and picture
+    std::vector<gdi::ImageTarget::PlacedText> keptTexts_; // printed on kept_
     QImage picture_;
     gdi::ImageTarget target_;
     gdi::Canvas canvas_;

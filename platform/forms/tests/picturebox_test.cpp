@@ -101,6 +101,9 @@ TEST_F(PictureBoxTest, TextPrintedWithAutoRedrawOnIsKeptThroughClsWithItOff)
     p.setAutoRedraw(false);
     p.Cls();
     EXPECT_EQ(p.Image(), kept);
+    // Where the kept text stands is still known, so that a check can find it.
+    ASSERT_EQ(p.placedTexts().size(), 1u);
+    EXPECT_EQ(p.placedTexts()[0].text, QStringLiteral("Value: s(A)"));
     p.Line(gdi::Pt{0, 0}, gdi::Pt{1000, 300}, gdi::vbWhite);
     EXPECT_NE(p.Image(), kept);
     p.Refresh();
@@ -108,6 +111,7 @@ TEST_F(PictureBoxTest, TextPrintedWithAutoRedrawOnIsKeptThroughClsWithItOff)
     // A new back colour erases the persistent drawing too.
     p.setBackColor(gdi::vbBlack);
     EXPECT_EQ(inked(p.Image(), Qt::black), 0);
+    EXPECT_TRUE(p.placedTexts().empty());
 }
 
 TEST_F(PictureBoxTest, ClsHomesThePositionAndKeepsThePicture)
