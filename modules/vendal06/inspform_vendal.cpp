@@ -390,7 +390,7 @@ void InspForm::DrawScaleLegend()
     // font, they are drawn smaller, so that each still reads whole.
     constexpr int kLabelLeft = 42;
     const gdi::FontDesc boxFont = p.canvas().Font();
-    p.canvas().setFont(gdi::fittedFont(boxFont, m_legendRows, p.shownWidthPixels() - kLabelLeft, 6.0f));
+    p.canvas().setFont(gdi::fittedFont(boxFont, m_legendRows, p.shownWidthPixels() - kLabelLeft, 6));
     const double line = p.TextHeight(LangString(291) + unit);
     p.setAutoRedraw(true);
     p.Cls();

@@ -92,7 +92,7 @@ namespace {
 constexpr int kNarrowestCell = 12;
 constexpr int kLabelGap = 4;
 // The least size, in points, a label's font is made to fit.
-constexpr float kSmallestLabelPoints = 5.5f;
+constexpr double kSmallestLabelPoints = 5.5;
 }
 
 // Two fifths of the strip, narrowed down to kNarrowestCell where the labels

@@ -8,7 +8,6 @@
 #include <gdi/color.h>
 #include <gdi/font.h>
 
-#include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -141,20 +140,6 @@ public:
         QRectF drawn;
     };
     virtual std::vector<DrawnText> drawnTexts() { return {}; }
-
-    // The pictures the control shows, each with the rectangle, in the
-    // control's pixels, that it is drawn over, so that the lettering drawn
-    // into them (gdi/notedtext.h) can be found. Controls showing none give
-    // an empty list.
-    struct ShownPicture {
-        QImage image;
-        QRect at;
-    };
-    virtual std::vector<ShownPicture> shownPictures() const { return {}; }
-    // Where the control draws its caption, in its pixels, when it lays the
-    // caption out itself (beside or under a picture); empty when the caption
-    // may take the whole control.
-    virtual QRect captionBox() const { return {}; }
 
 signals:
     void Click();

@@ -844,13 +844,6 @@ void Image::setPicture(const QImage& p)
     widget()->update();
 }
 
-std::vector<Control::ShownPicture> Image::shownPictures() const
-{
-    if (picture_.isNull() || !widget())
-        return {};
-    return {{picture_, stretch_ ? widget()->rect() : QRect(QPoint(), picture_.size())}};
-}
-
 void Image::setStretch(bool b)
 {
     stretch_ = b;

@@ -277,7 +277,6 @@ public:
     bool Stretch() const { return stretch_; }
     void setStretch(bool b);
     void copyPropertiesFrom(const Control& other) override;
-    std::vector<ShownPicture> shownPictures() const override;
 
 protected:
     bool clicksOnMouseUp() const override { return true; }

@@ -3,6 +3,7 @@
 #include "controls.h"
 #include "forms_p.h"
 #include "handles.h"
+#include "titlebar.h"
 #include "menu.h"
 
 #include <system/apptitle.h>
@@ -10,8 +11,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
-#include <QFont>
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -150,16 +149,11 @@ namespace {
 constexpr int kOwnTitleHeight = 18; // pixels
 } // namespace
 
-// A window manager's title bar holds the window's icon and three buttons,
-// the caption centred between them at the manager's bold 8-point face: 112
-// pixels of the frame's width are not the caption's.
 bool captionCutByManager(const QWidget& window)
 {
-    QFont font(QStringLiteral("Sans"));
-    font.setBold(true);
-    font.setPixelSize(11);
     const QString caption = window.windowTitle().isEmpty() ? sys::applicationTitle() : window.windowTitle();
-    return QFontMetrics(font).horizontalAdvance(caption) > window.width() + 2 - 112;
+    // The manager's frame: a pixel each side of the window.
+    return titleBarCaptionWidth(caption) > titleBarCaptionRoom(window.width() + 2);
 }
 
 QMargins FormWindow::ownFrame() const { return ownTitle ? QMargins(1, 1 + kOwnTitleHeight, 1, 1) : QMargins(); }

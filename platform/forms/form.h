@@ -171,10 +171,6 @@ public:
     Menu* addMenu(const QString& name, const QString& caption, Menu* parent = nullptr);
     ControlArray<Menu>& addMenuArray(const QString& name, Menu* parent = nullptr);
 
-    // The pictures the form paints on its client area itself (in Paint),
-    // each over a rectangle of client pixels, as Control::shownPictures.
-    virtual std::vector<Control::ShownPicture> shownPictures() const { return {}; }
-
 protected:
     // The form as designed: properties and controls.
     virtual void design() {}

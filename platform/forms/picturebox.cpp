@@ -220,14 +220,6 @@ std::vector<gdi::ImageTarget::PlacedText> PictureBox::placedTexts() const
     return texts;
 }
 
-std::vector<Control::ShownPicture> PictureBox::shownPictures() const
-{
-    if (picture_.isNull())
-        return {};
-    const int b = borderStyle_ ? kBorder : 0;
-    return {{picture_, QRect(QPoint(b, b), picture_.size())}};
-}
-
 void PictureBox::setAutoSize(bool b)
 {
     autoSize_ = b;

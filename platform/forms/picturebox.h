@@ -101,7 +101,6 @@ public:
     // (pixels of the box), with those of the kept image: what was printed
     // with AutoRedraw on stays on the screen through a Cls with it off.
     std::vector<gdi::ImageTarget::PlacedText> placedTexts() const;
-    std::vector<ShownPicture> shownPictures() const override;
 
     double scaleToPixelsX(double v) const override;
     double scaleToPixelsY(double v) const override;

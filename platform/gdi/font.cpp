@@ -130,7 +130,7 @@ int widestText(const FontDesc& f, const QStringList& texts)
     return int(std::ceil(widest));
 }
 
-FontDesc fittedFont(FontDesc f, const QStringList& texts, int room, float smallest)
+FontDesc fittedFont(FontDesc f, const QStringList& texts, int room, double smallest)
 {
     return shrunkToFit(f, smallest, [&](const FontDesc& d) { return widestText(d, texts) <= room; });
 }

@@ -56,7 +56,7 @@ QFont toQFont(const FontDesc& f, double dpi);
 int widestText(const FontDesc& f, const QStringList& texts);
 // Font f made smaller half a point at a time, down to `smallest` points at
 // most, until the widest of the texts is at most `room` pixels wide.
-FontDesc fittedFont(FontDesc f, const QStringList& texts, int room, float smallest);
+FontDesc fittedFont(FontDesc f, const QStringList& texts, int room, double smallest);
 
 // The Qt font for f at dpi with its metrics and the widths of the texts last
 // measured in it. Drawing and measuring text ask for the same few fonts and

@@ -298,6 +298,14 @@ namespace {
 class Live : public AScanTest {
 protected:
     Live() : AScanTest(std::make_unique<ports::Simulation>()) { bus->stopMemoryLog(); }
+    // The receiver as the instrument sets it up: 29 dB, full firing level, wide pulse, full band.
+    static void receiverAsTheInstrumentSetsItUp()
+    {
+        using PR = ports::PulserReceiverBoard;
+        for (auto [reg, value] : {std::pair{PR::GainB, 130}, std::pair{PR::FiringLevel, 115},
+                                  std::pair{PR::PulseWidth, 108}, std::pair{PR::HighPass, 32}, std::pair{PR::LowPass, 1}})
+            ports::Outp(uint16_t(PR::kDefaultBase + reg), uint8_t(value));
+    }
 };
 
 } // namespace
@@ -306,11 +314,7 @@ TEST_F(Live, TheSimulatedBlockShowsItsEchoesAndStopIsPrompt)
 {
     place();
     ASSERT_TRUE(ctrl->boardPresent());
-    using PR = ports::PulserReceiverBoard;
-    // The receiver as the instrument sets it up: 29 dB, full firing level, wide pulse, full band.
-    for (auto [reg, value] : {std::pair{PR::GainB, 130}, std::pair{PR::FiringLevel, 115}, std::pair{PR::PulseWidth, 108},
-                              std::pair{PR::HighPass, 32}, std::pair{PR::LowPass, 1}})
-        ports::Outp(uint16_t(PR::kDefaultBase + reg), uint8_t(value));
+    receiverAsTheInstrumentSetsItUp();
     ax->setUSVelocity(5920);
     ax->setRange(60);
     ax->StartOperation();
@@ -355,10 +359,7 @@ TEST_F(Live, TheSmallDisplayRepaintedInBandsShowsTheWholeFrame)
 {
     place();
     ASSERT_TRUE(ctrl->boardPresent());
-    using PR = ports::PulserReceiverBoard;
-    for (auto [reg, value] : {std::pair{PR::GainB, 130}, std::pair{PR::FiringLevel, 115}, std::pair{PR::PulseWidth, 108},
-                              std::pair{PR::HighPass, 32}, std::pair{PR::LowPass, 1}})
-        ports::Outp(uint16_t(PR::kDefaultBase + reg), uint8_t(value));
+    receiverAsTheInstrumentSetsItUp();
     ax->setSmallScreen(vb::True);
     ax->setUSVelocity(5920);
     ax->setRange(60);
@@ -397,6 +398,7 @@ TEST_F(Live, TheSmallDisplayRepaintedInBandsShowsTheWholeFrame)
         if (before >= 4 * (moved + 1) && moved < 3)
             ax->setGateAStart(float(10 + 8 * ++moved)); // the background again
         // The echoes up and down with the gain: the line leaves where it was.
+        using PR = ports::PulserReceiverBoard;
         ports::Outp(uint16_t(PR::kDefaultBase + PR::GainB), uint8_t(before % 2 ? 100 : 140));
     }
     ax->StopOperation();

@@ -5,6 +5,7 @@
 #include <forms/controls.h>
 #include <forms/form.h>
 #include <forms/picturebox.h>
+#include <forms/titlebar.h>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -12,7 +13,6 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGroupBox>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -358,12 +358,6 @@ void checkControls(forms::Form& form, std::vector<Finding>& out)
         }
 }
 
-// What the title bar takes besides the caption, centred on the frame: the
-// icon and 4 px at the left, three buttons of 13 px with 4 px between them at
-// the right, 5 px at either edge; twice the right's share, as the caption
-// stays centred (see layoutcheck.h).
-constexpr int kTitleBarItems = 2 * (5 + 3 * 13 + 3 * 4);
-
 void checkCaption(forms::Form& form, std::vector<Finding>& out)
 {
     QWidget* w = form.window();
@@ -384,22 +378,15 @@ void checkCaption(forms::Form& form, std::vector<Finding>& out)
         || title == QCoreApplication::applicationName())
         out.push_back({windowName(form), {}, QStringLiteral("no caption"), QStringLiteral("titled \"%1\"").arg(title)});
     if (flags.testFlag(Qt::WindowTitleHint) && !title.trimmed().isEmpty()) {
-        // The title font of the desktop's window manager at 96 dots per inch.
-        QFont font(QStringLiteral("Sans"));
-        font.setBold(true);
-        font.setPointSizeF(8);
-        QImage screen(1, 1, QImage::Format_RGB32);
-        screen.setDotsPerMeterX(3780);
-        screen.setDotsPerMeterY(3780);
-        const int needed = qCeil(QFontMetricsF(font, &screen).horizontalAdvance(title));
+        const int needed = forms::titleBarCaptionWidth(title);
         const int frame = qMax(w->frameGeometry().width(), w->width() + 2);
-        if (needed > frame - kTitleBarItems)
+        if (needed > forms::titleBarCaptionRoom(frame))
             out.push_back({windowName(form), {}, QStringLiteral("title"),
                            QStringLiteral("\"%1\" needs %2 px, the title bar of a frame %3 px wide leaves %4")
                                .arg(title)
                                .arg(needed)
                                .arg(frame)
-                               .arg(frame - kTitleBarItems)});
+                               .arg(forms::titleBarCaptionRoom(frame))});
     }
     if (!form.ControlBox()
         && (flags & (Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint)))

@@ -10,13 +10,8 @@
 // entry that shows a separator's mark as text, and text of the window in
 // use that another shown window above it covers.
 //
-// The title bar, one rule with and without a window manager: the caption is
-// drawn centred on the window's frame at the manager's title font (sans,
-// bold, 8 pt at 96 dots per inch), between the window's icon at the left and
-// three buttons at the right (minimise, maximise, close: what the desktop's
-// manager gives every framed window, whatever the form asks for), each 13 px
-// wide with 4 px between them and 5 px at either edge. The caption shows
-// whole when it fits the frame's width less twice the buttons' side, 112 px.
+// The title bar: the rule of forms/titlebar.h, with and without a window
+// manager.
 #include <QString>
 #include <vector>
 
