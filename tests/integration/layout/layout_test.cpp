@@ -160,19 +160,28 @@ TEST(LayoutCheck, FindsEachKindOfFaultOnAFormAndNothingOnWhatFits)
     EXPECT_TRUE(has(layoutcheck::check(form), "title", ""));
 
     // A window shown beside it over its read-out hides that from the
-    // operator working in it; the one on top, when in use, hides nothing.
+    // operator working in it, or in another window shown between them away
+    // from both (it reads the read-out beside that one); the one on top,
+    // when in use, hides nothing.
+    forms::Form between;
+    between.setCaption(QStringLiteral("Between"));
+    between.Move(form.Left() + form.Width() + 600, form.Top(), 1500, 600);
+    between.Show();
     forms::Form beside;
     beside.setCaption(QStringLiteral("Beside"));
     beside.Move(form.Left() + 60, form.Top() + 700, 1500, 600); // below the menu bar, over the second label
     beside.Show();
     QCoreApplication::processEvents();
-    const auto together = layoutcheck::checkStack({&form, &beside}, form);
+    const auto together = layoutcheck::checkStack(forms::StackedForms(), form);
     EXPECT_TRUE(has(together, "covered", "lblFits")) << listed(together);
     // Where a window manager frames and places the windows, the one beside
     // need not stand exactly where it was put.
     if (QGuiApplication::platformName() == u"offscreen")
         EXPECT_FALSE(has(together, "covered", "lblNarrow")) << listed(together);
-    EXPECT_TRUE(layoutcheck::checkStack({&form, &beside}, beside).empty());
+    const auto below = layoutcheck::checkStack(forms::StackedForms(), between);
+    EXPECT_TRUE(has(below, "covered", "lblFits")) << listed(below);
+    EXPECT_TRUE(layoutcheck::checkStack(forms::StackedForms(), beside).empty());
+    between.Unload();
     beside.Unload();
     form.Unload();
 }
@@ -284,18 +293,11 @@ protected:
         QDir().mkpath(folder);
         shot.save(QDir(folder).filePath(name));
     }
-    // Checks every shown window not checked before, and the shown windows
-    // together.
+    // Checks every shown window not checked before, and the window in use
+    // under the windows the forms stack above it.
     void checkShown()
     {
-        const auto shown = shownForms();
-        const auto before = order;
-        std::erase_if(order, [&](const QPointer<forms::Form>& f) {
-            return !f || std::find(shown.begin(), shown.end(), f.data()) == shown.end();
-        });
-        for (forms::Form* f : shown) {
-            if (std::find(order.begin(), order.end(), f) == order.end())
-                order.emplace_back(f);
+        for (forms::Form* f : shownForms()) {
             if (checked.contains(identityOf(*f)))
                 continue;
             checked.insert(identityOf(*f));
@@ -304,32 +306,15 @@ protected:
             for (Finding& x : layoutcheck::check(*f))
                 findings.push_back(std::move(x));
         }
-        // The windows together, each time another came or went (after the
-        // screenshots, by when the window manager has placed them).
+        // After the screenshots, by when a window manager has placed them.
         forms::Form* inUse = front();
-        if (order == before || !inUse)
+        if (!inUse)
             return;
-        for (Finding& x : layoutcheck::checkStack(stacked(), *inUse))
+        for (Finding& x : layoutcheck::checkStack(forms::StackedForms(), *inUse))
             if (!reported.contains(x.text())) {
                 reported.insert(x.text());
                 findings.push_back(std::move(x));
             }
-    }
-    // The shown windows from the bottom of the screen's stack up, as the
-    // forms ask for them whatever a window manager makes of it: those kept
-    // at the bottom first, those kept on top last, and otherwise in the
-    // order they came (a window shown later lies over those before it).
-    std::vector<forms::Form*> stacked() const
-    {
-        std::vector<forms::Form*> forms;
-        for (const QPointer<forms::Form>& f : order)
-            forms.push_back(f.data());
-        const auto layer = [](forms::Form* f) {
-            const Qt::WindowFlags flags = f->window()->windowFlags();
-            return flags.testFlag(Qt::WindowStaysOnBottomHint) ? 0 : flags.testFlag(Qt::WindowStaysOnTopHint) ? 2 : 1;
-        };
-        std::stable_sort(forms.begin(), forms.end(), [&](forms::Form* a, forms::Form* b) { return layer(a) < layer(b); });
-        return forms;
     }
     // Every entry of the window's menus that opens a page: the pages are
     // checked as they come and closed again. An entry may show others (the
@@ -431,8 +416,7 @@ protected:
     const char* current = "layout"; // the module walked, for the screenshots' names
     int shots = 0;
     QSet<QString> checked;
-    std::vector<QPointer<forms::Form>> order; // the shown windows, in the order they came
-    QSet<QString> reported;                   // what the windows together showed
+    QSet<QString> reported; // what the windows together showed
     bool panelChecked = false;                // a map's tool panel was checked with its window
     std::vector<Finding> findings;
 };

@@ -415,37 +415,58 @@ void checkMenus(forms::Form& form, std::vector<Finding>& out)
 
 } // namespace
 
-std::vector<Finding> checkStack(const std::vector<forms::Form*>& bottomUp, forms::Form& inUse)
+std::vector<Finding> checkStack(const QList<forms::Form*>& bottomUp, forms::Form& inUse)
 {
     std::vector<Finding> out;
-    const auto at = std::find(bottomUp.begin(), bottomUp.end(), &inUse);
-    if (at == bottomUp.end() || !inUse.isLoaded() || !inUse.window()->isVisible())
+    const qsizetype at = bottomUp.indexOf(&inUse);
+    if (at < 0 || !inUse.isLoaded() || !inUse.window()->isVisible())
         return out;
-    for (auto it = at + 1; it != bottomUp.end(); ++it) {
-        QWidget* above = (*it)->isLoaded() ? (*it)->window() : nullptr;
-        if (!above || !above->isVisible())
+    const auto frameOf = [](forms::Form* f) -> std::optional<QRect> {
+        if (!f->isLoaded() || !f->window()->isVisible())
+            return std::nullopt;
+        return f->window()->frameGeometry();
+    };
+    // A frame that grazes the text's box (its descent) hides nothing of it.
+    const auto hides = [](const QRect& cover, const QRect& text) {
+        const QRect under = text & cover;
+        return under.width() > kGraze && under.height() > kGraze;
+    };
+    // What the operator reads while working in the window in use: its own
+    // text and the text the windows below it show beside it (a read-out
+    // the background holds), where no window up to the one in use hides it.
+    for (qsizetype i = 0; i <= at; ++i) {
+        forms::Form& shown = *bottomUp[i];
+        if (!frameOf(&shown))
             continue;
-        const QRect cover = above->frameGeometry();
-        for (forms::Control* c : inUse.Controls()) {
+        for (forms::Control* c : shown.Controls()) {
             QWidget* w = c->widget();
-            if (!w || !w->isVisibleTo(inUse.window()) || w->width() <= 0 || w->height() <= 0)
+            if (!w || !w->isVisibleTo(shown.window()) || w->width() <= 0 || w->height() <= 0)
                 continue;
             const auto t = drawnText(c, w);
             if (!t)
                 continue;
-            const QRect text = textRect(*t, w->font()) & visiblePart(w);
-            const QRect under = QRect(w->mapToGlobal(text.topLeft()), text.size()) & cover;
-            // A frame that grazes the text's box (its descent) hides nothing of it.
-            if (text.isEmpty() || under.width() <= kGraze || under.height() <= kGraze)
+            const QRect local = textRect(*t, w->font()) & visiblePart(w);
+            if (local.isEmpty())
                 continue;
-            out.push_back({windowName(inUse), controlName(*c), QStringLiteral("covered"),
-                           QStringLiteral("\"%1\" lies under %2 (%3x%4 px of it at %5,%6 on the screen)")
-                               .arg(t->text)
-                               .arg(windowName(**it))
-                               .arg(under.width())
-                               .arg(under.height())
-                               .arg(under.x())
-                               .arg(under.y())});
+            const QRect text(w->mapToGlobal(local.topLeft()), local.size());
+            bool hidden = false;
+            for (qsizetype j = i + 1; j <= at && !hidden; ++j)
+                if (const auto frame = frameOf(bottomUp[j]))
+                    hidden = hides(*frame, text);
+            for (qsizetype j = at + 1; j < bottomUp.size() && !hidden; ++j) {
+                const auto frame = frameOf(bottomUp[j]);
+                if (!frame || !hides(*frame, text))
+                    continue;
+                const QRect under = text & *frame;
+                out.push_back({windowName(shown), controlName(*c), QStringLiteral("covered"),
+                               QStringLiteral("\"%1\" lies under %2 (%3x%4 px of it at %5,%6 on the screen)")
+                                   .arg(t->text)
+                                   .arg(windowName(*bottomUp[j]))
+                                   .arg(under.width())
+                                   .arg(under.height())
+                                   .arg(under.x())
+                                   .arg(under.y())});
+            }
         }
     }
     return out;

@@ -12,6 +12,7 @@
 //
 // The title bar: the rule of forms/titlebar.h, with and without a window
 // manager.
+#include <QList>
 #include <QString>
 #include <vector>
 
@@ -36,10 +37,12 @@ struct Finding {
 // Every finding on a shown, loaded form.
 std::vector<Finding> check(forms::Form& form);
 
-// Every visible control of the window the operator works in whose text
-// lies under another shown window above it (one the module shows beside
-// it); the shown windows from the bottom of the screen's stack up.
-std::vector<Finding> checkStack(const std::vector<forms::Form*>& bottomUp, forms::Form& inUse);
+// Every text the operator reads while working in the window in use that a
+// shown window above it lies on (a window the module shows beside it): the
+// window's own and what the windows below show beside it where nothing up
+// to the one in use hides it. The shown windows from the bottom of the
+// screen's stack up (forms::StackedForms).
+std::vector<Finding> checkStack(const QList<forms::Form*>& bottomUp, forms::Form& inUse);
 
 
 } // namespace layoutcheck
