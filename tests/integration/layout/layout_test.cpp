@@ -160,17 +160,18 @@ TEST(LayoutCheck, FindsEachKindOfFaultOnAFormAndNothingOnWhatFits)
     EXPECT_TRUE(has(layoutcheck::check(form), "title", ""));
 
     // A window shown beside it over its read-out hides that from the
-    // operator working in it, or in another window shown between them away
-    // from both (it reads the read-out beside that one); the one on top,
-    // when in use, hides nothing.
+    // operator working in it; the one on top, when in use, hides nothing.
     forms::Form between;
     between.setCaption(QStringLiteral("Between"));
-    between.Move(form.Left() + form.Width() + 600, form.Top(), 1500, 600);
+    between.Move(form.Left() + form.Width() + 600, form.Top(), 1500, 600); // clear of the form
     between.Show();
     forms::Form beside;
     beside.setCaption(QStringLiteral("Beside"));
     beside.Move(form.Left() + 60, form.Top() + 700, 1500, 600); // below the menu bar, over the second label
     beside.Show();
+    // On a desktop, placed and framed by the window manager first.
+    testsupport::waitUntilPainted(between.window());
+    testsupport::waitUntilPainted(beside.window());
     QCoreApplication::processEvents();
     const auto together = layoutcheck::checkStack(forms::StackedForms(), form);
     EXPECT_TRUE(has(together, "covered", "lblFits")) << listed(together);
@@ -178,9 +179,15 @@ TEST(LayoutCheck, FindsEachKindOfFaultOnAFormAndNothingOnWhatFits)
     // need not stand exactly where it was put.
     if (QGuiApplication::platformName() == u"offscreen")
         EXPECT_FALSE(has(together, "covered", "lblNarrow")) << listed(together);
-    const auto below = layoutcheck::checkStack(forms::StackedForms(), between);
-    EXPECT_TRUE(has(below, "covered", "lblFits")) << listed(below);
     EXPECT_TRUE(layoutcheck::checkStack(forms::StackedForms(), beside).empty());
+    // What a window below shows is no concern of the operator in another,
+    // unless it is a background's: its read-out is read beside the window
+    // in use, and a window shown beside that one hides it, above it or below.
+    EXPECT_FALSE(has(layoutcheck::checkStack(forms::StackedForms(), between), "covered", "lblFits"));
+    form.setKeptAtBottom(true);
+    between.ZOrder(0);
+    const auto behind = layoutcheck::checkStack(forms::StackedForms(), between);
+    EXPECT_TRUE(has(behind, "covered", "lblFits")) << listed(behind);
     between.Unload();
     beside.Unload();
     form.Unload();

@@ -432,11 +432,12 @@ std::vector<Finding> checkStack(const QList<forms::Form*>& bottomUp, forms::Form
         return under.width() > kGraze && under.height() > kGraze;
     };
     // What the operator reads while working in the window in use: its own
-    // text and the text the windows below it show beside it (a read-out
-    // the background holds), where no window up to the one in use hides it.
+    // text and what a background behind it (a window kept at the bottom)
+    // shows beside it, such as a read-out. The window in use lies on the
+    // background by design; any other window above it hides its text.
     for (qsizetype i = 0; i <= at; ++i) {
         forms::Form& shown = *bottomUp[i];
-        if (!frameOf(&shown))
+        if ((i < at && !shown.KeptAtBottom()) || !frameOf(&shown))
             continue;
         for (forms::Control* c : shown.Controls()) {
             QWidget* w = c->widget();
@@ -449,12 +450,8 @@ std::vector<Finding> checkStack(const QList<forms::Form*>& bottomUp, forms::Form
             if (local.isEmpty())
                 continue;
             const QRect text(w->mapToGlobal(local.topLeft()), local.size());
-            bool hidden = false;
-            for (qsizetype j = i + 1; j <= at && !hidden; ++j)
-                if (const auto frame = frameOf(bottomUp[j]))
-                    hidden = hides(*frame, text);
-            for (qsizetype j = at + 1; j < bottomUp.size() && !hidden; ++j) {
-                const auto frame = frameOf(bottomUp[j]);
+            for (qsizetype j = i + 1; j < bottomUp.size(); ++j) {
+                const auto frame = j == at ? std::nullopt : frameOf(bottomUp[j]);
                 if (!frame || !hides(*frame, text))
                     continue;
                 const QRect under = text & *frame;

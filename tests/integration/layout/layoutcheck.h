@@ -37,11 +37,12 @@ struct Finding {
 // Every finding on a shown, loaded form.
 std::vector<Finding> check(forms::Form& form);
 
-// Every text the operator reads while working in the window in use that a
-// shown window above it lies on (a window the module shows beside it): the
-// window's own and what the windows below show beside it where nothing up
-// to the one in use hides it. The shown windows from the bottom of the
-// screen's stack up (forms::StackedForms).
+// Every text the operator reads while working in the window in use that
+// another shown window lies on (one the module shows beside it): the
+// window's own under the windows above it, and what a background behind it
+// (a window kept at the bottom) shows beside it under any window but the
+// one in use. The shown windows from the bottom of the screen's stack up
+// (forms::StackedForms).
 std::vector<Finding> checkStack(const QList<forms::Form*>& bottomUp, forms::Form& inUse);
 
 
