@@ -29,8 +29,8 @@ namespace forms {
 
 namespace {
 QList<Form*> g_loadedForms;
-// The loaded forms in the order they last came to the top of their layer (a
-// show, an activation, ZOrder 0), from the bottom; ZOrder 1 puts one first.
+// The loaded forms in the order they were last brought up in their layer (a
+// show, SetFocus, ZOrder 0), from the bottom; ZOrder 1 puts one first.
 QList<Form*> g_raised;
 ModalHandler g_modalHandler;
 // Windows of unloaded forms that wait for their deferred deletion; they go
@@ -492,8 +492,11 @@ void Form::Show(int modal, Form* owner)
     if (loaded_ && loaded_->window)
         loaded_->window->setWindowModality(Qt::NonModal);
     if (QWidget* now = QApplication::activeWindow();
-        activeBefore && activeBefore->isVisible() && (!now || !now->isVisible()))
+        activeBefore && activeBefore->isVisible() && (!now || !now->isVisible())) {
         activeBefore->activateWindow();
+        if (Form* f = formOfWindow(activeBefore))
+            raiseInStack(f);
+    }
 }
 
 void Form::Hide()
@@ -526,9 +529,6 @@ void Form::activationChanged(bool active)
         loaded_->window->lower();
         return;
     }
-    // The window manager brings the window it activates to the top.
-    if (active)
-        raiseInStack(this);
     if (active)
         Form_Activate();
     else
@@ -988,7 +988,9 @@ void Form::SetFocus()
     QWidget* w = window();
     if (!w->isVisible() || !w->isEnabled())
         raiseError(5);
+    // Asked to activate it, the window manager brings it up as well.
     w->activateWindow();
+    raiseInStack(this);
 }
 
 void Form::Refresh()

@@ -239,9 +239,10 @@ private:
 QList<Form*> Forms();
 // The shown forms as they lie on the screen, from the bottom up: those kept
 // at the bottom first, those kept on top last, the others in the order they
-// last came to the top (shown, activated, ZOrder), each shown with an owner
+// were last brought up (shown, SetFocus, ZOrder), each shown with an owner
 // above that owner. It is the order the forms ask of the window manager, so
-// it holds with and without one.
+// it holds with and without one; a window the manager gives the focus on
+// its own (another one closed) stays where it lies, as it does there.
 QList<Form*> StackedForms();
 // Unloads every loaded form, in that order; a form that an earlier one's
 // unload deleted or unloaded is passed over.

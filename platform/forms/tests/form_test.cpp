@@ -729,7 +729,7 @@ TEST_F(FormTest, AFormPutOnTopByItsResizeLeavesTheScreenWhenHiddenOrUnloaded)
     EXPECT_FALSE(window->isVisible());
 }
 
-// The forms' own stack: the order in which shows, activations and ZOrder
+// The forms' own stack: the order in which shows, SetFocus and ZOrder
 // bring windows up, with the background below and a form kept on top above
 // every other, and a window shown with an owner never under that owner.
 TEST_F(FormTest, TheStackListsTheShownFormsFromTheBottomUp)
@@ -766,9 +766,13 @@ TEST_F(FormTest, TheStackListsTheShownFormsFromTheBottomUp)
     beside.Show();
     EXPECT_EQ(stack(), QStringLiteral("back page owned beside onTop"));
 
-    // The window manager brings up the window it activates.
-    QApplication::processEvents(); // the activations the shows asked for
-    QApplication::setActiveWindow(page.window());
+    // A window given the focus comes up; one the focus goes to by itself
+    // stays where it lies.
+    QApplication::setActiveWindow(beside.window());
+    QApplication::processEvents();
+    page.SetFocus();
+    EXPECT_EQ(stack(), QStringLiteral("back beside page owned onTop"));
+    QApplication::setActiveWindow(beside.window());
     QApplication::processEvents();
     EXPECT_EQ(stack(), QStringLiteral("back beside page owned onTop"));
     owned.Unload();
