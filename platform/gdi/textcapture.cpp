@@ -81,9 +81,12 @@ QImage lettered(QImage image, const std::function<void(QPainter&)>& draw)
         QPainter p(&capture);
         draw(p);
     }
-    // The size first, so that a scaled copy puts the runs in proportion.
+    // The size first, so that a scaled copy puts the runs in proportion;
+    // what the picture was lettered with before stays.
     QStringList lines{QStringLiteral("%1 %2").arg(image.width()).arg(image.height())};
-    for (const TextCapture::Run& run : capture.runs())
+    std::vector<TextCapture::Run> runs = letteringOf(image);
+    runs.insert(runs.end(), capture.runs().begin(), capture.runs().end());
+    for (const TextCapture::Run& run : runs)
         lines << rectText(run.rect) + u' ' + (run.clip.isNull() ? QStringLiteral("0 0 0 0") : rectText(run.clip))
                 + u'\t' + run.text;
     image.setText(kLettering, lines.join(u'\n'));

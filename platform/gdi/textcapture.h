@@ -45,7 +45,7 @@ private:
 // A picture drawn by code (a sketch, a panel of instructions): draw paints it
 // on image, and the picture keeps where its lettering stands, each run as a
 // capture finds it (its clip null where none was), through copies and in
-// proportion through scaling.
+// proportion through scaling. Lettering the picture held before stays.
 QImage lettered(QImage image, const std::function<void(QPainter&)>& draw);
 // The lettering of a picture, in its pixels; empty for one that holds none.
 std::vector<TextCapture::Run> letteringOf(const QImage& image);

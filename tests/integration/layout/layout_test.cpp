@@ -109,6 +109,15 @@ QImage lettering(const QString& caption)
 
 class Faulty : public forms::Form {
     Q_OBJECT
+public:
+    // A panel of instructions the form paints itself, running past its
+    // right edge.
+    std::vector<ShownPicture> shownPictures() const override
+    {
+        const QImage panel = lettering(QStringLiteral("Place it at the zero point"));
+        return {{panel, QRect(QPoint(230, 150), panel.size())}};
+    }
+
 protected:
     void design() override
     {
@@ -210,6 +219,7 @@ TEST(LayoutCheck, FindsEachKindOfFaultOnAFormAndNothingOnWhatFits)
     EXPECT_TRUE(has(found, "covered", "picReadout/lblOnReadout")) << listed(found);
     EXPECT_TRUE(has(found, "clipped", "cmdRoot")) << listed(found);
     EXPECT_FALSE(has(found, "clipped", "optShort")) << listed(found);
+    EXPECT_TRUE(has(found, "clipped", "", "paints \"Place it at the zero point\"")) << listed(found);
     EXPECT_TRUE(has(found, "clipped", "chkCut", "mark")) << listed(found);
     // The form set no caption of its own; its separator is a line, not a "-".
     EXPECT_TRUE(has(found, "no caption", "")) << listed(found);
