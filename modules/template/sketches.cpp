@@ -6,6 +6,8 @@
 #include <QPainterPath>
 #include <QPolygonF>
 
+#include <algorithm>
+
 namespace tmpl {
 
 namespace {
@@ -113,11 +115,14 @@ QImage SkipSketch(QSize size)
     });
 }
 
-QImage GeometrySketch()
+QImage GeometrySketch(QSize size)
 {
-    QImage image = blank(370, 290);
-    return gdi::lettered(image, [&](QPainter& p) {
+    // Smaller as a whole where the box is, its circles round, in the middle.
+    const double scale = std::min({1.0, size.width() / 370.0, size.height() / 290.0});
+    return gdi::lettered(blank(size.width(), size.height()), [&](QPainter& p) {
         p.setRenderHint(QPainter::Antialiasing);
+        p.translate((size.width() - 370 * scale) / 2, (size.height() - 290 * scale) / 2);
+        p.scale(scale, scale);
         const QColor blue(0, 0, 255), yellow(255, 255, 0), grey(160, 160, 160);
         const QRectF wall(20, 60, 300, 170);
         p.fillRect(wall, kSteel);

@@ -18,7 +18,7 @@ QImage SkipSketch(QSize size = {148, 99});
 // 370 × 290 px: a pipe wall with the circumferential weld as a grey band,
 // a blue and a yellow zig-zag scanning area beside it, a bar with three round
 // sensors, dimension lines, and a small pipe symbol at the upper right.
-QImage GeometrySketch();
+QImage GeometrySketch(QSize size = {370, 290});
 // 200 × 200 px: the probe seen from above beside the weld, turned away from
 // the straight line across it by the swivel angle.
 QImage SwivelSketch(QSize size = {200, 200});
