@@ -1,10 +1,10 @@
 #include "locationform_calden.h"
 
-#include <gdi/textcapture.h>
 #include <pagelook.h>
 
 #include <forms/controls.h>
 #include <forms/picturebox.h>
+#include <gdi/textcapture.h>
 
 #include <QPainter>
 

@@ -2,9 +2,9 @@
 
 #include "drawing_golith.h"
 
-#include <gdi/textcapture.h>
 #include <com/picture.h>
 #include <forms/controls.h>
+#include <gdi/textcapture.h>
 
 #include <QPainter>
 

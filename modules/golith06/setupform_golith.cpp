@@ -2,7 +2,6 @@
 
 #include "drawing_golith.h"
 
-#include <gdi/textcapture.h>
 #include <inspector.h>
 #include <pagelook.h>
 #include <sketches.h>
@@ -11,6 +10,7 @@
 #include <forms/controls.h>
 #include <forms/msgbox.h>
 #include <forms/picturebox.h>
+#include <gdi/textcapture.h>
 #include <instrument/interface/dravik36.h>
 #include <outside/brantle06/interface/brantle06.h>
 #include <vb/rounding.h>

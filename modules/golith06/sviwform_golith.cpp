@@ -2,9 +2,10 @@
 
 #include "drawing_golith.h"
 
-#include <gdi/textcapture.h>
 #include <forms/controls.h>
 #include <forms/picturebox.h>
+#include <gdi/textcapture.h>
+#include <sketches.h>
 
 #include <QPainter>
 
@@ -52,10 +53,7 @@ QImage SviwForm::SwivelSignSketch()
         p.setPen(QPen(QColor(0, 0, 0), 1));
         p.setBrush(QColor(0, 0, 128));
         p.drawRect(QRectF(44, 100, 24, 28));
-        QFont font(QStringLiteral("Liberation Sans"));
-        font.setPixelSize(10);
-        font.setBold(true);
-        p.setFont(font);
+        p.setFont(tmpl::LetteringFont(QStringLiteral("Liberation Sans"), 10));
         p.setPen(QColor(0, 0, 0));
         p.drawText(QRectF(36, 32, 40, 12), Qt::AlignCenter, QStringLiteral("\u03B3=0"));
         p.setPen(QColor(0, 0, 200));

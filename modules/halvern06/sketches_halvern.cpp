@@ -10,10 +10,7 @@ namespace {
 
 QFont sketchFont()
 {
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(11);
-    font.setBold(true);
-    return font;
+    return tmpl::LetteringFont();
 }
 
 // The plate, the weld band at weldLeft..weldRight and the microphone bar

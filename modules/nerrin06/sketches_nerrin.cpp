@@ -1,6 +1,7 @@
 #include "sketches_nerrin.h"
 
 #include <gdi/textcapture.h>
+#include <sketches.h>
 
 #include <QPainter>
 
@@ -48,10 +49,7 @@ QImage MicrophoneBarSketch()
         p.setBrush(kNavy);
         p.drawPolygon(QPolygonF({QPointF(90, 100), QPointF(102, 95), QPointF(102, 105)}));
         p.drawPolygon(QPolygonF({QPointF(431, 100), QPointF(419, 95), QPointF(419, 105)}));
-        QFont font(QStringLiteral("Arial"));
-        font.setPixelSize(14);
-        font.setBold(true);
-        p.setFont(font);
+        p.setFont(tmpl::LetteringFont(QStringLiteral("Arial"), 14));
         p.drawText(QRectF(90, 104, 341, 22), Qt::AlignCenter, QStringLiteral("Base"));
         p.drawText(QRectF(90, 10, 341, 22), Qt::AlignCenter, QStringLiteral("220 - 480 mm (9 - 19 in)"));
     });
@@ -107,10 +105,7 @@ QImage SwivelSketch()
         p.setPen(QPen(kNavy, 1));
         p.setBrush(Qt::NoBrush);
         p.drawArc(QRectF(centre - QPointF(80, 80), QSizeF(160, 160)), 90 * 16, 30 * 16);
-        QFont font(QStringLiteral("Arial"));
-        font.setPixelSize(14);
-        font.setBold(true);
-        p.setFont(font);
+        p.setFont(tmpl::LetteringFont(QStringLiteral("Arial"), 14));
         p.drawText(QRectF(60, 40, 100, 20), Qt::AlignCenter, QStringLiteral("\u03B3 > 0"));
         p.drawText(QRectF(190, 40, 100, 20), Qt::AlignCenter, QStringLiteral("\u03B3 < 0"));
         p.drawText(QRectF(124, 4, 100, 20), Qt::AlignCenter, QStringLiteral("\u03B3 = 0"));

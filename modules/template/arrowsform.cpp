@@ -2,10 +2,10 @@
 
 #include "pagelook.h"
 
-#include <gdi/textcapture.h>
 #include <forms/picturebox.h>
 #include <forms/screen.h>
 #include <forms/vbconst.h>
+#include <gdi/textcapture.h>
 
 #include <QImage>
 #include <QPainter>

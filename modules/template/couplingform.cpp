@@ -4,14 +4,15 @@
 #include "icons.h"
 #include "inspector.h"
 #include "module.h"
+#include "sketches.h"
 
-#include <gdi/textcapture.h>
 #include <com/dispatch.h>
 #include <forms/controls.h>
 #include <forms/picturebox.h>
 #include <forms/site.h>
 #include <forms/timer.h>
 #include <gdi/color.h>
+#include <gdi/textcapture.h>
 #include <ports/bus.h>
 #include <vb/numtext.h>
 #include <vb/variant.h>
@@ -52,16 +53,12 @@ QImage drawCouplingSketch()
         p.drawLine(QPointF(70, 100), QPointF(135, 148));
         p.drawLine(QPointF(135, 148), QPointF(205, 100));
         p.setPen(QColor(0, 0, 0));
-        QFont font(QStringLiteral("Liberation Sans"));
-        font.setPixelSize(11);
-        font.setBold(true);
-        p.setFont(font);
+        p.setFont(LetteringFont());
         p.drawText(QRectF(20, 52, 90, 20), Qt::AlignCenter, QStringLiteral("Probe"));
         p.drawText(QRectF(165, 52, 100, 20), Qt::AlignCenter, QStringLiteral("Transducer"));
         p.drawText(QRectF(100, 160, 70, 20), Qt::AlignCenter, QStringLiteral("Weld"));
     });
 }
-
 
 } // namespace
 

@@ -2,8 +2,8 @@
 
 #include "inspector.h"
 #include "module1.h"
+#include "sketches.h"
 
-#include <gdi/textcapture.h>
 #include <com/picture.h>
 #include <forms/controls.h>
 #include <forms/msgbox.h>
@@ -11,9 +11,10 @@
 #include <forms/site.h>
 #include <forms/timer.h>
 #include <gdi/color.h>
-#include <vb/variant.h>
+#include <gdi/textcapture.h>
 #include <vb/numtext.h>
 #include <vb/rounding.h>
+#include <vb/variant.h>
 
 #include <QPainter>
 #include <cmath>
@@ -38,10 +39,7 @@ QImage drawPlacement(bool secondSide)
     image.fill(QColor(255, 255, 255));
     return gdi::lettered(image, [&](QPainter& p) {
         p.setRenderHint(QPainter::Antialiasing);
-        QFont font(QStringLiteral("Liberation Sans"));
-        font.setPixelSize(11);
-        font.setBold(true);
-        p.setFont(font);
+        p.setFont(LetteringFont());
         const QRectF plate(20, 40, 280, 200);
         p.setPen(QPen(QColor(0, 0, 0), 1));
         p.setBrush(QColor(205, 205, 205));
@@ -74,7 +72,6 @@ QImage drawPlacement(bool secondSide)
                               : QStringLiteral("X1: probe against the weld on side 1"));
     });
 }
-
 
 } // namespace
 

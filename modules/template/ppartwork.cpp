@@ -2,7 +2,6 @@
 
 #include <com/dispatch.h>
 #include <com/picture.h>
-
 #include <gdi/textcapture.h>
 
 #include <QPainter>

@@ -47,6 +47,14 @@ struct Fit {
 
 } // namespace
 
+QFont LetteringFont(const QString& family, int pixels)
+{
+    QFont font(family);
+    font.setPixelSize(pixels);
+    font.setBold(true);
+    return font;
+}
+
 QImage ProbeAngleSketch(QSize size)
 {
     const Fit fit(size, {89, 89});
@@ -192,10 +200,7 @@ QImage SwivelSketch(QSize size)
         p.drawArc(QRectF(20, 60, 80, 80), 0, 16 * 17);
         p.restore();
         p.setPen(QColor(0, 0, 0));
-        QFont font(QStringLiteral("Liberation Sans"));
-        font.setPixelSize(11);
-        font.setBold(true);
-        p.setFont(font);
+        p.setFont(LetteringFont());
         p.drawText(fit.line(QRectF(60, 110, 80, 16)), Qt::AlignCenter, QStringLiteral("swivel"));
         p.drawText(fit.line(QRectF(120, 170, 64, 16)), Qt::AlignCenter, QStringLiteral("Weld"));
     });

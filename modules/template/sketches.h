@@ -4,9 +4,13 @@
 // sketch and the weld geometry sketch of the scan set-up page, the swivel
 // sketch of the swivel monitor. Those given a size are drawn for a box of
 // that size: their lines stretched to it, their lettering at its size.
+#include <QFont>
 #include <QImage>
 
 namespace tmpl {
+
+// The bold lettering of the sketches, of a pixel size.
+QFont LetteringFont(const QString& family = QStringLiteral("Liberation Sans"), int pixels = 11);
 
 // 89 × 89 px: an angle probe on a plate, its beam and the angle A.
 QImage ProbeAngleSketch(QSize size = {89, 89});

@@ -1,6 +1,7 @@
 #include "monitors_trask.h"
 
 #include <gdi/textcapture.h>
+#include <sketches.h>
 
 #include <QPainter>
 
@@ -36,10 +37,7 @@ QImage LocationForm::Sketch() const
         p.drawLine(QPointF(150, 106), QPointF(165, 106));
         p.drawLine(QPointF(165, 100), QPointF(165, 140));
         p.setPen(QColor(0, 0, 0));
-        QFont font(QStringLiteral("Liberation Sans"));
-        font.setPixelSize(11);
-        font.setBold(true);
-        p.setFont(font);
+        p.setFont(tmpl::LetteringFont());
         p.drawText(QRectF(140, 86, 50, 14), Qt::AlignCenter, QStringLiteral("XV"));
         p.drawText(QRectF(10, 190, 180, 16), Qt::AlignCenter, QStringLiteral("Zero at the weld"));
     });

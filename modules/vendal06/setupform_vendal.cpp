@@ -3,11 +3,11 @@
 #include "interface/vendal06.h"
 #include "vendal.h"
 
-#include <gdi/textcapture.h>
 #include <inspector.h>
 #include <scangeometry.h>
 
 #include <controls/input/graven/interface/graven.h>
+#include <gdi/textcapture.h>
 #include <instrument/interface/dravik36.h>
 #include <outside/brantle06/interface/brantle06.h>
 

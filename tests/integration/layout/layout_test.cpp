@@ -16,19 +16,19 @@
 #include "testsupport/install.h"
 
 #include <com/create.h>
-#include <cpl/cpl.h>
 #include <com/dispatch.h>
 #include <com/picture.h>
+#include <cpl/cpl.h>
 #include <forms/controlbase.h>
 #include <forms/controls.h>
 #include <forms/form.h>
 #include <forms/menu.h>
+#include <forms/msgbox.h>
 #include <forms/picturebox.h>
 #include <forms/site.h>
+#include <forms/testing.h>
 #include <gdi/textcapture.h>
 #include <outside/brantle06/interface/brantle06.h>
-#include <forms/msgbox.h>
-#include <forms/testing.h>
 #include <ports/bus.h>
 #include <ports/simulation.h>
 #include <registry/key.h>
