@@ -11,8 +11,10 @@
 #include <forms/propertybag.h>
 #include <forms/vbconst.h>
 
+#include <QImage>
 #include <QList>
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <functional>
 #include <map>
@@ -170,6 +172,15 @@ public:
     // A menu of the menu bar (parent nullptr) or an item of a menu.
     Menu* addMenu(const QString& name, const QString& caption, Menu* parent = nullptr);
     ControlArray<Menu>& addMenuArray(const QString& name, Menu* parent = nullptr);
+
+    // The pictures the form paints on its client area itself (in its Paint),
+    // each over a rectangle of client pixels, so that their lettering
+    // (gdi::lettered) can be found. None by default.
+    struct ShownPicture {
+        QImage image;
+        QRect at;
+    };
+    virtual std::vector<ShownPicture> shownPictures() const { return {}; }
 
 protected:
     // The form as designed: properties and controls.

@@ -16,14 +16,19 @@
 #include "testsupport/install.h"
 
 #include <com/create.h>
-#include <cpl/cpl.h>
 #include <com/dispatch.h>
+#include <com/picture.h>
+#include <cpl/cpl.h>
 #include <forms/controlbase.h>
 #include <forms/controls.h>
 #include <forms/form.h>
 #include <forms/menu.h>
 #include <forms/msgbox.h>
+#include <forms/picturebox.h>
+#include <forms/site.h>
 #include <forms/testing.h>
+#include <gdi/textcapture.h>
+#include <outside/brantle06/interface/brantle06.h>
 #include <ports/bus.h>
 #include <ports/simulation.h>
 #include <registry/key.h>
@@ -66,10 +71,11 @@ std::string listed(const std::vector<Finding>& findings)
     return s;
 }
 
-bool has(const std::vector<Finding>& findings, const char* what, const char* control)
+bool has(const std::vector<Finding>& findings, const char* what, const char* control, const char* detail = "")
 {
     for (const Finding& f : findings)
-        if (f.what == QLatin1String(what) && f.control.contains(QLatin1String(control)))
+        if (f.what == QLatin1String(what) && f.control.contains(QLatin1String(control))
+            && f.detail.contains(QLatin1String(detail)))
             return true;
     return false;
 }
@@ -88,12 +94,34 @@ protected:
     }
 };
 
+// 120 x 20 px of a sketch with a caption lettered at its left.
+QImage lettering(const QString& caption)
+{
+    QImage blank(120, 20, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    return gdi::lettered(blank, [&caption](QPainter& p) {
+        QFont f(QStringLiteral("Liberation Sans"));
+        f.setPixelSize(11);
+        p.setFont(f);
+        p.drawText(QPointF(4, 14), caption);
+    });
+}
+
 class Faulty : public forms::Form {
     Q_OBJECT
+public:
+    // A panel of instructions the form paints itself, running past its
+    // right edge.
+    std::vector<ShownPicture> shownPictures() const override
+    {
+        const QImage panel = lettering(QStringLiteral("Place it at the zero point"));
+        return {{panel, QRect(QPoint(230, 150), panel.size())}};
+    }
+
 protected:
     void design() override
     {
-        Move(0, 0, 4500, 3000);
+        Move(0, 0, 4500, 4200);
         auto* narrow = add<forms::Label>(QStringLiteral("lblNarrow"));
         narrow->setCaption(QStringLiteral("Relative L-Coordinate of UT Probe"));
         narrow->Move(120, 120, 900, 255);
@@ -126,6 +154,43 @@ protected:
         auto* roomy = add<Legend>(QStringLiteral("ctlLegend"));
         roomy->box = 90;
         roomy->Move(2800, 480, 1500, 300);
+        // A sketch whose lettering runs past the picture box it is shown in,
+        // and the same in a fixed picture of the widget library.
+        auto* sketch = add<forms::PictureBox>(QStringLiteral("picSketch"));
+        sketch->Move(120, 3000, 900, 300);
+        sketch->setPicture(lettering(QStringLiteral("Weld Thick (WT)")));
+        auto fixed = forms::placeControl<brantle06::_TTPic>(*this, QString::fromLatin1(brantle06::kTTPicProgId),
+                                                             QStringLiteral("ttpSketch"));
+        controlNamed(QStringLiteral("ttpSketch"))->Move(120, 3420, 900, 300);
+        fixed->setPicture(com::makePicture(lettering(QStringLiteral("Weld Width (WW)"))));
+        // A read-out printed under a label placed on it.
+        auto* readout = add<forms::PictureBox>(QStringLiteral("picReadout"));
+        readout->Move(1200, 3000, 1500, 300);
+        readout->setAutoRedraw(true);
+        readout->Print(QStringLiteral("12.5 mm"));
+        auto* onReadout = add<forms::Label>(QStringLiteral("lblOnReadout"), readout);
+        onReadout->setCaption(QStringLiteral("Thickness"));
+        onReadout->Move(0, 0, 1200, 255);
+        // A widget button's caption under its picture, where the button
+        // leaves it too little height; options and check boxes too short
+        // for their mark.
+        auto root = forms::placeControl<brantle06::_CmdButton>(
+            *this, QString::fromLatin1(brantle06::kCmdButtonProgId), QStringLiteral("cmdRoot"));
+        controlNamed(QStringLiteral("cmdRoot"))->Move(2850, 3000, 1200, 495);
+        root->setCaption(QStringLiteral("Root"));
+        QImage icon(60, 24, QImage::Format_RGB32);
+        icon.fill(Qt::darkGray);
+        root->setPicture(com::makePicture(icon));
+        auto* option = add<forms::OptionButton>(QStringLiteral("optShort"));
+        option->setCaption(QStringLiteral("Side"));
+        option->Move(1200, 3420, 1200, 195);
+        // A check box whose frame cuts its foot off.
+        auto* frame = add<forms::Frame>(QStringLiteral("fraCut"));
+        frame->setCaption({});
+        frame->Move(2850, 3600, 1500, 450);
+        auto* footless = add<forms::CheckBox>(QStringLiteral("chkCut"), frame);
+        footless->setCaption(QStringLiteral("Above"));
+        footless->Move(60, 240, 1200, 255);
         auto* file = addMenu(QStringLiteral("mnuFile"), QStringLiteral("&File"));
         addMenu(QStringLiteral("mnuOpen"), QStringLiteral("&Open"), file);
         addMenu(QStringLiteral("mnuSep"), QStringLiteral("-"), file);
@@ -135,6 +200,7 @@ protected:
 
 TEST(LayoutCheck, FindsEachKindOfFaultOnAFormAndNothingOnWhatFits)
 {
+    ASSERT_EQ(com::registerLibrary(testsupport::builtLibrary(u"Brantle06.so")), com::S_OK);
     Faulty form;
     form.Show();
     QCoreApplication::processEvents();
@@ -148,6 +214,13 @@ TEST(LayoutCheck, FindsEachKindOfFaultOnAFormAndNothingOnWhatFits)
     EXPECT_FALSE(has(found, "clipped", "cmdUnder")) << listed(found);
     EXPECT_TRUE(has(found, "clipped", "ctlNarrowLegend")) << listed(found);
     EXPECT_FALSE(has(found, "clipped", "ctlLegend")) << listed(found);
+    EXPECT_TRUE(has(found, "clipped", "picSketch")) << listed(found);
+    EXPECT_TRUE(has(found, "clipped", "ttpSketch")) << listed(found);
+    EXPECT_TRUE(has(found, "covered", "picReadout/lblOnReadout")) << listed(found);
+    EXPECT_TRUE(has(found, "clipped", "cmdRoot")) << listed(found);
+    EXPECT_FALSE(has(found, "clipped", "optShort")) << listed(found);
+    EXPECT_TRUE(has(found, "clipped", "", "paints \"Place it at the zero point\"")) << listed(found);
+    EXPECT_TRUE(has(found, "clipped", "chkCut", "mark")) << listed(found);
     // The form set no caption of its own; its separator is a line, not a "-".
     EXPECT_TRUE(has(found, "no caption", "")) << listed(found);
     EXPECT_FALSE(has(found, "separator", "")) << listed(found);

@@ -3,7 +3,11 @@
 // windows themselves: text that does not fit the box it is drawn in at the
 // control's font (including where the container or the screen cuts the box
 // off, and what a control draws of its own: a map's captions and legends,
-// each inside the clip it is drawn under), two visible controls of one
+// each inside the clip it is drawn under; a widget button's caption in the
+// box it lays it out in), the lettering of the pictures a control or the
+// form paints and what the code printed or drew on a picture box, cut by
+// the part of it the operator sees or lying under a control placed over it,
+// a check box's or option's mark cut off, two visible controls of one
 // container lying on each other where the one above hides something of the
 // one below, a window whose title bar shows no caption of its own (or
 // buttons its form says it has none of) or a caption cut short, a menu
