@@ -216,6 +216,7 @@ private:
 
     mutable ScanPainter m_painter;
     TraceView m_traceView; // the A-scan view as the screen shows it
+    mutable GlyphLine m_readout; // the screen's coordinate read-out
     Look m_look;
     Overlay m_overlay;
     int32_t m_workMode = kRecording, m_smallView = kSideView, m_zoomView = 0, m_mode = 0;
