@@ -1,8 +1,6 @@
 // Shared main() of the test executables.
 #include "testsupport/testroot.h"
 
-#include <forms/windowsystem.h>
-
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -13,7 +11,6 @@ int main(int argc, char** argv)
     // Every test executable gets a data root of its own, so that the
     // registry, drive C: and printer output never touch a real one.
     testsupport::TempRoot root;
-    forms::prepareWindowSystem();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
