@@ -433,7 +433,7 @@ void drawOverlay(QPainter& p, const ViewGeometry& g, const Recording& rec, const
         p.setClipRect(track, Qt::IntersectClip);
         p.setPen(Qt::black);
         const QRect box = readoutBox(track);
-        const QString text = coordinateReadout(last);
+        const QString text = o.coordinate.isEmpty() ? coordinateReadout(last) : o.coordinate;
         if (o.readout)
             o.readout->drawTopRight(p, box, text);
         else

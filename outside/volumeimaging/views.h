@@ -117,6 +117,7 @@ struct Overlay {
     bool probeMark = false; // the last tick's place marked in the track view
     const std::vector<int16_t>* trace = nullptr; // the A-scan shown
     GlyphLine* readout = nullptr; // draws the coordinate read-out (as drawText without one)
+    QString coordinate;           // the read-out's text, where known (else made from the last tick)
 };
 
 // Draws what a control's own set-up adds to the empty frames (weld band,
