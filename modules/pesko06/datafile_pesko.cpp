@@ -23,8 +23,17 @@ void Inspector::putImageBlock(int16_t f, int32_t& pos, const QString& FileName, 
     }
     // The map's file is the only copy of the scan; it stays until the data
     // file holding the copy is whole.
-    if (tmpl::PutFileBlock(f, pos, FileName) == 0)
+    if (tmpl::PutFileBlock(f, pos, m_scanFile.isEmpty() ? FileName : m_scanFile) == 0)
         throw com::Error(vb::errInvalidProcedureCall);
+}
+
+void Inspector::SaveDataFile(const QString& FileName, const QString& ScanFile, const vb::Array<float>& PRParams)
+{
+    struct Source {
+        QString& file;
+        ~Source() { file.clear(); }
+    } source{m_scanFile = ScanFile};
+    SaveDataFile(FileName, vb::Array<uint8_t>(), 0, vb::Array<uint8_t>(), 0, PRParams);
 }
 
 QString Reader::MakeTempFileName()
