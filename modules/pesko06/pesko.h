@@ -81,23 +81,18 @@ public:
     Q_INVOKABLE void SetXZero(float v) { m_xZero = v; }
     Q_INVOKABLE void GetXZero(float& v) const { v = m_xZero; }
 
-    using tmpl::Inspector::SaveDataFile;
-    // The on-line view's save: the data file at FileName around the scan the
-    // map wrote to ScanFile (a file beside it), copied in from file to file.
-    void SaveDataFile(const QString& FileName, const QString& ScanFile, const vb::Array<float>& PRParams);
-
-protected:
     // The data file's one block is the on-line map's scan: the bytes of
     // ImageData when ImageDataLength > 0 (read from the map's file already),
-    // else the whole file the map wrote (at FileName, or the ScanFile of the
-    // save above), copied into the data file that then replaces FileName. No
-    // such file raises 53, an empty one 5, and nothing is written.
-    void putImageBlock(int16_t f, int32_t& pos, const QString& FileName, const vb::Array<uint8_t>& ImageData,
-                       int32_t ImageDataLength) override;
+    // else the whole file the map wrote at FileName, copied into the data
+    // file that then replaces it (the template's save from a block file,
+    // which the on-line view calls with the map's file beside FileName).
+    using tmpl::Inspector::SaveDataFile;
+    void SaveDataFile(const QString& FileName, const vb::Array<uint8_t>& ImageData, int32_t ImageDataLength,
+                      const vb::Array<uint8_t>& DefectData, int32_t DefectDataLength,
+                      const vb::Array<float>& PRParams) override;
 
 private:
     float m_xZero = 0;
-    QString m_scanFile; // during SaveDataFile(FileName, ScanFile, PRParams)
 };
 
 class Reader : public tmpl::Reader {
