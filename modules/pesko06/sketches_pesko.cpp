@@ -2,14 +2,20 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace pesko06 {
 
-QImage DirectionSketch(bool along)
+QImage DirectionSketch(bool along, QSize size)
 {
-    QImage image(626, 240, QImage::Format_RGB32);
+    QImage image(size, QImage::Format_RGB32);
     image.fill(QColor(228, 240, 255));
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    // Smaller as a whole where the box is, in its middle.
+    const double scale = std::min({1.0, size.width() / 626.0, size.height() / 240.0});
+    p.translate((size.width() - 626 * scale) / 2, (size.height() - 240 * scale) / 2);
+    p.scale(scale, scale);
     p.setPen(QPen(QColor(0, 0, 128), 3));
     p.setBrush(QColor(200, 200, 200));
     p.drawRect(40, 60, 546, 150);

@@ -4,7 +4,8 @@
 
 namespace pesko06 {
 
-// The probe pair moved along the weld line (along) or across it.
-QImage DirectionSketch(bool along);
+// The probe pair moved along the weld line (along) or across it: 626 × 240
+// px, drawn smaller as a whole for a smaller size.
+QImage DirectionSketch(bool along, QSize size = {626, 240});
 
 } // namespace pesko06

@@ -110,6 +110,35 @@ TEST_F(TofdInfoPages, TheSetUpInTheFilesUnit)
     page.Unload();
 }
 
+// The sketch of the scan's direction drawn whole in the page's box, its
+// frame's right edge inside it as its left one.
+TEST_F(TofdInfoPages, TheDirectionSketchShowsWhole)
+{
+    for (const int16_t along : {int16_t(1), int16_t(-1)}) {
+        SCOPED_TRACE(along);
+        auto reader = stored("mm", {{"AlongWeld", along}});
+        PPSetup page;
+        open(page, *reader);
+        const QImage shown =
+            forms::test::grab(*page.controlNamed(QLatin1String(along == 1 ? "Picture10" : "Picture12")));
+        const auto frameEdges = [&](int from, int to) {
+            int edges = 0;
+            for (int x = from; x < to; ++x) {
+                int navy = 0;
+                for (int y = 0; y < shown.height(); ++y) {
+                    const QColor c = shown.pixelColor(x, y);
+                    navy += c.blue() > 90 && c.red() < 60 && c.green() < 60;
+                }
+                edges += navy > shown.height() / 3;
+            }
+            return edges;
+        };
+        EXPECT_GT(frameEdges(0, shown.width() / 2), 0) << "the left edge";
+        EXPECT_GT(frameEdges(shown.width() / 2, shown.width()), 0) << "the right edge";
+        page.Unload();
+    }
+}
+
 TEST_F(TofdInfoPages, UnknownAveragingAndTheOtherDirection)
 {
     auto reader = stored("mm", {{"Avg", 5.0f}, {"AlongWeld", int16_t(-1)}});
