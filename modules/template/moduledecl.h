@@ -1,6 +1,7 @@
 #pragma once
 // The module's class and its parts by name, for headers that only hold or
-// pass them by reference (a source that uses them includes module.h), the
+// pass them by reference (a source that uses the module's object includes
+// moduleclass.h, one that reads its identity module.h), the
 // parameter types, which parameters and their tables share, and the names
 // every module shares.
 #include <QString>

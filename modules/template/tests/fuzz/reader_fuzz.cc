@@ -6,7 +6,7 @@
 // CONTROL_PROGID the Reader then hands what it read to the module's imaging
 // control, placed on a form by its ProgID as the post-processing window
 // places it.
-#include "module.h"
+#include "moduleclass.h"
 #include "reader.h"
 
 #ifdef READER_HEADER
