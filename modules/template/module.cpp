@@ -126,6 +126,12 @@ Module::~Module()
     resetContext();
 }
 
+void NoPostProcessingWindow(Module& module)
+{
+    module.showPostProcessing = nullptr;
+    module.closePostProcessing = nullptr;
+}
+
 void Module::resetContext()
 {
     if (context_.LangLibrary != 0)

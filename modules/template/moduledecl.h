@@ -20,6 +20,9 @@ enum ParamType : int32_t { ptText = 0, ptInteger = 1, ptLong = 2, ptSingle = 3 }
 
 // The module of this library (one per thread); defined by each deliverable.
 Module& thisModule();
+// Leaves the module without a post-processing window: a Reader that reads a
+// whole file opens none and closes none (a run without a desktop).
+void NoPostProcessingWindow(Module& module);
 
 // The results folder of every module, the common settings key and the title
 // of the system's own message boxes.

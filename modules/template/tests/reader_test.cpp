@@ -51,8 +51,7 @@ protected:
     }
     ~ReaderTest() override
     {
-        thisModule().showPostProcessing = nullptr;
-        thisModule().closePostProcessing = nullptr;
+        NoPostProcessingWindow(thisModule());
         thisModule().showWizard = ShowWizard;
         thisModule().resetContext();
     }
