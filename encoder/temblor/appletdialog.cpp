@@ -7,11 +7,17 @@
 
 namespace temblor {
 
-forms::FontDesc designDialogFrame(forms::Form& dialog, const QString& caption, float fontSize)
+forms::FontDesc dialogFont(float fontSize)
 {
     forms::FontDesc font;
     font.Name = QStringLiteral("MS Sans Serif");
     font.Size = fontSize;
+    return font;
+}
+
+forms::FontDesc designDialogFrame(forms::Form& dialog, const QString& caption, float fontSize)
+{
+    const forms::FontDesc font = dialogFont(fontSize);
     dialog.setFont(font);
     dialog.setCaption(caption);
     dialog.setBorderStyle(forms::vbFixedDialog);

@@ -8,9 +8,11 @@
 
 namespace temblor {
 
-// The frame every dialog of the applet has: the dialog font (MS Sans Serif
-// of that size), the caption, a fixed dialog border and no taskbar button.
-// Answers the font, which the dialog's units are measured in.
+// The dialog font: MS Sans Serif of that size.
+forms::FontDesc dialogFont(float fontSize = 8);
+// The frame every dialog of the applet has: the dialog font, the caption, a
+// fixed dialog border and no taskbar button. Answers the font, which the
+// dialog's units are measured in.
 forms::FontDesc designDialogFrame(forms::Form& dialog, const QString& caption, float fontSize = 8);
 
 class AppletDialog : public forms::Form {

@@ -6,6 +6,7 @@
 #include <forms/msgbox.h>
 #include <forms/screen.h>
 #include <gdi/font.h>
+#include <gdi/textcapture.h>
 
 #include <QApplication>
 #include <QMetaObject>
@@ -88,8 +89,7 @@ void CCalibrateDlg::Form_Load()
     m_warning = LoadAppletPicture(kWarningBitmap);
     m_check = LoadAppletPicture(kCheckIcon);
     m_arrow = LoadAppletPicture(kArrowIcon);
-    {
-        QPainter p(&m_scene);
+    m_scene = gdi::lettered(m_scene, [this](QPainter& p) {
         forms::FontDesc f;
         f.Name = QStringLiteral("Arial");
         f.Size = 10;
@@ -104,7 +104,7 @@ void CCalibrateDlg::Form_Load()
         centred(51, 104, QStringLiteral("Zero Point"));
         centred(251, 104, QStringLiteral("End Point"));
         centred(251, 104 + line, m_inch ? QStringLiteral("(+12 in)") : QStringLiteral("(+300 mm)"));
-    }
+    });
     m_screen = QImage(kClientWidth, kClientHeight, QImage::Format_RGB32);
     m_screen.fill(QColor(0xC0, 0xC0, 0xC0));
 
@@ -309,6 +309,15 @@ void CCalibrateDlg::update()
 {
     if (QWidget* w = client())
         w->update();
+}
+
+std::vector<forms::Form::ShownPicture> CCalibrateDlg::shownPictures() const
+{
+    std::vector<ShownPicture> shown{{m_panel, QRect(kPanelAt, m_panel.size())},
+                                    {m_scene, QRect(kSceneAt, m_scene.size())}};
+    if (m_warningShown)
+        shown.push_back({m_warning, QRect(kWarningAt, m_warning.size())});
+    return shown;
 }
 
 void CCalibrateDlg::Form_Paint()

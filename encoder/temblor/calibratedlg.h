@@ -49,6 +49,7 @@ public:
     bool reverseMark() const { return m_reverse; }
     bool steadyMark() const { return m_steady; }
     bool warningShown() const { return m_warningShown; }
+    std::vector<ShownPicture> shownPictures() const override;
     // The default look: the button the operator is meant to press next.
     forms::CommandButton* defaultLook() const { return m_defaultLook; }
     const QImage& screen() const { return m_screen; }

@@ -1,5 +1,10 @@
 #include "pictures.h"
 
+#include "appletdialog.h"
+
+#include <gdi/font.h>
+#include <gdi/textcapture.h>
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -11,27 +16,29 @@ namespace {
 
 const QColor kFace(0xC0, 0xC0, 0xC0);
 const QColor kRed(0xD0, 0x10, 0x10);
+// Where the instruction lines start: right of the icons at x 29.
+constexpr int kPanelTextLeft = 50;
 
 // 300 x 50: the two steps on a button-face panel with an etched frame; the
-// icons go at x 29 beside each line.
+// icons go at x 29 beside each line. The lines are in the dialog's font,
+// made smaller where a line would not fit its box.
 QImage panel()
 {
     QImage img(300, 50, QImage::Format_RGB32);
     img.fill(kFace);
-    QPainter p(&img);
-    p.setPen(QColor(0x80, 0x80, 0x80));
-    p.drawRect(0, 0, 298, 48);
-    p.setPen(Qt::white);
-    p.drawRect(1, 1, 298, 48);
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(12);
-    p.setFont(f);
-    p.setPen(Qt::black);
-    p.drawText(QRect(66, 6, 230, 18), Qt::AlignVCenter | Qt::AlignLeft,
-               QStringLiteral("Place the encoder at the zero point, click Step 1."));
-    p.drawText(QRect(66, 26, 230, 18), Qt::AlignVCenter | Qt::AlignLeft,
-               QStringLiteral("Move it to the end point, click Step 2."));
-    return img;
+    return gdi::lettered(img, [](QPainter& p) {
+        p.setPen(QColor(0x80, 0x80, 0x80));
+        p.drawRect(0, 0, 298, 48);
+        p.setPen(Qt::white);
+        p.drawRect(1, 1, 298, 48);
+        const QRect first(kPanelTextLeft, 6, 294 - kPanelTextLeft, 18), second(kPanelTextLeft, 26, first.width(), 18);
+        const QStringList lines{QStringLiteral("Place the encoder at the zero point, click Step 1."),
+                                QStringLiteral("Move it to the end point, click Step 2.")};
+        p.setFont(gdi::toQFont(gdi::fittedFont(dialogFont(), lines, first.width(), 6), 96));
+        p.setPen(Qt::black);
+        p.drawText(first, Qt::AlignVCenter | Qt::AlignLeft, lines[0]);
+        p.drawText(second, Qt::AlignVCenter | Qt::AlignLeft, lines[1]);
+    });
 }
 
 void drawEncoder(QPainter& p, QPointF at, bool dashed)
@@ -72,29 +79,29 @@ QImage warning()
 {
     QImage img(171, 40, QImage::Format_RGB32);
     img.fill(QColor(0xFF, 0xFF, 0xE0));
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::black);
-    p.drawRect(0, 0, 170, 39);
-    QPolygonF octagon;
-    for (int i = 0; i < 8; ++i) {
-        const double a = (22.5 + 45 * i) * 3.14159265 / 180;
-        octagon << QPointF(20 + 15 * std::cos(a), 20 + 15 * std::sin(a));
-    }
-    p.setBrush(kRed);
-    p.drawPolygon(octagon);
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(7);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(QRectF(5, 5, 30, 30), Qt::AlignCenter, QStringLiteral("STOP"));
-    f.setPixelSize(11);
-    p.setFont(f);
-    p.setPen(Qt::black);
-    p.drawText(QRect(40, 2, 128, 36), Qt::AlignCenter | Qt::TextWordWrap,
-               QStringLiteral("Wrong direction! Move the other way."));
-    return img;
+    return gdi::lettered(img, [](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::black);
+        p.drawRect(0, 0, 170, 39);
+        QPolygonF octagon;
+        for (int i = 0; i < 8; ++i) {
+            const double a = (22.5 + 45 * i) * 3.14159265 / 180;
+            octagon << QPointF(20 + 15 * std::cos(a), 20 + 15 * std::sin(a));
+        }
+        p.setBrush(kRed);
+        p.drawPolygon(octagon);
+        QFont f(QStringLiteral("Arial"));
+        f.setPixelSize(7);
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(Qt::white);
+        p.drawText(QRectF(5, 5, 30, 30), Qt::AlignCenter, QStringLiteral("STOP"));
+        f.setPixelSize(11);
+        p.setFont(f);
+        p.setPen(Qt::black);
+        p.drawText(QRect(40, 2, 128, 36), Qt::AlignCenter | Qt::TextWordWrap,
+                   QStringLiteral("Wrong direction! Move the other way."));
+    });
 }
 
 QImage icon(bool check)

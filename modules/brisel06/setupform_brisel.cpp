@@ -44,15 +44,15 @@ void SetupForm::design()
 
     // The illustrations: the plate with its weld and scanning areas across
     // the top, the sound path of the skips at the right.
-    TTPic1 = placeSketch(QStringLiteral("TTPic1"), 135, 60, 5220, 1830, tmpl::GeometrySketch());
+    TTPic1 = placeSketch(QStringLiteral("TTPic1"), 135, 60, 5220, 1830, tmpl::GeometrySketch({348, 122}));
     TTPic2 = placeSketch(QStringLiteral("TTPic2"), 5490, 60, 2865, 1830, tmpl::SkipSketch());
-    TTPic3 = placeSketch(QStringLiteral("TTPic3"), 135, 2760, 1335, 1065, tmpl::ProbeAngleSketch());
+    TTPic3 = placeSketch(QStringLiteral("TTPic3"), 135, 2760, 1335, 1065, tmpl::ProbeAngleSketch({89, 71}));
     TTPic4 = placeSketch(QStringLiteral("TTPic4"), 1605, 2760, 1335, 1065, tmpl::ProbeXValueSketch());
     Picture8 = add<forms::PictureBox>(QStringLiteral("Picture8"));
     Picture8->Move(3105, 2760, 1215, 1065);
     Picture8->setBackColor(gdi::RGB(255, 255, 255));
     Picture8->setScaleMode(forms::vbPixels);
-    Picture8->setPicture(tmpl::SkipSketch());
+    Picture8->setPicture(tmpl::SkipSketch(Picture8->imageRect().size()));
 
     std::tie(Label3, pctSIVal, ISpin1) =
         value("Label3", "Scan Index (SI)", "pctSIVal", "ISpin1", 135, 2010, 2625, 2775, 2010);

@@ -4,6 +4,7 @@
 
 #include <forms/controls.h>
 #include <forms/picturebox.h>
+#include <gdi/textcapture.h>
 
 #include <QPainter>
 
@@ -16,22 +17,22 @@ QImage LocationForm::ExpertLocationSketch()
 {
     QImage image(537, 179, QImage::Format_RGB32);
     image.fill(QColor(255, 255, 255));
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0, 0, 128), 2));
-    p.setBrush(QColor(228, 240, 255));
-    p.drawRect(QRectF(20, 40, 497, 120));
-    p.setBrush(QColor(128, 128, 128));
-    p.drawRect(QRectF(20, 92, 497, 16)); // the weld along L
-    p.setBrush(QColor(0, 0, 128));
-    p.drawRect(QRectF(20, 10, 497, 12)); // the microphone bar
-    p.drawRect(QRectF(250, 125, 30, 22)); // the probe
-    p.setPen(QPen(QColor(255, 0, 0), 2));
-    p.drawLine(QPointF(265, 125), QPointF(265, 108)); // its X-value to the weld
-    p.setPen(QPen(QColor(0, 0, 0), 1));
-    p.drawLine(QPointF(20, 30), QPointF(517, 30));
-    p.drawText(QPointF(490, 28), QStringLiteral("L"));
-    return image;
+    return gdi::lettered(image, [&](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(0, 0, 128), 2));
+        p.setBrush(QColor(228, 240, 255));
+        p.drawRect(QRectF(20, 40, 497, 120));
+        p.setBrush(QColor(128, 128, 128));
+        p.drawRect(QRectF(20, 92, 497, 16)); // the weld along L
+        p.setBrush(QColor(0, 0, 128));
+        p.drawRect(QRectF(20, 10, 497, 12)); // the microphone bar
+        p.drawRect(QRectF(250, 125, 30, 22)); // the probe
+        p.setPen(QPen(QColor(255, 0, 0), 2));
+        p.drawLine(QPointF(265, 125), QPointF(265, 108)); // its X-value to the weld
+        p.setPen(QPen(QColor(0, 0, 0), 1));
+        p.drawLine(QPointF(20, 30), QPointF(517, 30));
+        p.drawText(QPointF(490, 28), QStringLiteral("L"));
+    });
 }
 
 void LocationForm::design()

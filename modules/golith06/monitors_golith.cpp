@@ -4,6 +4,7 @@
 
 #include <com/picture.h>
 #include <forms/controls.h>
+#include <gdi/textcapture.h>
 
 #include <QPainter>
 
@@ -17,31 +18,30 @@ LocationForm::~LocationForm() = default;
 QImage LocationForm::PlanarLocationSketch()
 {
     QImage image = whiteSketch(533, 175);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setFont(labelFont());
-    // Two views side by side: the probe before the weld, then at it.
-    for (int view = 0; view < 2; ++view) {
-        const qreal left = 8 + view * 266;
-        const qreal weldX = left + 170;
-        drawPlate(p, QRectF(left, 110, 250, 40), weldX);
-        // The microphone bar above the plate, across the scan.
-        drawMicrophoneBar(p, QRectF(left + 10, 30, 230, 10), 6, 4);
-        const qreal probeX = view == 0 ? left + 60 : weldX - 40;
-        drawProbe(p, probeX, 110);
-        // The transmitter on the probe and the path to the bar.
-        p.setPen(QPen(kBeam, 1, Qt::DashLine));
-        p.drawLine(QPointF(probeX + 10, 96), QPointF(probeX + 10, 40));
-        // The X-value: from the probe's index point to its front.
-        p.setPen(QPen(kNavy, 1));
-        p.drawLine(QPointF(probeX, 80), QPointF(probeX + 18, 80));
-        p.drawLine(QPointF(probeX, 76), QPointF(probeX, 84));
-        p.drawLine(QPointF(probeX + 18, 76), QPointF(probeX + 18, 84));
-        p.drawText(QPointF(probeX + 1, 74), QStringLiteral("XV"));
-        p.drawText(QPointF(weldX - 12, 166), QStringLiteral("Weld"));
-    }
-    p.end();
-    return image;
+    return gdi::lettered(image, [&](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setFont(labelFont());
+        // Two views side by side: the probe before the weld, then at it.
+        for (int view = 0; view < 2; ++view) {
+            const qreal left = 8 + view * 266;
+            const qreal weldX = left + 170;
+            drawPlate(p, QRectF(left, 110, 250, 40), weldX);
+            // The microphone bar above the plate, across the scan.
+            drawMicrophoneBar(p, QRectF(left + 10, 30, 230, 10), 6, 4);
+            const qreal probeX = view == 0 ? left + 60 : weldX - 40;
+            drawProbe(p, probeX, 110);
+            // The transmitter on the probe and the path to the bar.
+            p.setPen(QPen(kBeam, 1, Qt::DashLine));
+            p.drawLine(QPointF(probeX + 10, 96), QPointF(probeX + 10, 40));
+            // The X-value: from the probe's index point to its front.
+            p.setPen(QPen(kNavy, 1));
+            p.drawLine(QPointF(probeX, 80), QPointF(probeX + 18, 80));
+            p.drawLine(QPointF(probeX, 76), QPointF(probeX, 84));
+            p.drawLine(QPointF(probeX + 18, 76), QPointF(probeX + 18, 84));
+            p.drawText(QPointF(probeX + 1, 74), QStringLiteral("XV"));
+            p.drawText(QPointF(weldX - 12, 166), QStringLiteral("Weld"));
+        }
+    });
 }
 
 void LocationForm::design()
@@ -66,24 +66,23 @@ CouplingForm::~CouplingForm() = default;
 QImage CouplingForm::PlanarCouplingSketch()
 {
     QImage image = whiteSketch(267, 188);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    drawPlate(p, QRectF(8, 100, 251, 50), 190);
-    // The probe sends, the second transducer behind it receives through the couplant.
-    drawProbe(p, 70, 100);
-    p.setPen(QPen(QColor(0, 0, 0), 1));
-    p.setBrush(QColor(0, 128, 0));
-    p.drawRect(QRectF(24, 86, 20, 14));
-    p.setPen(QPen(kBeam, 1.5));
-    p.drawLine(QPointF(70, 100), QPointF(52, 128));
-    p.drawLine(QPointF(52, 128), QPointF(36, 100));
-    p.setFont(labelFont());
-    p.setPen(kNavy);
-    p.drawText(QPointF(62, 80), QStringLiteral("Probe"));
-    p.drawText(QPointF(8, 80), QStringLiteral("Receiver"));
-    p.drawText(QPointF(176, 170), QStringLiteral("Weld"));
-    p.end();
-    return image;
+    return gdi::lettered(image, [&](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        drawPlate(p, QRectF(8, 100, 251, 50), 190);
+        // The probe sends, the second transducer behind it receives through the couplant.
+        drawProbe(p, 70, 100);
+        p.setPen(QPen(QColor(0, 0, 0), 1));
+        p.setBrush(QColor(0, 128, 0));
+        p.drawRect(QRectF(24, 86, 20, 14));
+        p.setPen(QPen(kBeam, 1.5));
+        p.drawLine(QPointF(70, 100), QPointF(52, 128));
+        p.drawLine(QPointF(52, 128), QPointF(36, 100));
+        p.setFont(labelFont());
+        p.setPen(kNavy);
+        p.drawText(QPointF(62, 80), QStringLiteral("Probe"));
+        p.drawText(QPointF(8, 80), QStringLiteral("Receiver"));
+        p.drawText(QPointF(176, 170), QStringLiteral("Weld"));
+    });
 }
 
 void CouplingForm::design()

@@ -10,6 +10,7 @@
 #include <forms/controls.h>
 #include <forms/msgbox.h>
 #include <forms/picturebox.h>
+#include <gdi/textcapture.h>
 #include <instrument/interface/dravik36.h>
 #include <outside/brantle06/interface/brantle06.h>
 #include <vb/rounding.h>
@@ -43,63 +44,59 @@ QImage SetupForm::ScanSketch()
     // From above: the plate with the weld across it, the scan lines beside
     // the weld a scan index apart, and the microphone bar.
     QImage image = whiteSketch(192, 128);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(QRectF(8, 30, 176, 90), kSteel);
-    p.fillRect(QRectF(128, 30, 14, 90), kWeld);
-    p.setPen(QPen(kBeam, 1));
-    for (int line = 0; line < 6; ++line) {
-        const qreal y = 40 + line * 14;
-        p.drawLine(QPointF(20, y), QPointF(120, y));
-    }
-    drawMicrophoneBar(p, QRectF(8, 8, 176, 8), 6, 3);
-    drawDimension(p, QPointF(24, 40), QPointF(24, 54), QString());
-    p.setFont(labelFont());
-    p.setPen(kNavy);
-    p.drawText(QPointF(30, 52), QStringLiteral("SI"));
-    p.drawText(QPointF(60, 126), QStringLiteral("Scan Index"));
-    p.end();
-    return image;
+    return gdi::lettered(image, [&](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillRect(QRectF(8, 30, 176, 90), kSteel);
+        p.fillRect(QRectF(128, 30, 14, 90), kWeld);
+        p.setPen(QPen(kBeam, 1));
+        for (int line = 0; line < 6; ++line) {
+            const qreal y = 40 + line * 14;
+            p.drawLine(QPointF(20, y), QPointF(120, y));
+        }
+        drawMicrophoneBar(p, QRectF(8, 8, 176, 8), 6, 3);
+        drawDimension(p, QPointF(24, 40), QPointF(24, 54), QString());
+        p.setFont(labelFont());
+        p.setPen(kNavy);
+        p.drawText(QPointF(30, 52), QStringLiteral("SI"));
+        p.drawText(QPointF(60, 126), QStringLiteral("Scan Index"));
+    });
 }
 
 QImage SetupForm::WeldThickSketch()
 {
     QImage image = whiteSketch(132, 80);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    drawPlate(p, QRectF(20, 16, 104, 40), 72);
-    drawDimension(p, QPointF(12, 16), QPointF(12, 56), QString());
-    p.setFont(labelFont());
-    p.setPen(kNavy);
-    p.drawText(QPointF(0, 70), QStringLiteral("WT"));
-    p.drawText(QPointF(40, 72), QStringLiteral("Weld Thick"));
-    p.end();
-    return image;
+    return gdi::lettered(image, [&](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        drawPlate(p, QRectF(20, 16, 104, 40), 72);
+        drawDimension(p, QPointF(12, 16), QPointF(12, 56), QString());
+        p.setFont(labelFont());
+        p.setPen(kNavy);
+        p.drawText(QPointF(0, 70), QStringLiteral("WT"));
+        p.drawText(QPointF(40, 72), QStringLiteral("Weld Thick"));
+    });
 }
 
 QImage SetupForm::WeldWidthSketch()
 {
     QImage image = whiteSketch(136, 80);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    drawPlate(p, QRectF(8, 30, 120, 36), 68);
-    drawDimension(p, QPointF(50, 24), QPointF(86, 24), QStringLiteral("WW"));
-    p.setFont(labelFont());
-    p.setPen(kNavy);
-    p.drawText(QPointF(38, 78), QStringLiteral("Weld Width"));
-    p.end();
-    return image;
+    return gdi::lettered(image, [&](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        drawPlate(p, QRectF(8, 30, 120, 36), 68);
+        drawDimension(p, QPointF(50, 24), QPointF(86, 24), QStringLiteral("WW"));
+        p.setFont(labelFont());
+        p.setPen(kNavy);
+        p.drawText(QPointF(38, 78), QStringLiteral("Weld Width"));
+    });
 }
 
 QImage SetupForm::BaseSketch()
 {
     QImage image = whiteSketch(188, 58);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    drawMicrophoneBar(p, QRectF(8, 30, 172, 10), 10, 5);
-    drawDimension(p, QPointF(18, 20), QPointF(170, 20), QStringLiteral("Base"));
-    p.end();
-    return image;
+    return gdi::lettered(image, [&](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        drawMicrophoneBar(p, QRectF(8, 30, 172, 10), 10, 5);
+        drawDimension(p, QPointF(18, 20), QPointF(170, 20), QStringLiteral("Base"));
+    });
 }
 
 void SetupForm::design()

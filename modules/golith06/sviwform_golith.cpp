@@ -4,6 +4,8 @@
 
 #include <forms/controls.h>
 #include <forms/picturebox.h>
+#include <gdi/textcapture.h>
+#include <sketches.h>
 
 #include <QPainter>
 
@@ -33,36 +35,32 @@ SviwForm::~SviwForm() = default;
 QImage SviwForm::SwivelSignSketch()
 {
     QImage image = drawing::whiteSketch(112, 137);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    // The weld across the top of the picture.
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(160, 160, 160));
-    p.drawRect(QRectF(0, 14, 112, 16));
-    // The beam lines from the probe: straight across, swivelled left and right.
-    const QPointF origin(56, 104);
-    p.setPen(QPen(QColor(0, 0, 0), 1));
-    p.drawLine(origin, QPointF(56, 8));
-    p.setPen(QPen(QColor(0, 0, 200), 1, Qt::DashLine));
-    p.drawLine(origin, QPointF(18, 10));
-    p.setPen(QPen(QColor(200, 0, 0), 1, Qt::DashLine));
-    p.drawLine(origin, QPointF(94, 10));
-    // The probe.
-    p.setPen(QPen(QColor(0, 0, 0), 1));
-    p.setBrush(QColor(0, 0, 128));
-    p.drawRect(QRectF(44, 100, 24, 28));
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(10);
-    font.setBold(true);
-    p.setFont(font);
-    p.setPen(QColor(0, 0, 0));
-    p.drawText(QRectF(36, 32, 40, 12), Qt::AlignCenter, QStringLiteral("\u03B3=0"));
-    p.setPen(QColor(0, 0, 200));
-    p.drawText(QRectF(0, 46, 40, 12), Qt::AlignCenter, QStringLiteral("\u03B3<0"));
-    p.setPen(QColor(200, 0, 0));
-    p.drawText(QRectF(72, 46, 40, 12), Qt::AlignCenter, QStringLiteral("\u03B3>0"));
-    p.end();
-    return image;
+    return gdi::lettered(image, [&](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        // The weld across the top of the picture.
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(160, 160, 160));
+        p.drawRect(QRectF(0, 14, 112, 16));
+        // The beam lines from the probe: straight across, swivelled left and right.
+        const QPointF origin(56, 104);
+        p.setPen(QPen(QColor(0, 0, 0), 1));
+        p.drawLine(origin, QPointF(56, 8));
+        p.setPen(QPen(QColor(0, 0, 200), 1, Qt::DashLine));
+        p.drawLine(origin, QPointF(18, 10));
+        p.setPen(QPen(QColor(200, 0, 0), 1, Qt::DashLine));
+        p.drawLine(origin, QPointF(94, 10));
+        // The probe.
+        p.setPen(QPen(QColor(0, 0, 0), 1));
+        p.setBrush(QColor(0, 0, 128));
+        p.drawRect(QRectF(44, 100, 24, 28));
+        p.setFont(tmpl::LetteringFont(QStringLiteral("Liberation Sans"), 10));
+        p.setPen(QColor(0, 0, 0));
+        p.drawText(QRectF(36, 32, 40, 12), Qt::AlignCenter, QStringLiteral("\u03B3=0"));
+        p.setPen(QColor(0, 0, 200));
+        p.drawText(QRectF(0, 46, 40, 12), Qt::AlignCenter, QStringLiteral("\u03B3<0"));
+        p.setPen(QColor(200, 0, 0));
+        p.drawText(QRectF(72, 46, 40, 12), Qt::AlignCenter, QStringLiteral("\u03B3>0"));
+    });
 }
 
 void SviwForm::design()

@@ -1,5 +1,7 @@
 #include "sketches_halvern.h"
 
+#include <gdi/textcapture.h>
+
 #include <QPainter>
 
 namespace halvern06 {
@@ -8,10 +10,7 @@ namespace {
 
 QFont sketchFont()
 {
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(11);
-    font.setBold(true);
-    return font;
+    return tmpl::LetteringFont();
 }
 
 // The plate, the weld band at weldLeft..weldRight and the microphone bar
@@ -50,35 +49,33 @@ QImage drawWeldEdgeSketch(bool secondEdge)
 {
     QImage image(408, 228, QImage::Format_RGB32);
     image.fill(QColor(255, 255, 255));
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setFont(sketchFont());
-    drawScene(p, QRectF(20, 50, 368, 150), 190, 218);
-    const QRectF body = secondEdge ? QRectF(236, 110, 24, 30) : QRectF(148, 110, 24, 30);
-    drawProbe(p, body, !secondEdge);
-    p.setPen(QColor(0, 0, 0));
-    p.drawText(QRectF(20, 204, 368, 18), Qt::AlignCenter,
-               secondEdge ? QStringLiteral("X2: the probe against the second edge of the weld")
-                          : QStringLiteral("X1: the probe against the first edge of the weld"));
-    p.end();
-    return image;
+    return gdi::lettered(image, [&](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setFont(sketchFont());
+        drawScene(p, QRectF(20, 50, 368, 150), 190, 218);
+        const QRectF body = secondEdge ? QRectF(236, 110, 24, 30) : QRectF(148, 110, 24, 30);
+        drawProbe(p, body, !secondEdge);
+        p.setPen(QColor(0, 0, 0));
+        p.drawText(QRectF(20, 204, 368, 18), Qt::AlignCenter,
+                   secondEdge ? QStringLiteral("X2: the probe against the second edge of the weld")
+                              : QStringLiteral("X1: the probe against the first edge of the weld"));
+    });
 }
 
 QImage drawProbeWidthSketch(bool secondPosition)
 {
     QImage image(405, 238, QImage::Format_RGB32);
     image.fill(QColor(255, 255, 255));
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    drawScene(p, QRectF(20, 60, 365, 170), 120, 150);
-    // The reference line the probe's side is set against, and the probe on
-    // one side of it or the other.
-    p.setPen(QPen(QColor(0, 128, 0), 2, Qt::DashLine));
-    p.drawLine(QPointF(240, 60), QPointF(240, 230));
-    const QRectF body = secondPosition ? QRectF(240, 150, 40, 34) : QRectF(200, 150, 40, 34);
-    drawProbe(p, body, false);
-    p.end();
-    return image;
+    return gdi::lettered(image, [&](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        drawScene(p, QRectF(20, 60, 365, 170), 120, 150);
+        // The reference line the probe's side is set against, and the probe on
+        // one side of it or the other.
+        p.setPen(QPen(QColor(0, 128, 0), 2, Qt::DashLine));
+        p.drawLine(QPointF(240, 60), QPointF(240, 230));
+        const QRectF body = secondPosition ? QRectF(240, 150, 40, 34) : QRectF(200, 150, 40, 34);
+        drawProbe(p, body, false);
+    });
 }
 
 } // namespace halvern06

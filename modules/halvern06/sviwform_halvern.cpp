@@ -2,6 +2,7 @@
 #include "place_halvern.h"
 
 #include <inspector.h>
+#include <sketches.h>
 
 #include <forms/controls.h>
 #include <forms/picturebox.h>
@@ -32,6 +33,8 @@ void SviwForm::design()
     Picture1->setAutoSize(false);
     for (const Place& p : places)
         controlNamed(QString::fromLatin1(p.name))->Move(p.left, p.top, p.width, p.height);
+    // The sketch drawn for the smaller box.
+    Picture1->setPicture(tmpl::SwivelSketch(Picture1->imageRect().size()));
 }
 
 void SviwForm::FillControls()

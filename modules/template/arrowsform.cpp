@@ -5,6 +5,7 @@
 #include <forms/picturebox.h>
 #include <forms/screen.h>
 #include <forms/vbconst.h>
+#include <gdi/textcapture.h>
 
 #include <QImage>
 #include <QPainter>
@@ -31,27 +32,27 @@ QImage ArrowsForm::storedPicture()
     const int w = int(kWidth / forms::kTwipsPerPixel), h = int(kHeight / forms::kTwipsPerPixel);
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(QColor(228, 240, 255));
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QColor(0, 0, 128));
-    p.setBrush(QColor(0, 0, 128));
-    // Up and down: the gate threshold; left and right: the gate start.
-    auto arrow = [&](QPointF c, qreal dx, qreal dy) {
-        const QPointF tip = c + QPointF(dx, dy) * 7, side(-dy, dx);
-        p.drawPolygon(QPolygonF{tip, c - QPointF(dx, dy) * 3 + side * 6, c - QPointF(dx, dy) * 3 - side * 6});
-    };
-    const qreal mid = h / 2.0;
-    arrow({12, mid - 7}, 0, -1);
-    arrow({12, mid + 9}, 0, 1);
-    arrow({w / 2.0 + 6, mid}, -1, 0);
-    arrow({w / 2.0 + 26, mid}, 1, 0);
-    QFont font = p.font();
-    font.setPixelSize(11);
-    font.setBold(true);
-    p.setFont(font);
-    p.drawText(QRectF(26, 0, w / 2.0 - 30, h), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Threshold"));
-    p.drawText(QRectF(w / 2.0 + 38, 0, w / 2.0 - 40, h), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Start"));
-    return image;
+    return gdi::lettered(image, [&](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QColor(0, 0, 128));
+        p.setBrush(QColor(0, 0, 128));
+        // Up and down: the gate threshold; left and right: the gate start.
+        auto arrow = [&](QPointF c, qreal dx, qreal dy) {
+            const QPointF tip = c + QPointF(dx, dy) * 7, side(-dy, dx);
+            p.drawPolygon(QPolygonF{tip, c - QPointF(dx, dy) * 3 + side * 6, c - QPointF(dx, dy) * 3 - side * 6});
+        };
+        const qreal mid = h / 2.0;
+        arrow({12, mid - 7}, 0, -1);
+        arrow({12, mid + 9}, 0, 1);
+        arrow({w / 2.0 + 6, mid}, -1, 0);
+        arrow({w / 2.0 + 26, mid}, 1, 0);
+        QFont font = p.font();
+        font.setPixelSize(11);
+        font.setBold(true);
+        p.setFont(font);
+        p.drawText(QRectF(26, 0, w / 2.0 - 30, h), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Threshold"));
+        p.drawText(QRectF(w / 2.0 + 38, 0, w / 2.0 - 40, h), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Start"));
+    });
 }
 
 void ArrowsForm::design()

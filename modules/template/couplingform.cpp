@@ -5,6 +5,7 @@
 #include "inspector.h"
 #include "module.h"
 #include "moduleclass.h"
+#include "sketches.h"
 
 #include <com/dispatch.h>
 #include <forms/controls.h>
@@ -12,6 +13,7 @@
 #include <forms/site.h>
 #include <forms/timer.h>
 #include <gdi/color.h>
+#include <gdi/textcapture.h>
 #include <ports/bus.h>
 #include <vb/numtext.h>
 #include <vb/variant.h>
@@ -33,36 +35,31 @@ QImage drawCouplingSketch()
 {
     QImage image(271, 192, QImage::Format_RGB32);
     image.fill(QColor(255, 255, 255));
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0, 0, 0), 1));
-    p.setBrush(QColor(200, 200, 200));
-    p.drawRect(QRectF(10, 100, 251, 50));
-    QPolygonF weld;
-    weld << QPointF(120, 100) << QPointF(151, 100) << QPointF(140, 150) << QPointF(131, 150);
-    p.setBrush(QColor(120, 120, 120));
-    p.drawPolygon(weld);
-    // The angle probe and the receiving transducer on the surface.
-    p.setBrush(QColor(0, 0, 128));
-    p.drawRect(QRectF(40, 76, 44, 24));
-    p.setBrush(QColor(128, 0, 0));
-    p.drawRect(QRectF(190, 76, 44, 24));
-    // The sound path: down through the plate and up again to the receiver.
-    p.setPen(QPen(QColor(255, 160, 0), 2, Qt::DashLine));
-    p.drawLine(QPointF(70, 100), QPointF(135, 148));
-    p.drawLine(QPointF(135, 148), QPointF(205, 100));
-    p.setPen(QColor(0, 0, 0));
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(11);
-    font.setBold(true);
-    p.setFont(font);
-    p.drawText(QRectF(20, 52, 90, 20), Qt::AlignCenter, QStringLiteral("Probe"));
-    p.drawText(QRectF(165, 52, 100, 20), Qt::AlignCenter, QStringLiteral("Transducer"));
-    p.drawText(QRectF(100, 160, 70, 20), Qt::AlignCenter, QStringLiteral("Weld"));
-    p.end();
-    return image;
+    return gdi::lettered(image, [&](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(0, 0, 0), 1));
+        p.setBrush(QColor(200, 200, 200));
+        p.drawRect(QRectF(10, 100, 251, 50));
+        QPolygonF weld;
+        weld << QPointF(120, 100) << QPointF(151, 100) << QPointF(140, 150) << QPointF(131, 150);
+        p.setBrush(QColor(120, 120, 120));
+        p.drawPolygon(weld);
+        // The angle probe and the receiving transducer on the surface.
+        p.setBrush(QColor(0, 0, 128));
+        p.drawRect(QRectF(40, 76, 44, 24));
+        p.setBrush(QColor(128, 0, 0));
+        p.drawRect(QRectF(190, 76, 44, 24));
+        // The sound path: down through the plate and up again to the receiver.
+        p.setPen(QPen(QColor(255, 160, 0), 2, Qt::DashLine));
+        p.drawLine(QPointF(70, 100), QPointF(135, 148));
+        p.drawLine(QPointF(135, 148), QPointF(205, 100));
+        p.setPen(QColor(0, 0, 0));
+        p.setFont(LetteringFont());
+        p.drawText(QRectF(20, 52, 90, 20), Qt::AlignCenter, QStringLiteral("Probe"));
+        p.drawText(QRectF(165, 52, 100, 20), Qt::AlignCenter, QStringLiteral("Transducer"));
+        p.drawText(QRectF(100, 160, 70, 20), Qt::AlignCenter, QStringLiteral("Weld"));
+    });
 }
-
 
 } // namespace
 

@@ -82,6 +82,10 @@ void frmBack::design()
     setCaption(QString());
     setBorderStyle(forms::vbFixedDialog);
     setControlBox(false);
+    // Without caption, control box or buttons a fixed dialog has no title
+    // bar: the background fills the screen from its top, where the windows
+    // in front place what it shows beside them.
+    setTitleBar(false);
     setShowInTaskbar(false);
     setBackColor(kPageBack);
     setWindowState(forms::vbMaximized);

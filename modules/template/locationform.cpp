@@ -2,6 +2,7 @@
 
 #include "inspector.h"
 #include "module1.h"
+#include "sketches.h"
 
 #include <com/picture.h>
 #include <forms/controls.h>
@@ -10,9 +11,10 @@
 #include <forms/site.h>
 #include <forms/timer.h>
 #include <gdi/color.h>
-#include <vb/variant.h>
+#include <gdi/textcapture.h>
 #include <vb/numtext.h>
 #include <vb/rounding.h>
+#include <vb/variant.h>
 
 #include <QPainter>
 #include <cmath>
@@ -35,46 +37,41 @@ QImage drawPlacement(bool secondSide)
 {
     QImage image(320, 280, QImage::Format_RGB32);
     image.fill(QColor(255, 255, 255));
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(11);
-    font.setBold(true);
-    p.setFont(font);
-    const QRectF plate(20, 40, 280, 200);
-    p.setPen(QPen(QColor(0, 0, 0), 1));
-    p.setBrush(QColor(205, 205, 205));
-    p.drawRect(plate);
-    // Scanning areas either side of the weld.
-    p.setBrush(QColor(190, 215, 255));
-    p.drawRect(QRectF(40, 70, 90, 150));
-    p.drawRect(QRectF(190, 70, 90, 150));
-    // The weld.
-    p.setBrush(QColor(120, 120, 120));
-    p.drawRect(QRectF(145, 40, 30, 200));
-    // The zero line across the plate.
-    p.setPen(QPen(QColor(200, 0, 0), 2, Qt::DashLine));
-    p.drawLine(QPointF(20, 220), QPointF(300, 220));
-    p.setPen(QColor(0, 0, 0));
-    p.drawText(QRectF(20, 244, 280, 16), Qt::AlignCenter, QStringLiteral("Zero Line"));
-    p.drawText(QRectF(40, 72, 90, 16), Qt::AlignCenter, QStringLiteral("Scanning Area 1"));
-    p.drawText(QRectF(190, 72, 90, 16), Qt::AlignCenter, QStringLiteral("Scanning Area 2"));
-    // The probe against the weld edge, its beam towards the weld.
-    const qreal x = secondSide ? 180 : 115;
-    p.setBrush(QColor(0, 0, 128));
-    p.drawRect(QRectF(x, 140, 25, 30));
-    p.setPen(QPen(QColor(255, 200, 0), 2));
-    p.drawLine(QPointF(secondSide ? x : x + 25, 155), QPointF(secondSide ? x - 15 : x + 40, 155));
-    p.setPen(QColor(0, 0, 0));
-    p.drawText(QRectF(secondSide ? 160 : 60, 176, 100, 16), Qt::AlignCenter,
-               secondSide ? QStringLiteral("X-Value 2") : QStringLiteral("X-Value 1"));
-    p.drawText(QRectF(20, 10, 280, 20), Qt::AlignCenter,
-               secondSide ? QStringLiteral("X2: probe against the weld on side 2")
-                          : QStringLiteral("X1: probe against the weld on side 1"));
-    p.end();
-    return image;
+    return gdi::lettered(image, [&](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setFont(LetteringFont());
+        const QRectF plate(20, 40, 280, 200);
+        p.setPen(QPen(QColor(0, 0, 0), 1));
+        p.setBrush(QColor(205, 205, 205));
+        p.drawRect(plate);
+        // Scanning areas either side of the weld.
+        p.setBrush(QColor(190, 215, 255));
+        p.drawRect(QRectF(40, 70, 90, 150));
+        p.drawRect(QRectF(190, 70, 90, 150));
+        // The weld.
+        p.setBrush(QColor(120, 120, 120));
+        p.drawRect(QRectF(145, 40, 30, 200));
+        // The zero line across the plate.
+        p.setPen(QPen(QColor(200, 0, 0), 2, Qt::DashLine));
+        p.drawLine(QPointF(20, 220), QPointF(300, 220));
+        p.setPen(QColor(0, 0, 0));
+        p.drawText(QRectF(20, 244, 280, 16), Qt::AlignCenter, QStringLiteral("Zero Line"));
+        p.drawText(QRectF(40, 72, 90, 16), Qt::AlignCenter, QStringLiteral("Scanning Area 1"));
+        p.drawText(QRectF(190, 72, 90, 16), Qt::AlignCenter, QStringLiteral("Scanning Area 2"));
+        // The probe against the weld edge, its beam towards the weld.
+        const qreal x = secondSide ? 180 : 115;
+        p.setBrush(QColor(0, 0, 128));
+        p.drawRect(QRectF(x, 140, 25, 30));
+        p.setPen(QPen(QColor(255, 200, 0), 2));
+        p.drawLine(QPointF(secondSide ? x : x + 25, 155), QPointF(secondSide ? x - 15 : x + 40, 155));
+        p.setPen(QColor(0, 0, 0));
+        p.drawText(QRectF(secondSide ? 160 : 60, 176, 100, 16), Qt::AlignCenter,
+                   secondSide ? QStringLiteral("X-Value 2") : QStringLiteral("X-Value 1"));
+        p.drawText(QRectF(20, 10, 280, 20), Qt::AlignCenter,
+                   secondSide ? QStringLiteral("X2: probe against the weld on side 2")
+                              : QStringLiteral("X1: probe against the weld on side 1"));
+    });
 }
-
 
 } // namespace
 

@@ -2,9 +2,11 @@
 
 #include <com/dispatch.h>
 #include <com/picture.h>
+#include <gdi/textcapture.h>
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPicture>
 
 #include <algorithm>
 #include <cmath>
@@ -19,13 +21,15 @@ const QColor kSteel(170, 170, 190);
 const QColor kWeld(230, 150, 60);
 const QColor kBeam(220, 0, 0);
 
+// Drawn as a recording, so that the picture keeps where its lettering stands.
 struct Sketch {
     QImage image;
+    QPicture drawing;
     QPainter p;
     Sketch(int w, int h, QColor back = kPaper) : image(w, h, QImage::Format_RGB32)
     {
         image.fill(back);
-        p.begin(&image);
+        p.begin(&drawing);
         p.setRenderHint(QPainter::Antialiasing);
         QFont f(QStringLiteral("Liberation Sans"));
         f.setPixelSize(10);
@@ -36,7 +40,7 @@ struct Sketch {
     QImage done()
     {
         p.end();
-        return image;
+        return gdi::lettered(image, [this](QPainter& q) { q.drawPicture(0, 0, drawing); });
     }
     void text(int x, int y, const QString& t, QColor c = kInk)
     {

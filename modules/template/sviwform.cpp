@@ -1,6 +1,7 @@
 #include "sviwform.h"
 
 #include "inspector.h"
+#include "sketches.h"
 
 #include <forms/controls.h>
 #include <forms/picturebox.h>
@@ -24,44 +25,6 @@ constexpr gdi::OleColor kBeyondText = gdi::RGB(255, 255, 255);
 // weld, from the first side (its reading is that much above the swivel).
 constexpr int kStraight = 45;
 
-// The probe seen from above beside the weld, turned away from the straight
-// line across it by the swivel angle.
-QImage drawSwivelSketch()
-{
-    QImage image(200, 200, QImage::Format_RGB32);
-    image.fill(QColor(255, 255, 255));
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0, 0, 0), 1));
-    p.setBrush(QColor(120, 120, 120));
-    p.drawRect(QRectF(140, 10, 24, 180));
-    // The straight line across the weld and the probe's beam, turned.
-    p.setPen(QPen(QColor(0, 0, 0), 1, Qt::DashLine));
-    p.drawLine(QPointF(40, 100), QPointF(180, 100));
-    p.setPen(QPen(QColor(255, 160, 0), 2));
-    p.drawLine(QPointF(60, 100), QPointF(160, 70));
-    p.save();
-    p.translate(60, 100);
-    p.rotate(-16.7);
-    p.setPen(QPen(QColor(0, 0, 0), 1));
-    p.setBrush(QColor(0, 0, 128));
-    p.drawRect(QRectF(-30, -14, 36, 28));
-    p.restore();
-    p.setPen(QPen(QColor(200, 0, 0), 1));
-    p.drawArc(QRectF(20, 60, 80, 80), 0, 16 * 17);
-    p.setPen(QColor(0, 0, 0));
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(11);
-    font.setBold(true);
-    p.setFont(font);
-    p.drawText(QRectF(60, 110, 80, 16), Qt::AlignCenter, QStringLiteral("swivel"));
-    p.drawText(QRectF(120, 170, 64, 16), Qt::AlignCenter, QStringLiteral("Weld"));
-    p.end();
-    return image;
-}
-
-
-
 } // namespace
 
 SviwForm::SviwForm(Module& module) : WizardPage(module) {}
@@ -83,7 +46,7 @@ void SviwForm::design()
     Picture1->setBackColor(gdi::RGB(255, 255, 255));
     Picture1->setAutoSize(true);
     Picture1->Move(120, 120);
-    Picture1->setPicture(drawSwivelSketch());
+    Picture1->setPicture(SwivelSketch());
 
     const gdi::FontDesc boxFont = gdi::makeFont(QStringLiteral("MS Sans Serif"), 12, true);
     auto box = [&](const char* name, double left, double top, double width, double height, void (SviwForm::*paint)()) {

@@ -7,6 +7,7 @@
 #include <scangeometry.h>
 
 #include <controls/input/graven/interface/graven.h>
+#include <gdi/textcapture.h>
 #include <instrument/interface/dravik36.h>
 #include <outside/brantle06/interface/brantle06.h>
 
@@ -38,21 +39,21 @@ QImage ColumnSketch(const QStringList& names, int width, int height)
 {
     QImage image(width / 15, height / 15, QImage::Format_RGB32);
     image.fill(QColor(255, 255, 255));
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0, 0, 128), 2));
-    p.setBrush(QColor(228, 240, 255));
-    const QRectF wall(8, image.height() * 0.45, image.width() - 16, image.height() * 0.3);
-    p.drawRect(wall);
-    p.setBrush(QColor(255, 255, 0));
-    p.drawRect(QRectF(image.width() / 2.0 - 8, wall.top() - 14, 16, 14));
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    font.setBold(true);
-    p.setFont(font);
-    for (int i = 0; i < names.size(); ++i)
-        p.drawText(QRectF(4, 4 + 14 * i, image.width() - 8, 14), Qt::AlignLeft, names[i]);
-    return image;
+    return gdi::lettered(image, [&](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(0, 0, 128), 2));
+        p.setBrush(QColor(228, 240, 255));
+        const QRectF wall(8, image.height() * 0.45, image.width() - 16, image.height() * 0.3);
+        p.drawRect(wall);
+        p.setBrush(QColor(255, 255, 0));
+        p.drawRect(QRectF(image.width() / 2.0 - 8, wall.top() - 14, 16, 14));
+        QFont font(QStringLiteral("MS Sans Serif"));
+        font.setPixelSize(11);
+        font.setBold(true);
+        p.setFont(font);
+        for (int i = 0; i < names.size(); ++i)
+            p.drawText(QRectF(4, 4 + 14 * i, image.width() - 8, 14), Qt::AlignLeft, names[i]);
+    });
 }
 
 } // namespace

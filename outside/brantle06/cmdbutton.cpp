@@ -102,6 +102,61 @@ void CmdButtonCtrl::OnEnabledChanged()
     InvalidateControl();
 }
 
+namespace {
+constexpr int kCaptionFlags = Qt::AlignCenter | Qt::TextWordWrap;
+
+QString shownCaption(QString caption)
+{
+    caption.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    caption.remove(QLatin1Char('&'));
+    caption.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return caption;
+}
+} // namespace
+
+CmdButtonCtrl::Layout CmdButtonCtrl::layout(const QRect& bounds) const
+{
+    const int offset = m_pressed ? 1 : 0;
+    Layout out{bounds.translated(offset, offset), {}, m_font.desc()};
+    const QString shown = shownCaption(Caption());
+    // A caption longer than the button breaks at its words onto further
+    // lines; one that still needs more room than the button has is drawn
+    // smaller.
+    const auto fitsIn = [&shown](const QRect& box) {
+        return [&shown, box](const forms::FontDesc& f) {
+            const QRect needed = QFontMetrics(gdi::toQFont(f, 96)).boundingRect(box, kCaptionFlags, shown);
+            return needed.width() <= box.width() && needed.height() <= box.height();
+        };
+    };
+    if (m_picture && !m_picture->image().isNull()) {
+        const QSize img = m_picture->image().size();
+        // The caption beside the picture where it fits there, else under it.
+        const QRect beside = out.caption.adjusted(img.width() + 8, 0, 0, 0);
+        if (shown.isEmpty() || fitsIn(beside)(m_font.desc())) {
+            out.picture = QPoint(6 + offset, (bounds.height() - img.height()) / 2 + offset);
+            out.caption = beside;
+        } else {
+            const QFontMetrics metrics(gdi::toQFont(m_font.desc(), 96));
+            const int captionHeight = std::min(metrics.boundingRect(out.caption, kCaptionFlags, shown).height(),
+                                               std::max(metrics.height(), bounds.height() - img.height() - 2));
+            const int top = std::max(0, (bounds.height() - img.height() - 2 - captionHeight) / 2) + offset;
+            out.picture = QPoint((bounds.width() - img.width()) / 2 + offset, top);
+            out.caption.setTop(top + img.height() + 2);
+            out.caption.setBottom(std::min(bounds.bottom(), out.caption.top() + captionHeight - 1));
+        }
+    }
+    out.font = gdi::shrunkToFit(m_font.desc(), kSmallestPoints, fitsIn(out.caption));
+    return out;
+}
+
+std::optional<forms::Control::CaptionBox> CmdButtonCtrl::captionBox() const
+{
+    if (!widget() || !m_picture || m_picture->image().isNull())
+        return std::nullopt;
+    const Layout l = layout(widget()->rect());
+    return CaptionBox{l.caption, gdi::toQFont(l.font, 96)};
+}
+
 void CmdButtonCtrl::OnDraw(QPainter& p, const QRect& bounds)
 {
     const QRect r = bounds.adjusted(0, 0, -1, -1);
@@ -110,42 +165,12 @@ void CmdButtonCtrl::OnDraw(QPainter& p, const QRect& bounds)
     p.drawRoundedRect(r, 4, 4);
     if (hasFocus())
         p.drawRect(r.adjusted(3, 3, -3, -3));
-    const int offset = m_pressed ? 1 : 0;
-    QRect text = bounds.translated(offset, offset);
-    QString shown = Caption();
-    shown.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-    shown.remove(QLatin1Char('&'));
-    shown.replace(QLatin1Char('\x01'), QLatin1Char('&'));
-    // A caption longer than the button breaks at its words onto further
-    // lines; one that still needs more room than the button has is drawn
-    // smaller.
-    constexpr int kFlags = Qt::AlignCenter | Qt::TextWordWrap;
-    const auto fitsIn = [&shown](const QRect& box) {
-        return [&shown, box](const forms::FontDesc& f) {
-            const QRect needed = QFontMetrics(gdi::toQFont(f, 96)).boundingRect(box, kFlags, shown);
-            return needed.width() <= box.width() && needed.height() <= box.height();
-        };
-    };
-    if (m_picture && !m_picture->image().isNull()) {
-        const QImage img = m_picture->image();
-        // The caption beside the picture where it fits there, else under it.
-        const QRect beside = text.adjusted(img.width() + 8, 0, 0, 0);
-        if (shown.isEmpty() || fitsIn(beside)(m_font.desc())) {
-            p.drawImage(QPoint(6 + offset, (bounds.height() - img.height()) / 2 + offset), img);
-            text = beside;
-        } else {
-            const QFontMetrics metrics(gdi::toQFont(m_font.desc(), 96));
-            const int captionHeight = std::min(metrics.boundingRect(text, kFlags, shown).height(),
-                                               std::max(metrics.height(), bounds.height() - img.height() - 2));
-            const int top = std::max(0, (bounds.height() - img.height() - 2 - captionHeight) / 2) + offset;
-            p.drawImage(QPoint((bounds.width() - img.width()) / 2 + offset, top), img);
-            text.setTop(top + img.height() + 2);
-            text.setBottom(std::min(bounds.bottom(), text.top() + captionHeight - 1));
-        }
-    }
-    p.setFont(gdi::toQFont(gdi::shrunkToFit(m_font.desc(), kSmallestPoints, fitsIn(text)), 96));
+    const Layout l = layout(bounds);
+    if (m_picture && !m_picture->image().isNull())
+        p.drawImage(l.picture, m_picture->image());
+    p.setFont(gdi::toQFont(l.font, 96));
     p.setPen(Enabled() ? gdi::toQColor(ForeColor()) : QColor::fromRgb(kDisabledText));
-    p.drawText(text, kFlags, shown);
+    p.drawText(l.caption, kCaptionFlags, shownCaption(Caption()));
 }
 
 } // namespace brantle06

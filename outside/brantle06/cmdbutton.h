@@ -42,6 +42,7 @@ public:
     bool isPressed() const { return m_pressed; }
     // Presses the button as a click or Space does: nothing while disabled.
     void press();
+    std::optional<CaptionBox> captionBox() const override;
 
 protected:
     void InitProperties() override;
@@ -54,6 +55,14 @@ protected:
 
 private:
     void keyDown(int& keyCode, int shift);
+    // Where the picture and the caption go on a button of the size given,
+    // and the caption's font.
+    struct Layout {
+        QRect caption;
+        QPoint picture;
+        forms::FontDesc font;
+    };
+    Layout layout(const QRect& bounds) const;
 
     forms::FontHolder m_font;
     com::Ref<com::IPicture> m_picture;

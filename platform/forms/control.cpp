@@ -166,6 +166,7 @@ void Control::setEnabled(bool v)
     enabled_ = v;
     if (widget_)
         widget_->setEnabled(v);
+    applyColors();
 }
 
 QString Control::ToolTipText() const { return widget_ ? widget_->toolTip() : QString(); }
@@ -194,11 +195,14 @@ void Control::applyColors()
     p.setColor(QPalette::Window, toQColor(backColor_));
     p.setColor(QPalette::Base, toQColor(backColor_));
     p.setColor(QPalette::Button, toQColor(backColor_));
-    // The fore colour is the enabled text's; disabled text is the system grey.
+    // The fore colour is the enabled text's; a control disabled itself
+    // shows the system grey. One on a disabled form (a background that
+    // takes no input) keeps its colours: the form's input is off, not its
+    // controls.
     for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
         for (const auto group : {QPalette::Active, QPalette::Inactive})
             p.setColor(group, role, toQColor(foreColor_));
-        p.setColor(QPalette::Disabled, role, QColor(128, 128, 128));
+        p.setColor(QPalette::Disabled, role, enabled_ ? toQColor(foreColor_) : QColor(128, 128, 128));
     }
     widget_->setPalette(p);
     widget_->update();

@@ -8,6 +8,7 @@
 #include <gdi/color.h>
 #include <gdi/font.h>
 
+#include <QFont>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -140,6 +142,14 @@ public:
         QRectF drawn;
     };
     virtual std::vector<DrawnText> drawnTexts() { return {}; }
+    // Where the control draws its caption, in its pixels, and at which font,
+    // when it lays the caption out itself (beside or under a picture);
+    // nothing where the caption may take the whole control.
+    struct CaptionBox {
+        QRect rect;
+        QFont font;
+    };
+    virtual std::optional<CaptionBox> captionBox() const { return std::nullopt; }
 
 signals:
     void Click();

@@ -456,6 +456,7 @@ OptionButton::OptionButton(Form& form, const QString& name, Control* container)
     : Control(form, name, container)
 {
     auto* r = new QRadioButton;
+    r->setStyle(markStyle());
     setWidget(r);
     r->resize(1215 / kTwipsPerPixel, 495 / kTwipsPerPixel);
     r->setText(name);

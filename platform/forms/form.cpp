@@ -29,11 +29,26 @@ namespace forms {
 
 namespace {
 QList<Form*> g_loadedForms;
+// The loaded forms in the order they were last brought up in their layer (a
+// show, SetFocus, ZOrder 0), from the bottom; ZOrder 1 puts one first.
+QList<Form*> g_raised;
 ModalHandler g_modalHandler;
 // Windows of unloaded forms that wait for their deferred deletion; they go
 // with their form at the latest, since they refer to it.
 QList<std::pair<const Form*, QPointer<QWidget>>> g_retiredWindows;
 bool g_endRoutineAdded = false;
+
+void raiseInStack(Form* f)
+{
+    g_raised.removeAll(f);
+    g_raised.push_back(f);
+}
+
+void lowerInStack(Form* f)
+{
+    g_raised.removeAll(f);
+    g_raised.push_front(f);
+}
 
 // Controls let go of while the form stays loaded (unloaded elements, removed
 // controls) go together once the running events are done: one posted
@@ -318,6 +333,7 @@ Form::~Form()
         delete g_retiredWindows[i].second.data();
         g_retiredWindows.removeAt(i);
     }
+    g_raised.removeAll(this);
     if (loaded_) {
         g_loadedForms.removeAll(this);
         stopTimersOf(*this);
@@ -367,6 +383,7 @@ void Form::discardLoaded()
 {
     auto l = std::move(loaded_);
     g_loadedForms.removeAll(this);
+    g_raised.removeAll(this);
     stopTimersOf(*this);
     for (Control* c : l->controls) {
         c->retired_ = true;
@@ -390,6 +407,7 @@ bool Form::Unload(int unloadMode)
 
     auto l = std::move(loaded_);
     g_loadedForms.removeAll(this);
+    g_raised.removeAll(this);
     stopTimersOf(*this);
     for (Control* c : l->controls) {
         c->retired_ = true;
@@ -452,8 +470,10 @@ void Form::Show(int modal, Form* owner)
     if (!loaded_->keptAtBottom) {
         w->raise();
         w->activateWindow();
+        raiseInStack(this);
     } else {
         w->lower();
+        lowerInStack(this);
     }
     if (modal != vbModal)
         return;
@@ -472,8 +492,11 @@ void Form::Show(int modal, Form* owner)
     if (loaded_ && loaded_->window)
         loaded_->window->setWindowModality(Qt::NonModal);
     if (QWidget* now = QApplication::activeWindow();
-        activeBefore && activeBefore->isVisible() && (!now || !now->isVisible()))
+        activeBefore && activeBefore->isVisible() && (!now || !now->isVisible())) {
         activeBefore->activateWindow();
+        if (Form* f = formOfWindow(activeBefore))
+            raiseInStack(f);
+    }
 }
 
 void Form::Hide()
@@ -965,7 +988,9 @@ void Form::SetFocus()
     QWidget* w = window();
     if (!w->isVisible() || !w->isEnabled())
         raiseError(5);
+    // Asked to activate it, the window manager brings it up as well.
     w->activateWindow();
+    raiseInStack(this);
 }
 
 void Form::Refresh()
@@ -977,10 +1002,13 @@ void Form::Refresh()
 
 void Form::ZOrder(int position)
 {
-    if (position == 0)
+    if (position == 0) {
         window()->raise();
-    else
+        raiseInStack(this);
+    } else {
         window()->lower();
+        lowerInStack(this);
+    }
 }
 
 void Form::keepArray(std::unique_ptr<ControlArrayBase> a)
@@ -1046,6 +1074,30 @@ QMenuBar* Form::menuBar()
 }
 
 QList<Form*> Forms() { return g_loadedForms; }
+
+QList<Form*> StackedForms()
+{
+    const auto layer = [](Form* f) { return f->KeptAtBottom() ? 0 : f->TopMost() ? 2 : 1; };
+    QList<Form*> shown;
+    for (Form* f : g_raised)
+        if (f->isLoaded() && f->window()->isVisible())
+            shown.push_back(f);
+    std::stable_sort(shown.begin(), shown.end(), [&](Form* a, Form* b) { return layer(a) < layer(b); });
+    // A window shown with an owner stays above it (its owner may have come
+    // to the top since), in the owner's layer or above.
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (qsizetype i = 0; i < shown.size() && !moved; ++i) {
+            Form* owner = formOfWindow(shown[i]->window()->parentWidget());
+            const qsizetype at = owner ? shown.indexOf(owner) : -1;
+            if (at > i) {
+                shown.move(i, at);
+                moved = true;
+            }
+        }
+    }
+    return shown;
+}
 
 void UnloadForms()
 {

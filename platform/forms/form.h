@@ -11,8 +11,10 @@
 #include <forms/propertybag.h>
 #include <forms/vbconst.h>
 
+#include <QImage>
 #include <QList>
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <functional>
 #include <map>
@@ -171,6 +173,15 @@ public:
     Menu* addMenu(const QString& name, const QString& caption, Menu* parent = nullptr);
     ControlArray<Menu>& addMenuArray(const QString& name, Menu* parent = nullptr);
 
+    // The pictures the form paints on its client area itself (in its Paint),
+    // each over a rectangle of client pixels, so that their lettering
+    // (gdi::lettered) can be found. None by default.
+    struct ShownPicture {
+        QImage image;
+        QRect at;
+    };
+    virtual std::vector<ShownPicture> shownPictures() const { return {}; }
+
 protected:
     // The form as designed: properties and controls.
     virtual void design() {}
@@ -237,6 +248,13 @@ private:
 
 // The forms that are loaded, in the order of loading (VB Forms).
 QList<Form*> Forms();
+// The shown forms as they lie on the screen, from the bottom up: those kept
+// at the bottom first, those kept on top last, the others in the order they
+// were last brought up (shown, SetFocus, ZOrder), each shown with an owner
+// above that owner. It is the order the forms ask of the window manager, so
+// it holds with and without one; a window the manager gives the focus on
+// its own (another one closed) stays where it lies, as it does there.
+QList<Form*> StackedForms();
 // Unloads every loaded form, in that order; a form that an earlier one's
 // unload deleted or unloaded is passed over.
 void UnloadForms();

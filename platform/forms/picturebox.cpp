@@ -4,6 +4,8 @@
 #include "forms_p.h"
 #include "handles.h"
 
+#include <gdi/textcapture.h>
+
 #include <QPainter>
 #include <QResizeEvent>
 #include <QStyle>
@@ -111,6 +113,12 @@ QWidget* PictureBox::clientWidget() const
     return w ? w->client : nullptr;
 }
 
+QRect PictureBox::imageRect() const
+{
+    const QWidget* client = clientWidget();
+    return client ? client->geometry() : QRect();
+}
+
 void PictureBox::geometryChanged() { sizeChanged(); }
 
 void PictureBox::sizeChanged()
@@ -193,6 +201,13 @@ void PictureBox::drawOnImage(const std::function<void(QPainter&, const QSize&)>&
         QPainter p(&image_);
         paint(p, image_.size());
     }
+    gdi::TextCapture capture(image_.size());
+    {
+        QPainter p(&capture);
+        paint(p, image_.size());
+    }
+    for (const gdi::TextCapture::Run& run : capture.runs())
+        target_.place({run.text, run.rect, run.clip});
     drawn();
 }
 
@@ -206,7 +221,8 @@ void PictureBox::Refresh()
 void PictureBox::setAutoRedraw(bool b)
 {
     if (autoRedraw_ && !b) {
-        keptTexts_ = placedTexts();
+        const auto& since = target_.placedTexts();
+        keptTexts_.insert(keptTexts_.end(), since.begin(), since.end());
         kept_ = image_;
     }
     autoRedraw_ = b;
@@ -214,7 +230,10 @@ void PictureBox::setAutoRedraw(bool b)
 
 std::vector<gdi::ImageTarget::PlacedText> PictureBox::placedTexts() const
 {
-    std::vector<gdi::ImageTarget::PlacedText> texts = keptTexts_;
+    std::vector<gdi::ImageTarget::PlacedText> texts;
+    for (const gdi::TextCapture::Run& run : gdi::letteringOf(picture_))
+        texts.push_back({run.text, run.rect, run.clip});
+    texts.insert(texts.end(), keptTexts_.begin(), keptTexts_.end());
     const auto& since = target_.placedTexts();
     texts.insert(texts.end(), since.begin(), since.end());
     return texts;

@@ -38,6 +38,8 @@ public:
     void setPicture(const QImage& p);
     // The picture with everything drawn on it.
     const QImage& Image() const { return image_; }
+    // Where the image stands in the box's window: inside its border.
+    QRect imageRect() const;
 
     // Setting BackColor clears the box, as in VB.
     void setBackColor(OleColor c) override;
@@ -91,15 +93,17 @@ public:
     // The device-context handle, for drawing calls of other components
     // (forms::drawOnDC); 0 once the box is unloaded.
     int32_t hDC();
-    // Draws on the image in pixels, where the box's own drawing goes.
+    // Draws on the image in pixels, where the box's own drawing goes; the
+    // text it draws counts among the texts printed.
     void drawOnImage(const std::function<void(QPainter&, const QSize&)>& paint);
 
     // Redraws at once: without AutoRedraw this clears and raises Paint.
     void Refresh();
 
     // The texts printed since the box was last cleared, where they stand
-    // (pixels of the box), with those of the kept image: what was printed
-    // with AutoRedraw on stays on the screen through a Cls with it off.
+    // (pixels of the box), with those of the kept image (what was printed
+    // with AutoRedraw on stays on the screen through a Cls with it off) and
+    // the lettering of the picture (gdi::lettered).
     std::vector<gdi::ImageTarget::PlacedText> placedTexts() const;
 
     double scaleToPixelsX(double v) const override;

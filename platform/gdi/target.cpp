@@ -136,15 +136,20 @@ void ImageTarget::draw(const DrawOp& op, const Mapping& m)
         placed_.clear();
     else if (op.kind == DrawOp::Kind::Text) {
         const auto measured = measuredFont(op.font, m.dpi);
-        if (placed_.size() >= 256)
-            placed_.erase(placed_.begin(), placed_.begin() + 128);
-        placed_.push_back({op.text, QRectF(m.toDevice(op.p1),
-                                           QSizeF(measured->advance(op.text), measured->metrics().height()))});
+        place({op.text,
+               QRectF(m.toDevice(op.p1), QSizeF(measured->advance(op.text), measured->metrics().height())), {}});
     }
     if (!image_ || image_->isNull())
         return;
     QPainter p(image_);
     render(p, op, m);
+}
+
+void ImageTarget::place(PlacedText text)
+{
+    if (placed_.size() >= 256)
+        placed_.erase(placed_.begin(), placed_.begin() + 128);
+    placed_.push_back(std::move(text));
 }
 
 void Recorder::draw(const DrawOp& op, const Mapping& m)

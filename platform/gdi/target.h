@@ -40,12 +40,15 @@ public:
 
     // Where the texts drawn since the surface was last cleared stand, in
     // pixels (the most recent ones), so that text running past the edge
-    // can be found.
+    // can be found; with the clip a text was drawn under (null: none).
     struct PlacedText {
         QString text;
         QRectF rect;
+        QRectF clip;
     };
     const std::vector<PlacedText>& placedTexts() const { return placed_; }
+    // A text drawn on the image another way (a painter of the box's owner).
+    void place(PlacedText text);
 
 private:
     QImage* image_;

@@ -2,12 +2,16 @@
 // A paint device that keeps only the text a painter draws on it: each run
 // with where it stands and the clip it was drawn under, in the device's
 // pixels. Drawing a control's picture on it tells whether the control keeps
-// its text inside the boxes it draws it in, without reading pixels.
+// its text inside the boxes it draws it in, without reading pixels. A
+// picture that holds lettering (lettered below) counts as that lettering
+// where the paint puts the picture, inside the part of it that is drawn.
 #include <QFont>
+#include <QImage>
 #include <QPaintDevice>
 #include <QRectF>
 #include <QSize>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -37,5 +41,13 @@ private:
     int dpi_;
     std::unique_ptr<Engine> engine_;
 };
+
+// A picture drawn by code (a sketch, a panel of instructions): draw paints it
+// on image, and the picture keeps where its lettering stands, each run as a
+// capture finds it (its clip null where none was), through copies and in
+// proportion through scaling. Lettering the picture held before stays.
+QImage lettered(QImage image, const std::function<void(QPainter&)>& draw);
+// The lettering of a picture, in its pixels; empty for one that holds none.
+std::vector<TextCapture::Run> letteringOf(const QImage& image);
 
 } // namespace gdi

@@ -115,15 +115,15 @@ protected:
                 shown.push_back(f);
         return shown;
     }
-    // The window the operator's keys go to: the module's window shown last,
-    // not the instrument's small A-scan beside a page nor a picture a
-    // window shows beside itself.
+    // The window the operator's keys go to: the module's window on top of
+    // the forms' stack, not the instrument's small A-scan beside a page, a
+    // picture a window shows beside itself nor the background.
     static forms::Form* front()
     {
-        const auto shown = shownForms();
-        for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+        const QList<forms::Form*> stacked = forms::StackedForms();
+        for (auto it = stacked.rbegin(); it != stacked.rend(); ++it) {
             const QByteArray name((*it)->metaObject()->className());
-            if (!name.contains("Small") && name != "forms::Form")
+            if (!name.contains("Small") && name != "forms::Form" && !(*it)->KeptAtBottom())
                 return *it;
         }
         return nullptr;

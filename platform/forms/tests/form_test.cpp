@@ -728,3 +728,57 @@ TEST_F(FormTest, AFormPutOnTopByItsResizeLeavesTheScreenWhenHiddenOrUnloaded)
     ASSERT_TRUE(window); // it goes once the running event has returned
     EXPECT_FALSE(window->isVisible());
 }
+
+// The forms' own stack: the order in which shows, SetFocus and ZOrder
+// bring windows up, with the background below and a form kept on top above
+// every other, and a window shown with an owner never under that owner.
+TEST_F(FormTest, TheStackListsTheShownFormsFromTheBottomUp)
+{
+    PageForm back, page, beside, onTop, owned;
+    const auto stack = [] {
+        QStringList names;
+        for (Form* f : StackedForms())
+            names << f->objectName();
+        return names.join(u' ');
+    };
+    back.setObjectName(QStringLiteral("back"));
+    page.setObjectName(QStringLiteral("page"));
+    beside.setObjectName(QStringLiteral("beside"));
+    onTop.setObjectName(QStringLiteral("onTop"));
+    owned.setObjectName(QStringLiteral("owned"));
+
+    onTop.setTopMost(true);
+    onTop.Show();
+    page.Show();
+    back.setKeptAtBottom(true);
+    back.Show();
+    beside.Show();
+    EXPECT_EQ(stack(), QStringLiteral("back page beside onTop"));
+
+    owned.Show(vbModeless, &page);
+    page.ZOrder(0); // the owner brought up: what it owns stays above it
+    EXPECT_EQ(stack(), QStringLiteral("back beside page owned onTop"));
+
+    beside.ZOrder(1);
+    EXPECT_EQ(stack(), QStringLiteral("back beside page owned onTop")) << "the background stays below";
+    beside.Hide();
+    EXPECT_EQ(stack(), QStringLiteral("back page owned onTop")) << "hidden forms are not listed";
+    beside.Show();
+    EXPECT_EQ(stack(), QStringLiteral("back page owned beside onTop"));
+
+    // A window given the focus comes up; one the focus goes to by itself
+    // stays where it lies.
+    QApplication::setActiveWindow(beside.window());
+    QApplication::processEvents();
+    page.SetFocus();
+    EXPECT_EQ(stack(), QStringLiteral("back beside page owned onTop"));
+    QApplication::setActiveWindow(beside.window());
+    QApplication::processEvents();
+    EXPECT_EQ(stack(), QStringLiteral("back beside page owned onTop"));
+    owned.Unload();
+    page.Unload();
+    EXPECT_EQ(stack(), QStringLiteral("back beside onTop"));
+    for (Form* f : {&back, &beside, &onTop})
+        f->Unload();
+    EXPECT_TRUE(StackedForms().isEmpty());
+}

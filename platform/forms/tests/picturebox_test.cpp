@@ -1,6 +1,9 @@
 #include <forms/form.h>
 #include <forms/picturebox.h>
 #include <forms/testing.h>
+#include <gdi/textcapture.h>
+
+#include <QPainter>
 
 #include <gtest/gtest.h>
 #include <vb/numtext.h>
@@ -130,6 +133,25 @@ TEST_F(PictureBoxTest, ClsHomesThePositionAndKeepsThePicture)
     EXPECT_EQ(p.Image().pixelColor(50, 15), QColor(Qt::black));
     EXPECT_EQ(p.Point(75, 75), int64_t(gdi::RGB(255, 0, 0))); // twips
     EXPECT_EQ(p.Point(-15, 0), -1);
+}
+
+TEST_F(PictureBoxTest, TextDrawnOnTheImageOrLetteredInThePictureIsPlacedToo)
+{
+    PictureBox& p = *f.Picture1;
+    QImage blank(40, 20, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    p.setPicture(gdi::lettered(blank, [](QPainter& q) { q.drawText(QPointF(2, 12), QStringLiteral("XV")); }));
+    p.drawOnImage([](QPainter& q, const QSize&) { q.drawText(QPointF(60, 12), QStringLiteral("drawn")); });
+    auto texts = p.placedTexts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].text, QStringLiteral("XV"));
+    EXPECT_EQ(texts[1].text, QStringLiteral("drawn"));
+    EXPECT_NEAR(texts[1].rect.left(), 60, 0.5);
+    // A Cls takes what was drawn; the picture's lettering stays with it.
+    p.Cls();
+    texts = p.placedTexts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, QStringLiteral("XV"));
 }
 
 TEST_F(PictureBoxTest, ControlsInsideArePlacedInItsScale)

@@ -146,3 +146,29 @@ TEST(RenderTest, AFormWithOneOfEachControlRendersOffscreen)
             yellow = label.pixelColor(x, y) == QColor(255, 255, 0);
     EXPECT_TRUE(yellow);
 }
+
+// A form that takes no input (a background) shows its labels in their own
+// colours; a label disabled itself is grey.
+TEST(RenderTest, ALabelKeepsItsColoursOnADisabledFormAndGreysWhenDisabledItself)
+{
+    test::Harness harness;
+    Showcase f;
+    f.Show();
+    f.setEnabled(false);
+    DoEvents();
+    Control& label = *f.controlNamed(QStringLiteral("Label1"));
+    const auto shows = [&label](const QColor& colour) {
+        const QImage grab = test::grab(label);
+        for (int y = 0; y < grab.height(); ++y)
+            for (int x = 0; x < grab.width(); ++x)
+                if (grab.pixelColor(x, y) == colour)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(shows(QColor(255, 255, 0))) << "yellow on the disabled form";
+    f.setEnabled(true);
+    label.setEnabled(false);
+    DoEvents();
+    EXPECT_FALSE(shows(QColor(255, 255, 0)));
+    EXPECT_TRUE(shows(QColor(128, 128, 128))) << "grey when disabled itself";
+}

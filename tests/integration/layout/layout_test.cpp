@@ -16,14 +16,19 @@
 #include "testsupport/install.h"
 
 #include <com/create.h>
-#include <cpl/cpl.h>
 #include <com/dispatch.h>
+#include <com/picture.h>
+#include <cpl/cpl.h>
 #include <forms/controlbase.h>
 #include <forms/controls.h>
 #include <forms/form.h>
 #include <forms/menu.h>
 #include <forms/msgbox.h>
+#include <forms/picturebox.h>
+#include <forms/site.h>
 #include <forms/testing.h>
+#include <gdi/textcapture.h>
+#include <outside/brantle06/interface/brantle06.h>
 #include <ports/bus.h>
 #include <ports/simulation.h>
 #include <registry/key.h>
@@ -66,10 +71,11 @@ std::string listed(const std::vector<Finding>& findings)
     return s;
 }
 
-bool has(const std::vector<Finding>& findings, const char* what, const char* control)
+bool has(const std::vector<Finding>& findings, const char* what, const char* control, const char* detail = "")
 {
     for (const Finding& f : findings)
-        if (f.what == QLatin1String(what) && f.control.contains(QLatin1String(control)))
+        if (f.what == QLatin1String(what) && f.control.contains(QLatin1String(control))
+            && f.detail.contains(QLatin1String(detail)))
             return true;
     return false;
 }
@@ -88,12 +94,34 @@ protected:
     }
 };
 
+// 120 x 20 px of a sketch with a caption lettered at its left.
+QImage lettering(const QString& caption)
+{
+    QImage blank(120, 20, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    return gdi::lettered(blank, [&caption](QPainter& p) {
+        QFont f(QStringLiteral("Liberation Sans"));
+        f.setPixelSize(11);
+        p.setFont(f);
+        p.drawText(QPointF(4, 14), caption);
+    });
+}
+
 class Faulty : public forms::Form {
     Q_OBJECT
+public:
+    // A panel of instructions the form paints itself, running past its
+    // right edge.
+    std::vector<ShownPicture> shownPictures() const override
+    {
+        const QImage panel = lettering(QStringLiteral("Place it at the zero point"));
+        return {{panel, QRect(QPoint(230, 150), panel.size())}};
+    }
+
 protected:
     void design() override
     {
-        Move(0, 0, 4500, 3000);
+        Move(0, 0, 4500, 4200);
         auto* narrow = add<forms::Label>(QStringLiteral("lblNarrow"));
         narrow->setCaption(QStringLiteral("Relative L-Coordinate of UT Probe"));
         narrow->Move(120, 120, 900, 255);
@@ -126,6 +154,43 @@ protected:
         auto* roomy = add<Legend>(QStringLiteral("ctlLegend"));
         roomy->box = 90;
         roomy->Move(2800, 480, 1500, 300);
+        // A sketch whose lettering runs past the picture box it is shown in,
+        // and the same in a fixed picture of the widget library.
+        auto* sketch = add<forms::PictureBox>(QStringLiteral("picSketch"));
+        sketch->Move(120, 3000, 900, 300);
+        sketch->setPicture(lettering(QStringLiteral("Weld Thick (WT)")));
+        auto fixed = forms::placeControl<brantle06::_TTPic>(*this, QString::fromLatin1(brantle06::kTTPicProgId),
+                                                             QStringLiteral("ttpSketch"));
+        controlNamed(QStringLiteral("ttpSketch"))->Move(120, 3420, 900, 300);
+        fixed->setPicture(com::makePicture(lettering(QStringLiteral("Weld Width (WW)"))));
+        // A read-out printed under a label placed on it.
+        auto* readout = add<forms::PictureBox>(QStringLiteral("picReadout"));
+        readout->Move(1200, 3000, 1500, 300);
+        readout->setAutoRedraw(true);
+        readout->Print(QStringLiteral("12.5 mm"));
+        auto* onReadout = add<forms::Label>(QStringLiteral("lblOnReadout"), readout);
+        onReadout->setCaption(QStringLiteral("Thickness"));
+        onReadout->Move(0, 0, 1200, 255);
+        // A widget button's caption under its picture, where the button
+        // leaves it too little height; options and check boxes too short
+        // for their mark.
+        auto root = forms::placeControl<brantle06::_CmdButton>(
+            *this, QString::fromLatin1(brantle06::kCmdButtonProgId), QStringLiteral("cmdRoot"));
+        controlNamed(QStringLiteral("cmdRoot"))->Move(2850, 3000, 1200, 495);
+        root->setCaption(QStringLiteral("Root"));
+        QImage icon(60, 24, QImage::Format_RGB32);
+        icon.fill(Qt::darkGray);
+        root->setPicture(com::makePicture(icon));
+        auto* option = add<forms::OptionButton>(QStringLiteral("optShort"));
+        option->setCaption(QStringLiteral("Side"));
+        option->Move(1200, 3420, 1200, 195);
+        // A check box whose frame cuts its foot off.
+        auto* frame = add<forms::Frame>(QStringLiteral("fraCut"));
+        frame->setCaption({});
+        frame->Move(2850, 3600, 1500, 450);
+        auto* footless = add<forms::CheckBox>(QStringLiteral("chkCut"), frame);
+        footless->setCaption(QStringLiteral("Above"));
+        footless->Move(60, 240, 1200, 255);
         auto* file = addMenu(QStringLiteral("mnuFile"), QStringLiteral("&File"));
         addMenu(QStringLiteral("mnuOpen"), QStringLiteral("&Open"), file);
         addMenu(QStringLiteral("mnuSep"), QStringLiteral("-"), file);
@@ -135,6 +200,7 @@ protected:
 
 TEST(LayoutCheck, FindsEachKindOfFaultOnAFormAndNothingOnWhatFits)
 {
+    ASSERT_EQ(com::registerLibrary(testsupport::builtLibrary(u"Brantle06.so")), com::S_OK);
     Faulty form;
     form.Show();
     QCoreApplication::processEvents();
@@ -148,6 +214,13 @@ TEST(LayoutCheck, FindsEachKindOfFaultOnAFormAndNothingOnWhatFits)
     EXPECT_FALSE(has(found, "clipped", "cmdUnder")) << listed(found);
     EXPECT_TRUE(has(found, "clipped", "ctlNarrowLegend")) << listed(found);
     EXPECT_FALSE(has(found, "clipped", "ctlLegend")) << listed(found);
+    EXPECT_TRUE(has(found, "clipped", "picSketch")) << listed(found);
+    EXPECT_TRUE(has(found, "clipped", "ttpSketch")) << listed(found);
+    EXPECT_TRUE(has(found, "covered", "picReadout/lblOnReadout")) << listed(found);
+    EXPECT_TRUE(has(found, "clipped", "cmdRoot")) << listed(found);
+    EXPECT_FALSE(has(found, "clipped", "optShort")) << listed(found);
+    EXPECT_TRUE(has(found, "clipped", "", "paints \"Place it at the zero point\"")) << listed(found);
+    EXPECT_TRUE(has(found, "clipped", "chkCut", "mark")) << listed(found);
     // The form set no caption of its own; its separator is a line, not a "-".
     EXPECT_TRUE(has(found, "no caption", "")) << listed(found);
     EXPECT_FALSE(has(found, "separator", "")) << listed(found);
@@ -161,18 +234,34 @@ TEST(LayoutCheck, FindsEachKindOfFaultOnAFormAndNothingOnWhatFits)
 
     // A window shown beside it over its read-out hides that from the
     // operator working in it; the one on top, when in use, hides nothing.
+    forms::Form between;
+    between.setCaption(QStringLiteral("Between"));
+    between.Move(form.Left() + form.Width() + 600, form.Top(), 1500, 600); // clear of the form
+    between.Show();
     forms::Form beside;
     beside.setCaption(QStringLiteral("Beside"));
     beside.Move(form.Left() + 60, form.Top() + 700, 1500, 600); // below the menu bar, over the second label
     beside.Show();
+    // On a desktop, placed and framed by the window manager first.
+    testsupport::waitUntilPainted(between.window());
+    testsupport::waitUntilPainted(beside.window());
     QCoreApplication::processEvents();
-    const auto together = layoutcheck::checkStack({&form, &beside}, form);
+    const auto together = layoutcheck::checkStack(forms::StackedForms(), form);
     EXPECT_TRUE(has(together, "covered", "lblFits")) << listed(together);
     // Where a window manager frames and places the windows, the one beside
     // need not stand exactly where it was put.
     if (QGuiApplication::platformName() == u"offscreen")
         EXPECT_FALSE(has(together, "covered", "lblNarrow")) << listed(together);
-    EXPECT_TRUE(layoutcheck::checkStack({&form, &beside}, beside).empty());
+    EXPECT_TRUE(layoutcheck::checkStack(forms::StackedForms(), beside).empty());
+    // What a window below shows is no concern of the operator in another,
+    // unless it is a background's: its read-out is read beside the window
+    // in use, and a window shown beside that one hides it, above it or below.
+    EXPECT_FALSE(has(layoutcheck::checkStack(forms::StackedForms(), between), "covered", "lblFits"));
+    form.setKeptAtBottom(true);
+    between.ZOrder(0);
+    const auto behind = layoutcheck::checkStack(forms::StackedForms(), between);
+    EXPECT_TRUE(has(behind, "covered", "lblFits")) << listed(behind);
+    between.Unload();
     beside.Unload();
     form.Unload();
 }
@@ -284,18 +373,11 @@ protected:
         QDir().mkpath(folder);
         shot.save(QDir(folder).filePath(name));
     }
-    // Checks every shown window not checked before, and the shown windows
-    // together.
+    // Checks every shown window not checked before, and the window in use
+    // under the windows the forms stack above it.
     void checkShown()
     {
-        const auto shown = shownForms();
-        const auto before = order;
-        std::erase_if(order, [&](const QPointer<forms::Form>& f) {
-            return !f || std::find(shown.begin(), shown.end(), f.data()) == shown.end();
-        });
-        for (forms::Form* f : shown) {
-            if (std::find(order.begin(), order.end(), f) == order.end())
-                order.emplace_back(f);
+        for (forms::Form* f : shownForms()) {
             if (checked.contains(identityOf(*f)))
                 continue;
             checked.insert(identityOf(*f));
@@ -304,32 +386,15 @@ protected:
             for (Finding& x : layoutcheck::check(*f))
                 findings.push_back(std::move(x));
         }
-        // The windows together, each time another came or went (after the
-        // screenshots, by when the window manager has placed them).
+        // After the screenshots, by when a window manager has placed them.
         forms::Form* inUse = front();
-        if (order == before || !inUse)
+        if (!inUse)
             return;
-        for (Finding& x : layoutcheck::checkStack(stacked(), *inUse))
+        for (Finding& x : layoutcheck::checkStack(forms::StackedForms(), *inUse))
             if (!reported.contains(x.text())) {
                 reported.insert(x.text());
                 findings.push_back(std::move(x));
             }
-    }
-    // The shown windows from the bottom of the screen's stack up, as the
-    // forms ask for them whatever a window manager makes of it: those kept
-    // at the bottom first, those kept on top last, and otherwise in the
-    // order they came (a window shown later lies over those before it).
-    std::vector<forms::Form*> stacked() const
-    {
-        std::vector<forms::Form*> forms;
-        for (const QPointer<forms::Form>& f : order)
-            forms.push_back(f.data());
-        const auto layer = [](forms::Form* f) {
-            const Qt::WindowFlags flags = f->window()->windowFlags();
-            return flags.testFlag(Qt::WindowStaysOnBottomHint) ? 0 : flags.testFlag(Qt::WindowStaysOnTopHint) ? 2 : 1;
-        };
-        std::stable_sort(forms.begin(), forms.end(), [&](forms::Form* a, forms::Form* b) { return layer(a) < layer(b); });
-        return forms;
     }
     // Every entry of the window's menus that opens a page: the pages are
     // checked as they come and closed again. An entry may show others (the
@@ -431,8 +496,7 @@ protected:
     const char* current = "layout"; // the module walked, for the screenshots' names
     int shots = 0;
     QSet<QString> checked;
-    std::vector<QPointer<forms::Form>> order; // the shown windows, in the order they came
-    QSet<QString> reported;                   // what the windows together showed
+    QSet<QString> reported; // what the windows together showed
     bool panelChecked = false;                // a map's tool panel was checked with its window
     std::vector<Finding> findings;
 };

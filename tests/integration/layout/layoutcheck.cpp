@@ -6,6 +6,7 @@
 #include <forms/form.h>
 #include <forms/picturebox.h>
 #include <forms/titlebar.h>
+#include <gdi/textcapture.h>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -22,6 +23,7 @@
 #include <QSet>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTransform>
 #include <QWidget>
 #include <QWindow>
 #include <QtMath>
@@ -85,6 +87,7 @@ struct TextBox {
     QRect box;
     bool wraps = false;
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter; // where in the box the text stands
+    std::optional<QFont> font = std::nullopt; // where the control draws it at a font other than its own
 };
 
 std::optional<TextBox> drawnText(const forms::Control* c, QWidget* w)
@@ -162,14 +165,17 @@ std::optional<TextBox> drawnText(const forms::Control* c, QWidget* w)
             return std::nullopt;
         // The widget library's buttons break a long caption at its words.
         const bool wraps = QByteArray(c->metaObject()->className()) == "brantle06::CmdButtonCtrl";
+        if (const auto laid = c->captionBox())
+            return TextBox{text, laid->rect, wraps, Qt::AlignCenter, laid->font};
         return TextBox{text, w->rect().adjusted(2, 1, -2, -1), wraps, Qt::AlignCenter};
     }
     return std::nullopt;
 }
 
 // What of the text does not fit; empty when it all does.
-QString misfit(const TextBox& t, const QRect& visible, const QFont& font)
+QString misfit(const TextBox& t, const QRect& visible, const QFont& controlFont)
 {
+    const QFont& font = t.font ? *t.font : controlFont;
     const QFontMetrics fm(font);
     const QRect room = t.box & visible;
     if (visible.isEmpty())
@@ -202,9 +208,9 @@ QString misfit(const TextBox& t, const QRect& visible, const QFont& font)
 }
 
 // Where in its box the text stands, in the widget's pixels.
-QRect textRect(const TextBox& t, const QFont& font)
+QRect textRect(const TextBox& t, const QFont& controlFont)
 {
-    const QFontMetrics fm(font);
+    const QFontMetrics fm(t.font ? *t.font : controlFont);
     QSize size;
     if (t.wraps) {
         size = fm.boundingRect(QRect(0, 0, t.box.width(), 1 << 20), Qt::TextWordWrap, t.text).size();
@@ -249,6 +255,208 @@ bool hidesSomething(const QWidget* a, const QWidget* b)
     return !(blankLabel(above) && !above->autoFillBackground());
 }
 
+// Of a check box or an option button, its mark (box or circle) inside the
+// part of the control the operator sees.
+void checkMark(const forms::Control& c, QWidget* w, const QString& window, std::vector<Finding>& out)
+{
+    auto* button = qobject_cast<QAbstractButton*>(w);
+    const bool radio = w->inherits("QRadioButton");
+    if (!button || !(radio || w->inherits("QCheckBox")))
+        return;
+    QStyleOptionButton opt;
+    opt.initFrom(button);
+    opt.text = button->text();
+    const QRect mark =
+        w->style()->subElementRect(radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &opt, w);
+    const QRect seen = visiblePart(w);
+    // A graphical option shows no mark.
+    if (mark.isEmpty() || seen.isEmpty() || seen.contains(mark))
+        return;
+    out.push_back({window, controlName(c), QStringLiteral("clipped"),
+                   QStringLiteral("its mark needs %1x%2 px at %3,%4, the %5x%6 px seen of it cut it")
+                       .arg(mark.width())
+                       .arg(mark.height())
+                       .arg(mark.x())
+                       .arg(mark.y())
+                       .arg(seen.width())
+                       .arg(seen.height())});
+}
+
+// A text a control shows of its own drawing, in the pixels of its window:
+// where it stands and the box it is drawn in (null: none beyond the
+// control's).
+struct OwnText {
+    QString text;
+    QRectF drawn;
+    QRectF box;
+    const char* how; // "draws" what its paint draws, "printed" what the code drew on a picture box
+};
+
+std::vector<OwnText> ownTexts(forms::Control& c)
+{
+    std::vector<OwnText> texts;
+    // A colour strip's labels, a map's captions and legends, the lettering
+    // of the picture a control shows.
+    for (const auto& own : c.drawnTexts())
+        texts.push_back({own.text, own.drawn, QRectF(own.box), "draws"});
+    // What the code printed or drew on a picture box, and the lettering of
+    // its picture, in the image's pixels inside the border.
+    if (auto* picture = qobject_cast<forms::PictureBox*>(&c)) {
+        const QRectF image = picture->imageRect();
+        for (const auto& placed : picture->placedTexts()) {
+            const QRectF clip = placed.clip.isNull() ? image : placed.clip.translated(image.topLeft()) & image;
+            texts.push_back({placed.text, placed.rect.translated(image.topLeft()), clip, "printed"});
+        }
+    }
+    return texts;
+}
+
+// Whether top is painted over under: inside it, or stacked above it in
+// their common container.
+bool paintsOver(const QWidget* top, const QWidget* under)
+{
+    std::vector<const QWidget*> a, b;
+    for (const QWidget* p = top; p; p = p->parentWidget()) {
+        if (p == under)
+            return true;
+        a.insert(a.begin(), p);
+    }
+    for (const QWidget* p = under; p; p = p->parentWidget())
+        b.insert(b.begin(), p);
+    size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i])
+        ++i;
+    if (i == 0 || i >= a.size() || i >= b.size())
+        return false;
+    const QObjectList& order = a[i - 1]->children();
+    return order.indexOf(a[i]) > order.indexOf(b[i]);
+}
+
+// Where the visible part of w stands in the window's pixels.
+QRect seenInWindow(const QWidget* w, const QRect& part)
+{
+    return QRect(w->mapTo(w->window(), part.topLeft()), part.size());
+}
+
+// The shown control, other than the one given, whose window lies over the
+// rectangle (window pixels) and hides it; nullptr where none does.
+const forms::Control* coveringControl(forms::Form& form, const QWidget* drawnOn, const QRect& text, QRect* under)
+{
+    for (const forms::Control* d : form.Controls()) {
+        const QWidget* v = d->widget();
+        if (!v || v == drawnOn || !v->isVisibleTo(form.window()) || v->width() <= 0 || v->height() <= 0
+            || decorative(*d, v) || (blankLabel(v) && !v->autoFillBackground())
+            || (drawnOn && !paintsOver(v, drawnOn)))
+            continue;
+        const QRect common = seenInWindow(v, visiblePart(v)) & text;
+        if (common.width() > kGraze && common.height() > kGraze) {
+            *under = common;
+            return d;
+        }
+    }
+    return nullptr;
+}
+
+// Each text inside the box it is drawn in and inside what the operator sees
+// of the control, and not under another control shown over it.
+void checkOwnTexts(forms::Form& form, const forms::Control& c, const QWidget* w, const std::vector<OwnText>& texts,
+                   const QString& window, std::vector<Finding>& out)
+{
+    const QRect seen = visiblePart(w);
+    if (seen.isEmpty())
+        return;
+    QSet<QString> reported;
+    for (const OwnText& t : texts) {
+        if (t.text.trimmed().isEmpty() || reported.contains(t.text))
+            continue;
+        const QRectF room = (t.box.isNull() ? QRectF(seen) : t.box & QRectF(seen));
+        // The font's leading may stand a pixel or two over the edge.
+        if (!room.adjusted(-1, -2, 1, 2).contains(t.drawn)) {
+            reported.insert(t.text);
+            out.push_back({window, controlName(c), QStringLiteral("clipped"),
+                           QStringLiteral("%1 \"%2\" at %3,%4 (%5x%6 px) in a box %7x%8 px at %9,%10 of the %11x%12 px seen")
+                               .arg(QLatin1String(t.how))
+                               .arg(t.text)
+                               .arg(qRound(t.drawn.x()))
+                               .arg(qRound(t.drawn.y()))
+                               .arg(qRound(t.drawn.width()))
+                               .arg(qRound(t.drawn.height()))
+                               .arg(qRound(room.width()))
+                               .arg(qRound(room.height()))
+                               .arg(qRound(room.x()))
+                               .arg(qRound(room.y()))
+                               .arg(seen.width())
+                               .arg(seen.height())});
+            continue;
+        }
+        QRect under;
+        const QRect text = seenInWindow(w, t.drawn.toAlignedRect() & room.toAlignedRect());
+        if (const forms::Control* d = coveringControl(form, w, text, &under)) {
+            reported.insert(t.text);
+            out.push_back({window, controlName(c) + u'/' + controlName(*d), QStringLiteral("covered"),
+                           QStringLiteral("%1 \"%2\" under %3 (%4x%5 px of it at %6,%7)")
+                               .arg(QLatin1String(t.how))
+                               .arg(t.text)
+                               .arg(controlName(*d))
+                               .arg(under.width())
+                               .arg(under.height())
+                               .arg(under.x())
+                               .arg(under.y())});
+        }
+    }
+}
+
+// The lettering of the pictures a form paints on its client area itself:
+// inside the part of the client seen and the box each run is drawn in, and
+// under none of the form's controls.
+void checkFormPictures(forms::Form& form, const QString& window, std::vector<Finding>& out)
+{
+    QWidget* client = form.client();
+    if (!client)
+        return;
+    const QRect seen = visiblePart(client);
+    QSet<QString> reported;
+    for (const auto& shown : form.shownPictures()) {
+        if (shown.image.isNull())
+            continue;
+        const QTransform place = QTransform::fromScale(double(shown.at.width()) / shown.image.width(),
+                                                       double(shown.at.height()) / shown.image.height())
+            * QTransform::fromTranslate(shown.at.x(), shown.at.y());
+        for (const auto& run : gdi::letteringOf(shown.image)) {
+            if (run.text.trimmed().isEmpty() || reported.contains(run.text))
+                continue;
+            const QRectF drawn = place.mapRect(run.rect);
+            const QRectF box = (run.clip.isNull() ? QRectF(shown.at) : place.mapRect(run.clip) & QRectF(shown.at))
+                & QRectF(seen);
+            QRect under;
+            const forms::Control* d = nullptr;
+            if (box.adjusted(-1, -2, 1, 2).contains(drawn)) {
+                d = coveringControl(form, nullptr, seenInWindow(client, drawn.toAlignedRect() & box.toAlignedRect()),
+                                    &under);
+                if (!d)
+                    continue;
+            }
+            reported.insert(run.text);
+            out.push_back({window, {}, d ? QStringLiteral("covered") : QStringLiteral("clipped"),
+                           d ? QStringLiteral("paints \"%1\" under %2 (%3x%4 px of it)")
+                                   .arg(run.text)
+                                   .arg(controlName(*d))
+                                   .arg(under.width())
+                                   .arg(under.height())
+                             : QStringLiteral("paints \"%1\" at %2,%3 (%4x%5 px) in a box %6x%7 px at %8,%9")
+                                   .arg(run.text)
+                                   .arg(qRound(drawn.x()))
+                                   .arg(qRound(drawn.y()))
+                                   .arg(qRound(drawn.width()))
+                                   .arg(qRound(drawn.height()))
+                                   .arg(qRound(box.width()))
+                                   .arg(qRound(box.height()))
+                                   .arg(qRound(box.x()))
+                                   .arg(qRound(box.y()))});
+        }
+    }
+}
+
 void checkControls(forms::Form& form, std::vector<Finding>& out)
 {
     const QString window = windowName(form);
@@ -267,53 +475,10 @@ void checkControls(forms::Form& form, std::vector<Finding>& out)
             if (!wrong.isEmpty())
                 out.push_back({window, controlName(*c), QStringLiteral("clipped"), wrong});
         }
-        // What a control draws of its own (a colour strip's labels, a map's
-        // captions and legends): each text inside the box it is drawn in,
-        // the box inside the control. Where the control stands on the
-        // screen is the form's layout, checked with the control.
-        for (const auto& own : c->drawnTexts()) {
-            const QRectF inside = QRectF(own.box & w->rect()).adjusted(-1, -1, 1, 1);
-            if (own.text.trimmed().isEmpty() || inside.contains(own.drawn))
-                continue;
-            out.push_back({window, controlName(*c), QStringLiteral("clipped"),
-                           QStringLiteral("draws \"%1\" at %2,%3 (%4x%5 px) in a box %6x%7 px at %8,%9 of %10x%11 px")
-                               .arg(own.text)
-                               .arg(qRound(own.drawn.x()))
-                               .arg(qRound(own.drawn.y()))
-                               .arg(qRound(own.drawn.width()))
-                               .arg(qRound(own.drawn.height()))
-                               .arg(own.box.width())
-                               .arg(own.box.height())
-                               .arg(own.box.x())
-                               .arg(own.box.y())
-                               .arg(w->width())
-                               .arg(w->height())});
-            break;
-        }
-        // What the code printed into a picture box: each text inside the
-        // part of the box the operator sees.
-        if (auto* picture = qobject_cast<forms::PictureBox*>(c)) {
-            const QRect seen = visiblePart(w);
-            QSet<QString> reported;
-            for (const auto& placed : picture->placedTexts()) {
-                const QRect r = placed.rect.toAlignedRect().adjusted(0, 0, -1, -1);
-                // The font's leading may stand a pixel or two over the edge.
-                if (placed.text.trimmed().isEmpty() || seen.isEmpty() || seen.adjusted(-1, -2, 1, 2).contains(r)
-                    || reported.contains(placed.text))
-                    continue;
-                reported.insert(placed.text);
-                out.push_back({window, controlName(*c), QStringLiteral("clipped"),
-                               QStringLiteral("printed \"%1\" at %2,%3 (%4x%5 px) runs out of the %6x%7 px seen")
-                                   .arg(placed.text)
-                                   .arg(r.x())
-                                   .arg(r.y())
-                                   .arg(r.width() + 1)
-                                   .arg(r.height() + 1)
-                                   .arg(seen.width())
-                                   .arg(seen.height())});
-            }
-        }
+        checkMark(*c, w, window, out);
+        checkOwnTexts(form, *c, w, ownTexts(*c), window, out);
     }
+    checkFormPictures(form, window, out);
     // What a control puts on the window beside its own widget (the buttons
     // of a map's tool panel, a colour scale's panel): labels and buttons
     // that are no control of the form.
@@ -415,37 +580,55 @@ void checkMenus(forms::Form& form, std::vector<Finding>& out)
 
 } // namespace
 
-std::vector<Finding> checkStack(const std::vector<forms::Form*>& bottomUp, forms::Form& inUse)
+std::vector<Finding> checkStack(const QList<forms::Form*>& bottomUp, forms::Form& inUse)
 {
     std::vector<Finding> out;
-    const auto at = std::find(bottomUp.begin(), bottomUp.end(), &inUse);
-    if (at == bottomUp.end() || !inUse.isLoaded() || !inUse.window()->isVisible())
+    const qsizetype at = bottomUp.indexOf(&inUse);
+    if (at < 0 || !inUse.isLoaded() || !inUse.window()->isVisible())
         return out;
-    for (auto it = at + 1; it != bottomUp.end(); ++it) {
-        QWidget* above = (*it)->isLoaded() ? (*it)->window() : nullptr;
-        if (!above || !above->isVisible())
+    const auto frameOf = [](forms::Form* f) -> std::optional<QRect> {
+        if (!f->isLoaded() || !f->window()->isVisible())
+            return std::nullopt;
+        return f->window()->frameGeometry();
+    };
+    // A frame that grazes the text's box (its descent) hides nothing of it.
+    const auto hides = [](const QRect& cover, const QRect& text) {
+        const QRect under = text & cover;
+        return under.width() > kGraze && under.height() > kGraze;
+    };
+    // What the operator reads while working in the window in use: its own
+    // text and what a background behind it (a window kept at the bottom)
+    // shows beside it, such as a read-out. The window in use lies on the
+    // background by design; any other window above it hides its text.
+    for (qsizetype i = 0; i <= at; ++i) {
+        forms::Form& shown = *bottomUp[i];
+        if ((i < at && !shown.KeptAtBottom()) || !frameOf(&shown))
             continue;
-        const QRect cover = above->frameGeometry();
-        for (forms::Control* c : inUse.Controls()) {
+        for (forms::Control* c : shown.Controls()) {
             QWidget* w = c->widget();
-            if (!w || !w->isVisibleTo(inUse.window()) || w->width() <= 0 || w->height() <= 0)
+            if (!w || !w->isVisibleTo(shown.window()) || w->width() <= 0 || w->height() <= 0)
                 continue;
             const auto t = drawnText(c, w);
             if (!t)
                 continue;
-            const QRect text = textRect(*t, w->font()) & visiblePart(w);
-            const QRect under = QRect(w->mapToGlobal(text.topLeft()), text.size()) & cover;
-            // A frame that grazes the text's box (its descent) hides nothing of it.
-            if (text.isEmpty() || under.width() <= kGraze || under.height() <= kGraze)
+            const QRect local = textRect(*t, w->font()) & visiblePart(w);
+            if (local.isEmpty())
                 continue;
-            out.push_back({windowName(inUse), controlName(*c), QStringLiteral("covered"),
-                           QStringLiteral("\"%1\" lies under %2 (%3x%4 px of it at %5,%6 on the screen)")
-                               .arg(t->text)
-                               .arg(windowName(**it))
-                               .arg(under.width())
-                               .arg(under.height())
-                               .arg(under.x())
-                               .arg(under.y())});
+            const QRect text(w->mapToGlobal(local.topLeft()), local.size());
+            for (qsizetype j = i + 1; j < bottomUp.size(); ++j) {
+                const auto frame = j == at ? std::nullopt : frameOf(bottomUp[j]);
+                if (!frame || !hides(*frame, text))
+                    continue;
+                const QRect under = text & *frame;
+                out.push_back({windowName(shown), controlName(*c), QStringLiteral("covered"),
+                               QStringLiteral("\"%1\" lies under %2 (%3x%4 px of it at %5,%6 on the screen)")
+                                   .arg(t->text)
+                                   .arg(windowName(*bottomUp[j]))
+                                   .arg(under.width())
+                                   .arg(under.height())
+                                   .arg(under.x())
+                                   .arg(under.y())});
+            }
         }
     }
     return out;

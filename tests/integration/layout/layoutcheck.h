@@ -3,7 +3,11 @@
 // windows themselves: text that does not fit the box it is drawn in at the
 // control's font (including where the container or the screen cuts the box
 // off, and what a control draws of its own: a map's captions and legends,
-// each inside the clip it is drawn under), two visible controls of one
+// each inside the clip it is drawn under; a widget button's caption in the
+// box it lays it out in), the lettering of the pictures a control or the
+// form paints and what the code printed or drew on a picture box, cut by
+// the part of it the operator sees or lying under a control placed over it,
+// a check box's or option's mark cut off, two visible controls of one
 // container lying on each other where the one above hides something of the
 // one below, a window whose title bar shows no caption of its own (or
 // buttons its form says it has none of) or a caption cut short, a menu
@@ -12,6 +16,7 @@
 //
 // The title bar: the rule of forms/titlebar.h, with and without a window
 // manager.
+#include <QList>
 #include <QString>
 #include <vector>
 
@@ -36,10 +41,13 @@ struct Finding {
 // Every finding on a shown, loaded form.
 std::vector<Finding> check(forms::Form& form);
 
-// Every visible control of the window the operator works in whose text
-// lies under another shown window above it (one the module shows beside
-// it); the shown windows from the bottom of the screen's stack up.
-std::vector<Finding> checkStack(const std::vector<forms::Form*>& bottomUp, forms::Form& inUse);
+// Every text the operator reads while working in the window in use that
+// another shown window lies on (one the module shows beside it): the
+// window's own under the windows above it, and what a background behind it
+// (a window kept at the bottom) shows beside it under any window but the
+// one in use. The shown windows from the bottom of the screen's stack up
+// (forms::StackedForms).
+std::vector<Finding> checkStack(const QList<forms::Form*>& bottomUp, forms::Form& inUse);
 
 
 } // namespace layoutcheck
