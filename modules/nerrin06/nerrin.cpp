@@ -193,15 +193,6 @@ void Inspector::SaveDataFile(const QString& FileName, const vb::Array<float>& PR
     SaveDataFile(FileName, FileName, PRParams);
 }
 
-void Inspector::SaveDataFile(const QString& FileName, const QString& MapFile, const vb::Array<float>& PRParams) try {
-    // The control's file is the only copy of the map: read whole before the
-    // data file takes its place.
-    const vb::Array<uint8_t> block = tmpl::ReadWholeFile(MapFile);
-    if (block.count() == 0)
-        throw com::Error(vb::errInvalidProcedureCall);
-    SaveDataFile(FileName, block, int32_t(block.count()), vb::Array<uint8_t>(), 0, PRParams);
-} COM_CATCH
-
 QString TempFileName()
 {
     return sys::tempFileName(sys::tempFolder(), QStringLiteral("nrn"));

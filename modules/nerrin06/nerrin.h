@@ -45,11 +45,10 @@ public:
     // that block. A missing file raises 53 and an empty one 5, and nothing is
     // written; a failed write leaves the file as the control wrote it and
     // raises its error.
+    // The on-line window saves with the map's block in a file of its own
+    // beside the target (the template's save from a block file).
     using tmpl::Inspector::SaveDataFile;
     Q_INVOKABLE void SaveDataFile(const QString& FileName, const vb::Array<float>& PRParams);
-    // The same with the map's block read from a file of its own (MapFile)
-    // beside the target, as the on-line window saves.
-    void SaveDataFile(const QString& FileName, const QString& MapFile, const vb::Array<float>& PRParams);
 };
 
 // A new empty file of the module's own in the temporary folder ("nrn"), its

@@ -14,17 +14,14 @@
 
 namespace pesko06 {
 
-void Inspector::putImageBlock(int16_t f, int32_t& pos, const QString& FileName, const vb::Array<uint8_t>& ImageData,
-                              int32_t ImageDataLength)
+void Inspector::SaveDataFile(const QString& FileName, const vb::Array<uint8_t>& ImageData, int32_t ImageDataLength,
+                             const vb::Array<uint8_t>& DefectData, int32_t DefectDataLength,
+                             const vb::Array<float>& PRParams)
 {
-    if (ImageDataLength > 0) {
-        tmpl::Inspector::putImageBlock(f, pos, FileName, ImageData, ImageDataLength);
-        return;
-    }
-    // The map's file is the only copy of the scan; it stays until the data
-    // file holding the copy is whole.
-    if (tmpl::PutFileBlock(f, pos, FileName) == 0)
-        throw com::Error(vb::errInvalidProcedureCall);
+    if (ImageDataLength > 0)
+        tmpl::Inspector::SaveDataFile(FileName, ImageData, ImageDataLength, DefectData, DefectDataLength, PRParams);
+    else
+        tmpl::Inspector::SaveDataFile(FileName, FileName, PRParams); // the file the map wrote there
 }
 
 QString Reader::MakeTempFileName()

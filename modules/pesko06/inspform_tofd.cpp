@@ -3,7 +3,6 @@
 #include "inspform_tofd_geometry.h"
 #include "pesko.h"
 
-#include <datafile.h>
 #include <inspector.h>
 #include <inspform.h>
 #include <inspform_geometry.h>
@@ -304,8 +303,11 @@ void InspForm::writeScan(const QString& fileName)
         vb::Variant path[] = {scanFile.path()};
         if (!vb::CBool(com::invokeByRef(com::qobjectOf(Tofd1.get()), td::AppendDataToFile, com::CallKind::Method, path)))
             throw com::Error(vb::errDeviceIO);
-        const vb::Array<uint8_t> scan = tmpl::ReadWholeFile(scanFile.path());
-        m_inspector->SaveDataFile(fileName, scan, int32_t(scan.count()), {}, 0, pr);
+        // The scan goes into the data file from file to file, not through memory.
+        auto* tofd = qobject_cast<Inspector*>(m_inspector.data());
+        if (!tofd)
+            throw com::Error(vb::errObjectNotSet);
+        tofd->SaveDataFile(fileName, scanFile.path(), pr);
         m_scan.savedTo(fileName);
     } catch (const vb::Error& e) {
         tmpl::ReportSaveFailure(*this, fileName, e, kTitle);

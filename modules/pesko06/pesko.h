@@ -81,14 +81,15 @@ public:
     Q_INVOKABLE void SetXZero(float v) { m_xZero = v; }
     Q_INVOKABLE void GetXZero(float& v) const { v = m_xZero; }
 
-protected:
     // The data file's one block is the on-line map's scan: the bytes of
     // ImageData when ImageDataLength > 0 (read from the map's file already),
     // else the whole file the map wrote at FileName, copied into the data
-    // file that then replaces it. No such file raises 53, an empty one 5, and
-    // nothing is written.
-    void putImageBlock(int16_t f, int32_t& pos, const QString& FileName, const vb::Array<uint8_t>& ImageData,
-                       int32_t ImageDataLength) override;
+    // file that then replaces it (the template's save from a block file,
+    // which the on-line view calls with the map's file beside FileName).
+    using tmpl::Inspector::SaveDataFile;
+    void SaveDataFile(const QString& FileName, const vb::Array<uint8_t>& ImageData, int32_t ImageDataLength,
+                      const vb::Array<uint8_t>& DefectData, int32_t DefectDataLength,
+                      const vb::Array<float>& PRParams) override;
 
 private:
     float m_xZero = 0;

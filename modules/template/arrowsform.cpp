@@ -60,6 +60,9 @@ void ArrowsForm::design()
     setBackColor(kPageBack);
     setBorderStyle(forms::vbFixedDialog);
     setControlBox(false);
+    // Without caption, control box or buttons a fixed dialog has no title
+    // bar: the hint is the arrows' picture in a thin frame.
+    setTitleBar(false);
     setShowInTaskbar(false);
     setEnabled(false);
     Move(Left(), Top(), kWidth, kHeight);

@@ -5,7 +5,6 @@
 #include "moduleclass.h"
 
 #include <com/dispatch.h>
-#include <vb/block.h>
 #include <vb/files.h>
 #include <vb/rnd.h>
 #include <vb/rounding.h>
@@ -36,24 +35,6 @@ int32_t openWhole(const QString& path, int16_t f)
 }
 
 } // namespace
-
-vb::Array<uint8_t> ReadWholeFile(const QString& path)
-{
-    const int16_t f = vb::FreeFile();
-    const int32_t n = openWhole(path, f);
-    vb::Array<uint8_t> bytes;
-    try {
-        if (n > 0) {
-            bytes = vb::ZeroedBlock(n);
-            vb::Get(f, 1, bytes);
-        }
-    } catch (...) {
-        vb::Close(f);
-        throw;
-    }
-    vb::Close(f);
-    return bytes;
-}
 
 int32_t PutFileBlock(int16_t f, int32_t& pos, const QString& path)
 {
@@ -143,7 +124,22 @@ void Inspector::writeDataFile(const QString& FileName, const std::function<void(
 void Inspector::putImageBlock(int16_t f, int32_t& pos, const QString&, const vb::Array<uint8_t>& ImageData,
                               int32_t ImageDataLength)
 {
-    putBlock(f, pos, ImageData, ImageDataLength);
+    if (m_blockFile.isEmpty()) {
+        putBlock(f, pos, ImageData, ImageDataLength);
+        return;
+    }
+    if (PutFileBlock(f, pos, m_blockFile) == 0)
+        throw com::Error(vb::errInvalidProcedureCall);
+}
+
+void Inspector::SaveDataFile(const QString& FileName, const QString& BlockFile, const vb::Array<float>& PRParams)
+{
+    struct Source {
+        QString& file;
+        ~Source() { file.clear(); }
+    } source{m_blockFile = BlockFile};
+    // This class's writer: a module's own one may come here for such a file.
+    Inspector::SaveDataFile(FileName, vb::Array<uint8_t>(), 0, vb::Array<uint8_t>(), 0, PRParams);
 }
 
 void Inspector::SaveDataFile(const QString& FileName, const vb::Array<uint8_t>& ImageData, int32_t ImageDataLength,

@@ -22,10 +22,8 @@ inline constexpr char kOlderSignature[] = "SRVK2005";
 // Characters 1-4 (first word) or 5-8 (second word) of a signature, character 1 in the low byte.
 int32_t SignatureWord(const char* signature, int word);
 
-// The whole content of a file, opened read only (a missing one raises 53 and
-// is not made): the data a control wrote there itself, taken as a block.
-vb::Array<uint8_t> ReadWholeFile(const QString& path);
-// The same file put whole as a block of the data file being written (#f)
+// A file a control wrote (opened read only: a missing one raises 53 and is
+// not made) put whole as a block of the data file being written (#f)
 // at pos: its length, then its bytes, copied from file to file rather than
 // through a buffer; pos moves past it. Answers the length.
 int32_t PutFileBlock(int16_t f, int32_t& pos, const QString& path);

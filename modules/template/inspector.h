@@ -87,6 +87,12 @@ public:
     // The writer of a module whose imaging control appends its own data
     // (AppendDataToFile, late-bound) after the values and their offset word.
     Q_INVOKABLE void SaveDataFile(const QString& FileName, QObject* Control, const vb::Array<float>& PRParams);
+    // The writer with the image block the whole file a control wrote at
+    // BlockFile (FileName itself, or a file beside it), copied in from file
+    // to file: that file stays until the data file holding the copy is
+    // whole. A missing file raises 53 and an empty one 5; neither writes
+    // anything.
+    void SaveDataFile(const QString& FileName, const QString& BlockFile, const vb::Array<float>& PRParams);
     Q_INVOKABLE void SetAlarmSound(int16_t On) { m_board.SetAlarmSound(On); }
     Q_INVOKABLE void CloseModule();
 
@@ -97,8 +103,8 @@ protected:
     void* queryOther(const com::Guid& iid) override;
     // The image block of the data file at pos: its length, then its bytes;
     // pos moves past it. The default puts the bytes handed in (error 9 for a
-    // length beyond them); a module whose block is still in a file of its own
-    // (such as FileName, the file being saved) copies it from there.
+    // length beyond them), or during the save from a block file above copies
+    // that file.
     virtual void putImageBlock(int16_t f, int32_t& pos, const QString& FileName, const vb::Array<uint8_t>& ImageData,
                                int32_t ImageDataLength);
 
@@ -125,6 +131,7 @@ private:
     QString m_inchFactorString;
     float m_inchFactor = 1.0f;
     QString m_saveDir;
+    QString m_blockFile; // during a save from a block file
     ModuleBoard m_board;
     float m_x1 = 0;
     float m_x2 = 0;

@@ -341,11 +341,8 @@ void FenwrightCtrl::raiseModeChanged(bool f1, bool f2, bool f3)
 void FenwrightCtrl::DrawIndication(float X, float L, float SwivelAbs, bool& Noise, vb::Array<int16_t>& Trace,
                                    float& Level, float Swivel)
 {
-    log(QStringLiteral("DrawIndication %1 %2 %3 %4 %5 %6 %7")
-            .arg(num(X), num(L), num(SwivelAbs))
-            .arg(Noise ? 1 : 0)
-            .arg(Trace.count())
-            .arg(num(Level), num(Swivel)));
+    logNumbers(QLatin1StringView("DrawIndication"),
+               {{X}, {L}, {SwivelAbs}, whole(Noise), whole(Trace.count()), {Level}, {Swivel}});
     const auto span = Trace.span();
     m_trace.assign(span.begin(), span.begin() + std::min<qsizetype>(qsizetype(span.size()), volumeimaging::kMaxTrace));
     updateMode(Noise, SwivelAbs);
@@ -360,7 +357,7 @@ void FenwrightCtrl::DrawIndication(float X, float L, float SwivelAbs, bool& Nois
 
 void FenwrightCtrl::addIndication(const char* member, float x, float l, float depth, int16_t size)
 {
-    log(QStringLiteral("%1 %2 %3 %4 %5").arg(QLatin1String(member), num(x), num(l), num(depth)).arg(size));
+    logNumbers(QLatin1StringView(member), {{x}, {l}, {depth}, whole(size)});
     ImagingCtrl::addIndication({l, x, depth, std::clamp<int16_t>(size, 0, 12)});
 }
 

@@ -5,7 +5,11 @@
 // digits, Booleans as True/False.
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <concepts>
+#include <cstdint>
+#include <type_traits>
+#include <vector>
 
 namespace mapimaging {
 
@@ -14,14 +18,32 @@ public:
     template <class... Args>
     void add(const QString& member, const Args&... args)
     {
-        QString line = member;
-        ((line += u' ', line += text(args)), ...);
-        lines_ << line;
+        if constexpr (sizeof...(Args) <= kMaxNumbers && (std::is_arithmetic_v<Args> && ...)) {
+            // A call with numbers alone (every tick makes one) keeps them, and
+            // its line is written when the log is read.
+            Pending p{member, uint8_t(sizeof...(Args)), {}};
+            size_t i = 0;
+            ((p.numbers[i++] = number(args)), ...);
+            pending_.push_back(std::move(p));
+        } else {
+            writeOut();
+            QString line = member;
+            ((line += u' ', line += text(args)), ...);
+            lines_ << line;
+        }
     }
 
-    const QStringList& lines() const { return lines_; }
-    QString joined() const { return lines_.join(u'\n'); }
-    void clear() { lines_.clear(); }
+    const QStringList& lines() const
+    {
+        writeOut();
+        return lines_;
+    }
+    QString joined() const { return lines().join(u'\n'); }
+    void clear()
+    {
+        pending_.clear();
+        lines_.clear();
+    }
 
     static QString text(bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); }
     static QString text(const QString& v) { return v; }
@@ -38,7 +60,43 @@ public:
     }
 
 private:
-    QStringList lines_;
+    static constexpr size_t kMaxNumbers = 8;
+    struct Number {
+        enum Kind : uint8_t { Real, Whole, Flag } kind = Real;
+        double real = 0;
+        int64_t whole = 0;
+    };
+    struct Pending {
+        QString member;
+        uint8_t count;
+        std::array<Number, kMaxNumbers> numbers;
+    };
+    template <class T>
+    static Number number(T v)
+    {
+        if constexpr (std::same_as<T, bool>)
+            return {Number::Flag, 0, v ? 1 : 0};
+        else if constexpr (std::floating_point<T>)
+            return {Number::Real, double(v), 0};
+        else
+            return {Number::Whole, 0, int64_t(v)};
+    }
+    void writeOut() const
+    {
+        for (const Pending& p : pending_) {
+            QString line = p.member;
+            for (size_t i = 0; i < p.count; ++i) {
+                const Number& n = p.numbers[i];
+                line += u' ';
+                line += n.kind == Number::Real ? text(n.real) : n.kind == Number::Flag ? text(n.whole != 0) : text(n.whole);
+            }
+            lines_ << line;
+        }
+        pending_.clear();
+    }
+
+    mutable QStringList lines_;
+    mutable std::vector<Pending> pending_;
 };
 
 } // namespace mapimaging

@@ -15,6 +15,8 @@ std::vector<GatePoint> gatePoints(std::span<const int16_t> trace, const TraceScr
     std::vector<GatePoint> out;
     if (n == 0 || !(s.range > 0))
         return out;
+    // One allocation a trace, not one for every doubling.
+    out.reserve(size_t(n));
     for (int i = 0; i < n; ++i) {
         const double path = s.displayDelay + double(s.range) * i / n;
         if (path < start || path > double(start) + width)

@@ -115,13 +115,13 @@ void OmmelCtrl::SetupGeometry(float WeldLength, float WeldWidth, float HeatAffec
 
 void OmmelCtrl::GetScanPoint(float& L, float& X, float& Depth, int16_t& LevelIndex)
 {
-    log(QStringLiteral("GetScanPoint %1 %2 %3 %4").arg(num(L), num(X), num(Depth)).arg(LevelIndex));
+    logNumbers(QLatin1StringView("GetScanPoint"), {{L}, {X}, {Depth}, whole(LevelIndex)});
     addIndication({L, X, Depth, std::clamp<int16_t>(LevelIndex, 0, 12)});
 }
 
 void OmmelCtrl::DrawIndication(float& L, float& X, float Swivel, bool& Noise)
 {
-    log(QStringLiteral("DrawIndication %1 %2 %3 %4").arg(num(L), num(X), num(Swivel)).arg(Noise ? 1 : 0));
+    logNumbers(QLatin1StringView("DrawIndication"), {{L}, {X}, {Swivel}, whole(Noise)});
     addTick({L, X, std::fabs(Swivel), Swivel, int16_t(Noise ? 1 : 0), -1, {}});
 }
 

@@ -2,11 +2,11 @@
 
 #include <system/clock.h>
 #include <system/paths.h>
+#include <system/wholefile.h>
 
 #include <gdi/color.h>
 
 #include <QPainter>
-#include <QSaveFile>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -111,12 +111,10 @@ bool TofdCtrl::AppendDataToFile(QString& FileName)
     const QString path = sys::hostPath(FileName);
     if (path.isEmpty())
         return false;
-    // Written beside the target and renamed over it: a failed write keeps what was there.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = fileBytes(m_scan);
-    return file.write(bytes) == bytes.size() && file.commit();
+    // Written beside the target and renamed over it: a failed write keeps
+    // what was there. The module's data file that takes the scan in goes to
+    // the disk; this file goes once it is copied.
+    return sys::writeWholeFile(path, fileBytes(m_scan));
 }
 
 // ---- the kept picture --------------------------------------------------------

@@ -7,11 +7,11 @@
 #include <forms/form.h>
 #include <forms/vbconst.h>
 #include <system/paths.h>
+#include <system/wholefile.h>
 
 #include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 
@@ -155,10 +155,9 @@ void TolvarCtrl::setPulserParam(int16_t Index, float Value)
 
 vb::Bool TolvarCtrl::AppendDataToFile(QString& Path)
 {
-    // The file holds the control's block and nothing else afterwards.
-    QSaveFile f(sys::hostPath(Path));
-    const QByteArray block = mapimaging::frameBlock(kBlockKind, m_data.payload());
-    const bool ok = f.open(QIODevice::WriteOnly) && f.write(block) == block.size() && f.commit();
+    // The file holds the control's block and nothing else afterwards; the
+    // module's data file that takes the block in goes to the disk.
+    const bool ok = sys::writeWholeFile(sys::hostPath(Path), mapimaging::frameBlock(kBlockKind, m_data.payload()));
     m_log.add(QStringLiteral("AppendDataToFile"), Path, ok);
     return vb::Bool(ok);
 }

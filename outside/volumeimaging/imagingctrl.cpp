@@ -163,13 +163,29 @@ QRegion ImagingCtrl::tickArea(const ViewGeometry& g, const Tick* before, const T
                 if (t)
                     area += QRect(g.pixel(track, t->l, t->x) - QPoint(4, 4), QSize(9, 9)).intersected(trackRect);
         }
-        if (m_overlay.showCoordinate && widget())
-            area += QRect(trackRect.left(), trackRect.top(), trackRect.width(),
-                          QFontMetrics(widget()->font()).height() + 6);
+        // The read-out's text where it was and where it goes.
+        if (m_overlay.showCoordinate && widget()) {
+            const QRect box = readoutBox(trackRect);
+            for (const Tick* t : {before, &now})
+                if (t)
+                    area += readoutArea(box, *t).intersected(trackRect);
+        }
     }
     if (const std::vector<int16_t>* trace = shownTrace())
         area += m_traceView.changedBy(g.rect(View::AScan), *trace);
     return area;
+}
+
+QRect ImagingCtrl::readoutArea(const QRect& box, const Tick& t) const
+{
+    // Asked for the tick before, then for the new one: the text of each is
+    // made and measured once.
+    ShownReadout& r = m_shownReadout;
+    if (r.l != t.l || r.x != t.x || r.box != box || r.font != widget()->font()) {
+        r = {t.l, t.x, box, widget()->font(), coordinateReadout(t), {}};
+        r.area = m_readout.areaTopRight(r.font, box, r.text);
+    }
+    return r.area;
 }
 
 void ImagingCtrl::addTick(Tick t)
@@ -421,6 +437,12 @@ void ImagingCtrl::paint(QPainter& p, const ViewGeometry& g, ScanPainter& painter
         painter.picture(g, m_look, recording(), [this](QPainter& q, const ViewGeometry& at) { drawBackdrop(q, at); });
     Overlay o = m_overlay;
     o.trace = shownTrace();
+    if (screen) {
+        o.readout = &m_readout;
+        const auto& ticks = recording().ticks;
+        if (!ticks.empty() && ticks.back().l == m_shownReadout.l && ticks.back().x == m_shownReadout.x)
+            o.coordinate = m_shownReadout.text;
+    }
     // The A-scan view comes with its trace drawn in, the rest from the
     // picture, white where the picture does not reach; each rectangle of the
     // area under its own clip: under the clip of a paint of many rectangles

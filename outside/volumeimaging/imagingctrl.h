@@ -18,6 +18,7 @@
 #include <vb/variant.h>
 
 #include <QStringList>
+#include <limits>
 #include <optional>
 #include <span>
 
@@ -216,6 +217,18 @@ private:
 
     mutable ScanPainter m_painter;
     TraceView m_traceView; // the A-scan view as the screen shows it
+    mutable GlyphLine m_readout; // the screen's coordinate read-out
+    // The last tick's read-out as a tick's repaint found it.
+    struct ShownReadout {
+        float l = std::numeric_limits<float>::quiet_NaN(), x = std::numeric_limits<float>::quiet_NaN();
+        QRect box;
+        QFont font;
+        QString text;
+        QRect area;
+    };
+    mutable ShownReadout m_shownReadout;
+    // The pixels of the read-out of `t` in `box` on the screen.
+    QRect readoutArea(const QRect& box, const Tick& t) const;
     Look m_look;
     Overlay m_overlay;
     int32_t m_workMode = kRecording, m_smallView = kSideView, m_zoomView = 0, m_mode = 0;

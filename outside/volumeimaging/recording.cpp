@@ -21,14 +21,18 @@ bool BlockReader::f32(float& v)
 
 void writeTracedTicks(BlockWriter& w, const std::vector<Tick>& ticks)
 {
+    // A full scan is megabytes: its room is taken once.
+    qsizetype bytes = w.out.size();
+    for (const Tick& t : ticks)
+        bytes += kTracedTickBytes + 2 * qsizetype(t.trace.size());
+    w.out.reserve(bytes);
     for (const Tick& t : ticks) {
         for (float v : {t.l, t.x, t.swivelAbs, t.swivel})
             w.f32(v);
         w.i16(t.noise);
         w.i16(t.level);
         w.u16(uint16_t(t.trace.size()));
-        for (int16_t v : t.trace)
-            w.i16(v);
+        w.i16s(t.trace);
     }
 }
 
@@ -43,8 +47,7 @@ bool readTracedTicks(BlockReader& r, uint64_t count, std::vector<Tick>& out)
             !r.i16(t.level) || !r.u16(n) || n > kMaxTrace || !r.fits(n, 2))
             return false;
         t.trace.resize(n);
-        for (int16_t& v : t.trace)
-            r.i16(v);
+        r.i16s(t.trace);
     }
     return true;
 }
@@ -52,8 +55,7 @@ bool readTracedTicks(BlockReader& r, uint64_t count, std::vector<Tick>& out)
 void writeDac(BlockWriter& w, const std::vector<int16_t>& dac)
 {
     w.u16(uint16_t(dac.size()));
-    for (int16_t v : dac)
-        w.i16(v);
+    w.i16s(dac);
 }
 
 bool readDac(BlockReader& r, std::vector<int16_t>& dac)
@@ -62,9 +64,7 @@ bool readDac(BlockReader& r, std::vector<int16_t>& dac)
     if (!r.u16(n) || (n != 0 && n != kDacPoints) || !r.fits(n, 2))
         return false;
     dac.resize(n);
-    for (int16_t& v : dac)
-        r.i16(v);
-    return true;
+    return r.i16s(dac);
 }
 
 void writeIndications(BlockWriter& w, const std::vector<Indication>& indications)

@@ -376,6 +376,13 @@ QRegion TraceView::changedBy(const QRect& area, const std::vector<int16_t>& trac
     return changed;
 }
 
+QString coordinateReadout(const Tick& t)
+{
+    return QStringLiteral("L %1  X %2").arg(t.l, 0, 'f', 1).arg(t.x, 0, 'f', 1);
+}
+
+QRect readoutBox(const QRect& track) { return track.adjusted(3, 2, -3, -2); }
+
 void drawOverlay(QPainter& p, const ViewGeometry& g, const Recording& rec, const Overlay& o)
 {
     const QRect ascan = g.rect(View::AScan);
@@ -425,8 +432,12 @@ void drawOverlay(QPainter& p, const ViewGeometry& g, const Recording& rec, const
         p.save();
         p.setClipRect(track, Qt::IntersectClip);
         p.setPen(Qt::black);
-        p.drawText(track.adjusted(3, 2, -3, -2), Qt::AlignTop | Qt::AlignRight,
-                   QStringLiteral("L %1  X %2").arg(last.l, 0, 'f', 1).arg(last.x, 0, 'f', 1));
+        const QRect box = readoutBox(track);
+        const QString text = o.coordinate.isEmpty() ? coordinateReadout(last) : o.coordinate;
+        if (o.readout)
+            o.readout->drawTopRight(p, box, text);
+        else
+            p.drawText(box, Qt::AlignTop | Qt::AlignRight, text);
         p.restore();
     }
 }

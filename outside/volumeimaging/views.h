@@ -9,6 +9,7 @@
 // zoom, small view, weld) or the look (palette, filtration, pattern colours)
 // changed, or after forget(). The overlay (cursor, profiling line, measuring
 // marks, read-outs, trace, probe mark) is drawn over it at every paint.
+#include "glyphline.h"
 #include "recording.h"
 
 #include <QImage>
@@ -115,6 +116,8 @@ struct Overlay {
     bool showCoordinate = false;
     bool probeMark = false; // the last tick's place marked in the track view
     const std::vector<int16_t>* trace = nullptr; // the A-scan shown
+    GlyphLine* readout = nullptr; // draws the coordinate read-out (as drawText without one)
+    QString coordinate;           // the read-out's text, where known (else made from the last tick)
 };
 
 // Draws what a control's own set-up adds to the empty frames (weld band,
@@ -163,6 +166,9 @@ QRect keyArea(const ViewGeometry& g);
 // The colour an indication of level index `size` is drawn in.
 QRgb levelColour(const Look& look, int16_t size);
 void drawOverlay(QPainter& p, const ViewGeometry& g, const Recording& rec, const Overlay& o);
+// The coordinate read-out of the last tick, at the top right of its box in the track view.
+QString coordinateReadout(const Tick& t);
+QRect readoutBox(const QRect& track);
 // A white view with a black border.
 void drawFrame(QPainter& p, const QRect& r);
 // The colour of an A-scan's trace (0x00BBGGRR): green.

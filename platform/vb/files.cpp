@@ -83,6 +83,35 @@ T take(QByteArrayView bytes)
     return qFromLittleEndian<T>(bytes.data());
 }
 
+// A replacing file must be on the disk before it takes its target's place.
+// Its large writes are handed to the disk piece by piece as they are made,
+// so that the disk writes one piece while the next is copied and Close waits
+// only for what is left, not for the whole file from its start.
+constexpr qint64 kWritebackPiece = qint64(4) << 20;
+
+void startWriteback(const OpenFile& of, qint64 offset, qint64 length)
+{
+    if (!of.target.isEmpty() && length > 0)
+        ::sync_file_range(of.file.handle(), offset, length, SYNC_FILE_RANGE_WRITE); // advice only
+}
+
+// Writes bytes at the file's position: a large write to a replacing file in
+// pieces, each handed to the disk (above).
+bool writeOut(OpenFile& of, const char* data, qint64 length)
+{
+    if (of.target.isEmpty() || length < 2 * kWritebackPiece)
+        return of.file.write(data, length) == length;
+    for (qint64 done = 0; done < length;) {
+        const qint64 n = std::min(kWritebackPiece, length - done);
+        const qint64 at = of.file.pos();
+        if (of.file.write(data + done, n) != n || !of.file.flush())
+            return false;
+        startWriteback(of, at, n);
+        done += n;
+    }
+    return true;
+}
+
 // Writes what one Put produces.
 void writeAt(OpenFile& of, int32_t position, QByteArray data)
 {
@@ -103,7 +132,7 @@ void writeAt(OpenFile& of, int32_t position, QByteArray data)
         if (!of.file.seek(size) || of.file.write(QByteArray(offset - size, '\0')) != offset - size)
             raiseError(errDeviceIO);
     }
-    if (!of.file.seek(offset) || of.file.write(data) != data.size())
+    if (!of.file.seek(offset) || !writeOut(of, data.constData(), data.size()))
         raiseError(errno == ENOSPC ? errDiskFull : errDeviceIO);
     of.last = offset + data.size();
 }
@@ -709,11 +738,15 @@ void CopyBytes(int16_t from, int32_t fromPosition, int16_t to, int32_t toPositio
     const int inFd = src.file.handle();
     const int outFd = dst.file.handle();
     int64_t left = n;
+    // Into a replacing file a piece at a time, each handed to the disk.
+    const int64_t most = dst.target.isEmpty() ? left : kWritebackPiece;
     while (left > 0 && by == CopyBy::System) {
-        const ssize_t got = ::copy_file_range(inFd, &in, outFd, &out, size_t(left), 0);
-        if (got > 0)
+        const off_t at = out;
+        const ssize_t got = ::copy_file_range(inFd, &in, outFd, &out, size_t(std::min(left, most)), 0);
+        if (got > 0) {
             left -= got;
-        else if (got == 0 || errno != EINTR)
+            startWriteback(dst, at, got);
+        } else if (got == 0 || errno != EINTR)
             break;
     }
     // A system or a pair of files that does not copy so (or a source that
@@ -749,6 +782,7 @@ void CopyBytes(int16_t from, int32_t fromPosition, int16_t to, int32_t toPositio
                 done += put;
                 out += put;
             }
+            startWriteback(dst, out - got, got);
             in += got;
             left -= got;
         }

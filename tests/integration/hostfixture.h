@@ -29,14 +29,17 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QString>
+#include <QThread>
 #include <QWidget>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <span>
@@ -344,6 +347,28 @@ protected:
     forms::test::Harness harness;
     ports::ScopedBus bus{std::make_unique<ports::Simulation>()};
 };
+
+// The probe walked (on the wizard's virtual clock) until what it should
+// have made shows, for five seconds of the real clock at most, then held
+// where it stopped for a few ticks of both clocks: the echoes come from the
+// instrument's own thread, whose traces may come after the walk on a loaded
+// machine (a trace of the last place coming after a save would make the scan
+// unsaved again).
+inline void walkUntil(const std::function<void()>& walk, const std::function<bool()>& shown)
+{
+    QElapsedTimer waited;
+    waited.start();
+    walk();
+    while (!shown() && waited.elapsed() < 5000) {
+        QThread::msleep(50);
+        walk();
+    }
+    for (int i = 0; i < 4; ++i) {
+        QThread::msleep(50);
+        forms::test::advance(60);
+        QCoreApplication::processEvents();
+    }
+}
 
 // Whether the swivel monitor's angle box stands on the alarm's dark red, as
 // the operator sees it.

@@ -187,15 +187,14 @@ TEST_F(TofdFile, TheBytesOfTheSmallestFile)
 }
 
 // The on-line view's save killed at any moment: the map's file beside the
-// target, read back, the data file over the target; the scan of that name is
+// target, copied into the data file over the target; the scan of that name is
 // the old one or a new one, and the next save leaves no temporary file.
 TEST_F(TofdFile, AKilledSaveLeavesTheOldFileOrTheNewOne)
 {
     auto saveOnce = [&](int n) {
         const vb::TemporaryBeside mapFile(kFile);
-        writeFile(QByteArray(256 * 1024, char('a' + n % 26)), mapFile.path());
-        const vb::Array<uint8_t> scan = tmpl::ReadWholeFile(mapFile.path());
-        inspector->SaveDataFile(kFile, scan, scan.count(), {}, 0, pr);
+        writeFile(QByteArray(9 * 1024 * 1024, char('a' + n % 26)), mapFile.path());
+        inspector->SaveDataFile(kFile, mapFile.path(), pr);
     };
     saveOnce(0);
     tmpl::test::killDuringSaves(kFile, saveOnce,

@@ -123,11 +123,12 @@ TEST_F(DataFile, AFailedSaveKeepsTheOldFileAndRaises)
 }
 
 // Killed at any moment of a save, the scan of that name is the old one or the
-// new one, whole; the next save leaves no temporary file.
+// new one, whole; the next save leaves no temporary file. The image is large
+// enough to go to the disk in several pieces as it is written.
 TEST_F(DataFile, AKilledSaveLeavesTheOldFileOrTheNewOne)
 {
     const auto window = std::exchange(thisModule().showPostProcessing, [](Reader&) { return true; });
-    image = vb::ZeroedBlock(256 * 1024);
+    image = vb::ZeroedBlock(9 * 1024 * 1024);
     save();
     test::killDuringSaves(
         kName,

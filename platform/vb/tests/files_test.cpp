@@ -387,6 +387,27 @@ TEST_F(Files, AnotherWriterAddsToAReplacingFileThroughItsTemporary)
     Close(1);
 }
 
+// A block of many megabytes goes to the disk in pieces as it is written; the
+// file still holds it byte for byte, also where a later Put writes over its start.
+TEST_F(Files, ALargeBlockInAReplacingFileLandsWhole)
+{
+    QByteArray block(9 * (1 << 20) + 3, '\0');
+    for (qsizetype i = 0; i < block.size(); ++i)
+        block[i] = char((i * 7919) >> 5);
+    const QString path = QStringLiteral("C:\\Data\\Large.t06");
+    writeHost(path, "old");
+    OpenReplacing(path, OpenMode::Binary, 1);
+    Put(1, 1, QByteArray(16, '\0'));
+    Put(1, 17, block);
+    Put(1, NextPos, int32_t(77));
+    Put(1, 1, QByteArray("head"));
+    EXPECT_EQ(hostBytes(path), QByteArray("old"));
+    Close(1);
+    const QByteArray written = hostBytes(path);
+    EXPECT_TRUE(written == QByteArray("head") + QByteArray(12, '\0') + block + QByteArray("\x4d\0\0\0", 4))
+        << written.size();
+}
+
 TEST_F(Files, AReplacedFileAndThenItsFolderReachTheDisk)
 {
     const QString path = QStringLiteral("C:\\Data\\Synced.t06");
@@ -509,7 +530,9 @@ TEST_F(Files, LengthOfAFilePastFourGigabytesIsNotCutTo32Bits)
 // after a first part, and when it is copied in pieces.
 TEST_F(Files, CopyBytesPutsAnotherFilesBytes)
 {
-    QByteArray scan(3 * (1 << 20) + 5, '\0'); // more than one piece of the copy by hand
+    // More than one piece of the copy by hand and of the replacing file's
+    // hand-over to the disk.
+    QByteArray scan(9 * (1 << 20) + 5, '\0');
     for (qsizetype i = 0; i < scan.size(); ++i)
         scan[i] = char((i * 7919) >> 3);
     const QString source = QStringLiteral("C:\\Data\\scan.tmp");

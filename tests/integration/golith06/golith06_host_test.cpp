@@ -432,6 +432,15 @@ TEST_F(Golith06Host, AboveTheWeldTheStopperTakesTheArrowKeysAndTheScanKeepsTheOp
     EXPECT_FALSE(stopping()) << "beyond the X-value";
     probe->moveTo(100, lZero + 5);
     EXPECT_TRUE(stopping()) << "over the weld";
+    // The arrow-key hint beside it: a frame round its picture, no title bar
+    // (nor the manager's buttons on one).
+    forms::Form* hint = nullptr;
+    for (forms::Form* f : forms::Forms())
+        if (f->isLoaded() && f->window()->isVisible() && qstrcmp(f->metaObject()->className(), "tmpl::ArrowsForm") == 0)
+            hint = f;
+    ASSERT_NE(hint, nullptr) << "the arrow-key hint shown";
+    settle(200);
+    EXPECT_LE(hint->window()->geometry().top() - hint->window()->frameGeometry().top(), 4) << "no title bar";
     // The stopper's keys: the threshold up, the position on.
     for (int code : {forms::vbKeyUp, forms::vbKeyUp, forms::vbKeyRight})
         key(*imaging, code);

@@ -191,10 +191,16 @@ TEST_F(Halvern06WizardHost, TheMonitorsFixTheWeldAndMeasureTheProbe)
     ASSERT_NE(ommel, nullptr);
 
     // Across the weld (X1 c - 5, X2 c + 5), 10 mm along it from the zero line.
-    for (float x : {c - 28, c - 13, c, c + 12, c + 27})
-        probe.moveTo(x, 110);
-    const QStringList calls =
-        vb::CStr(com::invoke(ommel, u"CallLog", com::CallKind::Get)).split(u'\n');
+    const auto callLog = [ommel] {
+        return vb::CStr(com::invoke(ommel, u"CallLog", com::CallKind::Get)).split(u'\n');
+    };
+    hosttest::walkUntil(
+        [&] {
+            for (float x : {c - 28, c - 13, c, c + 12, c + 27})
+                probe.moveTo(x, 110);
+        },
+        [&] { return !callLog().filter(QStringLiteral("GetScanPoint")).isEmpty(); });
+    const QStringList calls = callLog();
     EXPECT_GE(calls.filter(QStringLiteral("DrawIndication")).size(), 5);
     EXPECT_FALSE(calls.filter(QStringLiteral("DrawIndication 10 28 ")).isEmpty()) << "X 40: 28 before the centre";
     EXPECT_FALSE(calls.filter(QStringLiteral("DrawIndication 10 -27 ")).isEmpty()) << "X 95";

@@ -71,12 +71,15 @@ struct OpenedScan {
     bool loaded = false;
     forms::Form* window = nullptr;
 
-    // Closed as the host closes it, the closing's events run.
+    // Closed as the host closes it, the closing's events run: the host's
+    // event loop also deletes the windows the closing let go, before the
+    // operator opens the next file.
     void close()
     {
         if (loaded)
             com::invoke(com::qobjectOf(reader.get()), u"CloseModule", com::CallKind::Method);
         QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         reader.reset();
     }
 };

@@ -1,0 +1,29 @@
+#include "system/wholefile.h"
+
+#include <QFile>
+#include <QTemporaryFile>
+#include <cstdio>
+
+namespace sys {
+
+bool writeWholeFile(const QString& hostPath, const QByteArray& bytes)
+{
+    if (hostPath.isEmpty())
+        return false;
+    QTemporaryFile file(hostPath + QStringLiteral(".XXXXXX"));
+    if (!file.open())
+        return false;
+    // Readable by others as a file the system writes anew is.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                        | QFileDevice::ReadOther);
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        return false;
+    const QString written = file.fileName();
+    file.close();
+    if (std::rename(QFile::encodeName(written).constData(), QFile::encodeName(hostPath).constData()) != 0)
+        return false; // the temporary goes with the object
+    file.setAutoRemove(false);
+    return true;
+}
+
+} // namespace sys
