@@ -1,4 +1,5 @@
 #include "brisel.h"
+#include <module.h>
 
 #include "frmback_brisel.h"
 #include "interface/brisel06.h"

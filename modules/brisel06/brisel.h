@@ -1,7 +1,7 @@
 #pragma once
 // The plate-crossing module: the template without pipe geometry, with its
 // identity and tables.
-#include <module.h>
+#include <moduleclass.h>
 
 namespace brisel06 {
 

@@ -1,4 +1,5 @@
 #include "calden.h"
+#include <module.h>
 #include "module_calden.h"
 
 #include "frmback_calden.h"

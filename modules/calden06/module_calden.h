@@ -4,7 +4,7 @@
 // it through calden.h.
 #include "calden.h"
 
-#include <module.h>
+#include <moduleclass.h>
 #include <modulewith.h>
 
 namespace calden06 {

@@ -2,7 +2,7 @@
 
 #include "ppsetup_calden.h"
 
-#include <module.h>
+#include <moduleclass.h>
 #include <module1.h>
 #include <pagelook.h>
 #include <reader.h>

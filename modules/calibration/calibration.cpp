@@ -4,6 +4,7 @@
 
 #include <inspector.h>
 #include <module.h>
+#include <moduleclass.h>
 #include <module1.h>
 
 #include <registry/registry.h>

@@ -1,4 +1,5 @@
 #include "golith06.h"
+#include <module.h>
 #include "module_golith.h"
 
 #include "frmback_golith.h"

@@ -4,7 +4,7 @@
 // it through golith06.h.
 #include "golith06.h"
 
-#include <module.h>
+#include <moduleclass.h>
 #include <modulewith.h>
 
 namespace golith06 {

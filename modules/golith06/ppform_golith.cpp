@@ -1,7 +1,7 @@
 #include "ppform_golith.h"
 
 #include <forms/controls.h>
-#include <module.h>
+#include <moduleclass.h>
 #include <module1.h>
 #include <reader.h>
 

@@ -4,6 +4,7 @@
 
 #include <icons.h>
 #include <module.h>
+#include <moduleclass.h>
 #include <pagelook.h>
 #include <ppartwork.h>
 #include <reader.h>

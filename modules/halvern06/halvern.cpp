@@ -1,4 +1,5 @@
 #include "halvern.h"
+#include <module.h>
 #include "module_halvern.h"
 #include "ppform_halvern.h"
 

@@ -4,7 +4,7 @@
 // it through halvern.h.
 #include "halvern.h"
 
-#include <module.h>
+#include <moduleclass.h>
 #include <modulewith.h>
 
 namespace halvern06 {

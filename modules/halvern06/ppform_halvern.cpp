@@ -3,7 +3,7 @@
 #include "ppsetup_halvern.h"
 
 #include <forms/msgbox.h>
-#include <module.h>
+#include <moduleclass.h>
 #include <module1.h>
 #include <reader.h>
 

@@ -4,7 +4,7 @@
 // view, drawn on the printer itself.
 #include "ppform_halvern.h"
 
-#include <module.h>
+#include <moduleclass.h>
 #include <module1.h>
 #include <reader.h>
 #include <reportpages.h>

@@ -1,4 +1,5 @@
 #include "marnix.h"
+#include <module.h>
 #include "module_marnix.h"
 
 #include "frmback_marnix.h"

@@ -4,7 +4,7 @@
 // it through marnix.h.
 #include "marnix.h"
 
-#include <module.h>
+#include <moduleclass.h>
 #include <modulewith.h>
 
 namespace marnix06 {

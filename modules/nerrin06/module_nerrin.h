@@ -4,7 +4,7 @@
 // it through nerrin.h.
 #include "nerrin.h"
 
-#include <module.h>
+#include <moduleclass.h>
 #include <modulewith.h>
 
 namespace nerrin06 {

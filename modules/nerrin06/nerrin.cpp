@@ -1,4 +1,5 @@
 #include "nerrin.h"
+#include <module.h>
 #include "module_nerrin.h"
 
 #include "frmback_nerrin.h"

@@ -8,6 +8,7 @@
 #include <icons.h>
 #include <latebound.h>
 #include <module.h>
+#include <moduleclass.h>
 
 #include <module1.h>
 #include <pagelook.h>

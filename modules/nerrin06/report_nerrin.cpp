@@ -7,7 +7,7 @@
 
 #include "ppform_nerrin.h"
 
-#include <module.h>
+#include <moduleclass.h>
 #include <module1.h>
 #include <reader.h>
 

@@ -1,4 +1,5 @@
 #include "ostrum.h"
+#include <module.h>
 #include "module_ostrum.h"
 
 #include "interface/ostrum06.h"

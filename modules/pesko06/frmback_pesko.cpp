@@ -6,7 +6,7 @@
 #include "setupform_pesko.h"
 
 #include <inspector.h>
-#include <module.h>
+#include <moduleclass.h>
 #include <module1.h>
 
 #include <com/dispatch.h>

@@ -4,7 +4,7 @@
 // it through pesko.h.
 #include "pesko.h"
 
-#include <module.h>
+#include <moduleclass.h>
 #include <modulewith.h>
 
 namespace pesko06 {

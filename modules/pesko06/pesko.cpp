@@ -1,4 +1,5 @@
 #include "pesko.h"
+#include <module.h>
 #include "module_pesko.h"
 #include "ppform_pesko.h"
 #include "settings_pesko.h"

@@ -1,5 +1,5 @@
 #include "board.h"
-#include "module.h"
+#include "moduleclass.h"
 
 #include <ports/bus.h>
 #include <system/osversion.h>

@@ -4,6 +4,7 @@
 #include "icons.h"
 #include "inspector.h"
 #include "module.h"
+#include "moduleclass.h"
 #include "sketches.h"
 
 #include <com/dispatch.h>

@@ -1,7 +1,7 @@
 #include "cssave.h"
 
 #include "latebound.h"
-#include "module.h"
+#include "moduleclass.h"
 #include "module1.h"
 #include "pagelook.h"
 #include "reader.h"

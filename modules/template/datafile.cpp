@@ -2,6 +2,7 @@
 
 #include "inspector.h"
 #include "module.h"
+#include "moduleclass.h"
 
 #include <com/dispatch.h>
 #include <vb/files.h>

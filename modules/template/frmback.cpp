@@ -2,6 +2,7 @@
 
 #include "inspector.h"
 #include "module.h"
+#include "moduleclass.h"
 #include "module1.h"
 #include "wizardpage.h"
 

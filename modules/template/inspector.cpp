@@ -2,6 +2,7 @@
 
 #include "icons.h"
 #include "module.h"
+#include "moduleclass.h"
 #include "module1.h"
 
 #include <com/dispatch.h>

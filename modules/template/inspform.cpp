@@ -3,6 +3,7 @@
 #include "frmback.h"
 #include "inspector.h"
 #include "module.h"
+#include "moduleclass.h"
 #include "module1.h"
 #include "pagelook.h"
 

@@ -1,6 +1,8 @@
 #include "inspparam.h"
 
 #include "module.h"
+
+#include "moduleclass.h"
 #include "module1.h"
 
 #include <com/dispatch.h>

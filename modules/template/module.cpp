@@ -1,4 +1,5 @@
 #include "module.h"
+#include "moduleclass.h"
 
 #include <utility>
 
@@ -118,11 +119,17 @@ const ModuleIdentity& templateIdentity()
     return id;
 }
 
-Module::Module(ModuleIdentity identity) : identity_(std::move(identity)) {}
+Module::Module(ModuleIdentity identity) : identity_(std::make_unique<const ModuleIdentity>(std::move(identity))) {}
 
 Module::~Module()
 {
     resetContext();
+}
+
+void NoPostProcessingWindow(Module& module)
+{
+    module.showPostProcessing = nullptr;
+    module.closePostProcessing = nullptr;
 }
 
 void Module::resetContext()

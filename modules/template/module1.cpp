@@ -1,5 +1,6 @@
 #include "module1.h"
 #include "module.h"
+#include "moduleclass.h"
 
 #include <system/codepage.h>
 #include <system/folders.h>

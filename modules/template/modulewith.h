@@ -2,7 +2,7 @@
 // A module with variables of its own beside the template's: the module's
 // class derives from ModuleWith<itself, its variables>, and resetContext puts
 // both back.
-#include "module.h"
+#include "moduleclass.h"
 
 namespace tmpl {
 

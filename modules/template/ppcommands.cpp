@@ -5,7 +5,7 @@
 // window keeps its menus and read-outs in step.
 #include "ppform.h"
 
-#include "module.h"
+#include "moduleclass.h"
 #include "module1.h"
 #include "reader.h"
 

@@ -2,6 +2,7 @@
 
 #include "latebound.h"
 #include "module.h"
+#include "moduleclass.h"
 #include "module1.h"
 #include "pagelook.h"
 #include "ppinspdata.h"

@@ -3,6 +3,7 @@
 #include "inspector.h"
 #include "latebound.h"
 #include "module.h"
+#include "moduleclass.h"
 #include "module1.h"
 #include "pagelook.h"
 #include "scangeometry.h"

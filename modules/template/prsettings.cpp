@@ -1,6 +1,8 @@
 #include "prsettings.h"
 
 #include "module.h"
+
+#include "moduleclass.h"
 #include "module1.h"
 #include "reader.h"
 

@@ -1,6 +1,6 @@
 #include "reportpages.h"
 
-#include "module.h"
+#include "moduleclass.h"
 #include "module1.h"
 #include "prsettings.h"
 #include "reader.h"

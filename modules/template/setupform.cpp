@@ -4,6 +4,7 @@
 #include "inspector.h"
 #include "latebound.h"
 #include "module.h"
+#include "moduleclass.h"
 #include "pagelook.h"
 #include "sketches.h"
 

@@ -4,7 +4,7 @@
 // it through trask.h.
 #include "trask.h"
 
-#include <module.h>
+#include <moduleclass.h>
 #include <modulewith.h>
 
 namespace trask06 {

@@ -3,7 +3,7 @@
 #include "korin34setup_trask.h"
 #include "ppsetup_trask.h"
 
-#include <module.h>
+#include <moduleclass.h>
 #include <module1.h>
 #include <reportpages.h>
 #include <reader.h>

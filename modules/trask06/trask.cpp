@@ -1,4 +1,5 @@
 #include "trask.h"
+#include <module.h>
 #include "module_trask.h"
 
 #include "frmback_trask.h"

@@ -4,7 +4,8 @@
 // it through vendal.h.
 #include "vendal.h"
 
-#include <module.h>
+
+#include <moduleclass.h>
 #include <modulewith.h>
 
 namespace vendal06 {

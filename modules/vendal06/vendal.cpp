@@ -1,4 +1,5 @@
 #include "vendal.h"
+#include <module.h>
 #include "module_vendal.h"
 
 #include "frmback_vendal.h"

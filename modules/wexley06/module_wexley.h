@@ -4,7 +4,7 @@
 // it through wexley.h.
 #include "wexley.h"
 
-#include <module.h>
+#include <moduleclass.h>
 #include <modulewith.h>
 
 namespace wexley06 {

@@ -3,7 +3,7 @@
 #include "ppsetup_wexley.h"
 
 #include <latebound.h>
-#include <module.h>
+#include <moduleclass.h>
 #include <module1.h>
 #include <pagelook.h>
 #include <ppform.h>

@@ -1,4 +1,5 @@
 #include "wexley.h"
+#include <module.h>
 #include "module_wexley.h"
 
 #include "frmback_wexley.h"

@@ -2,6 +2,7 @@
 // folder) and its parameters in the registry: the defaults in both units, the
 // values a unit change drops, the palette names and what CloseModule keeps.
 #include "fakes.h"
+#include <module.h>
 #include "modulefixture.h"
 #include "brisel.h"
 #include "interface/brisel06.h"

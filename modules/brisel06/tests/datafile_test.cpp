@@ -2,6 +2,7 @@
 // 3 and 4, no pipe radius), saving over an older file and a save that fails,
 // and the Readers that take it or refuse it.
 #include <killsave.h>
+#include <module.h>
 #include <vb/block.h>
 #include "brisel.h"
 

@@ -3,7 +3,7 @@
 // tables of the stored pulser settings.
 #include "module1.h"
 
-#include <module.h>
+#include <moduleclass.h>
 #include <registry/key.h>
 #include <system/paths.h>
 #include <testsupport/hostfiles.h>

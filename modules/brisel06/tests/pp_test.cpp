@@ -8,7 +8,7 @@
 #include "ppform_brisel.h"
 #include "ppsetup_brisel.h"
 
-#include <module.h>
+#include <moduleclass.h>
 #include <palettes.h>
 
 #include <QDir>

@@ -3,6 +3,7 @@
 // change drops and keeps, what CloseModule writes), the values set at
 // creation and its language library.
 #include "languagefolder.h"
+#include <module.h>
 #include "module_calden.h"
 #include "modulefixture.h"
 #include "fakes.h"

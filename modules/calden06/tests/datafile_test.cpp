@@ -3,6 +3,7 @@
 // refuses, the older layout without AirBrnUS and the palettes and units as
 // the file has them.
 #include "fakes.h"
+#include <module.h>
 #include "datafilefixture.h"
 #include "filebuilder.h"
 #include "calden.h"

@@ -2,6 +2,7 @@
 // 1), what the Reader reads back of it, the files it refuses (damaged ones,
 // other modules'), the older layout, the units and the palettes it derives.
 #include "fakes.h"
+#include <module.h>
 #include "datafilefixture.h"
 #include "filebuilder.h"
 #include "golith06.h"

@@ -3,6 +3,7 @@
 // units, what a unit change drops, exactly what CloseModule keeps), its board
 // outputs, its language library and the label tables.
 #include "fakes.h"
+#include <module.h>
 #include "languagefolder.h"
 #include "module_golith.h"
 #include "modulefixture.h"

@@ -5,7 +5,7 @@
 #include "planarpp.h"
 
 #include <cssave.h>
-#include <module.h>
+#include <moduleclass.h>
 #include <module1.h>
 #include <palettes.h>
 

@@ -2,6 +2,7 @@
 // and 14), what the Reader reads back of it, the files it refuses (damaged
 // ones, another module's) and the older layouts it still reads.
 #include "fakes.h"
+#include <module.h>
 #include "datafilefixture.h"
 #include "filebuilder.h"
 #include "halvern.h"

@@ -2,6 +2,7 @@
 // results folder), its parameters in the registry (defaults in both units,
 // what a unit change drops, what CloseModule keeps) and its language library.
 #include "languagefolder.h"
+#include <module.h>
 #include "module_halvern.h"
 #include "modulefixture.h"
 #include "testsupport/buildfiles.h"

@@ -2,6 +2,7 @@
 // and 3), the files the Reader refuses (another module's, damaged ones) and
 // the older layouts it still reads.
 #include <killsave.h>
+#include <module.h>
 #include <vb/block.h>
 #include "filebuilder.h"
 #include "marnix.h"

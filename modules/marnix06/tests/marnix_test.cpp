@@ -2,6 +2,7 @@
 // folder) and its parameters in the registry: the long-weld defaults in both
 // units, the values a unit change drops, what CloseModule keeps.
 #include "module_marnix.h"
+#include <module.h>
 #include "modulefixture.h"
 #include "testsupport/buildfiles.h"
 #include "interface/marnix06.h"

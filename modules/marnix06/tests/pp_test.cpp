@@ -10,7 +10,7 @@
 #include "ppsetup_marnix.h"
 
 #include <cssave.h>
-#include <module.h>
+#include <moduleclass.h>
 
 #include <forms/controls.h>
 #include <forms/menu.h>

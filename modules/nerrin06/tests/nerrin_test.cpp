@@ -2,6 +2,7 @@
 // registry (defaults in both units, what a unit change drops, what is never kept, what CloseModule writes), the
 // Reader's set and getters, and the language state with its fallbacks.
 #include "module_nerrin.h"
+#include <module.h>
 #include "modulefixture.h"
 #include "testsupport/buildfiles.h"
 #include "interface/nerrin06.h"

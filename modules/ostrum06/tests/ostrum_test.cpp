@@ -3,6 +3,7 @@
 // unit change drops, what CloseModule keeps), its fixed palette and its
 // language library.
 #include "module_ostrum.h"
+#include <module.h>
 #include "modulefixture.h"
 #include "fakes.h"
 #include "frmback_vendal.h"

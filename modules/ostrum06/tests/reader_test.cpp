@@ -5,7 +5,10 @@
 // the set-up page without curvature, a Cyrillic text on a page, and the
 // colouring dialog at the screen's bottom.
 #include "fakes.h"
+#include <module.h>
 #include "filebuilder.h"
+#include "reportfakes.h"
+#include "testsupport/buildfiles.h"
 #include "module_ostrum.h"
 #include "ostrum.h"
 #include "views_ostrum.h"
@@ -31,6 +34,7 @@
 #include <registry/key.h>
 #include <system/codepage.h>
 #include <system/paths.h>
+#include <system/setup.h>
 #include <testsupport/hostfiles.h>
 #include <vb/error.h>
 
@@ -85,6 +89,8 @@ private:
 
 class FlatReader : public ::testing::Test {
 protected:
+    // The pages and the set-up sheet show the language library's texts.
+    static void SetUpTestSuite() { ASSERT_TRUE(sys::layOutDataRoot(testsupport::languageFolder()).isEmpty()); }
     FlatReader()
     {
         reg::deleteTree(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot);
@@ -142,6 +148,8 @@ protected:
 
     ports::ScopedBus bus{std::make_unique<ports::ScriptedBackend>()};
     forms::test::Harness harness;
+    // The set-up and object pages place the outside controls.
+    tmpl::test::OutsideClasses outside;
     com::Ref<Inspector> inspector;
     tmpl::test::AppendingControl control, map;
     vb::Array<float> pr;

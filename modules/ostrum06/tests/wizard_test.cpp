@@ -3,6 +3,7 @@
 // identity and the large window's Back (both roads of the method and the
 // set-up checks are the family's tests, run on this module from family/).
 #include "frmback_vendal.h"
+#include <module.h>
 #include "module_ostrum.h"
 #include "ostrum.h"
 #include <modules/vendal06/interface/vendal06.h>

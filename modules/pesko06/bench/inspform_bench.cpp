@@ -11,7 +11,7 @@
 #include "inspform_tofd.h"
 #include "pesko.h"
 
-#include <module.h>
+#include <moduleclass.h>
 
 #include <instrument/interface/dravik36.h>
 #include <tests/integration/instrument/e2e.h>

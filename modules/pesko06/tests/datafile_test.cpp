@@ -3,6 +3,7 @@
 // hand-over of the scan to the post-processing map through a temporary file,
 // and a scan recorded, saved, read and loaded again.
 #include "fakes.h"
+#include <module.h>
 #include "filebuilder.h"
 #include "module_pesko.h"
 #include "modulefixture.h"

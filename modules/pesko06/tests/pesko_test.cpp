@@ -3,6 +3,7 @@
 // change drops, the noise level kept from run to run, what CloseModule
 // writes), the zeros of the probe location system and its language library.
 #include "module_pesko.h"
+#include <module.h>
 #include "modulefixture.h"
 #include "testsupport/buildfiles.h"
 #include "interface/pesko06.h"

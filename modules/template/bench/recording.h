@@ -10,7 +10,7 @@
 // each timed tick also repaints the instrument's A-scans as a trace does.
 #include "figures.h"
 #include "inspector.h"
-#include "module.h"
+#include "moduleclass.h"
 #include "testsupport/buildfiles.h"
 
 #include <tests/integration/instrument/e2e.h>

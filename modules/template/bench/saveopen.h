@@ -4,7 +4,7 @@
 // post-processing window; the window and the Reader are let go between the
 // rounds, outside the timing.
 #include "inspector.h"
-#include "module.h"
+#include "moduleclass.h"
 #include "ppform.h"
 
 #include <com/create.h>

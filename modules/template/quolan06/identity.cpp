@@ -1,6 +1,7 @@
 // The template's own module: the template with its own identity.
 #include <frmback.h>
 #include <module.h>
+#include <moduleclass.h>
 #include <ppform.h>
 
 namespace tmpl {

@@ -4,7 +4,7 @@
 #include "testsupport/buildfiles.h"
 #include "cssave.h"
 #include "filebuilder.h"
-#include "module.h"
+#include "moduleclass.h"
 #include "module1.h"
 #include "reader.h"
 

@@ -5,7 +5,7 @@
 #include "frmback.h"
 #include "inspector.h"
 #include "killsave.h"
-#include "module.h"
+#include "moduleclass.h"
 #include "reader.h"
 
 #include <ports/scripted.h>

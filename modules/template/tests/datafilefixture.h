@@ -4,7 +4,7 @@
 // title it opens, its Inspector started with the date 5-Mar-2024, scripted
 // message boxes, and the two files the tests write removed first.
 #include <inspector.h>
-#include <module.h>
+#include <moduleclass.h>
 #include <reader.h>
 
 #include "killsave.h"

@@ -11,7 +11,7 @@
 #include "zoomchecks.h"
 
 #include <inspector.h>
-#include <module.h>
+#include <moduleclass.h>
 #include <mynotifier.h>
 
 #include <com/create.h>

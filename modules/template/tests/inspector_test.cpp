@@ -2,6 +2,7 @@
 // module board and the speaker on the port bus, palettes and named scales.
 #include "fakes.h"
 #include "module.h"
+#include "moduleclass.h"
 #include "palettes.h"
 #include "frmback.h"
 #include "inspector.h"

@@ -1,7 +1,7 @@
 // Module services: the choice of the language library, texts by number, the
 // label tables, the A-scan colour scheme and registry strings.
 #include "testsupport/buildfiles.h"
-#include "module.h"
+#include "moduleclass.h"
 #include "module1.h"
 
 #include <registry/key.h>

@@ -4,6 +4,7 @@
 // unit rule, the palette and DAC switches and the hooks of creation and
 // language loading.
 #include "module.h"
+#include "moduleclass.h"
 #include "testsupport/buildfiles.h"
 #include "datafile.h"
 #include "fakes.h"

@@ -5,7 +5,7 @@
 #include "testsupport/buildfiles.h"
 
 #include <inspector.h>
-#include <module.h>
+#include <moduleclass.h>
 
 #include <ports/scripted.h>
 #include <registry/key.h>

@@ -4,7 +4,7 @@
 // component libraries registered as a host finds them, and a step notifier
 // that unloads the page as the wizard controller does, noting each step with
 // the noise output in force when it was asked for.
-#include "module.h"
+#include "moduleclass.h"
 #include "testsupport/buildfiles.h"
 #include "inspector.h"
 #include "module1.h"

@@ -3,6 +3,7 @@
 // probe page's bounds, its choice in DGS mode and the long-weld variants as
 // identity data.
 #include "couplingform.h"
+#include <module.h>
 #include "locationform.h"
 #include "monitorfixture.h"
 #include "probefixture.h"

@@ -4,7 +4,7 @@
 // registered as a host registers them, an Inspector started on a scripted
 // port bus, a recording instrument, the step notifier (each step event
 // unloads the page, as the wizard controller does) and scripted boxes.
-#include "module.h"
+#include "moduleclass.h"
 #include "testsupport/buildfiles.h"
 #include "fakeinstrument.h"
 #include "inspector.h"

@@ -4,7 +4,7 @@
 // colouring, the recovery points, the information pages and Exit.
 #include "ppfixture.h"
 
-#include "module.h"
+#include "moduleclass.h"
 #include "module1.h"
 
 #include <forms/screen.h>

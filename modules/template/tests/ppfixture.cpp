@@ -1,7 +1,7 @@
 // The fixture of the post-processing window's tests (ppfixture.h).
 #include "ppfixture.h"
 
-#include "module.h"
+#include "moduleclass.h"
 #include "module1.h"
 
 #include <forms/form.h>

@@ -5,7 +5,7 @@
 // base, with printers, paper, a composer and the information pages; the
 // report pages the window makes.
 #include "korin34setup.h"
-#include "module.h"
+#include "moduleclass.h"
 #include "ppfixture.h"
 #include "prsettings.h"
 #include "reportpages.h"

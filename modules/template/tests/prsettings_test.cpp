@@ -6,6 +6,7 @@
 #include "filebuilder.h"
 #include "korin34setup.h"
 #include "module.h"
+#include "moduleclass.h"
 #include "module1.h"
 #include "ppform.h"
 #include "prsettings.h"

@@ -1,6 +1,7 @@
 // The Reader: a whole file read back, the files it refuses, the older
 // layouts, palette identification and storing an imported scale.
 #include "module.h"
+#include "moduleclass.h"
 #include "testsupport/buildfiles.h"
 #include "fakes.h"
 #include "palettes.h"
@@ -50,8 +51,7 @@ protected:
     }
     ~ReaderTest() override
     {
-        thisModule().showPostProcessing = nullptr;
-        thisModule().closePostProcessing = nullptr;
+        NoPostProcessingWindow(thisModule());
         thisModule().showWizard = ShowWizard;
         thisModule().resetContext();
     }

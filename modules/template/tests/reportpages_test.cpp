@@ -6,7 +6,7 @@
 // view captured by copy, and the settings block outside the report class.
 #include "testsupport/buildfiles.h"
 #include "filebuilder.h"
-#include "module.h"
+#include "moduleclass.h"
 #include "module1.h"
 #include "prsettings.h"
 #include "reader.h"

@@ -3,7 +3,7 @@
 // registered as a host finds them, the simulated boards with their port log,
 // the host's hot-key manager and notifier, and stand-in pages for the steps
 // whose pages are not part of these tests, supplied through the page factory.
-#include "module.h"
+#include "moduleclass.h"
 #include "testsupport/buildfiles.h"
 #include "testsupport/libraries.h"
 #include "fakes.h"

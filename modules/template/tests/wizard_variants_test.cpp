@@ -4,6 +4,7 @@
 // act through the deferral timer, the Back and Exit texts and the object
 // page's own table of boxes.
 #include "wizard_fixture.h"
+#include <module.h>
 
 #include "objform.h"
 

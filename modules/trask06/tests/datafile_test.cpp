@@ -3,6 +3,7 @@
 // another module's), the older layout it still reads, the palette it names
 // and the two blocks it hands to the imaging control.
 #include "fakes.h"
+#include <module.h>
 #include "datafilefixture.h"
 #include "filebuilder.h"
 #include "module_trask.h"

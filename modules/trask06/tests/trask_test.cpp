@@ -3,6 +3,7 @@
 // unit change drops, what CloseModule keeps), its stopper values and its
 // language library.
 #include "languagefolder.h"
+#include <module.h>
 #include "module_trask.h"
 #include "modulefixture.h"
 #include "testsupport/buildfiles.h"

@@ -3,6 +3,7 @@
 // from the set-up page to the coupling monitor), the large window's answers,
 // Exit from every step, and the firing the real instrument writes.
 #include "frmback_trask.h"
+#include <module.h>
 #include "module_trask.h"
 #include "monitors_trask.h"
 #include "pagefactory_trask.h"

@@ -13,6 +13,7 @@
 
 #include <inspector.h>
 #include <module.h>
+#include <moduleclass.h>
 
 #include <com/dispatch.h>
 #include <forms/testing.h>

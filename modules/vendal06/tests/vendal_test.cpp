@@ -2,6 +2,7 @@
 // folder), its parameters in the registry (defaults in both units, what a
 // unit change drops, what CloseModule keeps) and its language library.
 #include "module_vendal.h"
+#include <module.h>
 #include "modulefixture.h"
 #include "fakes.h"
 #include "frmback_vendal.h"

@@ -3,6 +3,7 @@
 // method forward and back with their firing, the large window's set-up
 // checks (with the hot keys held back behind the box) and its two answers.
 #include "frmback_vendal.h"
+#include <module.h>
 #include "interface/vendal06.h"
 #include "module_vendal.h"
 #include "pagefactory_vendal.h"

@@ -1,5 +1,6 @@
 // Vendal06's own module: the combined C-scan library with its identity.
 #include "module_vendal.h"
+#include <module.h>
 #include "vendal.h"
 
 namespace tmpl {

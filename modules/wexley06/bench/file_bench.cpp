@@ -9,7 +9,7 @@
 #include "bench/figures.h"
 #include "bench/libraries.h"
 
-#include <module.h>
+#include <moduleclass.h>
 #include <module1.h>
 
 #include <com/create.h>

@@ -15,7 +15,7 @@
 #include "bench/mapticks.h"
 
 #include <inspector.h>
-#include <module.h>
+#include <moduleclass.h>
 
 #include <com/dispatch.h>
 #include <forms/testing.h>

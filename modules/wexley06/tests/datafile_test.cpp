@@ -3,6 +3,7 @@
 // reads back and hands to the map control, the files it refuses, the older
 // layout, the palettes it recognises and the saves that fail.
 #include <killsave.h>
+#include <module.h>
 #include "fakes.h"
 #include "filebuilder.h"
 #include "module_wexley.h"

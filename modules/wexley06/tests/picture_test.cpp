@@ -75,8 +75,7 @@ protected:
     {
         forms::UnloadForms();
         wexleyModule().postProcessingWindow.reset();
-        wexleyModule().showPostProcessing = nullptr;
-        wexleyModule().closePostProcessing = nullptr;
+        tmpl::NoPostProcessingWindow(wexleyModule());
         tmpl::PPWindow::printerSource() = savedPrinters;
         reader.reset();
         thisModule().makePageFactory = MakePageFactory;

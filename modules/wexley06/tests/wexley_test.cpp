@@ -3,6 +3,7 @@
 // unit change drops, what CloseModule keeps), its palettes and its language
 // state.
 #include "languagefolder.h"
+#include <module.h>
 #include "module_wexley.h"
 #include "modulefixture.h"
 #include "testsupport/buildfiles.h"

@@ -6,7 +6,7 @@
 // CONTROL_PROGID the Reader then hands what it read to the module's imaging
 // control, placed on a form by its ProgID as the post-processing window
 // places it.
-#include "module.h"
+#include "moduledecl.h"
 #include "reader.h"
 
 #ifdef READER_HEADER
@@ -65,8 +65,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     g_root = new QTemporaryDir;
     qputenv("SORVIK_ROOT", QFile::encodeName(g_root->path()));
     QDir().mkpath(g_root->path() + QStringLiteral("/drive_c"));
-    tmpl::thisModule().showPostProcessing = nullptr;
-    tmpl::thisModule().closePostProcessing = nullptr;
+    tmpl::NoPostProcessingWindow(tmpl::thisModule());
 #ifdef CONTROL_HEADER
     g_application = new QApplication(*argc, *argv);
     g_registration = new com::ClassRegistration(CONTROL_CLASSES[0]);
