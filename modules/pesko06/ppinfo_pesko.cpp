@@ -64,9 +64,9 @@ void PPSetup::design()
 {
     designPage(QStringLiteral("Sorvik Inspection Setup"), 8625, 6555);
     Picture10 = placeWidget(brantle06::kTTPicProgId, QStringLiteral("Picture10"), 420, 30, 7785, 4035);
-    tmpl::artwork::SetTTPicture(Picture10, DirectionSketch(true));
+    tmpl::artwork::SetTTPicture(Picture10, DirectionSketch(true, {519, 269}));
     Picture12 = placeWidget(brantle06::kTTPicProgId, QStringLiteral("Picture12"), 420, 30, 7785, 4035);
-    tmpl::artwork::SetTTPicture(Picture12, DirectionSketch(false));
+    tmpl::artwork::SetTTPicture(Picture12, DirectionSketch(false, {519, 269}));
     for (size_t i = 0; i < EditBox.size(); ++i) {
         const SetupBox& b = kSetupBoxes[i];
         const QString n = QString::number(i + 1);
