@@ -370,6 +370,23 @@ inline void walkUntil(const std::function<void()>& walk, const std::function<boo
     }
 }
 
+// The probe walked over the block (X 30 to 50 mm, L 100 to 160 mm) until the
+// map control holds readings.
+inline void walkOverTheBlock(com::IUnknown* probe, QObject* map)
+{
+    walkUntil(
+        [&] {
+            for (float l = 100; l <= 160; l += 6)
+                for (float x : {30.0f, 40.0f, 50.0f}) {
+                    const vb::Variant at[] = {x, l};
+                    com::invoke(probe, u"MoveTo", com::CallKind::Method, at);
+                    forms::test::advance(60);
+                    QCoreApplication::processEvents();
+                }
+        },
+        [&] { return vb::CLng(com::invoke(map, u"ReadingCount", com::CallKind::Get)) > 0; });
+}
+
 // Whether the swivel monitor's angle box stands on the alarm's dark red, as
 // the operator sees it.
 inline bool swivelAlarmShown(forms::Form& swivelPage)

@@ -191,13 +191,7 @@ forms::Form* Ostrum06WizardHost::recordAndSave(const char* method, bool fullDisk
     if (!map)
         return nullptr;
     auto probe = com::createInstance<com::IUnknown>(QStringLiteral("Corvex2006.Probe"));
-    for (float l = 100; l <= 160; l += 6)
-        for (float x : {30.0f, 40.0f, 50.0f}) {
-            const vb::Variant at[] = {x, l};
-            com::invoke(probe.get(), u"MoveTo", com::CallKind::Method, at);
-            forms::test::advance(60);
-            QCoreApplication::processEvents();
-        }
+    hosttest::walkOverTheBlock(probe.get(), map);
     EXPECT_GT(vb::CLng(com::invoke(map, u"ReadingCount", com::CallKind::Get)), 0) << "the map was built";
     if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
         forms::test::saveGrab(*online, QDir(QString::fromLocal8Bit(dir))
