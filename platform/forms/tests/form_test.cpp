@@ -628,6 +628,53 @@ TEST_F(FormTest, ALongMenuArrayListsEveryElementInOrderWhenShown)
     menu->hide();
 }
 
+// The elements of a long array that went in when the drop-down was shown are
+// items like the others: the keyboard walks to one and chooses it. Taken down
+// from the end, as a window's unload does, they leave the drop-down as it was,
+// each item out of the drop-down's list and the drop-down out of its item's.
+TEST_F(FormTest, ALongMenuArrayIsChosenFromTheKeyboardAndTakenDownFromItsEnd)
+{
+    ArrayForm f;
+    f.Load();
+    constexpr int kCount = 600;
+    std::vector<QAction*> loaded;
+    for (int k = 1; k < kCount; ++k) {
+        Menu* m = f.mnuPrinters->Load(k);
+        m->setCaption(QStringLiteral("Scale %1").arg(k));
+        loaded.push_back(m->action());
+    }
+    QMenu* menu = f.mnuFile->subMenu();
+    for (const int steps : {1, 300, kCount, kCount + 1}) {
+        menu->popup(QPoint(0, 0));
+        QCoreApplication::processEvents();
+        for (int i = 0; i < steps; ++i)
+            QTest::keyClick(menu, Qt::Key_Down);
+        f.clicked.clear();
+        QTest::keyClick(menu, Qt::Key_Return);
+        // The first step lands on the array's first element, one past its last on Exit.
+        EXPECT_EQ(f.clicked, steps <= kCount ? QList<int>{100 + steps - 1} : QList<int>{}) << steps;
+        menu->hide();
+    }
+
+    for (int k = kCount - 1; k >= 1; --k)
+        f.mnuPrinters->Unload(k);
+    QStringList order;
+    for (QAction* a : menu->actions())
+        order << a->text();
+    EXPECT_EQ(order, (QStringList{QStringLiteral("Prn1"), QStringLiteral("Exit")}));
+    int stillHeld = 0;
+    for (QAction* a : loaded)
+        stillHeld += a->associatedObjects().contains(menu);
+    EXPECT_EQ(stillHeld, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    menu->popup(QPoint(0, 0));
+    QCoreApplication::processEvents();
+    f.clicked.clear();
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+    EXPECT_EQ(f.clicked, QList<int>{100});
+}
+
 // An unloaded element goes once the running events are done (a handler may unload the element it runs for);
 // elements still waiting to go when their window is destroyed go with it, once; the form's unload takes the
 // elements it still holds with it.
