@@ -6,8 +6,54 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QtGui/private/qaction_p.h>
+#include <QtWidgets/private/qwidget_p.h>
 
 namespace forms {
+
+namespace {
+
+// A widget's list of actions, kept by hand where Qt's own insertion and
+// removal would scan the whole list for each action (whether it is listed
+// already, where the one it goes before stands, where it stands itself), so
+// that thousands of items go in and out in time linear in their count. Each
+// does what QWidget::insertAction and removeAction do, and sends the same
+// events, in the same order.
+
+// Puts `actions` (none of them listed by `w` yet) into w's list, in their
+// order, before `before`, or at the end where `before` is null or not listed.
+void insertActions(QWidget* w, QAction* before, const QList<QAction*>& actions)
+{
+    QList<QAction*>& listed = QWidgetPrivate::get(w)->actions;
+    qsizetype at = before ? listed.indexOf(before) : -1;
+    if (at < 0) {
+        before = nullptr;
+        at = listed.size();
+    }
+    listed.insert(at, actions.size(), nullptr);
+    std::copy(actions.cbegin(), actions.cend(), listed.begin() + at);
+    for (QAction* a : actions) {
+        QActionPrivate::get(a)->associatedObjects.append(w);
+        QActionEvent e(QEvent::ActionAdded, a, before);
+        QCoreApplication::sendEvent(w, &e);
+    }
+}
+
+// Takes `a` out of w's list, looking from the end: an array's elements most
+// often go from its end, and the array stands at the end of its menu.
+void removeAction(QWidget* w, QAction* a)
+{
+    QActionPrivate::get(a)->associatedObjects.removeAll(w);
+    QList<QAction*>& listed = QWidgetPrivate::get(w)->actions;
+    const qsizetype at = listed.lastIndexOf(a);
+    if (at < 0)
+        return;
+    listed.remove(at);
+    QActionEvent e(QEvent::ActionRemoved, a);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+} // namespace
 
 Menu::Menu(Form& form, const QString& name, Control* container) : Control(form, name, container)
 {
@@ -52,11 +98,22 @@ void Menu::insertWaiting() const
         return;
     const std::vector<Waiting> waiting = std::move(waiting_);
     waiting_.clear();
-    for (const Waiting& w : waiting)
-        if (w.item && w.item->isWaiting_) {
-            w.item->isWaiting_ = false;
-            subMenu_->insertAction(w.before, w.item->action_);
+    // Those that go before the same item go in together, in one pass.
+    QList<QAction*> run;
+    QPointer<QAction> before;
+    for (const Waiting& w : waiting) {
+        if (!w.item || !w.item->isWaiting_)
+            continue;
+        if (!run.isEmpty() && w.before != before) {
+            insertActions(subMenu_, before, run);
+            run.clear();
         }
+        w.item->isWaiting_ = false;
+        before = w.before;
+        run.push_back(w.item->action_);
+    }
+    if (!run.isEmpty())
+        insertActions(subMenu_, before, run);
 }
 
 void Menu::attach()
@@ -118,7 +175,7 @@ void Menu::detach()
     isWaiting_ = false;
     for (QObject* o : action_->associatedObjects())
         if (auto* w = qobject_cast<QWidget*>(o))
-            w->removeAction(action_);
+            removeAction(w, action_);
 }
 
 void Menu::setCaption(const QString& c)

@@ -53,9 +53,10 @@ private:
     };
     QHash<QString, ArrayTail> arrayTails_;
     // Elements of a long array wait to go into the drop-down until it is
-    // shown or asked for: Qt scans a menu's whole list at each insertion, so
-    // thousands of elements inserted one by one cost the square of their
-    // count. Each waits with the item it goes before, in the order attached.
+    // shown or asked for, and then go in together in one pass over its list:
+    // Qt scans a menu's whole list at each insertion, so thousands of
+    // elements inserted one by one cost the square of their count. Each waits
+    // with the item it goes before, in the order attached.
     struct Waiting {
         QPointer<Menu> item;
         QPointer<QAction> before;

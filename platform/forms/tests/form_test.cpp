@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <vector>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest-spi.h>
@@ -626,6 +628,76 @@ TEST_F(FormTest, ALongMenuArrayListsEveryElementInOrderWhenShown)
     ASSERT_GE(shown.size(), 3);
     EXPECT_EQ(shown[shown.size() - 3]->text(), QStringLiteral("Shown"));
     menu->hide();
+}
+
+// The elements of a long array that went in when the drop-down was shown are
+// items like the others: the keyboard walks to one and chooses it. Taken down
+// from the end, as a window's unload does, they leave the drop-down as it was,
+// each item out of the drop-down's list and the drop-down out of its item's.
+TEST_F(FormTest, ALongMenuArrayIsChosenFromTheKeyboardAndTakenDownFromItsEnd)
+{
+    ArrayForm f;
+    f.Load();
+    constexpr int kCount = 600;
+    std::vector<QAction*> loaded;
+    for (int k = 1; k < kCount; ++k) {
+        Menu* m = f.mnuPrinters->Load(k);
+        m->setCaption(QStringLiteral("Scale %1").arg(k));
+        loaded.push_back(m->action());
+    }
+    QMenu* menu = f.mnuFile->subMenu();
+    for (const int steps : {1, 200, 300, kCount, kCount + 1}) {
+        menu->popup(QPoint(0, 0));
+        QCoreApplication::processEvents();
+        for (int i = 0; i < steps; ++i)
+            QTest::keyClick(menu, Qt::Key_Down);
+        // The item reached is the one drawn highlighted, and the next is not.
+        // The drop-down lays its items out in columns and is cut at the
+        // screen's edge: the first two hundred are on any screen.
+        QAction* reached = menu->activeAction();
+        ASSERT_TRUE(reached) << steps;
+        const QImage shot = menu->grab().toImage();
+        const QColor highlight = menu->palette().color(QPalette::Highlight);
+        auto at = [&](QAction* a) {
+            const QRect r = menu->actionGeometry(a);
+            return QPoint(r.left() + 4, r.center().y());
+        };
+        const QList<QAction*> listed = menu->actions();
+        QAction* next = listed[(listed.indexOf(reached) + 1) % listed.size()];
+        if (steps <= 200)
+            ASSERT_TRUE(shot.rect().contains(at(reached)) && shot.rect().contains(at(next))) << steps;
+        if (shot.rect().contains(at(reached)) && shot.rect().contains(at(next))) {
+            EXPECT_EQ(shot.pixelColor(at(reached)), highlight) << steps;
+            EXPECT_NE(shot.pixelColor(at(next)), highlight) << steps;
+        }
+        f.clicked.clear();
+        QSignalSpy chosen(menu, &QMenu::triggered);
+        QTest::keyClick(menu, Qt::Key_Return);
+        // The first step lands on the array's first element, one past its last on Exit.
+        EXPECT_EQ(f.clicked, steps <= kCount ? QList<int>{100 + steps - 1} : QList<int>{}) << steps;
+        // The drop-down tells of the choice as of any of its items.
+        ASSERT_EQ(chosen.size(), 1) << steps;
+        EXPECT_EQ(chosen[0][0].value<QAction*>(), reached) << steps;
+        menu->hide();
+    }
+
+    for (int k = kCount - 1; k >= 1; --k)
+        f.mnuPrinters->Unload(k);
+    QStringList order;
+    for (QAction* a : menu->actions())
+        order << a->text();
+    EXPECT_EQ(order, (QStringList{QStringLiteral("Prn1"), QStringLiteral("Exit")}));
+    int stillHeld = 0;
+    for (QAction* a : loaded)
+        stillHeld += a->associatedObjects().contains(menu);
+    EXPECT_EQ(stillHeld, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    menu->popup(QPoint(0, 0));
+    QCoreApplication::processEvents();
+    f.clicked.clear();
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+    EXPECT_EQ(f.clicked, QList<int>{100});
 }
 
 // An unloaded element goes once the running events are done (a handler may unload the element it runs for);
