@@ -7,7 +7,13 @@
 #include <QFont>
 #include <QImage>
 
+class QPainter;
+
 namespace tmpl {
+
+// A sketch designed at `design` and drawn into a box of `size`: smaller as a
+// whole where the box is (its circles round), in the box's middle.
+void ShrinkWhole(QPainter& p, QSize size, QSizeF design);
 
 // The bold lettering of the sketches, of a pixel size.
 QFont LetteringFont(const QString& family = QStringLiteral("Liberation Sans"), int pixels = 11);
