@@ -172,6 +172,19 @@ std::optional<TextBox> drawnText(const forms::Control* c, QWidget* w)
     return std::nullopt;
 }
 
+// The size the text takes at the font measured: wrapped in the box's width
+// or line by line.
+QSize textSize(const TextBox& t, const QFontMetrics& fm)
+{
+    if (t.wraps)
+        return fm.boundingRect(QRect(0, 0, t.box.width(), 1 << 20), Qt::TextWordWrap, t.text).size();
+    const QStringList lines = t.text.split(u'\n');
+    int width = 0;
+    for (const QString& l : lines)
+        width = qMax(width, fm.horizontalAdvance(l));
+    return QSize(width, int(lines.size() - 1) * fm.lineSpacing() + fm.ascent() + fm.descent());
+}
+
 // What of the text does not fit; empty when it all does.
 QString misfit(const TextBox& t, const QRect& visible, const QFont& controlFont)
 {
@@ -182,17 +195,8 @@ QString misfit(const TextBox& t, const QRect& visible, const QFont& controlFont)
         return {}; // placed out of sight: nobody sees it cut
     if (room.isEmpty())
         return QStringLiteral("\"%1\": no room at all (box %2x%3)").arg(t.text).arg(t.box.width()).arg(t.box.height());
-    int width = 0, height = 0;
-    if (t.wraps) {
-        const QRect needed = fm.boundingRect(QRect(0, 0, t.box.width(), 1 << 20), Qt::TextWordWrap, t.text);
-        width = needed.width();
-        height = needed.height();
-    } else {
-        const QStringList lines = t.text.split(u'\n');
-        for (const QString& l : lines)
-            width = qMax(width, fm.horizontalAdvance(l));
-        height = int(lines.size() - 1) * fm.lineSpacing() + fm.ascent() + fm.descent();
-    }
+    const QSize needed = textSize(t, fm);
+    const int width = needed.width(), height = needed.height();
     // A pixel of the descent may touch the edge, as it does at design size.
     if (width <= room.width() && height <= room.height() + 1)
         return {};
@@ -210,16 +214,7 @@ QString misfit(const TextBox& t, const QRect& visible, const QFont& controlFont)
 // Where in its box the text stands, in the widget's pixels.
 QRect textRect(const TextBox& t, const QFont& controlFont)
 {
-    const QFontMetrics fm(t.font ? *t.font : controlFont);
-    QSize size;
-    if (t.wraps) {
-        size = fm.boundingRect(QRect(0, 0, t.box.width(), 1 << 20), Qt::TextWordWrap, t.text).size();
-    } else {
-        const QStringList lines = t.text.split(u'\n');
-        for (const QString& l : lines)
-            size.setWidth(qMax(size.width(), fm.horizontalAdvance(l)));
-        size.setHeight(int(lines.size() - 1) * fm.lineSpacing() + fm.ascent() + fm.descent());
-    }
+    const QSize size = textSize(t, QFontMetrics(t.font ? *t.font : controlFont));
     return QStyle::alignedRect(Qt::LeftToRight, t.align, size.boundedTo(t.box.size()), t.box);
 }
 

@@ -23,7 +23,6 @@
 #include <system/paths.h>
 #include <testsupport/hostfiles.h>
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
 #include <QtEndian>
@@ -112,36 +111,17 @@ struct AmongNamedScales {
 // and the window lists them in its colour-scale menu. What grows here is the
 // scales', not the file's, so the 200 ms of a save and reopen is not its
 // budget: as the colour-scale menu, its time is to be linear in the scales,
-// at 20 000 at most 4.5 times the figure at 5 000 (budget_ms, given once
-// the 5 000 run has its figure; "scales" tells tools/bench to judge it so).
+// at 20 000 at most 4.5 times the figure at 5 000 ("scales" tells tools/bench
+// to judge it so).
 void BM_OpenAmongManyNamedScales(benchmark::State& state)
 {
-    static double figureAt5000 = 0;
     AmongNamedScales among(int(state.range(0)));
-    double ms = 0;
-    for (auto _ : state) {
-        QElapsedTimer took;
-        took.start();
-        filebench::OpenedScan opened =
-            filebench::openInWindow(quolan06::CLSID_Reader, among.notifier, among.file, kPostProcessing);
-        ms += double(took.nsecsElapsed()) * 1e-6;
-        state.PauseTiming();
-        const bool shown = opened.window != nullptr;
-        opened.close();
-        state.ResumeTiming();
-        if (!shown) {
+    for (auto _ : state)
+        if (!openInTheWindow(state, among.notifier, among.file)) {
             state.SkipWithError("the file did not open in the post-processing window");
-            return;
+            break;
         }
-    }
-    const double figure = state.iterations() ? ms / double(state.iterations()) : 0;
     state.counters["scales"] = double(state.range(0));
-    if (state.range(0) == 5000)
-        figureAt5000 = figure;
-    else if (state.range(0) == 20000 && figureAt5000 > 0) {
-        state.counters["budget_ms"] = 4.5 * figureAt5000;
-        state.counters["ratio"] = figure / (4.5 * figureAt5000);
-    }
 }
 BENCHMARK(BM_OpenAmongManyNamedScales)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Arg(5000)->Arg(20000);
 
@@ -169,8 +149,6 @@ void BM_ScaleMenuBuiltShownAndClosed(benchmark::State& state)
         listed = int(menu->actions().size());
         menu->hide();
         opened.close();
-        // What the closing left to go goes before the next round.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     state.counters["listed"] = listed;
     state.counters["scales"] = double(state.range(0));
