@@ -290,8 +290,7 @@ void DrosselCtrl::keep(std::span<const int16_t> trace, size_t points)
 void DrosselCtrl::DrawAScanPoint(float& P, float& Cross, float Angle, bool& Noise, std::span<const int16_t> Trace,
                                  int16_t& Level)
 {
-    logNumbers(QLatin1StringView("DrawAScanPoint"),
-               {{P}, {Cross}, {Angle}, whole(Noise), whole(int64_t(Trace.size())), whole(Level)});
+    logNumbers(QStringLiteral("DrawAScanPoint"), P, Cross, Angle, int(Noise), Trace.size(), Level);
     if (m_points == 0) {
         // How many of the trace's points are the instrument's: the window answers minus that count.
         int32_t value = 0;
@@ -318,7 +317,7 @@ void DrosselCtrl::DrawAScanPoint(float& P, float& Cross, float Angle, bool& Nois
 void DrosselCtrl::DrawIndication(float P, float Cross, float Angle, bool& Flag, std::span<int16_t> A,
                                  std::span<int16_t> B, std::span<int16_t> C)
 {
-    logNumbers(QLatin1StringView("DrawIndication"), {{P}, {Cross}, {Angle}, whole(Flag), whole(int64_t(A.size()))});
+    logNumbers(QStringLiteral("DrawIndication"), P, Cross, Angle, int(Flag), A.size());
     keep(A, m_points != 0 ? m_points : A.size());
     m_tracked = QPointF(P, Cross);
     InvalidateControl();
@@ -326,7 +325,7 @@ void DrosselCtrl::DrawIndication(float P, float Cross, float Angle, bool& Flag, 
 
 void DrosselCtrl::AddIndication(float& Along, float& Cross, float& Depth, int16_t& Size)
 {
-    logNumbers(QLatin1StringView("AddIndication"), {{Along}, {Cross}, {Depth}, whole(Size)});
+    logNumbers(QStringLiteral("AddIndication"), Along, Cross, Depth, Size);
     addIndication({Along, Cross, Depth, std::clamp<int16_t>(Size, 0, volumeimaging::kLevels - 1)});
 }
 

@@ -341,8 +341,7 @@ void FenwrightCtrl::raiseModeChanged(bool f1, bool f2, bool f3)
 void FenwrightCtrl::DrawIndication(float X, float L, float SwivelAbs, bool& Noise, vb::Array<int16_t>& Trace,
                                    float& Level, float Swivel)
 {
-    logNumbers(QLatin1StringView("DrawIndication"),
-               {{X}, {L}, {SwivelAbs}, whole(Noise), whole(Trace.count()), {Level}, {Swivel}});
+    logNumbers(QStringLiteral("DrawIndication"), X, L, SwivelAbs, int(Noise), Trace.count(), Level, Swivel);
     const auto span = Trace.span();
     m_trace.assign(span.begin(), span.begin() + std::min<qsizetype>(qsizetype(span.size()), volumeimaging::kMaxTrace));
     updateMode(Noise, SwivelAbs);
@@ -355,25 +354,25 @@ void FenwrightCtrl::DrawIndication(float X, float L, float SwivelAbs, bool& Nois
         traceChanged(marked);
 }
 
-void FenwrightCtrl::addIndication(const char* member, float x, float l, float depth, int16_t size)
+void FenwrightCtrl::addIndication(const QString& member, float x, float l, float depth, int16_t size)
 {
-    logNumbers(QLatin1StringView(member), {{x}, {l}, {depth}, whole(size)});
+    logNumbers(member, x, l, depth, size);
     ImagingCtrl::addIndication({l, x, depth, std::clamp<int16_t>(size, 0, 12)});
 }
 
 void FenwrightCtrl::AddIndication(float& X, float& L, float& Depth, int16_t& Size)
 {
-    addIndication("AddIndication", X, L, Depth, Size);
+    addIndication(QStringLiteral("AddIndication"), X, L, Depth, Size);
 }
 
 void FenwrightCtrl::GetScanPoint(float& X, float& L, float& Depth, int16_t& Size)
 {
-    addIndication("AddIndication", X, L, Depth, Size);
+    addIndication(QStringLiteral("AddIndication"), X, L, Depth, Size);
 }
 
 void FenwrightCtrl::PutScanPoint(float& X, float& L, float& Depth, int16_t& Size)
 {
-    addIndication("AddIndication", X, L, Depth, Size);
+    addIndication(QStringLiteral("AddIndication"), X, L, Depth, Size);
 }
 
 void FenwrightCtrl::SendImageData()

@@ -218,7 +218,7 @@ protected:
 private:
     void setWeld(const char* member, float base, float width, float thick, float& skip, float scanIndex,
                  bool aboveWeld, bool inch);
-    void addIndication(const char* member, float x, float l, float depth, int16_t size);
+    void addIndication(const QString& member, float x, float l, float depth, int16_t size);
     void updateMode(bool noise, float swivelAbs);
     // The limit beyond which ticks are marked: the ParamSource value while the swivel check is on.
     void updateSwivelLimit(float limit);

@@ -107,11 +107,10 @@ public:
         if (!ok_ || count < 0 || uint64_t(count) > remaining() / sizeof(T))
             return ok_ = false;
         out.resize(size_t(count));
-        if (count == 0)
+        if (count == 0) // an empty vector may hold no storage at all
             return true;
         if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN && std::is_arithmetic_v<T>) {
-            if (count > 0) // an empty vector may hold no storage at all
-                std::memcpy(out.data(), bytes_.data() + pos_, size_t(count) * sizeof(T));
+            std::memcpy(out.data(), bytes_.data() + pos_, size_t(count) * sizeof(T));
             pos_ += size_t(count) * sizeof(T);
         } else {
             for (T& v : out)

@@ -115,13 +115,13 @@ void OmmelCtrl::SetupGeometry(float WeldLength, float WeldWidth, float HeatAffec
 
 void OmmelCtrl::GetScanPoint(float& L, float& X, float& Depth, int16_t& LevelIndex)
 {
-    logNumbers(QLatin1StringView("GetScanPoint"), {{L}, {X}, {Depth}, whole(LevelIndex)});
+    logNumbers(QStringLiteral("GetScanPoint"), L, X, Depth, LevelIndex);
     addIndication({L, X, Depth, std::clamp<int16_t>(LevelIndex, 0, 12)});
 }
 
 void OmmelCtrl::DrawIndication(float& L, float& X, float Swivel, bool& Noise)
 {
-    logNumbers(QLatin1StringView("DrawIndication"), {{L}, {X}, {Swivel}, whole(Noise)});
+    logNumbers(QStringLiteral("DrawIndication"), L, X, Swivel, int(Noise));
     addTick({L, X, std::fabs(Swivel), Swivel, int16_t(Noise ? 1 : 0), -1, {}});
 }
 

@@ -214,17 +214,17 @@ void RuddickCtrl::SetDacArray(const vb::Variant& points)
 
 void RuddickCtrl::GetScanPoint(float& L, float& X, float& Depth, int16_t Size)
 {
-    addIndication(QLatin1StringView("GetScanPoint"), L, X, Depth, Size);
+    addIndication(QStringLiteral("GetScanPoint"), L, X, Depth, Size);
 }
 
 void RuddickCtrl::AddScanPoint(float& L, float& X, float& Depth, int16_t Size)
 {
-    addIndication(QLatin1StringView("AddScanPoint"), L, X, Depth, Size);
+    addIndication(QStringLiteral("AddScanPoint"), L, X, Depth, Size);
 }
 
-void RuddickCtrl::addIndication(QLatin1StringView member, float L, float X, float Depth, int16_t Size)
+void RuddickCtrl::addIndication(const QString& member, float L, float X, float Depth, int16_t Size)
 {
-    logNumbers(member, {{L}, {X}, {Depth}, whole(Size)});
+    logNumbers(member, L, X, Depth, Size);
     ImagingCtrl::addIndication({L, X, Depth, std::clamp<int16_t>(Size, 0, 12)});
 }
 
@@ -236,7 +236,7 @@ void RuddickCtrl::DrawIndication(float& L, float& X, float SwivelAbs, int16_t& N
     t.trace.assign(span.begin(), span.begin() + std::min<qsizetype>(qsizetype(span.size()), kMaxTrace));
     if (m_paramSource.isObject())
         lookToChange().swivelLimit = parameterValue(m_paramSource);
-    logNumbers(QLatin1StringView("DrawIndication"), {{L}, {X}, {SwivelAbs}, whole(Noise), whole(Level), {Swivel}});
+    logNumbers(QStringLiteral("DrawIndication"), L, X, SwivelAbs, Noise, Level, Swivel);
     // A full image keeps no further ticks (it would not load again).
     if (m_scan.ticks.size() < size_t(kMaxTicks))
         addTick(std::move(t));

@@ -171,7 +171,7 @@ protected:
     bool operatorKey(int keyCode, int shift) override;
 
 private:
-    void addIndication(QLatin1StringView member, float L, float X, float Depth, int16_t Size);
+    void addIndication(const QString& member, float L, float X, float Depth, int16_t Size);
     void setWeld(float length, float width, float haz, float thickness, float zoneLimit, float scanIndex, bool inch);
 
     Scan m_scan;

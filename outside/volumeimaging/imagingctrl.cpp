@@ -18,6 +18,14 @@ namespace volumeimaging {
 namespace {
 constexpr int kScanTimer = 1;
 constexpr int kTickMs = 40;
+
+// The probe's mark at tick `t`: its square and its pen around the tick's
+// pixel, within the track view.
+QRect probeMarkArea(const ViewGeometry& g, const Tick& t)
+{
+    const View track = g.trackView();
+    return QRect(g.pixel(track, t.l, t.x) - QPoint(4, 4), QSize(9, 9)).intersected(g.rect(track));
+}
 } // namespace
 
 ImagingCtrl::ImagingCtrl(forms::Form& form, const QString& name, forms::Control* container)
@@ -158,10 +166,9 @@ QRegion ImagingCtrl::tickArea(const ViewGeometry& g, const Tick* before, const T
         if (tickMark(m_look, now))
             area += keyArea(g);
         if (m_overlay.probeMark) {
-            // The mark's square and its pen around the tick's pixel.
             for (const Tick* t : {before, &now})
                 if (t)
-                    area += QRect(g.pixel(track, t->l, t->x) - QPoint(4, 4), QSize(9, 9)).intersected(trackRect);
+                    area += probeMarkArea(g, *t);
         }
         // The read-out's text where it was and where it goes.
         if (m_overlay.showCoordinate && widget()) {
@@ -205,11 +212,8 @@ void ImagingCtrl::traceChanged(bool markGone)
     if (const std::vector<int16_t>* trace = shownTrace())
         area += m_traceView.changedBy(g.rect(View::AScan), *trace);
     const auto& ticks = recording().ticks;
-    if (markGone && g.extent().drawable && !ticks.empty()) {
-        const View track = g.trackView();
-        area += QRect(g.pixel(track, ticks.back().l, ticks.back().x) - QPoint(4, 4), QSize(9, 9))
-                    .intersected(g.rect(track));
-    }
+    if (markGone && g.extent().drawable && !ticks.empty())
+        area += probeMarkArea(g, ticks.back());
     widget()->update(area);
 }
 
