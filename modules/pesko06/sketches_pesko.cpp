@@ -1,8 +1,8 @@
 #include "sketches_pesko.h"
 
-#include <QPainter>
+#include <sketches.h>
 
-#include <algorithm>
+#include <QPainter>
 
 namespace pesko06 {
 
@@ -12,10 +12,7 @@ QImage DirectionSketch(bool along, QSize size)
     image.fill(QColor(228, 240, 255));
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    // Smaller as a whole where the box is, in its middle.
-    const double scale = std::min({1.0, size.width() / 626.0, size.height() / 240.0});
-    p.translate((size.width() - 626 * scale) / 2, (size.height() - 240 * scale) / 2);
-    p.scale(scale, scale);
+    tmpl::FitWhole(p, size, {626, 240});
     p.setPen(QPen(QColor(0, 0, 128), 3));
     p.setBrush(QColor(200, 200, 200));
     p.drawRect(40, 60, 546, 150);

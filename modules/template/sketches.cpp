@@ -55,6 +55,13 @@ QFont LetteringFont(const QString& family, int pixels)
     return font;
 }
 
+void FitWhole(QPainter& p, QSize box, QSizeF design)
+{
+    const double scale = std::min({1.0, box.width() / design.width(), box.height() / design.height()});
+    p.translate((box.width() - design.width() * scale) / 2, (box.height() - design.height() * scale) / 2);
+    p.scale(scale, scale);
+}
+
 QImage ProbeAngleSketch(QSize size)
 {
     const Fit fit(size, {89, 89});
@@ -125,12 +132,9 @@ QImage SkipSketch(QSize size)
 
 QImage GeometrySketch(QSize size)
 {
-    // Smaller as a whole where the box is, its circles round, in the middle.
-    const double scale = std::min({1.0, size.width() / 370.0, size.height() / 290.0});
     return gdi::lettered(blank(size.width(), size.height()), [&](QPainter& p) {
         p.setRenderHint(QPainter::Antialiasing);
-        p.translate((size.width() - 370 * scale) / 2, (size.height() - 290 * scale) / 2);
-        p.scale(scale, scale);
+        FitWhole(p, size, {370, 290});
         const QColor blue(0, 0, 255), yellow(255, 255, 0), grey(160, 160, 160);
         const QRectF wall(20, 60, 300, 170);
         p.fillRect(wall, kSteel);

@@ -7,10 +7,15 @@
 #include <QFont>
 #include <QImage>
 
+class QPainter;
+
 namespace tmpl {
 
 // The bold lettering of the sketches, of a pixel size.
 QFont LetteringFont(const QString& family = QStringLiteral("Liberation Sans"), int pixels = 11);
+// Sets p to draw a picture designed at design size in a box of that size:
+// smaller as a whole (its circles round) where the box is, in its middle.
+void FitWhole(QPainter& p, QSize box, QSizeF design);
 
 // 89 × 89 px: an angle probe on a plate, its beam and the angle A.
 QImage ProbeAngleSketch(QSize size = {89, 89});
