@@ -1,5 +1,7 @@
 #include "drawing_golith.h"
 
+#include <sketches.h>
+
 #include <QLineF>
 #include <QPolygonF>
 
@@ -40,10 +42,7 @@ void drawDimension(QPainter& p, QPointF a, QPointF b, const QString& text)
 
 QFont labelFont()
 {
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setPixelSize(10);
-    f.setBold(true);
-    return f;
+    return tmpl::LetteringFont(QStringLiteral("Liberation Sans"), 10);
 }
 
 QImage whiteSketch(int w, int h)

@@ -1,5 +1,7 @@
 #include "ppartwork.h"
 
+#include "sketches.h"
+
 #include <com/dispatch.h>
 #include <com/picture.h>
 #include <gdi/textcapture.h>
@@ -31,10 +33,7 @@ struct Sketch {
         image.fill(back);
         p.begin(&drawing);
         p.setRenderHint(QPainter::Antialiasing);
-        QFont f(QStringLiteral("Liberation Sans"));
-        f.setPixelSize(10);
-        f.setBold(true);
-        p.setFont(f);
+        p.setFont(LetteringFont(QStringLiteral("Liberation Sans"), 10));
         p.setPen(QPen(kInk, 1));
     }
     QImage done()

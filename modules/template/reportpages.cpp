@@ -26,10 +26,7 @@ using reportprinter::AlignCentre;
 using reportprinter::AlignLeft;
 
 const QString kReportFont = QStringLiteral("Times New Roman");
-const QString kReportTitle = QStringLiteral("Sorvik 2006 Inspection Report");
 const QString kProcessingTitle = QStringLiteral("Sorvik 2006 Inspection Report - Postprocessing Page");
-
-vb::Array<float> mm(std::initializer_list<float> v) { return vb::Array<float>::of(v); }
 
 // A number rounded to k decimals (halves to even) in its plain form.
 QString rounded(double v, int k) { return vb::CStr(vb::Round(v, k)); }

@@ -9,6 +9,7 @@
 
 #include <com/picture.h>
 #include <outside/reportprinter/interface/reportprinter.h>
+#include <vb/array.h>
 
 #include <QString>
 #include <QStringList>
@@ -26,6 +27,11 @@ class PictureBox;
 namespace tmpl {
 
 class Reader;
+
+// The reports' title, and the millimetres of a table's rows or columns as the
+// composer takes them; the modules' own reports use them too.
+inline const QString kReportTitle = QStringLiteral("Sorvik 2006 Inspection Report");
+inline vb::Array<float> mm(std::initializer_list<float> v) { return vb::Array<float>::of(v); }
 
 // What the report pages read of the post-processing window, as it stands.
 class ReportWindow {

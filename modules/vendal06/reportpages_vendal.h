@@ -6,22 +6,18 @@
 // straight on the printer object.
 #include <reportpages.h>
 
-#include <vb/array.h>
-
 #include <QString>
 #include <functional>
-#include <initializer_list>
 
 namespace vendal06 {
 
 class PPForm;
 class PostWindow;
 
-// The reports' title, the title of the box a failed print shows, and the
-// millimetres of a table's rows or columns as the composer takes them.
-inline const QString kReportTitle = QStringLiteral("Sorvik 2006 Inspection Report");
+using tmpl::kReportTitle;
+using tmpl::mm;
+// The title of the box a failed print shows.
 inline const QString kWendrith = QStringLiteral("Wendrith");
-inline vb::Array<float> mm(std::initializer_list<float> v) { return vb::Array<float>::of(v); }
 
 // What the reports of the module's two post-processing windows share: the
 // first page, the data page around the instrument settings, the pictures of

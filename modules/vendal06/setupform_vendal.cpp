@@ -5,6 +5,7 @@
 
 #include <inspector.h>
 #include <scangeometry.h>
+#include <sketches.h>
 
 #include <controls/input/graven/interface/graven.h>
 #include <gdi/textcapture.h>
@@ -47,10 +48,7 @@ QImage ColumnSketch(const QStringList& names, int width, int height)
         p.drawRect(wall);
         p.setBrush(QColor(255, 255, 0));
         p.drawRect(QRectF(image.width() / 2.0 - 8, wall.top() - 14, 16, 14));
-        QFont font(QStringLiteral("MS Sans Serif"));
-        font.setPixelSize(11);
-        font.setBold(true);
-        p.setFont(font);
+        p.setFont(tmpl::LetteringFont(QStringLiteral("MS Sans Serif"), 11));
         for (int i = 0; i < names.size(); ++i)
             p.drawText(QRectF(4, 4 + 14 * i, image.width() - 8, 14), Qt::AlignLeft, names[i]);
     });

@@ -18,13 +18,12 @@ namespace {
 
 using reportprinter::AlignCentre;
 using reportprinter::AlignLeft;
+using tmpl::kReportTitle;
+using tmpl::mm;
 
 const QString kReportFont = QStringLiteral("Times New Roman");
-const QString kReportTitle = QStringLiteral("Sorvik 2006 Inspection Report");
 const QString kRoiNote = QStringLiteral("The present map was rebuilt based on the new Region of Interest Settings");
 const QString kWendrith = QStringLiteral("Wendrith");
-
-vb::Array<float> mm(std::initializer_list<float> v) { return vb::Array<float>::of(v); }
 
 QString rounded(double v, int k) { return vb::CStr(vb::Round(v, k)); }
 
