@@ -64,14 +64,9 @@ private:
 
 std::vector<Control::DrawnText> ControlBase::textsDrawnBy(QSize size, const std::function<void(QPainter&)>& draw)
 {
-    gdi::TextCapture capture(size.expandedTo(QSize(1, 1)));
-    {
-        QPainter p(&capture);
-        draw(p);
-    }
     std::vector<DrawnText> texts;
     const QRect whole(QPoint(0, 0), size);
-    for (const gdi::TextCapture::Run& run : capture.runs())
+    for (const gdi::TextCapture::Run& run : gdi::textDrawnBy(size, draw))
         texts.push_back({run.clip.isNull() ? whole : run.clip.toAlignedRect(), run.text, run.rect});
     return texts;
 }

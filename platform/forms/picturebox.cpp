@@ -201,12 +201,8 @@ void PictureBox::drawOnImage(const std::function<void(QPainter&, const QSize&)>&
         QPainter p(&image_);
         paint(p, image_.size());
     }
-    gdi::TextCapture capture(image_.size());
-    {
-        QPainter p(&capture);
-        paint(p, image_.size());
-    }
-    for (const gdi::TextCapture::Run& run : capture.runs())
+    const auto texts = gdi::textDrawnBy(image_.size(), [&](QPainter& p) { paint(p, image_.size()); });
+    for (const gdi::TextCapture::Run& run : texts)
         target_.place({run.text, run.rect, run.clip});
     drawn();
 }

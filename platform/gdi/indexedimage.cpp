@@ -118,6 +118,17 @@ void IndexedImage::lookUpChanged() const
         const std::uint8_t* in = row(block.top() + y) + block.left();
         std::uint8_t* seen = shownIndices_.data() + std::size_t(y) * std::size_t(w);
         std::uint32_t* out = shown_.data() + std::size_t(y) * std::size_t(w);
+        // The eight indices from x on, where any of them changed.
+        auto lookUpEight = [&](int x) {
+            std::uint64_t now, before;
+            std::memcpy(&now, in + x, 8);
+            std::memcpy(&before, seen + x, 8);
+            if (now == before)
+                return;
+            std::memcpy(seen + x, in + x, 8);
+            for (int k = x; k < x + 8; ++k)
+                out[k] = shownColours_[in[k]];
+        };
         // Thirty-two indices at a time, then eight; most of a row is as it was.
         int x = 0;
         for (; x + 32 <= w; x += 32) {
@@ -126,27 +137,11 @@ void IndexedImage::lookUpChanged() const
             std::memcpy(before, seen + x, 32);
             if (((now[0] ^ before[0]) | (now[1] ^ before[1]) | (now[2] ^ before[2]) | (now[3] ^ before[3])) == 0)
                 continue;
-            for (int k = x; k < x + 32; k += 8) {
-                std::uint64_t a, b;
-                std::memcpy(&a, in + k, 8);
-                std::memcpy(&b, seen + k, 8);
-                if (a == b)
-                    continue;
-                std::memcpy(seen + k, in + k, 8);
-                for (int j = k; j < k + 8; ++j)
-                    out[j] = shownColours_[in[j]];
-            }
+            for (int k = x; k < x + 32; k += 8)
+                lookUpEight(k);
         }
-        for (; x + 8 <= w; x += 8) {
-            std::uint64_t now, before;
-            std::memcpy(&now, in + x, 8);
-            std::memcpy(&before, seen + x, 8);
-            if (now == before)
-                continue;
-            std::memcpy(seen + x, in + x, 8);
-            for (int k = x; k < x + 8; ++k)
-                out[k] = shownColours_[in[k]];
-        }
+        for (; x + 8 <= w; x += 8)
+            lookUpEight(x);
         for (; x < w; ++x) {
             seen[x] = in[x];
             out[x] = shownColours_[in[x]];

@@ -70,22 +70,28 @@ const std::vector<TextCapture::Run>& TextCapture::runs() const { return engine_-
 
 QPaintEngine* TextCapture::paintEngine() const { return engine_.get(); }
 
+std::vector<TextCapture::Run> textDrawnBy(QSize size, const std::function<void(QPainter&)>& draw)
+{
+    TextCapture capture(size.expandedTo(QSize(1, 1)));
+    {
+        QPainter p(&capture);
+        draw(p);
+    }
+    return capture.runs();
+}
+
 QImage lettered(QImage image, const std::function<void(QPainter&)>& draw)
 {
     {
         QPainter p(&image);
         draw(p);
     }
-    TextCapture capture(image.size().expandedTo(QSize(1, 1)));
-    {
-        QPainter p(&capture);
-        draw(p);
-    }
     // The size first, so that a scaled copy puts the runs in proportion;
     // what the picture was lettered with before stays.
     QStringList lines{QStringLiteral("%1 %2").arg(image.width()).arg(image.height())};
     std::vector<TextCapture::Run> runs = letteringOf(image);
-    runs.insert(runs.end(), capture.runs().begin(), capture.runs().end());
+    const std::vector<TextCapture::Run> drawn = textDrawnBy(image.size(), draw);
+    runs.insert(runs.end(), drawn.begin(), drawn.end());
     for (const TextCapture::Run& run : runs)
         lines << rectText(run.rect) + u' ' + (run.clip.isNull() ? QStringLiteral("0 0 0 0") : rectText(run.clip))
                 + u'\t' + run.text;

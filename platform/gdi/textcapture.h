@@ -42,6 +42,9 @@ private:
     std::unique_ptr<Engine> engine_;
 };
 
+// The text draw puts on a capture of that size (a pixel each way at least).
+std::vector<TextCapture::Run> textDrawnBy(QSize size, const std::function<void(QPainter&)>& draw);
+
 // A picture drawn by code (a sketch, a panel of instructions): draw paints it
 // on image, and the picture keeps where its lettering stands, each run as a
 // capture finds it (its clip null where none was), through copies and in

@@ -6,16 +6,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
-
-QByteArray bytesOf(const QString& file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
-}
-
-} // namespace
-
 // A control's file written whole replaces what stood there, leaves no
 // temporary beside it, and where it cannot be written the old file stays.
 TEST(WholeFile, ReplacesTheFileWholeOrLeavesIt)
@@ -28,7 +18,7 @@ TEST(WholeFile, ReplacesTheFileWholeOrLeavesIt)
     for (qsizetype i = 0; i < scan.size(); ++i)
         scan[i] = char(i * 31);
     ASSERT_TRUE(sys::writeWholeFile(file, scan));
-    EXPECT_TRUE(bytesOf(file) == scan);
+    EXPECT_TRUE(testsupport::readHostFile(file) == scan);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("scan.tmp")});
     EXPECT_TRUE(QFile(file).permissions() & QFileDevice::ReadOther);
 
@@ -38,5 +28,5 @@ TEST(WholeFile, ReplacesTheFileWholeOrLeavesIt)
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("taken")));
     EXPECT_FALSE(sys::writeWholeFile(dir.filePath(QStringLiteral("taken")), scan));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("scan.tmp")});
-    EXPECT_TRUE(bytesOf(file) == scan);
+    EXPECT_TRUE(testsupport::readHostFile(file) == scan);
 }
