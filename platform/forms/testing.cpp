@@ -209,6 +209,24 @@ QImage grab(Control& control)
     return control.widget() ? control.widget()->grab().toImage() : QImage();
 }
 
+::testing::AssertionResult samePixels(const QImage& shownImage, QPoint at, const QImage& drawnImage)
+{
+    const QImage shown = shownImage.convertToFormat(QImage::Format_RGB32);
+    const QImage drawn = drawnImage.convertToFormat(QImage::Format_RGB32);
+    const QRect seen = QRect(at, drawn.size()).intersected(shown.rect());
+    int differ = 0;
+    QPoint first;
+    for (int y = seen.top(); y <= seen.bottom(); ++y)
+        for (int x = seen.left(); x <= seen.right(); ++x)
+            if (shown.pixel(x, y) != drawn.pixel(x - at.x(), y - at.y()) && differ++ == 0)
+                first = QPoint(x, y) - at;
+    if (differ == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << differ << " pixels differ, the first at (" << first.x() << ", " << first.y()
+                                         << "): shown " << std::hex << shown.pixel(first + at) << ", drawn "
+                                         << drawn.pixel(first);
+}
+
 bool saveGrab(Form& form, const QString& path)
 {
     return grab(form).save(path, "PNG");

@@ -132,6 +132,10 @@ T& control(Form& form, const char* name)
 
 QImage grab(Form& form);
 QImage grab(Control& control);
+// Whether `shown` holds `drawn` pixel for pixel with drawn's top left at `at`,
+// over the part of drawn that lies on shown; else how many differ and where
+// the first lies (in drawn's coordinates), with both colours.
+::testing::AssertionResult samePixels(const QImage& shown, QPoint at, const QImage& drawn);
 // Saves the grab as PNG; returns false when it could not be written.
 bool saveGrab(Form& form, const QString& path);
 

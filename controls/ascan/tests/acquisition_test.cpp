@@ -408,17 +408,10 @@ TEST_F(Live, TheSmallDisplayRepaintedInBandsShowsTheWholeFrame)
     EXPECT_GT(paints, 5);
     EXPECT_NE(smallest, QRegion(w->rect())) << "a trace repaints less than the whole display";
     const QPoint at = w->mapTo(w->window(), QPoint(0, 0));
-    const QImage shown = w->screen()->grabWindow(w->window()->winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage frame = ctrl->smallFrame().image().view().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = w->screen()->grabWindow(w->window()->winId()).toImage();
+    const QImage frame = ctrl->smallFrame().image().view();
     ASSERT_TRUE(shown.rect().contains(QRect(at, frame.size())));
-    const QImage seen = shown.copy(QRect(at, frame.size()));
-    int differ = 0;
-    QPoint first;
-    for (int y = 0; y < frame.height(); ++y)
-        for (int x = 0; x < frame.width(); ++x)
-            if (seen.pixel(x, y) != frame.pixel(x, y) && differ++ == 0)
-                first = QPoint(x, y);
-    EXPECT_EQ(differ, 0) << "the first at (" << first.x() << ", " << first.y() << ")";
+    EXPECT_TRUE(forms::test::samePixels(shown, at, frame));
 }
 
 // A process that ends by exit() while the thread reads the boards (the window

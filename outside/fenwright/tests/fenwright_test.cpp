@@ -719,16 +719,7 @@ TEST_F(FenwrightTest, TheScreenAfterTicksRepaintedInPartsIsTheWholePicture)
         const QRect seen = QRect(at, drawn.size()).intersected(shown.rect());
         if (seen.width() < drawn.width() / 2 || seen.height() < drawn.height() / 2)
             return ::testing::AssertionFailure() << "the control is mostly off the window";
-        int differ = 0;
-        QPoint first;
-        for (int y = seen.top(); y <= seen.bottom(); ++y)
-            for (int x = seen.left(); x <= seen.right(); ++x)
-                if (shown.pixel(x, y) != drawn.pixel(x - at.x(), y - at.y()) && differ++ == 0)
-                    first = QPoint(x, y) - at;
-        if (differ == 0)
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << differ << " pixels differ, the first at (" << first.x() << ", "
-                                             << first.y() << ")";
+        return forms::test::samePixels(shown, at, drawn);
     };
     for (int i = 0; i < 40; ++i) {
         tick(f(), 60 + 5 * i, 10 + 6 * i, float(i % 13), i % 7 != 0, float(i % 5));

@@ -13,21 +13,11 @@ namespace mapimaging::testing {
 
 inline ::testing::AssertionResult shownAsDrawn(MapCtrl& control)
 {
-    const QImage shown = forms::test::grab(control).convertToFormat(QImage::Format_RGB32);
+    const QImage shown = forms::test::grab(control);
     const QImage drawn = control.drawnImage();
     if (shown.width() < drawn.width() || shown.height() < drawn.height())
         return ::testing::AssertionFailure() << "the screen is smaller than the picture";
-    int differ = 0;
-    QPoint first;
-    for (int y = 0; y < drawn.height(); ++y)
-        for (int x = 0; x < drawn.width(); ++x)
-            if (shown.pixel(x, y) != drawn.pixel(x, y) && differ++ == 0)
-                first = QPoint(x, y);
-    if (differ == 0)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << differ << " pixels differ from a whole drawing, the first at (" << first.x()
-                                         << ", " << first.y() << "): shown " << std::hex << shown.pixel(first)
-                                         << ", drawn " << drawn.pixel(first);
+    return forms::test::samePixels(shown, {}, drawn) << " (against a whole drawing)";
 }
 
 // How many pixels the control's last paint drew.
