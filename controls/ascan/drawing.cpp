@@ -35,6 +35,7 @@ void CPirel35Ctrl::DrawBackground()
         DrawSmallBackground();
         return;
     }
+    ++m_backgroundDraws;
     CDibSurface& s = m_background;
     s.SetClip(0, 0, kWidth, kHeight);
     s.FillBox({0, 0, kWidth, kHeight}, 0);
@@ -119,6 +120,11 @@ void CPirel35Ctrl::DrawSmallBackground()
 void CPirel35Ctrl::drawTrace(bool rf)
 {
     m_background.CopyBlock(m_frame, 0, 0, 0, 0, kWidth, kHeight);
+    m_line.begin();
+    const auto segment = [this](int x1, int y1, int x2, int y2) {
+        m_frame.DrawLine(x1, y1, x2, y2, 1);
+        m_line.reach(x1, y1, x2, y2);
+    };
     const int n = m_pointCount;
     auto row = [rf](int v) { return rf ? rfRow(v) : rectifiedRow(v); };
     const bool perColumn = n == kTracePoints && !m_tofdMode;
@@ -126,14 +132,14 @@ void CPirel35Ctrl::drawTrace(bool rf)
         int prev = row(m_trace[0]);
         for (int i = 1; i < kTracePoints; ++i) {
             const int y = row(m_trace[size_t(i)]);
-            m_frame.DrawLine(i - 1, prev, i, y, 1);
+            segment(i - 1, prev, i, y);
             prev = y;
         }
     } else if (n >= 2) {
         int px = 0, py = row(m_trace[0]);
         for (int i = 1; i < n; ++i) {
             const int x = mappedColumn(i, n, kColumns - 1), y = row(m_trace[size_t(i)]);
-            m_frame.DrawLine(px, py, x, y, 1);
+            segment(px, py, x, y);
             px = x;
             py = y;
         }
@@ -143,9 +149,12 @@ void CPirel35Ctrl::drawTrace(bool rf)
         const int p = m_markerIndex[k];
         if (p < 0 || p > lastFirst)
             continue;
-        const int x = perColumn ? p : mappedColumn(p, n, kColumns - 1);
-        m_frame.DrawDiamond(x + m_markerOffset[k][0], row(m_trace[size_t(p)]) + m_markerOffset[k][1]);
+        const int x = (perColumn ? p : mappedColumn(p, n, kColumns - 1)) + m_markerOffset[k][0];
+        const int y = row(m_trace[size_t(p)]) + m_markerOffset[k][1];
+        m_frame.DrawDiamond(x, y);
+        m_line.reach(x - 3, y - 3, x + 3, y + 3);
     }
+    m_line.end(m_backgroundDraws);
 }
 
 void CPirel35Ctrl::presentSmallTrace()
@@ -156,18 +165,10 @@ void CPirel35Ctrl::presentSmallTrace()
     auto y = [rf](int v) {
         return rf ? 74 - RoundHalfAway((v - 511) * 149 / 512.0) : 149 - RoundHalfAway(v * 299 / 1023.0);
     };
-    // Each segment's pixels lie within its ends' box: the rows each band of
-    // columns reaches.
-    std::array<std::pair<int16_t, int16_t>, 8> rows;
-    rows.fill({kSmallHeight, -1});
-    const auto segment = [&](int x1, int y1, int x2, int y2) {
+    m_smallLine.begin();
+    const auto segment = [this](int x1, int y1, int x2, int y2) {
         m_smallFrame.DrawLine(x1, y1, x2, y2, 1);
-        const int top = std::max(0, std::min(y1, y2)), bottom = std::min(kSmallRows - 1, std::max(y1, y2));
-        for (int band = std::clamp(std::min(x1, x2), 0, kSmallWidth - 1) / kSmallBand;
-             band <= std::clamp(std::max(x1, x2), 0, kSmallWidth - 1) / kSmallBand; ++band) {
-            auto& r = rows[size_t(band)];
-            r = {int16_t(std::min<int>(r.first, top)), int16_t(std::max<int>(r.second, bottom))};
-        }
+        m_smallLine.reach(x1, y1, x2, y2);
     };
     const int n = m_pointCount;
     if (!m_tofdMode && n >= kTracePoints) {
@@ -178,21 +179,7 @@ void CPirel35Ctrl::presentSmallTrace()
             segment(mappedColumn(i - 1, n, kSmallWidth - 1), y(m_trace[size_t(i - 1)]),
                     mappedColumn(i, n, kSmallWidth - 1), y(m_trace[size_t(i)]));
     }
-    // What changed since the last trace: where either line lies, unless the
-    // background was drawn again in between.
-    if (m_smallLineShown && m_smallLineBackground == m_smallBackgroundDraws) {
-        for (int band = 0; band < 8; ++band) {
-            const int top = std::min(rows[size_t(band)].first, m_smallLine[size_t(band)].first);
-            const int bottom = std::max(rows[size_t(band)].second, m_smallLine[size_t(band)].second);
-            if (top <= bottom)
-                m_smallChanged += QRect(band * kSmallBand, top, kSmallBand, bottom - top + 1);
-        }
-    } else {
-        m_smallChangedAll = true;
-    }
-    m_smallLine = rows;
-    m_smallLineShown = true;
-    m_smallLineBackground = m_smallBackgroundDraws;
+    m_smallLine.end(m_smallBackgroundDraws);
 }
 
 void CPirel35Ctrl::PresentTrace()
@@ -203,6 +190,7 @@ void CPirel35Ctrl::PresentTrace()
         presentSmallTrace();
     } else if (m_traceMode == 4) {
         DrawSpectrum();
+        m_line.changeAll();
     } else {
         drawTrace(m_traceMode == 3);
     }

@@ -306,7 +306,7 @@ void CPirel35Ctrl::OnDraw(QPainter& dc, const QRegion& within)
     else if (m_zoomed)
         m_frame.StretchToDC(0, 0, kWidth, kHeight, dc, 0, 0, m_zoomRect.width(), m_zoomRect.height());
     else
-        m_frame.StretchToDC(0, 0, kWidth, kHeight, dc, 0, 0, kWidth, kHeight);
+        m_frame.StretchToDC(0, 0, kWidth, kHeight, dc, 0, 0, kWidth, kHeight, within);
     if (m_displayMode == 4 && !m_zoomed)
         drawFFTMarkIcons(dc);
 }
@@ -324,10 +324,10 @@ void CPirel35Ctrl::invalidatePresented()
     QRegion part;
     bool all;
     {
+        // A zoomed picture is stretched: all of it.
         auto lock = lockIfLive();
-        all = m_smallChangedAll || !m_smallScreen || m_zoomed;
-        part = std::exchange(m_smallChanged, QRegion());
-        m_smallChangedAll = false;
+        part = (m_smallScreen && !m_zoomed ? m_smallLine : m_line).takeChanged(all);
+        all = all || m_zoomed;
     }
     if (all)
         m_window->widget()->update();

@@ -7,6 +7,7 @@
 #include "dibsurface.h"
 #include "fftsignaldlg.h"
 #include "gate.h"
+#include "presentedline.h"
 #include "spectrum.h"
 #include "zoompanel.h"
 
@@ -534,16 +535,10 @@ private:
     float m_angleRad = 0, m_angleCos = 1, m_angleSin = 0;
     CGate m_gateA, m_gateB;
     CDibSurface m_background, m_frame, m_smallBackground, m_smallFrame;
-    // The small display a trace at a time: the bands of columns where the
-    // line shown lies, how often the background was drawn, and what the
-    // traces presented since the last repaint changed (all of it when the
-    // background was drawn again meanwhile).
-    static constexpr int kSmallBand = kSmallWidth / 8;
-    std::array<std::pair<int16_t, int16_t>, 8> m_smallLine{};
-    bool m_smallLineShown = false;
-    uint64_t m_smallBackgroundDraws = 0, m_smallLineBackground = 0;
-    QRegion m_smallChanged;
-    bool m_smallChangedAll = true;
+    // Each layout's line a trace at a time (what a new trace repaints) and
+    // how often its background was drawn.
+    PresentedLine m_line{kColumns, kRows}, m_smallLine{kSmallWidth, kSmallRows};
+    uint64_t m_backgroundDraws = 0, m_smallBackgroundDraws = 0;
     std::array<uint8_t, gdi::IndexedImage::kTableBytes> m_palette{};
     bool m_frozen = false;
     bool m_peakHold = false;

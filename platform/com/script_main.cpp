@@ -3,6 +3,8 @@
 // interactive prompt when no file is given.
 #include "com/scripthost.h"
 
+#include <forms/windowsystem.h>
+
 #include <QApplication>
 #include <QFile>
 #include <QTextStream>
@@ -11,6 +13,7 @@
 
 int main(int argc, char** argv)
 {
+    forms::prepareWindowSystem();
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     for (const QString& a : args)

@@ -261,7 +261,9 @@ void ControlBase::KillTimer(int id)
 
 void ControlBase::InvalidateControl()
 {
-    if (widget())
+    // A control outside what its form shows (a helper put off to the side)
+    // asks for no paint.
+    if (widget() && !widget()->visibleRegion().isEmpty())
         widget()->update();
 }
 

@@ -352,66 +352,71 @@ TEST_F(Live, TheSimulatedBlockShowsItsEchoesAndStopIsPrompt)
     }
 }
 
-// Live, the small display repaints only the bands of columns where the last
+// Live, either display repaints only the bands of columns where the last
 // trace and the new one lie (all of it after the background changed): what
 // the window shows after traces and gate moves is the whole frame.
-TEST_F(Live, TheSmallDisplayRepaintedInBandsShowsTheWholeFrame)
+TEST_F(Live, EitherDisplayRepaintedInBandsShowsTheWholeFrame)
 {
     place();
     ASSERT_TRUE(ctrl->boardPresent());
     receiverAsTheInstrumentSetsItUp();
-    ax->setSmallScreen(vb::True);
     ax->setUSVelocity(5920);
     ax->setRange(60);
     ax->setGateAVisible(vb::True);
     form.Show();
-    QWidget* w = ctrl->Window()->widget();
-    QRegion painted;
-    int paints = 0;
-    struct Watch : QObject {
-        QRegion& region;
-        int& count;
-        Watch(QRegion& r, int& n) : region(r), count(n) {}
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            if (e->type() == QEvent::Paint) {
-                region += static_cast<QPaintEvent*>(e)->region();
-                ++count;
+    for (const bool small : {true, false}) {
+        SCOPED_TRACE(small ? "small display" : "normal display");
+        ax->setSmallScreen(small ? vb::True : vb::False);
+        QWidget* w = ctrl->Window()->widget();
+        // The form as large as the display.
+        const QPoint at = w->mapTo(w->window(), QPoint(0, 0));
+        w->window()->resize(w->window()->size().expandedTo(QSize(at.x() + w->width(), at.y() + w->height())));
+        QRegion painted;
+        int paints = 0;
+        struct Watch : QObject {
+            QRegion& region;
+            int& count;
+            Watch(QRegion& r, int& n) : region(r), count(n) {}
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                if (e->type() == QEvent::Paint) {
+                    region += static_cast<QPaintEvent*>(e)->region();
+                    ++count;
+                }
+                return false;
             }
-            return false;
+        } watch(painted, paints);
+        w->installEventFilter(&watch);
+        ax->StartOperation();
+        QElapsedTimer t;
+        t.start();
+        int moved = 0;
+        const int first = ctrl->cycles();
+        int partial = 0;
+        while (ctrl->cycles() < first + 14 && t.elapsed() < 10000) {
+            const int before = ctrl->cycles() - first;
+            painted = {};
+            QCoreApplication::processEvents();
+            sys::Sleep(5);
+            if (!painted.isEmpty() && painted.rectCount() > 1)
+                ++partial;
+            if (before >= 4 * (moved + 1) && moved < 3)
+                ax->setGateAStart(float(10 + 8 * ++moved)); // the background again
+            // The echoes up and down with the gain: the line leaves where it was.
+            using PR = ports::PulserReceiverBoard;
+            ports::Outp(uint16_t(PR::kDefaultBase + PR::GainB), uint8_t(before % 2 ? 100 : 140));
         }
-    } watch(painted, paints);
-    w->installEventFilter(&watch);
-    ax->StartOperation();
-    QElapsedTimer t;
-    t.start();
-    int moved = 0;
-    QRegion smallest = QRegion(w->rect());
-    while (ctrl->cycles() < 14 && t.elapsed() < 10000) {
-        const int before = ctrl->cycles();
-        painted = {};
-        QCoreApplication::processEvents();
-        sys::Sleep(5);
-        if (!painted.isEmpty() && painted.boundingRect().height() * painted.boundingRect().width() <
-                                      smallest.boundingRect().height() * smallest.boundingRect().width())
-            smallest = painted;
-        if (before >= 4 * (moved + 1) && moved < 3)
-            ax->setGateAStart(float(10 + 8 * ++moved)); // the background again
-        // The echoes up and down with the gain: the line leaves where it was.
-        using PR = ports::PulserReceiverBoard;
-        ports::Outp(uint16_t(PR::kDefaultBase + PR::GainB), uint8_t(before % 2 ? 100 : 140));
+        ax->StopOperation();
+        for (int i = 0; i < 3; ++i) // the last trace's repaint, then its paint
+            QCoreApplication::processEvents();
+        w->removeEventFilter(&watch);
+        EXPECT_GT(paints, 5);
+        EXPECT_GT(partial, 0) << "a trace repaints the bands of the line, not the whole display";
+        const QImage shown = w->screen()->grabWindow(w->window()->winId()).toImage();
+        const QImage frame = (small ? ctrl->smallFrame() : ctrl->frame()).image().view();
+        ASSERT_TRUE(shown.rect().contains(QRect(at, frame.size())));
+        EXPECT_TRUE(forms::test::samePixels(shown, at, frame));
     }
-    ax->StopOperation();
-    for (int i = 0; i < 3; ++i) // the last trace's repaint, then its paint
-        QCoreApplication::processEvents();
-    w->removeEventFilter(&watch);
-    EXPECT_GT(paints, 5);
-    EXPECT_NE(smallest, QRegion(w->rect())) << "a trace repaints less than the whole display";
-    const QPoint at = w->mapTo(w->window(), QPoint(0, 0));
-    const QImage shown = w->screen()->grabWindow(w->window()->winId()).toImage();
-    const QImage frame = ctrl->smallFrame().image().view();
-    ASSERT_TRUE(shown.rect().contains(QRect(at, frame.size())));
-    EXPECT_TRUE(forms::test::samePixels(shown, at, frame));
 }
 
 // A process that ends by exit() while the thread reads the boards (the window

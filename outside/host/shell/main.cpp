@@ -5,6 +5,7 @@
 #include "hostshell.h"
 #include "hostwindow.h"
 
+#include <forms/windowsystem.h>
 #include <system/paths.h>
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 
 int main(int argc, char** argv)
 {
+    forms::prepareWindowSystem();
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     QString startModule, openFile;

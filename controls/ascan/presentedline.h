@@ -1,0 +1,74 @@
+#pragma once
+// A line presented a trace at a time over a background that stays: the rows
+// each band of columns reaches, so that a new trace repaints only the bands'
+// rows where the line shown before or the new one lies, and all of it when
+// the background was drawn again between the two.
+#include <QRect>
+#include <QRegion>
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <utility>
+
+namespace pirel35 {
+
+class PresentedLine {
+public:
+    static constexpr int kBands = 16;
+
+    // A line over `rows` rows of `width` columns.
+    PresentedLine(int width, int rows) : width_(width), rows_(rows), band_((width + kBands - 1) / kBands) {}
+
+    // A new line begins.
+    void begin() { next_.fill({int16_t(rows_), int16_t(-1)}); }
+    // The box between two corners, in any order, is drawn on (clipped to the
+    // line's rows and columns).
+    void reach(int x1, int y1, int x2, int y2)
+    {
+        const int top = std::max(0, std::min(y1, y2)), bottom = std::min(rows_ - 1, std::max(y1, y2));
+        if (top > bottom)
+            return;
+        const int first = std::clamp(std::min(x1, x2), 0, width_ - 1) / band_;
+        const int last = std::clamp(std::max(x1, x2), 0, width_ - 1) / band_;
+        for (int band = first; band <= last; ++band) {
+            auto& r = next_[size_t(band)];
+            r = {int16_t(std::min<int>(r.first, top)), int16_t(std::max<int>(r.second, bottom))};
+        }
+    }
+    // The line is complete, over the background of draw number `background`.
+    void end(uint64_t background)
+    {
+        if (shown_ && background == background_) {
+            for (int band = 0; band < kBands; ++band) {
+                const int top = std::min(next_[size_t(band)].first, line_[size_t(band)].first);
+                const int bottom = std::max(next_[size_t(band)].second, line_[size_t(band)].second);
+                if (top <= bottom)
+                    changed_ += QRect(band * band_, top, band_, bottom - top + 1) & QRect(0, 0, width_, rows_);
+            }
+        } else {
+            all_ = true;
+        }
+        line_ = next_;
+        shown_ = true;
+        background_ = background;
+    }
+    // Everything changed (a picture drawn by other means).
+    void changeAll() { all_ = true; }
+    // What the lines presented since the last call changed; `all` when the
+    // whole picture did.
+    QRegion takeChanged(bool& all)
+    {
+        all = std::exchange(all_, false);
+        return std::exchange(changed_, QRegion());
+    }
+
+private:
+    int width_, rows_, band_;
+    std::array<std::pair<int16_t, int16_t>, kBands> line_{}, next_{};
+    bool shown_ = false;
+    uint64_t background_ = 0;
+    QRegion changed_;
+    bool all_ = true;
+};
+
+} // namespace pirel35
