@@ -538,6 +538,7 @@ private:
     // Each layout's line a trace at a time (what a new trace repaints) and
     // how often its background was drawn.
     PresentedLine m_line{kColumns, kRows}, m_smallLine{kSmallWidth, kSmallRows};
+    static_assert(kColumns <= PresentedLine::kBand * PresentedLine::kBands);
     uint64_t m_backgroundDraws = 0, m_smallBackgroundDraws = 0;
     std::array<uint8_t, gdi::IndexedImage::kTableBytes> m_palette{};
     bool m_frozen = false;

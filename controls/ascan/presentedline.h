@@ -14,10 +14,11 @@ namespace pirel35 {
 
 class PresentedLine {
 public:
-    static constexpr int kBands = 16;
+    // Bands of 25 columns: a few rectangles a repaint, each fitting its line.
+    static constexpr int kBand = 25, kBands = 16;
 
-    // A line over `rows` rows of `width` columns.
-    PresentedLine(int width, int rows) : width_(width), rows_(rows), band_((width + kBands - 1) / kBands) {}
+    // A line over `rows` rows of `width` columns (at most kBands bands).
+    PresentedLine(int width, int rows) : width_(width), rows_(rows), bands_((width + kBand - 1) / kBand) {}
 
     // A new line begins.
     void begin() { next_.fill({int16_t(rows_), int16_t(-1)}); }
@@ -28,8 +29,8 @@ public:
         const int top = std::max(0, std::min(y1, y2)), bottom = std::min(rows_ - 1, std::max(y1, y2));
         if (top > bottom)
             return;
-        const int first = std::clamp(std::min(x1, x2), 0, width_ - 1) / band_;
-        const int last = std::clamp(std::max(x1, x2), 0, width_ - 1) / band_;
+        const int first = std::clamp(std::min(x1, x2), 0, width_ - 1) / kBand;
+        const int last = std::clamp(std::max(x1, x2), 0, width_ - 1) / kBand;
         for (int band = first; band <= last; ++band) {
             auto& r = next_[size_t(band)];
             r = {int16_t(std::min<int>(r.first, top)), int16_t(std::max<int>(r.second, bottom))};
@@ -39,11 +40,11 @@ public:
     void end(uint64_t background)
     {
         if (shown_ && background == background_) {
-            for (int band = 0; band < kBands; ++band) {
+            for (int band = 0; band < bands_; ++band) {
                 const int top = std::min(next_[size_t(band)].first, line_[size_t(band)].first);
                 const int bottom = std::max(next_[size_t(band)].second, line_[size_t(band)].second);
                 if (top <= bottom)
-                    changed_ += QRect(band * band_, top, band_, bottom - top + 1) & QRect(0, 0, width_, rows_);
+                    changed_ += QRect(band * kBand, top, kBand, bottom - top + 1) & QRect(0, 0, width_, rows_);
             }
         } else {
             all_ = true;
@@ -63,7 +64,7 @@ public:
     }
 
 private:
-    int width_, rows_, band_;
+    int width_, rows_, bands_;
     std::array<std::pair<int16_t, int16_t>, kBands> line_{}, next_{};
     bool shown_ = false;
     uint64_t background_ = 0;

@@ -9,6 +9,8 @@
 
 #include "bench/recording.h"
 
+#include <com/events.h>
+
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -69,7 +71,10 @@ void waitMs(int ms)
 // weld, the A-scan live, the instrument acquiring, for ten seconds under
 // tools/bench (half a second in the test suite): the processor time of the
 // whole process per second of wall time against the budget of 2 % of one
-// core, and the window thread's share of it.
+// core, and the window thread's share of it. The probe steps after each tick,
+// as a probe on the weld moves between two readings: its encoder wakes no
+// window (the simulated probe's own timer would, and that is not the
+// window's cost).
 void BM_RecordingWindowShare(benchmark::State& state)
 {
     e2e::requireImagingLibraries("Ruddick");
@@ -85,12 +90,11 @@ void BM_RecordingWindowShare(benchmark::State& state)
     auto probe = com::createInstance<corvex2006::_Probe>(QString::fromLatin1(corvex2006::kProbeProgId));
     probe->MoveTo(75, 150);
     tmpl::bench::ProbeWalk walk(*probe, 75, 150);
-    QTimer walking;
-    QObject::connect(&walking, &QTimer::timeout, [&] { walk.step(); });
+    com::EventSink walking;
     const int seconds = std::getenv("SORVIK_BENCH_FULL") ? 10 : 0;
     double share = 0, windowShare = 0;
     tmpl::bench::onBackground<frmBack, InspForm>(*inspector, [&](InspForm& form) {
-        walking.start(40);
+        walking.connect(com::qobjectOf(form.Fenwright1.get()), u"ScanTick", [&](std::span<vb::Variant>) { walk.step(); });
         waitMs(500);
         for (auto _ : state) {
             const double cpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID), window = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
@@ -101,7 +105,7 @@ void BM_RecordingWindowShare(benchmark::State& state)
             share = (cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu) / s;
             windowShare = (cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - window) / s;
         }
-        walking.stop();
+        walking.disconnectAll();
         const QString calls =
             vb::CStr(com::invoke(com::qobjectOf(form.Fenwright1.get()), u"CallLog", com::CallKind::Get));
         state.counters["ticks"] = double(calls.count(QStringLiteral("DrawIndication")));
