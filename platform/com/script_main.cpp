@@ -3,8 +3,6 @@
 // interactive prompt when no file is given.
 #include "com/scripthost.h"
 
-#include <forms/windowsystem.h>
-
 #include <QApplication>
 #include <QFile>
 #include <QTextStream>
@@ -13,7 +11,6 @@
 
 int main(int argc, char** argv)
 {
-    forms::prepareWindowSystem();
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     for (const QString& a : args)

@@ -8,7 +8,6 @@
 #include <com/dispatch.h>
 #include <forms/form.h>
 #include <forms/handles.h>
-#include <forms/windowsystem.h>
 #include <ports/simulation.h>
 
 #include <QApplication>
@@ -48,7 +47,6 @@ int main(int argc, char** argv)
             return 0;
         }
     }
-    forms::prepareWindowSystem();
     QApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     QString openName;

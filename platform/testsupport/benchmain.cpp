@@ -3,8 +3,6 @@
 // when unset) and a data root of its own, then Google Benchmark.
 #include "testsupport/testroot.h"
 
-#include <forms/windowsystem.h>
-
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
@@ -13,7 +11,6 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     testsupport::TempRoot root; // a registry of its own
-    forms::prepareWindowSystem();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

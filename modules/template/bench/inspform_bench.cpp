@@ -13,7 +13,9 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QPainter>
 #include <QTimer>
+#include <QWidget>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <ctime>
@@ -66,18 +68,56 @@ void waitMs(int ms)
     loop.exec();
 }
 
+// What the window system alone takes at the recording's pace, on this machine
+// and display: two plain windows of the on-line window's and the A-scan's
+// sizes, each repainting a strip every 40 ms, half a period apart, and nothing
+// else; the share of one core, in percent.
+double windowSystemShare(int ms)
+{
+    struct Plain : QWidget {
+        bool odd = false;
+        void paintEvent(QPaintEvent*) override
+        {
+            QPainter p(this);
+            p.fillRect(rect(), (odd = !odd) ? Qt::darkBlue : Qt::darkGreen);
+        }
+    };
+    Plain window, ascan;
+    window.resize(485, 444);
+    ascan.resize(206, 185);
+    window.show();
+    ascan.show();
+    waitMs(300);
+    QTimer pace;
+    bool first = true;
+    QObject::connect(&pace, &QTimer::timeout, [&] {
+        (first ? window : ascan).update(0, 0, 200, 30);
+        first = !first;
+    });
+    pace.start(20);
+    waitMs(200);
+    const double cpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    QElapsedTimer wall;
+    wall.start();
+    waitMs(ms);
+    return (cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu) / (double(wall.nsecsElapsed()) * 1e-9) * 100;
+}
+
 // The on-line window recording on the real clock as the operator sees it:
 // the imaging control's ticks every 40 ms with the probe walking along the
 // weld, the A-scan live, the instrument acquiring, for ten seconds under
 // tools/bench (half a second in the test suite): the processor time of the
 // whole process per second of wall time against the budget of 2 % of one
-// core, and the window thread's share of it. The probe steps after each tick,
+// core, the window thread's share of it, and what the window system alone
+// takes at that pace (see windowSystemShare). The probe steps after each tick,
 // as a probe on the weld moves between two readings: its encoder wakes no
 // window (the simulated probe's own timer would, and that is not the
 // window's cost).
 void BM_RecordingWindowShare(benchmark::State& state)
 {
     e2e::requireImagingLibraries("Ruddick");
+    const int seconds = std::getenv("SORVIK_BENCH_FULL") ? 10 : 0;
+    const double windowSystem = windowSystemShare(seconds > 0 ? seconds * 1000 : 500);
     const auto boxes = std::make_shared<forms::test::MessageBoxes>();
     const auto previous = forms::setMessageResponder(boxes);
     reg::deleteTree(reg::HKEY_LOCAL_MACHINE, kSettingsRoot);
@@ -91,7 +131,6 @@ void BM_RecordingWindowShare(benchmark::State& state)
     probe->MoveTo(75, 150);
     tmpl::bench::ProbeWalk walk(*probe, 75, 150);
     com::EventSink walking;
-    const int seconds = std::getenv("SORVIK_BENCH_FULL") ? 10 : 0;
     double share = 0, windowShare = 0;
     tmpl::bench::onBackground<frmBack, InspForm>(*inspector, [&](InspForm& form) {
         walking.connect(com::qobjectOf(form.Fenwright1.get()), u"ScanTick", [&](std::span<vb::Variant>) { walk.step(); });
@@ -113,6 +152,7 @@ void BM_RecordingWindowShare(benchmark::State& state)
     constexpr double kBudgetPercent = 2.0;
     state.counters["cpu_percent_of_one_core"] = share * 100;
     state.counters["window_thread_percent"] = windowShare * 100;
+    state.counters["window_system_percent"] = windowSystem;
     state.counters["budget_percent"] = kBudgetPercent;
     state.counters["ratio"] = share * 100 / kBudgetPercent;
     forms::setMessageResponder(previous);

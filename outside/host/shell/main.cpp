@@ -5,7 +5,6 @@
 #include "hostshell.h"
 #include "hostwindow.h"
 
-#include <forms/windowsystem.h>
 #include <system/paths.h>
 
 #include <QApplication>
@@ -15,7 +14,6 @@
 
 int main(int argc, char** argv)
 {
-    forms::prepareWindowSystem();
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     QString startModule, openFile;
