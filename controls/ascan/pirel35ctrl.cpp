@@ -6,6 +6,7 @@
 
 #include <com/dispatch.h>
 #include <forms/form.h>
+#include <forms/timer.h>
 #include <ports/bus.h>
 #include <ports/digitizer_map.h>
 #include <registry/key.h>
@@ -339,13 +340,17 @@ void CPirel35Ctrl::requestRepaint()
 {
     if (m_repaintPosted.exchange(true))
         return;
-    QMetaObject::invokeMethod(
+    // With the window's timers ticking (an on-line window recording), the new
+    // trace is shown at their next tick when that comes within a cycle: one
+    // wake of the window thread paints both. Cycles are a cycle apart at
+    // least, so no trace waits for a tick that a later one is shown at.
+    forms::postWithNextTick(
         this,
         [this] {
             m_repaintPosted = false;
             invalidatePresented();
         },
-        Qt::QueuedConnection);
+        kCyclePeriodMs);
 }
 
 void CPirel35Ctrl::redraw()

@@ -372,7 +372,11 @@ public:
     // port at the first sample).
     void ReadShot();
     // The pause after a cycle that took e ms.
-    static int PauseAfter(double elapsedMs) { return elapsedMs < 40 ? int(40 - elapsedMs) : 10; }
+    static constexpr int kCyclePeriodMs = 40;
+    static int PauseAfter(double elapsedMs)
+    {
+        return elapsedMs < kCyclePeriodMs ? int(kCyclePeriodMs - elapsedMs) : 10;
+    }
 
     // --- gate measurement, curved geometry, stored traces -------------------
     // The echo searches of FindGateEcho; any combination may be asked.

@@ -7,10 +7,76 @@
 #include <QPointer>
 #include <algorithm>
 #include <QTimer>
+#include <iterator>
+#include <limits>
 #include <map>
+#include <mutex>
 #include <system/clock.h>
+#include <vector>
 
 namespace forms {
+
+namespace {
+
+// Work waiting for the next pump (postWithNextTick), and when the pump is
+// due: both under one lock, so that work is kept only while a wake that
+// comes in time is armed, and every arming sees the work kept before it.
+struct NextTick {
+    struct Work {
+        QPointer<QObject> context;
+        std::function<void()> run;
+        int64_t by;
+    };
+    std::mutex mutex;
+    std::vector<Work> waiting;
+    int64_t wake = std::numeric_limits<int64_t>::max();
+
+    static NextTick& instance()
+    {
+        static NextTick n;
+        return n;
+    }
+    // The pump wakes at `at` (none: max), or earlier for work kept.
+    int64_t arm(std::optional<int64_t> at)
+    {
+        std::lock_guard lock(mutex);
+        wake = at.value_or(std::numeric_limits<int64_t>::max());
+        for (const Work& w : waiting)
+            wake = std::min(wake, w.by);
+        return wake;
+    }
+    bool keep(QObject* context, std::function<void()>& run, int withinMs)
+    {
+        std::lock_guard lock(mutex);
+        const int64_t now = sys::clock().milliseconds();
+        if (wake == std::numeric_limits<int64_t>::max() || wake - now > withinMs)
+            return false;
+        waiting.push_back({context, std::move(run), now + withinMs});
+        return true;
+    }
+    // After a pump: all of it when a timer ticked, else what cannot wait any
+    // longer (a pump that woke a little early ticks again at once).
+    void runWaiting(bool ticked, int64_t now)
+    {
+        std::vector<Work> due;
+        {
+            std::lock_guard lock(mutex);
+            if (ticked) {
+                due.swap(waiting);
+            } else {
+                const auto late = std::stable_partition(waiting.begin(), waiting.end(),
+                                                        [now](const Work& w) { return w.by > now; });
+                std::move(late, waiting.end(), std::back_inserter(due));
+                waiting.erase(late, waiting.end());
+            }
+        }
+        for (Work& w : due)
+            if (w.context)
+                w.run();
+    }
+};
+
+} // namespace
 
 // Every running timer with its next due time on the system clock. A single
 // real timer wakes the pump at the earliest due time; with a virtual clock
@@ -91,6 +157,7 @@ public:
             ++fired;
             fire();
         }
+        NextTick::instance().runWaiting(fired > 0, sys::clock().milliseconds());
         arm();
         return fired;
     }
@@ -109,14 +176,16 @@ private:
 
     void arm()
     {
-        const auto next = nextDue();
-        if (!wake_)
+        if (!wake_) {
+            NextTick::instance().arm(std::nullopt);
             return;
-        if (!next) {
+        }
+        const int64_t next = NextTick::instance().arm(nextDue());
+        if (next == std::numeric_limits<int64_t>::max()) {
             wake_->stop();
             return;
         }
-        const int64_t wait = std::max<int64_t>(0, *next - sys::clock().milliseconds());
+        const int64_t wait = std::max<int64_t>(0, next - sys::clock().milliseconds());
         wake_->start(int(std::min<int64_t>(wait, 1 << 30)));
     }
 
@@ -129,6 +198,13 @@ private:
 void stopTimersOf(Form& form) { TimerService::instance().stopForm(form); }
 int pumpDueTimers() { return TimerService::instance().pump(); }
 std::optional<int64_t> nextTimerDue() { return TimerService::instance().nextDue(); }
+
+void postWithNextTick(QObject* context, std::function<void()> work, int withinMs)
+{
+    if (sys::usingRealClock() && NextTick::instance().keep(context, work, withinMs))
+        return;
+    QMetaObject::invokeMethod(context, std::move(work), Qt::QueuedConnection);
+}
 int pumpTimers() { return TimerService::instance().pump(); }
 
 Timer::Timer(Form& form, const QString& name, Control* container) : Control(form, name, container) {}

@@ -61,4 +61,11 @@ std::optional<int64_t> nextTimerDue();
 // once per call. Returns how many fired.
 int pumpTimers();
 
+// Work for the window thread that may as well come with the timers' next
+// tick (a repaint beside the tick's own): from any thread, `work` runs on the
+// window thread at the next pump of the timers when the pump is due within
+// `withinMs` on the real clock, else at once as a call posted to `context`.
+// Nothing runs once `context` is gone.
+void postWithNextTick(QObject* context, std::function<void()> work, int withinMs);
+
 } // namespace forms

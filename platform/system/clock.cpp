@@ -101,6 +101,8 @@ std::shared_ptr<ClockSource> setClock(std::shared_ptr<ClockSource> source)
     return previous;
 }
 
+bool usingRealClock() { return dynamic_cast<RealClock*>(current().get()) != nullptr; }
+
 uint32_t GetTickCount() { return static_cast<uint32_t>(clock().milliseconds()); }
 void Sleep(uint32_t ms) { clock().sleep(ms); }
 void BusyWait(uint32_t ms) { clock().busyWait(ms); }

@@ -60,6 +60,8 @@ ClockSource& clock();
 // Installs a clock source for the whole process (nullptr restores the real
 // clock). Returns the previous one.
 std::shared_ptr<ClockSource> setClock(std::shared_ptr<ClockSource> source);
+// Whether the real clock is the one installed (no test clock).
+bool usingRealClock();
 
 // A clock that advances only by advance() and by the waits asked of it. Waits
 // cost nothing in real time, so a 250 ms tone or a 3 s timeout is instant and

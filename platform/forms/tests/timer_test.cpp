@@ -2,8 +2,12 @@
 #include <forms/testing.h>
 #include <forms/timer.h>
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <memory>
 #include <system/clock.h>
+#include <thread>
+#include <vector>
 
 using namespace forms;
 
@@ -111,4 +115,49 @@ TEST(ClockTimerTest, RepeatsUntilStopped)
     t.stop();
     test::advance(1000);
     EXPECT_EQ(n, 4);
+}
+
+// Work handed over from another thread comes with the timers' next tick when
+// it is due within the wait, else at once; never once its context is gone.
+TEST(PostWithNextTickTest, ComesWithTheNextTickOrAtOnce)
+{
+    test::Harness harness{test::Harness::RealClock{}};
+    QObject context;
+    std::vector<QString> order;
+    const auto handOver = [&](QObject* to, const QString& what, int withinMs) {
+        std::thread([&, to, what, withinMs] {
+            postWithNextTick(to, [&order, what] { order.push_back(what); }, withinMs);
+        }).join();
+    };
+    const auto waitFor = [&](size_t n) {
+        test::waitFor([&] { return order.size() >= n; }, 3000);
+    };
+
+    handOver(&context, QStringLiteral("no timer"), 300);
+    waitFor(1);
+    EXPECT_EQ(order, std::vector<QString>{QStringLiteral("no timer")});
+
+    order.clear();
+    ClockTimer timer([&] { order.push_back(QStringLiteral("tick")); });
+    timer.start(200);
+    handOver(&context, QStringLiteral("with the tick"), 300);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(order.empty()) << "it waits for the tick";
+    waitFor(2);
+    EXPECT_EQ(order, (std::vector<QString>{QStringLiteral("tick"), QStringLiteral("with the tick")}));
+
+    order.clear();
+    timer.start(2000);
+    handOver(&context, QStringLiteral("at once"), 300);
+    waitFor(1);
+    EXPECT_EQ(order, std::vector<QString>{QStringLiteral("at once")});
+
+    order.clear();
+    timer.start(200);
+    auto gone = std::make_unique<QObject>();
+    handOver(gone.get(), QStringLiteral("gone"), 300);
+    gone.reset();
+    waitFor(1);
+    timer.stop();
+    EXPECT_EQ(order, std::vector<QString>{QStringLiteral("tick")});
 }
