@@ -70,8 +70,8 @@ void waitMs(int ms)
 
 // What the window system alone takes at the recording's pace, on this machine
 // and display: two plain windows of the on-line window's and the A-scan's
-// sizes, each repainting a strip every 40 ms, half a period apart, and nothing
-// else; the share of one core, in percent.
+// sizes, both repainting a strip at each wake every 40 ms, and nothing else;
+// the share of one core, in percent.
 double windowSystemShare(int ms)
 {
     struct Plain : QWidget {
@@ -89,12 +89,11 @@ double windowSystemShare(int ms)
     ascan.show();
     waitMs(300);
     QTimer pace;
-    bool first = true;
     QObject::connect(&pace, &QTimer::timeout, [&] {
-        (first ? window : ascan).update(0, 0, 200, 30);
-        first = !first;
+        window.update(0, 0, 200, 30);
+        ascan.update(0, 0, 200, 30);
     });
-    pace.start(20);
+    pace.start(40);
     waitMs(200);
     const double cpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     QElapsedTimer wall;
