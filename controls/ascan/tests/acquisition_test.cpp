@@ -363,6 +363,10 @@ TEST_F(Live, EitherDisplayRepaintedInBandsShowsTheWholeFrame)
     ax->setUSVelocity(5920);
     ax->setRange(60);
     ax->setGateAVisible(vb::True);
+    // Its mark high over the quiet stretch after the back wall, where no line
+    // reaches: only the background drawn again shows where it went.
+    ax->setGateAThreshold(90);
+    ax->setGateAWidth(3);
     form.Show();
     for (const bool small : {true, false}) {
         SCOPED_TRACE(small ? "small display" : "normal display");
@@ -401,7 +405,7 @@ TEST_F(Live, EitherDisplayRepaintedInBandsShowsTheWholeFrame)
             if (!painted.isEmpty() && painted.rectCount() > 1)
                 ++partial;
             if (before >= 4 * (moved + 1) && moved < 3)
-                ax->setGateAStart(float(10 + 8 * ++moved)); // the background again
+                ax->setGateAStart((small ? 32 : 36) + float(++moved)); // the background again
             // The echoes up and down with the gain: the line leaves where it was.
             using PR = ports::PulserReceiverBoard;
             ports::Outp(uint16_t(PR::kDefaultBase + PR::GainB), uint8_t(before % 2 ? 100 : 140));
