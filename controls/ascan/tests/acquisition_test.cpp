@@ -405,7 +405,8 @@ TEST_F(Live, EitherDisplayRepaintedInBandsShowsTheWholeFrame)
             if (!painted.isEmpty() && painted.rectCount() > 1)
                 ++partial;
             if (before >= 4 * (moved + 1) && moved < 3)
-                ax->setGateAStart((small ? 32 : 36) + float(++moved)); // the background again
+                // The background again; the normal display's gate leaves where the small one's stopped.
+                ax->setGateAStart((small ? 32 : 36) + float(++moved));
             // The echoes up and down with the gain: the line leaves where it was.
             using PR = ports::PulserReceiverBoard;
             ports::Outp(uint16_t(PR::kDefaultBase + PR::GainB), uint8_t(before % 2 ? 100 : 140));
