@@ -45,6 +45,23 @@ struct Fit {
     double sx, sy;
 };
 
+// A white sketch of `size` from a design of `design`: `lines` drawn in the
+// design's units stretched to the size, then `lettering` at its own size
+// where the fit puts it.
+template <class Lines, class Lettering>
+QImage fitted(QSize size, QSizeF design, Lines lines, Lettering lettering)
+{
+    const Fit fit(size, design);
+    return gdi::lettered(blank(size.width(), size.height()), [&](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.save();
+        fit.stretch(p);
+        lines(p);
+        p.restore();
+        lettering(p, fit);
+    });
+}
+
 } // namespace
 
 void ShrinkWhole(QPainter& p, QSize size, QSizeF design)
@@ -64,25 +81,24 @@ QFont LetteringFont(const QString& family, int pixels)
 
 QImage ProbeAngleSketch(QSize size)
 {
-    const Fit fit(size, {89, 89});
-    return gdi::lettered(blank(size.width(), size.height()), [&](QPainter& p) {
-        p.setRenderHint(QPainter::Antialiasing);
-        p.save();
-        fit.stretch(p);
-        p.fillRect(QRectF(0, 40, 89, 49), kSteel);
-        drawProbe(p, 50, 40);
-        const QPointF index(34, 40);
-        p.setPen(QPen(kBeam, 2));
-        p.drawLine(index, QPointF(78, 84));
-        p.setPen(QPen(kNavy, 1, Qt::DashLine));
-        p.drawLine(index, QPointF(34, 86));
-        p.setPen(QPen(kNavy, 1));
-        p.drawArc(QRectF(index.x() - 22, index.y() - 22, 44, 44), -90 * 16, 45 * 16);
-        p.restore();
-        p.setPen(QPen(kNavy, 1));
-        p.setFont(QFont(QStringLiteral("Arial"), 8, QFont::Bold));
-        p.drawText(fit.at(40, 72), QStringLiteral("A"));
-    });
+    return fitted(
+        size, {89, 89},
+        [](QPainter& p) {
+            p.fillRect(QRectF(0, 40, 89, 49), kSteel);
+            drawProbe(p, 50, 40);
+            const QPointF index(34, 40);
+            p.setPen(QPen(kBeam, 2));
+            p.drawLine(index, QPointF(78, 84));
+            p.setPen(QPen(kNavy, 1, Qt::DashLine));
+            p.drawLine(index, QPointF(34, 86));
+            p.setPen(QPen(kNavy, 1));
+            p.drawArc(QRectF(index.x() - 22, index.y() - 22, 44, 44), -90 * 16, 45 * 16);
+        },
+        [](QPainter& p, const Fit& fit) {
+            p.setPen(QPen(kNavy, 1));
+            p.setFont(QFont(QStringLiteral("Arial"), 8, QFont::Bold));
+            p.drawText(fit.at(40, 72), QStringLiteral("A"));
+        });
 }
 
 QImage ProbeXValueSketch()
@@ -105,29 +121,28 @@ QImage ProbeXValueSketch()
 
 QImage SkipSketch(QSize size)
 {
-    const Fit fit(size, {148, 99});
-    return gdi::lettered(blank(size.width(), size.height()), [&](QPainter& p) {
-        p.setRenderHint(QPainter::Antialiasing);
-        p.save();
-        fit.stretch(p);
-        const QRectF plate(4, 22, 140, 50);
-        p.fillRect(plate, kSteel);
-        p.fillRect(QRectF(118, 22, 14, 50), QColor(150, 150, 150)); // the weld
-        p.setPen(QPen(kNavy, 1));
-        p.drawRect(plate);
-        // The sound path from the probe at the left, reflected at both surfaces.
-        const QPointF path[] = {{10, 22}, {36, 72}, {62, 22}, {88, 72}, {114, 22}};
-        p.setPen(QPen(kBeam, 1.5));
-        for (size_t i = 0; i + 1 < std::size(path); ++i)
-            p.drawLine(path[i], path[i + 1]);
-        p.restore();
-        p.setPen(kNavy);
-        p.setFont(QFont(QStringLiteral("Arial"), 7, QFont::Bold));
-        p.drawText(fit.at(28, 88), QStringLiteral("0.5"));
-        p.drawText(fit.at(58, 16), QStringLiteral("1"));
-        p.drawText(fit.at(80, 88), QStringLiteral("1.5"));
-        p.drawText(fit.at(110, 16), QStringLiteral("..."));
-    });
+    return fitted(
+        size, {148, 99},
+        [](QPainter& p) {
+            const QRectF plate(4, 22, 140, 50);
+            p.fillRect(plate, kSteel);
+            p.fillRect(QRectF(118, 22, 14, 50), QColor(150, 150, 150)); // the weld
+            p.setPen(QPen(kNavy, 1));
+            p.drawRect(plate);
+            // The sound path from the probe at the left, reflected at both surfaces.
+            const QPointF path[] = {{10, 22}, {36, 72}, {62, 22}, {88, 72}, {114, 22}};
+            p.setPen(QPen(kBeam, 1.5));
+            for (size_t i = 0; i + 1 < std::size(path); ++i)
+                p.drawLine(path[i], path[i + 1]);
+        },
+        [](QPainter& p, const Fit& fit) {
+            p.setPen(kNavy);
+            p.setFont(QFont(QStringLiteral("Arial"), 7, QFont::Bold));
+            p.drawText(fit.at(28, 88), QStringLiteral("0.5"));
+            p.drawText(fit.at(58, 16), QStringLiteral("1"));
+            p.drawText(fit.at(80, 88), QStringLiteral("1.5"));
+            p.drawText(fit.at(110, 16), QStringLiteral("..."));
+        });
 }
 
 QImage GeometrySketch(QSize size)
@@ -178,36 +193,33 @@ QImage GeometrySketch(QSize size)
 
 QImage SwivelSketch(QSize size)
 {
-    const Fit fit(size, {200, 200});
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(QColor(255, 255, 255));
-    return gdi::lettered(image, [&](QPainter& p) {
-        p.setRenderHint(QPainter::Antialiasing);
-        p.save();
-        fit.stretch(p);
-        p.setPen(QPen(QColor(0, 0, 0), 1));
-        p.setBrush(QColor(120, 120, 120));
-        p.drawRect(QRectF(140, 10, 24, 180));
-        // The straight line across the weld and the probe's beam, turned.
-        p.setPen(QPen(QColor(0, 0, 0), 1, Qt::DashLine));
-        p.drawLine(QPointF(40, 100), QPointF(180, 100));
-        p.setPen(QPen(QColor(255, 160, 0), 2));
-        p.drawLine(QPointF(60, 100), QPointF(160, 70));
-        p.save();
-        p.translate(60, 100);
-        p.rotate(-16.7);
-        p.setPen(QPen(QColor(0, 0, 0), 1));
-        p.setBrush(QColor(0, 0, 128));
-        p.drawRect(QRectF(-30, -14, 36, 28));
-        p.restore();
-        p.setPen(QPen(QColor(200, 0, 0), 1));
-        p.drawArc(QRectF(20, 60, 80, 80), 0, 16 * 17);
-        p.restore();
-        p.setPen(QColor(0, 0, 0));
-        p.setFont(LetteringFont());
-        p.drawText(fit.line(QRectF(60, 110, 80, 16)), Qt::AlignCenter, QStringLiteral("swivel"));
-        p.drawText(fit.line(QRectF(120, 170, 64, 16)), Qt::AlignCenter, QStringLiteral("Weld"));
-    });
+    return fitted(
+        size, {200, 200},
+        [](QPainter& p) {
+            p.setPen(QPen(QColor(0, 0, 0), 1));
+            p.setBrush(QColor(120, 120, 120));
+            p.drawRect(QRectF(140, 10, 24, 180));
+            // The straight line across the weld and the probe's beam, turned.
+            p.setPen(QPen(QColor(0, 0, 0), 1, Qt::DashLine));
+            p.drawLine(QPointF(40, 100), QPointF(180, 100));
+            p.setPen(QPen(QColor(255, 160, 0), 2));
+            p.drawLine(QPointF(60, 100), QPointF(160, 70));
+            p.save();
+            p.translate(60, 100);
+            p.rotate(-16.7);
+            p.setPen(QPen(QColor(0, 0, 0), 1));
+            p.setBrush(QColor(0, 0, 128));
+            p.drawRect(QRectF(-30, -14, 36, 28));
+            p.restore();
+            p.setPen(QPen(QColor(200, 0, 0), 1));
+            p.drawArc(QRectF(20, 60, 80, 80), 0, 16 * 17);
+        },
+        [](QPainter& p, const Fit& fit) {
+            p.setPen(QColor(0, 0, 0));
+            p.setFont(LetteringFont());
+            p.drawText(fit.line(QRectF(60, 110, 80, 16)), Qt::AlignCenter, QStringLiteral("swivel"));
+            p.drawText(fit.line(QRectF(120, 170, 64, 16)), Qt::AlignCenter, QStringLiteral("Weld"));
+        });
 }
 
 } // namespace tmpl

@@ -25,7 +25,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QtEndian>
@@ -191,19 +190,8 @@ TEST_F(Wexley06Host, TheWizardRefusesAPanelWithoutGateAThenWalksToTheOnlineMapAn
     // The probe moved over the block: the map takes readings.
     auto probe = com::createInstance<com::IUnknown>(QStringLiteral("Corvex2006.Probe"));
     ASSERT_TRUE(probe);
-    for (float l = 100; l <= 160; l += 6)
-        for (float x : {30.0f, 40.0f, 50.0f}) {
-            const vb::Variant at[] = {x, l};
-            com::invoke(probe.get(), u"MoveTo", com::CallKind::Method, at);
-            settle(60);
-        }
     QObject* map = online->controlNamed(QStringLiteral("Kilvane1"));
-    // The A-scan control acquires on a thread of its own, in real time: on a busy machine its first echoes may
-    // reach the map only after the last move, so the clock runs on (for at most 3 s) until they have.
-    QElapsedTimer waited;
-    waited.start();
-    while (vb::CLng(com::invoke(map, u"ReadingCount", com::CallKind::Get)) == 0 && waited.elapsed() < 3000)
-        settle(60);
+    hosttest::walkOverTheBlock(probe.get(), map);
     EXPECT_GT(vb::CLng(com::invoke(map, u"ReadingCount", com::CallKind::Get)), 0) << "the map was built";
     if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
         forms::test::saveGrab(*online, QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("wexley06-online.png")));
