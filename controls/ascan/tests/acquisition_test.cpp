@@ -430,7 +430,9 @@ TEST_F(Live, AnExitWhileAcquiringEndsTheProcessCleanly)
 {
     place();
     ASSERT_TRUE(ctrl->boardPresent());
-    GTEST_FLAG_SET(death_test_style, "fast");
+    // The exiting process starts afresh rather than as a fork: a fork would
+    // share the parent's display connection and end it under the parent.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             ax->StartOperation();
