@@ -337,6 +337,7 @@ TEST_F(FlatMap, TheReadoutsAndTheMapsRequests)
 TEST_F(FlatMap, SaveWritesTheMapWithTheFiringInElement35AndHoldsTicksAndKeysMeanwhile)
 {
     open();
+    QDir(resultPath({})).removeRecursively(); // another test's scan may have the name
     QDir().mkpath(resultPath({}));
     for (float l = 100; l <= 130; l += 10) {
         probe->MoveTo(30, l);
