@@ -66,6 +66,8 @@ protected:
     }
     FlatMap()
     {
+        // Each test's scans alone: a name another test saved would be asked about.
+        QDir(resultPath({})).removeRecursively();
         thisModule().showWizard = vendal06::ShowWizard;
         thisModule().makePageFactory = [this](Module& m) {
             return std::make_unique<tmpl::test::ModulePagesAndStandIns<ostrum06::PageFactory>>(m, events, vsLocation);
@@ -337,7 +339,6 @@ TEST_F(FlatMap, TheReadoutsAndTheMapsRequests)
 TEST_F(FlatMap, SaveWritesTheMapWithTheFiringInElement35AndHoldsTicksAndKeysMeanwhile)
 {
     open();
-    QDir(resultPath({})).removeRecursively(); // another test's scan may have the name
     QDir().mkpath(resultPath({}));
     for (float l = 100; l <= 130; l += 10) {
         probe->MoveTo(30, l);
@@ -411,7 +412,6 @@ TEST_F(FlatMap, AFailedSaveWarnsKeepsTheOldFileAndRecordingGoesOn)
 {
     open();
     const QString name = QStringLiteral("PE000009.t06");
-    QDir(resultPath({})).removeRecursively();
     QDir().mkpath(resultPath({}));
     ASSERT_TRUE(testsupport::writeHostFile(resultPath(name), "the old scan"));
     std::optional<testsupport::SmallFileLimit> full;
