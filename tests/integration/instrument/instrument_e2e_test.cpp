@@ -271,6 +271,7 @@ TEST_F(EndToEnd, MainPathOnTheSimulatedBoards)
         freeze->click();
         EXPECT_EQ(freeze->text(), QStringLiteral("&Freeze"));
         EXPECT_FALSE(instrument->IsFreezed());
+        e2e::runFor(300);
         ASSERT_EQ(instrument->GetValues(values), 400);
         const int before = strongestEcho(values).second;
         gain->setValue(gain->Value() - 12);
