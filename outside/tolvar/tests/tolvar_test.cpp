@@ -260,6 +260,30 @@ TEST_F(TolvarTest, AValidCurveChangesTheLevelsAndARefusedOneLeavesThem)
     EXPECT_EQ(*t()->levelAt(0, 0), 254 - 64) << "a refused answer keeps the curve";
 }
 
+TEST_F(TolvarTest, TheFilterHidesTheEchoesWeakerThanItsLevel)
+{
+    // Level 0 is the strongest echo: a filter at level L keeps the cells of level L and below.
+    record(t());
+    t()->setPalette(PalettePseudo);
+    t()->FilterOn();
+    const QImage shown = test::grab(*t());
+    const mapimaging::GridPlacement place = t()->placement(TolvarCtrl::kMapSize);
+    int hidden = 0, kept = 0;
+    for (const auto& [at, s] : t()->data().samples) {
+        const int level = *t()->levelAt(at.first, at.second);
+        const QColor colour(shown.pixel(place.cellCentre(at.first, at.second)));
+        if (level > TolvarCtrl::kFilterStart) {
+            EXPECT_EQ(colour, kNoReading) << level;
+            ++hidden;
+        } else {
+            EXPECT_EQ(colour, QColor(scaleRgb(PalettePseudo, level))) << level;
+            ++kept;
+        }
+    }
+    EXPECT_GT(hidden, 0);
+    EXPECT_GT(kept, 0);
+}
+
 TEST_F(TolvarTest, ARecordedMapWrittenAndLoadedGivesTheSamePictureAndBytes)
 {
     t()->ResumeScan();
