@@ -93,8 +93,6 @@ QString Korin34Pul::prfCaption() const
 void Korin34Pul::setBaseAddress(int16_t base)
 {
     baseAddress_ = base;
-    dampingCode_.reset();
-    tuningCode_.reset();
     releaseParameters(this, {&m_tuning, &m_damping, &m_pulseWidth, &m_prf});
 
     // Each parameter is connected before it is configured, so that setting
@@ -235,11 +233,9 @@ void Korin34Pul::m_damping_ValueChanged()
     emit ChangeOccured();
     if (baseAddress_ == 0)
         return;
-    const int code = vb::CInt(double(m_damping->Value()));
-    if (dampingCode_ == code)
-        return;
-    dampingCode_ = code;
-    pulseRelays(0, 1, 63, code);
+    // Pulsed on every change, the same code again included: the board keeps
+    // no record of what its relays hold.
+    pulseRelays(0, 1, 63, vb::CInt(double(m_damping->Value())));
 }
 
 void Korin34Pul::m_tuning_ValueChanged()
@@ -247,11 +243,7 @@ void Korin34Pul::m_tuning_ValueChanged()
     emit ChangeOccured();
     if (baseAddress_ == 0)
         return;
-    const int code = vb::CInt(double(m_tuning->Value()));
-    if (tuningCode_ == code)
-        return;
-    tuningCode_ = code;
-    pulseRelays(2, 3, 31, code);
+    pulseRelays(2, 3, 31, vb::CInt(double(m_tuning->Value())));
 }
 
 void Korin34Pul::m_pulseWidth_ValueChanged()

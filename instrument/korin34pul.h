@@ -9,7 +9,6 @@
 
 #include <QObject>
 #include <array>
-#include <optional>
 
 namespace dravik36 {
 
@@ -72,9 +71,6 @@ private:
     QString prfCaption() const;
 
     int16_t baseAddress_ = 0;
-    // The codes the latching damping and tuning relays hold since the base
-    // address was set: a value set again pulses them no more.
-    std::optional<int> dampingCode_, tuningCode_;
     lang::Handle langHandle_ = 0;
     int16_t menuNo_ = 0;
     vb::Bool enabled_ = vb::True;

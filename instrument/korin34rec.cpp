@@ -78,7 +78,6 @@ void Korin34Rec::setModeTexts()
 void Korin34Rec::setBaseAddress(int16_t base)
 {
     baseAddress_ = base;
-    modeCode_.reset();
     if (baseAddress_ != 0)
         writePort(baseAddress_, 18, 0);
     releaseParameters(this, {&m_gain, &m_mode, &m_bpf, &m_lpf, &m_hpf, &m_freq});
@@ -216,12 +215,8 @@ void Korin34Rec::m_mode_ValueChanged()
     if (baseAddress_ == 0)
         return;
     emit ChangeOccured();
-    const int mode = vb::CInt(double(m_mode->Value()));
-    if (modeCode_ == mode)
-        return;
-    modeCode_ = mode;
     const int r = m_gain->Value() > 60 ? 8 : 0;
-    writePort(baseAddress_, 7, (1 << mode) + r);
+    writePort(baseAddress_, 7, (1 << vb::CInt(double(m_mode->Value()))) + r);
     Wait20ms();
     writePort(baseAddress_, 7, r);
 }

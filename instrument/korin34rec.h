@@ -9,7 +9,6 @@
 
 #include <QObject>
 #include <array>
-#include <optional>
 
 namespace dravik36 {
 
@@ -69,9 +68,6 @@ private:
     void setModeTexts();
 
     int16_t baseAddress_ = 0;
-    // The mode the latching mode relay holds since the base address was set:
-    // the same mode set again pulses it no more.
-    std::optional<int> modeCode_;
     lang::Handle langHandle_ = 0;
     int16_t menuNo_ = 0;
     vb::Bool enabled_ = vb::True;

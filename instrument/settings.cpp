@@ -907,11 +907,6 @@ void OpenSettingsFile(Korin34& driver, const QString& path)
     }
 
     LibraryContext& c = context();
-    // The file carries the trace shown when it was saved, and its reader
-    // shows that trace frozen. Over a live display the set-up is taken and
-    // the acquisition goes on as it ran: only a display frozen before takes
-    // the stored picture.
-    const bool wasLive = !dig->IsFreezed() && !c.GainFrozen && !c.PeakFrozen;
     c.SettingsFileVersion = file.version;
     driver.pulser()->setEnabled(vb::True);
     driver.receiver()->setEnabled(vb::True);
@@ -922,9 +917,9 @@ void OpenSettingsFile(Korin34& driver, const QString& path)
     dig->LoadFromFile(f, position);
     vb::Close(f);
 
-    if (wasLive) {
-        driver.Unfreeze();
-    } else if (dig->IsFreezed()) {
+    // The reader shows the stored trace frozen (or peak-held); the driver's
+    // freeze state, the button and the gain window follow what it left.
+    if (dig->IsFreezed()) {
         driver.Freeze();
         if (file.gainChange)
             driver.receiver()->Gain()->setValue(c.FrozenGain + *file.gainChange);

@@ -20,11 +20,6 @@ namespace {
 const QString kCaption = QStringLiteral("Calibrate Encoder");
 const QString kIncorrect = QStringLiteral("Incorrect calibration results. Please repeat calibration.");
 const QString kIncorrectTitle = QStringLiteral("Encoder Calibration");
-// Said as well when nothing was counted: the encoder did not turn, or its
-// counts never reached the board.
-const QString kNothingCounted =
-    QStringLiteral("No encoder movement was counted after Step 1: move the encoder forward to the end point, "
-                   "then click Step 2.");
 
 // The layout in pixels.
 constexpr int kClientWidth = 310;
@@ -242,7 +237,8 @@ void CCalibrateDlg::OnStep2()
         return;
     }
     m_message = true;
-    forms::MsgBox(total == 0 ? kIncorrect + u'\n' + kNothingCounted : kIncorrect, forms::vbCritical, kIncorrectTitle);
+    // Nothing counted and a net movement backwards alike.
+    forms::MsgBox(kIncorrect, forms::vbCritical, kIncorrectTitle);
     m_message = false;
     if (isLoaded())
         m_timer->setEnabled(true);

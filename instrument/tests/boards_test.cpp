@@ -113,10 +113,10 @@ TEST_F(PulserTest, ListItemsWriteTheirCodes)
     EXPECT_EQ(pulser.PulseWidth()->MaxValue(), 111);
 }
 
-TEST_F(Boards, TheLatchingRelaysArePulsedOnlyForACodeTheyDoNotHold)
+TEST_F(Boards, TheRelaysArePulsedOnEveryChangeTheSameCodeAgainIncluded)
 {
-    // The set-up loads the stored settings over the defaults: the same damping, tuning and mode again pulse nothing
-    // and hold nothing; another value pulses with both holds; a new base address programs the board anew.
+    // Damping and tuning: reset code held 20 ms, then the code held 20 ms; the mode: its bit held 20 ms. The
+    // same value set again writes the same sequence and waits as long.
     Korin34Pul pulser;
     Korin34Rec receiver;
     pulser.m_ADBase = kAD;
@@ -125,20 +125,24 @@ TEST_F(Boards, TheLatchingRelaysArePulsedOnlyForACodeTheyDoNotHold)
     writes();
     int changes = 0;
     QObject::connect(&pulser, &Korin34Pul::ChangeOccured, [&] { ++changes; });
-    const int64_t start = now();
-    pulser.Damping()->setValue(16);
-    pulser.Tuning()->setValue(0);
-    receiver.PulserMode()->setValue(0);
-    EXPECT_TRUE(writes().empty());
-    EXPECT_EQ(now(), start);
-    EXPECT_EQ(changes, 2) << "a value set is still a change";
-    pulser.Damping()->setValue(9);
-    EXPECT_EQ(writes(), (std::vector<Write>{{kPR + 1, 63, 0}, {kPR + 1, 0, 20}, {kPR + 0, 56, 20}, {kPR + 0, 0, 40}}));
-    pulser.Damping()->setValue(9);
-    receiver.PulserMode()->setValue(1);
-    EXPECT_EQ(writes(), (std::vector<Write>{{kPR + 7, 2, 0}, {kPR + 7, 0, 20}}));
-    pulser.setBaseAddress(kPR);
-    EXPECT_EQ(writes().size(), 13u) << "every parameter programmed again";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const int64_t start = now();
+        pulser.Damping()->setValue(16); // "1000 _W", code 0, as the board already holds
+        EXPECT_EQ(writes(), (std::vector<Write>{{kPR + 1, 63, 0}, {kPR + 1, 0, 20}, {kPR + 0, 0, 20}, {kPR + 0, 0, 40}}));
+        EXPECT_EQ(now() - start, 40);
+        pulser.Tuning()->setValue(0);
+        EXPECT_EQ(writes(), (std::vector<Write>{{kPR + 3, 31, 0}, {kPR + 3, 0, 20}, {kPR + 2, 0, 20}, {kPR + 2, 0, 40}}));
+        pulser.Damping()->setValue(9); // "115 _W", code 56
+        EXPECT_EQ(writes(), (std::vector<Write>{{kPR + 1, 63, 0}, {kPR + 1, 0, 20}, {kPR + 0, 56, 20}, {kPR + 0, 0, 40}}));
+        receiver.PulserMode()->setValue(1);
+        EXPECT_EQ(writes(), (std::vector<Write>{{kPR + 7, 2, 0}, {kPR + 7, 0, 20}}));
+        EXPECT_EQ(now() - start, 140);
+        // Back to the defaults for the next round.
+        receiver.PulserMode()->setValue(0);
+        writes();
+    }
+    EXPECT_EQ(changes, 6);
 }
 
 TEST_F(PulserTest, RepetitionFrequencyReloadsTheCounter)

@@ -69,9 +69,11 @@ public:
         frozen = true;
         calls << QStringLiteral("Freeze");
     }
+    // As the control: unfreezing also ends a peak hold.
     void Unfreeze() override
     {
         frozen = false;
+        freezePeak = false;
         calls << QStringLiteral("Unfreeze");
     }
     vb::Bool IsFFTPossible() override { return vb::True; }

@@ -10,6 +10,7 @@
 #include "settings.h"
 #include "windows.h"
 
+#include <com/dispatch.h>
 #include <forms/testing.h>
 #include <ports/scripted.h>
 #include <registry/key.h>
@@ -173,8 +174,7 @@ TEST_F(SettingsTest, ARoundTripRestoresCurvesDGSFrozenTraceAndGainChange)
     EXPECT_EQ(at<float>(saved(), 36), 30); // the receiver block carries the frozen gain
     EXPECT_EQ(at<float>(saved(), saved().size() - 4), 3);
 
-    // Everything changes, and the saved key goes; the display is frozen
-    // again elsewhere, so that the file's picture is taken.
+    // Everything changes, and the saved key goes.
     driver->Unfreeze();
     dig().m_dgsActive = vb::False;
     dig().dgsPoints = 0;
@@ -185,7 +185,6 @@ TEST_F(SettingsTest, ARoundTripRestoresCurvesDGSFrozenTraceAndGainChange)
     dig().Range()->setValue(300);
     gain().setValue(50);
     reg::RegDeleteTree(reg::HKEY_LOCAL_MACHINE, kSettingsKeyPath + QStringLiteral("\\PreDGS"));
-    driver->Freeze();
     ascan->clearCalls();
 
     OpenSettingsFile(*driver, path);
@@ -215,17 +214,79 @@ TEST_F(SettingsTest, ARoundTripRestoresCurvesDGSFrozenTraceAndGainChange)
     EXPECT_EQ(context().FrozenGain, 30);
     EXPECT_EQ(gain().Value(), 33);
     EXPECT_EQ(ascan->calls.filter(QStringLiteral("SetCurvature")).last(), QStringLiteral("SetCurvature(250,12)"));
+}
 
-    // Over a live display the set-up is taken and the display stays live.
-    driver->Unfreeze();
-    gain().setValue(40);
-    OpenSettingsFile(*driver, path);
-    EXPECT_EQ(dig().Range()->Value(), 150);
-    EXPECT_FALSE(dig().IsFreezed());
-    EXPECT_FALSE(context().GainFrozen);
-    EXPECT_FALSE(context().PeakFrozen);
-    EXPECT_FALSE(ascan->frozen);
-    EXPECT_EQ(gain().Value(), 30) << "the file's gain, without the change of a frozen picture";
+// A file opens in the freeze state it was saved in, whatever the display was
+// doing before, and the freeze button names that state: its cycle leads back
+// to a live display with the presses it gives.
+TEST_F(SettingsTest, AFileOpensInTheFreezeStateItWasSavedIn)
+{
+    forms::Form host;
+    auto* button = host.add<forms::CommandButton>(QStringLiteral("CmdFreeze"));
+    driver->setFreezeButton(com::objectHandle(button));
+    const LibraryContext& c = context();
+    enum class Saved { Live, Frozen, Peak };
+    struct Case {
+        Saved saved;
+        int display;
+        bool frozenBefore;
+        const char* caption;
+        float gain, low, high;
+        std::vector<const char*> toLive; // the captions while pressing the button, the last one live
+    };
+    const Case cases[] = {
+        {Saved::Live, 0, false, "&FrzPeak", 30, 24, 36, {"Un&Freeze", "&Freeze"}},
+        {Saved::Live, 0, true, "&FrzPeak", 30, 24, 36, {"Un&Freeze", "&Freeze"}},
+        {Saved::Frozen, 0, false, "&FrzPeak", 33, 24, 36, {"Un&Freeze", "&Freeze"}},
+        {Saved::Frozen, 0, true, "&FrzPeak", 33, 24, 36, {"Un&Freeze", "&Freeze"}},
+        {Saved::Frozen, 3, false, "Un&Freeze", 33, 24, 36, {"&Freeze"}},
+        {Saved::Frozen, 3, true, "Un&Freeze", 33, 24, 36, {"&Freeze"}},
+        {Saved::Peak, 0, false, "Un&freeze", 30, 0, 120, {"&Freeze"}},
+        {Saved::Peak, 0, true, "Un&freeze", 30, 0, 120, {"&Freeze"}},
+    };
+    for (const Case& k : cases) {
+        const std::string what = std::to_string(int(k.saved)) + "/" + std::to_string(k.display)
+                                 + (k.frozenBefore ? " over a frozen display" : " over a live display");
+        driver->Unfreeze();
+        dig().Display()->setValue(float(k.display));
+        gain().setValue(30);
+        if (k.saved != Saved::Live) {
+            driver->FrzButton_Click();
+            if (k.saved == Saved::Peak)
+                driver->FrzButton_Click();
+            else
+                gain().setValue(33);
+        }
+        ASSERT_TRUE(SaveSettingsFile(*driver, path)) << what;
+
+        driver->Unfreeze();
+        dig().Display()->setValue(float(k.display));
+        gain().setValue(50);
+        if (k.frozenBefore)
+            driver->Freeze();
+        OpenSettingsFile(*driver, path);
+
+        EXPECT_EQ(ascan->shownTrace, ascan->trace) << what;
+        EXPECT_TRUE(ascan->frozen) << what;
+        EXPECT_EQ(ascan->freezePeak, k.saved == Saved::Peak) << what;
+        EXPECT_EQ(c.GainFrozen, k.saved != Saved::Peak) << what;
+        EXPECT_EQ(c.PeakFrozen, k.saved == Saved::Peak) << what;
+        EXPECT_EQ(button->Caption(), QString::fromUtf8(k.caption)) << what;
+        if (k.saved != Saved::Peak)
+            EXPECT_EQ(c.FrozenGain, 30) << what;
+        EXPECT_EQ(gain().Value(), k.gain) << what;
+        EXPECT_EQ(gain().MinValue(), k.low) << what;
+        EXPECT_EQ(gain().MaxValue(), k.high) << what;
+
+        for (const char* next : k.toLive) {
+            driver->FrzButton_Click();
+            EXPECT_EQ(button->Caption(), QString::fromUtf8(next)) << what;
+        }
+        EXPECT_FALSE(ascan->frozen) << what;
+        EXPECT_FALSE(ascan->freezePeak) << what;
+        EXPECT_FALSE(c.GainFrozen || c.PeakFrozen) << what;
+    }
+    driver->setFreezeButton({});
 }
 
 TEST_F(SettingsTest, VersionZeroAndOneFilesAreRead)

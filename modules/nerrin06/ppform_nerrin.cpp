@@ -492,13 +492,13 @@ void PPForm::Tolvar1_FilterLevelChanged(int32_t Level)
         tick(mnuFiltOff, mnuFiltON);
         return;
     }
-    // A higher level hides more of the map: it reads as a higher dB, as the report's scale runs.
+    // Level 0 is the strongest echo, the top of the report's scale.
     if (vb::CBool(mapGet(u"NormalizeToDac")))
-        Label6->setCaption(tmpl::LangString(c, 305) + vb::Format(-14.0 + 28.0 * Level / 254, u"0.0")
+        Label6->setCaption(tmpl::LangString(c, 305) + vb::Format(14.0 - 28.0 * Level / 254, u"0.0")
                            + QStringLiteral(" Attention! The map is normalized with respect to the DAC"));
     else if (Level != 0)
         Label6->setCaption(tmpl::LangString(c, 305)
-                           + vb::Format(20 * std::log10(Level / 127.0) + 36, u"0.0") + QStringLiteral(" dB"));
+                           + vb::Format(20 * std::log10((255 - Level) / 127.0) + 36, u"0.0") + QStringLiteral(" dB"));
     tick(mnuFiltON, mnuFiltOff);
 }
 

@@ -206,8 +206,8 @@ void PPForm::PrintColorScale(float X, float Y, float Width, float Height)
     const tmpl::ModuleContext& c = m_module.context();
     r.DrawText(X, Y + Height + h0, tmpl::LangString(c, 435));
     const bool normalised = bool(vb::CBool(mapGet(u"NormalizeToDac")));
-    // Level 0 (the weakest) at the top, 254 (the strongest) at the bottom, as the filter's label reads them.
-    const int values[3] = {normalised ? -14 : -6, normalised ? 0 : 36, normalised ? 14 : 42};
+    // Level 0 (the strongest) at the top, 254 (the weakest) at the bottom, as the filter's label reads them.
+    const int values[3] = {normalised ? 14 : 42, normalised ? 0 : 36, normalised ? -14 : -6};
     const float at[3] = {Y, Y + Height / 2 - h0, Y + Height - h0};
     for (int k = 0; k < 3; ++k)
         r.DrawText(X + Width, at[k],

@@ -16,13 +16,12 @@ public:
 
 protected:
     float regionLength() const override { return this->m_reader.Base()->single(); }
-    // Page 1's region lines: the base with a blank before its unit, the region's width, depth and thickness
+    // Page 1's three region lines: the base with a blank before its unit, the region's width and thickness
     // without.
     QStringList regionLines() const override
     {
         const QString u = this->unit();
         return {this->text(488) + this->value(u"Base") + u' ' + u, this->text(489) + this->value(u"RegionWidth") + u,
-                this->text(461) + QStringLiteral(" = ") + this->value(u"RegionDepth") + u,
                 this->text(490) + this->value(u"RegionThick") + u};
     }
     // The file's path closes the image-processing report's last page: its first page only without point pages.

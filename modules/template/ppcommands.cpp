@@ -20,12 +20,14 @@ namespace tmpl {
 
 namespace {
 
-// The read-out of each filtration level, as the level's menu entry names it.
+// The read-out of each filtration level: fixed texts, kept character for
+// character (a blank after ">" at -8 dB, none before "dB" at -10 dB), not
+// built from the level.
 const char* const kFiltrationTexts[12] = {
     "Filtration Level: >12 dB", "Filtration Level: >10 dB",  "Filtration Level: >8 dB",
     "Filtration Level: >6 dB",  "Filtration Level: >4 dB",   "Filtration Level: >2 dB",
     "Filtration Level: >0 dB",  "Filtration Level: >-2 dB",  "Filtration Level: >-4 dB",
-    "Filtration Level: >-6 dB", "Filtration Level: >-8 dB",  "Filtration Level: >-10 dB",
+    "Filtration Level: >-6 dB", "Filtration Level: > -8 dB", "Filtration Level: >-10dB",
 };
 
 } // namespace

@@ -66,6 +66,19 @@ QString ReportPages::coloringText() const
     return m_form.mnuColCustom->Caption();
 }
 
+// The named colourings close the name with an apostrophe; anything else,
+// the second pseudo colouring among them, is named by the custom menu, a
+// blank before the apostrophe.
+QString ReportPages::coloringCellLine() const
+{
+    for (forms::Menu* m : {m_form.mnuColDefault, m_form.mnuColGray, m_form.mnuColThermal})
+        if (m->Checked())
+            return text(270) + m->Caption() + u'\'';
+    return text(270) + m_form.mnuColCustom->Caption() + QStringLiteral(" '");
+}
+
+QString PostReportPages::coloringCellLine() const { return coloringLine(coloringText()); }
+
 QString PostReportPages::rounded(double v, int decimals) const { return vb::CStr(vb::Round(v, decimals)); }
 
 QString PostReportPages::lengthText() const { return rounded(regionLength(), 2); }
@@ -165,9 +178,18 @@ QStringList PostReportPages::specificationLines() const
 
 void PostReportPages::instrumentPage() { PrintInstrumentPage(m_reader); }
 
-// The region once: its second form (the same lengths under other labels, and the scan index that cell (1, 1)
-// already holds) would run on after the first's last line.
-void ReportPages::scanCell(const QString&) { regionCell(false); }
+// The region in its two forms, the second selected anew and run straight on
+// after the first's last line: the same lengths under the labels of the
+// point page, then the scan index.
+void ReportPages::scanCell(const QString& scanIndexLine)
+{
+    const QString u = unit();
+    regionCell(false);
+    m_report.SelectCell(1, 2);
+    cellLines({text(488) + lengthText() + u' ' + u, text(460) + QStringLiteral(" = ") + value(u"RegionWidth") + u,
+               text(461) + QStringLiteral(" = ") + value(u"RegionDepth") + u,
+               text(462) + QStringLiteral(" = ") + value(u"RegionThick") + u, scanIndexLine});
+}
 
 void ReportPages::processingRegionTable()
 {
@@ -202,7 +224,7 @@ void PostReportPages::dataTable()
     r.SelectCell(1, 1);
     cellLines({text(267) + airVelocity(),
                noise > 0 ? text(268) + value(u"NoiseLevel") + QStringLiteral(" %") : text(269),
-               coloringLine(coloringText()), text(122) + value(u"ProbeName"), scanIndex});
+               coloringCellLine(), text(122) + value(u"ProbeName"), scanIndex});
     r.SelectCell(1, 2);
     scanCell(scanIndex);
 }

@@ -44,6 +44,8 @@ protected:
     virtual void instrumentPage();
     // The name of the colouring in use, by the window's colouring ticks (empty: no colouring line).
     virtual QString coloringText() const = 0;
+    // The data page's colouring line (text 270 and the name between quotes by default).
+    virtual QString coloringCellLine() const;
 
     // What the window's map draws on the hidden Picture1 with its device
     // context, as a picture.
@@ -108,6 +110,7 @@ protected:
     // The first region line's length: the arc under the base.
     float regionLength() const override;
     QString coloringText() const override;
+    QString coloringCellLine() const override;
     void scanCell(const QString& scanIndexLine) override;
     // The image-processing page's region table.
     virtual void processingRegionTable();

@@ -51,12 +51,16 @@ int FloorMap::level(std::span<const int16_t> trace, bool normalised) const
         if (v > peak)
             peak = v, at = int(i);
     }
+    // The height on 0 … 254, then numbered from the top: level 0 is the strongest echo.
     const int full = rf ? 1022 : 511;
+    int height = 0;
     if (normalised && curve.size() == size_t(kDacPoints)) {
         const int ref = std::max<int>(1, curve[size_t(std::min(at, kDacPoints - 1))]);
-        return std::clamp(int(std::lround(127.0 * peak / ref)), 0, kTopLevel);
+        height = std::clamp(int(std::lround(127.0 * peak / ref)), 0, kTopLevel);
+    } else {
+        height = std::clamp(int(std::lround(double(kTopLevel) * peak / full)), 0, kTopLevel);
     }
-    return std::clamp(int(std::lround(double(kTopLevel) * peak / full)), 0, kTopLevel);
+    return kTopLevel - height;
 }
 
 QByteArray FloorMap::payload() const
@@ -126,7 +130,8 @@ std::optional<FloorMap> FloorMap::fromPayload(QByteArrayView payload)
 
 int32_t scaleColor(int32_t palette, int level)
 {
-    const double t = std::clamp(level, 0, kTopLevel) / double(kTopLevel);
+    // t runs from the weakest echo (0) to the strongest (1).
+    const double t = (kTopLevel - std::clamp(level, 0, kTopLevel)) / double(kTopLevel);
     int r = 0, g = 0, b = 0;
     switch (palette) {
     case PaletteGray: r = g = b = int(std::lround(255 * t)); break;

@@ -55,8 +55,9 @@ struct FloorMap {
     // The cell (column, row) of a position, or nothing outside the map.
     std::optional<std::pair<int32_t, int32_t>> cellOf(float l, float x) const;
     // The level of a trace: the peak of its echo points (RF: twice the
-    // distance from 511) over the screen, on 0 … 254; referred to the curve
-    // (the curve's height reads 127) when normalised and a curve is there.
+    // distance from 511) over the screen, on 0 … 254 counted down from the
+    // top (a full-screen echo is level 0, none at all 254); referred to the
+    // curve (the curve's height reads 127) when normalised and a curve is there.
     int level(std::span<const int16_t> trace, bool normalised) const;
     // The points [first, last) that hold the echo: those inside gate A where
     // the pulser-receiver values have it on, else those after the transmit pulse.
@@ -69,7 +70,7 @@ struct FloorMap {
 // The map's field where a cell holds no reading: a pale blue grey, in none of the scales.
 inline const QColor kNoReading(208, 216, 232);
 
-// The colour of a level (0 … 254) in a palette, as an RGB value of the
+// The colour of a level (0 … 254, 0 the strongest) in a palette, as an RGB value of the
 // system (red + 256 × green + 65536 × blue).
 int32_t scaleColor(int32_t palette, int level);
 inline QRgb scaleRgb(int32_t palette, int level)

@@ -201,8 +201,8 @@ std::optional<int> TolvarCtrl::levelAt(int32_t col, int32_t row) const
 std::optional<QRgb> TolvarCtrl::cellColour(int col, int row) const
 {
     const auto level = levelAt(col, row);
-    // The filter hides what lies below its level.
-    if (!level || (m_filter && *level < *m_filter))
+    // The filter hides the echoes weaker than its level (higher numbers).
+    if (!level || (m_filter && *level > *m_filter))
         return std::nullopt;
     return scaleRgb(m_data.palette, *level);
 }
@@ -302,10 +302,11 @@ QString TolvarCtrl::ReportText() const
 {
     if (m_data.samples.empty())
         return {};
-    int top = 0;
+    // The strongest echo has the lowest level.
+    int top = kTopLevel;
     for (const auto& [at, s] : m_data.samples)
-        top = std::max(top, m_data.level(s.trace, m_normalise));
-    return QStringLiteral("%1 samples on %2 x %2 mm, highest level %3")
+        top = std::min(top, m_data.level(s.trace, m_normalise));
+    return QStringLiteral("%1 samples on %2 x %2 mm, strongest level %3")
         .arg(m_data.samples.size())
         .arg(double(m_data.base), 0, 'g', 6)
         .arg(top);
@@ -480,7 +481,8 @@ void TolvarCtrl::keyDown(int& keyCode, int)
     case forms::vbKeyPageDown:
         if (!m_filter)
             return;
-        setFilterLevel(*m_filter + (keyCode == forms::vbKeyPageUp ? kFilterStep : -kFilterStep));
+        // Page Up hides more: it moves the filter toward the strongest echo, level 0.
+        setFilterLevel(*m_filter + (keyCode == forms::vbKeyPageUp ? -kFilterStep : kFilterStep));
         break;
     default: return;
     }

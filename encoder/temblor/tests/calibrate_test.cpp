@@ -106,9 +106,8 @@ TEST_F(Calibration, StepTwoWithoutMovementIsRefusedAndEnterDoesNothing)
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(dlg.m_factor, 0.25f);
     ASSERT_EQ(boxes->shown().size(), 1u);
-    EXPECT_EQ(boxes->shown()[0].prompt, u"Incorrect calibration results. Please repeat calibration.\n"
-                                        u"No encoder movement was counted after Step 1: move the encoder forward to "
-                                        u"the end point, then click Step 2.");
+    EXPECT_EQ(boxes->shown()[0].prompt, u"Incorrect calibration results. Please repeat calibration.")
+        << "the box says nothing more";
     EXPECT_EQ(boxes->shown()[0].title, u"Encoder Calibration");
     EXPECT_EQ(boxes->shown()[0].icon(), forms::vbCritical);
 }

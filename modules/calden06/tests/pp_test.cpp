@@ -470,7 +470,7 @@ TEST_F(ExpertPP, FiltrationMeasurementAndProfilingReadouts)
     PPForm& f = x();
     f.mnuIP->click();
     const char* texts[] = {">12 dB", ">10 dB", ">8 dB", ">6 dB", ">4 dB", ">2 dB", ">0 dB", ">-2 dB", ">-4 dB",
-                           ">-6 dB", ">-8 dB", ">-10 dB"};
+                           ">-6 dB", "> -8 dB", ">-10dB"};
     for (int i = 0; i < 12; ++i) {
         f.mnuAFLevel[size_t(i)]->click();
         EXPECT_EQ(f.Label6->Caption(), QStringLiteral("Filtration Level: ") + QString::fromLatin1(texts[i]));

@@ -416,7 +416,7 @@ TEST_F(PlanarPP, FiltrationItems)
         "Filtration Level: >12 dB", "Filtration Level: >10 dB", "Filtration Level: >8 dB",
         "Filtration Level: >6 dB",  "Filtration Level: >4 dB",  "Filtration Level: >2 dB",
         "Filtration Level: >0 dB",  "Filtration Level: >-2 dB", "Filtration Level: >-4 dB",
-        "Filtration Level: >-6 dB", "Filtration Level: >-8 dB", "Filtration Level: >-10 dB",
+        "Filtration Level: >-6 dB", "Filtration Level: > -8 dB", "Filtration Level: >-10dB",
     };
     std::vector<Menu*> all(w().mnuAFLevel.begin(), w().mnuAFLevel.end());
     all.push_back(w().mnuAFNo);

@@ -223,7 +223,7 @@ TEST_F(TransversePP, FiltrationItems)
         "Filtration Level: >12 dB", "Filtration Level: >10 dB", "Filtration Level: >8 dB",
         "Filtration Level: >6 dB",  "Filtration Level: >4 dB",  "Filtration Level: >2 dB",
         "Filtration Level: >0 dB",  "Filtration Level: >-2 dB", "Filtration Level: >-4 dB",
-        "Filtration Level: >-6 dB", "Filtration Level: >-8 dB", "Filtration Level: >-10 dB",
+        "Filtration Level: >-6 dB", "Filtration Level: > -8 dB", "Filtration Level: >-10dB",
     };
     std::vector<forms::Menu*> all(w().mnuAFLevel.begin(), w().mnuAFLevel.end());
     all.push_back(w().mnuAFNo);

@@ -59,8 +59,9 @@ private:
     tmpl::test::PageEvents& events_;
 };
 
-// The level an echo of that height reads on the map: its share of the screen on 0 … 254.
-int levelOf(double height) { return int(std::lround(254 * height / 511)); }
+// The level an echo of that height reads on the map: its share of the screen on 0 … 254, counted down from
+// the strongest (a full-screen echo is level 0).
+int levelOf(double height) { return 254 - int(std::lround(254 * height / 511)); }
 QString labelOf(double height) { return QStringLiteral("level %1").arg(levelOf(height)); }
 
 class FloorMapPictures : public tmpl::test::WizardTest, public picturetest::ScanPictures {
@@ -189,7 +190,7 @@ protected:
     void print() override { pp().mnuPrint->click(); }
     Picture printed(const QImage& page, const picturetest::PrintedPage& caught) override
     {
-        // The scale: 255 boxes of one level each, the weakest at the top.
+        // The scale: 255 boxes of one level each, level 0 (the strongest) at the top.
         std::vector<QRectF> bands;
         for (const picturetest::PrintedBox& b : caught.filledBoxes)
             if (b.onPage.height() < 3)

@@ -201,10 +201,10 @@ TEST_F(FloorMapPP, TheFiltrationLabelFollowsTheLevel)
 {
     ASSERT_TRUE(open(true));
     w().mnuIP->click();
-    // A higher level hides more: it reads higher, as the report's scale runs (weak at the top, strong below).
-    for (auto [level, text] : {std::pair{1, "-6.1 dB"}, std::pair{127, "36.0 dB"}, std::pair{254, "42.0 dB"}}) {
+    // Level 0 is the strongest echo, the top of the report's scale.
+    for (auto [level, text] : {std::pair{1, "42.0 dB"}, std::pair{128, "36.0 dB"}, std::pair{254, "-6.1 dB"}}) {
         emit map().FilterLevelChanged(level);
-        EXPECT_EQ(w().Label6->Caption(), lang(305) + QString::fromLatin1(text));
+        EXPECT_EQ(w().Label6->Caption(), lang(305) + QString::fromLatin1(text)) << level;
         EXPECT_TRUE(w().mnuFiltON->Checked());
     }
     w().Label6->setCaption(QStringLiteral("kept"));
@@ -212,9 +212,12 @@ TEST_F(FloorMapPP, TheFiltrationLabelFollowsTheLevel)
     EXPECT_EQ(w().Label6->Caption(), QStringLiteral("kept"));
     EXPECT_TRUE(w().mnuFiltON->Checked());
     w().mnuNormDACon->click();
-    emit map().FilterLevelChanged(127);
-    EXPECT_EQ(w().Label6->Caption(),
-              lang(305) + QStringLiteral("0.0 Attention! The map is normalized with respect to the DAC"));
+    for (auto [level, text] : {std::pair{0, "14.0"}, std::pair{127, "0.0"}, std::pair{254, "-14.0"}})  {
+        emit map().FilterLevelChanged(level);
+        EXPECT_EQ(w().Label6->Caption(),
+                  lang(305) + QString::fromLatin1(text) + QStringLiteral(" Attention! The map is normalized with respect to the DAC"))
+            << level;
+    }
     emit map().FilterLevelChanged(255);
     EXPECT_EQ(w().Label6->Caption(), lang(288));
     EXPECT_TRUE(w().mnuFiltOff->Checked());

@@ -161,8 +161,16 @@ TEST_F(FloorMapReport, TheMapAloneOrWithItsVirtualAScan)
     ASSERT_GT(mapText, 0);
     EXPECT_EQ(ops.mid(mapText + 1, 2),
               (QStringList{QStringLiteral("NewLine"), QStringLiteral("PrintText(\"%1\")").arg(map().ReportText())}));
-    EXPECT_TRUE(ops.contains(QStringLiteral("DrawText(165, 5, \"%1\")").arg(lang(608) + QStringLiteral("-6 db"))))
-        << "the weakest level at the top";
+    // Top, middle and bottom: 42, 36 and -6 dB, level 0 (the strongest echo, the scale's first colour) at the top.
+    const QStringList labels = ops.filter(QStringLiteral("DrawText(165, ")).filter(lang(608));
+    ASSERT_EQ(labels.size(), 3);
+    EXPECT_EQ(labels[0], QStringLiteral("DrawText(165, 5, \"%1\")").arg(lang(608) + QStringLiteral("42 db")));
+    EXPECT_TRUE(labels[1].endsWith(QStringLiteral("\"%1\")").arg(lang(608) + QStringLiteral("36 db")))) << labels[1].toStdString();
+    EXPECT_TRUE(labels[2].endsWith(QStringLiteral("\"%1\")").arg(lang(608) + QStringLiteral("-6 db")))) << labels[2].toStdString();
+    int16_t strongest = 0;
+    EXPECT_TRUE(ops.filter(QStringLiteral("DrawBox(160, 5, ")).first().endsWith(
+        QStringLiteral(", True, %1)").arg(map().ScaleColor(strongest))))
+        << ops.filter(QStringLiteral("DrawBox(160, 5, ")).first().toStdString();
 
     // With the virtual A-scan: the map at the left, the trace and its read-outs under their caption.
     w().mnuIP->click();
@@ -253,9 +261,12 @@ TEST_F(FloorMapReport, TheMeasurementTable)
     const qsizetype note = ops.indexOf(QStringLiteral("PrintText(\"%1\")").arg(lang(176)));
     ASSERT_GT(note, 0);
     EXPECT_LT(note, ops.indexOf(QStringLiteral("PrintText(\"%1\")").arg(lang(601))));
-    for (const char* label : {"14 db", "0 db", "-14 db"})
-        EXPECT_EQ(ops.filter(QStringLiteral("%1%2\")").arg(lang(608), QLatin1String(label))).filter(u"DrawText(165, ").size(), 1)
-            << label;
+    const QStringList normalisedLabels = ops.filter(QStringLiteral("DrawText(165, ")).filter(lang(608));
+    ASSERT_EQ(normalisedLabels.size(), 3);
+    const char* const topToBottom[3] = {"14 db", "0 db", "-14 db"};
+    for (int k = 0; k < 3; ++k)
+        EXPECT_TRUE(normalisedLabels[k].endsWith(QStringLiteral("\"%1%2\")").arg(lang(608), QLatin1String(topToBottom[k]))))
+            << normalisedLabels[k].toStdString();
 }
 
 TEST_F(FloorMapReport, AFailingStepIsLeftOutAndTheRestPrinted)

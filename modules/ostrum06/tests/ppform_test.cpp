@@ -213,12 +213,16 @@ TEST_F(FlatPulseEcho, TheWholeReportsRegionLinesStandOnTheBaseWithoutADiameter)
         const QStringList l = log();
         EXPECT_EQ(l.count(flatPrinted(lang(254))), letter ? 4 : 3);
         EXPECT_EQ(l.back(), QStringLiteral("PrintOut(\"PDF\") = True"));
-        // Page 1: the base and the region's width, depth and thickness.
+        // Page 1: the base, the region's width and its thickness, then two line ends; no depth line.
         const qsizetype first = l.indexOf(flatPrinted(lang(488) + QStringLiteral("220 mm")));
         ASSERT_GT(first, 0) << l.join(u'\n').toStdString();
-        EXPECT_EQ(l[first + 2], flatPrinted(lang(489) + QStringLiteral("40mm")));
-        EXPECT_EQ(l[first + 4], flatPrinted(lang(461) + QStringLiteral(" = 2.5mm")));
-        EXPECT_EQ(l[first + 6], flatPrinted(lang(490) + QStringLiteral("30mm")));
+        EXPECT_EQ(l.mid(first, 7), (QStringList{flatPrinted(lang(488) + QStringLiteral("220 mm")), "NewLine",
+                                                flatPrinted(lang(489) + QStringLiteral("40mm")), "NewLine",
+                                                flatPrinted(lang(490) + QStringLiteral("30mm")), "NewLine", "NewLine"}))
+            << l.join(u'\n').toStdString();
+        const qsizetype comments = l.indexOf(flatPrinted(lang(252)));
+        ASSERT_GT(comments, first);
+        EXPECT_TRUE(l.mid(0, comments).filter(lang(461)).isEmpty()) << "no region depth on page 1";
         EXPECT_TRUE(l.filter(QStringLiteral("Diameter")).isEmpty()) << "no diameter line anywhere";
         // The graphics page's job line ends before its region table.
         const qsizetype job = l.lastIndexOf(flatPrinted(lang(244) + QStringLiteral("J7")));

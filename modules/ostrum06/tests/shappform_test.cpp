@@ -140,12 +140,11 @@ TEST_F(FlatShadowReports, TheWholeReportByPaperAndUnit)
             EXPECT_EQ(l.count(QStringLiteral("NewDocument")), 1);
             EXPECT_EQ(l.back(), QStringLiteral("PrintOut(\"PDF\") = True"));
 
-            // Page 1: the region lines on the base as stored, its depth among them, then the method.
+            // Page 1: the region lines on the base as stored (base, width, thickness), then the method.
             const QStringList page1 = between(l, printed(lang(248)), printed(lang(252)));
             const QStringList lines = page1.filter(QRegularExpression(QStringLiteral("^PrintText")));
             EXPECT_EQ(lines, (QStringList{printed(lang(248)), printed(lang(488) + "220.456 " + u),
-                                          printed(lang(489) + "12.3456" + u), printed(lang(461) + " = 2.5" + u),
-                                          printed(lang(490) + "8.5" + u),
+                                          printed(lang(489) + "12.3456" + u), printed(lang(490) + "8.5" + u),
                                           printed(QStringLiteral("Inspection Method: Attenuation"))}))
                 << lines.join(u'|').toStdString();
 

@@ -52,7 +52,7 @@ TEST_F(PPCommandsTest, EachFiltrationItemSetsItsLevelItsTextAndTheOnlyTick)
         "Filtration Level: >12 dB", "Filtration Level: >10 dB",  "Filtration Level: >8 dB",
         "Filtration Level: >6 dB",  "Filtration Level: >4 dB",   "Filtration Level: >2 dB",
         "Filtration Level: >0 dB",  "Filtration Level: >-2 dB",  "Filtration Level: >-4 dB",
-        "Filtration Level: >-6 dB", "Filtration Level: >-8 dB",  "Filtration Level: >-10 dB",
+        "Filtration Level: >-6 dB", "Filtration Level: > -8 dB", "Filtration Level: >-10dB",
         nullptr,
     };
     const std::vector<Menu*> items = filtrationItems();

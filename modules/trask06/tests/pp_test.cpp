@@ -247,8 +247,8 @@ TEST_F(NozzlePP, ImageProcessingDrivesTheControlByItsCodes)
         int item; // 0 … 11, 12 for none
         int level;
         const char* label;
-    } levels[] = {{6, 6, "Filtration Level: >0 dB"}, {10, 10, "Filtration Level: >-8 dB"},
-                  {11, 11, "Filtration Level: >-10 dB"}, {12, 12, nullptr}};
+    } levels[] = {{6, 6, "Filtration Level: >0 dB"}, {10, 10, "Filtration Level: > -8 dB"},
+                  {11, 11, "Filtration Level: >-10dB"}, {12, 12, nullptr}};
     for (const Level& l : levels) {
         forms::Menu* item = l.item < 12 ? w().mnuAFLevel[size_t(l.item)] : w().mnuAFNo;
         item->click();

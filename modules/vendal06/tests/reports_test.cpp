@@ -51,7 +51,7 @@ TEST_F(PulseEchoReports, TheWholeReportOnA4AndOnLetter)
         SCOPED_TRACE(letter);
         reg::writeString(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot, u"PSize",
                          letter ? QStringLiteral("1") : QStringLiteral("0"));
-        save("mm");
+        save("mm", {{"RegionWidth", 40.0f}, {"RegionDepth", 5.0f}, {"RegionThick", 20.0f}, {"ScanIndex", 1.5f}});
         openClean();
         w().mnuPrintWhole->click();
         const QStringList l = log();
@@ -76,14 +76,28 @@ TEST_F(PulseEchoReports, TheWholeReportOnA4AndOnLetter)
         } else {
             EXPECT_EQ(continuation, -1);
         }
-        // Cell (1, 2) of the data page: the region once, ending with the curvature.
+        // Cell (1, 2) of the data page: block 1, then the cell selected again and block 2 straight after
+        // block 1's last text, with no line break between them.
         const qsizetype scope = l.indexOf(pePrinted(lang(273)));
         const qsizetype heading = l.indexOf(pePrinted(lang(265)));
         const QStringList table = l.mid(heading, scope - heading);
-        EXPECT_EQ(table.count(peCell(lang(488) + QStringLiteral("110 mm"))), 1) << dump().toStdString();
-        EXPECT_EQ(table.count(QStringLiteral("SelectCell(1, 2)")), 1);
-        EXPECT_EQ(table.filter(QRegularExpression(QStringLiteral("^CellText"))).last(),
-                  peCell(lang(507) + QStringLiteral(" = 200mm")));
+        const qsizetype first = table.indexOf(QStringLiteral("SelectCell(1, 2)"));
+        const qsizetype second = table.lastIndexOf(QStringLiteral("SelectCell(1, 2)"));
+        ASSERT_GT(first, 0);
+        const QString u = QStringLiteral("mm");
+        const QStringList block1{peCell(lang(488) + QStringLiteral("110 mm")), QStringLiteral("CellNewLine"),
+                                 peCell(lang(489) + QStringLiteral("40") + u),    QStringLiteral("CellNewLine"),
+                                 peCell(lang(461) + QStringLiteral(" = 5") + u),  QStringLiteral("CellNewLine"),
+                                 peCell(lang(490) + QStringLiteral("20") + u),    QStringLiteral("CellNewLine"),
+                                 peCell(lang(507) + QStringLiteral(" = 200") + u)};
+        const QStringList block2{peCell(lang(488) + QStringLiteral("110 mm")), QStringLiteral("CellNewLine"),
+                                 peCell(lang(460) + QStringLiteral(" = 40") + u), QStringLiteral("CellNewLine"),
+                                 peCell(lang(461) + QStringLiteral(" = 5") + u),  QStringLiteral("CellNewLine"),
+                                 peCell(lang(462) + QStringLiteral(" = 20") + u), QStringLiteral("CellNewLine"),
+                                 peCell(lang(365) + QStringLiteral(": 1.5") + u)};
+        EXPECT_EQ(table.mid(first + 1, 9), block1) << dump().toStdString();
+        EXPECT_EQ(second, first + 10) << "block 2 selects the cell again straight after block 1";
+        EXPECT_EQ(table.mid(second + 1, 9), block2) << dump().toStdString();
         EXPECT_EQ(vendalModule().vendal().LanguageLoaded, vb::True);
         EXPECT_TRUE(w().Enabled());
         w().Unload();
@@ -94,7 +108,7 @@ TEST_F(PulseEchoReports, TheDataPageLines)
 {
     struct Line {
         int text;
-        QString rest; // after the text; "#492" stands for that text
+        QString rest; // after the text; "#custom" stands for the custom colouring menu's caption
     };
     struct Case {
         const char* unit;
@@ -103,10 +117,12 @@ TEST_F(PulseEchoReports, TheDataPageLines)
         std::vector<Line> lines;
     };
     const Case cases[] = {
-        // The colouring's name between quotes, the second pseudo colouring's its own.
-        {"mm", 0, &PPForm::mnuColDefault, {{267, "330 m/s"}, {269, ""}, {270, "'Pseudo'"}}},
-        {"mm", 5, &PPForm::mnuColDefault2, {{268, "5 %"}, {270, "'#492'"}}},
-        {"in", 5, &PPForm::mnuColGray, {{267, "13 in/ms"}, {270, "'GrayScale'"}}},
+        // A named colouring and an apostrophe; the second pseudo colouring is not among the named ones and
+        // takes the custom menu's caption, a blank and the apostrophe.
+        {"mm", 0, &PPForm::mnuColDefault, {{267, "330 m/s"}, {269, ""}, {270, "Pseudo'"}}},
+        {"mm", 5, &PPForm::mnuColDefault2, {{268, "5 %"}, {270, "#custom '"}}},
+        {"in", 5, &PPForm::mnuColGray, {{267, "13 in/ms"}, {270, "GrayScale'"}}},
+        {"mm", 5, &PPForm::mnuColThermal, {{270, "Thermal'"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.unit);
@@ -119,7 +135,7 @@ TEST_F(PulseEchoReports, TheDataPageLines)
         w().mnuPrintWhole->click();
         for (const Line& line : c.lines) {
             QString rest = line.rest;
-            rest.replace(QStringLiteral("#492"), lang(492));
+            rest.replace(QStringLiteral("#custom"), w().mnuColCustom->Caption());
             const QString text = lang(line.text) + rest;
             EXPECT_TRUE(log().contains(peCell(text))) << text.toStdString() << "\n" << dump().toStdString();
         }

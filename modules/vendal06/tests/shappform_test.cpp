@@ -412,7 +412,8 @@ TEST_F(ShadowReports, TheWholeReportByPaperAndUnit)
             EXPECT_TRUE(l.contains(cellText(lang(257) + QStringLiteral("1.5") + u)));
             EXPECT_TRUE(l.contains(cellText(lang(152)))) << "the settings page";
             EXPECT_TRUE(l.contains(cellText(lang(269))));
-            EXPECT_TRUE(l.contains(cellText(lang(270) + u'\'' + s().mnuColDefault->Caption() + u'\'')))
+            // Text 270 opens the quote itself.
+            EXPECT_TRUE(l.contains(cellText(lang(270) + s().mnuColDefault->Caption() + u'\'')))
                 << l.filter(lang(270)).join(u'|').toStdString();
             // The line ends before the probe table's heading (the settings' own among them) and the scope's.
             const auto lineEndsBefore = [&](int text) {

@@ -203,7 +203,7 @@ TEST_F(TolvarTest, SamplesDrawTheirCellsInThePaletteAndAreNotStoredWhileTheSpace
         const auto [col, row] = cellOf(600, 600);
         EXPECT_EQ(QColor(shown.pixel(place.cellCentre(col, row))), kNoReading) << "an empty cell, in no scale's colour";
     }
-    EXPECT_EQ(*t()->levelAt(0, 0), 25) << "an echo of 50 on 0 ... 511";
+    EXPECT_EQ(*t()->levelAt(0, 0), 254 - 25) << "an echo of 50 on 0 ... 511, counted from the strongest";
     EXPECT_THROW(t()->setPalette(3), com::Error);
     t()->ClearImage();
     EXPECT_EQ(t()->sampleCount(), 0);
@@ -254,10 +254,34 @@ TEST_F(TolvarTest, AValidCurveChangesTheLevelsAndARefusedOneLeavesThem)
     dacValid = true;
     t()->setNormalizeToDac(true);
     EXPECT_TRUE(t()->DacAvailable());
-    EXPECT_EQ(*t()->levelAt(0, 0), 64) << "an echo of 50 against a curve of 100";
+    EXPECT_EQ(*t()->levelAt(0, 0), 254 - 64) << "an echo of 50 against a curve of 100";
     dacValid = false;
     t()->setNormalizeToDac(true);
-    EXPECT_EQ(*t()->levelAt(0, 0), 64) << "a refused answer keeps the curve";
+    EXPECT_EQ(*t()->levelAt(0, 0), 254 - 64) << "a refused answer keeps the curve";
+}
+
+TEST_F(TolvarTest, TheFilterHidesTheEchoesWeakerThanItsLevel)
+{
+    // Level 0 is the strongest echo: a filter at level L keeps the cells of level L and below.
+    record(t());
+    t()->setPalette(PalettePseudo);
+    t()->FilterOn();
+    const QImage shown = test::grab(*t());
+    const mapimaging::GridPlacement place = t()->placement(TolvarCtrl::kMapSize);
+    int hidden = 0, kept = 0;
+    for (const auto& [at, s] : t()->data().samples) {
+        const int level = *t()->levelAt(at.first, at.second);
+        const QColor colour(shown.pixel(place.cellCentre(at.first, at.second)));
+        if (level > TolvarCtrl::kFilterStart) {
+            EXPECT_EQ(colour, kNoReading) << level;
+            ++hidden;
+        } else {
+            EXPECT_EQ(colour, QColor(scaleRgb(PalettePseudo, level))) << level;
+            ++kept;
+        }
+    }
+    EXPECT_GT(hidden, 0);
+    EXPECT_GT(kept, 0);
 }
 
 TEST_F(TolvarTest, ARecordedMapWrittenAndLoadedGivesTheSamePictureAndBytes)
@@ -337,7 +361,7 @@ TEST_F(TolvarTest, FilterMeasureAndVirtualAScan)
     t()->KeyDown(key, 0);
     EXPECT_NE(test::grab(*t()), whole) << "the weaker cells are hidden";
     t()->FilterOff();
-    EXPECT_EQ(levels, (std::vector<int32_t>{TolvarCtrl::kFilterStart, TolvarCtrl::kFilterStart + TolvarCtrl::kFilterStep, 255}));
+    EXPECT_EQ(levels, (std::vector<int32_t>{TolvarCtrl::kFilterStart, TolvarCtrl::kFilterStart - TolvarCtrl::kFilterStep, 255}));
     EXPECT_EQ(test::grab(*t()), whole);
 
     std::vector<std::tuple<int32_t, int32_t, float>> readouts;
@@ -423,7 +447,8 @@ TEST_F(TolvarTest, PrintedPicturesAndTheScaleEnds)
     EXPECT_EQ(box->Image().convertToFormat(QImage::Format_RGB32), t()->traceImage());
     EXPECT_THROW(t()->PrintView(0), com::Error);
 
-    const std::pair<uint32_t, uint32_t> ends[] = {{0xFF0000, 0x0000FF}, {0x000000, 0xFFFFFF}, {0x000000, 0xFFFFFF}};
+    // Level 0, the strongest echo, at the red and white ends.
+    const std::pair<uint32_t, uint32_t> ends[] = {{0x0000FF, 0xFF0000}, {0xFFFFFF, 0x000000}, {0xFFFFFF, 0x000000}};
     for (int32_t palette : {PalettePseudo, PaletteGray, PaletteThermal}) {
         t()->setPalette(palette);
         int16_t low = 0, high = 254;

@@ -262,9 +262,16 @@ TEST_F(EndToEnd, MainPathOnTheSimulatedBoards)
         path = -1;
         EXPECT_EQ(instrument->GetMeasurement(2, path), 0) << "the reopened gate finds the back wall again";
         EXPECT_NEAR(path, wallMm, 2.0f);
-        // The set-up was opened over a live display: the A-scan goes on live.
-        EXPECT_FALSE(instrument->IsFreezed());
+        // The file's trace is shown frozen, and the freeze button says so; its cycle (peak freeze, then live)
+        // brings the live A-scan back.
+        EXPECT_TRUE(instrument->IsFreezed());
+        EXPECT_EQ(freeze->text(), QStringLiteral("&FrzPeak"));
+        freeze->click();
+        EXPECT_EQ(freeze->text(), QStringLiteral("Un&Freeze"));
+        freeze->click();
         EXPECT_EQ(freeze->text(), QStringLiteral("&Freeze"));
+        EXPECT_FALSE(instrument->IsFreezed());
+        e2e::runFor(300);
         ASSERT_EQ(instrument->GetValues(values), 400);
         const int before = strongestEcho(values).second;
         gain->setValue(gain->Value() - 12);
