@@ -9,6 +9,7 @@
 #include <outside/mapimaging/marking.h>
 #include <outside/selvane/interface/selvane.h>
 
+#include "colouring.h"
 #include "shadowmap.h"
 
 #include <com/picture.h>
