@@ -37,10 +37,11 @@ gdi::ColorTable colourTable(const Colouring& c)
 
 int scaleEntry(int16_t mode, float db)
 {
-    // The scale's 255 entries are linear in the echo's amplitude, as the
-    // legend beside it marks its dB levels.
+    // The scale's entries are linear in the echo's amplitude, as the legend
+    // beside it marks its dB levels. Entry 0 lies under the frame of the
+    // on-line bar: the readings take the 254 entries after it.
     const double along = std::clamp(mode == ModePositiveDb ? double(db) : -double(db), 0.0, double(kScaleDb));
-    return std::clamp(int(std::floor((1 - std::pow(10.0, -along / 20)) * 255)), 0, 254);
+    return std::clamp(1 + int(std::floor((1 - std::pow(10.0, -along / 20)) * 254)), 1, 254);
 }
 
 QRgb colourOf(const Colouring& c, float db)

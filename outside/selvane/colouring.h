@@ -17,8 +17,8 @@ namespace selvane {
 gdi::ColorTable colourTable(const Colouring& c);
 // The entry of that table a dB value takes: its amplitude against the
 // reference (10^(dB / 20), or 10^(-dB / 20) on the positive scale) on the
-// scale's 255 linear bands, the reference at entry 0, 1 % at entry 252;
-// values beyond the scale's ends held to them.
+// scale's bands 1 … 254, linear in it: the reference at entry 1, 1 % at
+// entry 252; values beyond the scale's ends held to them.
 int scaleEntry(int16_t mode, float db);
 // The colour of a dB value in a colouring: its entry of the colouring's table.
 QRgb colourOf(const Colouring& c, float db);
