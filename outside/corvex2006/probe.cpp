@@ -1,5 +1,7 @@
 #include "probe.h"
 
+#include "mapnote.h"
+
 #include <forms/screen.h>
 #include <forms/vbconst.h>
 
@@ -181,6 +183,7 @@ ProbeField::ProbeField(forms::Form& form, const QString& name, forms::Control* c
 {
     connect(this, &Control::KeyDown, this, &ProbeField::keyDown);
     connect(&ProbeState::instance(), &ProbeState::moved, this, [this] { InvalidateControl(); });
+    connect(&MapNote::instance(), &MapNote::changed, this, [this] { InvalidateControl(); });
 }
 
 QPointF ProbeField::toMm(QPoint px) const { return {kMinX + px.x() * mmPerPixel_, kMinL + px.y() * mmPerPixel_}; }
@@ -286,6 +289,7 @@ void ProbeField::OnDraw(QPainter& p, const QRect& bounds)
     p.setPen(QPen(pos.noiseHeard ? QColor(0, 0, 200) : QColor(200, 0, 0), 2));
     p.drawEllipse(c, 6, 6);
     p.drawLine(c, c + QPoint(int(std::lround(14 * std::cos(a))), int(std::lround(14 * std::sin(a)))));
+    drawMapNote(p, bounds);
     p.setPen(Qt::black);
     p.drawText(bounds.adjusted(4, 4, -4, -4), Qt::AlignBottom | Qt::AlignLeft,
                QStringLiteral("%1 %2 mm  %3 %4 mm  swivel %5\u00b0")

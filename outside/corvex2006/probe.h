@@ -146,6 +146,14 @@ class Probe : public QObject, public com::Object<_Probe> {
     Q_CLASSINFO("dispid:TrueZero", "11")
     Q_PROPERTY(QString Module READ Module WRITE setModule)
     Q_CLASSINFO("dispid:Module", "12")
+    // For the controls beside the probe (by name): the running module's names of the X and L axes
+    // ("X L", or "L X" where its read-outs call X "L"), and the note a map control shows here.
+    Q_PROPERTY(QString AxisNames READ AxisNames)
+    Q_PROPERTY(QString MapNote READ mapNote)
+    Q_PROPERTY(bool OffMap READ offMap)
+    Q_CLASSINFO("dispid:AxisNames", "13")
+    Q_CLASSINFO("dispid:MapNote", "14")
+    Q_CLASSINFO("dispid:OffMap", "15")
 
 public:
     Q_INVOKABLE void MoveTo(float x, float l) override { ProbeState::instance().moveTo(x, l); }
@@ -166,6 +174,11 @@ public:
     void setTrueZero(float mm) override;
     QString Module() const override { return ProbeState::instance().stance().module; }
     void setModule(const QString& module) override { ProbeState::instance().setModule(module); }
+    QString AxisNames() const;
+    QString mapNote() const;
+    bool offMap() const;
+    // A map control's extent, and whether the place it was last handed lay off it; "" when it goes.
+    Q_INVOKABLE void SetMapNote(const QString& text, bool offMap);
 };
 
 // The field of the probe window: the arm along the top with its two

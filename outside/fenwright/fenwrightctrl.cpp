@@ -1,5 +1,7 @@
 #include "fenwrightctrl.h"
 
+#include <outside/corvex2006/interface/probeobject.h>
+
 #include <com/dispatch.h>
 #include <com/error.h>
 #include <forms/form.h>
@@ -194,8 +196,19 @@ void FenwrightCtrl::setShowAngle(bool on)
 
 void FenwrightCtrl::setShowCoordinate(bool on)
 {
+    if (on) {
+        const com::Ref<com::IUnknown> probe = corvex2006::probeObject();
+        m_travelIsL = probe && vb::CStr(com::invoke(probe.get(), u"AxisNames", com::CallKind::Get)).startsWith(u'L');
+    }
     ImagingCtrl::setShowCoordinate(on);
     lookToChange().noiseCheck = on;
+}
+
+QString FenwrightCtrl::coordinateText(const volumeimaging::Tick& t) const
+{
+    if (!m_travelIsL)
+        return ImagingCtrl::coordinateText(t);
+    return QStringLiteral("L %1  X %2").arg(t.x, 0, 'f', 1).arg(t.l, 0, 'f', 1);
 }
 
 void FenwrightCtrl::setNoiseCheck(bool on)
@@ -338,9 +351,10 @@ void FenwrightCtrl::raiseModeChanged(bool f1, bool f2, bool f3)
     emit ModeChanged(f1, f2, f3);
 }
 
-void FenwrightCtrl::DrawIndication(float X, float L, float SwivelAbs, bool& Noise, vb::Array<int16_t>& Trace,
-                                   float& Level, float Swivel)
+void FenwrightCtrl::DrawIndication(float Travel, float Across, float SwivelAbs, bool& Noise,
+                                   vb::Array<int16_t>& Trace, float& Level, float Swivel)
 {
+    const float X = Travel, L = Across;
     logNumbers(QStringLiteral("DrawIndication"), X, L, SwivelAbs, int(Noise), Trace.count(), Level, Swivel);
     const auto span = Trace.span();
     m_trace.assign(span.begin(), span.begin() + std::min<qsizetype>(qsizetype(span.size()), volumeimaging::kMaxTrace));
@@ -360,19 +374,19 @@ void FenwrightCtrl::addIndication(const QString& member, float x, float l, float
     ImagingCtrl::addIndication({l, x, depth, std::clamp<int16_t>(size, 0, 12)});
 }
 
-void FenwrightCtrl::AddIndication(float& X, float& L, float& Depth, int16_t& Size)
+void FenwrightCtrl::AddIndication(float& Travel, float& Across, float& Depth, int16_t& Size)
 {
-    addIndication(QStringLiteral("AddIndication"), X, L, Depth, Size);
+    addIndication(QStringLiteral("AddIndication"), Travel, Across, Depth, Size);
 }
 
-void FenwrightCtrl::GetScanPoint(float& X, float& L, float& Depth, int16_t& Size)
+void FenwrightCtrl::GetScanPoint(float& Travel, float& Across, float& Depth, int16_t& Size)
 {
-    addIndication(QStringLiteral("AddIndication"), X, L, Depth, Size);
+    addIndication(QStringLiteral("AddIndication"), Travel, Across, Depth, Size);
 }
 
-void FenwrightCtrl::PutScanPoint(float& X, float& L, float& Depth, int16_t& Size)
+void FenwrightCtrl::PutScanPoint(float& Travel, float& Across, float& Depth, int16_t& Size)
 {
-    addIndication(QStringLiteral("AddIndication"), X, L, Depth, Size);
+    addIndication(QStringLiteral("AddIndication"), Travel, Across, Depth, Size);
 }
 
 void FenwrightCtrl::SendImageData()

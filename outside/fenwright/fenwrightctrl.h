@@ -132,11 +132,14 @@ public:
     Q_INVOKABLE void ShowActive(bool Active);
 
     // ---- recording
-    Q_INVOKABLE void DrawIndication(float X, float L, float SwivelAbs, bool& Noise, vb::Array<int16_t>& Trace,
-                                    float& Level, float Swivel);
-    Q_INVOKABLE void AddIndication(float& X, float& L, float& Depth, int16_t& Size);
-    Q_INVOKABLE void GetScanPoint(float& X, float& L, float& Depth, int16_t& Size);
-    Q_INVOKABLE void PutScanPoint(float& X, float& L, float& Depth, int16_t& Size);
+    // The places in the order the modules hand them: first the travel along the weld (round the nozzle:
+    // the nozzle module's X, the planar module's L), then the place across it (the nozzle's L, the
+    // planar's P, or Y and X for an indication's point); this control keeps them as its X and L.
+    Q_INVOKABLE void DrawIndication(float Travel, float Across, float SwivelAbs, bool& Noise,
+                                    vb::Array<int16_t>& Trace, float& Level, float Swivel);
+    Q_INVOKABLE void AddIndication(float& Travel, float& Across, float& Depth, int16_t& Size);
+    Q_INVOKABLE void GetScanPoint(float& Travel, float& Across, float& Depth, int16_t& Size);
+    Q_INVOKABLE void PutScanPoint(float& Travel, float& Across, float& Depth, int16_t& Size);
     Q_INVOKABLE void SendImageData();
     Q_INVOKABLE void SendDefectData();
     Q_INVOKABLE void LoadImageData(int32_t& Size, vb::Array<uint8_t>& Data);
@@ -214,6 +217,9 @@ protected:
     void cursorEvent(int32_t kind, float value1, float value2) override;
     void profilingEnded(int32_t mode) override;
     void OnDraw(QPainter& p, const QRect& bounds) override;
+    // The read-out names the axes as the probe window of the module running does: the planar module calls
+    // the travel along the weld (this control's X) "L" and the place across it "X".
+    QString coordinateText(const volumeimaging::Tick& t) const override;
 
 private:
     void setWeld(const char* member, float base, float width, float thick, float& skip, float scanIndex,
@@ -232,6 +238,7 @@ private:
     Scan m_scan;
     vb::Variant m_paramSource;
     bool m_showAngle = false;
+    bool m_travelIsL = false; // the probe window names this control's X "L" (asked when the read-out is switched on)
     std::vector<int16_t> m_trace; // the last trace handed in
     std::array<std::array<float, 2>, 3> m_measured{};
     std::array<bool, 3> m_mode{true, true, true};

@@ -1,6 +1,9 @@
 #include "selvanectrl.h"
 
 #include <outside/mapimaging/printing.h>
+#include <outside/corvex2006/interface/probeobject.h>
+
+#include <com/dispatch.h>
 
 #include <com/error.h>
 #include <forms/form.h>
@@ -28,7 +31,13 @@ SelvaneCtrl::SelvaneCtrl(forms::Form& form, const QString& name, forms::Control*
     connect(this, &Control::KeyDown, this, &SelvaneCtrl::keyDown);
 }
 
-SelvaneCtrl::~SelvaneCtrl() = default;
+SelvaneCtrl::~SelvaneCtrl()
+{
+    if (m_probe && m_toldOff) {
+        const vb::Variant none[] = {QString(), false};
+        com::invoke(m_probe.get(), u"SetMapNote", com::CallKind::Method, none);
+    }
+}
 
 // ---- pictures ----------------------------------------------------------------------
 
@@ -186,6 +195,23 @@ void SelvaneCtrl::askForSettings()
     if (newGrid)
         m_data.resetGrid();
     InvalidateControl();
+    if (!m_probe)
+        m_probe = corvex2006::probeObject();
+    m_toldOff.reset();
+    tellProbe(false);
+}
+
+void SelvaneCtrl::tellProbe(bool offMap)
+{
+    if (!m_probe || m_toldOff == offMap)
+        return;
+    m_toldOff = offMap;
+    const Geometry& g = m_data.geometry;
+    const QString unit = g.inch ? QStringLiteral("in") : QStringLiteral("mm");
+    const vb::Variant note[] = {
+        QStringLiteral("attenuation map: L 0 \u2026 %1, X 0 \u2026 %2 %3").arg(number(g.base), number(g.width), unit),
+        offMap};
+    com::invoke(m_probe.get(), u"SetMapNote", com::CallKind::Method, note);
 }
 
 void SelvaneCtrl::ResetImage()
@@ -226,6 +252,9 @@ void SelvaneCtrl::DrawIndication(float& X, float& L, bool Valid, std::span<const
         updatePicture(r, [&](QPainter& p) {
             mapimaging::redrawCells(p, place, r, Qt::white, [this](int c, int row) { return cellColour(c, row); });
         });
+        tellProbe(false);
+    } else {
+        tellProbe(true);
     }
     emit AmplitudeReadout(L, X, db);
 }

@@ -9,6 +9,7 @@
 #include <outside/mapimaging/marking.h>
 #include <outside/selvane/interface/selvane.h>
 
+#include "colouring.h"
 #include "shadowmap.h"
 
 #include <com/picture.h>
@@ -211,6 +212,9 @@ private:
     // The colour of a cell of the map; nothing for none or a filtered one.
     std::optional<QRgb> cellColour(int col, int row) const;
     const TofPoint& pointAt(int16_t index) const;
+    // Tells the probe window the map's extent while the scan runs, and
+    // whether the place last handed lay off it (no reading is kept there).
+    void tellProbe(bool offMap);
 
     ShadowMap m_data;
     mapimaging::Marking m_marks;
@@ -218,6 +222,8 @@ private:
     std::optional<std::pair<float, float>> m_roi; // the dB range the scale spans
     std::array<int32_t, 3> m_hostWindow{};
     int m_selected = -1;
+    com::Ref<com::IUnknown> m_probe; // the simulated probe, once the scan has started
+    std::optional<bool> m_toldOff;   // what the probe window was last told
 };
 
 } // namespace selvane

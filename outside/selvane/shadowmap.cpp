@@ -119,35 +119,4 @@ float attenuationDb(std::optional<double> level, double reference)
     return float(std::clamp(db, double(-kScaleDb), double(kScaleDb)));
 }
 
-namespace {
-
-// The colour at a place t of the scale (0 its start, 1 its far end).
-QColor rampColour(int16_t mode, double t)
-{
-    switch (mode) {
-    case ModePseudo2: return QColor::fromHsvF(float(0.83 * t), 1, 1); // red over yellow, green, blue to violet
-    case ModeThermal: {
-        // White-hot at the start, through yellow and red to black.
-        const double u = 1 - t;
-        return QColor::fromRgbF(float(std::clamp(3 * u, 0.0, 1.0)), float(std::clamp(3 * u - 1, 0.0, 1.0)),
-                                float(std::clamp(3 * u - 2, 0.0, 1.0)));
-    }
-    case ModeGray: return QColor::fromRgbF(float(1 - t), float(1 - t), float(1 - t));
-    default: return QColor::fromHsvF(float(0.66 * t), 1, 1); // red at the start to blue
-    }
-}
-
-} // namespace
-
-QRgb colourOf(const Colouring& c, float db)
-{
-    const double along = c.mode == ModePositiveDb ? double(db) / kScaleDb : double(-db) / kScaleDb;
-    const int steps = std::clamp<int>(c.numberOfColors, 2, 255);
-    // Table entries: the origin's first, then `interval` entries for each further colour.
-    const int entries = std::max(1, int(c.origin)) + (steps - 1) * std::max(1, int(c.interval));
-    const int entry = std::clamp(int(std::floor(std::clamp(along, 0.0, 1.0) * (entries - 1) + 0.5)), 0, entries - 1);
-    const int step = entry < c.origin ? 0 : 1 + (entry - std::max(1, int(c.origin))) / std::max(1, int(c.interval));
-    return rampColour(c.mode, double(std::min(step, steps - 1)) / (steps - 1)).rgb();
-}
-
 } // namespace selvane

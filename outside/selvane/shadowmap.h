@@ -1,8 +1,7 @@
 #pragma once
 // What the shadow map control keeps: the answers of its request events, the
 // colouring, the amplitude map in dB and the marked points; the rule that
-// turns a tick's trace into an attenuation; the colours of the five
-// colourings; and the control's data block.
+// turns a tick's trace into an attenuation; and the control's data block.
 //
 // The block (framed by mapimaging/appendedblock.h, magic "SLV1", version 1)
 // holds, little-endian: the geometry (base, region width, scan index:
@@ -76,10 +75,5 @@ std::optional<double> echoLevel(std::span<const int16_t> trace, const Settings& 
 // scale: 20 log10(level / reference), at most +40, at least -40; no echo
 // is the whole scale down (-40).
 float attenuationDb(std::optional<double> level, double reference);
-
-// The colour of a dB value in a colouring: the value's place on the scale
-// (0 to -40 dB, or 0 to +40 dB for the positive scale) in steps of the
-// number of colours, the origin's entries held at the scale's start.
-QRgb colourOf(const Colouring& c, float db);
 
 } // namespace selvane

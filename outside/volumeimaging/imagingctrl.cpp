@@ -189,7 +189,7 @@ QRect ImagingCtrl::readoutArea(const QRect& box, const Tick& t) const
     // made and measured once.
     ShownReadout& r = m_shownReadout;
     if (r.l != t.l || r.x != t.x || r.box != box || r.font != widget()->font()) {
-        r = {t.l, t.x, box, widget()->font(), coordinateReadout(t), {}};
+        r = {t.l, t.x, box, widget()->font(), coordinateText(t), {}};
         r.area = m_readout.areaTopRight(r.font, box, r.text);
     }
     return r.area;
@@ -447,6 +447,8 @@ void ImagingCtrl::paint(QPainter& p, const ViewGeometry& g, ScanPainter& painter
         if (!ticks.empty() && ticks.back().l == m_shownReadout.l && ticks.back().x == m_shownReadout.x)
             o.coordinate = m_shownReadout.text;
     }
+    if (o.coordinate.isEmpty() && o.showCoordinate && !recording().ticks.empty())
+        o.coordinate = coordinateText(recording().ticks.back());
     // The A-scan view comes with its trace drawn in, the rest from the
     // picture, white where the picture does not reach; each rectangle of the
     // area under its own clip: under the clip of a paint of many rectangles

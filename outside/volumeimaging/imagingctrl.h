@@ -68,6 +68,11 @@ public:
     Q_INVOKABLE void Measure(int32_t Kind);
     Q_INVOKABLE virtual void ZoomView(int32_t View);
     int32_t TickCount() const { return int32_t(recording().ticks.size()); }
+    // The coordinate read-out of the last tick as the screen shows it ("" before the first tick).
+    QString coordinateShown() const
+    {
+        return recording().ticks.empty() ? QString() : coordinateText(recording().ticks.back());
+    }
     int32_t IndicationCount() const { return int32_t(recording().indications.size()); }
 
     // ---- for tests and the host's own use
@@ -114,6 +119,8 @@ protected:
     virtual const std::vector<int16_t>* shownTrace() const { return nullptr; }
     // What the control draws over the overlay (a view of its own), at every paint.
     virtual void drawOver(QPainter& p, const ViewGeometry& g) const {}
+    // The coordinate read-out of a tick ("L <L>  X <X>", `coordinateReadout`), on the screen and in a picture.
+    virtual QString coordinateText(const Tick& t) const { return coordinateReadout(t); }
     // The part of the control a new tick changes, repainted alone: the tick's
     // point of the track, the probe's mark where it was and where it is, the
     // place read out over the track, the A-scan. A control whose drawOver

@@ -132,6 +132,7 @@ void ScanPainter::drawWhole(const Recording& rec, const Backdrop& backdrop)
     base_.fill(Qt::white);
     marks_ = QImage(size, QImage::Format_ARGB32);
     marks_.fill(Qt::transparent);
+    strongest_.assign(size_t(size.width()) * size_t(size.height()), int8_t(kLevels));
     {
         QPainter p(&base_);
         for (int v = 0; v < kViewCount; ++v)
@@ -209,14 +210,20 @@ void ScanPainter::drawKey(int row)
     }
 }
 
-void ScanPainter::dot(View v, QPoint c, QRgb colour)
+void ScanPainter::dot(View v, QPoint c, int16_t size, QRgb colour)
 {
     const QRect clip = g_.rect(v);
     if (clip.isEmpty())
         return;
     const QRect r = QRect(c.x() - 1, c.y() - 1, 3, 3).intersected(clip);
+    const int width = marks_.width();
     for (int y = r.top(); y <= r.bottom(); ++y)
         for (int x = r.left(); x <= r.right(); ++x) {
+            // A pixel shows the strongest indication over it, whatever came first.
+            int8_t& strongest = strongest_[size_t(y) * size_t(width) + size_t(x)];
+            if (size > strongest)
+                continue;
+            strongest = int8_t(size);
             marks_.setPixel(x, y, colour);
             shown_.setPixel(x, y, colour);
         }
@@ -227,9 +234,9 @@ void ScanPainter::drawIndication(const Indication& d)
     if (!keeps(look_.filtration, d.size))
         return;
     const QRgb c = levelColour(look_, d.size);
-    dot(View::Top, g_.topPixel(d.l, d.x), c);
-    dot(View::Side, g_.sidePixel(d.l, d.depth), c);
-    dot(View::End, g_.endPixel(d.x, d.depth), c);
+    dot(View::Top, g_.topPixel(d.l, d.x), d.size, c);
+    dot(View::Side, g_.sidePixel(d.l, d.depth), d.size, c);
+    dot(View::End, g_.endPixel(d.x, d.depth), d.size, c);
 }
 
 // ---- over it ------------------------------------------------------------------------

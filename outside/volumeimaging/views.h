@@ -138,13 +138,14 @@ private:
     void drawWhole(const Recording& rec, const Backdrop& backdrop);
     void drawTick(const Tick& t);
     void drawIndication(const Indication& d);
-    void dot(View v, QPoint c, QRgb colour);
+    void dot(View v, QPoint c, int16_t size, QRgb colour);
     // The key of a kind of tick mark, in the track view's bottom left corner, once a tick carries it.
     void drawKey(int row);
 
     QImage base_;  // frames, backdrop and ticks
     QImage marks_; // the indications alone, over transparency
     QImage shown_; // the indications over base_
+    std::vector<int8_t> strongest_; // per pixel: the level index of the strongest indication drawn there, kLevels: none
     ViewGeometry g_;
     Look look_;
     size_t ticks_ = 0, indications_ = 0;

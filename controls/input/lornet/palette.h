@@ -1,16 +1,18 @@
 #pragma once
-// The colour table of the colour-scale control: 256 entries of 0x00BBGGRR,
-// built from the palette and the three scale settings.
-#include <array>
-#include <cstdint>
+// The colour table of the colour-scale control: the platform's scale palette,
+// numbered by the control's colour modes.
+#include "interface/lornet.h"
+
+#include <gdi/scalepalette.h>
 
 namespace lornet {
 
-using ColorTable = std::array<uint32_t, 256>;
+using gdi::BuildPalette;
+using gdi::ColorTable;
 
-// Rebuilds `table` for the palette `mode`. A mode outside 0 to 7, or a
-// rainbow palette with settings outside its limits, leaves it as it was.
-// Nothing is ever written outside the table.
-void BuildPalette(ColorTable& table, int32_t mode, int numberOfColors, int originLength, int interval);
+static_assert(LornetPseudo == gdi::PalettePseudo && LornetThermal == gdi::PaletteThermal
+              && LornetGray == gdi::PaletteGray && LornetPseudo2 == gdi::PalettePseudo2
+              && LornetPseudoShadow == gdi::PalettePseudoShadow && LornetPseudo2Shadow == gdi::PalettePseudo2Shadow
+              && LornetThermalShadow == gdi::PaletteThermalShadow && LornetGrayShadow == gdi::PaletteGrayShadow);
 
 } // namespace lornet

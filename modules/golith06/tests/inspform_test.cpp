@@ -401,6 +401,19 @@ TEST_F(PlanarImaging, TheModeCaptionsAndTheAlarm)
     EXPECT_EQ(form.Caption(), QStringLiteral("Sorvik On-Line Imaging")) << "no swivel";
 }
 
+// The probe window calls the travel along the weld "L" and the place across it "X"; so does the read-out.
+TEST_F(PlanarImaging, TheReadoutNamesTheAxesAsTheProbeWindowDoes)
+{
+    corvex2006::ProbeState::instance().setModule(QStringLiteral("Golith06"));
+    set(u"NoiseLevel", int16_t(30));
+    open();
+    tickAt(40, 130.5);
+    EXPECT_EQ(corvex2006::ProbeState::instance().stance().xShort, QStringLiteral("L"));
+    // 40 mm from the reference line, beside the weld: 40 - 13 mm from its edge.
+    EXPECT_EQ(control().coordinateShown(), QStringLiteral("L 130.5  X 27.0"));
+    corvex2006::ProbeState::instance().setModule(QString());
+}
+
 TEST_F(PlanarImaging, EscapeGoesBackWithFiringAndClosingReleasesEverything)
 {
     set(u"AboveWeld", int16_t(1));

@@ -1,5 +1,5 @@
-// The combined flat module's pulse-echo map read on its pixels against the
-// legend bar, on-line, reopened and printed.
+// The combined flat module's pulse-echo and attenuation maps read on their
+// pixels against the legend bar, on-line, reopened and printed.
 #include "module_ostrum.h"
 #include "online_ostrum.h"
 #include "ostrum.h"
@@ -7,6 +7,7 @@
 #include "ppform_ostrum.h"
 
 #include <modules/vendal06/tests/pemappictures.h>
+#include <modules/vendal06/tests/shamappictures.h>
 
 namespace ostrum06::pictures {
 namespace {
@@ -48,6 +49,22 @@ TEST_F(FlatPictures, EachEchoIsInTheColourTheBarShowsBesideItsRow)
     run({onRow(12.5, 12.5, 0, rows), onRow(52.5, 32.5, 1, rows), onRow(92.5, 52.5, 3, rows),
          onRow(32.5, 52.5, 5, rows)},
         QStringLiteral("ostrum06"));
+}
+
+class FlatAttenuationPictures
+    : public vendal06::pictures::ShaMapPictures<StandInsBeforeTheFlatMap, ostrum06::frmSelvane, ostrum06::ShaPPForm,
+                                                vendal06::Reader, Ostrum06Module> {
+protected:
+    FlatAttenuationPictures()
+        : ShaMapPictures(ostrumModule(), vendal06::ShowWizard, QStringLiteral("C:\\Sorvik 2006 Results\\Ostrum"),
+                         vendal06::vsSelvane)
+    {
+    }
+};
+
+TEST_F(FlatAttenuationPictures, EachReadingIsInTheColourTheBarShowsBesideItsLevelInEveryColouring)
+{
+    runInEveryColouring(QStringLiteral("ostrum06-attenuation"));
 }
 
 } // namespace

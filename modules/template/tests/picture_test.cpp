@@ -136,6 +136,12 @@ protected:
         const auto& found = onlineControl().scan().indications;
         ASSERT_FALSE(found.empty()) << "no indication for " << c.reading << " dB";
         at[c.reading] = {found.back().l, found.back().x};
+        if (weakAfter && c.reading > *weakAfter) {
+            // A weaker echo at the same place, as the probe stands still.
+            instrument->measurements[6] = {0, float(50 * std::pow(10.0, *weakAfter / 20))};
+            form.Fenwright1_ScanTick();
+            ASSERT_EQ(onlineControl().scan().indications.back().x, found.back().x);
+        }
     }
     Picture mapPicture(const char* where, RuddickCtrl& control, picturetest::Legend legend)
     {
@@ -188,6 +194,7 @@ protected:
     com::Ref<Reader> reader;
     FakeNotifier notifier;
     std::map<double, QPointF> at; // the indication's L and X of each reading
+    std::optional<double> weakAfter; // each stronger reading followed by one of these dB at its place
 };
 
 TEST_F(TemplatePictures, EachIndicationIsInItsClassColourAndFiltrationHidesTheClassesItsLabelExcludes)
@@ -217,6 +224,22 @@ TEST_F(TemplatePictures, EachIndicationIsInItsClassColourAndFiltrationHidesTheCl
                     << picturetest::hex(background);
         }
     }
+}
+
+TEST_F(TemplatePictures, AWeakEchoAfterAStrongOneAtTheSamePlaceLeavesTheStrongOneShown)
+{
+    weakAfter = 11.0 - 2 * 10; // class 10, "<= -8 dB"
+    const std::vector<Cell> cells{echo(100, 80, 1), echo(220, 76, 4)};
+    run(cells, QStringLiteral("template-weak-after-strong"));
+    ASSERT_TRUE(reopenedPicture);
+    EXPECT_EQ(ppControl().scan().indications.size(), 4u) << "the weak echoes are kept, under the strong ones";
+    // Under a filtration that hides the weak class the strong one still shows.
+    pp().mnuAFLevel[6]->click();
+    const Picture shown = ppPicture();
+    for (const Cell& c : cells)
+        EXPECT_TRUE(shown.legend.classes[size_t(shown.legend.indexOf(c.label))].shows(
+            picturetest::colourAt(shown.image, shown.pixelOf(c))))
+            << c.label.toStdString();
 }
 
 } // namespace

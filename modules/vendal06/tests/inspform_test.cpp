@@ -631,5 +631,32 @@ TEST_F(AttenuationMap, KeepsTheRulesOfAnUnsavedScan)
     tmpl::test::CheckUnsavedScanRules(scanWindow(2, [](QObject* m) { return static_cast<selvane::SelvaneCtrl*>(m)->callLog(); }));
 }
 
+TEST_F(AttenuationMap, TheProbeWindowShowsTheMapsExtentAndSaysWhenTheProbeIsOffIt)
+{
+    openAttenuation(5, "mm", {{"PipeDiameter", 2000.0f}, {"Base", 200.0f}, {"RegionWidth", 60.0f}, {"ScanIndex", 5.0f}});
+    float zero = 0;
+    inspector->GetLZero(zero);
+    const auto note = [this] { return vb::CStr(com::invoke(probe.get(), u"MapNote", com::CallKind::Get)); };
+    const auto off = [this] { return vb::CBool(com::invoke(probe.get(), u"OffMap", com::CallKind::Get)); };
+    const auto tickAt = [&](float l, float x) {
+        const vb::Variant at[] = {x, zero + l};
+        com::invoke(probe.get(), u"MoveTo", com::CallKind::Method, at);
+        emit shadow().ScanTick();
+    };
+    // The arc under the microphones: 2000 x atan(100 / 1080) = 184.6, to 185 mm.
+    EXPECT_EQ(note().toStdString(), QStringLiteral("attenuation map: L 0 \u2026 185, X 0 \u2026 60 mm").toStdString());
+    struct Step {
+        float l, x;
+        bool off;
+    };
+    for (const Step& step : {Step{20, 10, false}, Step{190, 10, true}, Step{20, 65, true}, Step{180, 55, false}}) {
+        tickAt(step.l, step.x);
+        EXPECT_EQ(off(), step.off) << step.l << ", " << step.x;
+    }
+    EXPECT_EQ(shadow().ReadingCount(), 2) << "nothing is kept off the map";
+    reopen();
+    EXPECT_EQ(note().toStdString(), "") << "the note goes with the map window";
+}
+
 } // namespace
 } // namespace vendal06

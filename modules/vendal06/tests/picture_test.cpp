@@ -1,8 +1,9 @@
-// The combined C-scan module's pulse-echo map read on its pixels against the
-// legend bar, on-line, reopened and printed.
+// The combined C-scan module's pulse-echo and attenuation maps read on their
+// pixels against the legend bar, on-line, reopened and printed.
 #include "module_vendal.h"
 #include "pagefactory_vendal.h"
 #include "pemappictures.h"
+#include "shamappictures.h"
 
 namespace vendal06::pictures {
 namespace {
@@ -48,6 +49,21 @@ TEST_F(PulseEchoPictures, EachEchoIsInTheColourTheBarShowsBesideItsRowInEveryCol
         QDir(sys::hostPath(folder_)).removeRecursively();
         QDir().mkpath(sys::hostPath(folder_));
     }
+}
+
+class AttenuationPictures
+    : public ShaMapPictures<StandInsBeforeTheMap, vendal06::frmSelvane, vendal06::ShaPPForm, vendal06::Reader,
+                            Vendal06Module> {
+protected:
+    AttenuationPictures()
+        : ShaMapPictures(vendalModule(), ShowWizard, QStringLiteral("C:\\Sorvik 2006 Results\\Vendal"), vsSelvane)
+    {
+    }
+};
+
+TEST_F(AttenuationPictures, EachReadingIsInTheColourTheBarShowsBesideItsLevelInEveryColouring)
+{
+    runInEveryColouring(QStringLiteral("vendal06-attenuation"));
 }
 
 } // namespace

@@ -212,6 +212,39 @@ TEST_F(Corvex2006Test, TheProbeWindowDrawsWhatTheLocationMonitorWorksWith)
     probe.hideWindow();
 }
 
+// A map control's note: its extent over the position read-out, and a red line while the probe is off the map.
+TEST_F(Corvex2006Test, TheProbeWindowShowsAMapsExtentAndWhenTheProbeIsOffIt)
+{
+    ProbeState& state = ProbeState::instance();
+    state.showWindow();
+    auto* window = static_cast<ProbeWindow*>(state.window());
+    Probe probe;
+    const auto shown = [&] {
+        DoEvents();
+        const QImage field = test::grab(*window->Field);
+        // The two lines over the read-out, at the field's bottom left.
+        int black = 0, red = 0;
+        for (int y = field.height() - 48; y < field.height() - 18; ++y)
+            for (int x = 0; x < field.width() / 2; ++x) {
+                const QColor c = field.pixelColor(x, y);
+                black += c.red() < 60 && c.green() < 60 && c.blue() < 60;
+                red += c.red() > 150 && c.green() < 60 && c.blue() < 60;
+            }
+        return std::pair{black > 20, red > 20};
+    };
+    const auto none = shown();
+    probe.SetMapNote(QStringLiteral("attenuation map: L 0 \u2026 185, X 0 \u2026 60 mm"), false);
+    EXPECT_EQ(shown(), std::pair(true, none.second));
+    EXPECT_EQ(none, std::pair(false, false));
+    probe.SetMapNote(QStringLiteral("attenuation map: L 0 \u2026 185, X 0 \u2026 60 mm"), true);
+    EXPECT_EQ(shown(), std::pair(true, true));
+    EXPECT_TRUE(probe.offMap());
+    probe.SetMapNote(QString(), true);
+    EXPECT_EQ(shown(), none) << "no map control, no note";
+    EXPECT_FALSE(probe.offMap());
+    state.hideWindow();
+}
+
 // The window opens whole on the screen, at its left edge (the desktop suite
 // checks that no page's control lies under it); it is not kept above the
 // pages, and a line says its keys.

@@ -617,7 +617,7 @@ TEST_F(PostProcessingTest, FiltrationKeepsTheSizesOfItsLevelAndEachZoomedViewDra
         }
     }
     // Each zoomed view fills the control and shows the indication of size 4 in its own coordinates.
-    // (In the end view all thirteen lie on one place; the last drawn, size 12, shows.)
+    // (In the end view all thirteen lie on one place; the strongest, size 0, shows.)
     struct View {
         int32_t zoom;
         volumeimaging::View view;
@@ -625,7 +625,7 @@ TEST_F(PostProcessingTest, FiltrationKeepsTheSizesOfItsLevelAndEachZoomedViewDra
         int16_t size;
     } views[] = {{1, volumeimaging::View::Top, {50, 10}, 4},
                  {2, volumeimaging::View::Side, {50, 12}, 4},
-                 {3, volumeimaging::View::End, {10, 12}, 12}};
+                 {3, volumeimaging::View::End, {10, 12}, 0}};
     for (const View& v : views) {
         zoom(v.zoom);
         const ViewGeometry z = pp()->geometry();

@@ -115,10 +115,12 @@ protected:
         const std::vector<int16_t> side(200, 0);
         c->DrawIndication(x, l, valid, a, side, side);
     }
-    // The colour of a thickness of that label step, as the strip beside the map pairs them.
+    // The colour of a thickness of that label step, as the strip beside the map pairs them: the strip
+    // draws the first colour handed at its bottom and labels its steps from the top, so label step i
+    // stands beside colour 12 - i.
     QColor paletteColour(int step) const
     {
-        return QColor(mapimaging::toQRgb(uint32_t(palette[size_t(mapimaging::colourOfStep(step))])));
+        return QColor(mapimaging::toQRgb(uint32_t(palette[size_t(kColours - 1 - step)])));
     }
     QColor pixelOf(KilvaneCtrl* c, float l, float x)
     {

@@ -218,6 +218,7 @@ TEST_F(SelvaneTest, ARecordingAppendedAfterOtherDataLoadsBackTheSameAndDamageLea
     EXPECT_EQ(second.control->TofPointCount(), 1);
     EXPECT_FLOAT_EQ(second.control->ReportValueF(), 30) << "the gate's start comes back with the scan";
     EXPECT_FLOAT_EQ(second.control->ReportValueG(), 40);
+    second.control->moveCursor(11, 5); // the cursor is not kept with the scan
     EXPECT_EQ(test::grab(*second.control), test::grab(*s()));
     EXPECT_EQ(second.control->data().grid, s()->data().grid);
 

@@ -51,12 +51,18 @@ protected:
 };
 
 // A trace of 401 points with one echo of that height at point 200.
+// A trace as the instrument hands it: the transmit pulse at full screen over
+// its first points, then one echo of `height` (0 … 511) at point 200.
 std::vector<int16_t> echoTrace(int height)
 {
     std::vector<int16_t> t(size_t(kTracePoints), 0);
+    std::fill_n(t.begin(), 4, int16_t(511));
     t[200] = int16_t(height);
     return t;
 }
+
+// The level of the echo of echoTrace(height): its height over the screen's 511 on 0 … 254, the strongest 0.
+int levelOfEcho(int height) { return 254 - int(std::lround(254.0 * height / 511)); }
 
 bool hasRed(const QImage& image)
 {
@@ -198,7 +204,11 @@ TEST_F(TolvarTest, SamplesDrawTheirCellsInThePaletteAndAreNotStoredWhileTheSpace
         for (auto [l, x] : {std::pair{5.0f, 5.0f}, std::pair{230.0f, 105.0f}}) {
             const auto [col, row] = cellOf(l, x);
             const QPoint px = place.cellCentre(col, row);
-            EXPECT_EQ(QColor(shown.pixel(px)), QColor(scaleRgb(palette, *t()->levelAt(col, row)))) << palette;
+            // The colour the scale shows for the level of the cell's echo (as record() made it), never the pulse's.
+            const int echo = 50 + 45 * int((l - 5) / 25);
+            std::vector<vb::Variant> level{int16_t(levelOfEcho(echo))};
+            const QColor legend(mapimaging::toQRgb(uint32_t(vb::CLng(call(t(), dispid::ScaleColor, level)))));
+            EXPECT_EQ(QColor(shown.pixel(px)), legend) << palette << " at " << l << ", " << x;
         }
         const auto [col, row] = cellOf(600, 600);
         EXPECT_EQ(QColor(shown.pixel(place.cellCentre(col, row))), kNoReading) << "an empty cell, in no scale's colour";

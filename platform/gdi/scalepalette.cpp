@@ -1,16 +1,12 @@
-#include "palette.h"
+#include "scalepalette.h"
 
-#include "interface/lornet.h"
-
-#include <gdi/color.h>
+#include "color.h"
 
 #include <algorithm>
 
-namespace lornet {
+namespace gdi {
 
 namespace {
-
-using gdi::RGB;
 
 constexpr uint32_t kBlack = RGB(0, 0, 0);
 constexpr uint32_t kWhite = RGB(255, 255, 255);
@@ -159,16 +155,16 @@ void buildRamp(ColorTable& t, const Ramp& r, int n, int o, int i)
 void BuildPalette(ColorTable& table, int32_t mode, int n, int o, int i)
 {
     switch (mode) {
-    case LornetPseudo: buildRainbow(table, kPseudo, false, n, o, i); break;
-    case LornetPseudo2: buildRainbow(table, kPseudo2, false, n, o, i); break;
-    case LornetPseudoShadow: buildRainbow(table, kPseudo, true, n, o, i); break;
-    case LornetPseudo2Shadow: buildRainbow(table, kPseudo2, true, n, o, i); break;
-    case LornetThermal: buildRamp(table, {kRed, false, kYellow, false, false}, n, o, i); break;
-    case LornetGray: buildRamp(table, {kBlack, true, kWhite, true, false}, n, o, i); break;
-    case LornetThermalShadow: buildRamp(table, {kRed, false, kYellow, false, true}, n, o, i); break;
-    case LornetGrayShadow: buildRamp(table, {kBlack, true, kPaleRose, false, true}, n, o, i); break;
+    case PalettePseudo: buildRainbow(table, kPseudo, false, n, o, i); break;
+    case PalettePseudo2: buildRainbow(table, kPseudo2, false, n, o, i); break;
+    case PalettePseudoShadow: buildRainbow(table, kPseudo, true, n, o, i); break;
+    case PalettePseudo2Shadow: buildRainbow(table, kPseudo2, true, n, o, i); break;
+    case PaletteThermal: buildRamp(table, {kRed, false, kYellow, false, false}, n, o, i); break;
+    case PaletteGray: buildRamp(table, {kBlack, true, kWhite, true, false}, n, o, i); break;
+    case PaletteThermalShadow: buildRamp(table, {kRed, false, kYellow, false, true}, n, o, i); break;
+    case PaletteGrayShadow: buildRamp(table, {kBlack, true, kPaleRose, false, true}, n, o, i); break;
     default: break;
     }
 }
 
-} // namespace lornet
+} // namespace gdi
