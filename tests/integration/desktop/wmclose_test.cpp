@@ -8,11 +8,15 @@
 #include "tests/integration/hostfixture.h"
 #include "tests/integration/storedinspection.h"
 #include "tests/integration/desktop/xwindow.h"
+#include "signals.h"
 #include <testsupport/hostfiles.h>
 
 #include <forms/form.h>
+#include <forms/msgbox.h>
 #include <forms/testing.h>
 
+#include <QDateTime>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
@@ -23,10 +27,14 @@
 
 #include <xcb/xcb.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <set>
+#include <unistd.h>
 
 namespace {
 
@@ -142,6 +150,56 @@ TEST_P(WindowManagerClose, TheOnLineWindowLeavesAsItsExit)
     forms::Form* imaging = walkToImaging();
     ASSERT_NE(imaging, nullptr) << "the on-line window did not come";
     expectClosingEndsTheModule(*imaging, "online");
+}
+
+// The inspection files under the results folder, on disk.
+std::set<QString> storedScans()
+{
+    std::set<QString> found;
+    QDirIterator it(sys::hostPath(QStringLiteral("C:\\Sorvik 2006 Results\\")), {QStringLiteral("*.t06")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found.insert(it.next());
+    return found;
+}
+
+// A TERM while the on-line window records a scan nobody saved: the host ends
+// as its Exit does, with status 0, and the scan is on disk under a name of
+// its own in the module's results folder, whole (the module's Reader takes it).
+TEST_P(WindowManagerClose, ATermSavesTheUnsavedScanAndEndsTheHost)
+{
+    const Module m = GetParam();
+    ASSERT_TRUE(shell.start(QString::fromLatin1(m.library)));
+    ASSERT_TRUE(runUntil([] { return shownInheriting("tmpl::WizardPage") != nullptr; }));
+    ASSERT_NE(walkToImaging(), nullptr) << "the on-line window did not come";
+    // The probe goes along the weld while the window records.
+    for (int i = 0; i < 12; ++i) {
+        const vb::Variant to[] = {float(10 + i), float(100 + 10 * i)};
+        com::invoke(com::qobjectOf(shell.probe()), u"MoveTo", com::CallKind::Method, to);
+        runUntil([start = QDateTime::currentMSecsSinceEpoch()] {
+            return QDateTime::currentMSecsSinceEpoch() - start > 60;
+        });
+    }
+    const std::set<QString> before = storedScans();
+    std::optional<int> status;
+    QObject::connect(&shell, &sorvikhost::HostShell::ends, &shell, [&](int s) { status = s; });
+    sorvikhost::endOnSignals(shell);
+    ASSERT_EQ(::kill(::getpid(), SIGTERM), 0);
+    EXPECT_TRUE(runUntil([&] { return status.has_value(); })) << "the host did not end";
+    forms::setNobodyToAnswer(false);
+    EXPECT_EQ(status.value_or(-1), 0);
+    EXPECT_FALSE(shell.module());
+    EXPECT_EQ(shownInheriting("tmpl::WizardPage"), nullptr);
+    std::set<QString> saved;
+    for (const QString& f : storedScans())
+        if (!before.count(f))
+            saved.insert(f);
+    ASSERT_EQ(saved.size(), 1u) << "the scan was not saved";
+    const QString file = *saved.begin();
+    EXPECT_TRUE(file.contains(QStringLiteral("/%1/").arg(QString::fromLatin1(m.word)), Qt::CaseInsensitive))
+        << file.toStdString();
+    EXPECT_TRUE(hosttest::readerTakes((std::string(m.library) + ".Reader").c_str(), sys::windowsPath(file)))
+        << file.toStdString();
 }
 
 // The post-processing window over a stored inspection of the template's layout.
