@@ -259,9 +259,23 @@ bool FormWindow::event(QEvent* e)
     const bool done = QWidget::event(e);
     // The platform window exists from the first show on, and is made anew
     // when the window's flags change.
-    if (e->type() == QEvent::Show || e->type() == QEvent::WinIdChange)
+    if (e->type() == QEvent::Show || e->type() == QEvent::WinIdChange) {
         titleUntitled();
+        tellManagerFrame();
+    }
     return done;
+}
+
+void FormWindow::tellManagerFrame()
+{
+    Form* f = form();
+    if (!f || !windowHandle())
+        return;
+    const Form::Loaded& s = *f->loaded_;
+    // Only a frame with a title bar: one without takes none from Qt either.
+    if (s.controlBox || s.borderStyle == vbBSNone || ownTitle || !s.titleBar)
+        return;
+    tellManagerNoCloseBox(*this, s.borderStyle == vbSizable || s.borderStyle == vbSizableToolWindow, s.moveable);
 }
 
 void FormWindow::titleUntitled()
@@ -514,10 +528,14 @@ void Form::endModal()
 
 void Form::windowClosing()
 {
-    // A form without a control box has no close of its own: what the window
-    // manager offers in its frame is not the form's to answer.
-    if (!ControlBox())
+    // A form without a control box has no close of its own. Where a window
+    // manager offers one all the same, it does what the form's cancel button
+    // (its Close or Cancel, the one Esc presses) does; without one, nothing.
+    if (!ControlBox()) {
+        if (CommandButton* b = cancelButton(); b && b->Visible() && b->Enabled())
+            b->click();
         return;
+    }
     Unload(vbFormControlMenu);
 }
 
@@ -617,6 +635,7 @@ void Form::applyWindowFlags()
     w->setWindowFlags(f);
     if (visible)
         w->show();
+    w->tellManagerFrame();
 }
 
 QString Form::Caption() { return window()->windowTitle(); }

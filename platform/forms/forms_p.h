@@ -58,6 +58,9 @@ public:
     QLabel* ownTitle = nullptr;
     QMargins ownFrame() const;
     void showOwnTitle();
+    // The Motif hints of a framed form without a control box; Qt writes its
+    // own whenever it makes the window or changes its flags.
+    void tellManagerFrame();
 
 protected:
     bool event(QEvent* e) override;
@@ -73,6 +76,13 @@ private:
     void updateOwnTitle();
     Form& form_;
 };
+
+// Tells the window manager (X11 only, through the Motif hints) that the
+// window has a title bar and a border but no close box, window menu,
+// minimise or maximise button; it may move and resize as given. A manager
+// that draws a close box all the same still sends its close, which the form
+// answers (Form::windowClosing).
+void tellManagerNoCloseBox(QWidget& window, bool sizable, bool moveable);
 
 // Whether a window manager's title bar would cut the window's caption short.
 bool captionCutByManager(const QWidget& window);
