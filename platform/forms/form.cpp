@@ -234,12 +234,23 @@ void FormWindow::layoutClient()
                 c->clientResized();
 }
 
+namespace {
+QPointer<QWidget> g_closingWindow;
+} // namespace
+
+QWidget* closingWindow() { return g_closingWindow; }
+ClosingWindow::ClosingWindow(QWidget* window) : previous_(g_closingWindow) { g_closingWindow = window; }
+ClosingWindow::~ClosingWindow() { g_closingWindow = previous_; }
+
 void FormWindow::closeEvent(QCloseEvent* e)
 {
-    // The window's close box asks the form, which may refuse.
+    // The window's close box asks the form, which may refuse; what it asks
+    // (a box about unsaved work) stands over this window.
     e->ignore();
-    if (Form* f = form())
+    if (Form* f = form()) {
+        const ClosingWindow closing(this);
         f->windowClosing();
+    }
 }
 
 void FormWindow::changeEvent(QEvent* e)

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QLabel>
 #include <QMargins>
+#include <QPointer>
 #include <QWidget>
 
 class QKeyEvent;
@@ -83,6 +84,20 @@ private:
 // that draws a close box all the same still sends its close, which the form
 // answers (Form::windowClosing).
 void tellManagerNoCloseBox(QWidget& window, bool sizable, bool moveable);
+
+// The window whose window manager's close is being answered, while it is
+// (null otherwise): a box its form raises meanwhile stands over it.
+QWidget* closingWindow();
+class ClosingWindow {
+public:
+    explicit ClosingWindow(QWidget* window);
+    ~ClosingWindow();
+    ClosingWindow(const ClosingWindow&) = delete;
+    ClosingWindow& operator=(const ClosingWindow&) = delete;
+
+private:
+    QPointer<QWidget> previous_;
+};
 
 // Whether a window manager's title bar would cut the window's caption short.
 bool captionCutByManager(const QWidget& window);

@@ -41,7 +41,8 @@ QString buttonText(int answer)
 
 int realMessageBox(const MessageBoxRequest& r)
 {
-    QMessageBox box(QApplication::activeWindow());
+    // Over the window whose close asks it, else over the active one.
+    QMessageBox box(closingWindow() ? closingWindow() : QApplication::activeWindow());
     box.setWindowTitle(r.title);
     box.setText(r.prompt);
     switch (r.icon()) {
