@@ -19,7 +19,11 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QAbstractButton>
+#include <QApplication>
 #include <QImage>
+#include <QMessageBox>
+#include <QTimer>
 #include <QMetaObject>
 #include <QThread>
 #include <QWidget>
@@ -200,6 +204,54 @@ TEST_P(WindowManagerClose, ATermSavesTheUnsavedScanAndEndsTheHost)
         << file.toStdString();
     EXPECT_TRUE(hosttest::readerTakes((std::string(m.library) + ".Reader").c_str(), sys::windowsPath(file)))
         << file.toStdString();
+}
+
+// On the desktop, the question the window manager's close of an on-line window
+// with an unsaved scan asks stands over that window, whatever window was
+// active before; No keeps the window.
+TEST_P(WindowManagerClose, TheQuestionOfAnUnsavedScanStandsOverItsWindow)
+{
+    if (!onDesktop())
+        GTEST_SKIP() << "a real box needs the X server";
+    ASSERT_TRUE(shell.start(QString::fromLatin1(GetParam().library)));
+    ASSERT_TRUE(runUntil([] { return shownInheriting("tmpl::WizardPage") != nullptr; }));
+    forms::Form* imaging = walkToImaging();
+    ASSERT_NE(imaging, nullptr) << "the on-line window did not come";
+    for (int i = 0; i < 12; ++i) {
+        const vb::Variant to[] = {float(10 + i), float(100 + 10 * i)};
+        com::invoke(com::qobjectOf(shell.probe()), u"MoveTo", com::CallKind::Method, to);
+        runUntil([start = QDateTime::currentMSecsSinceEpoch()] {
+            return QDateTime::currentMSecsSinceEpoch() - start > 60;
+        });
+    }
+    // The probe's window was the active one, as after moving the probe with it.
+    if (forms::Form* probe = hosttest::probeWindowShown())
+        probe->window()->activateWindow();
+    QRect box, window = imaging->window()->frameGeometry();
+    QWidget* owner = nullptr;
+    // The real box (no test's answers): looked at, then answered No.
+    const auto answers = forms::setMessageResponder(nullptr);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* m = qobject_cast<QMessageBox*>(w); m && m->isVisible() && desktoptest::viewableAndManaged(m)) {
+                box = m->frameGeometry();
+                owner = m->parentWidget();
+                for (QAbstractButton* b : m->buttons())
+                    if (b->text().remove(u'&') == QLatin1String("No"))
+                        b->click();
+            }
+    });
+    poll.start(50);
+    ASSERT_NO_FATAL_FAILURE(closeByWindowManager(*imaging->window()));
+    runUntil([&] { return !box.isNull() && QApplication::activeModalWidget() == nullptr; });
+    poll.stop();
+    forms::setMessageResponder(answers);
+    ASSERT_FALSE(box.isNull()) << "no question came";
+    EXPECT_EQ(owner, imaging->window());
+    EXPECT_TRUE(window.contains(box.center())) << "the box stands apart from its window";
+    EXPECT_TRUE(shell.module()) << "No keeps the window";
+    EXPECT_TRUE(imaging->isLoaded() && imaging->window()->isVisible());
 }
 
 // The post-processing window over a stored inspection of the template's layout.
