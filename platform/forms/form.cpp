@@ -711,6 +711,7 @@ void Form::setMoveable(bool b)
     Load();
     loaded_->moveable = b;
     loaded_->window->placedAt = loaded_->window->pos();
+    loaded_->window->tellManagerFrame();
 }
 
 bool Form::TopMost()

@@ -254,6 +254,44 @@ TEST_P(WindowManagerClose, TheQuestionOfAnUnsavedScanStandsOverItsWindow)
     EXPECT_TRUE(imaging->isLoaded() && imaging->window()->isVisible());
 }
 
+// A framed form without a control box tells the window manager: a title and a
+// border, no window menu, no close, minimise or maximise box, and of the
+// functions only a move where the form moves (none where it does not).
+TEST(FormWithoutControlBox, TellsTheWindowManagerItHasNoCloseBox)
+{
+    if (!onDesktop())
+        GTEST_SKIP() << "the hints are the X server's";
+    class Plain : public forms::Form {
+    protected:
+        void design() override
+        {
+            setCaption(QStringLiteral("No control box"));
+            setBorderStyle(forms::vbFixedSingle);
+            setControlBox(false);
+            Move(1200, 1200, 4800, 2400);
+        }
+    };
+    constexpr uint32_t kFunctions = 1, kDecorations = 2;
+    constexpr uint32_t kClose = 32, kMove = 4, kResize = 2, kMinimise = 8, kMaximise = 16;
+    constexpr uint32_t kTitle = 8, kMenu = 16, kDecorMinimise = 32, kDecorMaximise = 64;
+    for (const bool moveable : {true, false}) {
+        SCOPED_TRACE(moveable ? "moveable" : "not moveable");
+        Plain f;
+        f.Load();
+        f.setMoveable(moveable);
+        f.Show();
+        ASSERT_TRUE(desktoptest::waitUntilViewable(f.window()));
+        const std::vector<uint32_t> hints = desktoptest::motifHints(f.window());
+        ASSERT_EQ(hints.size(), 5u);
+        EXPECT_EQ(hints[0] & (kFunctions | kDecorations), kFunctions | kDecorations);
+        EXPECT_EQ(hints[1] & (kClose | kMinimise | kMaximise | kResize), 0u);
+        EXPECT_EQ((hints[1] & kMove) != 0, moveable);
+        EXPECT_EQ(hints[2] & (kMenu | kDecorMinimise | kDecorMaximise), 0u);
+        EXPECT_NE(hints[2] & kTitle, 0u);
+        f.Unload();
+    }
+}
+
 // The post-processing window over a stored inspection of the template's layout.
 class PostProcessingClose : public WindowManagerClose {};
 

@@ -71,6 +71,27 @@ inline std::vector<uint32_t> frameExtents(QWidget* window)
     return {v, v + 4};
 }
 
+// The window's Motif hints (_MOTIF_WM_HINTS: flags, functions, decorations,
+// input mode, status), or nothing when it has none.
+inline std::vector<uint32_t> motifHints(QWidget* window)
+{
+    xcb_connection_t* c = xConnection();
+    if (!c || !window)
+        return {};
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 15, "_MOTIF_WM_HINTS"), nullptr), &std::free);
+    if (!atom)
+        return {};
+    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> p(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, xcb_window_t(window->winId()), atom->atom, atom->atom, 0, 5),
+                               nullptr),
+        &std::free);
+    if (!p || xcb_get_property_value_length(p.get()) != 20)
+        return {};
+    const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(p.get()));
+    return {v, v + 5};
+}
+
 // Lets window events run on the real clock until the window is viewable and
 // managed, for at most ms; answers whether it became so.
 inline bool waitUntilViewable(QWidget* window, int ms = 3000)
