@@ -439,7 +439,7 @@ bool InspForm::ConfirmDiscard()
         vb::quietly([&] { mapCall(held ? td::PauseScan : td::ResumeScan); });
         if (!held)
             focusTo("Tolvar1");
-    });
+    }, [this] { btnSave_Click(); });
 }
 
 void InspForm::cmdBack_Click()

@@ -319,7 +319,7 @@ bool InspForm::ConfirmDiscard()
     return m_scan.ConfirmDiscard(*this, [this](bool held) {
         if (recording())
             setTimer(!held);
-    });
+    }, [this] { cmdSave_Click(); });
 }
 
 void InspForm::cmdBack_Click()

@@ -42,7 +42,7 @@ void InspFormBase::NewCaption_2()
 
 bool InspFormBase::ConfirmDiscard()
 {
-    return m_scan.ConfirmDiscard(*this, [this](bool held) { holdRecording(held); });
+    return m_scan.ConfirmDiscard(*this, [this](bool held) { holdRecording(held); }, [this] { cmdSave_Click(); });
 }
 
 void InspFormBase::windowClosing()

@@ -39,6 +39,8 @@ public slots:
     // After the question of an unsaved scan: the instrument's windows
     // closed, the noise output 0, then the end of the wizard.
     virtual void cmdExit_Click();
+    // Saves the scan (the map window's Save).
+    virtual void cmdSave_Click() = 0;
 
 protected:
     // Before Exit, Clear, Back or the window's close drop an unsaved scan the

@@ -53,7 +53,6 @@ public:
     forms::OptionButton* Option4 = nullptr; // Side
 
 public slots:
-    virtual void cmdSave_Click() = 0;
     virtual void cmdZoom_Click() = 0;
     virtual void CmdUnzoom_Click() = 0;
     // After the question of an unsaved scan: the instrument's notifications

@@ -484,7 +484,7 @@ bool InspForm::ConfirmDiscard()
     const bool discard = m_scan.ConfirmDiscard(*this, [this](bool paused) {
         m_busy = paused;
         fenwright(paused ? u"PauseScan" : u"ResumeScan");
-    });
+    }, [this] { cmdSave_Click(); });
     if (!discard)
         vb::quietly([&] { focusImage(); });
     return discard;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace tmpl {
 
@@ -47,6 +48,8 @@ void UnsavedScan::savedTo(const QString& fileName)
 {
     saved();
     forms::ShowNotice(SavedNotice(fileName));
+    if (forms::NobodyToAnswer())
+        std::fprintf(stderr, "%s\n", qPrintable(SavedNotice(fileName)));
 }
 
 QString SavedNotice(const QString& fileName)
@@ -73,12 +76,15 @@ void UnsavedScan::cleared()
     m_unsaved = false;
 }
 
-bool UnsavedScan::ConfirmDiscard(WizardPage& window, const std::function<void(bool)>& pause)
+bool UnsavedScan::ConfirmDiscard(WizardPage& window, const std::function<void(bool)>& pause,
+                                 const std::function<void()>& save)
 {
     if (m_asking)
         return false;
     if (!unsaved())
         return true;
+    if (forms::NobodyToAnswer())
+        return saveUnasked(save);
     m_asking = true;
     QPointer<QObject> hotKeys = window.hotKeySource();
     frameModal(hotKeys, u"BeginModal");
@@ -98,6 +104,24 @@ bool UnsavedScan::ConfirmDiscard(WizardPage& window, const std::function<void(bo
     if (discard)
         cleared();
     return discard;
+}
+
+bool UnsavedScan::saveUnasked(const std::function<void()>& save)
+{
+    m_asking = true;
+    try {
+        if (save)
+            save();
+    } catch (const vb::Error& e) {
+        std::fprintf(stderr, "The scan could not be saved: %s\n", qPrintable(e.description()));
+    } catch (...) {
+        std::fprintf(stderr, "The scan could not be saved.\n");
+    }
+    m_asking = false;
+    if (unsaved())
+        std::fprintf(stderr, "The scan is not saved; nobody is there to ask, so it goes.\n");
+    cleared();
+    return true;
 }
 
 int32_t TraceClass(std::span<const int16_t> trace)

@@ -51,9 +51,17 @@ public:
     // the recording, `pause(false)` gives it back, and the host's hot keys
     // rest, so that a key pressed meanwhile queues nothing; asked again while
     // the box is up (a click that reached the window), it answers false.
-    bool ConfirmDiscard(WizardPage& window, const std::function<void(bool)>& pause);
+    // With nobody to answer (the host ends on a signal) the scan is saved
+    // instead: `save` is the window's own Save, whose dialog then takes the
+    // name it proposes in the module's results folder; true once it is saved,
+    // and true as well (with a line on stderr) where the save failed.
+    bool ConfirmDiscard(WizardPage& window, const std::function<void(bool)>& pause,
+                        const std::function<void()>& save);
 
 private:
+    // The scan saved through `save` without asking; it is dropped after.
+    bool saveUnasked(const std::function<void()>& save);
+
     struct Key {
         int32_t l, x, depth, value;
         uint8_t kind;

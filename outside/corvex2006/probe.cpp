@@ -3,7 +3,9 @@
 #include "mapnote.h"
 
 #include <forms/screen.h>
+#include <forms/titlebar.h>
 #include <forms/vbconst.h>
+#include <vb/error.h>
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -137,6 +139,9 @@ Stance stanceOf(const QString& module)
 
 void ProbeState::setModule(const QString& module)
 {
+    // A module that ends takes its arm with it: nothing of it stays drawn.
+    if (module.isEmpty() && !stance_.module.isEmpty())
+        arm_ = {};
     stance_ = stanceOf(module);
     emit moved();
 }
@@ -176,6 +181,8 @@ namespace {
 // The field shows X -100 ... 600 mm and L -50 ... 550 mm, at 2 mm a pixel
 // where the screen leaves room for it, else at what fits.
 constexpr float kMinX = -100, kMinL = -50, kSpanX = 700, kSpanL = 600;
+// How far from the marker's middle a press still picks it up (pixels).
+constexpr int kMarkerReach = 10;
 } // namespace
 
 ProbeField::ProbeField(forms::Form& form, const QString& name, forms::Control* container)
@@ -214,9 +221,14 @@ void ProbeField::OnMousePress(QMouseEvent* e)
 {
     if (e->button() != Qt::LeftButton)
         return;
+    // A click takes the keys; only a press on the marker picks the probe up.
+    vb::quietly([this] { SetFocus(); });
+    const ProbePosition& p = ProbeState::instance().position();
+    const QPoint offset = e->position().toPoint() - toPixels(p.x, p.l);
+    if (offset.manhattanLength() > kMarkerReach)
+        return;
     dragging_ = true;
     SetCapture();
-    OnMouseMove(e);
 }
 
 void ProbeField::OnMouseMove(QMouseEvent* e)
@@ -312,7 +324,10 @@ void ProbeWindow::design()
     // As wide as the room beside the middle band, between 220 and 350 pixels.
     const QSize screen(int(forms::Screen.Width() / 15), int(forms::Screen.Height() / 15));
     const int room = (screen.width() - kMiddleBand) / 2 - kFrameWidth;
-    const int fieldWidth = std::clamp(room, 220, int(kSpanX / 2));
+    // At least as wide as the manager's title bar needs to show the caption
+    // whole (its frame: a pixel each side).
+    const int forCaption = forms::titleBarCaptionWidth(Caption()) + (100 - forms::titleBarCaptionRoom(100)) - 2;
+    const int fieldWidth = std::clamp(std::max(room, forCaption), 220, int(kSpanX / 2));
     const float mmPerPixel = kSpanX / float(fieldWidth);
     const int fieldHeight = int(std::lround(kSpanL / mmPerPixel));
     Field = add<ProbeField>(QStringLiteral("Field"));

@@ -234,12 +234,23 @@ void FormWindow::layoutClient()
                 c->clientResized();
 }
 
+namespace {
+QPointer<QWidget> g_closingWindow;
+} // namespace
+
+QWidget* closingWindow() { return g_closingWindow; }
+ClosingWindow::ClosingWindow(QWidget* window) : previous_(g_closingWindow) { g_closingWindow = window; }
+ClosingWindow::~ClosingWindow() { g_closingWindow = previous_; }
+
 void FormWindow::closeEvent(QCloseEvent* e)
 {
-    // The window's close box asks the form, which may refuse.
+    // The window's close box asks the form, which may refuse; what it asks
+    // (a box about unsaved work) stands over this window.
     e->ignore();
-    if (Form* f = form())
+    if (Form* f = form()) {
+        const ClosingWindow closing(this);
         f->windowClosing();
+    }
 }
 
 void FormWindow::changeEvent(QEvent* e)
@@ -259,9 +270,23 @@ bool FormWindow::event(QEvent* e)
     const bool done = QWidget::event(e);
     // The platform window exists from the first show on, and is made anew
     // when the window's flags change.
-    if (e->type() == QEvent::Show || e->type() == QEvent::WinIdChange)
+    if (e->type() == QEvent::Show || e->type() == QEvent::WinIdChange) {
         titleUntitled();
+        tellManagerFrame();
+    }
     return done;
+}
+
+void FormWindow::tellManagerFrame()
+{
+    Form* f = form();
+    if (!f || !windowHandle())
+        return;
+    const Form::Loaded& s = *f->loaded_;
+    // Only a frame with a title bar: one without takes none from Qt either.
+    if (s.controlBox || s.borderStyle == vbBSNone || ownTitle || !s.titleBar)
+        return;
+    tellManagerNoCloseBox(*this, s.borderStyle == vbSizable || s.borderStyle == vbSizableToolWindow, s.moveable);
 }
 
 void FormWindow::titleUntitled()
@@ -514,10 +539,14 @@ void Form::endModal()
 
 void Form::windowClosing()
 {
-    // A form without a control box has no close of its own: what the window
-    // manager offers in its frame is not the form's to answer.
-    if (!ControlBox())
+    // A form without a control box has no close of its own. Where a window
+    // manager offers one all the same, it does what the form's cancel button
+    // (its Close or Cancel, the one Esc presses) does; without one, nothing.
+    if (!ControlBox()) {
+        if (CommandButton* b = cancelButton(); b && b->Visible() && b->Enabled())
+            b->click();
         return;
+    }
     Unload(vbFormControlMenu);
 }
 
@@ -617,6 +646,7 @@ void Form::applyWindowFlags()
     w->setWindowFlags(f);
     if (visible)
         w->show();
+    w->tellManagerFrame();
 }
 
 QString Form::Caption() { return window()->windowTitle(); }
@@ -681,6 +711,7 @@ void Form::setMoveable(bool b)
     Load();
     loaded_->moveable = b;
     loaded_->window->placedAt = loaded_->window->pos();
+    loaded_->window->tellManagerFrame();
 }
 
 bool Form::TopMost()

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QLabel>
 #include <QMargins>
+#include <QPointer>
 #include <QWidget>
 
 class QKeyEvent;
@@ -58,6 +59,9 @@ public:
     QLabel* ownTitle = nullptr;
     QMargins ownFrame() const;
     void showOwnTitle();
+    // The Motif hints of a framed form without a control box; Qt writes its
+    // own whenever it makes the window or changes its flags.
+    void tellManagerFrame();
 
 protected:
     bool event(QEvent* e) override;
@@ -72,6 +76,27 @@ private:
     void titleUntitled();
     void updateOwnTitle();
     Form& form_;
+};
+
+// Tells the window manager (X11 only, through the Motif hints) that the
+// window has a title bar and a border but no close box, window menu,
+// minimise or maximise button; it may move and resize as given. A manager
+// that draws a close box all the same still sends its close, which the form
+// answers (Form::windowClosing).
+void tellManagerNoCloseBox(QWidget& window, bool sizable, bool moveable);
+
+// The window whose window manager's close is being answered, while it is
+// (null otherwise): a box its form raises meanwhile stands over it.
+QWidget* closingWindow();
+class ClosingWindow {
+public:
+    explicit ClosingWindow(QWidget* window);
+    ~ClosingWindow();
+    ClosingWindow(const ClosingWindow&) = delete;
+    ClosingWindow& operator=(const ClosingWindow&) = delete;
+
+private:
+    QPointer<QWidget> previous_;
 };
 
 // Whether a window manager's title bar would cut the window's caption short.

@@ -12,10 +12,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <cstdio>
+
 namespace forms {
 
 namespace {
 std::shared_ptr<MessageResponder> g_responder;
+bool g_nobodyToAnswer = false;
 
 QString titleOr(const QString& title)
 {
@@ -38,7 +41,8 @@ QString buttonText(int answer)
 
 int realMessageBox(const MessageBoxRequest& r)
 {
-    QMessageBox box(QApplication::activeWindow());
+    // Over the window whose close asks it, else over the active one.
+    QMessageBox box(closingWindow() ? closingWindow() : QApplication::activeWindow());
     box.setWindowTitle(r.title);
     box.setText(r.prompt);
     switch (r.icon()) {
@@ -94,6 +98,9 @@ std::shared_ptr<MessageResponder> setMessageResponder(std::shared_ptr<MessageRes
     return responder;
 }
 
+bool NobodyToAnswer() { return g_nobodyToAnswer; }
+void setNobodyToAnswer(bool nobody) { g_nobodyToAnswer = nobody; }
+
 int MsgBox(const QString& prompt, int flags, const QString& title)
 {
     MessageBoxRequest r;
@@ -101,6 +108,11 @@ int MsgBox(const QString& prompt, int flags, const QString& title)
     r.prompt = prompt;
     r.title = titleOr(title);
     r.flags = flags;
+    if (g_nobodyToAnswer) {
+        std::fprintf(stderr, "forms: \"%s\" answered %s: nobody is there to answer\n", qPrintable(prompt),
+                     qPrintable(buttonText(r.defaultAnswer()).remove(u'&')));
+        return r.defaultAnswer();
+    }
     if (auto responder = g_responder) {
         releaseMouseCapture();
         return responder->messageBox(r);
@@ -126,7 +138,7 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
         releaseMouseCapture();
         return responder->inputBox(r).value_or(QString());
     }
-    if (withoutScreen()) {
+    if (g_nobodyToAnswer || withoutScreen()) {
         qCritical("forms: input box with no one to answer it: %s", qPrintable(prompt));
         return {};
     }

@@ -45,6 +45,12 @@ int MsgBox(const QString& prompt, int flags = vbOKOnly, const QString& title = {
 QString InputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {},
                  std::optional<double> xPos = {}, std::optional<double> yPos = {});
 
+// Whether nobody is there to answer (the program ends on a signal): a box
+// then takes its default answer unseen, a save dialog its proposed name, and
+// a window that would ask before dropping its work saves it instead.
+bool NobodyToAnswer();
+void setNobodyToAnswer(bool nobody);
+
 // A line at the foot of the screen for a while (where a file went), above
 // every window and without taking the focus; the next notice replaces it.
 // Nothing without a widget application.

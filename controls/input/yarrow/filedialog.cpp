@@ -143,8 +143,12 @@ void CFileDialog::Form_Activate()
 {
     // The name box has the focus as the dialog opens, so that Enter takes the
     // name shown (the first control in the window is the folder-up button).
-    if (std::exchange(focusName_, false))
+    if (std::exchange(focusName_, false)) {
         fileName_->TrySetFocus();
+        // The name proposed is selected: a name typed replaces it.
+        fileName_->setSelStart(0);
+        fileName_->setSelLength(int(fileName_->Text().size()));
+    }
 }
 
 void CFileDialog::Form_Unload(int& Cancel)

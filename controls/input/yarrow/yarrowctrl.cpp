@@ -5,6 +5,7 @@
 #include "filedialogex.h"
 
 #include <forms/controls.h>
+#include <forms/msgbox.h>
 #include <forms/vbconst.h>
 #include <system/paths.h>
 
@@ -108,6 +109,12 @@ QString CYarrowCtrl::ShowSave() try {
     AtExit reset{[this] { m_noOverwrite = false; }};
     const int flags = kDialogFlags | (m_noOverwrite ? 0 : OFN_OVERWRITEPROMPT);
     const QString proposal = NextFreeFileName(m_startFolder, m_autoNamePrefix, m_defaultExt);
+    // With nobody to answer, the file takes the name the dialog would propose.
+    if (forms::NobodyToAnswer()) {
+        if (!proposal.isEmpty())
+            setStartFolderFrom(proposal);
+        return proposal;
+    }
     CFileDialogEx dialog(false, m_defaultExt, proposal.mid(proposal.lastIndexOf(u'\\') + 1), flags, m_filter);
     dialog.initialDir = m_startFolder;
     dialog.title = m_dlgTitle;

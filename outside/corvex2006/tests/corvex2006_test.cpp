@@ -10,6 +10,7 @@
 #include <forms/form.h>
 #include <forms/screen.h>
 #include <forms/testing.h>
+#include <forms/titlebar.h>
 #include <ports/bus.h>
 #include <ports/module_board.h>
 #include <ports/simulation.h>
@@ -209,6 +210,11 @@ TEST_F(Corvex2006Test, TheProbeWindowDrawsWhatTheLocationMonitorWorksWith)
         EXPECT_EQ(marked(middle, {0, 1}) > 20, c.middle) << c.module;
         EXPECT_EQ(marked(edge, {1, 0}) > 20, c.edge) << c.module;
     }
+    // Once the module has ended (the host names none), its weld middle goes.
+    probe.setModule(QStringLiteral("Quolan06"));
+    probe.setModule(QString());
+    DoEvents();
+    EXPECT_EQ(marked(middle, {0, 1}), 0) << "after the module ended";
     probe.hideWindow();
 }
 
@@ -386,10 +392,22 @@ TEST_F(Corvex2006Test, TheProbeWindowsKeysMoveTheProbeAndAMeasuringControlFollow
     EXPECT_EQ(page.Veltimer->LCoordinate(), 101.0f);
     EXPECT_EQ(page.Veltimer->Angle(), 1 + 45);
     EXPECT_EQ(window->Caption(), QStringLiteral("Probe position (simulated)"));
+    EXPECT_GE(forms::titleBarCaptionRoom(window->window()->width() + 2), forms::titleBarCaptionWidth(window->Caption()))
+        << "the title bar shows the caption whole";
 
-    // A drag puts the probe under the mouse.
+    // A click on the field away from the marker takes the keys and leaves
+    // the probe where it stands; dragging the marker moves it.
     const QPoint at = window->Field->toPixels(-40, 200);
+    window->txtDistance->SetFocus();
     test::mouseDown(*window->Field, at);
+    test::mouseUp(*window->Field, at);
+    EXPECT_EQ(page.Veltimer->XCoordinate(), 11.0f);
+    EXPECT_EQ(page.Veltimer->LCoordinate(), 101.0f);
+    test::pressKey(*window, vbKeyLeft);
+    EXPECT_EQ(page.Veltimer->XCoordinate(), 10.0f);
+    const QPoint marker = window->Field->toPixels(10, 101) + QPoint(3, -2);
+    test::mouseDown(*window->Field, marker);
+    test::mouseMoveTo(*window->Field, at);
     test::mouseUp(*window->Field, at);
     EXPECT_NEAR(page.Veltimer->XCoordinate(), -40.0f, 2.0f);
     EXPECT_NEAR(page.Veltimer->LCoordinate(), 200.0f, 2.0f);

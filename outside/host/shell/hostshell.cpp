@@ -10,11 +10,15 @@
 #include <outside/corvex2006/interface/corvex2006.h>
 
 #include <com/create.h>
+#include <forms/form.h>
 #include <forms/msgbox.h>
 #include <forms/site.h>
 #include <system/apptitle.h>
 #include <vb/bool.h>
 
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <cstdio>
 
@@ -79,6 +83,7 @@ bool HostShell::start(const QString& moduleName)
 {
     if (module_)
         return false; // one module at a time
+    hostForms_ = forms::Forms();
     const auto entry = std::find_if(modules_.begin(), modules_.end(), [&](const ModuleEntry& m) {
         return m.name.compare(moduleName, Qt::CaseInsensitive) == 0;
     });
@@ -119,6 +124,7 @@ bool HostShell::open(const QString& fileName)
 {
     if (module_)
         return false;
+    hostForms_ = forms::Forms();
     for (const ModuleEntry& m : modules_) {
         if (m.readerProgId.isEmpty())
             continue;
@@ -207,7 +213,47 @@ void HostShell::moduleEnded()
     sys::setApplicationTitle(kHostTitle);
     tellProbe(QString());
     emit moduleReleased();
+    if (ending_) {
+        emit ends(0);
+        return;
+    }
     window_->Show();
+}
+
+void HostShell::endUnasked()
+{
+    forms::setNobodyToAnswer(true);
+    if (ending_)
+        return;
+    ending_ = true;
+    closeModuleWindows(0);
+}
+
+void HostShell::closeModuleWindows(int round)
+{
+    if (!module_) {
+        emit ends(0);
+        return;
+    }
+    // A round every 100 ms: a window's Exit may end the module through a
+    // queued call, or open the module's next window (a page's Back).
+    constexpr int kRounds = 100;
+    if (round >= kRounds) {
+        std::fprintf(stderr, "sorvik-host: the module did not end within 10 s; the host ends all the same\n");
+        emit ends(0);
+        return;
+    }
+    const QList<forms::Form*> stacked = forms::StackedForms();
+    for (auto it = stacked.rbegin(); it != stacked.rend(); ++it) {
+        QPointer<forms::Form> form = *it;
+        if (hostForms_.contains(form.data()) || form->KeptAtBottom())
+            continue;
+        // The window manager's close request, as its close box gives it.
+        form->window()->close();
+        if (!module_ || !form || !form->isLoaded() || !form->window()->isVisible())
+            break;
+    }
+    QTimer::singleShot(100, this, [this, round] { closeModuleWindows(round + 1); });
 }
 
 } // namespace sorvikhost

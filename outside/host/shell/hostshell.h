@@ -7,6 +7,7 @@
 
 #include <com/unknown.h>
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -65,15 +66,26 @@ public:
 
     static QString resultsFolder() { return QStringLiteral("C:\\Sorvik 2006 Results\\"); }
 
+    // The host's Exit with nobody to answer (TERM or HUP): the running
+    // module's windows are closed, top first, as the window manager closes
+    // them; a window that would ask about unsaved work saves it instead
+    // (forms::NobodyToAnswer). Once the module has ended, or after 10 s, the
+    // host ends with status 0 (ends).
+    void endUnasked();
+
 signals:
     // The running module was released.
     void moduleReleased();
+    // The host ends with this status (the program's event loop ends on it).
+    void ends(int status);
 
 private:
     void moduleEnded();
     // Tells the simulated probe which module runs (empty: none).
     void tellProbe(const QString& moduleName);
     void failed(const QString& what, const QString& why);
+    // One round of endUnasked.
+    void closeModuleWindows(int round);
 
     std::vector<ModuleEntry> modules_;
     com::Ref<Notifier> notifier_;
@@ -82,6 +94,10 @@ private:
     com::Ref<com::IUnknown> probe_;
     InspectorIdentity identity_;
     std::unique_ptr<HostWindow> window_;
+    // The forms that were there before the module started (the list, the
+    // probe's window): not the module's to close.
+    QList<forms::Form*> hostForms_;
+    bool ending_ = false;
 };
 
 } // namespace sorvikhost

@@ -4,6 +4,7 @@
 // A file may be given as a host path or as a Windows path (C:\...).
 #include "hostshell.h"
 #include "hostwindow.h"
+#include "signals.h"
 
 #include <system/paths.h>
 
@@ -32,6 +33,8 @@ int main(int argc, char** argv)
         openFile = sys::windowsPath(QFileInfo(openFile).absoluteFilePath());
 
     sorvikhost::HostShell shell;
+    QObject::connect(&shell, &sorvikhost::HostShell::ends, &app, [](int status) { QCoreApplication::exit(status); });
+    sorvikhost::endOnSignals(shell);
     std::printf("sorvik-host: %zu module(s)\n", shell.modules().size());
     for (const auto& m : shell.modules())
         std::printf("  %s: %s\n", qPrintable(m.name), qPrintable(m.title));

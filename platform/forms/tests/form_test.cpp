@@ -146,13 +146,28 @@ TEST_F(FormTest, QueryUnloadCanRefuseAndTheCloseBoxAsksIt)
                            QStringLiteral("QueryUnload 0")}));
 }
 
-TEST_F(FormTest, AFormWithoutAControlBoxStaysAtTheWindowManagersClose)
+// A form without a control box has no close of its own. Where a manager
+// draws a close box all the same, its close does what the form's cancel
+// button does (the Close the form offers), while that button can be pressed;
+// without one it does nothing.
+TEST_F(FormTest, TheManagersCloseOfAFormWithoutAControlBoxPressesItsCancelButton)
 {
     PageForm f;
     f.setControlBox(false);
     f.Show();
+    f.cmdCancel->setCancel(false);
     f.window()->close();
     EXPECT_TRUE(f.isLoaded());
+    EXPECT_TRUE(f.events.filter(QStringLiteral("QueryUnload")).isEmpty());
+    EXPECT_TRUE(f.events.filter(QStringLiteral("Cancel")).isEmpty()) << "not the cancel button";
+    f.cmdCancel->setCancel(true);
+    f.cmdCancel->setEnabled(false);
+    f.window()->close();
+    EXPECT_TRUE(f.events.filter(QStringLiteral("Cancel")).isEmpty()) << "disabled";
+    f.cmdCancel->setEnabled(true);
+    f.window()->close();
+    EXPECT_EQ(f.events.filter(QStringLiteral("Cancel")).size(), 1);
+    EXPECT_TRUE(f.isLoaded()) << "the button decides; this one only notes its click";
     EXPECT_TRUE(f.events.filter(QStringLiteral("QueryUnload")).isEmpty());
     f.Unload();
 }

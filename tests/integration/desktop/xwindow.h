@@ -13,6 +13,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -49,27 +50,39 @@ inline bool viewableAndManaged(QWidget* window)
     return *static_cast<const uint32_t*>(xcb_get_property_value(state.get())) == 1; // NormalState
 }
 
-// The frame the window manager draws around the window (left, right, top,
-// bottom: _NET_FRAME_EXTENTS), or nothing when it says none.
-inline std::vector<uint32_t> frameExtents(QWidget* window)
+// The window's property `name` as `count` 32-bit words, typed as the
+// property itself is named (ownType) or CARDINAL, or nothing when it has no
+// such property.
+inline std::vector<uint32_t> propertyWords(QWidget* window, const char* name, uint32_t count, bool ownType)
 {
     xcb_connection_t* c = xConnection();
     if (!c || !window)
         return {};
     const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 18, "_NET_FRAME_EXTENTS"), nullptr), &std::free);
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr), &std::free);
     if (!atom)
         return {};
+    const xcb_atom_t type = ownType ? atom->atom : xcb_atom_t(XCB_ATOM_CARDINAL);
     const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> p(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, xcb_window_t(window->winId()), atom->atom,
-                                                   XCB_ATOM_CARDINAL, 0, 4),
+        xcb_get_property_reply(c, xcb_get_property(c, 0, xcb_window_t(window->winId()), atom->atom, type, 0, count),
                                nullptr),
         &std::free);
-    if (!p || xcb_get_property_value_length(p.get()) != 16)
+    if (!p || xcb_get_property_value_length(p.get()) != int(4 * count))
         return {};
     const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(p.get()));
-    return {v, v + 4};
+    return {v, v + count};
 }
+
+// The frame the window manager draws around the window (left, right, top,
+// bottom: _NET_FRAME_EXTENTS), or nothing when it says none.
+inline std::vector<uint32_t> frameExtents(QWidget* window)
+{
+    return propertyWords(window, "_NET_FRAME_EXTENTS", 4, false);
+}
+
+// The window's Motif hints (_MOTIF_WM_HINTS: flags, functions, decorations,
+// input mode, status), or nothing when it has none.
+inline std::vector<uint32_t> motifHints(QWidget* window) { return propertyWords(window, "_MOTIF_WM_HINTS", 5, true); }
 
 // Lets window events run on the real clock until the window is viewable and
 // managed, for at most ms; answers whether it became so.

@@ -1,7 +1,7 @@
 // One case of the exit table, a process of its own: a module started as a
 // host or a script starts it, walked to one of its windows, then ended one
 // way, the process left to finish by itself.
-//   exit_case MODULE page|online|pp script|wm|xcut [FILE]
+//   exit_case MODULE page|online|pp script|wm|xcut|term [FILE]
 // script: a script host ran the module's Start (or its Reader's LoadFromFile)
 //         and ends without closing anything, as the script host's main ends.
 // wm:     the host shell's windows are closed by the window manager, one
@@ -9,9 +9,12 @@
 //         close box are left (they turn the close down), the run ends there
 //         as a session ends (exit code 4).
 // xcut:   the connection to the X server is cut under the running host.
+// term:   the host gets a TERM, as kill gives it: it ends as its Exit does,
+//         with nobody to answer (an unsaved scan is saved), with status 0.
 // Prints "reached" once the window stands.
 #include "hostshell.h"
 #include "hostwindow.h"
+#include "signals.h"
 #include "tests/integration/desktop/xwindow.h"
 #include "tests/integration/modulewalk.h"
 
@@ -30,11 +33,13 @@
 
 #include <xcb/xcb.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -74,7 +79,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 4) {
-        std::fputs("usage: exit_case MODULE page|online|pp script|wm|xcut [FILE]\n", stderr);
+        std::fputs("usage: exit_case MODULE page|online|pp script|wm|xcut|term [FILE]\n", stderr);
         return 2;
     }
     const QString library = args[1], window = args[2], ending = args[3], file = args.value(4);
@@ -171,6 +176,10 @@ int main(int argc, char** argv)
             desktoptest::requestClose(*next);
         });
         closer.start(150);
+    } else if (ending == u"term") {
+        QObject::connect(&shell, &sorvikhost::HostShell::ends, &app, [](int status) { QCoreApplication::exit(status); });
+        sorvikhost::endOnSignals(shell);
+        QTimer::singleShot(50, [] { ::kill(::getpid(), SIGTERM); });
     } else if (ending == u"xcut") {
         QTimer::singleShot(50, [] { ::shutdown(xcb_get_file_descriptor(desktoptest::xConnection()), SHUT_RDWR); });
     }

@@ -2,10 +2,10 @@
 // the on-line window after a short scan, the post-processing window of a
 // saved scan), ended each way a run can end (the script host ending without
 // closing, the window manager closing the host's windows, the X connection
-// cut). Each case is a process of its own (exit_case): it must end by
-// itself, within its bound, with an exit code rather than a signal and with
-// no sanitizer report. Under the desktop suite all three endings run; on
-// the offscreen platform only the script host's.
+// cut, a TERM). Each case is a process of its own (exit_case): it must end
+// by itself, within its bound, with an exit code rather than a signal and
+// with no sanitizer report. Under the desktop suite every ending runs; on
+// the offscreen platform the script host's and the TERM.
 #include "tests/integration/hostfixture.h"
 #include "tests/integration/modulewalk.h"
 #include "tests/integration/savedscan.h"
@@ -46,7 +46,7 @@ protected:
     std::vector<Case> cases()
     {
         const bool desktop = QGuiApplication::platformName() == u"xcb";
-        QStringList endings{QStringLiteral("script")};
+        QStringList endings{QStringLiteral("script"), QStringLiteral("term")};
         if (desktop)
             endings << QStringLiteral("wm") << QStringLiteral("xcut");
         std::vector<Case> all;
@@ -108,6 +108,12 @@ TEST_F(ExitTable, EveryModuleWithEachWindowOpenEndsByItselfHoweverTheRunEnds)
         // ends itself (where windows without a close box are left, the run
         // ends with 4 as a session ends); the X server gone, the platform
         // ends it with 1.
+        // A TERM loses no scan: one not saved yet is saved (where the short
+        // walk recorded more than the probe's first place).
+        if (r.c->ending == u"term") {
+            EXPECT_FALSE(err.contains("The scan could not be saved")) << said;
+            EXPECT_FALSE(err.contains("The scan is not saved")) << said;
+        }
         if (r.p->exitStatus() == QProcess::NormalExit) {
             if (r.c->ending == u"wm")
                 EXPECT_TRUE(r.p->exitCode() == 0 || r.p->exitCode() == 4) << r.p->exitCode() << "\n" << said;

@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QWidget>
+#include <forms/msgbox.h>
+
 #include <gtest/gtest.h>
 
 using namespace yarrow;
@@ -91,6 +93,32 @@ TEST_F(YarrowTest, ProposesTheLowestFreeNameAndTypesOnTheScreenKeyboard)
     EXPECT_EQ(ctrl->ShowSave(), QStringLiteral("C:\\Data\\test1-a c.t06"));
     EXPECT_EQ(ctrl->StartFolder(), QStringLiteral("C:\\Data\\"));
     EXPECT_EQ(harness.modalPending(), 0u);
+}
+
+// The name proposed stands selected in the name box as the dialog opens, so
+// that a name typed replaces it rather than joining it.
+TEST_F(YarrowTest, TheProposedNameIsSelectedSoThatATypedNameReplacesIt)
+{
+    whenSave([](CFileDialogEx& d) {
+        forms::DoEvents();
+        EXPECT_EQ(name(d), QStringLiteral("MX000002.t06"));
+        forms::test::typeText(d, QStringLiteral("weld7.t06"));
+        EXPECT_EQ(name(d), QStringLiteral("weld7.t06"));
+        pressKey(d, forms::vbKeyReturn);
+    });
+    EXPECT_EQ(ctrl->ShowSave(), QStringLiteral("C:\\Data\\weld7.t06"));
+}
+
+// With nobody to answer (the program ends on a signal) the save takes the
+// name the dialog would propose (a dialog shown here, with nobody answering
+// it, would give no name).
+TEST_F(YarrowTest, WithNobodyToAnswerTheSaveTakesTheProposedName)
+{
+    forms::setNobodyToAnswer(true);
+    const QString saved = ctrl->ShowSave();
+    forms::setNobodyToAnswer(false);
+    EXPECT_EQ(saved, QStringLiteral("C:\\Data\\MX000002.t06"));
+    EXPECT_EQ(ctrl->StartFolder(), QStringLiteral("C:\\Data\\"));
 }
 
 TEST_F(YarrowTest, ShiftLocksUpperCaseUntilClickedAgainAndNeverOutlivesTheDialog)
