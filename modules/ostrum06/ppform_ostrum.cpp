@@ -86,7 +86,7 @@ void ReportPages::dataTable()
     r.SelectCell(1, 1);
     cellLines({text(267) + airVelocity(),
                number(u"NoiseLevel") > 0 ? text(268) + value(u"NoiseLevel") + QStringLiteral(" %") : text(269),
-               coloringLine(coloringText()), text(122) + value(u"ProbeName")});
+               coloringCellLine(), text(122) + value(u"ProbeName")});
     r.SelectCell(1, 2);
     cellLines({text(459) + QStringLiteral(" = ") + value(u"Base") + u,
                text(460) + QStringLiteral(" = ") + value(u"RegionWidth") + u,

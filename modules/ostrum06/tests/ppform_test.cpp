@@ -1,7 +1,8 @@
 // The flat module's pulse-echo window on its own scans, in the family's
 // fixture: the window of method 1, the legend and rulers without an arc, the
 // bar redrawn on a recolouring, the printed scale's caption, the view page's
-// pulser-receiver lines and unit, the point page's cell and lines.
+// pulser-receiver lines and unit, the point page's cell and lines, the data
+// page's colouring line.
 #include "ppform_ostrum.h"
 
 #include <modules/vendal06/tests/pefixture.h>
@@ -233,6 +234,48 @@ TEST_F(FlatPulseEcho, TheWholeReportsRegionLinesStandOnTheBaseWithoutADiameter)
                                     lang(488) + QStringLiteral("220 mm"), lang(257) + QStringLiteral("0.5 mm")})
             EXPECT_TRUE(l.contains(flatCell(cell))) << cell.toStdString();
         EXPECT_TRUE(l.contains(QStringLiteral("AddTable(15; 80, 80; 0)"))) << l.filter(u"AddTable").join(u' ').toStdString();
+        w().Unload();
+    }
+}
+
+TEST_F(FlatPulseEcho, TheDataPagesColouringLineNamesTheTickedEntryOrTheCustomOne)
+{
+    // Pseudo, GrayScale and Thermal (their own captions) close with an apostrophe; with none of them ticked
+    // (Pseudo2 ticked) the line names the Customize entry (text 479), a blank before the apostrophe. A scan of
+    // this module opens in Pseudo: its file holds the pseudo palette.
+    using Entry = forms::Menu* vendal06::PPForm::*;
+    struct Case {
+        std::vector<Entry> picked; // in image processing, before printing
+        const char* named;         // the name after text 270 (none: the Customize entry's)
+    };
+    const Case cases[] = {
+        {{}, "Pseudo'"},
+        {{&vendal06::PPForm::mnuColGray}, "GrayScale'"},
+        {{&vendal06::PPForm::mnuColThermal}, "Thermal'"},
+        {{&vendal06::PPForm::mnuColDefault2}, nullptr},
+        {{&vendal06::PPForm::mnuColDefault2, &vendal06::PPForm::mnuColDefault}, "Pseudo'"},
+    };
+    save("mm", {{"ProbeName", QStringLiteral("P1")}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named ? c.named : "custom");
+        SCOPED_TRACE(c.picked.size());
+        ASSERT_TRUE(open());
+        if (!c.picked.empty()) {
+            w().mnuIP->click();
+            for (const Entry entry : c.picked)
+                (w().*entry)->click();
+            w().mnuIP->click();
+        }
+        doc().ClearLog();
+        w().mnuPrintWhole->click();
+        const QStringList l = log();
+        const QString line =
+            flatCell(lang(270) + (c.named ? QString::fromLatin1(c.named) : lang(479) + QStringLiteral(" '")));
+        EXPECT_EQ(l.filter(QStringLiteral("(\"") + lang(270)), QStringList{line}) << l.join(u'\n').toStdString();
+        // The third line of the cell, the probe's after it.
+        const qsizetype at = l.indexOf(line);
+        ASSERT_GT(at, 0);
+        EXPECT_EQ(l.mid(at - 1, 4), (QStringList{"CellNewLine", line, "CellNewLine", flatCell(lang(122) + "P1")}));
         w().Unload();
     }
 }

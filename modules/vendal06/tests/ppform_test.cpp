@@ -397,6 +397,9 @@ TEST_F(PulseEchoPP, ThePrintedReportsReadBackWithoutFaults)
     // follows the first's last text on its line.
     QStringList faults = testsupport::reportTextFaults(whole);
     faults.removeAll(QStringLiteral("page 2: %1 = 200mm%2").arg(lang(507), lang(488).trimmed()));
+    // A library whose text 270 opens no quote (the flat module's) closes the colouring's name with one all the same.
+    if (!lang(270).endsWith(u'\''))
+        faults.removeAll(QStringLiteral("page 2: ") + lang(270) + QStringLiteral("Pseudo'"));
     EXPECT_EQ(faults.join(u'\n').toStdString(), "") << whole.join(u'\f').toStdString();
     EXPECT_TRUE(whole[1].contains(lang(152) + QStringLiteral("1000 Ω"))) << "the damping in ohms";
     // The name closed by a quote (the opening one is text 270's own or the window's).
