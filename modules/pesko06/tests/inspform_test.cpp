@@ -23,6 +23,7 @@
 #include <outside/tofd/classes.h>
 #include <outside/tofd/tofdctrl.h>
 
+#include <com/create.h>
 #include <com/dispatch.h>
 #include <forms/screen.h>
 #include <system/paths.h>
@@ -31,6 +32,8 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QtEndian>
+
+#include <utility>
 
 namespace pesko06 {
 namespace {
@@ -437,6 +440,28 @@ TEST_F(TofdOnLine, CancelWritesNothing)
     whenSave([](SaveDialog& d) { d.cancel(); });
     hotKey(12);
     EXPECT_EQ(harness.modalPending(), 0u) << "the key works again";
+}
+
+// The operator's save killed at any moment, through Save, the dialog with a
+// typed name and the replaced file: the scan of that name is the old one or a
+// new one, and the next save leaves no other file in the folder.
+TEST_F(TofdOnLine, AKilledSaveLeavesTheOldFileOrTheNewOne)
+{
+    openView();
+    instrument->averaged.assign(1600, 300);
+    press("cmdStart");
+    for (int i = 0; i < 200; ++i)
+        tickAt(5, 20 + 0.1f * float(i));
+    press("CmdStop");
+    tmpl::Module& module = tmpl::thisModule();
+    const auto shown = std::exchange(module.showPostProcessing, nullptr); // the file read, no window
+    tmpl::test::killDuringWindowSaves(harness, kResults, QStringLiteral("KILLED.t06"), [&] { press("cmdSave"); },
+                                      [&] {
+                                          auto reader = com::make<Reader>();
+                                          QString name = kResults + QStringLiteral("KILLED.t06");
+                                          return bool(reader->LoadFromFile(name));
+                                      });
+    module.showPostProcessing = shown;
 }
 
 class TofdOnLineSave : public TofdOnLine, protected tmpl::test::SavedScans {

@@ -1,7 +1,9 @@
 #pragma once
 // What the tests of saving a scan from a module's window share: the files of
-// the module's results folder on the host, and the save dialog's name box and
-// buttons.
+// the module's results folder on the host, the save dialog's name box and
+// buttons, and the window's own save killed at random points.
+#include "killsave.h"
+
 #include <forms/controls.h>
 #include <forms/form.h>
 #include <forms/testing.h>
@@ -36,6 +38,32 @@ inline QString savedWithTheOfferedName(forms::test::Harness& harness, const std:
     if (files.size() != 1)
         return {};
     return folder.endsWith(u'\\') ? folder + files[0] : folder + u'\\' + files[0];
+}
+
+// The operator's save through the window killed at random points
+// (killsave.h): `ask` asks for the save (its key or button), the name is typed
+// into the dialog and the old file of that name replaced, in a child process
+// over and over. After each kill the file of that name opens with readable();
+// after the next save the folder holds that file and nothing else. The window
+// must hold a scan; the folder must be empty.
+inline void killDuringWindowSaves(forms::test::Harness& harness, const QString& folder, const QString& name,
+                                  const std::function<void()>& ask, const std::function<bool()>& readable)
+{
+    const QString file = folder.endsWith(u'\\') ? folder + name : folder + u'\\' + name;
+    auto saveAs = [&](bool replacing) {
+        harness.whenModal([&](forms::Form& dialog) {
+            qobject_cast<forms::TextBox*>(dialog.controlNamed(QStringLiteral("edt1152")))->setText(name);
+            forms::test::click(*dialog.controlNamed(QStringLiteral("cmdOK")));
+        });
+        if (replacing)
+            harness.boxes().answer(forms::vbYes);
+        ask();
+    };
+    saveAs(false);
+    ASSERT_EQ(harness.modalPending(), 0u) << "the save dialog did not show";
+    ASSERT_EQ(harness.boxes().pending(), 0u);
+    killDuringSaves(file, [&](int) { saveAs(true); }, readable, killCount(20));
+    EXPECT_EQ(harness.boxes().pending(), 0u) << "the old file was not offered to be replaced";
 }
 
 class SavedScans {
