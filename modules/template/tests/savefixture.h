@@ -4,6 +4,10 @@
 // buttons, and the window's own save killed at random points.
 #include "killsave.h"
 
+#include <moduleclass.h>
+#include <moduledecl.h>
+
+#include <com/create.h>
 #include <forms/controls.h>
 #include <forms/form.h>
 #include <forms/testing.h>
@@ -66,6 +70,28 @@ inline void killDuringWindowSaves(forms::test::Harness& harness, const QString& 
     EXPECT_EQ(harness.boxes().pending(), 0u) << "the old file was not offered to be replaced";
 }
 
+// The operator's save (ask: its key or button) killed at random points
+// (killDuringWindowSaves), the file KILLED.t06 in the folder (made empty
+// first) opened after each kill by the module's Reader (ReaderT), with no
+// window.
+template <class ReaderT>
+void expectKilledSavesLeaveAWholeFile(forms::test::Harness& harness, const QString& folder,
+                                      const std::function<void()>& ask)
+{
+    QDir(sys::hostPath(folder)).removeRecursively();
+    QDir().mkpath(sys::hostPath(folder));
+    const QString name = QStringLiteral("KILLED.t06");
+    const QString file = folder.endsWith(u'\\') ? folder + name : folder + u'\\' + name;
+    Module& module = thisModule();
+    const auto shown = std::exchange(module.showPostProcessing, nullptr);
+    killDuringWindowSaves(harness, folder, name, ask, [&] {
+        auto reader = com::make<ReaderT>();
+        QString opened = file;
+        return bool(reader->LoadFromFile(opened));
+    });
+    module.showPostProcessing = shown;
+}
+
 class SavedScans {
 protected:
     // The folder as the module names it, with its closing backslash.
@@ -86,6 +112,13 @@ protected:
     static float prValue(const QByteArray& file, int index)
     {
         return qFromLittleEndian<float>(file.constData() + file.size() - 204 + index * 4);
+    }
+
+    // expectKilledSavesLeaveAWholeFile in this folder.
+    template <class ReaderT>
+    void expectKilledSavesLeaveAWholeFile(forms::test::Harness& harness, const std::function<void()>& ask) const
+    {
+        test::expectKilledSavesLeaveAWholeFile<ReaderT>(harness, m_folder, ask);
     }
 
     // The files in the results folder on the host (none while it is missing).
