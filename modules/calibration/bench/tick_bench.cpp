@@ -19,7 +19,9 @@
 #include <system/setup.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QWindow>
 #include <QWidget>
 #include <benchmark/benchmark.h>
 #include <algorithm>
@@ -75,6 +77,13 @@ void BM_CalibrationTimerTick(benchmark::State& state)
     // The distance's box on the screen: its paints are the tick's.
     Paints paints(window->Picture5->widget());
     QCoreApplication::instance()->installEventFilter(&paints);
+    // On the screen first: a window the window manager has not shown yet
+    // paints nothing.
+    QElapsedTimer shown;
+    shown.start();
+    while (shown.elapsed() < 5000
+           && !(paints.box->window()->windowHandle() && paints.box->window()->windowHandle()->isExposed()))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     forms::DoEvents();
     paints.count = 0;
     float mm = 60;
