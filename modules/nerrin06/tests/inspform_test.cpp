@@ -36,8 +36,6 @@
 #include <QRegularExpression>
 #include <QtEndian>
 
-#include <utility>
-
 namespace nerrin06 {
 namespace {
 
@@ -431,13 +429,7 @@ TEST_F(FloorMapOnline, AKilledSaveLeavesTheOldFileOrTheNewOne)
     for (int i = 0; i < 100; ++i)
         request(100 + 2 * float(i), 100 + float(i % 7));
     ASSERT_GT(map().sampleCount(), 50);
-    const auto shown = std::exchange(thisModule().showPostProcessing, nullptr); // the file read, no window
-    test::killDuringWindowSaves(harness, kResults, QStringLiteral("KILLED.t06"), [&] { hotKey(12); }, [&] {
-        auto reader = com::make<nerrin06::Reader>();
-        QString name = kResults + QStringLiteral("KILLED.t06");
-        return bool(reader->LoadFromFile(name));
-    });
-    thisModule().showPostProcessing = shown;
+    test::expectKilledSavesLeaveAWholeFile<nerrin06::Reader>(harness, kResults, [&] { hotKey(12); });
 }
 
 TEST_F(FloorMapOnline, BackLeavesFiringOnAndExitEndsTheModule)

@@ -23,7 +23,6 @@
 #include <outside/tofd/classes.h>
 #include <outside/tofd/tofdctrl.h>
 
-#include <com/create.h>
 #include <com/dispatch.h>
 #include <forms/screen.h>
 #include <system/paths.h>
@@ -32,8 +31,6 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QtEndian>
-
-#include <utility>
 
 namespace pesko06 {
 namespace {
@@ -453,15 +450,7 @@ TEST_F(TofdOnLine, AKilledSaveLeavesTheOldFileOrTheNewOne)
     for (int i = 0; i < 200; ++i)
         tickAt(5, 20 + 0.1f * float(i));
     press("CmdStop");
-    tmpl::Module& module = tmpl::thisModule();
-    const auto shown = std::exchange(module.showPostProcessing, nullptr); // the file read, no window
-    tmpl::test::killDuringWindowSaves(harness, kResults, QStringLiteral("KILLED.t06"), [&] { press("cmdSave"); },
-                                      [&] {
-                                          auto reader = com::make<Reader>();
-                                          QString name = kResults + QStringLiteral("KILLED.t06");
-                                          return bool(reader->LoadFromFile(name));
-                                      });
-    module.showPostProcessing = shown;
+    tmpl::test::expectKilledSavesLeaveAWholeFile<Reader>(harness, kResults, [&] { press("cmdSave"); });
 }
 
 class TofdOnLineSave : public TofdOnLine, protected tmpl::test::SavedScans {
