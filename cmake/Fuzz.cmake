@@ -8,22 +8,26 @@
 #
 # sorvik_fuzz(NAME SOURCES ... [LIBS targets...] [SYSTEM_LIBS names...] [INCLUDES folders...]
 #             [DEFINES NAME=value...] [DICT file] [SEEDS executable filter] [SEED_FOLDERS folders...]
-#             [MAX_TIME seconds])
+#             [MAX_TIME seconds] [DEPENDS targets...] [LINK_OPTIONS options...]
+#             [OBJECTS files... OBJECTS_TARGET target])
 # MAX_TIME bounds the target's run below its share (a small reader needs only
 # a few seconds). DEFINES let targets share one harness and differ only in
 # what it reads (a header and a class, say). LIBS are linked as a group, so
-# that static libraries may call each other in any order.
+# that static libraries may call each other in any order. DEPENDS are built
+# before the sources are compiled (the moc steps whose output they include);
+# LINK_OPTIONS go to the link. OBJECTS are linked first, made already by
+# OBJECTS_TARGET (objects several targets share, compiled once).
 find_program(SORVIK_CLANGXX NAMES clang++)
 set(SORVIK_FUZZ_SECONDS 40 CACHE STRING "Seconds a test run fuzzes for, all targets together")
 set(SORVIK_FUZZ_FLAGS -std=c++20 -g -O1 -fPIC -include ${CMAKE_SOURCE_DIR}/cmake/pch_core.h -fsanitize=fuzzer,address,undefined,float-cast-overflow
     -fno-sanitize-recover=undefined,float-cast-overflow)
 
-function(sorvik_fuzz name)
-  if(NOT SORVIK_CLANGXX OR SORVIK_ASAN OR SORVIK_TSAN OR NOT BUILD_TESTING)
-    return()
-  endif()
-  cmake_parse_arguments(A "" "DICT;MAX_TIME" "SOURCES;LIBS;SYSTEM_LIBS;INCLUDES;DEFINES;SEEDS;SEED_FOLDERS" ${ARGN})
-  set(out ${CMAKE_BINARY_DIR}/bin/${name})
+# Compiles SOURCES with the fuzz flags into objects in FOLDER, each on its
+# own through the compiler cache like the rest of the build; their paths in
+# the variable OUT.
+# _sorvik_fuzz_objects(OUT FOLDER SOURCES files... [INCLUDES folders...] [DEFINES ...] [DEPENDS targets...])
+function(_sorvik_fuzz_objects out folder)
+  cmake_parse_arguments(A "" "" "SOURCES;INCLUDES;DEFINES;DEPENDS" ${ARGN})
   set(includes -I${CMAKE_SOURCE_DIR} -I${CMAKE_SOURCE_DIR}/platform -I${CMAKE_SOURCE_DIR}/instrument)
   foreach(dir ${A_INCLUDES})
     list(APPEND includes -I${dir})
@@ -31,21 +35,32 @@ function(sorvik_fuzz name)
   foreach(def ${A_DEFINES})
     list(APPEND includes -D${def})
   endforeach()
-  # Each source is compiled on its own, through the compiler cache like the
-  # rest of the build, then the objects are linked.
   set(objects)
   foreach(src ${A_SOURCES})
     get_filename_component(base ${src} NAME)
-    set(obj ${CMAKE_CURRENT_BINARY_DIR}/${name}.dir/${base}.o)
+    set(obj ${folder}/${base}.o)
     add_custom_command(OUTPUT ${obj}
       COMMAND ${sorvik_ccache} ${SORVIK_CLANGXX} ${SORVIK_FUZZ_FLAGS} ${includes}
               "-I$<JOIN:$<TARGET_PROPERTY:Qt6::Widgets,INTERFACE_INCLUDE_DIRECTORIES>,;-I>"
               -MD -MF ${obj}.d -c ${src} -o ${obj}
-      DEPENDS ${src}
+      DEPENDS ${src} ${A_DEPENDS}
       DEPFILE ${obj}.d
       COMMAND_EXPAND_LISTS VERBATIM)
     list(APPEND objects ${obj})
   endforeach()
+  set(${out} ${objects} PARENT_SCOPE)
+endfunction()
+
+function(sorvik_fuzz name)
+  if(NOT SORVIK_CLANGXX OR SORVIK_ASAN OR SORVIK_TSAN OR NOT BUILD_TESTING)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "DICT;MAX_TIME;OBJECTS_TARGET"
+                        "SOURCES;LIBS;SYSTEM_LIBS;INCLUDES;DEFINES;SEEDS;SEED_FOLDERS;DEPENDS;LINK_OPTIONS;OBJECTS" ${ARGN})
+  set(out ${CMAKE_BINARY_DIR}/bin/${name})
+  _sorvik_fuzz_objects(objects ${CMAKE_CURRENT_BINARY_DIR}/${name}.dir SOURCES ${A_SOURCES} INCLUDES ${A_INCLUDES}
+                       DEFINES ${A_DEFINES} DEPENDS ${A_DEPENDS})
+  list(APPEND objects ${A_OBJECTS})
   set(link -Wl,--start-group)
   set(built)
   foreach(lib ${A_LIBS})
@@ -59,11 +74,14 @@ function(sorvik_fuzz name)
     list(APPEND link -l${lib})
   endforeach()
   add_custom_command(OUTPUT ${out}
-    COMMAND ${SORVIK_CLANGXX} ${SORVIK_FUZZ_FLAGS} ${objects} ${link} $<TARGET_FILE:Qt6::Core>
+    COMMAND ${SORVIK_CLANGXX} ${SORVIK_FUZZ_FLAGS} ${A_LINK_OPTIONS} ${objects} ${link} $<TARGET_FILE:Qt6::Core>
             -Wl,-rpath,${CMAKE_BINARY_DIR}/lib -o ${out}
     DEPENDS ${objects} ${built}
     COMMAND_EXPAND_LISTS VERBATIM)
   add_custom_target(${name} ALL DEPENDS ${out})
+  if(A_OBJECTS_TARGET)
+    add_dependencies(${name} ${A_OBJECTS_TARGET})
+  endif()
 
   set(corpus ${CMAKE_BINARY_DIR}/fuzz/${name})
   file(MAKE_DIRECTORY ${corpus})
@@ -120,13 +138,22 @@ endfunction()
 
 # A module's Reader under the template's harness (modules/template/tests/fuzz/
 # reader_fuzz.cc): HEADER and CLASS name it (none: the template's own), LIBS
-# are the module's libraries, CONTROL the stand-in in outside/ (its folder,
-# say ommel) whose imaging control the Reader then hands its blocks to (its
-# libraries in LIBS too), SEEDS the module's test run that keeps its files as
-# seeds.
-# sorvik_reader_fuzz(NAME LIBS targets... [HEADER file CLASS name] [CONTROL folder] [SEEDS executable filter])
+# are the module's libraries, READER the module's own sources of its Reader
+# (from the source tree's top; those of the library READER_LIBRARY, whose moc
+# output they include),
+# CONTROL the stand-in in outside/ (its folder, say ommel) whose imaging
+# control the Reader then hands its blocks to (its libraries in LIBS too),
+# SEEDS the module's test run that keeps its files as seeds.
+# The Reader's own code is compiled into the target with the fuzzer's
+# coverage and the sanitizers, as a block target's parser is: the template's
+# Reader, parameter records and data-file code, the module's READER and the
+# file routines they read through. Those objects come first in the link and
+# stand for the same code in the libraries (a library's object that holds
+# them, pulled in for something else, keeps its own copy unused).
+# sorvik_reader_fuzz(NAME LIBS targets... [HEADER file CLASS name] [READER files... READER_LIBRARY target]
+#                    [CONTROL folder] [SEEDS executable filter])
 function(sorvik_reader_fuzz name)
-  cmake_parse_arguments(A "" "HEADER;CLASS;CONTROL" "LIBS;SEEDS" ${ARGN})
+  cmake_parse_arguments(A "" "HEADER;CLASS;CONTROL;READER_LIBRARY" "LIBS;SEEDS;READER" ${ARGN})
   set(defines)
   if(A_HEADER)
     list(APPEND defines "READER_HEADER=\"${A_HEADER}\"" READER_CLASS=${A_CLASS})
@@ -139,10 +166,40 @@ function(sorvik_reader_fuzz name)
          "CONTROL_INTERFACE=<outside/${A_CONTROL}/interface/${A_CONTROL}.h>" CONTROL_CLASSES=${A_CONTROL}::kClasses
          CONTROL_PROGID=${A_CONTROL}::k${first}${rest}ProgId)
   endif()
+  set(template ${CMAKE_SOURCE_DIR}/modules/template)
+  # The template's part and the file routines, the same for every module:
+  # compiled once for all the Reader targets.
+  get_property(shared GLOBAL PROPERTY SORVIK_READER_FUZZ_OBJECTS)
+  if(NOT shared AND SORVIK_CLANGXX AND NOT SORVIK_ASAN AND NOT SORVIK_TSAN AND BUILD_TESTING)
+    _sorvik_fuzz_objects(shared ${CMAKE_BINARY_DIR}/fuzz/reader_objects
+      SOURCES ${template}/reader.cpp ${template}/inspparam.cpp ${template}/datafile.cpp
+              ${CMAKE_SOURCE_DIR}/platform/vb/files.cpp
+      INCLUDES ${template} ${CMAKE_BINARY_DIR}/modules/template/module_template_autogen/include
+      DEPENDS module_template_autogen)
+    add_custom_target(sorvik_reader_fuzz_objects DEPENDS ${shared})
+    set_property(GLOBAL PROPERTY SORVIK_READER_FUZZ_OBJECTS ${shared})
+  endif()
+  set(reader)
+  set(includes ${CMAKE_CURRENT_SOURCE_DIR}/.. ${template})
+  set(depends)
+  if(A_READER)
+    # The library is made in the folder of its sources (a module's may come
+    # before it among the folders, so it is not asked).
+    list(GET A_READER 0 first_source)
+    get_filename_component(folder ${first_source} DIRECTORY)
+    foreach(src ${A_READER})
+      list(APPEND reader ${CMAKE_SOURCE_DIR}/${src})
+    endforeach()
+    list(APPEND includes ${CMAKE_SOURCE_DIR}/${folder} ${CMAKE_BINARY_DIR}/${folder}/${A_READER_LIBRARY}_autogen/include)
+    list(APPEND depends ${A_READER_LIBRARY}_autogen)
+  endif()
   sorvik_fuzz(${name}
-    SOURCES ${CMAKE_SOURCE_DIR}/modules/template/tests/fuzz/reader_fuzz.cc
-    INCLUDES ${CMAKE_CURRENT_SOURCE_DIR}/.. ${CMAKE_SOURCE_DIR}/modules/template
+    SOURCES ${template}/tests/fuzz/reader_fuzz.cc ${reader}
+    OBJECTS ${shared} OBJECTS_TARGET sorvik_reader_fuzz_objects
+    INCLUDES ${includes}
     DEFINES ${defines}
+    DEPENDS ${depends}
+    LINK_OPTIONS -Wl,--allow-multiple-definition
     LIBS ${A_LIBS} module_template sorvik_com sorvik_forms sorvik_gdi sorvik_registry sorvik_ports sorvik_lang
          sorvik_system sorvik_vb sorvik_print Qt6::PrintSupport Qt6::Widgets Qt6::Gui
     SEEDS ${A_SEEDS})

@@ -101,29 +101,24 @@ int32_t LoadCustomScales(std::vector<CustomScale>& Scales)
     HKEY key = HKEY_NULL;
     if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, kCustomScalesKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
         return 0;
-    DWORD values = 0, longestName = 0, longestData = 0;
-    if (RegQueryInfoKey(key, nullptr, nullptr, &values, &longestName, &longestData) != ERROR_SUCCESS)
-        values = 0;
+    // Read in one pass: thousands of scales may be stored.
+    std::vector<RegValue> values;
+    if (RegEnumValues(key, &values) != ERROR_SUCCESS)
+        values.clear();
+    RegCloseKey(key);
     int32_t count = 0;
-    if (values > 0) {
-        Scales.assign(values, CustomScale{});
-        for (DWORD i = 0; i < values; ++i) {
-            QString name;
-            DWORD cch = longestName + 1;
-            DWORD type = 0;
-            BYTE data[kScaleBytes] = {};
-            DWORD size = kScaleBytes;
-            if (RegEnumValue(key, i, &name, &cch, &type, data, &size) == ERROR_SUCCESS && !name.isEmpty()
-                && type == REG_BINARY && size == kScaleBytes) {
-                CustomScale& s = Scales[size_t(count)];
-                const qsizetype nul = name.indexOf(QChar(0));
-                s.Name = nul >= 0 ? name.left(nul) : name;
-                s.Colors = ScaleFromBytes(QByteArray(reinterpret_cast<const char*>(data), kScaleBytes));
-                ++count;
-            }
+    if (!values.empty()) {
+        Scales.assign(values.size(), CustomScale{});
+        for (const RegValue& v : values) {
+            if (v.name.isEmpty() || v.type != REG_BINARY || v.data.size() != kScaleBytes)
+                continue;
+            CustomScale& s = Scales[size_t(count)];
+            const qsizetype nul = v.name.indexOf(QChar(0));
+            s.Name = nul >= 0 ? v.name.left(nul) : v.name;
+            s.Colors = ScaleFromBytes(v.data);
+            ++count;
         }
     }
-    RegCloseKey(key);
     if (count > 0)
         Scales.resize(size_t(count));
     return count;

@@ -2,6 +2,12 @@
 
 #include <outside/volumeimaging/recording.h>
 
+#include <QIODevice>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cstring>
+
 namespace tofd {
 
 using volumeimaging::BlockReader;
@@ -14,9 +20,13 @@ constexpr uint16_t kVersion = 1;
 constexpr qsizetype kTraceHead = 4 + 2;
 } // namespace
 
-QByteArray fileBytes(const Scan& scan)
+namespace {
+
+// Everything before the first trace.
+QByteArray head(const Scan& scan)
 {
     BlockWriter w;
+    w.out.reserve(48 + scan.comments.size());
     w.raw(kMagic, 4);
     w.u16(kVersion);
     const Setup& s = scan.setup;
@@ -34,13 +44,67 @@ QByteArray fileBytes(const Scan& scan)
     w.raw(scan.comments.constData(), int(scan.comments.size()));
     w.i16(scan.commentCharset);
     w.u32(uint32_t(scan.traces.size()));
-    for (const Trace& t : scan.traces) {
-        w.f32(t.position);
-        w.i16(t.direction);
-        for (int32_t i = 0; i < s.points; ++i)
-            w.i16(i < int32_t(t.samples.size()) ? t.samples[size_t(i)] : int16_t(0));
-    }
     return w.out;
+}
+
+qsizetype traceBytes(const Scan& scan) { return kTraceHead + 2 * qsizetype(std::max(scan.setup.points, 0)); }
+
+// One trace at p, traceBytes long: its position, its direction and the
+// point count's samples (those it lacks zero, those past it left out).
+void putTrace(char* p, const Trace& t, int32_t points)
+{
+    qToLittleEndian(t.position, p);
+    qToLittleEndian(t.direction, p + 4);
+    char* samples = p + kTraceHead;
+    const size_t count = std::min(size_t(std::max(points, 0)), t.samples.size());
+    if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+        if (count > 0)
+            std::memcpy(samples, t.samples.data(), 2 * count);
+    } else {
+        for (size_t i = 0; i < count; ++i)
+            qToLittleEndian(t.samples[i], samples + 2 * i);
+    }
+    std::memset(samples + 2 * count, 0, 2 * (size_t(std::max(points, 0)) - count));
+}
+
+} // namespace
+
+qsizetype fileSize(const Scan& scan)
+{
+    return head(scan).size() + qsizetype(scan.traces.size()) * traceBytes(scan);
+}
+
+QByteArray fileBytes(const Scan& scan)
+{
+    const QByteArray first = head(scan);
+    const qsizetype each = traceBytes(scan);
+    QByteArray out(first.size() + qsizetype(scan.traces.size()) * each, Qt::Uninitialized);
+    char* p = out.data();
+    std::memcpy(p, first.constData(), size_t(first.size()));
+    p += first.size();
+    for (const Trace& t : scan.traces) {
+        putTrace(p, t, scan.setup.points);
+        p += each;
+    }
+    return out;
+}
+
+bool writeFile(QIODevice& out, const Scan& scan)
+{
+    if (out.write(head(scan)) < 0)
+        return false;
+    // The traces in pieces of about a megabyte, each written as one.
+    const qsizetype each = traceBytes(scan);
+    const size_t perPiece = size_t(std::max<qsizetype>(1, (qsizetype(1) << 20) / each));
+    QByteArray piece(qsizetype(std::min(perPiece, std::max<size_t>(scan.traces.size(), 1))) * each, Qt::Uninitialized);
+    for (size_t first = 0; first < scan.traces.size(); first += perPiece) {
+        const size_t n = std::min(perPiece, scan.traces.size() - first);
+        for (size_t i = 0; i < n; ++i)
+            putTrace(piece.data() + qsizetype(i) * each, scan.traces[first + i], scan.setup.points);
+        if (out.write(piece.constData(), qsizetype(n) * each) != qsizetype(n) * each)
+            return false;
+    }
+    return true;
 }
 
 std::optional<Scan> readFile(QByteArrayView bytes)

@@ -14,6 +14,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QIODevice>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -46,7 +47,13 @@ struct Scan {
     bool operator==(const Scan&) const = default;
 };
 
+// The file's bytes, made in one pass into an array of their size.
 QByteArray fileBytes(const Scan& scan);
+// Its length in bytes.
+qsizetype fileSize(const Scan& scan);
+// The same bytes written to `out` in one pass, in pieces of about a
+// megabyte (no copy of the whole file in memory); false when a write fails.
+bool writeFile(QIODevice& out, const Scan& scan);
 // The scan of a file's bytes, or nothing when they are not a whole file of ours.
 std::optional<Scan> readFile(QByteArrayView bytes);
 

@@ -114,7 +114,9 @@ bool TofdCtrl::AppendDataToFile(QString& FileName)
     // Written beside the target and renamed over it: a failed write keeps
     // what was there. The module's data file that takes the scan in goes to
     // the disk; this file goes once it is copied.
-    return sys::writeWholeFile(path, fileBytes(m_scan));
+    // The scan goes straight to the file in sized pieces, not through a
+    // copy of the whole file in memory.
+    return sys::writeWholeFile(path, [this](QIODevice& file) { return writeFile(file, m_scan); });
 }
 
 // ---- the kept picture --------------------------------------------------------

@@ -632,6 +632,24 @@ LONG RegEnumValue(HKEY key, DWORD index, QString* name, DWORD* cchName, DWORD* t
     });
 }
 
+LONG RegEnumValues(HKEY key, std::vector<RegValue>* values)
+{
+    if (!values)
+        return ERROR_INVALID_PARAMETER;
+    values->clear();
+    return guarded([&] {
+        OpenKey k;
+        if (LONG rc = resolve(key, k))
+            return rc;
+        if (!(k.access & KEY_QUERY_VALUE))
+            return ERROR_ACCESS_DENIED;
+        for (ValueRow& v : k.store->values(k.id))
+            if (fault(FaultOp::QueryValue, k.path, v.name) == ERROR_SUCCESS)
+                values->push_back(RegValue{std::move(v.name), v.type, std::move(v.data)});
+        return LONG(ERROR_SUCCESS);
+    });
+}
+
 LONG RegQueryInfoKey(HKEY key, DWORD* subKeys, DWORD* maxSubKeyLen, DWORD* values, DWORD* maxValueNameLen,
                      DWORD* maxValueLen)
 {

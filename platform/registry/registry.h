@@ -10,6 +10,8 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+
+#include <vector>
 #include <QStringView>
 #include <cstdint>
 
@@ -114,6 +116,16 @@ LONG RegDeleteTree(HKEY key, QStringView subKey);
 LONG RegEnumKeyEx(HKEY key, DWORD index, QString* name, DWORD* cchName);
 LONG RegEnumValue(HKEY key, DWORD index, QString* name, DWORD* cchName, DWORD* type, BYTE* data,
                   DWORD* cbData);
+
+// Every value of a key in RegEnumValue's order, read in one pass (a key of
+// thousands of values read one index at a time costs a lookup each). A value
+// that RegEnumValue would refuse (an injected fault) is left out.
+struct RegValue {
+    QString name;
+    DWORD type = REG_NONE;
+    QByteArray data;
+};
+LONG RegEnumValues(HKEY key, std::vector<RegValue>* values);
 
 // Counts and the longest sub-key name, value name (characters) and data (bytes).
 LONG RegQueryInfoKey(HKEY key, DWORD* subKeys, DWORD* maxSubKeyLen, DWORD* values,

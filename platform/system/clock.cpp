@@ -104,8 +104,21 @@ std::shared_ptr<ClockSource> setClock(std::shared_ptr<ClockSource> source)
 bool usingRealClock() { return dynamic_cast<RealClock*>(current().get()) != nullptr; }
 
 uint32_t GetTickCount() { return static_cast<uint32_t>(clock().milliseconds()); }
-void Sleep(uint32_t ms) { clock().sleep(ms); }
-void BusyWait(uint32_t ms) { clock().busyWait(ms); }
+namespace {
+thread_local int64_t t_askedWaitMs = 0;
+}
+
+void Sleep(uint32_t ms)
+{
+    t_askedWaitMs += ms;
+    clock().sleep(ms);
+}
+void BusyWait(uint32_t ms)
+{
+    t_askedWaitMs += ms;
+    clock().busyWait(ms);
+}
+int64_t askedWaitMs() { return t_askedWaitMs; }
 bool SleepUnless(uint32_t ms, Interrupt& stop) { return clock().sleepUnless(ms, stop); }
 int64_t QueryPerformanceCounter() { return clock().counter(); }
 int64_t QueryPerformanceFrequency() { return clock().counterFrequency(); }

@@ -47,6 +47,10 @@ public:
 uint32_t GetTickCount();
 void Sleep(uint32_t ms);
 void BusyWait(uint32_t ms);
+// The milliseconds Sleep and BusyWait were asked for on this thread so far:
+// the waits the code makes on purpose (a board's hold), which a measurement
+// of how long something took names apart.
+int64_t askedWaitMs();
 // One sleep that a raised Interrupt ends at once; true when it did.
 bool SleepUnless(uint32_t ms, Interrupt& stop);
 // QueryPerformanceCounter / QueryPerformanceFrequency.

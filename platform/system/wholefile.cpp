@@ -6,7 +6,7 @@
 
 namespace sys {
 
-bool writeWholeFile(const QString& hostPath, const QByteArray& bytes)
+bool writeWholeFile(const QString& hostPath, const std::function<bool(QIODevice&)>& write)
 {
     if (hostPath.isEmpty())
         return false;
@@ -16,7 +16,7 @@ bool writeWholeFile(const QString& hostPath, const QByteArray& bytes)
     // Readable by others as a file the system writes anew is.
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
                         | QFileDevice::ReadOther);
-    if (file.write(bytes) != bytes.size() || !file.flush())
+    if (!write(file) || !file.flush())
         return false;
     const QString written = file.fileName();
     file.close();
@@ -24,6 +24,11 @@ bool writeWholeFile(const QString& hostPath, const QByteArray& bytes)
         return false; // the temporary goes with the object
     file.setAutoRemove(false);
     return true;
+}
+
+bool writeWholeFile(const QString& hostPath, const QByteArray& bytes)
+{
+    return writeWholeFile(hostPath, [&](QIODevice& file) { return file.write(bytes) == bytes.size(); });
 }
 
 } // namespace sys

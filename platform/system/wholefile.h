@@ -2,7 +2,10 @@
 // A file written whole for another writer to take in: a control's data that
 // a module copies into a data file of its own.
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
+
+#include <functional>
 
 namespace sys {
 
@@ -13,5 +16,8 @@ namespace sys {
 // takes these bytes in is, and this one goes once they are copied. False
 // when it could not be written.
 bool writeWholeFile(const QString& hostPath, const QByteArray& bytes);
+// The same with the content written by `write` into the file it is given
+// (false from it: nothing replaced).
+bool writeWholeFile(const QString& hostPath, const std::function<bool(QIODevice&)>& write);
 
 } // namespace sys

@@ -3,7 +3,7 @@
 // blocks (200 to 15 000 ticks with 400-point traces, 500 indications), then
 // its Reader's LoadFromFile up to the post-processing window on the screen
 // with both blocks handed to the imaging control. Both classes are created by
-// class id through the registered libraries. The figure: at most 200 ms, for
+// class id through the registered libraries. The figure: within the save and reopen budget of testsupport/budgets.h, for
 // the 200-tick scan and still for the 15 000-tick one.
 #include <tests/integration/module/filebench.h>
 

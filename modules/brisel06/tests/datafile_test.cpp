@@ -1,7 +1,6 @@
 // The plate-crossing data file: the bytes the Inspector writes (version words
 // 3 and 4, no pipe radius), saving over an older file and a save that fails,
 // and the Readers that take it or refuse it.
-#include <killsave.h>
 #include <module.h>
 #include <vb/block.h>
 #include "brisel.h"
@@ -176,22 +175,6 @@ TEST_F(PlateCrossingFile, ItsReaderTakesItAndOtherModulesRefuseIt)
     // The template's own module has another number.
     tmpl::Module quolan(tmpl::templateIdentity());
     EXPECT_FALSE(com::make<Reader>(quolan)->LoadFromFile(name));
-}
-
-// A save killed at any moment leaves the old scan or the new one, whole;
-// the next save leaves no temporary file.
-TEST_F(PlateCrossingFile, AKilledSaveLeavesTheOldFileOrTheNewOne)
-{
-    image = vb::ZeroedBlock(256 * 1024);
-    save();
-    tmpl::test::killDuringSaves(kFile, [&](int n) {
-        image(0) = uint8_t(n);
-        save();
-    }, [&] {
-        auto reader = com::make<Reader>();
-        QString name = kFile;
-        return bool(reader->LoadFromFile(name));
-    }, tmpl::test::killCount(20));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "inspform_brisel.h"
 #include "imagingfixture.h"
 #include "recordinginstrument.h"
+#include <reader.h>
 #include "savefixture.h"
 #include "unsavedscanchecks.h"
 #include "zoomchecks.h"
@@ -421,6 +422,15 @@ class PlateSave : public PlateImaging, protected tmpl::test::SavedScans {
 protected:
     PlateSave() : SavedScans(kResults) {}
 };
+
+// The operator's save killed at any moment, through the save key, the dialog
+// with a typed name and the replaced file: the scan of that name is the old
+// one or a new one, and the next save leaves no other file in the folder.
+TEST_F(PlateSave, AKilledSaveLeavesTheOldFileOrTheNewOne)
+{
+    open();
+    expectKilledSavesLeaveAWholeFile<tmpl::Reader>(harness, [&] { hotKeys->Press(tmpl::ihkSave); });
+}
 
 TEST_F(PlateSave, TheFileTakesThePrefixBothBlocksAndTheFiringLevel)
 {

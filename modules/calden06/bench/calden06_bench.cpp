@@ -3,7 +3,7 @@
 // a full expert scan stored and opened again — the Inspector's SaveDataFile
 // with the imaging control's two blocks (15 000 ticks of 401-point traces, 50
 // indications and a raw B-scan of 40 columns), then the Reader's LoadFromFile
-// up to the post-processing window (at most 200 ms).
+// up to the post-processing window (the save and reopen budget of testsupport/budgets.h).
 #include "module_calden.h"
 #include "testsupport/buildfiles.h"
 #include "calden.h"

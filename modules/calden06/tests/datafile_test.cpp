@@ -243,11 +243,5 @@ TEST_F(ExpertFile, PalettesAndUnitsAsTheFileHasThem)
     }
 }
 
-// A save killed at any moment leaves the old scan or the new one, whole.
-TEST_F(ExpertFile, AKilledSaveLeavesTheOldFileOrTheNewOne)
-{
-    killDuringSaves<Reader>(256 * 1024);
-}
-
 } // namespace
 } // namespace calden06

@@ -1,6 +1,6 @@
 // The calibration module from the host's Start (its Inspector created by class
 // id through the registered libraries) to its window on the screen, on the
-// real clock as the operator waits. The goal: at most 300 ms.
+// real clock as the operator waits. The goal: the start budget of testsupport/budgets.h, beyond the waits named.
 #include <tests/integration/startbench.h>
 #include <modules/calibration/interface/calibration.h>
 

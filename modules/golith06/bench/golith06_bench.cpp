@@ -3,7 +3,7 @@
 // module finds them (its Start: start_bench): one acquisition tick of the
 // on-line window (at most 0.5 ms of CPU), and a full scan of 15 000 ticks
 // saved by the Inspector and opened again by the Reader up to the
-// post-processing window (at most 200 ms).
+// post-processing window (the save and reopen budget of testsupport/budgets.h).
 #include "module_golith.h"
 #include "testsupport/buildfiles.h"
 #include "testsupport/vbbytes.h"

@@ -1,5 +1,5 @@
 // The planar module from the host's Start to its object page on the screen, on the real
-// clock as the operator waits. The goal: at most 300 ms.
+// clock as the operator waits. The goal: the start budget of testsupport/budgets.h, beyond the waits named.
 #include <tests/integration/startbench.h>
 #include <modules/golith06/interface/golith06.h>
 

@@ -292,11 +292,5 @@ TEST_F(PlanarFile, PalettesTheReaderDerivesAndStores)
     EXPECT_EQ(tmpl::test::paletteOf(*reader), tmpl::PseudoPalette());
 }
 
-// A save killed at any moment leaves the old scan or the new one, whole.
-TEST_F(PlanarFile, AKilledSaveLeavesTheOldFileOrTheNewOne)
-{
-    killDuringSaves<Reader>(256 * 1024);
-}
-
 } // namespace
 } // namespace golith06

@@ -9,6 +9,7 @@
 #include "inspform_golith.h"
 #include "module_golith.h"
 #include "recordinginstrument.h"
+#include "golith06.h"
 #include "savefixture.h"
 
 #include <arrowsform.h>
@@ -442,6 +443,15 @@ protected:
     static inline const QString kFolder = QStringLiteral("C:\\Sorvik 2006 Results\\Planar\\");
     PlanarSave() : SavedScans(kFolder) {}
 };
+
+// The operator's save killed at any moment, through the save key, the dialog
+// with a typed name and the replaced file: the scan of that name is the old
+// one or a new one, and the next save leaves no other file in the folder.
+TEST_F(PlanarSave, AKilledSaveLeavesTheOldFileOrTheNewOne)
+{
+    open();
+    expectKilledSavesLeaveAWholeFile<golith06::Reader>(harness, [&] { hotKeys->Press(tmpl::ihkSave); });
+}
 
 TEST_F(PlanarSave, TheFileTakesThePrefixAndTheFiringLevelAndCancelWritesNothing)
 {

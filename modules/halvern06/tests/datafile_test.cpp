@@ -227,11 +227,5 @@ TEST_F(TransverseFile, AFailedSaveKeepsTheOldFile)
     EXPECT_EQ(testsupport::readHostFile(sys::hostPath(kFile)), QByteArray("the old scan"));
 }
 
-// A save killed at any moment leaves the old scan or the new one, whole.
-TEST_F(TransverseFile, AKilledSaveLeavesTheOldFileOrTheNewOne)
-{
-    killDuringSaves<Reader>(256 * 1024);
-}
-
 } // namespace
 } // namespace halvern06

@@ -417,6 +417,16 @@ protected:
     }
 };
 
+// The operator's save killed at any moment, through the save key, the dialog
+// with a typed name and the replaced file: the scan of that name is the old
+// one or a new one, and the next save leaves no other file in the folder.
+TEST_F(TransverseSave, AKilledSaveLeavesTheOldFileOrTheNewOne)
+{
+    open();
+    record();
+    expectKilledSavesLeaveAWholeFile<halvern06::Reader>(harness, [&] { hotKeys->Press(tmpl::ihkSave); });
+}
+
 TEST_F(TransverseSave, TheFileTakesThePrefixTheBlockAndTheFiringLevel)
 {
     open();

@@ -3,7 +3,7 @@
 // (15 000 ticks with 400-point traces, 500 indications), then its Reader's
 // LoadFromFile up to the module's post-processing window on the screen with
 // both blocks handed to the imaging control. Both classes are created by
-// class id through the registered libraries. The figure: at most 200 ms.
+// class id through the registered libraries. The figure: within the save and reopen budget of testsupport/budgets.h.
 #include <tests/integration/module/filebench.h>
 
 #include <modules/marnix06/interface/marnix06.h>

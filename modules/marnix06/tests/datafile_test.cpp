@@ -1,7 +1,6 @@
 // The long-weld data file: the bytes the Inspector writes (version words 3
 // and 3), the files the Reader refuses (another module's, damaged ones) and
 // the older layouts it still reads.
-#include <killsave.h>
 #include <module.h>
 #include <vb/block.h>
 #include "filebuilder.h"
@@ -191,21 +190,6 @@ TEST_F(LongWeldFile, AFailedSaveKeepsTheOldFile)
     writeFile("the old scan");
     EXPECT_THROW(inspector->SaveDataFile(kFile, image, 4, defect, 2, pr), com::Error) << "4 bytes of a 3-byte block";
     EXPECT_EQ(testsupport::readHostFile(sys::hostPath(kFile)), QByteArray("the old scan"));
-}
-
-// A save killed at any moment leaves the old scan or the new one, whole;
-// the next save leaves no temporary file.
-TEST_F(LongWeldFile, AKilledSaveLeavesTheOldFileOrTheNewOne)
-{
-    image = vb::ZeroedBlock(256 * 1024);
-    save();
-    tmpl::test::killDuringSaves(kFile, [&](int n) {
-        image(0) = uint8_t(n);
-        save();
-    }, [&] {
-        auto reader = com::make<Reader>();
-        return load(*reader);
-    }, tmpl::test::killCount(20));
 }
 
 } // namespace

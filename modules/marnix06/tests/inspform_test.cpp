@@ -10,6 +10,7 @@
 #include "imagingfixture.h"
 #include "imagingwindow.h"
 #include "recordinginstrument.h"
+#include <reader.h>
 #include "savefixture.h"
 #include "weldgeometry.h"
 
@@ -394,6 +395,15 @@ protected:
     static inline const QString kFolder = QStringLiteral("C:\\Sorvik 2006 Results\\Marnix\\");
     LongWeldSave() : SavedScans(kFolder) {}
 };
+
+// The operator's save killed at any moment, through the save key, the dialog
+// with a typed name and the replaced file: the scan of that name is the old
+// one or a new one, and the next save leaves no other file in the folder.
+TEST_F(LongWeldSave, AKilledSaveLeavesTheOldFileOrTheNewOne)
+{
+    open();
+    expectKilledSavesLeaveAWholeFile<tmpl::Reader>(harness, [&] { hotKeys->Press(tmpl::ihkSave); });
+}
 
 TEST_F(LongWeldSave, TheFileTakesThePrefixMXAndTheFiringLevel)
 {

@@ -3,7 +3,7 @@
 // module finds them (its Start: start_bench): one answer to the map's request
 // for values in the on-line window with its paints (at most 0.5 ms of CPU),
 // and a full map saved by the Inspector and opened again by the Reader up to
-// the floor-map window (at most 200 ms).
+// the floor-map window (the save and reopen budget of testsupport/budgets.h).
 #include "module_nerrin.h"
 #include "testsupport/buildfiles.h"
 #include "frmback_nerrin.h"

@@ -1,6 +1,6 @@
 // The floor-map module from the host's Start to its first window on the screen: the
 // instrument's large panel, on the real clock as the operator waits. The goal:
-// at most 300 ms.
+// within the start budget (testsupport/budgets.h).
 #include <tests/integration/startbench.h>
 #include <modules/nerrin06/interface/nerrin06.h>
 

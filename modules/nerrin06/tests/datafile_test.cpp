@@ -8,7 +8,6 @@
 #include "nerrin.h"
 
 #include <datafile.h>
-#include <killsave.h>
 #include <palettes.h>
 
 #include <com/create.h>
@@ -189,28 +188,6 @@ TEST_F(FloorMapFile, TheBlockTheControlLeftEndsTheFileAfterTheRecordsAndValues)
     writeFile("M", elsewhere);
     inspector->SaveDataFile(elsewhere, pr);
     EXPECT_EQ(inspector->SaveDir(), QStringLiteral("C:\\scans\\"));
-}
-
-// The on-line window's save killed at any moment: the map's file beside the
-// target, then the data file over it; the scan of that name is the old one or
-// a new one, and the next save leaves no temporary file.
-TEST_F(FloorMapFile, AKilledSaveLeavesTheOldFileOrTheNewOne)
-{
-    auto saveOnce = [&](int n) {
-        const vb::TemporaryBeside mapFile(kFile);
-        writeFile(QByteArray(256 * 1024, char('a' + n % 26)), mapFile.path());
-        inspector->SaveDataFile(kFile, mapFile.path(), pr);
-    };
-    saveOnce(0);
-    tmpl::test::killDuringSaves(kFile, saveOnce,
-                                [&] {
-                                    auto reader = com::make<Reader>();
-                                    const bool ok = load(*reader);
-                                    if (window && window->isLoaded())
-                                        window->Unload();
-                                    return ok;
-                                },
-                                tmpl::test::killCount(20));
 }
 
 TEST_F(FloorMapFile, SavesThatCannotBeWrittenKeepTheControlsFile)

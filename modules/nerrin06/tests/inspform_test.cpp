@@ -6,6 +6,7 @@
 #include "inspform_nerrin.h"
 #include "nerrin.h"
 #include "recordinginstrument.h"
+#include "savefixture.h"
 #include "unsavedscanchecks.h"
 #include "wizard_fixture.h"
 
@@ -413,6 +414,22 @@ TEST_F(FloorMapOnline, AFailedSaveIsToldAndTheNextOneSucceeds)
     for (const QString& f : resultFiles())
         largest = std::max(largest, QFileInfo(sys::hostPath(kResults + f)).size());
     EXPECT_GT(largest, 428) << "a whole file this time";
+}
+
+// The operator's save killed at any moment, through the hot key, the dialog
+// with a typed name and the replaced file: the scan of that name is the old
+// one or a new one, and the next save leaves no other file in the folder.
+TEST_F(FloorMapOnline, AKilledSaveLeavesTheOldFileOrTheNewOne)
+{
+    open("mm", [](tmpl::Inspector& in, RecordingInstrument& r) {
+        in.Base()->setValue(300.0f);
+        in.param(u"MicPosition")->setValue(int16_t(0));
+        r.trace.assign(401, 200);
+    });
+    for (int i = 0; i < 100; ++i)
+        request(100 + 2 * float(i), 100 + float(i % 7));
+    ASSERT_GT(map().sampleCount(), 50);
+    test::expectKilledSavesLeaveAWholeFile<nerrin06::Reader>(harness, kResults, [&] { hotKey(12); });
 }
 
 TEST_F(FloorMapOnline, BackLeavesFiringOnAndExitEndsTheModule)

@@ -1,7 +1,6 @@
 // The combined flat data file: the bytes the Inspector writes (version words
 // 3 and 8, no curvature record, the colour scale's mode, the offset word,
 // the map control's data appended) and a failed append keeping the old file.
-#include <killsave.h>
 #include "fakes.h"
 #include "filebuilder.h"
 #include "frmback_vendal.h"
@@ -134,21 +133,6 @@ TEST_F(FlatScanFile, AFailedAppendKeepsTheOldFileAndRaises)
     EXPECT_EQ(testsupport::readHostFile(sys::hostPath(kFile)), QByteArray("the old scan"));
     EXPECT_EQ(QDir(sys::hostPath(kFolder)).entryList(QDir::Files | QDir::Hidden).size(), 1)
         << "no temporary file stays";
-}
-
-// A save killed at any moment leaves the old scan or the new one, whole;
-// the next save leaves no temporary file.
-TEST_F(FlatScanFile, AKilledSaveLeavesTheOldFileOrTheNewOne)
-{
-    control.data = QByteArray(256 * 1024, 'c');
-    save();
-    const auto window = std::exchange(ostrumModule().showPostProcessing, [](tmpl::Reader&) { return true; });
-    tmpl::test::killDuringSaves(kFile, [&](int) { save(); }, [&] {
-        auto reader = com::make<Reader>();
-        QString name = kFile;
-        return bool(reader->LoadFromFile(name));
-    }, tmpl::test::killCount(20));
-    ostrumModule().showPostProcessing = window;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "ostrum.h"
 #include "pagefactory_ostrum.h"
 #include "recordinginstrument.h"
+#include "savefixture.h"
 #include "unsavedscanchecks.h"
 #include "zoomchecks.h"
 #include "wizard_fixture.h"
@@ -406,6 +407,15 @@ TEST_F(FlatMap, SaveWritesTheMapWithTheFiringInElement35AndHoldsTicksAndKeysMean
     EXPECT_EQ(QFileInfo(file).lastModified(), written);
     emit map().ScanTick();
     EXPECT_EQ(newCalls().filter(u"DrawIndication").size(), 1);
+}
+
+// The operator's save killed at any moment, through Save, the dialog with a
+// typed name and the replaced file: the scan of that name is the old one or a
+// new one, and the next save leaves no other file in the folder.
+TEST_F(FlatMap, AKilledSaveLeavesTheOldFileOrTheNewOne)
+{
+    open();
+    tmpl::test::expectKilledSavesLeaveAWholeFile<vendal06::Reader>(harness, QStringLiteral("C:\\Sorvik 2006 Results\\Ostrum"), [&] { hotKey(12); });
 }
 
 TEST_F(FlatMap, AFailedSaveWarnsKeepsTheOldFileAndRecordingGoesOn)

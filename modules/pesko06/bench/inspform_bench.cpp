@@ -3,9 +3,9 @@
 // paint it causes, on the simulated instrument, its libraries and the outside
 // stand-ins found registered as a module finds them. The figure: the tick at
 // the end of a scan of 2 000 and of 20 000 traces (about 1 1/2 and 13 minutes
-// of recording) costs the same, within 0.5 ms of the real clock
-// ("of_budget" is the tick's share of those 0.5 ms), since the map paints only
-// the columns a trace changes.
+// of recording) costs the same, within the tick budget of the real clock
+// ("of_budget" is the tick's share of it), since the map paints only the
+// columns a trace changes.
 #include "testsupport/buildfiles.h"
 #include "frmback_pesko.h"
 #include "inspform_tofd.h"
@@ -24,6 +24,7 @@
 #include <registry/key.h>
 
 #include <benchmark/benchmark.h>
+#include <testsupport/budgets.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -43,7 +44,7 @@ void requireLibraries()
 
 // Ticks timed at the end of a scan; those before them run untimed.
 constexpr int kTimedTicks = 200;
-constexpr double kBudgetMs = 0.5;
+constexpr double kBudgetMs = budgets::kTickMs;
 
 // One tick and the paints it causes.
 void tickAndPaint(pesko06::InspForm& form)

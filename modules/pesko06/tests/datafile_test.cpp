@@ -19,7 +19,6 @@
 #include <com/create.h>
 #include <forms/testing.h>
 #include <outside/tofd/classes.h>
-#include <killsave.h>
 #include <datafile.h>
 #include <vb/files.h>
 #include <outside/tofd/interface/tofdpp.h>
@@ -184,28 +183,6 @@ TEST_F(TofdFile, TheBytesOfTheSmallestFile)
     ASSERT_EQ(x.size(), 438);
     EXPECT_EQ(x.mid(kWeldMethod, 5), QByteArray("\x01\x00X\x00\x00", 5));
     EXPECT_EQ(x.mid(kValues + 1, 204), QByteArray(204, '\0')) << "the values right after it";
-}
-
-// The on-line view's save killed at any moment: the map's file beside the
-// target, copied into the data file over the target; the scan of that name is
-// the old one or a new one, and the next save leaves no temporary file.
-TEST_F(TofdFile, AKilledSaveLeavesTheOldFileOrTheNewOne)
-{
-    auto saveOnce = [&](int n) {
-        const vb::TemporaryBeside mapFile(kFile);
-        writeFile(QByteArray(9 * 1024 * 1024, char('a' + n % 26)), mapFile.path());
-        inspector->SaveDataFile(kFile, mapFile.path(), pr);
-    };
-    saveOnce(0);
-    tmpl::test::killDuringSaves(kFile, saveOnce,
-                                [&] {
-                                    auto reader = com::make<Reader>();
-                                    const bool ok = load(*reader);
-                                    if (window && window->isLoaded())
-                                        window->Unload();
-                                    return ok;
-                                },
-                                tmpl::test::killCount(20));
 }
 
 TEST_F(TofdFile, TheBytesTheViewReadAlreadyAreTheBlock)

@@ -439,6 +439,20 @@ TEST_F(TofdOnLine, CancelWritesNothing)
     EXPECT_EQ(harness.modalPending(), 0u) << "the key works again";
 }
 
+// The operator's save killed at any moment, through Save, the dialog with a
+// typed name and the replaced file: the scan of that name is the old one or a
+// new one, and the next save leaves no other file in the folder.
+TEST_F(TofdOnLine, AKilledSaveLeavesTheOldFileOrTheNewOne)
+{
+    openView();
+    instrument->averaged.assign(1600, 300);
+    press("cmdStart");
+    for (int i = 0; i < 200; ++i)
+        tickAt(5, 20 + 0.1f * float(i));
+    press("CmdStop");
+    tmpl::test::expectKilledSavesLeaveAWholeFile<Reader>(harness, kResults, [&] { press("cmdSave"); });
+}
+
 class TofdOnLineSave : public TofdOnLine, protected tmpl::test::SavedScans {
 protected:
     TofdOnLineSave() : SavedScans(kResults) {}

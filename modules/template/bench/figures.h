@@ -4,6 +4,8 @@
 // that the suite notices a benchmark that stops working and stays quick), the
 // processor time of a tick with the paints it causes, and its ratio to the
 // budget.
+#include <testsupport/budgets.h>
+
 #include <QCoreApplication>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -14,8 +16,8 @@
 
 namespace tmpl::bench {
 
-// A tick with every paint it causes: at most 0.5 ms of processor time.
-inline constexpr double kTickBudgetMs = 0.5;
+// A tick with every paint it causes (testsupport/budgets.h).
+inline constexpr double kTickBudgetMs = budgets::kTickMs;
 
 // The full length under tools/bench (SORVIK_BENCH_FULL set), else a hundredth.
 inline int64_t scanLength(int64_t full)

@@ -9,6 +9,8 @@
 
 #include "bench/recording.h"
 
+#include <testsupport/budgets.h>
+
 #include <com/events.h>
 
 #include <QElapsedTimer>
@@ -16,6 +18,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <ctime>
@@ -106,9 +109,10 @@ double windowSystemShare(int ms)
 // the imaging control's ticks every 40 ms with the probe walking along the
 // weld, the A-scan live, the instrument acquiring, for ten seconds under
 // tools/bench (half a second in the test suite): the processor time of the
-// whole process per second of wall time against the budget of 2 % of one
-// core, the window thread's share of it, and what the window system alone
-// takes at that pace (see windowSystemShare). The probe steps after each tick,
+// whole process per second of wall time against the budgets (a share of one
+// core, and a multiple of what the window system alone takes at that pace,
+// measured first in the same run: see windowSystemShare), and the window
+// thread's share of it. The probe steps after each tick,
 // as a probe on the weld moves between two readings: its encoder wakes no
 // window (the simulated probe's own timer would, and that is not the
 // window's cost).
@@ -148,12 +152,16 @@ void BM_RecordingWindowShare(benchmark::State& state)
             vb::CStr(com::invoke(com::qobjectOf(form.Fenwright1.get()), u"CallLog", com::CallKind::Get));
         state.counters["ticks"] = double(calls.count(QStringLiteral("DrawIndication")));
     });
-    constexpr double kBudgetPercent = 2.0;
+    // Both goals: a share of one core, and a multiple of the window system's
+    // own at the same pace, measured in this run.
+    const double budget = budgets::kRecordingPercent, overFloor = budgets::kRecordingOverFloor;
     state.counters["cpu_percent_of_one_core"] = share * 100;
     state.counters["window_thread_percent"] = windowShare * 100;
     state.counters["window_system_percent"] = windowSystem;
-    state.counters["budget_percent"] = kBudgetPercent;
-    state.counters["ratio"] = share * 100 / kBudgetPercent;
+    state.counters["budget_percent"] = budget;
+    state.counters["over_floor"] = windowSystem > 0 ? share * 100 / windowSystem : 0;
+    state.counters["over_floor_budget"] = overFloor;
+    state.counters["ratio"] = std::max(share * 100 / budget, windowSystem > 0 ? share * 100 / windowSystem / overFloor : 0);
     forms::setMessageResponder(previous);
     thisModule().resetContext();
 }

@@ -8,6 +8,7 @@
 #include "ppform.h"
 
 #include <com/create.h>
+#include <testsupport/budgets.h>
 #include <forms/form.h>
 #include <vb/array.h>
 
@@ -43,7 +44,7 @@ void saveAndOpen(benchmark::State& state, Module& module, Inspector& inspector, 
         reader.reset();
         state.ResumeTiming();
     }
-    constexpr double kGoalMs = 200;
+    constexpr double kGoalMs = budgets::kSaveReopenMs;
     state.counters["slowest_ms"] = slowest;
     state.counters["goal_ms"] = kGoalMs;
     state.counters["ratio"] = slowest / kGoalMs;

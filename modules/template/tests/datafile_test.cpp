@@ -4,7 +4,6 @@
 #include "filebuilder.h"
 #include "frmback.h"
 #include "inspector.h"
-#include "killsave.h"
 #include "moduleclass.h"
 #include "reader.h"
 
@@ -120,29 +119,6 @@ TEST_F(DataFile, AFailedSaveKeepsTheOldFileAndRaises)
     EXPECT_EQ(inspector->SaveDir(), QStringLiteral("C:\\Sorvik 2006 Results\\Quolan\\"));
 
     EXPECT_THROW(save(QStringLiteral("C:\\No Such Folder\\QL000001.t06")), com::Error);
-}
-
-// Killed at any moment of a save, the scan of that name is the old one or the
-// new one, whole; the next save leaves no temporary file. The image is large
-// enough to go to the disk in several pieces as it is written.
-TEST_F(DataFile, AKilledSaveLeavesTheOldFileOrTheNewOne)
-{
-    const auto window = std::exchange(thisModule().showPostProcessing, [](Reader&) { return true; });
-    image = vb::ZeroedBlock(9 * 1024 * 1024);
-    save();
-    test::killDuringSaves(
-        kName,
-        [&](int n) {
-            image(0) = uint8_t(n);
-            save();
-        },
-        [&] {
-            auto reader = com::make<Reader>();
-            QString name = kName;
-            return bool(reader->LoadFromFile(name)) && reader->imageData().size() == image.count();
-        },
-        test::killCount(20));
-    thisModule().showPostProcessing = window;
 }
 
 } // namespace

@@ -7,8 +7,6 @@
 #include <moduleclass.h>
 #include <reader.h>
 
-#include "killsave.h"
-
 #include <com/create.h>
 #include <forms/msgbox.h>
 #include <forms/testing.h>
@@ -73,22 +71,6 @@ protected:
     void writeFile(const QByteArray& bytes) const { writeFile(bytes, file_); }
     static bool load(Reader& reader, QString name) { return bool(reader.LoadFromFile(name)); }
     bool load(Reader& reader) const { return load(reader, file_); }
-    // Saves of a scan of `bytes` killed at random points (killsave.h): the
-    // module's Reader (ReaderT) takes the file of that name after each.
-    template <class ReaderT>
-    void killDuringSaves(int32_t bytes)
-    {
-        vb::Array<uint8_t> image = vb::ZeroedBlock(bytes);
-        auto saveOnce = [&](int n) {
-            image(0) = uint8_t(n);
-            saveAs(file_, image, {});
-        };
-        saveOnce(0);
-        test::killDuringSaves(file_, saveOnce, [&] {
-            auto reader = com::make<ReaderT>();
-            return load(*reader);
-        }, killCount(20));
-    }
 
     ports::ScopedBus bus{std::make_unique<ports::ScriptedBackend>()};
     std::shared_ptr<forms::test::MessageBoxes> boxes = std::make_shared<forms::test::MessageBoxes>();

@@ -9,6 +9,7 @@
 #include "inspform.h"
 #include "imagingfixture.h"
 #include "recordinginstrument.h"
+#include <reader.h>
 #include "savefixture.h"
 #include "unsavedscanchecks.h"
 #include "zoomchecks.h"
@@ -643,6 +644,15 @@ protected:
     InspFormSave() : SavedScans(kFolder) {}
     static inline const QString kFolder = QStringLiteral("C:\\Sorvik 2006 Results\\Quolan\\");
 };
+
+// The operator's save killed at any moment, through the save key, the dialog
+// with a typed name and the replaced file: the scan of that name is the old
+// one or a new one, and the next save leaves no other file in the folder.
+TEST_F(InspFormSave, AKilledSaveLeavesTheOldFileOrTheNewOne)
+{
+    open();
+    expectKilledSavesLeaveAWholeFile<tmpl::Reader>(harness, [&] { hotKeys->Press(ihkSave); });
+}
 
 TEST_F(InspFormSave, TheFileHoldsTheControlsBlocksAndTheFiringLevel)
 {

@@ -2,8 +2,9 @@
 // A save killed at random points: a child process saves over and over until
 // it is killed (SIGKILL, a random time into its saves); after each kill the
 // module's Reader must take the file that stands there, the old one or a new
-// one. A last save in this process then leaves no temporary file behind.
-// SORVIK_KILL_COUNT sets the number of kills (a long run: 200).
+// one. A last save in this process then leaves nothing in the folder but the
+// file: no temporary of any name. SORVIK_KILL_COUNT sets the number of kills
+// (a long run: 200).
 #include <system/paths.h>
 
 #include <QDir>
@@ -28,7 +29,8 @@ inline int killCount(int ciCount)
 }
 
 // save(n) writes the n-th version of the file (n ≥ 0); readable() opens the
-// file with the module's Reader. The file must stand and be readable before.
+// file with the module's Reader. The file must stand and be readable before,
+// alone in its folder.
 inline void killDuringSaves(const QString& target, const std::function<void(int)>& save,
                             const std::function<bool()>& readable, int kills)
 {
@@ -61,8 +63,8 @@ inline void killDuringSaves(const QString& target, const std::function<void(int)
     EXPECT_TRUE(readable());
     const QFileInfo file(sys::hostPath(target));
     const QStringList left =
-        QDir(file.path()).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
-    EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();
+        QDir(file.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    EXPECT_EQ(left.join(u' ').toStdString(), file.fileName().toStdString()) << "the folder holds";
 }
 
 } // namespace tmpl::test

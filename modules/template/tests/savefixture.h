@@ -1,7 +1,13 @@
 #pragma once
 // What the tests of saving a scan from a module's window share: the files of
-// the module's results folder on the host, and the save dialog's name box and
-// buttons.
+// the module's results folder on the host, the save dialog's name box and
+// buttons, and the window's own save killed at random points.
+#include "killsave.h"
+
+#include <moduleclass.h>
+#include <moduledecl.h>
+
+#include <com/create.h>
 #include <forms/controls.h>
 #include <forms/form.h>
 #include <forms/testing.h>
@@ -38,6 +44,54 @@ inline QString savedWithTheOfferedName(forms::test::Harness& harness, const std:
     return folder.endsWith(u'\\') ? folder + files[0] : folder + u'\\' + files[0];
 }
 
+// The operator's save through the window killed at random points
+// (killsave.h): `ask` asks for the save (its key or button), the name is typed
+// into the dialog and the old file of that name replaced, in a child process
+// over and over. After each kill the file of that name opens with readable();
+// after the next save the folder holds that file and nothing else. The window
+// must hold a scan; the folder must be empty.
+inline void killDuringWindowSaves(forms::test::Harness& harness, const QString& folder, const QString& name,
+                                  const std::function<void()>& ask, const std::function<bool()>& readable)
+{
+    const QString file = folder.endsWith(u'\\') ? folder + name : folder + u'\\' + name;
+    auto saveAs = [&](bool replacing) {
+        harness.whenModal([&](forms::Form& dialog) {
+            qobject_cast<forms::TextBox*>(dialog.controlNamed(QStringLiteral("edt1152")))->setText(name);
+            forms::test::click(*dialog.controlNamed(QStringLiteral("cmdOK")));
+        });
+        if (replacing)
+            harness.boxes().answer(forms::vbYes);
+        ask();
+    };
+    saveAs(false);
+    ASSERT_EQ(harness.modalPending(), 0u) << "the save dialog did not show";
+    ASSERT_EQ(harness.boxes().pending(), 0u);
+    killDuringSaves(file, [&](int) { saveAs(true); }, readable, killCount(20));
+    EXPECT_EQ(harness.boxes().pending(), 0u) << "the old file was not offered to be replaced";
+}
+
+// The operator's save (ask: its key or button) killed at random points
+// (killDuringWindowSaves), the file KILLED.t06 in the folder (made empty
+// first) opened after each kill by the module's Reader (ReaderT), with no
+// window.
+template <class ReaderT>
+void expectKilledSavesLeaveAWholeFile(forms::test::Harness& harness, const QString& folder,
+                                      const std::function<void()>& ask)
+{
+    QDir(sys::hostPath(folder)).removeRecursively();
+    QDir().mkpath(sys::hostPath(folder));
+    const QString name = QStringLiteral("KILLED.t06");
+    const QString file = folder.endsWith(u'\\') ? folder + name : folder + u'\\' + name;
+    Module& module = thisModule();
+    const auto shown = std::exchange(module.showPostProcessing, nullptr);
+    killDuringWindowSaves(harness, folder, name, ask, [&] {
+        auto reader = com::make<ReaderT>();
+        QString opened = file;
+        return bool(reader->LoadFromFile(opened));
+    });
+    module.showPostProcessing = shown;
+}
+
 class SavedScans {
 protected:
     // The folder as the module names it, with its closing backslash.
@@ -58,6 +112,13 @@ protected:
     static float prValue(const QByteArray& file, int index)
     {
         return qFromLittleEndian<float>(file.constData() + file.size() - 204 + index * 4);
+    }
+
+    // expectKilledSavesLeaveAWholeFile in this folder.
+    template <class ReaderT>
+    void expectKilledSavesLeaveAWholeFile(forms::test::Harness& harness, const std::function<void()>& ask) const
+    {
+        test::expectKilledSavesLeaveAWholeFile<ReaderT>(harness, m_folder, ask);
     }
 
     // The files in the results folder on the host (none while it is missing).

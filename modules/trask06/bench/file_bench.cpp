@@ -1,7 +1,7 @@
 // A nozzle scan stored and opened again as the operator waits for it: the
 // Inspector's SaveDataFile with the imaging control's two blocks (15 000 ticks
 // of 400-point traces and 50 indications), then the Reader's LoadFromFile up
-// to the post-processing window. The figure: at most 200 ms.
+// to the post-processing window. The figure: within the save and reopen budget of testsupport/budgets.h.
 #include "module_trask.h"
 #include "testsupport/buildfiles.h"
 #include "testsupport/vbbytes.h"

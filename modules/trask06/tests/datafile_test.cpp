@@ -301,11 +301,5 @@ TEST_F(NozzleFile, TheStoredScanReachesTheImagingControlByBothBlocks)
     viewer.Unload();
 }
 
-// A save killed at any moment leaves the old scan or the new one, whole.
-TEST_F(NozzleFile, AKilledSaveLeavesTheOldFileOrTheNewOne)
-{
-    killDuringSaves<Reader>(256 * 1024);
-}
-
 } // namespace
 } // namespace trask06

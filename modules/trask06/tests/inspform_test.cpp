@@ -493,6 +493,15 @@ protected:
     NozzleSave() : SavedScans(kFolder) {}
 };
 
+// The operator's save killed at any moment, through the save key, the dialog
+// with a typed name and the replaced file: the scan of that name is the old
+// one or a new one, and the next save leaves no other file in the folder.
+TEST_F(NozzleSave, AKilledSaveLeavesTheOldFileOrTheNewOne)
+{
+    open();
+    expectKilledSavesLeaveAWholeFile<trask06::Reader>(harness, [&] { hotKeys->Press(tmpl::ihkSave); });
+}
+
 TEST_F(NozzleSave, TheFileTakesThePrefixAndTheFiringLevelAndTheStopperComesBack)
 {
     set(u"AboveWeld", int16_t(1));

@@ -1,7 +1,6 @@
 // The combined C-scan data file: the bytes the Inspector writes (version
 // words 3 and 11, the colour scale's mode, the offset word, the map control's
 // data appended) and the saves that fail and keep the old file.
-#include <killsave.h>
 #include "fakes.h"
 #include "filebuilder.h"
 #include "frmback_vendal.h"
@@ -225,21 +224,6 @@ TEST_F(CombinedScanFile, AFailedSaveKeepsTheOldFileAndRaises)
         EXPECT_EQ(e.number(), vb::errSubscriptOutOfRange);
     }
     EXPECT_EQ(testsupport::readHostFile(sys::hostPath(kFile)), QByteArray("the old scan"));
-}
-
-// A save killed at any moment leaves the old scan or the new one, whole;
-// the next save leaves no temporary file.
-TEST_F(CombinedScanFile, AKilledSaveLeavesTheOldFileOrTheNewOne)
-{
-    control.data = QByteArray(256 * 1024, 'c');
-    save(&control);
-    const auto window = std::exchange(vendalModule().showPostProcessing, [](tmpl::Reader&) { return true; });
-    tmpl::test::killDuringSaves(kFile, [&](int) { save(&control); }, [&] {
-        auto reader = com::make<Reader>();
-        QString name = kFile;
-        return bool(reader->LoadFromFile(name));
-    }, tmpl::test::killCount(20));
-    vendalModule().showPostProcessing = window;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "inspform_vendal.h"
 #include "pagefactory_vendal.h"
 #include "recordinginstrument.h"
+#include "savefixture.h"
 #include "vendal.h"
 #include "unsavedscanchecks.h"
 #include "zoomchecks.h"
@@ -343,6 +344,15 @@ TEST_F(PulseEchoMap, SaveWritesTheMapWithTheFiringInElement35AndHoldsTicksAndKey
     EXPECT_EQ(QFileInfo(sys::hostPath(file)).lastModified(), written);
     emit map().ScanTick();
     EXPECT_EQ(newCalls().filter(u"DrawIndication").size(), 1);
+}
+
+// The operator's save killed at any moment, through Save, the dialog with a
+// typed name and the replaced file: the scan of that name is the old one or a
+// new one, and the next save leaves no other file in the folder.
+TEST_F(PulseEchoMap, AKilledSaveLeavesTheOldFileOrTheNewOne)
+{
+    open();
+    tmpl::test::expectKilledSavesLeaveAWholeFile<vendal06::Reader>(harness, QStringLiteral("C:\\Sorvik 2006 Results\\Vendal"), [&] { w().cmdSave_Click(); });
 }
 
 TEST_F(PulseEchoMap, ASaveIntoAReadOnlyFolderWarnsKeepsTheOldFileAndRecordingGoesOn)

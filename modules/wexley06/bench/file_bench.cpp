@@ -1,8 +1,8 @@
 // Saving a full corrosion map and opening it again as the operator waits for
 // it: the Inspector's file with the on-line map control's data appended (a
 // 15 000-tick scan over the map's field), then the Reader's load up to the
-// module's own post-processing window with the map in it. The figure: at most
-// 200 ms.
+// module's own post-processing window with the map in it. The figure: within
+// the save and reopen budget (testsupport/budgets.h).
 #include "ppform_wexley.h"
 #include "wexley.h"
 
@@ -29,6 +29,7 @@
 #include <QDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <testsupport/budgets.h>
 #include <cmath>
 
 namespace {
@@ -99,7 +100,7 @@ void BM_SaveAndReopenAFullMap(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["readings"] = readings;
-    state.counters["goal_ms"] = 200;
+    state.counters["goal_ms"] = budgets::kSaveReopenMs;
     inspector->CloseModule();
     tmpl::thisModule().showPostProcessing = nullptr;
     holder.Unload();

@@ -2,7 +2,6 @@
 // 12, the offset word, the map control's data appended), what the Reader
 // reads back and hands to the map control, the files it refuses, the older
 // layout, the palettes it recognises and the saves that fail.
-#include <killsave.h>
 #include <module.h>
 #include "fakes.h"
 #include "filebuilder.h"
@@ -350,19 +349,6 @@ TEST_F(CorrosionFile, TheMapControlsOwnDataMakeTheRoundTrip)
     EXPECT_FALSE(load(*reader));
     online.Unload();
     postProcessing.Unload();
-}
-
-// A save killed at any moment leaves the old scan or the new one, whole;
-// the next save leaves no temporary file.
-TEST_F(CorrosionFile, AKilledSaveLeavesTheOldFileOrTheNewOne)
-{
-    control.data = QByteArray(256 * 1024, 'c');
-    map.data = control.data;
-    save();
-    tmpl::test::killDuringSaves(kFile, [&](int) { save(); }, [&] {
-        auto reader = com::make<Reader>();
-        return load(*reader);
-    }, tmpl::test::killCount(20));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "inspform_wexley.h"
 #include "pagefactory_wexley.h"
 #include "recordinginstrument.h"
+#include "savefixture.h"
 #include "wexley.h"
 #include "unsavedscanchecks.h"
 #include "zoomchecks.h"
@@ -313,6 +314,15 @@ TEST_F(OnlineMap, SaveWritesTheMapWithTheFiringInElement35AndKeepsTheKeysMeanwhi
     w().myNotify_Notification(1002);
     hotKey(2);
     EXPECT_EQ(newCalls().filter(u"ClearImage").size(), 1);
+}
+
+// The operator's save killed at any moment, through Save, the dialog with a
+// typed name and the replaced file: the scan of that name is the old one or a
+// new one, and the next save leaves no other file in the folder.
+TEST_F(OnlineMap, AKilledSaveLeavesTheOldFileOrTheNewOne)
+{
+    open();
+    tmpl::test::expectKilledSavesLeaveAWholeFile<wexley06::Reader>(harness, QStringLiteral("C:\\Sorvik 2006 Results\\Wexley"), [&] { w().cmdSave_Click(); });
 }
 
 TEST_F(OnlineMap, ASaveIntoAReadOnlyFolderWarnsKeepsTheOldFileAndRecordingGoesOn)

@@ -689,7 +689,12 @@ TEST_F(FormTest, ALongMenuArrayIsChosenFromTheKeyboardAndTakenDownFromItsEnd)
         QSignalSpy chosen(menu, &QMenu::triggered);
         QTest::keyClick(menu, Qt::Key_Return);
         // The first step lands on the array's first element, one past its last on Exit.
-        EXPECT_EQ(f.clicked, steps <= kCount ? QList<int>{100 + steps - 1} : QList<int>{}) << steps;
+        // (An emptied list is asked whether it is empty: Qt compares two empty
+        // lists' storage, one of them none, with memcmp.)
+        if (steps <= kCount)
+            EXPECT_EQ(f.clicked, QList<int>{100 + steps - 1}) << steps;
+        else
+            EXPECT_TRUE(f.clicked.isEmpty()) << steps;
         // The drop-down tells of the choice as of any of its items.
         ASSERT_EQ(chosen.size(), 1) << steps;
         EXPECT_EQ(chosen[0][0].value<QAction*>(), reached) << steps;

@@ -3,7 +3,7 @@
 // (15 000 ticks, 500 indications), then its Reader's LoadFromFile up to the
 // post-processing window on the screen with the block handed to the imaging
 // control. Both classes are created by class id through the registered
-// libraries. The figure: at most 200 ms.
+// libraries. The figure: within the save and reopen budget of testsupport/budgets.h.
 #include <tests/integration/module/filebench.h>
 
 #include <modules/halvern06/interface/halvern06.h>

@@ -15,6 +15,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <benchmark/benchmark.h>
+#include <testsupport/budgets.h>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -155,8 +156,9 @@ void BM_LiveAcquisitionShare(benchmark::State& state)
         wakeups = double(voluntarySwitches(RUSAGE_SELF) - switches) / seconds;
         windowWakeups = double(voluntarySwitches(RUSAGE_THREAD) - windowSwitches) / seconds;
     }
-    constexpr double kBudgetPercent = 2.0;
+    constexpr double kBudgetPercent = budgets::kLivePanelPercent;
     state.counters["cpu_percent_of_one_core"] = share * 100;
+    state.counters["budget_percent"] = kBudgetPercent;
     state.counters["within_budget"] = share * 100 <= kBudgetPercent ? 1 : 0;
     state.counters["cpu_us_per_cycle"] = perCycle * 1e6;
     state.counters["window_thread_percent"] = windowShare * 100;

@@ -16,6 +16,7 @@
 #include <ports/bus.h>
 #include <ports/simulation.h>
 #include <system/paths.h>
+#include <testsupport/budgets.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -105,6 +106,9 @@ struct Round {
     // control got the scan.
     std::function<const char*(forms::Form&)> handed = {};
     std::function<void()> prepare = {}; // before each save, not timed
+    // Timed before the Inspector's save, as part of it (a map writing its
+    // own file first): false when it failed.
+    std::function<bool()> before = {};
 };
 
 // What each round took from the save to the window on the screen, in ms.
@@ -114,7 +118,7 @@ struct Rounds {
 };
 
 // The slowest round, the goal, their ratio and whether it kept within the goal.
-inline void reportSlowest(benchmark::State& state, const Rounds& rounds, double goalMs = 200)
+inline void reportSlowest(benchmark::State& state, const Rounds& rounds, double goalMs = budgets::kSaveReopenMs)
 {
     const double slowest = rounds.slowest();
     state.counters["slowest_ms"] = slowest;
@@ -125,7 +129,8 @@ inline void reportSlowest(benchmark::State& state, const Rounds& rounds, double 
 
 // Saves and reopens once per iteration; the Reader is closed untimed. A
 // failure ends the run with its error.
-inline Rounds saveAndReopen(benchmark::State& state, const HostSide& side, const Round& round)
+inline Rounds saveAndReopen(benchmark::State& state, const HostSide& side, const Round& round,
+                            double goalMs = budgets::kSaveReopenMs)
 {
     QObject* in = com::qobjectOf(side.inspector.get());
     std::vector<vb::Variant> save{vb::Variant(round.file)};
@@ -139,6 +144,10 @@ inline Rounds saveAndReopen(benchmark::State& state, const HostSide& side, const
         }
         QElapsedTimer took;
         took.start();
+        if (round.before && !round.before()) {
+            state.SkipWithError("the save's first step failed");
+            break;
+        }
         com::invoke(in, u"SaveDataFile", com::CallKind::Method, save);
         OpenedScan opened = openInWindow(round.reader, side.notifier, round.file, round.window);
         if (!opened.window) {
@@ -154,7 +163,7 @@ inline Rounds saveAndReopen(benchmark::State& state, const HostSide& side, const
         opened.close();
         state.ResumeTiming();
     }
-    reportSlowest(state, rounds);
+    reportSlowest(state, rounds, goalMs);
     return rounds;
 }
 

@@ -3,7 +3,7 @@
 // 15 000 ticks, a 10-minute scan, with 400-point traces, and 500
 // indications), then the host's Reader.LoadFromFile up to the post-processing
 // window on the screen. Both classes are created by class id through the
-// registered libraries. The figures: at most 200 ms for the 10-minute scan,
+// registered libraries. The figures: within the save and reopen budget (testsupport/budgets.h) for the 10-minute scan,
 // growing linearly with the ticks; a small file opened among 5 000 and 20 000
 // named colour scales, and its colour-scale menu built, shown and closed, in
 // times linear in the scales; a 400 MB file refused (or opened) in under 5 s
@@ -109,10 +109,10 @@ struct AmongNamedScales {
 // The stored inspection (a small file) opened up to the window while 5 000
 // and 20 000 named colour scales are stored: the Reader reads every scale
 // and the window lists them in its colour-scale menu. What grows here is the
-// scales', not the file's, so the 200 ms of a save and reopen is not its
-// budget: as the colour-scale menu, its time is to be linear in the scales,
-// at 20 000 at most 4.5 times the figure at 5 000 ("scales" tells tools/bench
-// to judge it so).
+// scales', not the file's, so the save and reopen budget is not its: as the
+// colour-scale menu, its time above the case of no scales is to be linear in
+// the scales, at 20 000 at most 4.5 times that at 5 000 ("scales" tells
+// tools/bench to judge it so; the case of no scales runs first).
 void BM_OpenAmongManyNamedScales(benchmark::State& state)
 {
     AmongNamedScales among(int(state.range(0)));
@@ -123,12 +123,18 @@ void BM_OpenAmongManyNamedScales(benchmark::State& state)
         }
     state.counters["scales"] = double(state.range(0));
 }
-BENCHMARK(BM_OpenAmongManyNamedScales)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Arg(5000)->Arg(20000);
+BENCHMARK(BM_OpenAmongManyNamedScales)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3)
+    ->Arg(0)
+    ->Arg(5000)
+    ->Arg(20000);
 
 // The colour-scale menu as the operator waits for it: the window opened over
 // the named scales (the menu built), the menu of the scales shown and taken
-// down, the window closed (the menu gone). The figure: linear in the scales,
-// at 20 000 at most 4.5 times the figure at 5 000.
+// down, the window closed (the menu gone). The figure: above the case of no
+// scales, linear in the scales, at 20 000 at most 4.5 times that at 5 000.
 void BM_ScaleMenuBuiltShownAndClosed(benchmark::State& state)
 {
     AmongNamedScales among(int(state.range(0)));
@@ -139,15 +145,16 @@ void BM_ScaleMenuBuiltShownAndClosed(benchmark::State& state)
         auto* custom = opened.window
                            ? qobject_cast<forms::Menu*>(opened.window->controlNamed(QStringLiteral("mnuColCustom")))
                            : nullptr;
-        if (!custom || !custom->subMenu()) {
+        if (!custom || (!custom->subMenu() && state.range(0) > 0)) {
             state.SkipWithError("the window did not show the colour-scale menu");
             break;
         }
-        QMenu* menu = custom->subMenu();
-        menu->popup(QPoint(0, 0));
-        QCoreApplication::processEvents();
-        listed = int(menu->actions().size());
-        menu->hide();
+        if (QMenu* menu = custom->subMenu()) {
+            menu->popup(QPoint(0, 0));
+            QCoreApplication::processEvents();
+            listed = int(menu->actions().size());
+            menu->hide();
+        }
         opened.close();
     }
     state.counters["listed"] = listed;
@@ -157,6 +164,7 @@ BENCHMARK(BM_ScaleMenuBuiltShownAndClosed)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3)
+    ->Arg(0)
     ->Arg(5000)
     ->Arg(20000);
 

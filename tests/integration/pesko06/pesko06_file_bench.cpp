@@ -1,16 +1,25 @@
 // A full TOFD scan stored and opened again as the operator waits for it:
 // 15 000 traces of 1600 points (ten minutes of recording at the view's 40 ms
-// tick, 48 MB) as the on-line map wrote them, the module's
-// Inspector's SaveDataFile around them, then its Reader's LoadFromFile up to
-// the post-processing window on the screen with the scan handed to its map.
-// Both classes are created by class id through the registered libraries.
-// The figure: at most 200 ms.
+// tick, 48 MB) held by the on-line map, the whole save the view does (the
+// map writing its scan into a file of its own, the module's Inspector's
+// SaveDataFile taking it into the data file), then its Reader's LoadFromFile
+// up to the post-processing window on the screen with the scan handed to its
+// map. The map, the Inspector and the Reader are made by class id through
+// the registered libraries. (The view has the map write beside the target
+// under a temporary name; the Inspector's dispatched writer takes the map's
+// file at the target's name: the same bytes written and copied the same way.)
+// The figure: the save and reopen budget at 15 000 traces.
 #include <tests/integration/module/filebench.h>
+#include <testsupport/budgets.h>
 
 #include <modules/pesko06/interface/pesko06.h>
+#include <outside/tofd/interface/tofd.h>
 #include <outside/tofd/scan.h>
 #include <system/paths.h>
 #include <testsupport/hostfiles.h>
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -50,29 +59,56 @@ void BM_TofdScanSavedAndOpened(benchmark::State& state)
     filebench::HostSide side;
     side.startInspector(pesko06::CLSID_Inspector);
     const QString file = QStringLiteral("C:\\Sorvik 2006 Results\\Tofd\\TF000001.t06");
-    const QByteArray scan = tofd::fileBytes(fullScan(int(state.range(0)), 1600));
+    QDir().mkpath(QFileInfo(sys::hostPath(file)).absolutePath());
+    // The on-line map recording the scan, as the view's ticks hand it over.
+    const int points = 1600;
+    const tofd::Scan scan = fullScan(int(state.range(0)), points);
+    filebench::OnlineMap online(tofd::kTofdProgId, "Tofd1");
+    online.Load();
+    QObject* map = online.map;
+    {
+        std::vector<vb::Variant> setup{int32_t(0), scan.setup.base, scan.setup.displayDelay, scan.setup.range,
+                                       int32_t(points), scan.setup.probeDelay, scan.setup.velocity,
+                                       int16_t(scan.setup.regionLength)};
+        com::invokeByRef(map, u"SetupScan", com::CallKind::Method, setup);
+        com::invoke(map, u"StartScan", com::CallKind::Method);
+        vb::Array<int16_t> trace(0, points - 1);
+        for (const tofd::Trace& t : scan.traces) {
+            std::copy(t.samples.begin(), t.samples.end(), trace.data());
+            std::vector<vb::Variant> add{t.position, float(t.direction), vb::Variant(trace)};
+            com::invokeByRef(map, u"AddAScan", com::CallKind::Method, add);
+        }
+        com::invoke(map, u"StopScan", com::CallKind::Method);
+    }
+    if (vb::CLng(com::invoke(map, u"TraceCount", com::CallKind::Get)) != int32_t(scan.traces.size())) {
+        state.SkipWithError("the on-line map did not take the scan");
+        return;
+    }
     vb::Array<float> pr(0, 50);
-    const filebench::Rounds rounds = filebench::saveAndReopen(
-        state, side,
-        {pesko06::CLSID_Reader,
-         file,
-         {vb::Array<uint8_t>(), int32_t(0), vb::Array<uint8_t>(), int32_t(0), pr},
-         {"ctrlTOFD", "mnuPrintAll"},
-         [](forms::Form& window) {
-             return filebench::callLog(window, "ctrlTOFD").contains(QStringLiteral("LoadFromFile "))
-                        ? nullptr
-                        : "the map did not get the scan";
-         },
-         [&] { testsupport::writeHostFile(sys::hostPath(file), scan); }}); // what the on-line map wrote
+    filebench::Round round{pesko06::CLSID_Reader,
+                           file,
+                           {vb::Array<uint8_t>(), int32_t(0), vb::Array<uint8_t>(), int32_t(0), pr},
+                           {"ctrlTOFD", "mnuPrintAll"},
+                           [](forms::Form& window) {
+                               return filebench::callLog(window, "ctrlTOFD").contains(QStringLiteral("LoadFromFile "))
+                                          ? nullptr
+                                          : "the map did not get the scan";
+                           }};
+    // The map's own write, timed with the save.
+    round.before = [&]() -> bool {
+        std::vector<vb::Variant> path{vb::Variant(file)};
+        return bool(vb::CBool(com::invokeByRef(map, u"AppendDataToFile", com::CallKind::Method, path)));
+    };
+    const filebench::Rounds rounds = filebench::saveAndReopen(state, side, round, budgets::kSaveReopenMs);
+    online.Unload();
     // The first opening also takes the process's memory for the scan fresh
     // from the system; the later ones find it freed by the one before.
     const double first = rounds.ms.empty() ? 0 : rounds.ms.front();
     const double slowestLater =
         rounds.ms.size() < 2 ? 0 : *std::max_element(rounds.ms.begin() + 1, rounds.ms.end());
-    state.counters["file_bytes"] = double(scan.size());
+    state.counters["file_bytes"] = double(tofd::fileSize(scan));
     state.counters["first_ms"] = first;
     state.counters["later_slowest_ms"] = slowestLater;
-    filebench::reportSlowest(state, rounds);
 }
 BENCHMARK(BM_TofdScanSavedAndOpened)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Arg(15000);
 

@@ -3,7 +3,7 @@
 // (a 200 x 100-cell map, every cell read), then its Reader's LoadFromFile up
 // to the post-processing window on the screen with the map back in the
 // control. Both classes are created by class id through the registered
-// libraries. The figure: at most 200 ms.
+// libraries. The figure: within the save and reopen budget of testsupport/budgets.h.
 #include <tests/integration/module/filebench.h>
 #include <tests/integration/module/fullmap.h>
 
