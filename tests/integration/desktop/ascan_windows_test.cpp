@@ -114,6 +114,29 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // The module walked to its on-line window, which has come up with the
+    // A-scan window in sight; nullptr where the walk did not reach it.
+    forms::Form* onLineWindowInSight(sorvikhost::HostShell& shell, const char* library)
+    {
+        current = library;
+        forms::Form* online = onLineWindow(shell, library);
+        if (!online || !desktoptest::waitUntilViewable(online->window()))
+            return nullptr;
+        EXPECT_TRUE(aScanInSight(*online, "shown"));
+        return online;
+    }
+
+    // The probe walked along the weld in three stretches, the screen looked at after each.
+    void expectInSightWhileTheProbeMoves(forms::Form& online)
+    {
+        for (int i = 0; i < 3; ++i) {
+            for (float l = 100; l <= 130; l += 10)
+                moveProbe(110, l + 40 * i);
+            const QByteArray when = "tick" + QByteArray::number(i + 1);
+            EXPECT_TRUE(aScanInSight(online, when.constData()));
+        }
+    }
+
     // F12 on the window, the save dialog's offered name taken.
     void save(forms::Form& online)
     {
@@ -128,12 +151,9 @@ protected:
 
 TEST_F(AScanWindowsOnTheDesktop, TheTofdViewKeepsItsAScanWindowInSightFromStartToTheSavedScan)
 {
-    current = "pesko06";
     sorvikhost::HostShell shell;
-    forms::Form* view = onLineWindow(shell, "Pesko06");
+    forms::Form* view = onLineWindowInSight(shell, "Pesko06");
     ASSERT_NE(view, nullptr) << "the walk reached the on-line view";
-    ASSERT_TRUE(desktoptest::waitUntilViewable(view->window()));
-    EXPECT_TRUE(aScanInSight(*view, "shown"));
     // The walk's F8 on the view started a recording: Escape stops it.
     if (view->controlNamed(QStringLiteral("CmdStop"))->Visible()) {
         forms::test::pressKey(*view, forms::vbKeyEscape);
@@ -145,11 +165,7 @@ TEST_F(AScanWindowsOnTheDesktop, TheTofdViewKeepsItsAScanWindowInSightFromStartT
     settle();
     ASSERT_TRUE(view->controlNamed(QStringLiteral("CmdStop"))->Visible()) << "the click on Start started a recording";
     EXPECT_TRUE(aScanInSight(*view, "started"));
-    for (int i = 0; i < 3; ++i) {
-        for (float l = 100; l <= 130; l += 10)
-            moveProbe(110, l + 40 * i);
-        EXPECT_TRUE(aScanInSight(*view, i == 0 ? "tick1" : i == 1 ? "tick2" : "tick3"));
-    }
+    expectInSightWhileTheProbeMoves(*view);
     ASSERT_TRUE(mouseClick(view->controlNamed(QStringLiteral("CmdStop"))->widget()));
     settle();
     ASSERT_TRUE(view->controlNamed(QStringLiteral("cmdStart"))->Visible()) << "the click on Stop ended it";
@@ -160,22 +176,15 @@ TEST_F(AScanWindowsOnTheDesktop, TheTofdViewKeepsItsAScanWindowInSightFromStartT
 
 TEST_F(AScanWindowsOnTheDesktop, TheFloorMapKeepsItsAScanWindowInSightWhileItRecordsAndAfterASave)
 {
-    current = "nerrin06";
     sorvikhost::HostShell shell;
-    forms::Form* online = onLineWindow(shell, "Nerrin06");
+    forms::Form* online = onLineWindowInSight(shell, "Nerrin06");
     ASSERT_NE(online, nullptr) << "the walk reached the on-line window";
-    ASSERT_TRUE(desktoptest::waitUntilViewable(online->window()));
-    EXPECT_TRUE(aScanInSight(*online, "shown"));
 
     // The operator's click on the map raises the window under the pointer.
     ASSERT_TRUE(mouseClick(online->controlNamed(QStringLiteral("Tolvar1"))->widget()));
     settle();
     EXPECT_TRUE(aScanInSight(*online, "clicked"));
-    for (int i = 0; i < 3; ++i) {
-        for (float l = 100; l <= 130; l += 10)
-            moveProbe(110, l + 40 * i);
-        EXPECT_TRUE(aScanInSight(*online, i == 0 ? "tick1" : i == 1 ? "tick2" : "tick3"));
-    }
+    expectInSightWhileTheProbeMoves(*online);
     save(*online);
     EXPECT_TRUE(aScanInSight(*online, "saved"));
 }
