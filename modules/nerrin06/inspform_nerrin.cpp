@@ -268,7 +268,7 @@ void InspForm::AttachInspector(tmpl::Inspector& TheInspector)
     mapWindow.Move(btnSave->Left() + kColumn + 9, 3);
     window("TolvarPos1").Move(mapWindow.Left(), mapWindow.Top() + mapWindow.Height() + 3);
     // 6 - 9
-    m_dravik->ShowSmallWindow(float(Left()), float(Top()), int16_t(0));
+    ShowSmallWindowOver(float(Left()), float(Top()), int16_t(0));
     mapCall(td::ClearImage);
     const float range = valueOf(m_dravik->Range());
     if (in.InchFactorString() == u"mm") {

@@ -97,10 +97,8 @@ void InspForm::AttachInspector(tmpl::Inspector& TheInspector)
     m_firstPaint = true;
     // 4, 5: the small A-scan window at the view's top-left corner.
     m_dravik->setAScanTOFDMode(vb::True);
-    const QList<forms::Form*> before = forms::Forms();
-    m_dravik->ShowSmallWindow(float((forms::Screen.Width() - 640 * forms::Screen.TwipsPerPixelX()) / 2),
-                              float(Top()), vb::Variant::missing());
-    keepAbove(before);
+    ShowSmallWindowOver(float((forms::Screen.Width() - 640 * forms::Screen.TwipsPerPixelX()) / 2), float(Top()),
+                        vb::Variant::missing());
     // 6
     static constexpr int16_t kAveraging[] = {1, 2, 4, 8};
     const float avg = singleOf(*in.param(u"Avg"));
@@ -191,26 +189,6 @@ void InspForm::Form_Resize()
     vb::Variant args[] = {vb::Variant(std::move(x)), vb::Variant(std::move(y)), int16_t(6)};
     vb::quietly([&] { com::invokeByRef(com::qobjectOf(Quillon1.get()), quillon::dispid::DrawFrame,
                                    com::CallKind::Method, args); });
-}
-
-void InspForm::keepAbove(const QList<forms::Form*>& before)
-{
-    // The window the instrument opened is the form loaded by that call.
-    for (forms::Form* f : forms::Forms())
-        if (!before.contains(f) && f != this && f->isLoaded() && f->window()->isVisible()) {
-            m_aScanWindow = f;
-            break;
-        }
-}
-
-void InspForm::Form_Activate()
-{
-    // The desktop raises the view when it shows and whenever it is clicked;
-    // the A-scan window goes back over the view's corner at once. It takes
-    // no activation and is no window on top, so dialogs opened later stay
-    // over both.
-    if (m_aScanWindow && m_aScanWindow->isLoaded() && m_aScanWindow->window()->isVisible())
-        m_aScanWindow->window()->raise();
 }
 
 void InspForm::cmdStart_Click()

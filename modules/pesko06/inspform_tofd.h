@@ -62,7 +62,6 @@ protected:
     void Form_Load() override;
     void Form_Paint() override;
     void Form_Resize() override;
-    void Form_Activate() override;
     void WriteBack() override;
 
 private:
@@ -72,9 +71,6 @@ private:
     void setTimer(bool on);
     void showRecording(bool on);
     void focusMap();
-    // The small A-scan window sits over the view's free corner: it is kept
-    // above the view (Form_Activate).
-    void keepAbove(const QList<forms::Form*>& before);
     // The map's scan into the data file at fileName; a failure is told.
     void writeScan(const QString& fileName);
     // Before Exit, Back or a new scan (Start) drop an unsaved scan: the
@@ -88,7 +84,6 @@ private:
     vb::Array<int16_t> m_trace{0, 1599};
     vb::Array<int16_t> m_attachTrace{0, 1599};
     QHash<QString, com::Ref<brantle06::_CmdButton>> m_commands;
-    QPointer<forms::Form> m_aScanWindow;
 };
 
 } // namespace pesko06

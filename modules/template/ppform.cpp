@@ -497,7 +497,8 @@ void PPForm::Fenwright1_ViewResized(int32_t& Wnd, int16_t& X, int16_t& Y)
 {
     Frame2->setVisible(false);
     Wnd = hWnd();
-    const double left = controlNamed(imagingName())->Left() / forms::Screen.TwipsPerPixelX();
+    // In the window's scale unit, which a printed report leaves in pixels.
+    const double left = scaleToPixelsX(controlNamed(imagingName())->Left());
     X = int16_t(vb::Round((left - 202) / 2));
     Y = 5;
 }

@@ -20,7 +20,11 @@
 #include <outside/corvex2006/interface/corvex2006.h>
 #include <outside/hollin/interface/hollin.h>
 
+#include <QApplication>
+#include <QEvent>
 #include <QMetaObject>
+#include <QPointer>
+#include <QWidget>
 #include <algorithm>
 
 namespace tmpl {
@@ -43,6 +47,49 @@ void let(QObject* object, QStringView member, const vb::Variant& value)
     const vb::Variant args[] = {value};
     com::invoke(object, member, com::CallKind::Let, args);
 }
+
+// Keeps a small window over a corner of a larger one. A window manager
+// raises the larger one at each click in it, whether or not the click
+// activates it, and its showing or activation may bring it up as well: the
+// small one is lifted back over it each time. (A transient tie would keep
+// it above by itself, but the manager reads that tie only when the small
+// window is mapped, and it is mapped before the larger one.)
+class KeptOver : public QObject {
+public:
+    KeptOver(forms::Form& page, forms::Form& small) : QObject(page.window()), page_(&page), small_(&small)
+    {
+        page.window()->installEventFilter(this);
+        qApp->installEventFilter(this);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::Show:
+        case QEvent::WindowActivate:
+            if (page_ && page_->isLoaded() && o == page_->window())
+                lift();
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+            if (auto* w = qobject_cast<QWidget*>(o); w && page_ && page_->isLoaded() && w->window() == page_->window())
+                lift();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void lift()
+    {
+        if (small_ && small_->isLoaded() && small_->window()->isVisible())
+            small_->ZOrder(0);
+    }
+
+    QPointer<forms::Form> page_;
+    QPointer<forms::Form> small_;
+};
 
 } // namespace
 
@@ -402,6 +449,19 @@ void WizardPage::stepped(forms::PictureBox& picture)
 {
     picture.Refresh();
     picture.TrySetFocus();
+}
+
+forms::Form* WizardPage::ShowSmallWindowOver(float FrmLeft, float FrmTop, const vb::Variant& FrmPosition)
+{
+    const QList<forms::Form*> before = forms::Forms();
+    m_dravik->ShowSmallWindow(FrmLeft, FrmTop, FrmPosition);
+    // The window the instrument opened is the form that call loaded.
+    for (forms::Form* f : forms::Forms())
+        if (!before.contains(f) && f != this && f->isLoaded() && f->window()->isVisible()) {
+            new KeptOver(*this, *f);
+            return f;
+        }
+    return nullptr;
 }
 
 void WizardPage::printCentred(forms::PictureBox& box, const QString& text)

@@ -26,6 +26,7 @@
 #include <com/events.h>
 #include <com/unknown.h>
 #include <forms/form.h>
+#include <vb/variant.h>
 
 #include <QHash>
 #include <QPointer>
@@ -234,6 +235,13 @@ protected:
     void bindListCaption(forms::Label& caption, forms::Control& list);
     // A value stepped: its picture repainted and given the focus.
     void stepped(forms::PictureBox& picture);
+    // The instrument's small A-scan window (ShowSmallWindow with these
+    // arguments) opened over a corner of this window and kept in sight above
+    // it while both are up: lifted again whenever this window is shown,
+    // activated or clicked (which brings it up under a window manager, also
+    // when it is active already). It takes no activation and is no window on
+    // top, so dialogs opened later lie over both. The window opened, or null.
+    forms::Form* ShowSmallWindowOver(float FrmLeft, float FrmTop, const vb::Variant& FrmPosition);
     // A value picture's Paint: the whole box filled with its back colour and
     // the text printed centred both ways.
     void printCentred(forms::PictureBox& box, const QString& text);

@@ -177,18 +177,55 @@ void OnlineWindow::showReadout(const QString& Text)
     if (!back)
         return;
     forms::PictureBox& p = *back->Picture6;
-    const double x = (p.ScaleWidth() - p.TextWidth(Text)) / 2, y = (p.ScaleHeight() - p.TextHeight(Text)) / 2;
+    // The strip is as wide as the column it stands in: a read-out its font
+    // does not fit is drawn smaller on one line, or on two broken after its
+    // comma where those read larger, so that it always shows whole.
+    const gdi::FontDesc boxFont = p.canvas().Font();
+    const QStringList lines = readoutLines(p, Text);
+    const double line = p.TextHeight(Text);
+    double y = (p.ScaleHeight() - line * lines.size()) / 2;
     // A tick mostly reads what the one before read: a strip that shows only
     // this text, where it would be printed, is left as it is.
     const auto& shown = p.placedTexts();
-    if (shown.size() == 1 && shown.front().text == Text &&
-        std::abs(shown.front().rect.left() - p.scaleToPixelsX(x)) < 1e-6 &&
-        std::abs(shown.front().rect.top() - p.scaleToPixelsY(y)) < 1e-6)
-        return;
-    p.Cls();
-    p.setCurrentX(x);
-    p.setCurrentY(y);
-    p.Print(Text);
+    bool same = shown.size() == size_t(lines.size());
+    for (qsizetype i = 0; same && i < lines.size(); ++i)
+        same = shown[size_t(i)].text == lines[i] &&
+               std::abs(shown[size_t(i)].rect.left() - p.scaleToPixelsX((p.ScaleWidth() - p.TextWidth(lines[i])) / 2)) < 1e-6 &&
+               std::abs(shown[size_t(i)].rect.top() - p.scaleToPixelsY(y + i * line)) < 1e-6;
+    if (!same) {
+        p.Cls();
+        for (const QString& l : lines) {
+            p.setCurrentX((p.ScaleWidth() - p.TextWidth(l)) / 2);
+            p.setCurrentY(y);
+            p.Print(l);
+            y += line;
+        }
+    }
+    p.canvas().setFont(boxFont);
+}
+
+QStringList OnlineWindow::readoutLines(forms::PictureBox& p, const QString& Text)
+{
+    constexpr double kSmallest = 6;
+    const int room = p.shownWidthPixels() - 4;
+    const double high = p.scaleToPixelsY(p.ScaleHeight());
+    const gdi::FontDesc boxFont = p.canvas().Font();
+    const QStringList one{Text};
+    gdi::FontDesc font = gdi::fittedFont(boxFont, one, room, kSmallest);
+    QStringList lines = one;
+    if (const qsizetype comma = Text.indexOf(QStringLiteral(", ")); comma > 0 && font.Size < boxFont.Size) {
+        const QStringList two{Text.left(comma + 1), Text.mid(comma + 2)};
+        const gdi::FontDesc twoFont = gdi::shrunkToFit(boxFont, kSmallest, [&](const gdi::FontDesc& d) {
+            p.canvas().setFont(d);
+            return gdi::widestText(d, two) <= room && 2 * p.scaleToPixelsY(p.TextHeight(Text)) <= high;
+        });
+        if (twoFont.Size > font.Size) {
+            font = twoFont;
+            lines = two;
+        }
+    }
+    p.canvas().setFont(font);
+    return lines;
 }
 
 InspForm::InspForm(tmpl::Module& module) : OnlineWindow(module) {}

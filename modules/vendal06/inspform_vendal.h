@@ -57,6 +57,8 @@ protected:
     virtual void SavingViews(bool shown) { (void)shown; }
     // Clears the background's read-out picture and prints Text centred in it.
     void showReadout(const QString& Text);
+    // The lines the read-out strip shows the text in, its font set to theirs.
+    static QStringList readoutLines(forms::PictureBox& p, const QString& Text);
     vendal06::frmBack* background() const;
     bool mm() const;
 

@@ -10,11 +10,14 @@
 #include <forms/vbconst.h>
 
 #include <QLabel>
+#include <QFontMetrics>
 #include <QPainter>
+#include <QPixmap>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace fenwright {
 
@@ -499,12 +502,20 @@ void FenwrightCtrl::ZoomView(int32_t View)
     }
     m_zoom = View;
     InvalidateControl();
-    // The window says where the side panel of the zoomed view goes.
+    m_pointPanel = false;
+    static const char* const names[] = {"", "Scanning pattern", "Top view", "Side view", "End view"};
+    showSidePanel(QStringLiteral("%1\nEsc: all views").arg(QLatin1String(names[View])), {}, true);
+}
+
+void FenwrightCtrl::showSidePanel(const QString& text, const QImage& picture, bool logAnswer)
+{
+    // The window says where the side panel goes.
     int32_t wnd = 0;
     int16_t x = 0, y = 0;
     emit ViewResized(wnd, x, y);
     emit PanelOpening(wnd, x, y);
-    log(QStringLiteral("ViewResized answered %1 %2 %3").arg(wnd).arg(x).arg(y));
+    if (logAnswer)
+        log(QStringLiteral("ViewResized answered %1 %2 %3").arg(wnd).arg(x).arg(y));
     QWidget* host = forms::windowFromHWnd(wnd);
     if (!host) {
         delete m_panel.data();
@@ -516,17 +527,45 @@ void FenwrightCtrl::ZoomView(int32_t View)
         m_panel->setFrameStyle(QFrame::Box);
         m_panel->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     }
-    static const char* const names[] = {"", "Scanning pattern", "Top view", "Side view", "End view"};
-    m_panel->setText(QStringLiteral("%1\nEsc: all views").arg(QLatin1String(names[View])));
+    if (picture.isNull()) {
+        m_panel->setText(text);
+    } else {
+        // The caption above the picture, both in one image the label shows.
+        const QFontMetrics metrics(m_panel->font());
+        QImage both(std::max(picture.width(), metrics.horizontalAdvance(text)), metrics.height() + 2 + picture.height(),
+                    QImage::Format_RGB32);
+        both.fill(m_panel->palette().color(QPalette::Window));
+        QPainter p(&both);
+        p.setFont(m_panel->font());
+        p.setPen(m_panel->palette().color(QPalette::WindowText));
+        p.drawText(QRect(0, 0, both.width(), metrics.height()), Qt::AlignLeft | Qt::AlignVCenter, text);
+        p.drawImage(0, metrics.height() + 2, picture);
+        p.end();
+        m_panel->setPixmap(QPixmap::fromImage(both));
+    }
     m_panel->adjustSize();
     m_panel->move(x, y);
     m_panel->show();
+}
+
+void FenwrightCtrl::closePointPanel()
+{
+    if (!std::exchange(m_pointPanel, false))
+        return;
+    if (m_zoom != NoZoom) {
+        ZoomView(m_zoom);
+        return;
+    }
+    delete m_panel.data();
+    emit ViewChanged();
+    emit PanelClosed();
 }
 
 void FenwrightCtrl::unzoom()
 {
     const bool was = m_zoom != NoZoom;
     m_zoom = NoZoom;
+    m_pointPanel = false;
     delete m_panel.data();
     InvalidateControl();
     if (was) {
@@ -571,22 +610,35 @@ void FenwrightCtrl::raisePrintPage(int32_t view, bool note)
 void FenwrightCtrl::AddPoint()
 {
     log(QStringLiteral("AddPoint"));
-    if (addRecoveryPoint())
-        emit PointsChanged();
+    if (!addRecoveryPoint())
+        return;
+    emit PointsChanged();
+    // The A-scan recovered at the point shows beside the views at once.
+    const int k = recoveryPointCount() - 1;
+    m_pointPanel = true;
+    showSidePanel(pointCaption(k), pointTrace(k));
 }
 
 void FenwrightCtrl::ClearLastPoint()
 {
     log(QStringLiteral("ClearLastPoint"));
-    if (removeLastRecoveryPoint())
-        emit PointsChanged();
+    if (!removeLastRecoveryPoint())
+        return;
+    emit PointsChanged();
+    // The panel shows the last point left, or goes with the last point.
+    if (m_pointPanel && recoveryPointCount() > 0)
+        showSidePanel(pointCaption(recoveryPointCount() - 1), pointTrace(recoveryPointCount() - 1));
+    else
+        closePointPanel();
 }
 
 void FenwrightCtrl::ClearAllPoints()
 {
     log(QStringLiteral("ClearAllPoints"));
-    if (removeRecoveryPoints())
-        emit PointsChanged();
+    if (!removeRecoveryPoints())
+        return;
+    emit PointsChanged();
+    closePointPanel();
 }
 
 void FenwrightCtrl::PrintProcessing(int16_t& Index)
@@ -632,6 +684,10 @@ bool FenwrightCtrl::operatorKey(int keyCode, int shift)
             overlay().measurePoints.clear();
             InvalidateControl();
             emit MeasureReset(axis, -1);
+            return true;
+        }
+        if (m_pointPanel) {
+            closePointPanel();
             return true;
         }
         if (m_zoom == NoZoom)

@@ -230,6 +230,15 @@ private:
     void updateSwivelLimit(float limit);
     void updateSketch();
     void unzoom();
+    // The side panel in the place the window names (ViewResized and
+    // PanelOpening), showing text and, where given, a picture under it; the
+    // window's answer logged where asked (the zoom's).
+    void showSidePanel(const QString& text, const QImage& picture = {}, bool logAnswer = false);
+    // The side panel shows the recovered A-scan of the last point added:
+    // closed when the points go or on Escape (the zoomed view's panel back
+    // where a view is zoomed), with PanelClosed.
+    void closePointPanel();
+    bool m_pointPanel = false;
     // The picture of the current display (view 0) or of one view, on the print surface.
     int32_t onPrintSurface(const QImage& picture);
     QImage pictureOf(int32_t view) const;

@@ -322,7 +322,7 @@ void TofdPPCtrl::panelKey(PanelKey key)
     switch (key) {
     case PanelKey::Left:
     case PanelKey::Right:
-        m_cursorTrace = std::clamp(m_cursorTrace + (key == PanelKey::Left ? -1 : 1), 0, std::max(0, traces - 1));
+        m_cursorTrace = traceBeside(std::clamp(m_cursorTrace, 0, std::max(0, traces - 1)), key == PanelKey::Left ? -1 : 1);
         if (m_tool == Tool::Recovery)
             recoverAtCursor();
         InvalidateControl();
@@ -361,10 +361,35 @@ float TofdPPCtrl::cursorPosition() const
     return m_cursorTrace < int32_t(m_processed.positions.size()) ? m_processed.positions[size_t(m_cursorTrace)] : -1;
 }
 
+int32_t TofdPPCtrl::traceBeside(int32_t from, int direction) const
+{
+    const int32_t n = int32_t(m_processed.positions.size());
+    if (from < 0 || from >= n)
+        return std::clamp(from, 0, std::max(0, n - 1));
+    const MapFrame frame(m_scan, m_processed, m_state.processing, mapSize());
+    const int here = frame.columnOf(from);
+    // The nearest column beyond this one in that direction, then its first trace.
+    int next = -1;
+    for (int32_t t = 0; t < n; ++t) {
+        const int c = frame.columnOf(t);
+        if ((c - here) * direction > 0 && (next < 0 || (c - next) * direction < 0))
+            next = c;
+    }
+    if (next < 0)
+        return from;
+    for (int32_t t = 0; t < n; ++t)
+        if (frame.columnOf(t) == next)
+            return t;
+    return from;
+}
+
 void TofdPPCtrl::recoverAtCursor()
 {
     m_state.recoveredTrace = m_cursorTrace;
     m_state.recoveredPosition = cursorPosition();
+    // The recovered A-scan shows in the tool's panel, under its keys, as the report prints it.
+    if (m_panel && m_cursorTrace >= 0 && size_t(m_cursorTrace) < m_processed.traceCount())
+        m_panel->showPicture(aScanPicture(m_processed.trace(size_t(m_cursorTrace)), kAScanSize));
     raised(QStringLiteral("RecoverReadout ") + num(m_state.recoveredPosition));
     emit RecoverReadout(m_state.recoveredPosition);
 }

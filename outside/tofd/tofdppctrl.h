@@ -319,6 +319,11 @@ private:
     void take();
     void printLast();
     float cursorPosition() const;
+    // The trace one position along the scan from `from` (direction -1 or +1):
+    // the first of those the map shows in the next column that has any, so
+    // that a key moves the cursor however many traces the scan recorded
+    // while the probes stood still; `from` at the scan's end.
+    int32_t traceBeside(int32_t from, int direction) const;
     void recoverAtCursor();
     QString markText(const Mark& m) const;
     QString unit() const { return m_scan.setup.inches ? QStringLiteral(" in") : QStringLiteral(" mm"); }

@@ -2,7 +2,10 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace tofd {
 
@@ -48,5 +51,18 @@ void ToolPanel::press(PanelKey key)
 }
 
 QString ToolPanel::title() const { return title_->text(); }
+
+void ToolPanel::showPicture(const QImage& picture)
+{
+    if (!picture_) {
+        picture_ = new QLabel(this);
+        picture_->setObjectName(QStringLiteral("Picture"));
+        static_cast<QGridLayout*>(layout())->addWidget(picture_, 2, 0, 1, 7);
+    }
+    picture_->setPixmap(QPixmap::fromImage(picture));
+    resize(std::max(kWidth, picture.width() + 4), kHeight + picture.height() + 1);
+}
+
+QImage ToolPanel::picture() const { return picture_ ? picture_->pixmap().toImage() : QImage(); }
 
 } // namespace tofd

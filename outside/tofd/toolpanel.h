@@ -3,6 +3,7 @@
 // caller names: arrow keys move the map's cursor, OK takes the point, Print
 // sends the last measurement to print and Close ends the tool.
 #include <QString>
+#include <QImage>
 #include <QWidget>
 #include <functional>
 
@@ -20,9 +21,14 @@ public:
     // The key as the operator presses it.
     void press(PanelKey key);
     QString title() const;
+    // A picture shown under the keys (the recovered A-scan), the panel grown
+    // to hold it; what it shows, null before.
+    void showPicture(const QImage& picture);
+    QImage picture() const;
 
 private:
     QLabel* title_ = nullptr;
+    QLabel* picture_ = nullptr;
     std::function<void(PanelKey)> pressed_;
 };
 

@@ -316,6 +316,7 @@ bool ImagingCtrl::removeLastRecoveryPoint()
     m_points.pop_back();
     if (m_selected >= int(m_points.size()))
         m_selected = -1;
+    InvalidateControl();
     return true;
 }
 
@@ -324,6 +325,7 @@ bool ImagingCtrl::removeRecoveryPoints()
     const bool had = !m_points.empty();
     m_points.clear();
     m_selected = -1;
+    InvalidateControl();
     return had;
 }
 
@@ -340,19 +342,26 @@ bool ImagingCtrl::hasTraces() const
 
 com::Ref<com::IPicture> ImagingCtrl::selectedTrace() const
 {
-    if (m_selected < 0)
-        return {};
-    const QPointF p = m_points[size_t(m_selected)];
-    const Tick* t = tickNear(float(p.x()), float(p.y()));
-    return com::makePicture(traceImage(t ? t->trace : std::vector<int16_t>{}, QSize(200, 196)));
+    return m_selected < 0 ? com::Ref<com::IPicture>() : com::makePicture(pointTrace(m_selected));
 }
 
-QString ImagingCtrl::selectedCaption() const
+QImage ImagingCtrl::pointTrace(int k) const
 {
-    if (m_selected < 0)
+    if (k < 0 || k >= int(m_points.size()))
         return {};
-    const QPointF p = m_points[size_t(m_selected)];
-    return QStringLiteral("Point %1: L = %2, X = %3").arg(m_selected + 1).arg(p.x(), 0, 'f', 1).arg(p.y(), 0, 'f', 1);
+    const QPointF p = m_points[size_t(k)];
+    const Tick* t = tickNear(float(p.x()), float(p.y()));
+    return traceImage(t ? t->trace : std::vector<int16_t>{}, QSize(200, 196));
+}
+
+QString ImagingCtrl::selectedCaption() const { return pointCaption(m_selected); }
+
+QString ImagingCtrl::pointCaption(int k) const
+{
+    if (k < 0 || k >= int(m_points.size()))
+        return {};
+    const QPointF p = m_points[size_t(k)];
+    return QStringLiteral("Point %1: L = %2, X = %3").arg(k + 1).arg(p.x(), 0, 'f', 1).arg(p.y(), 0, 'f', 1);
 }
 
 QString ImagingCtrl::selectedText() const
@@ -441,6 +450,7 @@ void ImagingCtrl::paint(QPainter& p, const ViewGeometry& g, ScanPainter& painter
         painter.picture(g, m_look, recording(), [this](QPainter& q, const ViewGeometry& at) { drawBackdrop(q, at); });
     Overlay o = m_overlay;
     o.trace = shownTrace();
+    o.recoveryPoints = &m_points;
     if (screen) {
         o.readout = &m_readout;
         const auto& ticks = recording().ticks;

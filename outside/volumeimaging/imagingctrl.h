@@ -197,6 +197,10 @@ protected:
     // The selected point's result: the drawn trace of the tick nearest it and two lines on it.
     com::Ref<com::IPicture> selectedTrace() const;
     QString selectedCaption() const;
+    // The recovered A-scan of point k (0-based: the drawn trace of the tick
+    // nearest it) and its caption; null and empty for no such point.
+    QImage pointTrace(int k) const;
+    QString pointCaption(int k) const;
     QString selectedText() const;
 
     // The first Size bytes of a caller's block, or nothing when Size does not fit it.

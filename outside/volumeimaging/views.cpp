@@ -422,6 +422,19 @@ void drawOverlay(QPainter& p, const ViewGeometry& g, const Recording& rec, const
             p.drawLine(c + QPoint(0, -4), c + QPoint(0, 4));
         }
     }
+    if (o.recoveryPoints && !top.isEmpty()) {
+        // Each recovery point where it was set, with its number.
+        p.save();
+        p.setClipRect(top, Qt::IntersectClip);
+        p.setPen(QColor(0, 128, 0));
+        for (size_t k = 0; k < o.recoveryPoints->size(); ++k) {
+            const QPointF& at = (*o.recoveryPoints)[k];
+            const QPoint c = g.topPixel(float(at.x()), float(at.y()));
+            p.drawEllipse(c, 4, 4);
+            p.drawText(c + QPoint(6, -3), QString::number(k + 1));
+        }
+        p.restore();
+    }
     const QRect track = g.rect(g.trackView());
     if (rec.ticks.empty() || track.isEmpty())
         return;

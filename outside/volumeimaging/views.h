@@ -113,6 +113,7 @@ struct Overlay {
     float cursorL = 0, cursorX = 0, cursorDepth = 0;
     std::optional<int> measureKind;
     std::vector<QPointF> measurePoints; // L and X, or L and depth when measuring depth
+    const std::vector<QPointF>* recoveryPoints = nullptr; // L and X of the A-scan recovery points
     bool showCoordinate = false;
     bool probeMark = false; // the last tick's place marked in the track view
     const std::vector<int16_t>* trace = nullptr; // the A-scan shown

@@ -285,8 +285,7 @@ bool Control::hasFocus() const
 
 void Control::Refresh()
 {
-    if (widget_)
-        widget_->repaint();
+    repaintNow(widget_);
 }
 
 void Control::ZOrder(int position)

@@ -112,6 +112,8 @@ public:
     bool TrySetFocus() noexcept;
     bool hasFocus() const;
 
+    // Paints the control at once, or, asked inside a paint of its window
+    // (a Paint handler), as soon as that paint is over.
     void Refresh();
     // 0 brings the control to the front of its siblings, 1 sends it to the back.
     void ZOrder(int position = 0);

@@ -1028,7 +1028,7 @@ void Form::Refresh()
 {
     // The whole form, its own surface too, at once.
     client()->update();
-    window()->repaint();
+    repaintNow(window());
 }
 
 void Form::ZOrder(int position)

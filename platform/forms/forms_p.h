@@ -36,6 +36,11 @@ void noteShiftKey(bool down);
 // belongs to one), or nullptr.
 Control* controlOf(QWidget* w);
 
+// VB's Refresh: the widget painted at once, or, while a widget of its window
+// is being painted (a Paint handler refreshing a box), as soon as that paint
+// is over: a paint cannot run inside another of its window.
+void repaintNow(QWidget* w);
+
 class FormClient;
 
 class FormWindow : public QWidget {

@@ -211,7 +211,7 @@ void PictureBox::Refresh()
 {
     invalidate();
     if (widget())
-        clientWidget()->repaint();
+        repaintNow(clientWidget());
 }
 
 void PictureBox::setAutoRedraw(bool b)

@@ -97,7 +97,8 @@ public:
     // text it draws counts among the texts printed.
     void drawOnImage(const std::function<void(QPainter&, const QSize&)>& paint);
 
-    // Redraws at once: without AutoRedraw this clears and raises Paint.
+    // Redraws at once (or, asked inside a paint of its window, as soon as
+    // that paint is over): without AutoRedraw this clears and raises Paint.
     void Refresh();
 
     // The texts printed since the box was last cleared, where they stand

@@ -31,6 +31,20 @@ void raiseError(int number)
     vb::raiseError(number);
 }
 
+void repaintNow(QWidget* w)
+{
+    if (!w)
+        return;
+    QWidget* window = w->window();
+    bool painting = window->testAttribute(Qt::WA_WState_InPaintEvent);
+    for (const QWidget* c : window->findChildren<QWidget*>())
+        painting = painting || c->testAttribute(Qt::WA_WState_InPaintEvent);
+    if (painting)
+        w->update();
+    else
+        w->repaint();
+}
+
 bool withoutScreen()
 {
     const QString p = QGuiApplication::platformName();

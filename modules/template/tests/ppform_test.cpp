@@ -435,6 +435,13 @@ TEST_F(PPFormTest, ViewResizedHidesTheFrameAndAnswersWhereTheOverviewGoes)
     EXPECT_TRUE(fen().callLog().contains(QStringLiteral("ViewResized answered %1 %2 5").arg(wnd).arg(x)));
     fen().ZoomView(ruddick::ZoomPattern);
     EXPECT_TRUE(w().Frame2->Visible());
+
+    // A printed report leaves the window's scale in pixels: the place is the same.
+    w().setScaleMode(forms::vbPixels);
+    int16_t again = 0;
+    w().Fenwright1_ViewResized(wnd, again, y);
+    EXPECT_EQ(again, x);
+    EXPECT_EQ(again, int16_t(vb::Round((w().controlNamed(QStringLiteral("Fenwright1"))->widget()->x() - 202) / 2.0)));
 }
 
 TEST_F(PPFormTest, TheLayoutPutsTheStripRightTheViewBesideItAndTheFrameInBetween)

@@ -293,6 +293,36 @@ TEST_F(PulseEchoMap, ReadoutsCaptionsAndTheTick)
     EXPECT_TRUE(instrument().log.contains(QStringLiteral("GetValues 400")));
 }
 
+// The read-out strip keeps the width of the column it stands in: each
+// reading shows whole inside it, the longest too, and no ink touches its ends.
+TEST_F(PulseEchoMap, TheReadOutStripShowsEveryReadingWholeInsideIt)
+{
+    open("mm", {{"NoiseLevel", int16_t(0)}});
+    forms::PictureBox& strip = *controller().Picture6;
+    ASSERT_TRUE(strip.Visible());
+    const QRectF box(QPointF(0, 0), QSizeF(strip.widget()->size()));
+    const QRgb back = forms::test::grab(strip).pixel(0, 0);
+    for (const auto& [thickness, level] : {std::pair{123.45f, -10.5f}, {-1.0f, 0.0f}, {3.25f, 13.0f}, {8.4f, 3.5f}}) {
+        emit map().ThicknessReadout(thickness, level);
+        QStringList shown;
+        for (const auto& t : strip.placedTexts()) {
+            EXPECT_TRUE(box.contains(t.rect)) << t.text.toStdString() << " runs out of the strip";
+            shown << t.text;
+        }
+        EXPECT_EQ(shown.join(u' '), w().readoutText());
+        const QImage drawn = forms::test::grab(strip);
+        int ink = 0, atTheEnds = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                if (drawn.pixel(x, y) != back) {
+                    ++ink;
+                    atTheEnds += x < 2 || x >= drawn.width() - 2 ? 1 : 0;
+                }
+        EXPECT_GT(ink, 100) << w().readoutText().toStdString();
+        EXPECT_EQ(atTheEnds, 0) << w().readoutText().toStdString() << " is cut at the strip's ends";
+    }
+}
+
 TEST_F(PulseEchoMap, SaveWritesTheMapWithTheFiringInElement35AndHoldsTicksAndKeysMeanwhile)
 {
     open();

@@ -12,6 +12,7 @@
 #include <forms/testing.h>
 
 #include <QImage>
+#include <QLabel>
 #include <QPaintEvent>
 #include <QRegion>
 #include <QScreen>
@@ -637,6 +638,59 @@ TEST_F(FenwrightTest, TenRecoveryPointsAtMostAndAProcessedPointGivesItsTraceAndT
     call(pp, dispid::ClearAllPoints);
     EXPECT_EQ(pp->PointCount(), 0);
     EXPECT_EQ(changes, 12);
+}
+
+// A recovery point added shows at once: its mark on the top view where it
+// was set, and the A-scan recovered there in the place the window gives
+// beside the views; both go with the points.
+TEST_F(FenwrightTest, AnAddedPointShowsOnTheTopViewAndItsRecoveredAScanBesideTheViews)
+{
+    FenwrightCtrl* pp = f();
+    for (int i = 0; i < 5; ++i)
+        tick(pp, float(20 * i), float(10 * i), 4);
+    QStringList events;
+    const int32_t hWnd = hWndOf(second);
+    QObject::connect(pp, &FenwrightCtrl::PanelOpening, [&](int32_t& h, int16_t& x, int16_t& y) {
+        h = hWnd, x = 3, y = 5;
+        events << QStringLiteral("opening");
+    });
+    QObject::connect(pp, &FenwrightCtrl::PanelClosed, [&] { events << QStringLiteral("closed"); });
+    // At the third tick's place (X 40, L 20).
+    const QPoint at = pp->geometry().topPixel(20, 40);
+    pp->pointAt(at);
+    const QImage before = test::grab(*pp);
+    call(pp, dispid::AddPoint);
+    const QImage after = test::grab(*pp);
+    const QRgb mark = qRgb(0, 128, 0);
+    const auto marked = [&](const QImage& img) {
+        int n = 0;
+        for (int y = at.y() - 5; y <= at.y() + 5; ++y)
+            for (int x = at.x() - 5; x <= at.x() + 5; ++x)
+                n += img.valid(x, y) && img.pixel(x, y) == mark;
+        return n;
+    };
+    EXPECT_EQ(marked(before), 0);
+    EXPECT_GT(marked(after), 12) << "the point is marked where it was set";
+
+    QLabel* panel = pp->sidePanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->window(), second.window());
+    EXPECT_EQ(panel->pos(), QPoint(3, 5));
+    const QImage shown = panel->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    const vb::Array<int16_t> recorded = traceOf(20);
+    const QImage expected =
+        volumeimaging::traceImage(std::vector<int16_t>(recorded.span().begin(), recorded.span().end()), QSize(200, 196))
+            .convertToFormat(QImage::Format_RGB32);
+    ASSERT_GE(shown.height(), expected.height());
+    EXPECT_EQ(shown.copy(0, shown.height() - expected.height(), expected.width(), expected.height()), expected)
+        << "the A-scan of the tick at the point";
+    EXPECT_EQ(events, (QStringList{"opening"}));
+
+    call(pp, dispid::ClearAllPoints);
+    EXPECT_TRUE(!pp->sidePanel() || !pp->sidePanel()->isVisible());
+    EXPECT_EQ(events, (QStringList{"opening", "closed"}));
+    EXPECT_EQ(marked(test::grab(*pp)), 0) << "the mark goes with the point";
 }
 
 TEST_F(FenwrightTest, PrintViewHandsOverTheViewAndThePrintKeyRaisesPrintPageWithIt)

@@ -470,6 +470,46 @@ TEST_F(TofdPPTest, LinearisationNeedsValidSettingsAndReportsTheFourStates)
     EXPECT_FALSE(pp()->Linearized());
 }
 
+// A scan recorded while the probes stood still at each place (ten traces a
+// position): a key moves the recovery cursor one position along the scan,
+// and the panel shows the A-scan recovered there.
+TEST_F(TofdPPTest, RecoveryMovesOnePositionAKeyAndShowsTheRecoveredAScan)
+{
+    Scan still = sampleScan();
+    std::vector<Trace> repeated;
+    for (const Trace& t : still.traces)
+        for (int i = 0; i < 10; ++i)
+            repeated.push_back(t);
+    still.traces = repeated;
+    QString stillFile = write(QStringLiteral("still.tfd"), fileBytes(still));
+    ASSERT_EQ(pp()->LoadFromFile(stillFile), Loaded);
+    // What the panel shows is the recovered A-scan the report prints.
+    const auto shownIsTraceAt = [&](float position) {
+        const QImage shown = pp()->panel()->picture().convertToFormat(QImage::Format_RGB32);
+        return pp()->AScanPosition() == position && !shown.isNull() &&
+               shown == pp()->AScanPicture()->image().convertToFormat(QImage::Format_RGB32);
+    };
+
+    pp()->RecoverOn(hWnd, 5, 6);
+    ASSERT_TRUE(pp()->panel());
+    const float start = pp()->AScanPosition();
+    EXPECT_TRUE(shownIsTraceAt(start)) << "the A-scan under the cursor shows at once";
+    press(PanelKey::Right);
+    EXPECT_EQ(pp()->AScanPosition(), start + 2);
+    press(PanelKey::Right, 2);
+    EXPECT_EQ(pp()->AScanPosition(), start + 6);
+    EXPECT_TRUE(shownIsTraceAt(start + 6));
+    press(PanelKey::Left);
+    EXPECT_EQ(pp()->AScanPosition(), start + 4);
+    // Near the tip the recovered A-scan differs from one far from it.
+    const QImage nearTip = pp()->panel()->picture();
+    press(PanelKey::Left, 60);
+    EXPECT_EQ(pp()->AScanPosition(), 0) << "the cursor stops at the scan's start";
+    EXPECT_TRUE(shownIsTraceAt(0));
+    EXPECT_NE(pp()->panel()->picture(), nearTip);
+    pp()->RecoverOff();
+}
+
 TEST_F(TofdPPTest, RecoveryZeroLineAndPanelsPlacedByTheWindow)
 {
     events();

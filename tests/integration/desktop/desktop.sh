@@ -65,9 +65,14 @@ fi
 rc=0
 for program in "$@"; do
   echo "== $(basename "$program") on $display under openbox"
-  SORVIK_ROOT=$(mktemp -d -p "$root") QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$root \
-    timeout --kill-after=5 "${SORVIK_DESKTOP_TIMEOUT:-60}" "$program"
-  status=$?
+  # Its error output is kept as well: a repaint asked for inside a paint fails it.
+  { SORVIK_ROOT=$(mktemp -d -p "$root") QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$root \
+      timeout --kill-after=5 "${SORVIK_DESKTOP_TIMEOUT:-60}" "$program" 2>&1 1>&3 | tee "$root/errors" >&2; } 3>&1
+  status=${PIPESTATUS[0]}
+  if grep -q "Recursive repaint detected" "$root/errors" 2>/dev/null; then
+    echo "desktop.sh: $(basename "$program") asked for a repaint inside a paint (Qt's \"Recursive repaint detected\")" >&2
+    rc=1
+  fi
   case $status in
     0) ;;
     124|137) echo "desktop.sh: $(basename "$program") hung (ended after ${SORVIK_DESKTOP_TIMEOUT:-60} s)" >&2; rc=1 ;;
