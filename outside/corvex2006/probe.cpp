@@ -2,6 +2,7 @@
 
 #include <forms/screen.h>
 #include <forms/vbconst.h>
+#include <ports/simulation.h>
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -28,13 +29,20 @@ void ProbeState::moveTo(float x, float l)
 {
     position_.x = x;
     position_.l = l;
+    handPose();
     emit moved();
 }
 
 void ProbeState::setAngle(int16_t degrees)
 {
     position_.angle = degrees;
+    handPose();
     emit moved();
+}
+
+void ProbeState::handPose() const
+{
+    ports::handProbePose({position_.x, position_.l, beamHeadingDeg()});
 }
 
 void ProbeState::setNoiseHeard(bool heard)
@@ -79,6 +87,7 @@ void Probe::setTrueZero(float mm)
 void ProbeState::setArm(const Arm& arm)
 {
     arm_ = arm;
+    handPose();
     emit moved();
 }
 
@@ -136,6 +145,8 @@ Stance stanceOf(const QString& module)
 void ProbeState::setModule(const QString& module)
 {
     stance_ = stanceOf(module);
+    ports::handRunningModule(module);
+    handPose();
     emit moved();
 }
 
@@ -146,12 +157,24 @@ int16_t ProbeState::measuredAngle() const
     return int16_t(position_.angle + (position_.x < arm_.weldMiddle() ? 45 : -45));
 }
 
+double ProbeState::beamHeadingDeg() const
+{
+    double toward = position_.x < arm_.weldMiddle() ? 0 : 180;
+    if (stance_.beam == Stance::Beam::TowardsArm)
+        toward = -90;
+    else if (stance_.beam == Stance::Beam::AwayFromArm)
+        toward = 90;
+    return toward + position_.angle;
+}
+
 void ProbeState::reset()
 {
     position_ = {};
     air_ = {};
     arm_ = {};
     stance_ = {};
+    ports::handRunningModule({});
+    handPose();
     emit moved();
 }
 
@@ -277,12 +300,7 @@ void ProbeField::OnDraw(QPainter& p, const QRect& bounds)
     // operator points it.
     const ProbePosition pos = state.position();
     const QPoint c = toPixels(pos.x, pos.l);
-    double toward = pos.x < middle ? 0 : M_PI;
-    if (stance.beam == Stance::Beam::TowardsArm)
-        toward = -M_PI / 2;
-    else if (stance.beam == Stance::Beam::AwayFromArm)
-        toward = M_PI / 2;
-    const double a = toward + pos.angle * M_PI / 180;
+    const double a = state.beamHeadingDeg() * M_PI / 180;
     p.setPen(QPen(pos.noiseHeard ? QColor(0, 0, 200) : QColor(200, 0, 0), 2));
     p.drawEllipse(c, 6, 6);
     p.drawLine(c, c + QPoint(int(std::lround(14 * std::cos(a))), int(std::lround(14 * std::sin(a)))));
