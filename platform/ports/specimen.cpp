@@ -83,7 +83,7 @@ std::vector<SpecimenEcho> Specimen::echoes(const ProbePose& pose, const Beam& be
             const double along = dx * ux + dl * ul, across = std::abs(dx * ul - dl * ux);
             const double a = falloff(across, tofdSigmaMm) * kTofdTip;
             const double bottom = std::min(r.depth + r.height, wallAt(r.x, l));
-            if (r.depth >= bottom)
+            if (r.depth >= bottom || a < 0.001)
                 continue;
             for (const auto& [depth, sign] : {std::pair{r.depth, -1.0}, std::pair{bottom, 1.0}}) {
                 const double path = std::sqrt((half + along) * (half + along) + across * across + depth * depth) +
