@@ -246,12 +246,12 @@ QString Specimen::defaultText()
         "weld middle=110 width=20\n"
         "hole x=110 l=140 length=20 depth=10 height=3\n"
         "notch x=110 l=240 length=30 depth=14 height=6\n"
-        "# Corrosion: a pit (round, flat-bottomed) and a thinned region (X from x over width,\n"
-        "# L from l over length), depth the wall lost.\n"
-        "pit x=300 l=150 radius=10 depth=6\n"
-        "thinning x=260 l=240 width=80 length=60 depth=4\n"
+        "# Corrosion beside the weld, along L: a pit (round, flat-bottomed) and a thinned region\n"
+        "# (X from x over width, L from l over length), depth the wall lost.\n"
+        "pit x=10 l=150 radius=7 depth=6\n"
+        "thinning x=0 l=180 width=20 length=30 depth=4\n"
         "# A lamination at 8 mm: its echo, and a shadow on the back wall behind it.\n"
-        "lamination x=280 l=380 width=40 length=40 depth=8\n"
+        "lamination x=0 l=230 width=20 length=30 depth=8\n"
         "# The beam's half width (a straight or an angle beam; a TOFD pair along the weld).\n"
         "beam sigma=1.5 tofd=6\n");
 }

@@ -1,0 +1,261 @@
+// Each imaging module on the simulated boards over the default specimen: its
+// road walked from the host shell, the probe moved over a raster that covers
+// a flaw, a thinned wall or a lamination and the sound wall beside it, the
+// scan saved, reopened in post-processing and printed; what each shows is
+// judged against the specimen.
+#include "tests/integration/hostfixture.h"
+#include "tests/integration/modulewalk.h"
+
+#include <ports/specimen.h>
+#include <testsupport/pdf.h>
+#include <tests/picture/picture.h>
+
+#include <forms/menu.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace {
+
+const modulewalk::ModuleWalk& walkOf(const char* library)
+{
+    for (const modulewalk::ModuleWalk& m : modulewalk::kModules)
+        if (qstrcmp(m.library, library) == 0)
+            return m;
+    ADD_FAILURE() << library;
+    return modulewalk::kModules[0];
+}
+
+// The default specimen, as a new data root holds it.
+const ports::Specimen& specimen()
+{
+    static const ports::Specimen s = *ports::Specimen::parse(ports::Specimen::defaultText());
+    return s;
+}
+
+class SpecimenScan : public hosttest::HostFixture, protected modulewalk::WizardWalk {
+protected:
+    static void SetUpTestSuite()
+    {
+        installAsTheRunScriptDoes(u"Quolan06.so",
+                                  {"Quolan06", "Marnix06", "Halvern06", "Pesko06", "Brisel06", "Trask06", "Wexley06",
+                                   "Vendal06", "Ostrum06", "Golith06", "Nerrin06", "Calden06", "Dravik36", "Pirel35",
+                                   "Graven", "Tumbrel", "Yarrow", "Lornet", "Kestle35", "Zunder35", "Brantle06",
+                                   "Hollin", "Chimet", "Corvex2006", "Ruddick", "Ommel", "Fenwright", "Drossel",
+                                   "Tarrant", "Selvane", "Kilvane", "Tolvar", "Baskel2005", "Orwen", "Quillon",
+                                   "Murrow", "Gastrow", "ReportPrinter", "SorvikHost"});
+    }
+    SpecimenScan()
+    {
+        // The default specimen whatever another suite's settings.ini says meanwhile.
+        bus.backend<ports::Simulation>().testBlock().setSpecimen(std::make_shared<const ports::Specimen>(specimen()));
+        reg::deleteTree(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006");
+        reg::Key::create(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006");
+        QDir(sys::hostPath(QStringLiteral("C:\\Sorvik 2006 Results"))).removeRecursively();
+    }
+
+    // Starts the module from the host and walks its road to the on-line window.
+    forms::Form* online(sorvikhost::HostShell& shell, const modulewalk::ModuleWalk& m)
+    {
+        shell_ = &shell;
+        makeProbeFolder(QString::fromLatin1(m.library));
+        modulewalk::store(m.stored);
+        EXPECT_TRUE(shell.start(QString::fromLatin1(m.library)));
+        HostFixture::settle();
+        walkTheWizard(m);
+        forms::Form* f = front();
+        EXPECT_TRUE(f && QByteArray(f->metaObject()->className()).endsWith("::InspForm"))
+            << m.library << ": " << (f ? f->metaObject()->className() : "no window");
+        return f;
+    }
+
+    // The probe held at each place of the raster for a tick of the
+    // window's timers and of the acquisition, `each` called there.
+    void raster(float x0, float x1, float dx, float l0, float l1, float dl, const std::function<void(float, float)>& each)
+    {
+        for (float l = l0; l <= l1 + 1e-3f; l += dl)
+            for (float x = x0; x <= x1 + 1e-3f; x += dx) {
+                probeAt(x, l);
+                if (each)
+                    each(x, l);
+            }
+    }
+    // The scan saved with F12 under the name offered, the module ended with
+    // F4 and the file opened from the host; the file's name.
+    QString savedAndReopened(forms::Form& window, const QString& offered, const QString& folder)
+    {
+        saveAsOffered(window, offered);
+        const QString file = QStringLiteral("C:\\Sorvik 2006 Results\\") + folder + u'\\' + offered;
+        for (int i = 0; i < 6 && shell_ && shell_->module(); ++i)
+            if (forms::Form* f = front()) {
+                forms::test::pressKey(*f, forms::vbKeyF1 + 3);
+                HostFixture::settle();
+            }
+        if (shell_)
+            EXPECT_TRUE(shell_->open(file)) << file.toStdString();
+        HostFixture::settle();
+        return file;
+    }
+    static forms::Form* shownWith(const char* control, const char* other)
+    {
+        for (forms::Form* f : forms::Forms())
+            if (f->isLoaded() && f->window()->isVisible() && f->controlNamed(QString::fromLatin1(control)) &&
+                f->controlNamed(QString::fromLatin1(other))) {
+                testsupport::waitUntilPainted(f->window());
+                return f;
+            }
+        return nullptr;
+    }
+    sorvikhost::HostShell* shell_ = nullptr;
+
+    void probeAt(float x, float l)
+    {
+        const hosttest::HostProbe held;
+        held.moveTo(x, l);
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 12) {
+            QCoreApplication::processEvents();
+            QThread::msleep(2);
+        }
+        forms::test::advance(50);
+        QCoreApplication::processEvents();
+    }
+};
+
+// ---- pictures ---------------------------------------------------------------------
+
+// A map control's picture as drawn on its window.
+struct MapPictures {
+    QImage image;
+};
+MapPictures mapPictures(forms::Form& window, const char* control)
+{
+    forms::Control* c = window.controlNamed(QString::fromLatin1(control));
+    EXPECT_NE(c, nullptr) << control;
+    return {c ? forms::test::grab(*c) : QImage()};
+}
+// The largest picture printed by the menu, as handed to the printer.
+MapPictures printed(forms::Form& window, const char* menu)
+{
+    picturetest::PrintWatch watch;
+    const QStringList before = picturetest::printedDocuments();
+    static_cast<forms::Menu*>(window.controlNamed(QString::fromLatin1(menu)))->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(picturetest::documentSince(before).isEmpty()) << "a document to the PDF printer";
+    const picturetest::PrintedPicture* best = nullptr;
+    for (const picturetest::PrintedPage& page : watch.pages())
+        if (const picturetest::PrintedPicture* p = page.largestPicture())
+            if (!best || p->picture.width() * p->picture.height() > best->picture.width() * best->picture.height())
+                best = p;
+    EXPECT_NE(best, nullptr) << "the map on the page";
+    return {best ? best->picture : QImage()};
+}
+// The top view of a map picture: the first plain field from its top left,
+// where its captions leave it.
+QRect topView(const QImage& image)
+{
+    const int x = 8, y = 16;
+    const QRgb field = image.pixel(x, y);
+    int top = y, bottom = y, left = x, right = x;
+    const auto inField = [&](int px, int py) { return picturetest::sameColour(image.pixel(px, py), field, 4); };
+    while (top > 0 && inField(x, top - 1))
+        --top;
+    while (bottom + 1 < image.height() && inField(x, bottom + 1))
+        ++bottom;
+    while (left > 0 && inField(left - 1, y))
+        --left;
+    return QRect(left, top, 0, bottom - top + 1).adjusted(0, 0, image.width() - left - right, 0);
+}
+
+// Two pictures of one map agree cell for cell: the colour at the middle of
+// each cell of its top view (cols x rows cells) is the same in both.
+void expectSameCells(const MapPictures& a, const MapPictures& b, int cols, int rows, const char* what)
+{
+    ASSERT_FALSE(a.image.isNull());
+    ASSERT_FALSE(b.image.isNull()) << what;
+    const QRect ra = topView(a.image), rb = topView(b.image);
+    int differ = 0, marked = 0;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            const auto at = [&](const QRect& v) {
+                return QPointF(v.left() + (c + 0.5) * v.width() / cols, v.top() + (r + 0.5) * v.height() / rows);
+            };
+            // A cell a pixel and a half wide may round to the next pixel in
+            // a picture of another height: its colour within a pixel.
+            const QRgb ca = picturetest::colourAt(a.image, at(ra), 0), cb = picturetest::colourAt(b.image, at(rb), 0);
+            bool same = false;
+            for (int dy = -1; dy <= 1 && !same; ++dy)
+                for (int dx = -1; dx <= 1 && !same; ++dx)
+                    same = picturetest::sameColour(ca, picturetest::colourAt(b.image, at(rb) + QPointF(dx, dy), 0), 8);
+            differ += !same;
+            marked += !picturetest::sameColour(ca, a.image.pixel(8, 16), 4);
+            if (!same && differ <= 5)
+                ADD_FAILURE() << what << ": cell " << c << ", " << r << " " << picturetest::hex(ca) << " against "
+                              << picturetest::hex(cb);
+        }
+    EXPECT_EQ(differ, 0) << what;
+    EXPECT_GT(marked, 0) << "readings in the top view";
+}
+
+// ---- the corrosion map ------------------------------------------------------------
+
+// The wall a read-out names ("Thickness: 19.02 mm"); -1 for none.
+double wallOf(const QString& caption)
+{
+    const QStringList words = caption.split(u' ', Qt::SkipEmptyParts);
+    bool ok = false;
+    const double v = words.size() >= 2 ? words[words.size() - 2].toDouble(&ok) : 0;
+    return ok ? v : -1;
+}
+
+TEST_F(SpecimenScan, Corrosion)
+{
+    const modulewalk::ModuleWalk& m = walkOf("Wexley06");
+    // The instrument at the plate's velocity, gate A over 10 ... 35 mm.
+    reg::Key digital = reg::Key::create(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Wexley\\Korin3-5\\Digital");
+    for (const auto& [name, value] : {std::pair{u"USVelocity", "5920"}, std::pair{u"Range", "50"},
+                                      std::pair{u"aStart", "10"}, std::pair{u"aWidth", "25"}})
+        digital.writeString(name, QString::fromLatin1(value));
+    modulewalk::store("Wexley: Base=400 RegionWidth=40 ScanIndex=2");
+    sorvikhost::HostShell shell;
+    forms::Form* window = online(shell, m);
+    ASSERT_NE(window, nullptr);
+    forms::Label* readout = nullptr;
+    for (forms::Form* f : forms::Forms())
+        if (auto* c = qobject_cast<forms::Label*>(f->isLoaded() ? f->controlNamed(QStringLiteral("Command1")) : nullptr))
+            if (!readout)
+                readout = c;
+    ASSERT_NE(readout, nullptr);
+    // The operator's zero: the read-out on the sound wall where the probe
+    // starts (the map reads at the echo's leading edge).
+    probeAt(0, 100);
+    const double zero = specimen().wallAt(0, 100) - wallOf(readout->Caption());
+    EXPECT_LT(std::abs(zero), 3) << readout->Caption().toStdString();
+
+    // Over the pit, the thinned region and the sound wall between and beside them.
+    std::map<double, int> seen;
+    raster(0, 20, 4, 130, 220, 3, [&](float x, float l) {
+        const double wall = specimen().wallAt(x, l), read = wallOf(readout->Caption());
+        EXPECT_NEAR(read + zero, wall, 0.2) << "X " << x << ", L " << l;
+        ++seen[wall];
+    });
+    EXPECT_EQ(seen.size(), 3u) << "the raster covers the pit, the thinning and the sound wall";
+    const MapPictures live = mapPictures(*window, "Kilvane1");
+
+    const QString file = savedAndReopened(*window, QStringLiteral("CM000001.t06"), QStringLiteral("Wexley"));
+    forms::Form* pp = shownWith("Kilvane1", "mnuPrintGraphics");
+    ASSERT_NE(pp, nullptr) << file.toStdString();
+    // The map field of 400 x 40 mm in cells of the scan index, 2 mm.
+    const MapPictures reopened = mapPictures(*pp, "Kilvane1");
+    expectSameCells(live, reopened, 200, 20, "reopened");
+    expectSameCells(reopened, printed(*pp, "mnuPrintGraphics"), 200, 20, "printed");
+}
+
+} // namespace
