@@ -114,15 +114,21 @@ protected:
     }
     sorvikhost::HostShell* shell_ = nullptr;
 
+    // The probe moved there and held until the position control has measured
+    // it and the instrument's thread has taken shots there (its trace is of
+    // this place), then for a tick of the window's timers.
     void probeAt(float x, float l)
     {
+        const ports::Digitizer& digitizer = bus.backend<ports::Simulation>().digitizer();
         const hosttest::HostProbe held;
         held.moveTo(x, l);
+        forms::test::runFor(15); // the position control measures on the real clock
+        const int before = digitizer.shotCount();
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < 12) {
+        while (digitizer.shotCount() < before + 3 && t.elapsed() < 500) {
             QCoreApplication::processEvents();
-            QThread::msleep(2);
+            QThread::msleep(1);
         }
         forms::test::advance(50);
         QCoreApplication::processEvents();
@@ -204,6 +210,84 @@ void expectSameCells(const MapPictures& a, const MapPictures& b, int cols, int r
     EXPECT_GT(marked, 0) << "readings in the top view";
 }
 
+// The marks drawn in the frame at a picture's top left (the top view of a
+// weld's imaging control): each a patch of colour, at its place in the
+// frame (0 … 1 across and down) in its colour.
+struct Mark {
+    QPointF at;
+    QRgb colour;
+};
+std::vector<Mark> marksInTopView(const QImage& image)
+{
+    const auto dark = [&](int x, int y) { return qGray(image.pixel(x, y)) < 80; };
+    const int y0 = 8, x0 = 8;
+    int right = x0, bottom = y0, left = x0, top = y0;
+    while (right + 1 < image.width() && !dark(right + 1, y0))
+        ++right;
+    while (bottom + 1 < image.height() && !dark(x0, bottom + 1))
+        ++bottom;
+    while (left > 0 && !dark(left - 1, y0))
+        --left;
+    while (top > 0 && !dark(x0, top - 1))
+        --top;
+    const QRect frame(QPoint(left, top), QPoint(right, bottom));
+    const auto coloured = [&](int x, int y) {
+        const QColor c = image.pixelColor(x, y);
+        return std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 60;
+    };
+    std::vector<Mark> marks;
+    std::vector<bool> taken(size_t(image.width() * image.height()));
+    for (int y = frame.top(); y <= frame.bottom(); ++y)
+        for (int x = frame.left(); x <= frame.right(); ++x) {
+            if (!coloured(x, y) || taken[size_t(y * image.width() + x)])
+                continue;
+            // The patch: its coloured pixels joined to this one.
+            std::vector<QPoint> todo{{x, y}};
+            taken[size_t(y * image.width() + x)] = true;
+            double sx = 0, sy = 0;
+            int n = 0;
+            while (!todo.empty()) {
+                const QPoint p = todo.back();
+                todo.pop_back();
+                sx += p.x();
+                sy += p.y();
+                ++n;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const QPoint q(p.x() + dx, p.y() + dy);
+                        if (frame.contains(q) && !taken[size_t(q.y() * image.width() + q.x())] && coloured(q.x(), q.y())) {
+                            taken[size_t(q.y() * image.width() + q.x())] = true;
+                            todo.push_back(q);
+                        }
+                    }
+            }
+            marks.push_back({QPointF((sx / n - frame.left()) / frame.width(), (sy / n - frame.top()) / frame.height()),
+                             image.pixel(x, y)});
+        }
+    return marks;
+}
+
+// Two pictures of one scan show the same marks in the top view, each at its
+// place and in its colour (a patch that touches another of its own colour in
+// one picture may stand apart in the other: every patch is looked for, both ways).
+void expectSameMarks(const MapPictures& a, const MapPictures& b, const char* what)
+{
+    const std::vector<Mark> ma = marksInTopView(a.image), mb = marksInTopView(b.image);
+    EXPECT_FALSE(ma.empty()) << "marks in the top view";
+    const auto expectEachIn = [what](const std::vector<Mark>& from, const std::vector<Mark>& in, const char* way) {
+        for (const Mark& m : from) {
+            bool matched = false;
+            for (const Mark& o : in)
+                matched = matched || (std::abs(m.at.x() - o.at.x()) < 0.03 && std::abs(m.at.y() - o.at.y()) < 0.03 &&
+                                      picturetest::sameColour(m.colour, o.colour));
+            EXPECT_TRUE(matched) << what << " " << way << ": the mark at " << m.at.x() << ", " << m.at.y() << " in "
+                                 << picturetest::hex(m.colour);
+        }
+    };
+    expectEachIn(ma, mb, "first in second");
+    expectEachIn(mb, ma, "second in first");
+}
+
 // ---- the corrosion map ------------------------------------------------------------
 
 // The wall a read-out names ("Thickness: 19.02 mm"); -1 for none.
@@ -256,6 +340,76 @@ TEST_F(SpecimenScan, Corrosion)
     const MapPictures reopened = mapPictures(*pp, "Kilvane1");
     expectSameCells(live, reopened, 200, 20, "reopened");
     expectSameCells(reopened, printed(*pp, "mnuPrintGraphics"), 200, 20, "printed");
+}
+
+// ---- the weld modules ---------------------------------------------------------------
+
+// An indication the on-line window located, as the imaging control was handed it.
+struct Indication {
+    double along = 0, across = 0, depth = 0;
+    int size = 0; // the legend's class: 0 the strongest
+};
+std::vector<Indication> indicationsIn(const QStringList& log)
+{
+    std::vector<Indication> out;
+    for (const QString& line : log) {
+        const QStringList w = line.split(u' ');
+        if (w.size() == 5 && (w[0] == u"GetScanPoint" || w[0] == u"AddIndication"))
+            out.push_back({w[1].toDouble(), w[2].toDouble(), w[3].toDouble(), w[4].toInt()});
+    }
+    return out;
+}
+
+TEST_F(SpecimenScan, Weld)
+{
+    // The weld's edges at X 100 and 120 (the specimen's weld): the probe's
+    // front, 13 mm before its index point, set to each; the zero at L 100.
+    const ports::Specimen& plate = specimen();
+    modulewalk::ModuleWalk m = walkOf("Quolan06");
+    const float x1 = float(plate.weldMiddle - plate.weldWidth / 2), x2 = float(plate.weldMiddle + plate.weldWidth / 2);
+    m.weld = {47, x1 - 13, x2 + 13};
+    modulewalk::store("Quolan: WeldThick=25 WeldWidth=20 SkipNo=2 ProbeAngle=45 ProbeDelay=1");
+    sorvikhost::HostShell shell;
+    forms::Form* window = online(shell, m);
+    ASSERT_NE(window, nullptr);
+    forms::Control* imaging = window->controlNamed(QStringLiteral("Fenwright1"));
+    ASSERT_NE(imaging, nullptr);
+    // Beside the side-drilled hole over both legs, from 20 mm before it to 20 mm past it.
+    const ports::Specimen::Reflector& hole = plate.reflectors.front();
+    ASSERT_EQ(hole.kind, ports::Specimen::Reflector::Kind::Hole);
+    const float step = 4;
+    raster(64, 103, 3, float(hole.l) - 20, float(hole.l + hole.length) + 20, step, {});
+    const auto found = indicationsIn(vb::CStr(com::invoke(imaging, u"CallLog", com::CallKind::Get)).split(u'\n'));
+    ASSERT_FALSE(found.empty()) << "the hole found";
+    // The hole in the module's frame: along the weld from the zero, across from the weld's first edge.
+    const double lZero = 100, footprint = 2 * plate.beamSigmaMm;
+    double first = 1e9, last = -1e9;
+    for (const Indication& i : found) {
+        SCOPED_TRACE(testing::Message() << "at " << i.along << " along, " << i.across << " across, " << i.depth
+                                        << " deep, class " << i.size);
+        EXPECT_GE(i.along, hole.l - lZero - footprint);
+        EXPECT_LE(i.along, hole.l + hole.length - lZero + footprint);
+        // The echoes within 6 dB of the strongest (classes to 9) mark the hole; the weaker ones come from the beam's edge.
+        if (i.size > 9)
+            continue;
+        // Across the weld within the footprint and one step of the raster:
+        // the position control measures on its own clock, so a tick may
+        // still read the place before.
+        EXPECT_NEAR(i.across, hole.x - x1, footprint + 3);
+        EXPECT_GE(i.depth, hole.depth - 1);
+        EXPECT_LE(i.depth, hole.depth + hole.height + 1);
+        first = std::min(first, i.along);
+        last = std::max(last, i.along);
+    }
+    EXPECT_NEAR(last - first, hole.length, step) << "its length along the weld";
+    const MapPictures live = mapPictures(*window, "Fenwright1");
+
+    savedAndReopened(*window, QStringLiteral("QL000001.t06"), QStringLiteral("Quolan"));
+    forms::Form* pp = shownWith("Fenwright1", "mnuPrintGraphics");
+    ASSERT_NE(pp, nullptr);
+    const MapPictures reopened = mapPictures(*pp, "Fenwright1");
+    expectSameMarks(live, reopened, "reopened");
+    expectSameMarks(reopened, printed(*pp, "mnuPrintGraphics"), "printed");
 }
 
 } // namespace
