@@ -6,7 +6,9 @@
 #include "tests/integration/hostfixture.h"
 #include "tests/integration/modulewalk.h"
 
+#include <outside/tofd/scan.h>
 #include <ports/specimen.h>
+#include <testsupport/hostfiles.h>
 #include <testsupport/pdf.h>
 #include <tests/picture/picture.h>
 
@@ -410,6 +412,105 @@ TEST_F(SpecimenScan, Weld)
     const MapPictures reopened = mapPictures(*pp, "Fenwright1");
     expectSameMarks(live, reopened, "reopened");
     expectSameMarks(reopened, printed(*pp, "mnuPrintGraphics"), "printed");
+}
+
+// ---- TOFD ----------------------------------------------------------------------------
+
+// A trace's envelope: each sample's greatest distance from the RF zero line
+// (511) within a carrier period either side.
+std::vector<double> envelope(const std::vector<int16_t>& samples, const std::vector<int16_t>* less = nullptr)
+{
+    std::vector<double> e(samples.size());
+    for (size_t i = 0; i < samples.size(); ++i)
+        for (size_t j = i >= 3 ? i - 3 : 0; j <= i + 3 && j < samples.size(); ++j)
+            e[i] = std::max(e[i], std::abs(double(samples[j]) - (less ? (*less)[j] : 511)));
+    return e;
+}
+int strongestIn(const std::vector<double>& e, int from, int to)
+{
+    int best = std::max(0, from);
+    for (int i = best; i < std::min(to, int(e.size())); ++i)
+        if (e[size_t(i)] > e[size_t(best)])
+            best = i;
+    return best;
+}
+
+TEST_F(SpecimenScan, Tofd)
+{
+    const ports::Specimen& plate = specimen();
+    const ports::Specimen::Reflector& notch = plate.reflectors.back();
+    ASSERT_EQ(notch.kind, ports::Specimen::Reflector::Kind::Notch);
+    // The pair 60 mm apart.
+    const double separation = 60;
+    modulewalk::store("Tofd: Base2=60");
+    sorvikhost::HostShell shell;
+    forms::Form* window = online(shell, walkOf("Pesko06"));
+    ASSERT_NE(window, nullptr);
+    press(*window, "cmdStart");
+    // Along the weld, its middle between the probes, from 30 mm before the notch to 30 mm past it.
+    raster(float(plate.weldMiddle), float(plate.weldMiddle), 1, float(notch.l) - 30, float(notch.l + notch.length) + 30,
+           2, {});
+    forms::test::pressKey(*window, forms::vbKeyEscape);
+    HostFixture::settle();
+    saveAsOffered(*window, QStringLiteral("TF000001.t06"));
+    const QByteArray bytes =
+        testsupport::readHostFile(sys::hostPath(QStringLiteral("C:\\Sorvik 2006 Results\\Tofd\\TF000001.t06")));
+    const qsizetype block = bytes.lastIndexOf("TFD1");
+    ASSERT_GT(block, 0);
+    const auto scan = tofd::readFile(QByteArrayView(bytes).sliced(block));
+    ASSERT_TRUE(scan) << "the map's block";
+
+    // The times of the waves by the specimen (µs after the pulse, the delay line's as well).
+    const double delay = ports::Simulation::kDefaultProbeDelayUs, half = separation / 2;
+    const auto time = [&](double depth, double beside) {
+        return delay + 2 * std::sqrt(half * half + depth * depth + beside * beside) * 1000 / plate.velocity;
+    };
+    const double lateral = time(0, 0), backWall = time(plate.thicknessMm, 0);
+    // Beside the notch along the weld (mm) for a trace; the position is L from the walk's zero, L 0.
+    const auto besideOf = [&](const tofd::Trace& t) {
+        return double(t.position) - std::clamp(double(t.position), notch.l, notch.l + notch.length);
+    };
+    // The time base from a trace far from the notch: its lateral wave and
+    // back wall where the specimen puts them.
+    const tofd::Trace* clean = nullptr;
+    for (const tofd::Trace& t : scan->traces)
+        if (std::abs(besideOf(t)) > 25)
+            clean = &t;
+    ASSERT_NE(clean, nullptr);
+    const std::vector<double> sound = envelope(clean->samples);
+    const int bw = strongestIn(sound, int(sound.size() / 10), int(sound.size()));
+    const int lw = strongestIn(sound, bw / 2, bw - 30);
+    ASSERT_GT(sound[size_t(lw)], 20) << "the lateral wave";
+    ASSERT_GT(sound[size_t(bw)], sound[size_t(lw)]) << "the back wall, stronger";
+    const auto sampleOf = [&](double us) { return int(std::lround(lw + (us - lateral) * (bw - lw) / (backWall - lateral))); };
+
+    // What each trace holds beyond the sound wall's: the notch's two tips
+    // over it, their arcs later past its ends, nothing far from it.
+    int over = 0, arcs = 0;
+    for (const tofd::Trace& t : scan->traces) {
+        const double beside = besideOf(t);
+        SCOPED_TRACE(testing::Message() << "at " << t.position << " mm along, " << beside << " mm beside the notch");
+        const std::vector<double> tips = envelope(t.samples, &clean->samples);
+        const double noise = tips[size_t(strongestIn(tips, lw / 2, lw - 40))] + 2;
+        if (std::abs(beside) < 0.5) {
+            ++over;
+            for (double depth : {notch.depth, notch.depth + notch.height}) {
+                const int at = sampleOf(time(depth, 0));
+                const int peak = strongestIn(tips, at - 8, at + 9);
+                EXPECT_NEAR(peak, at, 3) << "the tip " << depth << " mm deep";
+                EXPECT_GT(tips[size_t(peak)], 5 * noise);
+            }
+        } else if (std::abs(beside) >= 6 && std::abs(beside) <= 8) {
+            ++arcs;
+            const int at = sampleOf(time(notch.depth, beside)), under = sampleOf(time(notch.depth, 0));
+            EXPECT_GT(at, under + 2) << "later than over the notch";
+            EXPECT_GT(tips[size_t(strongestIn(tips, at - 2, at + 3))], 2 * noise) << "the arc of the top tip";
+        } else if (std::abs(beside) > 25) {
+            EXPECT_LT(tips[size_t(strongestIn(tips, lw, bw))], 3 * noise) << "nothing but the sound wall";
+        }
+    }
+    EXPECT_GT(over, 5);
+    EXPECT_GT(arcs, 2);
 }
 
 } // namespace
