@@ -250,8 +250,8 @@ QString Specimen::defaultText()
         "# (X from x over width, L from l over length), depth the wall lost.\n"
         "pit x=10 l=150 radius=7 depth=6\n"
         "thinning x=0 l=180 width=20 length=30 depth=4\n"
-        "# A lamination at 8 mm: its echo, and a shadow on the back wall behind it.\n"
-        "lamination x=0 l=230 width=20 length=30 depth=8\n"
+        "# A lamination at 10 mm: its echoes, and a shadow on the back wall behind it.\n"
+        "lamination x=0 l=230 width=20 length=30 depth=10\n"
         "# The beam's half width (a straight or an angle beam; a TOFD pair along the weld).\n"
         "beam sigma=1.5 tofd=6\n");
 }

@@ -13,6 +13,7 @@
 #include <tests/picture/picture.h>
 
 #include <forms/menu.h>
+#include <forms/picturebox.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,6 +23,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -68,11 +70,15 @@ protected:
         shell_ = &shell;
         makeProbeFolder(QString::fromLatin1(m.library));
         modulewalk::store(m.stored);
+        // Each page given the time its own timers take (the set-up page
+        // shows the stored method on one).
+        seen = [] { HostFixture::settle(300); };
         EXPECT_TRUE(shell.start(QString::fromLatin1(m.library)));
         HostFixture::settle();
         walkTheWizard(m);
         forms::Form* f = front();
-        EXPECT_TRUE(f && QByteArray(f->metaObject()->className()).endsWith("::InspForm"))
+        EXPECT_TRUE(f && (QByteArray(f->metaObject()->className()).endsWith("::InspForm") ||
+                          QByteArray(f->metaObject()->className()).endsWith("::frmSelvane")))
             << m.library << ": " << (f ? f->metaObject()->className() : "no window");
         return f;
     }
@@ -340,6 +346,75 @@ TEST_F(SpecimenScan, Corrosion)
     ASSERT_NE(pp, nullptr) << file.toStdString();
     // The map field of 400 x 40 mm in cells of the scan index, 2 mm.
     const MapPictures reopened = mapPictures(*pp, "Kilvane1");
+    expectSameCells(live, reopened, 200, 20, "reopened");
+    expectSameCells(reopened, printed(*pp, "mnuPrintGraphics"), 200, 20, "printed");
+}
+
+// ---- the combined modules' attenuation map ------------------------------------------
+
+// The dB a read-out names ("A = -20 dB"; "A <= 0 dB" is 0); nullopt for none.
+std::optional<double> dbOf(const QString& text)
+{
+    const QStringList w = text.split(u' ', Qt::SkipEmptyParts);
+    bool ok = false;
+    const double v = w.size() == 4 ? w[2].toDouble(&ok) : 0;
+    return ok ? std::optional(v) : std::nullopt;
+}
+
+TEST_F(SpecimenScan, Attenuation)
+{
+    const ports::Specimen& plate = specimen();
+    const ports::Specimen::Lamination& lamination = plate.laminations.front();
+    // The instrument at the plate's velocity, gate A on the back wall alone
+    // (22 ... 28 mm, clear of the lamination's own echoes).
+    reg::Key digital = reg::Key::create(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Vendal\\Korin3-5\\Digital");
+    for (const auto& [name, value] : {std::pair{u"USVelocity", "5920"}, std::pair{u"Range", "50"},
+                                      std::pair{u"aStart", "22"}, std::pair{u"aWidth", "6"}})
+        digital.writeString(name, QString::fromLatin1(value));
+    // The gain that keeps the sound wall's echo on the screen.
+    reg::Key::create(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Vendal\\Korin3-5\\Receiver")
+        .writeString(u"Gain", QStringLiteral("22"));
+    modulewalk::store("Vendal: InspMethod=2 Base=400 RegionWidth=40 ScanIndex=2");
+    sorvikhost::HostShell shell;
+    forms::Form* window = online(shell, walkOf("Vendal06"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->controlNamed(QStringLiteral("Selvane1")), nullptr) << "the attenuation map";
+    forms::PictureBox* readout = nullptr;
+    for (forms::Form* f : forms::Forms())
+        if (auto* c = qobject_cast<forms::PictureBox*>(f->isLoaded() ? f->controlNamed(QStringLiteral("Picture6")) : nullptr))
+            if (!readout)
+                readout = c;
+    ASSERT_NE(readout, nullptr);
+    const auto shown = [&]() -> std::optional<double> {
+        return readout->placedTexts().empty() ? std::nullopt : dbOf(readout->placedTexts().front().text);
+    };
+    // Over the lamination and the sound wall before and after it: the back
+    // wall shadowed (at least 6 dB down) where the beam lies wholly over the
+    // lamination, as on sound wall (within 1 dB) a footprint away from it.
+    const ports::Specimen::Area& a = lamination.area;
+    const double footprint = 2 * plate.beamSigmaMm;
+    int shadowed = 0, sound = 0;
+    raster(float(a.x), float(a.x + a.width), 4, float(a.l) - 20, float(a.l + a.length) + 20, 4, [&](float x, float l) {
+        const auto db = shown();
+        ASSERT_TRUE(db) << "X " << x << ", L " << l;
+        const double inside = std::min({x - a.x, a.x + a.width - x, l - a.l, a.l + a.length - l});
+        if (inside >= footprint) {
+            EXPECT_LE(*db, -6) << "X " << x << ", L " << l << " over the lamination";
+            ++shadowed;
+        } else if (inside <= -footprint) {
+            EXPECT_NEAR(*db, 0, 1) << "X " << x << ", L " << l << " on sound wall";
+            ++sound;
+        }
+    });
+    EXPECT_GT(shadowed, 10);
+    EXPECT_GT(sound, 10);
+    const MapPictures live = mapPictures(*window, "Selvane1");
+
+    savedAndReopened(*window, QStringLiteral("PE000001.t06"), QStringLiteral("Vendal"));
+    forms::Form* pp = shownWith("Selvane1", "mnuPrintGraphics");
+    ASSERT_NE(pp, nullptr);
+    // The map field of 400 x 40 mm in cells of the scan index, 2 mm.
+    const MapPictures reopened = mapPictures(*pp, "Selvane1");
     expectSameCells(live, reopened, 200, 20, "reopened");
     expectSameCells(reopened, printed(*pp, "mnuPrintGraphics"), 200, 20, "printed");
 }
