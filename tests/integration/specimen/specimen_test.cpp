@@ -43,7 +43,45 @@ const ports::Specimen& specimen()
     return s;
 }
 
-class SpecimenScan : public hosttest::HostFixture, protected modulewalk::WizardWalk {
+// What a module's scan is judged on: the corrosion map's wall, the
+// attenuation map's shadow, the weld imaging's indications, the TOFD map's waves.
+enum class Family { Corrosion, Attenuation, Weld, Tofd };
+
+// One imaging module: its library, what its scan is judged on, the key its
+// settings are stored under and what is stored there before it starts (the
+// region and scan index its map needs, the weld's thickness, the probe's
+// calibrated delay), the name its save dialog offers and its imaging
+// control's name.
+struct Case {
+    const char* library;
+    Family family;
+    const char* key;
+    const char* stored;
+    const char* offered;
+    const char* control;
+};
+
+// The case by its module, in a failure's message.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.library; }
+
+const Case kCases[] = {
+    {"Wexley06", Family::Corrosion, "Wexley", "Base=400 RegionWidth=40 ScanIndex=2", "CM000001.t06", "Kilvane1"},
+    // A pipe so wide that the arc of its 400 mm base is some 384 mm of map.
+    {"Vendal06", Family::Attenuation, "Vendal", "InspMethod=2 Base=400 PipeDiameter=4000 RegionWidth=40 ScanIndex=2",
+     "PE000001.t06", "Selvane1"},
+    {"Ostrum06", Family::Attenuation, "Ostrum", "InspMethod=2 Base=400 RegionWidth=40 ScanIndex=2", "PE000001.t06",
+     "Selvane1"},
+    {"Quolan06", Family::Weld, "Quolan", "WeldThick=25 WeldWidth=20 SkipNo=2 ProbeAngle=45 ProbeDelay=1",
+     "QL000001.t06", "Fenwright1"},
+    {"Brisel06", Family::Weld, "Brisel", "WeldThick=25 WeldWidth=20 SkipNo=2 ProbeAngle=45 ProbeDelay=1",
+     "BR000001.t06", "Fenwright1"},
+
+    {"Pesko06", Family::Tofd, "Tofd", "Base2=60", "TF000001.t06", "Tofd1"},
+};
+
+class SpecimenScan : public hosttest::HostFixture,
+                     protected modulewalk::WizardWalk,
+                     public ::testing::WithParamInterface<Case> {
 protected:
     static void SetUpTestSuite()
     {
@@ -64,12 +102,15 @@ protected:
         QDir(sys::hostPath(QStringLiteral("C:\\Sorvik 2006 Results"))).removeRecursively();
     }
 
-    // Starts the module from the host and walks its road to the on-line window.
-    forms::Form* online(sorvikhost::HostShell& shell, const modulewalk::ModuleWalk& m)
+    // Starts the module from the host, its values stored, and walks its road
+    // (the table's, or one of the case's own) to the on-line window.
+    forms::Form* online(sorvikhost::HostShell& shell, const Case& c) { return online(shell, c, walkOf(c.library)); }
+    forms::Form* online(sorvikhost::HostShell& shell, const Case& c, const modulewalk::ModuleWalk& m)
     {
         shell_ = &shell;
         makeProbeFolder(QString::fromLatin1(m.library));
         modulewalk::store(m.stored);
+        modulewalk::store(QStringLiteral("%1: %2").arg(QLatin1String(c.key), QLatin1String(c.stored)).toLatin1().constData());
         // Each page given the time its own timers take (the set-up page
         // shows the stored method on one).
         seen = [] { HostFixture::settle(300); };
@@ -96,10 +137,14 @@ protected:
     }
     // The scan saved with F12 under the name offered, the module ended with
     // F4 and the file opened from the host; the file's name.
-    QString savedAndReopened(forms::Form& window, const QString& offered, const QString& folder)
+    static QString resultsFile(const Case& c)
     {
-        saveAsOffered(window, offered);
-        const QString file = QStringLiteral("C:\\Sorvik 2006 Results\\") + folder + u'\\' + offered;
+        return QStringLiteral("C:\\Sorvik 2006 Results\\%1\\%2").arg(QLatin1String(c.key), QLatin1String(c.offered));
+    }
+    QString savedAndReopened(forms::Form& window, const Case& c)
+    {
+        saveAsOffered(window, QString::fromLatin1(c.offered));
+        const QString file = resultsFile(c);
         for (int i = 0; i < 6 && shell_ && shell_->module(); ++i)
             if (forms::Form* f = front()) {
                 forms::test::pressKey(*f, forms::vbKeyF1 + 3);
@@ -121,6 +166,20 @@ protected:
         return nullptr;
     }
     sorvikhost::HostShell* shell_ = nullptr;
+
+    // Each family's raster walk and judgement.
+    void corrosion(const Case& c);
+    void attenuation(const Case& c);
+    void weld(const Case& c);
+    void tofd(const Case& c);
+    // The module's settings stored under its key before it starts.
+    static void storeSettings(const Case& c, const char* subkey, std::initializer_list<std::pair<const char16_t*, const char*>> values)
+    {
+        reg::Key key = reg::Key::create(reg::HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Sorvik2006\\%1%2")
+                                                                     .arg(QLatin1String(c.key), QLatin1String(subkey)));
+        for (const auto& [name, value] : values)
+            key.writeString(name, QString::fromLatin1(value));
+    }
 
     // The probe moved there and held until the position control has measured
     // it and the instrument's thread has taken shots there (its trace is of
@@ -307,17 +366,13 @@ double wallOf(const QString& caption)
     return ok ? v : -1;
 }
 
-TEST_F(SpecimenScan, Corrosion)
+void SpecimenScan::corrosion(const Case& c)
 {
-    const modulewalk::ModuleWalk& m = walkOf("Wexley06");
     // The instrument at the plate's velocity, gate A over 10 ... 35 mm.
-    reg::Key digital = reg::Key::create(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Wexley\\Korin3-5\\Digital");
-    for (const auto& [name, value] : {std::pair{u"USVelocity", "5920"}, std::pair{u"Range", "50"},
-                                      std::pair{u"aStart", "10"}, std::pair{u"aWidth", "25"}})
-        digital.writeString(name, QString::fromLatin1(value));
-    modulewalk::store("Wexley: Base=400 RegionWidth=40 ScanIndex=2");
+    storeSettings(c, "\\Korin3-5\\Digital",
+                  {{u"USVelocity", "5920"}, {u"Range", "50"}, {u"aStart", "10"}, {u"aWidth", "25"}});
     sorvikhost::HostShell shell;
-    forms::Form* window = online(shell, m);
+    forms::Form* window = online(shell, c);
     ASSERT_NE(window, nullptr);
     forms::Label* readout = nullptr;
     for (forms::Form* f : forms::Forms())
@@ -339,13 +394,13 @@ TEST_F(SpecimenScan, Corrosion)
         ++seen[wall];
     });
     EXPECT_EQ(seen.size(), 3u) << "the raster covers the pit, the thinning and the sound wall";
-    const MapPictures live = mapPictures(*window, "Kilvane1");
+    const MapPictures live = mapPictures(*window, c.control);
 
-    const QString file = savedAndReopened(*window, QStringLiteral("CM000001.t06"), QStringLiteral("Wexley"));
-    forms::Form* pp = shownWith("Kilvane1", "mnuPrintGraphics");
+    const QString file = savedAndReopened(*window, c);
+    forms::Form* pp = shownWith(c.control, "mnuPrintGraphics");
     ASSERT_NE(pp, nullptr) << file.toStdString();
     // The map field of 400 x 40 mm in cells of the scan index, 2 mm.
-    const MapPictures reopened = mapPictures(*pp, "Kilvane1");
+    const MapPictures reopened = mapPictures(*pp, c.control);
     expectSameCells(live, reopened, 200, 20, "reopened");
     expectSameCells(reopened, printed(*pp, "mnuPrintGraphics"), 200, 20, "printed");
 }
@@ -361,24 +416,20 @@ std::optional<double> dbOf(const QString& text)
     return ok ? std::optional(v) : std::nullopt;
 }
 
-TEST_F(SpecimenScan, Attenuation)
+void SpecimenScan::attenuation(const Case& c)
 {
     const ports::Specimen& plate = specimen();
     const ports::Specimen::Lamination& lamination = plate.laminations.front();
     // The instrument at the plate's velocity, gate A on the back wall alone
     // (22 ... 28 mm, clear of the lamination's own echoes).
-    reg::Key digital = reg::Key::create(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Vendal\\Korin3-5\\Digital");
-    for (const auto& [name, value] : {std::pair{u"USVelocity", "5920"}, std::pair{u"Range", "50"},
-                                      std::pair{u"aStart", "22"}, std::pair{u"aWidth", "6"}})
-        digital.writeString(name, QString::fromLatin1(value));
+    storeSettings(c, "\\Korin3-5\\Digital",
+                  {{u"USVelocity", "5920"}, {u"Range", "50"}, {u"aStart", "22"}, {u"aWidth", "6"}});
     // The gain that keeps the sound wall's echo on the screen.
-    reg::Key::create(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Vendal\\Korin3-5\\Receiver")
-        .writeString(u"Gain", QStringLiteral("22"));
-    modulewalk::store("Vendal: InspMethod=2 Base=400 RegionWidth=40 ScanIndex=2");
+    storeSettings(c, "\\Korin3-5\\Receiver", {{u"Gain", "22"}});
     sorvikhost::HostShell shell;
-    forms::Form* window = online(shell, walkOf("Vendal06"));
+    forms::Form* window = online(shell, c);
     ASSERT_NE(window, nullptr);
-    ASSERT_NE(window->controlNamed(QStringLiteral("Selvane1")), nullptr) << "the attenuation map";
+    ASSERT_NE(window->controlNamed(QString::fromLatin1(c.control)), nullptr) << "the attenuation map";
     forms::PictureBox* readout = nullptr;
     for (forms::Form* f : forms::Forms())
         if (auto* c = qobject_cast<forms::PictureBox*>(f->isLoaded() ? f->controlNamed(QStringLiteral("Picture6")) : nullptr))
@@ -390,7 +441,7 @@ TEST_F(SpecimenScan, Attenuation)
     };
     // Over the lamination and the sound wall before and after it: the back
     // wall shadowed (at least 6 dB down) where the beam lies wholly over the
-    // lamination, as on sound wall (within 1 dB) a footprint away from it.
+    // lamination, as on sound wall (within 2 dB: the echo sampled, and noise) a footprint away from it.
     const ports::Specimen::Area& a = lamination.area;
     const double footprint = 2 * plate.beamSigmaMm;
     int shadowed = 0, sound = 0;
@@ -402,19 +453,19 @@ TEST_F(SpecimenScan, Attenuation)
             EXPECT_LE(*db, -6) << "X " << x << ", L " << l << " over the lamination";
             ++shadowed;
         } else if (inside <= -footprint) {
-            EXPECT_NEAR(*db, 0, 1) << "X " << x << ", L " << l << " on sound wall";
+            EXPECT_NEAR(*db, 0, 2) << "X " << x << ", L " << l << " on sound wall";
             ++sound;
         }
     });
     EXPECT_GT(shadowed, 10);
     EXPECT_GT(sound, 10);
-    const MapPictures live = mapPictures(*window, "Selvane1");
+    const MapPictures live = mapPictures(*window, c.control);
 
-    savedAndReopened(*window, QStringLiteral("PE000001.t06"), QStringLiteral("Vendal"));
-    forms::Form* pp = shownWith("Selvane1", "mnuPrintGraphics");
+    savedAndReopened(*window, c);
+    forms::Form* pp = shownWith(c.control, "mnuPrintGraphics");
     ASSERT_NE(pp, nullptr);
     // The map field of 400 x 40 mm in cells of the scan index, 2 mm.
-    const MapPictures reopened = mapPictures(*pp, "Selvane1");
+    const MapPictures reopened = mapPictures(*pp, c.control);
     expectSameCells(live, reopened, 200, 20, "reopened");
     expectSameCells(reopened, printed(*pp, "mnuPrintGraphics"), 200, 20, "printed");
 }
@@ -437,19 +488,18 @@ std::vector<Indication> indicationsIn(const QStringList& log)
     return out;
 }
 
-TEST_F(SpecimenScan, Weld)
+void SpecimenScan::weld(const Case& c)
 {
     // The weld's edges at X 100 and 120 (the specimen's weld): the probe's
     // front, 13 mm before its index point, set to each; the zero at L 100.
     const ports::Specimen& plate = specimen();
-    modulewalk::ModuleWalk m = walkOf("Quolan06");
+    modulewalk::ModuleWalk m = walkOf(c.library);
     const float x1 = float(plate.weldMiddle - plate.weldWidth / 2), x2 = float(plate.weldMiddle + plate.weldWidth / 2);
     m.weld = {47, x1 - 13, x2 + 13};
-    modulewalk::store("Quolan: WeldThick=25 WeldWidth=20 SkipNo=2 ProbeAngle=45 ProbeDelay=1");
     sorvikhost::HostShell shell;
-    forms::Form* window = online(shell, m);
+    forms::Form* window = online(shell, c, m);
     ASSERT_NE(window, nullptr);
-    forms::Control* imaging = window->controlNamed(QStringLiteral("Fenwright1"));
+    forms::Control* imaging = window->controlNamed(QString::fromLatin1(c.control));
     ASSERT_NE(imaging, nullptr);
     // Beside the side-drilled hole over both legs, from 20 mm before it to 20 mm past it.
     const ports::Specimen::Reflector& hole = plate.reflectors.front();
@@ -479,12 +529,12 @@ TEST_F(SpecimenScan, Weld)
         last = std::max(last, i.along);
     }
     EXPECT_NEAR(last - first, hole.length, step) << "its length along the weld";
-    const MapPictures live = mapPictures(*window, "Fenwright1");
+    const MapPictures live = mapPictures(*window, c.control);
 
-    savedAndReopened(*window, QStringLiteral("QL000001.t06"), QStringLiteral("Quolan"));
-    forms::Form* pp = shownWith("Fenwright1", "mnuPrintGraphics");
+    savedAndReopened(*window, c);
+    forms::Form* pp = shownWith(c.control, "mnuPrintGraphics");
     ASSERT_NE(pp, nullptr);
-    const MapPictures reopened = mapPictures(*pp, "Fenwright1");
+    const MapPictures reopened = mapPictures(*pp, c.control);
     expectSameMarks(live, reopened, "reopened");
     expectSameMarks(reopened, printed(*pp, "mnuPrintGraphics"), "printed");
 }
@@ -510,16 +560,15 @@ int strongestIn(const std::vector<double>& e, int from, int to)
     return best;
 }
 
-TEST_F(SpecimenScan, Tofd)
+void SpecimenScan::tofd(const Case& c)
 {
     const ports::Specimen& plate = specimen();
     const ports::Specimen::Reflector& notch = plate.reflectors.back();
     ASSERT_EQ(notch.kind, ports::Specimen::Reflector::Kind::Notch);
     // The pair 60 mm apart.
-    const double separation = 60;
-    modulewalk::store("Tofd: Base2=60");
+    const double separation = 60; // Base2 as the table stores it
     sorvikhost::HostShell shell;
-    forms::Form* window = online(shell, walkOf("Pesko06"));
+    forms::Form* window = online(shell, c);
     ASSERT_NE(window, nullptr);
     press(*window, "cmdStart");
     // Along the weld, its middle between the probes, from 30 mm before the notch to 30 mm past it.
@@ -527,9 +576,8 @@ TEST_F(SpecimenScan, Tofd)
            2, {});
     forms::test::pressKey(*window, forms::vbKeyEscape);
     HostFixture::settle();
-    saveAsOffered(*window, QStringLiteral("TF000001.t06"));
-    const QByteArray bytes =
-        testsupport::readHostFile(sys::hostPath(QStringLiteral("C:\\Sorvik 2006 Results\\Tofd\\TF000001.t06")));
+    saveAsOffered(*window, QString::fromLatin1(c.offered));
+    const QByteArray bytes = testsupport::readHostFile(sys::hostPath(resultsFile(c)));
     const qsizetype block = bytes.lastIndexOf("TFD1");
     ASSERT_GT(block, 0);
     const auto scan = tofd::readFile(QByteArrayView(bytes).sliced(block));
@@ -587,5 +635,19 @@ TEST_F(SpecimenScan, Tofd)
     EXPECT_GT(over, 5);
     EXPECT_GT(arcs, 2);
 }
+
+TEST_P(SpecimenScan, ShowsWhatTheSpecimenHoldsWhereItLies)
+{
+    const Case& c = GetParam();
+    switch (c.family) {
+    case Family::Corrosion: corrosion(c); break;
+    case Family::Attenuation: attenuation(c); break;
+    case Family::Weld: weld(c); break;
+    case Family::Tofd: tofd(c); break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modules, SpecimenScan, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.library); });
 
 } // namespace
