@@ -202,6 +202,16 @@ protected:
     }
 };
 
+// The control of that name and kind on the first loaded form that has one.
+template <class T>
+T* onAnyForm(const char* name)
+{
+    for (forms::Form* f : forms::Forms())
+        if (auto* c = qobject_cast<T*>(f->isLoaded() ? f->controlNamed(QString::fromLatin1(name)) : nullptr))
+            return c;
+    return nullptr;
+}
+
 // ---- pictures ---------------------------------------------------------------------
 
 // A map control's picture as drawn on its window.
@@ -374,11 +384,8 @@ void SpecimenScan::corrosion(const Case& c)
     sorvikhost::HostShell shell;
     forms::Form* window = online(shell, c);
     ASSERT_NE(window, nullptr);
-    forms::Label* readout = nullptr;
-    for (forms::Form* f : forms::Forms())
-        if (auto* c = qobject_cast<forms::Label*>(f->isLoaded() ? f->controlNamed(QStringLiteral("Command1")) : nullptr))
-            if (!readout)
-                readout = c;
+    // The read-out beside the map, on the wizard's background.
+    auto* readout = onAnyForm<forms::Label>("Command1");
     ASSERT_NE(readout, nullptr);
     // The operator's zero: the read-out on the sound wall where the probe
     // starts (the map reads at the echo's leading edge).
@@ -430,11 +437,8 @@ void SpecimenScan::attenuation(const Case& c)
     forms::Form* window = online(shell, c);
     ASSERT_NE(window, nullptr);
     ASSERT_NE(window->controlNamed(QString::fromLatin1(c.control)), nullptr) << "the attenuation map";
-    forms::PictureBox* readout = nullptr;
-    for (forms::Form* f : forms::Forms())
-        if (auto* c = qobject_cast<forms::PictureBox*>(f->isLoaded() ? f->controlNamed(QStringLiteral("Picture6")) : nullptr))
-            if (!readout)
-                readout = c;
+    // The read-out beside the map, on the wizard's background.
+    auto* readout = onAnyForm<forms::PictureBox>("Picture6");
     ASSERT_NE(readout, nullptr);
     const auto shown = [&]() -> std::optional<double> {
         return readout->placedTexts().empty() ? std::nullopt : dbOf(readout->placedTexts().front().text);
