@@ -9,7 +9,6 @@
 #include <outside/tofd/scan.h>
 #include <ports/specimen.h>
 #include <testsupport/hostfiles.h>
-#include <testsupport/pdf.h>
 #include <tests/picture/picture.h>
 
 #include <forms/menu.h>
@@ -75,7 +74,6 @@ const Case kCases[] = {
      "QL000001.t06", "Fenwright1"},
     {"Brisel06", Family::Weld, "Brisel", "WeldThick=25 WeldWidth=20 SkipNo=2 ProbeAngle=45 ProbeDelay=1",
      "BR000001.t06", "Fenwright1"},
-
     {"Pesko06", Family::Tofd, "Tofd", "Base2=60", "TF000001.t06", "Tofd1"},
 };
 
