@@ -2,13 +2,13 @@
 
 #include <forms/screen.h>
 #include <forms/vbconst.h>
-#include <ports/simulation.h>
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <ports/simulation.h>
 
 namespace corvex2006 {
 
@@ -21,7 +21,12 @@ QString coordinateText(double mm, int decimals)
 
 ProbeState& ProbeState::instance()
 {
-    static ProbeState* state = new ProbeState; // lives as long as the process
+    static ProbeState* state = [] {
+        auto* s = new ProbeState; // lives as long as the process
+        // The simulated boards follow the probe and the module it is held for.
+        QObject::connect(s, &ProbeState::moved, s, [s] { s->handPose(); });
+        return s;
+    }();
     return *state;
 }
 
@@ -29,19 +34,21 @@ void ProbeState::moveTo(float x, float l)
 {
     position_.x = x;
     position_.l = l;
-    handPose();
     emit moved();
 }
 
 void ProbeState::setAngle(int16_t degrees)
 {
     position_.angle = degrees;
-    handPose();
     emit moved();
 }
 
 void ProbeState::handPose() const
 {
+    if (handedModule_ != stance_.module) {
+        handedModule_ = stance_.module;
+        ports::handRunningModule(handedModule_);
+    }
     ports::handProbePose({position_.x, position_.l, beamHeadingDeg()});
 }
 
@@ -87,7 +94,6 @@ void Probe::setTrueZero(float mm)
 void ProbeState::setArm(const Arm& arm)
 {
     arm_ = arm;
-    handPose();
     emit moved();
 }
 
@@ -145,8 +151,6 @@ Stance stanceOf(const QString& module)
 void ProbeState::setModule(const QString& module)
 {
     stance_ = stanceOf(module);
-    ports::handRunningModule(module);
-    handPose();
     emit moved();
 }
 
@@ -173,8 +177,6 @@ void ProbeState::reset()
     air_ = {};
     arm_ = {};
     stance_ = {};
-    ports::handRunningModule({});
-    handPose();
     emit moved();
 }
 

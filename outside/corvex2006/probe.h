@@ -124,8 +124,10 @@ private:
     Arm arm_;
     Stance stance_;
     std::unique_ptr<forms::Form> window_;
-    // Hands the pose to the simulated boards, whose echoes follow it.
+    // Hands the pose, and the module when it changed, to the simulated
+    // boards, whose echoes follow them (on every `moved`).
     void handPose() const;
+    mutable QString handedModule_;
 };
 
 class Probe : public QObject, public com::Object<_Probe> {
