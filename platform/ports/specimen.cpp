@@ -133,8 +133,8 @@ std::vector<SpecimenEcho> Specimen::echoes(const ProbePose& pose, const Beam& be
         double t = 0;
         if (r.length > 0 && std::abs(ux) > 1e-9)
             t = std::clamp(((r.x - pose.x) * ul - (r.l - pose.l) * ux) / (r.length * ux), 0.0, 1.0);
-        else if (r.length > 0 && ((r.l - pose.l) * ul < 0))
-            t = 1; // along the beam: its near end
+        else if (r.length > 0 && ul < 0)
+            t = 1; // along the beam towards -L: its near end is the one at the larger L
         const double ql = r.l + t * r.length;
         const double dx = r.x - pose.x, dl = ql - pose.l;
         const double s = dx * ux + dl * ul, lateral = std::abs(dx * ul - dl * ux);

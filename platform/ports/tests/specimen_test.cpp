@@ -105,6 +105,11 @@ TEST(Specimen, AnAngleBeamFindsAReflectorOnItsAxisOnEitherLeg)
     EXPECT_NEAR(echoAt(e, us(2 * std::hypot(37, 37), 3255)), 0.6, 0.01);
     e = s.echoes({147, 150, 180}, angle, 200);
     EXPECT_NEAR(echoAt(e, us(2 * std::hypot(37, 37), 3255)), 0.6, 0.01);
+    // Along the weld towards the arm (-L) from 13 mm past the hole's end: that end on the axis.
+    e = s.echoes({110, 173, -90}, angle, 200);
+    EXPECT_NEAR(echoAt(e, us(2 * std::hypot(13, 13), 3255)), 0.6, 0.01);
+    e = s.echoes({110, 127, 90}, angle, 200);
+    EXPECT_NEAR(echoAt(e, us(2 * std::hypot(13, 13), 3255)), 0.6, 0.01) << "and its start from before it, towards +L";
     // The beam's axis 2 mm deeper than the hole (sound path 1.41 mm off it): weaker, at the hole's bottom.
     e = s.echoes({95, 150, 0}, angle, 200);
     const double off = echoAt(e, us(2 * std::hypot(15, 13), 3255));

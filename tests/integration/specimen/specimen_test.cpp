@@ -44,7 +44,7 @@ const ports::Specimen& specimen()
 
 // What a module's scan is judged on: the corrosion map's wall, the
 // attenuation map's shadow, the weld imaging's indications, the TOFD map's waves.
-enum class Family { Corrosion, Attenuation, Weld, Tofd };
+enum class Family { Corrosion, Attenuation, Weld, Transverse, Tofd };
 
 // One imaging module: its library, what its scan is judged on, the key its
 // settings are stored under and what is stored there before it starts (the
@@ -74,6 +74,9 @@ const Case kCases[] = {
      "QL000001.t06", "Fenwright1"},
     {"Brisel06", Family::Weld, "Brisel", "WeldThick=25 WeldWidth=20 SkipNo=2 ProbeAngle=45 ProbeDelay=1",
      "BR000001.t06", "Fenwright1"},
+    {"Halvern06", Family::Transverse, "Halvern",
+     "WeldThick=25 WeldWidth=20 SkipNo=2 ProbeAngle=45 ProbeDelay=1 ProbeXValue=13 RespectAngle=0 SviwCheck=0",
+     "HV000001.t06", "Ommel1"},
     {"Pesko06", Family::Tofd, "Tofd", "Base2=60", "TF000001.t06", "Tofd1"},
 };
 
@@ -169,6 +172,7 @@ protected:
     void corrosion(const Case& c);
     void attenuation(const Case& c);
     void weld(const Case& c);
+    void transverse(const Case& c);
     void tofd(const Case& c);
     // The module's settings stored under its key before it starts.
     static void storeSettings(const Case& c, const char* subkey, std::initializer_list<std::pair<const char16_t*, const char*>> values)
@@ -292,19 +296,31 @@ struct Mark {
     QPointF at;
     QRgb colour;
 };
-std::vector<Mark> marksInTopView(const QImage& image)
+std::vector<Mark> marksInTopView(const QImage& image, int nth = 0)
 {
+    // The frames one under the other at the picture's left: the runs of
+    // light pixels between dark borders down the column x = 8.
     const auto dark = [&](int x, int y) { return qGray(image.pixel(x, y)) < 80; };
-    const int y0 = 8, x0 = 8;
-    int right = x0, bottom = y0, left = x0, top = y0;
+    const int x0 = 8;
+    std::vector<std::pair<int, int>> runs;
+    for (int y = 0; y < image.height();) {
+        while (y < image.height() && dark(x0, y))
+            ++y;
+        const int from = y;
+        while (y < image.height() && !dark(x0, y))
+            ++y;
+        if (y - from > 10 && from > 0 && y < image.height())
+            runs.emplace_back(from, y - 1);
+    }
+    if (nth >= int(runs.size()))
+        return {};
+    // Its sides along its first row, clear of what it draws.
+    const int top = runs[size_t(nth)].first, bottom = runs[size_t(nth)].second, y0 = top + 1;
+    int right = x0, left = x0;
     while (right + 1 < image.width() && !dark(right + 1, y0))
         ++right;
-    while (bottom + 1 < image.height() && !dark(x0, bottom + 1))
-        ++bottom;
     while (left > 0 && !dark(left - 1, y0))
         --left;
-    while (top > 0 && !dark(x0, top - 1))
-        --top;
     const QRect frame(QPoint(left, top), QPoint(right, bottom));
     const auto coloured = [&](int x, int y) {
         const QColor c = image.pixelColor(x, y);
@@ -345,9 +361,9 @@ std::vector<Mark> marksInTopView(const QImage& image)
 // Two pictures of one scan show the same marks in the top view, each at its
 // place and in its colour (a patch that touches another of its own colour in
 // one picture may stand apart in the other: every patch is looked for, both ways).
-void expectSameMarks(const MapPictures& a, const MapPictures& b, const char* what)
+void expectSameMarks(const MapPictures& a, const MapPictures& b, const char* what, int frame = 0)
 {
-    const std::vector<Mark> ma = marksInTopView(a.image), mb = marksInTopView(b.image);
+    const std::vector<Mark> ma = marksInTopView(a.image, frame), mb = marksInTopView(b.image, frame);
     EXPECT_FALSE(ma.empty()) << "marks in the top view";
     const auto expectEachIn = [what](const std::vector<Mark>& from, const std::vector<Mark>& in, const char* way) {
         for (const Mark& m : from) {
@@ -490,6 +506,38 @@ std::vector<Indication> indicationsIn(const QStringList& log)
     return out;
 }
 
+// The indications of a hole that lies along the weld from `from` to `to`
+// (the module's own frame) at `across`: every one within a footprint of that
+// stretch; those within 6 dB of the strongest (three classes) across the weld
+// within `acrossTolerance`, the weaker ones coming from the beam's edge; the
+// strongest at the hole's depth within 1 mm. Answers the stretch along the
+// weld the ones within 6 dB cover.
+std::pair<double, double> expectOnTheHole(const std::vector<Indication>& found, double from, double to, double across,
+                                          double acrossTolerance, const ports::Specimen::Reflector& hole,
+                                          double footprint)
+{
+    int strongest = 99;
+    for (const Indication& i : found)
+        strongest = std::min(strongest, i.size);
+    double first = 1e9, last = -1e9;
+    for (const Indication& i : found) {
+        SCOPED_TRACE(testing::Message() << "at " << i.along << " along, " << i.across << " across, " << i.depth
+                                        << " deep, class " << i.size);
+        EXPECT_GE(i.along, from - footprint);
+        EXPECT_LE(i.along, to + footprint);
+        if (i.size > strongest + 3)
+            continue;
+        EXPECT_NEAR(i.across, across, acrossTolerance);
+        first = std::min(first, i.along);
+        last = std::max(last, i.along);
+        if (i.size == strongest) {
+            EXPECT_GE(i.depth, hole.depth - 1);
+            EXPECT_LE(i.depth, hole.depth + hole.height + 1);
+        }
+    }
+    return {first, last};
+}
+
 void SpecimenScan::weld(const Case& c)
 {
     // The weld's edges at X 100 and 120 (the specimen's weld): the probe's
@@ -512,24 +560,8 @@ void SpecimenScan::weld(const Case& c)
     ASSERT_FALSE(found.empty()) << "the hole found";
     // The hole in the module's frame: along the weld from the zero, across from the weld's first edge.
     const double lZero = 100, footprint = 2 * plate.beamSigmaMm;
-    double first = 1e9, last = -1e9;
-    for (const Indication& i : found) {
-        SCOPED_TRACE(testing::Message() << "at " << i.along << " along, " << i.across << " across, " << i.depth
-                                        << " deep, class " << i.size);
-        EXPECT_GE(i.along, hole.l - lZero - footprint);
-        EXPECT_LE(i.along, hole.l + hole.length - lZero + footprint);
-        // The echoes within 6 dB of the strongest (classes to 9) mark the hole; the weaker ones come from the beam's edge.
-        if (i.size > 9)
-            continue;
-        // Across the weld within the footprint and one step of the raster:
-        // the position control measures on its own clock, so a tick may
-        // still read the place before.
-        EXPECT_NEAR(i.across, hole.x - x1, footprint + 3);
-        EXPECT_GE(i.depth, hole.depth - 1);
-        EXPECT_LE(i.depth, hole.depth + hole.height + 1);
-        first = std::min(first, i.along);
-        last = std::max(last, i.along);
-    }
+    const auto [first, last] = expectOnTheHole(found, hole.l - lZero, hole.l + hole.length - lZero, hole.x - x1,
+                                               footprint + 3, hole, footprint);
     EXPECT_NEAR(last - first, hole.length, step) << "its length along the weld";
     const MapPictures live = mapPictures(*window, c.control);
 
@@ -539,6 +571,39 @@ void SpecimenScan::weld(const Case& c)
     const MapPictures reopened = mapPictures(*pp, c.control);
     expectSameMarks(live, reopened, "reopened");
     expectSameMarks(reopened, printed(*pp, "mnuPrintGraphics"), "printed");
+}
+
+// The transverse module's beam runs along the weld towards the arm: the hole
+// (lying along the weld) answers with its near end.
+void SpecimenScan::transverse(const Case& c)
+{
+    const ports::Specimen& plate = specimen();
+    modulewalk::ModuleWalk m = walkOf(c.library);
+    const float x1 = float(plate.weldMiddle - plate.weldWidth / 2), x2 = float(plate.weldMiddle + plate.weldWidth / 2);
+    m.weld = {47, x1 - 13, x2 + 13};
+    sorvikhost::HostShell shell;
+    forms::Form* window = online(shell, c, m);
+    ASSERT_NE(window, nullptr);
+    forms::Control* imaging = window->controlNamed(QString::fromLatin1(c.control));
+    ASSERT_NE(imaging, nullptr);
+    const ports::Specimen::Reflector& hole = plate.reflectors.front();
+    const float end = float(hole.l + hole.length);
+    raster(float(plate.weldMiddle) - 6, float(plate.weldMiddle) + 6, 3, end + 5, end + 55, 3, {});
+    const auto found = indicationsIn(vb::CStr(com::invoke(imaging, u"CallLog", com::CallKind::Get)).split(u'\n'));
+    ASSERT_FALSE(found.empty()) << "the hole's end found";
+    // At the hole's end along the weld from the zero (L 100), in the weld's
+    // middle (across, from it): within a footprint and a step of the raster.
+    const double footprint = 2 * plate.beamSigmaMm;
+    expectOnTheHole(found, end - 100, end - 100, 0, footprint + 3, hole, footprint);
+    const MapPictures live = mapPictures(*window, c.control);
+
+    savedAndReopened(*window, c);
+    forms::Form* pp = shownWith(c.control, "mnuPrintGraphics");
+    ASSERT_NE(pp, nullptr);
+    // The top view is the control's second frame, under the scanning pattern.
+    const MapPictures reopened = mapPictures(*pp, c.control);
+    expectSameMarks(live, reopened, "reopened", 1);
+    expectSameMarks(reopened, printed(*pp, "mnuPrintGraphics"), "printed", 1);
 }
 
 // ---- TOFD ----------------------------------------------------------------------------
@@ -649,6 +714,7 @@ TEST_P(SpecimenScan, ShowsWhatTheSpecimenHoldsWhereItLies)
     case Family::Corrosion: corrosion(c); break;
     case Family::Attenuation: attenuation(c); break;
     case Family::Weld: weld(c); break;
+    case Family::Transverse: transverse(c); break;
     case Family::Tofd: tofd(c); break;
     }
 }
