@@ -168,6 +168,22 @@ protected:
     }
     sorvikhost::HostShell* shell_ = nullptr;
 
+    // The road with the weld's edges at the specimen's weld (X 100 and 120):
+    // the probe's front, 13 mm before its index point, set to each; the zero
+    // at L 100.
+    forms::Form* onlineOverTheWeld(sorvikhost::HostShell& shell, const Case& c)
+    {
+        const ports::Specimen& plate = specimen();
+        modulewalk::ModuleWalk m = walkOf(c.library);
+        const float x1 = float(plate.weldMiddle - plate.weldWidth / 2);
+        const float x2 = float(plate.weldMiddle + plate.weldWidth / 2);
+        m.weld = {47, x1 - 13, x2 + 13};
+        return online(shell, c, m);
+    }
+    // The scan saved, reopened and printed: the same marks in the top view
+    // (the control's frame `frame` from the top) as the on-line window shows.
+    void expectTheSameMarksReopenedAndPrinted(forms::Form& window, const Case& c, int frame);
+
     // Each family's raster walk and judgement.
     void corrosion(const Case& c);
     void attenuation(const Case& c);
@@ -538,39 +554,46 @@ std::pair<double, double> expectOnTheHole(const std::vector<Indication>& found, 
     return {first, last};
 }
 
+// The indications the on-line window handed its imaging control.
+std::vector<Indication> indicationsOf(forms::Form& window, const Case& c)
+{
+    forms::Control* imaging = window.controlNamed(QString::fromLatin1(c.control));
+    EXPECT_NE(imaging, nullptr) << c.control;
+    return imaging ? indicationsIn(vb::CStr(com::invoke(imaging, u"CallLog", com::CallKind::Get)).split(u'\n'))
+                   : std::vector<Indication>{};
+}
+
+void SpecimenScan::expectTheSameMarksReopenedAndPrinted(forms::Form& window, const Case& c, int frame)
+{
+    const MapPictures live = mapPictures(window, c.control);
+    savedAndReopened(window, c);
+    forms::Form* pp = shownWith(c.control, "mnuPrintGraphics");
+    ASSERT_NE(pp, nullptr);
+    const MapPictures reopened = mapPictures(*pp, c.control);
+    expectSameMarks(live, reopened, "reopened", frame);
+    expectSameMarks(reopened, printed(*pp, "mnuPrintGraphics"), "printed", frame);
+}
+
 void SpecimenScan::weld(const Case& c)
 {
-    // The weld's edges at X 100 and 120 (the specimen's weld): the probe's
-    // front, 13 mm before its index point, set to each; the zero at L 100.
     const ports::Specimen& plate = specimen();
-    modulewalk::ModuleWalk m = walkOf(c.library);
-    const float x1 = float(plate.weldMiddle - plate.weldWidth / 2), x2 = float(plate.weldMiddle + plate.weldWidth / 2);
-    m.weld = {47, x1 - 13, x2 + 13};
+    const float x1 = float(plate.weldMiddle - plate.weldWidth / 2);
     sorvikhost::HostShell shell;
-    forms::Form* window = online(shell, c, m);
+    forms::Form* window = onlineOverTheWeld(shell, c);
     ASSERT_NE(window, nullptr);
-    forms::Control* imaging = window->controlNamed(QString::fromLatin1(c.control));
-    ASSERT_NE(imaging, nullptr);
     // Beside the side-drilled hole over both legs, from 20 mm before it to 20 mm past it.
     const ports::Specimen::Reflector& hole = plate.reflectors.front();
     ASSERT_EQ(hole.kind, ports::Specimen::Reflector::Kind::Hole);
     const float step = 4;
     raster(64, 103, 3, float(hole.l) - 20, float(hole.l + hole.length) + 20, step, {});
-    const auto found = indicationsIn(vb::CStr(com::invoke(imaging, u"CallLog", com::CallKind::Get)).split(u'\n'));
+    const auto found = indicationsOf(*window, c);
     ASSERT_FALSE(found.empty()) << "the hole found";
     // The hole in the module's frame: along the weld from the zero, across from the weld's first edge.
     const double lZero = 100, footprint = 2 * plate.beamSigmaMm;
     const auto [first, last] = expectOnTheHole(found, hole.l - lZero, hole.l + hole.length - lZero, hole.x - x1,
                                                footprint + 3, hole, footprint);
     EXPECT_NEAR(last - first, hole.length, step) << "its length along the weld";
-    const MapPictures live = mapPictures(*window, c.control);
-
-    savedAndReopened(*window, c);
-    forms::Form* pp = shownWith(c.control, "mnuPrintGraphics");
-    ASSERT_NE(pp, nullptr);
-    const MapPictures reopened = mapPictures(*pp, c.control);
-    expectSameMarks(live, reopened, "reopened");
-    expectSameMarks(reopened, printed(*pp, "mnuPrintGraphics"), "printed");
+    expectTheSameMarksReopenedAndPrinted(*window, c, 0);
 }
 
 // The transverse module's beam runs along the weld towards the arm: the hole
@@ -578,32 +601,20 @@ void SpecimenScan::weld(const Case& c)
 void SpecimenScan::transverse(const Case& c)
 {
     const ports::Specimen& plate = specimen();
-    modulewalk::ModuleWalk m = walkOf(c.library);
-    const float x1 = float(plate.weldMiddle - plate.weldWidth / 2), x2 = float(plate.weldMiddle + plate.weldWidth / 2);
-    m.weld = {47, x1 - 13, x2 + 13};
     sorvikhost::HostShell shell;
-    forms::Form* window = online(shell, c, m);
+    forms::Form* window = onlineOverTheWeld(shell, c);
     ASSERT_NE(window, nullptr);
-    forms::Control* imaging = window->controlNamed(QString::fromLatin1(c.control));
-    ASSERT_NE(imaging, nullptr);
     const ports::Specimen::Reflector& hole = plate.reflectors.front();
     const float end = float(hole.l + hole.length);
     raster(float(plate.weldMiddle) - 6, float(plate.weldMiddle) + 6, 3, end + 5, end + 55, 3, {});
-    const auto found = indicationsIn(vb::CStr(com::invoke(imaging, u"CallLog", com::CallKind::Get)).split(u'\n'));
+    const auto found = indicationsOf(*window, c);
     ASSERT_FALSE(found.empty()) << "the hole's end found";
     // At the hole's end along the weld from the zero (L 100), in the weld's
     // middle (across, from it): within a footprint and a step of the raster.
     const double footprint = 2 * plate.beamSigmaMm;
     expectOnTheHole(found, end - 100, end - 100, 0, footprint + 3, hole, footprint);
-    const MapPictures live = mapPictures(*window, c.control);
-
-    savedAndReopened(*window, c);
-    forms::Form* pp = shownWith(c.control, "mnuPrintGraphics");
-    ASSERT_NE(pp, nullptr);
     // The top view is the control's second frame, under the scanning pattern.
-    const MapPictures reopened = mapPictures(*pp, c.control);
-    expectSameMarks(live, reopened, "reopened", 1);
-    expectSameMarks(reopened, printed(*pp, "mnuPrintGraphics"), "printed", 1);
+    expectTheSameMarksReopenedAndPrinted(*window, c, 1);
 }
 
 // ---- TOFD ----------------------------------------------------------------------------
