@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <ports/simulation.h>
 
 namespace corvex2006 {
 
@@ -24,7 +25,12 @@ QString coordinateText(double mm, int decimals)
 
 ProbeState& ProbeState::instance()
 {
-    static ProbeState* state = new ProbeState; // lives as long as the process
+    static ProbeState* state = [] {
+        auto* s = new ProbeState; // lives as long as the process
+        // The simulated boards follow the probe and the module it is held for.
+        QObject::connect(s, &ProbeState::moved, s, [s] { s->handPose(); });
+        return s;
+    }();
     return *state;
 }
 
@@ -39,6 +45,15 @@ void ProbeState::setAngle(int16_t degrees)
 {
     position_.angle = degrees;
     emit moved();
+}
+
+void ProbeState::handPose() const
+{
+    if (handedModule_ != stance_.module) {
+        handedModule_ = stance_.module;
+        ports::handRunningModule(handedModule_);
+    }
+    ports::handProbePose({position_.x, position_.l, beamHeadingDeg()});
 }
 
 void ProbeState::setNoiseHeard(bool heard)
@@ -151,6 +166,16 @@ int16_t ProbeState::measuredAngle() const
     if (!stance_.turnedTowardsWeld)
         return position_.angle;
     return int16_t(position_.angle + (position_.x < arm_.weldMiddle() ? 45 : -45));
+}
+
+double ProbeState::beamHeadingDeg() const
+{
+    double toward = position_.x < arm_.weldMiddle() ? 0 : 180;
+    if (stance_.beam == Stance::Beam::TowardsArm)
+        toward = -90;
+    else if (stance_.beam == Stance::Beam::AwayFromArm)
+        toward = 90;
+    return toward + position_.angle;
 }
 
 void ProbeState::reset()
@@ -292,12 +317,7 @@ void ProbeField::OnDraw(QPainter& p, const QRect& bounds)
     // operator points it.
     const ProbePosition pos = state.position();
     const QPoint c = toPixels(pos.x, pos.l);
-    double toward = pos.x < middle ? 0 : M_PI;
-    if (stance.beam == Stance::Beam::TowardsArm)
-        toward = -M_PI / 2;
-    else if (stance.beam == Stance::Beam::AwayFromArm)
-        toward = M_PI / 2;
-    const double a = toward + pos.angle * M_PI / 180;
+    const double a = state.beamHeadingDeg() * M_PI / 180;
     p.setPen(QPen(pos.noiseHeard ? QColor(0, 0, 200) : QColor(200, 0, 0), 2));
     p.drawEllipse(c, 6, 6);
     p.drawLine(c, c + QPoint(int(std::lround(14 * std::cos(a))), int(std::lround(14 * std::sin(a)))));

@@ -105,6 +105,9 @@ public:
     // the side, the swivel turned by 45 degrees towards the weld, + on the
     // side before the weld middle and − beyond it; else the swivel itself.
     int16_t measuredAngle() const;
+    // The way the probe's beam goes on the surface, in degrees from +X
+    // towards +L: where the module's operator points it, turned by the swivel.
+    double beamHeadingDeg() const;
     // Back to the start position (tests).
     void reset();
 
@@ -121,6 +124,10 @@ private:
     Arm arm_;
     Stance stance_;
     std::unique_ptr<forms::Form> window_;
+    // Hands the pose, and the module when it changed, to the simulated
+    // boards, whose echoes follow them (on every `moved`).
+    void handPose() const;
+    mutable QString handedModule_;
 };
 
 class Probe : public QObject, public com::Object<_Probe> {

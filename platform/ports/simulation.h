@@ -2,6 +2,7 @@
 // The standard "sim" backend: every simulated board at its default base.
 //   pulser-receiver board and encoder counters  0x320 (800)
 //   digitizer, fed by the test block             0x240 (576)
+//   (the block holds the data root's specimen, under the probe's pose)
 //   module board                                 0x220
 //   timer chip counter 2 and PC speaker          0x42, 0x43, 0x61
 #include <ports/device.h>
@@ -17,16 +18,31 @@ namespace ports {
 // µs in the data root's settings.ini (kDefaultProbeDelayUs when the entry is
 // missing or outside 0 … kMaxProbeDelayUs), so that a velocity and delay
 // calibration on its back-wall echoes finds a delay as on a real probe.
+//
+// The echoes are those of the specimen file `[Simulation] Specimen` names
+// (a file of the data root; the default specimen where the entry is
+// missing, `block` for the position-free block; a file that cannot be read
+// is warned of and gives the block). The position system's stand-in hands
+// over the probe's pose and the module the probe is held for; the beam is
+// what that module's stored settings say its probe is (its angle; for the
+// TOFD module, its probes' separation), read from the registry as the
+// module is named.
 class Simulation : public SimBus {
 public:
     static constexpr double kDefaultProbeDelayUs = 1.0;
     static constexpr double kMaxProbeDelayUs = 20.0;
 
     Simulation();
+    ~Simulation() override;
 
     PulserReceiverBoard& pulserReceiver() { return pr_; }
     Digitizer& digitizer() { return digitizer_; }
     TestBlock& testBlock() { return block_; }
+    // The probe's pose, the module it is held for (its library name, empty
+    // for none) and the beam that module's settings give.
+    void setProbePose(const ProbePose& pose);
+    void setRunningModule(const QString& library);
+    static Beam beamOfModule(const QString& library);
     ModuleBoard& moduleBoard() { return module_; }
     PcSpeaker& speaker() { return speaker_; }
 
@@ -40,6 +56,21 @@ private:
 
 // The process's simulation when its bus runs on "sim", else nullptr.
 Simulation* simulation();
+
+// What the position system's stand-in hands over as the probe moves and as a
+// module is named: every simulation of the process takes it, one made later
+// too.
+void handProbePose(const ProbePose& pose);
+void handRunningModule(const QString& library);
+
+// The settings.ini entry naming the specimen, its value for the
+// position-free block and the file a new data root is given.
+inline constexpr const char* kSpecimenSetting = "Simulation/Specimen";
+inline constexpr const char* kBlockSpecimen = "block";
+inline constexpr const char* kDefaultSpecimenFile = "specimen.txt";
+// Writes the default specimen into the data root and names it in
+// settings.ini, where no specimen is named yet; "" or what failed.
+QString installDefaultSpecimen();
 
 // Register names of the standard boards ("pr.gain-b", "adc.data" …) for any
 // log, whichever backend wrote it; "" for a port no board uses.

@@ -15,8 +15,6 @@ namespace {
 constexpr double kEchoAtZeroDb = 5.0;
 // The transmitter pulse seen by the receiver, relative to the back-wall echo.
 constexpr double kInitialPulse = 60.0;
-// Each further back-wall echo keeps this part of the one before.
-constexpr double kEchoSeriesDecay = 0.55;
 
 double resistanceOfDampingCode(uint8_t code)
 {
@@ -88,6 +86,43 @@ void TestBlock::setParameters(const Parameters& p)
     rng_ = seedState(p.seed);
 }
 
+void TestBlock::setSpecimen(std::shared_ptr<const Specimen> specimen)
+{
+    std::lock_guard lock(m_);
+    specimen_ = std::move(specimen);
+    echoes_.valid = false;
+}
+
+std::shared_ptr<const Specimen> TestBlock::specimen() const
+{
+    std::lock_guard lock(m_);
+    return specimen_;
+}
+
+void TestBlock::setPose(const ProbePose& pose)
+{
+    std::lock_guard lock(m_);
+    pose_ = pose;
+}
+
+ProbePose TestBlock::pose() const
+{
+    std::lock_guard lock(m_);
+    return pose_;
+}
+
+void TestBlock::setBeam(const Beam& beam)
+{
+    std::lock_guard lock(m_);
+    beam_ = beam;
+}
+
+Beam TestBlock::beam() const
+{
+    std::lock_guard lock(m_);
+    return beam_;
+}
+
 double TestBlock::backWallTimeUs(int k) const
 {
     std::lock_guard lock(m_);
@@ -127,16 +162,20 @@ void TestBlock::fillShot(std::span<uint16_t> samples, const ShotConditions& c)
     const PulserReceiverBoard::Settings& s = c.receiver;
 
     const bool again = echoes_.valid && echoes_.count == samples.size() && echoes_.conditions == c &&
-                       echoes_.block == p_;
+                       echoes_.block == p_ && echoes_.specimen == specimen_.get() &&
+                       (!specimen_ || (echoes_.pose == pose_ && echoes_.beam == beam_));
     std::vector<double>& signal = echoes_.signal;
     if (!again) {
         echoes_.valid = true;
         echoes_.count = samples.size();
         echoes_.conditions = c;
         echoes_.block = p_;
+        echoes_.specimen = specimen_.get();
+        echoes_.pose = pose_;
+        echoes_.beam = beam_;
         signal.assign(samples.size(), 0.0);
     }
-    if (!again && c.firing && rate > 0 && p_.velocity > 0 && p_.thicknessMm > 0) {
+    if (!again && c.firing && rate > 0 && (specimen_ || (p_.velocity > 0 && p_.thicknessMm > 0))) {
         const double ohms = resistanceOfDampingCode(s.dampingCode);
         const double energy = std::clamp(s.firingLevelCode / 115.0, 0.0, 135.0 / 115);
         const double echo = kEchoAtZeroDb * std::pow(10.0, s.gainDb / 20) * energy *
@@ -148,13 +187,20 @@ void TestBlock::fillShot(std::span<uint16_t> samples, const ShotConditions& c)
 
         std::vector<Echo> echoes;
         echoes.push_back({0.0, echo * kInitialPulse * (s.dual ? 0.03 : 1.0)});
-        const double roundTrip = 2000.0 * p_.thicknessMm / p_.velocity;
-        double a = echo;
-        for (int k = 1; p_.probeDelayUs + k * roundTrip - 4 * sigmaUs < endUs && a > 0.05; ++k, a *= kEchoSeriesDecay)
-            echoes.push_back({p_.probeDelayUs + k * roundTrip, a});
-        if (p_.flawDepthMm > 0 && p_.flawDepthMm < p_.thicknessMm && p_.flawHeightMm > 0)
-            echoes.push_back({p_.probeDelayUs + 2000.0 * p_.flawDepthMm / p_.velocity,
-                              echo * std::min(1.0, p_.flawHeightMm / 4)});
+        if (specimen_) {
+            for (const SpecimenEcho& e : specimen_->echoes(pose_, beam_, endUs + 4 * sigmaUs))
+                if (std::abs(e.amplitude * echo) > 0.05)
+                    echoes.push_back({p_.probeDelayUs + e.pathUs, echo * e.amplitude});
+        } else {
+            const double roundTrip = 2000.0 * p_.thicknessMm / p_.velocity;
+            double a = echo;
+            for (int k = 1; p_.probeDelayUs + k * roundTrip - 4 * sigmaUs < endUs && a > 0.05;
+                 ++k, a *= kEchoSeriesDecay)
+                echoes.push_back({p_.probeDelayUs + k * roundTrip, a});
+            if (p_.flawDepthMm > 0 && p_.flawDepthMm < p_.thicknessMm && p_.flawHeightMm > 0)
+                echoes.push_back({p_.probeDelayUs + 2000.0 * p_.flawDepthMm / p_.velocity,
+                                  echo * std::min(1.0, p_.flawHeightMm / 4)});
+        }
 
         // Below about 2.5 samples a period the carrier cannot be drawn; the
         // envelope alone keeps the echoes where they belong.

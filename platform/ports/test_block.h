@@ -5,9 +5,13 @@
 // shaped and scaled by the pulser-receiver settings (6 dB more gain doubles
 // the height) and clipped at the converter's range. Noise follows the seed,
 // so a block gives the same shots in the same order for the same parameters.
+// Given a specimen, the echoes are the specimen's under the probe's pose
+// and beam instead of the position-free block's.
 #include <ports/pulser_receiver.h>
+#include <ports/specimen.h>
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <span>
 #include <vector>
@@ -53,6 +57,15 @@ public:
     double backWallTimeUs(int k) const;
     double flawTimeUs() const;
 
+    // The specimen under the probe (nullptr: the position-free block), where
+    // the probe stands and what it sends; each takes effect from the next shot.
+    void setSpecimen(std::shared_ptr<const Specimen> specimen);
+    std::shared_ptr<const Specimen> specimen() const;
+    void setPose(const ProbePose& pose);
+    ProbePose pose() const;
+    void setBeam(const Beam& beam);
+    Beam beam() const;
+
     void fillShot(std::span<uint16_t> samples, const ShotConditions& conditions) override;
 
     // Settings of a pulser-receiver programmed to its defaults (30 dB,
@@ -65,6 +78,9 @@ private:
 
     mutable std::mutex m_;
     Parameters p_;
+    std::shared_ptr<const Specimen> specimen_;
+    ProbePose pose_;
+    Beam beam_;
     uint64_t rng_ = seedState(1);
     // The echoes of the last shot before noise: they follow only from the
     // block and the conditions, so shots under the same ones (a live display
@@ -74,6 +90,9 @@ private:
         std::size_t count = 0;
         ShotConditions conditions;
         Parameters block;
+        const Specimen* specimen = nullptr;
+        ProbePose pose;
+        Beam beam;
         std::vector<double> signal;
     };
     Echoes echoes_;

@@ -344,6 +344,11 @@ protected:
         EXPECT_EQ(harness.boxes().shown().back().title, QStringLiteral("Sorvik 2006"));
     }
 
+    // The position-free block under the probe instead of the specimen: its
+    // flaw echo wherever the probe stands, for a road that needs an echo in
+    // the gate and not its place.
+    void onThePositionFreeBlock() { bus.backend<ports::Simulation>().testBlock().setSpecimen(nullptr); }
+
     forms::test::Harness harness;
     ports::ScopedBus bus{std::make_unique<ports::Simulation>()};
 };

@@ -312,6 +312,7 @@ protected:
 
 TEST_F(Live, TheSimulatedBlockShowsItsEchoesAndStopIsPrompt)
 {
+    bus.backend<ports::Simulation>().testBlock().setSpecimen(nullptr); // the position-free block
     place();
     ASSERT_TRUE(ctrl->boardPresent());
     receiverAsTheInstrumentSetsItUp();

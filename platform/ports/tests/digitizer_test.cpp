@@ -193,6 +193,7 @@ TEST(Digitizer, RepetitionTimerAndPortMap)
 TEST(TestBlock, BackWallEchoSitsWhereThicknessAndVelocityPutIt)
 {
     ports::Simulation sim;
+    sim.testBlock().setSpecimen(nullptr); // the position-free block
     auto p = sim.testBlock().parameters();
     p.thicknessMm = 30;
     p.velocity = 5920;
@@ -236,6 +237,7 @@ TEST(TestBlock, BackWallEchoSitsWhereThicknessAndVelocityPutIt)
 TEST(TestBlock, FlawEchoAndNoiseAndStoppedFiring)
 {
     ports::Simulation sim;
+    sim.testBlock().setSpecimen(nullptr); // the position-free block
     auto p = sim.testBlock().parameters();
     p.thicknessMm = 40;
     p.flawDepthMm = 15;

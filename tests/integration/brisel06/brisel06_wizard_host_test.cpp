@@ -174,6 +174,7 @@ TEST_F(Brisel06WizardHost, TheWizardRunsToTheSwivelMonitorAndBackAgain)
 
 TEST_F(Brisel06WizardHost, TheProbeCrossesTheBlockAndF12WritesAScanTheReaderOpens)
 {
+    onThePositionFreeBlock();
     sorvikhost::HostShell shell;
     ASSERT_NO_FATAL_FAILURE(walkToSwivel(shell));
     ASSERT_NE(onFrom("Probe Sviweling Monitor"), nullptr);

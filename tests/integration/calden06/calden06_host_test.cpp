@@ -116,6 +116,7 @@ TEST_F(Calden06Host, FromTheObjectPageThroughTheWizardToThePreSetupAndOut)
 
 TEST_F(Calden06Host, TheOnLineWindowRecordsTheWeldKeepsARawBScanAndF12SavesTheScanForPostProcessing)
 {
+    onThePositionFreeBlock();
     constexpr auto kKey = u"Software\\Sorvik2006\\Expert";
     const QString results = QStringLiteral("C:\\Sorvik 2006 Results\\Expert\\");
     reg::deleteTree(reg::HKEY_LOCAL_MACHINE, kKey);

@@ -285,6 +285,7 @@ TEST_F(Golith06Host, FromTheProbeStepThroughTheSetUpCheckAndTheCouplingAlarmToTh
 
 TEST_F(Golith06Host, TheOnLineWindowRecordsTheFlawAcrossTheWeldAndF12SavesTheScan)
 {
+    onThePositionFreeBlock();
     sorvikhost::HostShell shell;
     forms::Form* imaging = nullptr;
     ASSERT_NO_FATAL_FAILURE(walkToImaging(shell, "0", imaging));

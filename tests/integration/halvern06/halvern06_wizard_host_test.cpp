@@ -129,6 +129,7 @@ TEST_F(Halvern06WizardHost, FromTheObjectPageThroughTheSetUpCheckToTheCouplingMo
 
 TEST_F(Halvern06WizardHost, TheMonitorsFixTheWeldAndMeasureTheProbe)
 {
+    onThePositionFreeBlock();
     // A 10 mm weld in a 20 mm wall, two legs of a 45 degree probe with an
     // X-value of 13 mm.
     const std::pair<const char16_t*, const char*> params[] = {

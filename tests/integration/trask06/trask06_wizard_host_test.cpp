@@ -78,6 +78,7 @@ protected:
 
 TEST_F(Trask06WizardHost, ThroughTheSetUpCheckToTheMonitorsAndTheEnd)
 {
+    onThePositionFreeBlock();
     // A 45 degree probe of X-value 13 on a 20 mm weld: below the weld one skip
     // reaches 7 mm beyond the probe, too short; above it 40 mm, enough for SI 3.
     const std::pair<const char16_t*, const char*> params[] = {

@@ -1,0 +1,249 @@
+// The simulated specimen: its file, the wall and reflectors a straight beam,
+// an angle beam and a TOFD pair find at a pose, and the simulation that
+// takes the pose from the position system's stand-in and the specimen from
+// settings.ini.
+#include "ports/simulation.h"
+#include "ports/specimen.h"
+#include "system/dataroot.h"
+#include "system/settings.h"
+#include <testsupport/hostfiles.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A plate of 25 mm at 5920 / 3255 m/s with one of each thing, its numbers
+// chosen so that the paths below come out by hand.
+const QString kPlate = QStringLiteral(
+    "plate thickness=25 velocity=5920 shear=3255   # steel\n"
+    "hole x=110 l=140 length=20 depth=10 height=3\n"
+    "notch x=110 l=240 length=30 depth=14 height=6\n"
+    "pit x=300 l=150 radius=10 depth=6\n"
+    "thinning x=260 l=240 width=80 length=60 depth=4\n"
+    "lamination x=280 l=380 width=40 length=40 depth=8\n"
+    "beam sigma=1.5 tofd=6\n");
+
+ports::Specimen plate()
+{
+    QString error;
+    const auto s = ports::Specimen::parse(kPlate, &error);
+    EXPECT_TRUE(s) << error.toStdString();
+    return s.value_or(ports::Specimen{});
+}
+
+// The strongest echo within 0.05 µs of t, or 0.
+double echoAt(const std::vector<ports::SpecimenEcho>& echoes, double t)
+{
+    double a = 0;
+    for (const auto& e : echoes)
+        if (std::abs(e.pathUs - t) < 0.05 && std::abs(e.amplitude) > std::abs(a))
+            a = e.amplitude;
+    return a;
+}
+
+double us(double mm, double velocity) { return mm * 1000 / velocity; }
+
+TEST(Specimen, AStraightBeamFindsTheWallAndWhatLiesUnderIt)
+{
+    const ports::Specimen s = plate();
+    const ports::Beam straight;
+    struct Case {
+        const char* where;
+        double x, l;
+        double wall;         // mm under the probe
+        double reflectorMm;  // depth of an echo before the back wall, 0 for none
+        bool shadowed;
+    } cases[] = {
+        {"sound wall", 0, 100, 25, 0, false},
+        {"the pit's bottom", 305, 152, 19, 0, false},
+        {"the thinned region", 270, 290, 21, 0, false},
+        {"the hole's middle", 110, 150, 25, 10, false},
+        {"over the hole's end", 110, 160, 25, 10, false},
+        {"6 mm beside the hole", 116, 150, 25, 0, false},
+        {"10 mm past the hole's end", 110, 170, 25, 0, false},
+        {"the lamination", 300, 400, 25, 8, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        const auto e = s.echoes({c.x, c.l, 0}, straight, 100);
+        const double backWall = echoAt(e, us(2 * c.wall, 5920));
+        EXPECT_GT(backWall, 0);
+        if (c.shadowed)
+            EXPECT_LT(backWall, 0.2);
+        else
+            EXPECT_NEAR(backWall, 1, 0.01);
+        EXPECT_NEAR(echoAt(e, us(4 * c.wall, 5920)), c.shadowed ? backWall * 0.55 : 0.55, 0.01) << "the series";
+        // Besides: the back wall's series, and a lamination's own.
+        for (const auto& echo : e) {
+            const double k = echo.pathUs / us(2 * c.wall, 5920);
+            const double j = c.shadowed ? echo.pathUs / us(2 * c.reflectorMm, 5920) : 0;
+            if (std::abs(echo.pathUs - us(2 * c.reflectorMm, 5920)) > 0.05 && std::abs(j - std::round(j)) > 0.01)
+                EXPECT_NEAR(k, std::round(k), 0.01) << "only the series besides, " << echo.pathUs << " us";
+        }
+        if (c.reflectorMm > 0)
+            EXPECT_GT(echoAt(e, us(2 * c.reflectorMm, 5920)), 0.3);
+    }
+}
+
+TEST(Specimen, AnAngleBeamFindsAReflectorOnItsAxisOnEitherLeg)
+{
+    const ports::Specimen s = plate();
+    const ports::Beam angle{45, 0};
+    // 13 mm before the hole at 45 degrees: its bottom (13 mm) on the first leg.
+    auto e = s.echoes({97, 150, 0}, angle, 200);
+    EXPECT_NEAR(echoAt(e, us(2 * std::hypot(13, 13), 3255)), 0.6, 0.01);
+    EXPECT_EQ(e.size(), 1u) << "no back wall under an angle beam";
+    // Pointing away from it, or 15 mm along the weld past its end: nothing.
+    EXPECT_TRUE(s.echoes({97, 150, 180}, angle, 200).empty());
+    EXPECT_TRUE(s.echoes({97, 175, 0}, angle, 200).empty());
+    // 37 mm before it: the axis at 50 - 37 = 13 mm on the second leg, from the other side too.
+    e = s.echoes({73, 150, 0}, angle, 200);
+    EXPECT_NEAR(echoAt(e, us(2 * std::hypot(37, 37), 3255)), 0.6, 0.01);
+    e = s.echoes({147, 150, 180}, angle, 200);
+    EXPECT_NEAR(echoAt(e, us(2 * std::hypot(37, 37), 3255)), 0.6, 0.01);
+    // Along the weld towards the arm (-L) from 13 mm past the hole's end: that end on the axis.
+    e = s.echoes({110, 173, -90}, angle, 200);
+    EXPECT_NEAR(echoAt(e, us(2 * std::hypot(13, 13), 3255)), 0.6, 0.01);
+    e = s.echoes({110, 127, 90}, angle, 200);
+    EXPECT_NEAR(echoAt(e, us(2 * std::hypot(13, 13), 3255)), 0.6, 0.01) << "and its start from before it, towards +L";
+    // The beam's axis 2 mm deeper than the hole (sound path 1.41 mm off it): weaker, at the hole's bottom.
+    e = s.echoes({95, 150, 0}, angle, 200);
+    const double off = echoAt(e, us(2 * std::hypot(15, 13), 3255));
+    EXPECT_GT(off, 0.2);
+    EXPECT_LT(off, 0.5);
+}
+
+TEST(Specimen, ATofdPairSeesTheLateralWaveTheBackWallAndBothTipsWithArcsPastTheEnds)
+{
+    const ports::Specimen s = plate();
+    const ports::Beam pair{60, 100};
+    const auto tip = [](double depth, double across) {
+        return 2 * std::sqrt(50 * 50 + across * across + depth * depth) * 1000 / 5920;
+    };
+    auto e = s.echoes({110, 250, 0}, pair, 200);
+    EXPECT_GT(echoAt(e, us(100, 5920)), 0.2) << "the lateral wave";
+    EXPECT_LT(echoAt(e, 2 * std::hypot(50, 25) * 1000 / 5920), -0.5) << "the back wall, the other phase";
+    EXPECT_LT(echoAt(e, tip(14, 0)), -0.3) << "the top tip, as the back wall";
+    EXPECT_GT(echoAt(e, tip(20, 0)), 0.3) << "the bottom tip, as the lateral wave";
+    // 10 mm past the notch's end along the weld: both tips later and weaker, the arc.
+    e = s.echoes({110, 280, 0}, pair, 200);
+    EXPECT_LT(echoAt(e, tip(14, 10)), -0.05);
+    EXPECT_GT(echoAt(e, tip(14, 10)), -0.2);
+    EXPECT_GT(echoAt(e, tip(20, 10)), 0.05);
+    EXPECT_EQ(echoAt(e, tip(14, 0)), 0) << "not where the tip is under the pair";
+    // Beside the weld the tips are gone, the lateral wave and back wall stay.
+    e = s.echoes({110, 400, 0}, pair, 200);
+    EXPECT_EQ(e.size(), 2u);
+}
+
+TEST(Specimen, AFileWithAMistakeSaysWhereAndTheDefaultReads)
+{
+    const struct {
+        const char* text;
+        const char* error;
+    } refused[] = {
+        {"plate thickness=25\nhole x=1 l=2 deepness=3\n", "line 2"},
+        {"crater x=1\n", "line 1"},
+        {"pit x=1 l=two\n", "line 1"},
+        {"pit x=-4 l=2\n", "line 1"},
+        {"plate thickness=0\n", "thickness"},
+    };
+    for (const auto& r : refused) {
+        QString error;
+        EXPECT_FALSE(ports::Specimen::parse(QString::fromLatin1(r.text), &error)) << r.text;
+        EXPECT_TRUE(error.contains(QLatin1String(r.error))) << error.toStdString();
+    }
+    const auto standard = ports::Specimen::parse(ports::Specimen::defaultText());
+    ASSERT_TRUE(standard);
+    EXPECT_FALSE(standard->reflectors.empty());
+    EXPECT_FALSE(standard->pits.empty());
+    EXPECT_FALSE(standard->laminations.empty());
+    // At the probe's starting place: the 25 mm block, nothing else in the beam.
+    const auto start = standard->echoes({}, {}, 20);
+    ASSERT_EQ(start.size(), 2u);
+    EXPECT_NEAR(start[0].pathUs, us(50, 5920), 1e-9);
+    EXPECT_NEAR(start[1].pathUs, us(100, 5920), 1e-9);
+}
+
+TEST(TestBlock, EachShotIsTheSpecimenUnderThePoseOfThatShot)
+{
+    ports::TestBlock block;
+    auto p = block.parameters();
+    p.noise = 0;
+    p.probeDelayUs = 0;
+    block.setParameters(p);
+    block.setSpecimen(std::make_shared<const ports::Specimen>(plate()));
+    ports::ShotConditions c;
+    c.receiver = ports::TestBlock::nominalSettings();
+    // The strongest sample after the initial pulse, in µs at 80 MHz.
+    const auto strongestAfterPulse = [&] {
+        std::vector<uint16_t> shot(2000);
+        block.fillShot(shot, c);
+        std::size_t at = 160;
+        for (std::size_t n = 160; n < shot.size(); ++n)
+            if (std::abs(shot[n] - 511) > std::abs(shot[at] - 511))
+                at = n;
+        return double(at) / 80;
+    };
+    EXPECT_NEAR(strongestAfterPulse(), us(50, 5920), 0.03) << "25 mm of sound wall";
+    block.setPose({305, 152, 0});
+    EXPECT_NEAR(strongestAfterPulse(), us(38, 5920), 0.03) << "19 mm at the pit";
+    block.setPose({});
+    EXPECT_NEAR(strongestAfterPulse(), us(50, 5920), 0.03) << "back on sound wall, not the shot before";
+}
+
+TEST(Simulation, SettingsNameTheSpecimenAndTheStandInHandsThePoseToEverySimulation)
+{
+    const QString file = QDir(sys::dataRoot()).filePath(QStringLiteral("plate.txt"));
+    ASSERT_TRUE(testsupport::writeHostFile(file, kPlate.toUtf8()));
+    struct Case {
+        const char* settings;
+        bool specimen;
+    } cases[] = {
+        {"", true},
+        {"[Simulation]\nSpecimen=block\n", false},
+        {"[Simulation]\nSpecimen=Block\n", false},
+        {"[Simulation]\nSpecimen=plate.txt\n", true},
+        {"[Simulation]\nSpecimen=missing.txt\n", false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(testsupport::writeHostFile(sys::settingsFile(), c.settings));
+        ports::Simulation sim;
+        EXPECT_EQ(bool(sim.testBlock().specimen()), c.specimen) << c.settings;
+    }
+    // Handed over before a simulation is made and after: both take it.
+    ports::handProbePose({300, 150, 0});
+    ports::Simulation sim;
+    EXPECT_EQ(sim.testBlock().pose(), (ports::ProbePose{300, 150, 0}));
+    ports::handProbePose({12, 34, 90});
+    EXPECT_EQ(sim.testBlock().pose(), (ports::ProbePose{12, 34, 90}));
+    ports::handProbePose({});
+    QFile::remove(sys::settingsFile());
+    QFile::remove(file);
+}
+
+TEST(Simulation, ANewDataRootIsGivenTheDefaultSpecimenOnceAndKeepsItsOwn)
+{
+    QFile::remove(sys::settingsFile());
+    const QString file = QDir(sys::dataRoot()).filePath(QLatin1String(ports::kDefaultSpecimenFile));
+    QFile::remove(file);
+    EXPECT_EQ(ports::installDefaultSpecimen(), QString());
+    EXPECT_EQ(testsupport::readHostFile(file), ports::Specimen::defaultText().toUtf8());
+    EXPECT_EQ(QSettings(sys::settingsFile(), QSettings::IniFormat).value(QLatin1String(ports::kSpecimenSetting)),
+              QStringLiteral("specimen.txt"));
+    // The operator's own entry and file stay.
+    ASSERT_TRUE(testsupport::writeHostFile(sys::settingsFile(), "[Simulation]\nSpecimen=block\n"));
+    ASSERT_TRUE(testsupport::writeHostFile(file, "plate thickness=30\n"));
+    EXPECT_EQ(ports::installDefaultSpecimen(), QString());
+    EXPECT_EQ(testsupport::readHostFile(file), QByteArray("plate thickness=30\n"));
+    EXPECT_EQ(QSettings(sys::settingsFile(), QSettings::IniFormat).value(QLatin1String(ports::kSpecimenSetting)),
+              QStringLiteral("block"));
+    QFile::remove(sys::settingsFile());
+    QFile::remove(file);
+}
+
+} // namespace
