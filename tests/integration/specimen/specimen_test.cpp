@@ -82,6 +82,13 @@ const Case kCases[] = {
     {"Golith06", Family::WeldAlongX, "Planar",
      "WeldThick=25 WeldWidth=20 SkipNo=2 ScanIndex=1 ProbeAngle=45 ProbeXValue=13 ProbeDelay=1 AboveWeld=0",
      "Q2000001.t06", "Fenwright1"},
+    {"Calden06", Family::WeldAlongX, "Expert",
+     "WeldThick=25 WeldWidth=20 SkipNo=2 ScanIndex=1 ProbeAngle=45 ProbeXValue=13 ProbeDelay=1", "EXP00001.t06",
+     "Fenwright1"},
+    {"Trask06", Family::WeldAlongX, "Nozzle",
+     "Base=220 WeldThick=25 WeldWidth=20 SkipNo=2 ScanIndex=1 ProbeAngle=45 ProbeXValue=13 ProbeDelay=1",
+     "NZ000001.t06",
+     "Fenwright1"},
 };
 
 class SpecimenScan : public hosttest::HostFixture,
@@ -725,14 +732,16 @@ void SpecimenScan::tofd(const Case& c)
 
 // ---- the weld along X ----------------------------------------------------------------
 
-// Where each module's probe window draws the weld edge (L) and which way
-// its beam goes from the probe along L.
+// Where each module's probe window draws the weld edge (L), which way its
+// beam goes from the probe along L, and where its frame along the weld
+// starts: at X 0, or (round a nozzle) the stored base back from X 0.
 struct EdgeAlongX {
     const char* library;
     float edgeL;
     float towardsL; // -1 towards the arm, +1 away from it
+    float base;     // > 0: along the weld is base - X
 };
-constexpr EdgeAlongX kEdgesAlongX[] = {{"Golith06", 60, -1}, {"Calden06", 60, -1}, {"Trask06", 140, 1}};
+constexpr EdgeAlongX kEdgesAlongX[] = {{"Golith06", 60, -1, 0}, {"Calden06", 60, -1, 0}, {"Trask06", 140, 1, 220}};
 
 // The planar, expert and nozzle modules: the zero with the probe's front
 // (13 mm ahead of its index point) at the weld edge, the probe walked along
@@ -789,7 +798,8 @@ void SpecimenScan::weldAlongX(const Case& c)
     const auto found = indicationsOf(*window, c);
     ASSERT_FALSE(found.empty()) << "the hole found";
     const double footprint = 2 * plate.beamSigmaMm;
-    const auto [first, last] = expectOnTheHole(found, hole->x, hole->x + hole->width, std::abs(hole->l - edge->edgeL),
+    const double from = edge->base > 0 ? edge->base - hole->x - hole->width : hole->x;
+    const auto [first, last] = expectOnTheHole(found, from, from + hole->width, std::abs(hole->l - edge->edgeL),
                                                footprint + 3, *hole, footprint);
     EXPECT_NEAR(last - first, hole->width, step) << "its length along the weld";
     expectTheSameMarksReopenedAndPrinted(*window, c, 0);
