@@ -31,12 +31,13 @@ public:
 
     void add(int fd)
     {
-        std::unique_lock lock(mutex_);
+        // A forked child closes its own at once, without the lock, which
+        // the worker may have held at the fork.
         if (::getpid() != owner_) {
-            lock.unlock();
             ::close(fd);
             return;
         }
+        std::unique_lock lock(mutex_);
         if (!thread_)
             thread_ = new std::thread([this] { run(); });
         queue_.push_back(fd);
@@ -46,9 +47,10 @@ public:
 
     void wait()
     {
+        if (::getpid() != owner_)
+            return;
         std::unique_lock lock(mutex_);
-        if (::getpid() == owner_)
-            done_.wait(lock, [this] { return pending_ == 0; });
+        done_.wait(lock, [this] { return pending_ == 0; });
     }
 
 private:
@@ -71,8 +73,10 @@ private:
 
     void drain()
     {
+        if (::getpid() != owner_)
+            return;
         std::unique_lock lock(mutex_);
-        if (::getpid() != owner_ || !thread_)
+        if (!thread_)
             return;
         stopping_ = true;
         wake_.notify_all();
