@@ -9,6 +9,8 @@
 #include <com/dispatch.h>
 #include <outside/tofd/interface/tofdpp.h>
 #include <system/folders.h>
+#include <system/paths.h>
+#include <system/release.h>
 #include <vb/files.h>
 #include <vb/filesystem.h>
 
@@ -49,10 +51,8 @@ vb::Bool Reader::PutImageData(QObject* Control) try {
         const QString& path;
         ~Removed()
         {
-            try {
-                vb::Kill(path);
-            } catch (const vb::Error&) {
-            }
+            // Its pages freed off the window's thread.
+            sys::removeLater(sys::hostPath(path));
         }
     } removed{path};
     const int16_t f = vb::FreeFile();

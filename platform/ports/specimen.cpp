@@ -130,8 +130,9 @@ std::vector<SpecimenEcho> Specimen::echoes(const ProbePose& pose, const Beam& be
         return out;
     }
 
-    // An angle beam into the heading, reflected once at the back wall: each
-    // reflector at its point nearest the beam's track on the surface.
+    // An angle beam into the heading, reflected at the back wall and the
+    // surface in turn, leg after leg: each reflector at its point nearest
+    // the beam's track on the surface.
     if (shearVelocity <= 0 || beam.angleDeg >= 90)
         return out;
     const double theta = beam.angleDeg * std::numbers::pi / 180;
@@ -152,10 +153,13 @@ std::vector<SpecimenEcho> Specimen::echoes(const ProbePose& pose, const Beam& be
             continue;
         const double wall = wallAt(qx, ql);
         const double z = s / tanT; // unfolded depth of the beam's axis there
-        if (wall <= 0 || z >= 2 * wall)
+        if (wall <= 0)
             continue;
-        const bool secondLeg = z > wall;
-        const double axisDepth = secondLeg ? 2 * wall - z : z;
+        // The leg the axis is on there (0 the first, down to the back wall;
+        // odd legs come up to the surface), its depth on that leg.
+        const double leg = std::max(0.0, std::ceil(z / wall) - 1);
+        const bool up = std::fmod(leg, 2) == 1;
+        const double axisDepth = up ? (leg + 1) * wall - z : z - leg * wall;
         const double top = r.depth, bottom = std::min(r.depth + r.height, wall);
         if (top >= bottom)
             continue;
@@ -164,8 +168,10 @@ std::vector<SpecimenEcho> Specimen::echoes(const ProbePose& pose, const Beam& be
         const double a = reflectivity(r) * kAngleReflector * falloff(std::hypot(lateral, miss), beamSigmaMm);
         if (a < 0.001)
             continue;
-        const double unfolded = secondLeg ? 2 * wall - hit : hit;
-        out.push_back({2 * std::hypot(s, unfolded) * 1000 / shearVelocity, a});
+        const double unfolded = up ? (leg + 1) * wall - hit : leg * wall + hit;
+        const double pathUs = 2 * std::hypot(s, unfolded) * 1000 / shearVelocity;
+        if (pathUs < endUs)
+            out.push_back({pathUs, a});
     }
     return out;
 }

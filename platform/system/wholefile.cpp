@@ -1,5 +1,7 @@
 #include "system/wholefile.h"
 
+#include "system/release.h"
+
 #include <QFile>
 #include <QTemporaryFile>
 #include <cstdio>
@@ -20,7 +22,12 @@ bool writeWholeFile(const QString& hostPath, const std::function<bool(QIODevice&
         return false;
     const QString written = file.fileName();
     file.close();
-    if (std::rename(QFile::encodeName(written).constData(), QFile::encodeName(hostPath).constData()) != 0)
+    // The file replaced is freed on the worker thread (release.h).
+    const int replaced = holdFile(hostPath);
+    const bool renamed =
+        std::rename(QFile::encodeName(written).constData(), QFile::encodeName(hostPath).constData()) == 0;
+    releaseLater(replaced);
+    if (!renamed)
         return false; // the temporary goes with the object
     file.setAutoRemove(false);
     return true;

@@ -5,6 +5,7 @@
 
 #include <system/codepage.h>
 #include <system/paths.h>
+#include <system/release.h>
 
 #include <QDateTime>
 #include <QDir>
@@ -456,12 +457,16 @@ bool finish(std::unique_ptr<OpenFile> of, bool commit)
     }
     bool ok = commit && of->file.flush() && ::fsync(of->file.handle()) == 0;
     of->file.close();
+    // The file replaced is held open over the rename: its blocks are freed
+    // once this file and its folder are on the disk, and not on this thread.
+    const int replaced = ok ? sys::holdFile(of->target) : -1;
     if (ok)
         ok = ::rename(QFile::encodeName(of->host).constData(), QFile::encodeName(of->target).constData()) == 0;
     if (ok)
         syncFolder(of->target);
     else
         QFile::remove(of->host);
+    sys::releaseLater(replaced);
     return ok;
 }
 
@@ -540,7 +545,8 @@ TemporaryBeside::TemporaryBeside(const QString& path)
 TemporaryBeside::~TemporaryBeside()
 {
     std::lock_guard lock(g_mutex);
-    QFile::remove(host_);
+    // What another writer put there may be large: freed off this thread.
+    sys::removeLater(host_);
     g_beside.erase(std::remove(g_beside.begin(), g_beside.end(), host_), g_beside.end());
 }
 

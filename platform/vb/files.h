@@ -75,8 +75,9 @@ QString ReplacingTemporary(int16_t fileNumber);
 // control that writes its own data to a file of its own): made empty under
 // the name the replacing files' temporaries have, so that a save killed
 // before its end leaves nothing that the next open in that folder does not
-// remove; removed when the object goes. 75 when none can be made, 76 when
-// the folder is missing.
+// remove; removed when the object goes (its name at once, its blocks freed
+// on the worker of system/release.h). 75 when none can be made, 76 when the
+// folder is missing.
 class TemporaryBeside {
 public:
     explicit TemporaryBeside(const QString& path);
@@ -90,8 +91,10 @@ private:
     QString path_, host_;
 };
 
-// Close #fileNumber. A replacing file takes its target's place now; when
-// that fails the target keeps its old content and 75 is raised.
+// Close #fileNumber. A replacing file takes its target's place now (forced
+// to the disk, renamed over it, the folder forced too; the file it replaced
+// is freed afterwards on the worker of system/release.h); when that fails
+// the target keeps its old content and 75 is raised.
 void Close(int16_t fileNumber);
 // Close: every open file.
 void Close();

@@ -117,6 +117,22 @@ TEST(Specimen, AnAngleBeamFindsAReflectorOnItsAxisOnEitherLeg)
     EXPECT_LT(off, 0.5);
 }
 
+// The beam goes on past the second leg, down and up again, as long as the trace lasts.
+TEST(Specimen, AnAngleBeamFindsAReflectorOnTheThirdAndFourthLeg)
+{
+    const ports::Specimen s = plate();
+    const ports::Beam angle{45, 0};
+    // 63 mm before the hole: the axis at 63 - 50 = 13 mm going down again.
+    auto e = s.echoes({47, 150, 0}, angle, 200);
+    EXPECT_NEAR(echoAt(e, us(2 * std::hypot(63, 63), 3255)), 0.6, 0.01);
+    EXPECT_EQ(e.size(), 1u);
+    // 87 mm before it: at 100 - 87 = 13 mm coming up on the fourth.
+    e = s.echoes({23, 150, 0}, angle, 200);
+    EXPECT_NEAR(echoAt(e, us(2 * std::hypot(87, 87), 3255)), 0.6, 0.01);
+    // Beyond the trace's end: nothing.
+    EXPECT_TRUE(s.echoes({23, 150, 0}, angle, us(2 * std::hypot(87, 87), 3255) - 1).empty());
+}
+
 // A hole lying along X (a weld across L): an angle beam along L meets it
 // wherever it crosses, and none past its ends; along X it answers from its near end.
 TEST(Specimen, AnAngleBeamFindsAHoleLyingAlongXWhereItCrossesIt)

@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QObject>
+#include <QRegularExpression>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <functional>
@@ -107,9 +108,26 @@ struct Round {
     std::function<const char*(forms::Form&)> handed = {};
     std::function<void()> prepare = {}; // before each save, not timed
     // Timed before the Inspector's save, as part of it (a map writing its
-    // own file first): false when it failed.
-    std::function<bool()> before = {};
+    // own file first), given the file saved to: false when it failed.
+    std::function<bool(const QString&)> before = {};
+    // Each round saves under a name not taken yet, as the save dialog
+    // proposes the first free one ("TF000002.t06" after "TF000001.t06");
+    // else every round saves over `file`.
+    bool freshNames = false;
 };
+
+// The name round `n` (from 0) saves to: with fresh names, the number before
+// the extension raised by n.
+inline QString roundFile(const Round& round, int n)
+{
+    if (!round.freshNames || n == 0)
+        return round.file;
+    const qsizetype dot = round.file.lastIndexOf(u'.');
+    const qsizetype digits = round.file.lastIndexOf(QRegularExpression(QStringLiteral("[^0-9]")), dot - 1) + 1;
+    const QString number = round.file.mid(digits, dot - digits);
+    return round.file.left(digits) + QString::number(number.toLongLong() + n).rightJustified(number.size(), u'0')
+           + round.file.mid(dot);
+}
 
 // What each round took from the save to the window on the screen, in ms.
 struct Rounds {
@@ -137,6 +155,8 @@ inline Rounds saveAndReopen(benchmark::State& state, const HostSide& side, const
     save.insert(save.end(), round.data.begin(), round.data.end());
     Rounds rounds;
     for (auto _ : state) {
+        const QString file = roundFile(round, int(rounds.ms.size()));
+        save.front() = vb::Variant(file);
         if (round.prepare) {
             state.PauseTiming();
             round.prepare();
@@ -144,12 +164,12 @@ inline Rounds saveAndReopen(benchmark::State& state, const HostSide& side, const
         }
         QElapsedTimer took;
         took.start();
-        if (round.before && !round.before()) {
+        if (round.before && !round.before(file)) {
             state.SkipWithError("the save's first step failed");
             break;
         }
         com::invoke(in, u"SaveDataFile", com::CallKind::Method, save);
-        OpenedScan opened = openInWindow(round.reader, side.notifier, round.file, round.window);
+        OpenedScan opened = openInWindow(round.reader, side.notifier, file, round.window);
         if (!opened.window) {
             state.SkipWithError("the stored scan did not open in the post-processing window");
             break;

@@ -8,6 +8,7 @@
 // the registered libraries. (The view has the map write beside the target
 // under a temporary name; the Inspector's dispatched writer takes the map's
 // file at the target's name: the same bytes written and copied the same way.)
+// Each round saves under the next free name, as the save dialog proposes.
 // The figure: the save and reopen budget at 15 000 traces.
 #include <tests/integration/module/filebench.h>
 #include <testsupport/budgets.h>
@@ -95,10 +96,11 @@ void BM_TofdScanSavedAndOpened(benchmark::State& state)
                                           : "the map did not get the scan";
                            }};
     // The map's own write, timed with the save.
-    round.before = [&]() -> bool {
+    round.before = [&](const QString& file) -> bool {
         std::vector<vb::Variant> path{vb::Variant(file)};
         return bool(vb::CBool(com::invokeByRef(map, u"AppendDataToFile", com::CallKind::Method, path)));
     };
+    round.freshNames = true;
     const filebench::Rounds rounds = filebench::saveAndReopen(state, side, round, budgets::kSaveReopenMs);
     online.Unload();
     // The first opening also takes the process's memory for the scan fresh

@@ -44,7 +44,7 @@ const ports::Specimen& specimen()
 
 // What a module's scan is judged on: the corrosion map's wall, the
 // attenuation map's shadow, the weld imaging's indications, the TOFD map's waves.
-enum class Family { Corrosion, Attenuation, Weld, Transverse, Tofd, WeldAlongX };
+enum class Family { Corrosion, Attenuation, Weld, Transverse, Tofd, LongWeld, WeldAlongX };
 
 // One imaging module: its library, what its scan is judged on, the key its
 // settings are stored under and what is stored there before it starts (the
@@ -78,6 +78,11 @@ const Case kCases[] = {
      "WeldThick=25 WeldWidth=20 SkipNo=2 ProbeAngle=45 ProbeDelay=1 ProbeXValue=13 RespectAngle=0 SviwCheck=0",
      "HV000001.t06", "Ommel1"},
     {"Pesko06", Family::Tofd, "Tofd", "Base2=60", "TF000001.t06", "Tofd1"},
+    // The flattest pipe the long-weld module takes (4 m across) for the
+    // plate, a 45 degree probe over three legs.
+    {"Marnix06", Family::LongWeld, "Marnix",
+     "WeldThick=25 WeldWidth=20 PipeRadius=2000 SkipNo=3 ProbeAngle=45 ProbeXValue=13 ProbeDelay=1 HeatAffectedZone=0",
+     "MX000001.t06", "Fenwright1"},
     // The modules that hold their weld along X, at the weld edge their probe window draws.
     {"Golith06", Family::WeldAlongX, "Planar",
      "WeldThick=25 WeldWidth=20 SkipNo=2 ScanIndex=1 ProbeAngle=45 ProbeXValue=13 ProbeDelay=1 AboveWeld=0",
@@ -201,6 +206,7 @@ protected:
     void weld(const Case& c);
     void transverse(const Case& c);
     void tofd(const Case& c);
+    void longWeld(const Case& c);
     void weldAlongX(const Case& c);
     // The module's settings stored under its key before it starts.
     static void storeSettings(const Case& c, const char* subkey, std::initializer_list<std::pair<const char16_t*, const char*>> values)
@@ -528,7 +534,7 @@ std::vector<Indication> indicationsIn(const QStringList& log)
     std::vector<Indication> out;
     for (const QString& line : log) {
         const QStringList w = line.split(u' ');
-        if (w.size() == 5 && (w[0] == u"GetScanPoint" || w[0] == u"AddIndication"))
+        if (w.size() == 5 && (w[0] == u"GetScanPoint" || w[0] == u"AddScanPoint" || w[0] == u"AddIndication"))
             out.push_back({w[1].toDouble(), w[2].toDouble(), w[3].toDouble(), w[4].toInt()});
     }
     return out;
@@ -730,6 +736,51 @@ void SpecimenScan::tofd(const Case& c)
     EXPECT_GT(arc, 2 * arcNoise) << "the arcs of the top tip past the notch's ends";
 }
 
+// ---- the long-weld module --------------------------------------------------------------
+
+// The long-weld module gates, on each place beside the weld, the leg of the
+// beam that crosses the weld's edge: from its zone before the weld the hole
+// answers on the second leg and on the third, each at its place in the weld.
+void SpecimenScan::longWeld(const Case& c)
+{
+    const ports::Specimen& plate = specimen();
+    const float x1 = float(plate.weldMiddle - plate.weldWidth / 2);
+    sorvikhost::HostShell shell;
+    forms::Form* window = onlineOverTheWeld(shell, c);
+    ASSERT_NE(window, nullptr);
+    const ports::Specimen::Reflector& hole = plate.reflectors.front();
+    ASSERT_EQ(hole.kind, ports::Specimen::Reflector::Kind::Hole);
+    // From the third leg's reach up to the probe's front at the weld's
+    // edge, from 8 mm before the hole to 8 mm past it along the weld.
+    const float step = 4, across = 3;
+    raster(40, 76, across, float(hole.l) - 8, float(hole.l + hole.length) + 8, step, {});
+    // The places the indications came from: each tick's drawing after its
+    // points carries the distance to the zone's inner limit, the probe's
+    // front at the weld's first edge (X1 + 13 - 13).
+    std::map<int, int> legs; // by pairs of legs, 0 the first and second, 1 the third
+    int pending = 0;
+    forms::Control* imaging = window->controlNamed(QString::fromLatin1(c.control));
+    ASSERT_NE(imaging, nullptr);
+    for (const QString& line : vb::CStr(com::invoke(imaging, u"CallLog", com::CallKind::Get)).split(u'\n')) {
+        const QStringList w = line.split(u' ');
+        if (w[0] == u"AddScanPoint")
+            ++pending;
+        else if (w[0] == u"DrawIndication" && w.size() > 2 && pending > 0) {
+            const double x = x1 - 13 - w[2].toDouble();
+            legs[int(std::floor((hole.x - x) / (2 * plate.thicknessMm)))] += std::exchange(pending, 0);
+        }
+    }
+    const auto found = indicationsOf(*window, c);
+    ASSERT_FALSE(found.empty()) << "the hole found";
+    EXPECT_GT(legs[0], 0) << "on the first two legs";
+    EXPECT_GT(legs[1], 0) << "on the third";
+    const double lZero = 100, footprint = 2 * plate.beamSigmaMm;
+    const auto [first, last] = expectOnTheHole(found, hole.l - lZero, hole.l + hole.length - lZero, hole.x - x1,
+                                               footprint + across, hole, footprint);
+    EXPECT_NEAR(last - first, hole.length, step) << "its length along the weld";
+    expectTheSameMarksReopenedAndPrinted(*window, c, 0);
+}
+
 // ---- the weld along X ----------------------------------------------------------------
 
 // Where each module's probe window draws the weld edge (L), which way its
@@ -814,6 +865,7 @@ TEST_P(SpecimenScan, ShowsWhatTheSpecimenHoldsWhereItLies)
     case Family::Weld: weld(c); break;
     case Family::Transverse: transverse(c); break;
     case Family::Tofd: tofd(c); break;
+    case Family::LongWeld: longWeld(c); break;
     case Family::WeldAlongX: weldAlongX(c); break;
     }
 }
