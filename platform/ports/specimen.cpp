@@ -52,6 +52,13 @@ double Specimen::wallAt(double x, double l) const
     return std::max(0.0, thicknessMm - lost);
 }
 
+std::pair<double, double> Specimen::Reflector::nearest(double px, double pl) const
+{
+    const double span = width * width + length * length;
+    const double t = span > 0 ? std::clamp(((px - x) * width + (pl - l) * length) / span, 0.0, 1.0) : 0;
+    return {x + t * width, l + t * length};
+}
+
 const Specimen::Lamination* Specimen::laminationAt(double x, double l) const
 {
     for (const Lamination& m : laminations)
@@ -78,11 +85,11 @@ std::vector<SpecimenEcho> Specimen::echoes(const ProbePose& pose, const Beam& be
         const double wall = wallAt(pose.x, pose.l);
         out.push_back({2 * std::hypot(half, wall) * usPerMm, -kTofdBackWall});
         for (const Reflector& r : reflectors) {
-            const double l = std::clamp(pose.l, r.l, r.l + r.length);
-            const double dx = r.x - pose.x, dl = l - pose.l;
+            const auto [rx, l] = r.nearest(pose.x, pose.l);
+            const double dx = rx - pose.x, dl = l - pose.l;
             const double along = dx * ux + dl * ul, across = std::abs(dx * ul - dl * ux);
             const double a = falloff(across, tofdSigmaMm) * kTofdTip;
-            const double bottom = std::min(r.depth + r.height, wallAt(r.x, l));
+            const double bottom = std::min(r.depth + r.height, wallAt(rx, l));
             if (r.depth >= bottom || a < 0.001)
                 continue;
             for (const auto& [depth, sign] : {std::pair{r.depth, -1.0}, std::pair{bottom, 1.0}}) {
@@ -115,9 +122,9 @@ std::vector<SpecimenEcho> Specimen::echoes(const ProbePose& pose, const Beam& be
                 out.push_back({k * roundTrip, a});
         }
         for (const Reflector& r : reflectors) {
-            const double dl = pose.l < r.l ? r.l - pose.l : pose.l > r.l + r.length ? pose.l - r.l - r.length : 0;
-            const double a = reflectivity(r) * kReflector * falloff(std::hypot(pose.x - r.x, dl), beamSigmaMm);
-            if (r.depth > 0 && r.depth < wallAt(r.x, std::clamp(pose.l, r.l, r.l + r.length)) && a > 0.001)
+            const auto [rx, rl] = r.nearest(pose.x, pose.l);
+            const double a = reflectivity(r) * kReflector * falloff(std::hypot(pose.x - rx, pose.l - rl), beamSigmaMm);
+            if (r.depth > 0 && r.depth < wallAt(rx, rl) && a > 0.001)
                 out.push_back({2000 * r.depth / velocity, a * passes});
         }
         return out;
@@ -131,17 +138,20 @@ std::vector<SpecimenEcho> Specimen::echoes(const ProbePose& pose, const Beam& be
     const double theta = beam.angleDeg * std::numbers::pi / 180;
     const double tanT = std::tan(theta), sinT = std::sin(theta);
     for (const Reflector& r : reflectors) {
+        // Where the track crosses the reflector's line, or, along the
+        // beam, its near end.
         double t = 0;
-        if (r.length > 0 && std::abs(ux) > 1e-9)
-            t = std::clamp(((r.x - pose.x) * ul - (r.l - pose.l) * ux) / (r.length * ux), 0.0, 1.0);
-        else if (r.length > 0 && ul < 0)
-            t = 1; // along the beam towards -L: its near end is the one at the larger L
-        const double ql = r.l + t * r.length;
-        const double dx = r.x - pose.x, dl = ql - pose.l;
+        const double cross = r.width * ul - r.length * ux;
+        if (std::abs(cross) > 1e-9 * (r.width + r.length))
+            t = std::clamp(((pose.x - r.x) * ul - (pose.l - r.l) * ux) / cross, 0.0, 1.0);
+        else if (r.width * ux + r.length * ul < 0)
+            t = 1;
+        const double qx = r.x + t * r.width, ql = r.l + t * r.length;
+        const double dx = qx - pose.x, dl = ql - pose.l;
         const double s = dx * ux + dl * ul, lateral = std::abs(dx * ul - dl * ux);
         if (s <= 0)
             continue;
-        const double wall = wallAt(r.x, ql);
+        const double wall = wallAt(qx, ql);
         const double z = s / tanT; // unfolded depth of the beam's axis there
         if (wall <= 0)
             continue;
@@ -226,7 +236,10 @@ std::optional<Specimen> Specimen::parse(const QString& text, QString* error)
         } else if (word == u"hole" || word == u"notch") {
             Reflector r;
             r.kind = word == u"hole" ? Reflector::Kind::Hole : Reflector::Kind::Notch;
-            take({{"x", &r.x}, {"l", &r.l}, {"length", &r.length}, {"depth", &r.depth}, {"height", &r.height}});
+            take({{"x", &r.x}, {"l", &r.l}, {"length", &r.length}, {"width", &r.width}, {"depth", &r.depth},
+                  {"height", &r.height}});
+            if (r.width > 0 && r.length > 0)
+                return fail(n + 1, QStringLiteral("a reflector lies along X (width) or along L (length), not both"));
             s.reflectors.push_back(r);
         } else {
             return fail(n + 1, QStringLiteral("no such item \"%1\"").arg(words[0]));
@@ -251,6 +264,12 @@ QString Specimen::defaultText()
         "# the top at depth, reaching height down.\n"
         "weld middle=110 width=20\n"
         "hole x=110 l=140 length=20 depth=10 height=3\n"
+        "# A second weld along X for the modules that hold their weld so (planar, expert: its edge at\n"
+        "# L 60, the weld before it, L 40-60; nozzle: its edge at L 140, the weld beyond it, L 140-160),\n"
+        "# a hole in each: from X over width, along X.\n"
+        "hole x=40 l=50 width=20 depth=10 height=3\n"
+        "hole x=40 l=150 width=20 depth=10 height=3\n"
+        "# The notch in the weld along L.\n"
         "notch x=110 l=240 length=30 depth=14 height=6\n"
         "# Corrosion beside the weld, along L: a pit (round, flat-bottomed) and a thinned region\n"
         "# (X from x over width, L from l over length), depth the wall lost.\n"

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace ports {
@@ -55,11 +56,15 @@ struct Specimen {
         Area area;
         double depth = 0; // wall lost
     };
-    // A side-drilled hole or a notch: at X `x`, from L `l` over `length`,
-    // its top at `depth` below the surface, reaching `height` down.
+    // A side-drilled hole or a notch: from (x, l) over `width` along X and
+    // `length` along L (one of them 0: it lies along L or along X), its top
+    // at `depth` below the surface, reaching `height` down.
     struct Reflector {
         enum class Kind { Hole, Notch } kind = Kind::Hole;
         double x = 0, l = 0, length = 0, depth = 0, height = 0;
+        double width = 0;
+        // Its point nearest to (px, pl).
+        std::pair<double, double> nearest(double px, double pl) const;
     };
     struct Lamination {
         Area area;

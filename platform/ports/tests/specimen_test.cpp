@@ -133,6 +133,31 @@ TEST(Specimen, AnAngleBeamFindsAReflectorOnTheThirdAndFourthLeg)
     EXPECT_TRUE(s.echoes({23, 150, 0}, angle, us(2 * std::hypot(87, 87), 3255) - 1).empty());
 }
 
+// A hole lying along X (a weld across L): an angle beam along L meets it
+// wherever it crosses, and none past its ends; along X it answers from its near end.
+TEST(Specimen, AnAngleBeamFindsAHoleLyingAlongXWhereItCrossesIt)
+{
+    const auto s = ports::Specimen::parse(QStringLiteral("plate thickness=25 velocity=5920 shear=3255\n"
+                                                         "hole x=40 l=50 width=20 depth=10 height=3\n"));
+    ASSERT_TRUE(s);
+    const ports::Beam angle{45, 0};
+    // Towards the arm (-L) from 13 mm past it, at X 45 and X 58: its bottom on the first leg.
+    for (double x : {45.0, 58.0}) {
+        const auto e = s->echoes({x, 63, -90}, angle, 200);
+        EXPECT_NEAR(echoAt(e, us(2 * std::hypot(13, 13), 3255)), 0.6, 0.01) << "X " << x;
+    }
+    // From the other side (towards +L), 37 mm before it: the second leg.
+    EXPECT_NEAR(echoAt(s->echoes({50, 13, 90}, angle, 200), us(2 * std::hypot(37, 37), 3255)), 0.6, 0.01);
+    // 10 mm past its end along X, or pointing away from it: nothing.
+    EXPECT_TRUE(s->echoes({70, 63, -90}, angle, 200).empty());
+    EXPECT_TRUE(s->echoes({50, 63, 90}, angle, 200).empty());
+    // Along X towards it from 13 mm before its start: that end on the axis.
+    EXPECT_NEAR(echoAt(s->echoes({27, 50, 0}, angle, 200), us(2 * std::hypot(13, 13), 3255)), 0.6, 0.01);
+    // A straight beam over it, and a reflector given both a width and a length refused.
+    EXPECT_GT(echoAt(s->echoes({55, 50, 0}, {}, 20), us(20, 5920)), 0.5);
+    EXPECT_FALSE(ports::Specimen::parse(QStringLiteral("hole x=1 l=2 width=3 length=4 depth=5 height=1\n")));
+}
+
 TEST(Specimen, ATofdPairSeesTheLateralWaveTheBackWallAndBothTipsWithArcsPastTheEnds)
 {
     const ports::Specimen s = plate();

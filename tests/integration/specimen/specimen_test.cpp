@@ -44,7 +44,7 @@ const ports::Specimen& specimen()
 
 // What a module's scan is judged on: the corrosion map's wall, the
 // attenuation map's shadow, the weld imaging's indications, the TOFD map's waves.
-enum class Family { Corrosion, Attenuation, Weld, Transverse, Tofd, LongWeld };
+enum class Family { Corrosion, Attenuation, Weld, Transverse, Tofd, LongWeld, WeldAlongX };
 
 // One imaging module: its library, what its scan is judged on, the key its
 // settings are stored under and what is stored there before it starts (the
@@ -83,6 +83,17 @@ const Case kCases[] = {
     {"Marnix06", Family::LongWeld, "Marnix",
      "WeldThick=25 WeldWidth=20 PipeRadius=2000 SkipNo=3 ProbeAngle=45 ProbeXValue=13 ProbeDelay=1 HeatAffectedZone=0",
      "MX000001.t06", "Fenwright1"},
+    // The modules that hold their weld along X, at the weld edge their probe window draws.
+    {"Golith06", Family::WeldAlongX, "Planar",
+     "WeldThick=25 WeldWidth=20 SkipNo=2 ScanIndex=1 ProbeAngle=45 ProbeXValue=13 ProbeDelay=1 AboveWeld=0",
+     "Q2000001.t06", "Fenwright1"},
+    {"Calden06", Family::WeldAlongX, "Expert",
+     "WeldThick=25 WeldWidth=20 SkipNo=2 ScanIndex=1 ProbeAngle=45 ProbeXValue=13 ProbeDelay=1", "EXP00001.t06",
+     "Fenwright1"},
+    {"Trask06", Family::WeldAlongX, "Nozzle",
+     "Base=220 WeldThick=25 WeldWidth=20 SkipNo=2 ScanIndex=1 ProbeAngle=45 ProbeXValue=13 ProbeDelay=1",
+     "NZ000001.t06",
+     "Fenwright1"},
 };
 
 class SpecimenScan : public hosttest::HostFixture,
@@ -196,6 +207,7 @@ protected:
     void transverse(const Case& c);
     void tofd(const Case& c);
     void longWeld(const Case& c);
+    void weldAlongX(const Case& c);
     // The module's settings stored under its key before it starts.
     static void storeSettings(const Case& c, const char* subkey, std::initializer_list<std::pair<const char16_t*, const char*>> values)
     {
@@ -769,6 +781,81 @@ void SpecimenScan::longWeld(const Case& c)
     expectTheSameMarksReopenedAndPrinted(*window, c, 0);
 }
 
+// ---- the weld along X ----------------------------------------------------------------
+
+// Where each module's probe window draws the weld edge (L), which way its
+// beam goes from the probe along L, and where its frame along the weld
+// starts: at X 0, or (round a nozzle) the stored base back from X 0.
+struct EdgeAlongX {
+    const char* library;
+    float edgeL;
+    float towardsL; // -1 towards the arm, +1 away from it
+    float base;     // > 0: along the weld is base - X
+};
+constexpr EdgeAlongX kEdgesAlongX[] = {{"Golith06", 60, -1, 0}, {"Calden06", 60, -1, 0}, {"Trask06", 140, 1, 220}};
+
+// The planar, expert and nozzle modules: the zero with the probe's front
+// (13 mm ahead of its index point) at the weld edge, the probe walked along
+// the weld over the hole that lies along X in it, beyond the X-value on both legs.
+void SpecimenScan::weldAlongX(const Case& c)
+{
+    const ports::Specimen& plate = specimen();
+    const EdgeAlongX* edge = nullptr;
+    for (const EdgeAlongX& e : kEdgesAlongX)
+        if (qstrcmp(e.library, c.library) == 0)
+            edge = &e;
+    ASSERT_NE(edge, nullptr);
+    // The hole along X in the weld beyond the edge, the way the beam goes.
+    const ports::Specimen::Reflector* hole = nullptr;
+    for (const ports::Specimen::Reflector& r : plate.reflectors)
+        if (r.width > 0 && (r.l - edge->edgeL) * edge->towardsL > 0 && std::abs(r.l - edge->edgeL) < 20)
+            hole = &r;
+    ASSERT_NE(hole, nullptr) << "a hole in the weld along X";
+    // The location monitor's zero: the probe's front at the edge.
+    bool zeroed = false;
+    seen = [&] {
+        HostFixture::settle(300);
+        forms::Form* page = front();
+        if (zeroed || !page || page->Caption() != u"Probe Location Monitor" ||
+            !page->controlNamed(QStringLiteral("CmdButton1")))
+            return;
+        moveProbe(50, edge->edgeL - 13 * edge->towardsL);
+        forms::test::click(*page->controlNamed(QStringLiteral("CmdButton1")));
+        QCoreApplication::processEvents();
+        zeroed = true;
+    };
+    sorvikhost::HostShell shell;
+    shell_ = &shell;
+    const modulewalk::ModuleWalk& m = walkOf(c.library);
+    makeProbeFolder(QString::fromLatin1(m.library));
+    modulewalk::store(m.stored);
+    modulewalk::store(QStringLiteral("%1: %2").arg(QLatin1String(c.key), QLatin1String(c.stored)).toLatin1().constData());
+    ASSERT_TRUE(shell.start(QString::fromLatin1(m.library)));
+    HostFixture::settle();
+    walkTheWizard(m);
+    EXPECT_TRUE(zeroed) << "the location monitor";
+    forms::Form* window = front();
+    ASSERT_TRUE(window && QByteArray(window->metaObject()->className()).endsWith("::InspForm"))
+        << (window ? window->metaObject()->className() : "no window");
+    // Along the weld from 18 mm before the hole to 18 mm past it (the places
+    // nearest its ends 2 mm off them); across from the X-value (14 mm from
+    // the edge) to 41 mm from it: both legs. As in the weld along L, across
+    // the weld first at each place along it: a trace the position control
+    // pairs with the place before lies a raster step off across the weld.
+    const float step = 4;
+    for (float x = float(hole->x) - 18; x <= float(hole->x + hole->width) + 18 + 1e-3f; x += step)
+        for (float d = 14; d <= 41; d += 3)
+            probeAt(x, edge->edgeL - edge->towardsL * d);
+    const auto found = indicationsOf(*window, c);
+    ASSERT_FALSE(found.empty()) << "the hole found";
+    const double footprint = 2 * plate.beamSigmaMm;
+    const double from = edge->base > 0 ? edge->base - hole->x - hole->width : hole->x;
+    const auto [first, last] = expectOnTheHole(found, from, from + hole->width, std::abs(hole->l - edge->edgeL),
+                                               footprint + 3, *hole, footprint);
+    EXPECT_NEAR(last - first, hole->width, step) << "its length along the weld";
+    expectTheSameMarksReopenedAndPrinted(*window, c, 0);
+}
+
 TEST_P(SpecimenScan, ShowsWhatTheSpecimenHoldsWhereItLies)
 {
     const Case& c = GetParam();
@@ -779,6 +866,7 @@ TEST_P(SpecimenScan, ShowsWhatTheSpecimenHoldsWhereItLies)
     case Family::Transverse: transverse(c); break;
     case Family::Tofd: tofd(c); break;
     case Family::LongWeld: longWeld(c); break;
+    case Family::WeldAlongX: weldAlongX(c); break;
     }
 }
 
