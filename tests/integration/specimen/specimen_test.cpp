@@ -202,6 +202,38 @@ protected:
     // (the control's frame `frame` from the top) as the on-line window shows.
     void expectTheSameMarksReopenedAndPrinted(forms::Form& window, const Case& c, int frame);
 
+    // The road with the location monitor's zero set (its "Set Zero Line")
+    // with the probe at X, L; the on-line window, or nothing.
+    forms::Form* onlineZeroedAt(sorvikhost::HostShell& shell, const Case& c, const modulewalk::ModuleWalk& m, float x,
+                                float l)
+    {
+        bool zeroed = false;
+        seen = [&] {
+            HostFixture::settle(300);
+            forms::Form* page = front();
+            if (zeroed || !page || page->Caption() != u"Probe Location Monitor" ||
+                !page->controlNamed(QStringLiteral("CmdButton1")))
+                return;
+            moveProbe(x, l);
+            forms::test::click(*page->controlNamed(QStringLiteral("CmdButton1")));
+            QCoreApplication::processEvents();
+            zeroed = true;
+        };
+        shell_ = &shell;
+        makeProbeFolder(QString::fromLatin1(m.library));
+        modulewalk::store(m.stored);
+        modulewalk::store(QStringLiteral("%1: %2").arg(QLatin1String(c.key), QLatin1String(c.stored)).toLatin1().constData());
+        EXPECT_TRUE(shell.start(QString::fromLatin1(m.library)));
+        HostFixture::settle();
+        walkTheWizard(m);
+        seen = [] {};
+        EXPECT_TRUE(zeroed) << "the location monitor";
+        forms::Form* window = front();
+        const bool online = window && QByteArray(window->metaObject()->className()).endsWith("::InspForm");
+        EXPECT_TRUE(online) << (window ? window->metaObject()->className() : "no window");
+        return online ? window : nullptr;
+    }
+
     // Each family's raster walk and judgement.
     void corrosion(const Case& c);
     void attenuation(const Case& c);
@@ -815,31 +847,9 @@ void SpecimenScan::weldAlongX(const Case& c)
             hole = &r;
     ASSERT_NE(hole, nullptr) << "a hole in the weld along X";
     // The location monitor's zero: the probe's front at the edge.
-    bool zeroed = false;
-    seen = [&] {
-        HostFixture::settle(300);
-        forms::Form* page = front();
-        if (zeroed || !page || page->Caption() != u"Probe Location Monitor" ||
-            !page->controlNamed(QStringLiteral("CmdButton1")))
-            return;
-        moveProbe(50, edge->edgeL - 13 * edge->towardsL);
-        forms::test::click(*page->controlNamed(QStringLiteral("CmdButton1")));
-        QCoreApplication::processEvents();
-        zeroed = true;
-    };
     sorvikhost::HostShell shell;
-    shell_ = &shell;
-    const modulewalk::ModuleWalk& m = walkOf(c.library);
-    makeProbeFolder(QString::fromLatin1(m.library));
-    modulewalk::store(m.stored);
-    modulewalk::store(QStringLiteral("%1: %2").arg(QLatin1String(c.key), QLatin1String(c.stored)).toLatin1().constData());
-    ASSERT_TRUE(shell.start(QString::fromLatin1(m.library)));
-    HostFixture::settle();
-    walkTheWizard(m);
-    EXPECT_TRUE(zeroed) << "the location monitor";
-    forms::Form* window = front();
-    ASSERT_TRUE(window && QByteArray(window->metaObject()->className()).endsWith("::InspForm"))
-        << (window ? window->metaObject()->className() : "no window");
+    forms::Form* window = onlineZeroedAt(shell, c, walkOf(c.library), 50, edge->edgeL - 13 * edge->towardsL);
+    ASSERT_NE(window, nullptr);
     // Along the weld from 18 mm before the hole to 18 mm past it (the places
     // nearest its ends 2 mm off them); across from the X-value (14 mm from
     // the edge) to 41 mm from it: both legs. As in the weld along L, across
@@ -879,29 +889,9 @@ void SpecimenScan::floorMap(const Case& c)
     // The panel's gate A switched on; the zero line at L 900 on the location monitor.
     modulewalk::ModuleWalk m = walkOf(c.library);
     m.panelKeys = modulewalk::kGateA;
-    bool zeroed = false;
-    seen = [&] {
-        HostFixture::settle(300);
-        forms::Form* page = front();
-        if (zeroed || !page || page->Caption() != u"Probe Location Monitor" ||
-            !page->controlNamed(QStringLiteral("CmdButton1")))
-            return;
-        moveProbe(float(a.x), zeroLine);
-        forms::test::click(*page->controlNamed(QStringLiteral("CmdButton1")));
-        QCoreApplication::processEvents();
-        zeroed = true;
-    };
     sorvikhost::HostShell shell;
-    shell_ = &shell;
-    makeProbeFolder(QString::fromLatin1(m.library));
-    modulewalk::store(QStringLiteral("%1: %2").arg(QLatin1String(c.key), QLatin1String(c.stored)).toLatin1().constData());
-    ASSERT_TRUE(shell.start(QString::fromLatin1(m.library)));
-    HostFixture::settle();
-    walkTheWizard(m);
-    EXPECT_TRUE(zeroed) << "the location monitor";
-    forms::Form* window = front();
-    ASSERT_TRUE(window && QByteArray(window->metaObject()->className()).endsWith("::InspForm"))
-        << (window ? window->metaObject()->className() : "no window");
+    forms::Form* window = onlineZeroedAt(shell, c, m, float(a.x), zeroLine);
+    ASSERT_NE(window, nullptr);
     forms::Control* map = window->controlNamed(QString::fromLatin1(c.control));
     ASSERT_NE(map, nullptr) << "the floor map";
 
