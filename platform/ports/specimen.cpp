@@ -277,6 +277,9 @@ QString Specimen::defaultText()
         "thinning x=0 l=180 width=20 length=30 depth=4\n"
         "# A lamination at 10 mm: its echoes, and a shadow on the back wall behind it.\n"
         "lamination x=0 l=230 width=20 length=30 depth=10\n"
+        "# Under the floor map's frame (its zero line at L 900, L counted back from it):\n"
+        "# a lamination at 10 mm in X 60-100, L 820-860.\n"
+        "lamination x=60 l=820 width=40 length=40 depth=10\n"
         "# The beam's half width (a straight or an angle beam; a TOFD pair along the weld).\n"
         "beam sigma=1.5 tofd=6\n");
 }

@@ -44,7 +44,7 @@ const ports::Specimen& specimen()
 
 // What a module's scan is judged on: the corrosion map's wall, the
 // attenuation map's shadow, the weld imaging's indications, the TOFD map's waves.
-enum class Family { Corrosion, Attenuation, Weld, Transverse, Tofd, LongWeld, WeldAlongX };
+enum class Family { Corrosion, Attenuation, Weld, Transverse, Tofd, LongWeld, WeldAlongX, FloorMap };
 
 // One imaging module: its library, what its scan is judged on, the key its
 // settings are stored under and what is stored there before it starts (the
@@ -94,6 +94,8 @@ const Case kCases[] = {
      "Base=220 WeldThick=25 WeldWidth=20 SkipNo=2 ScanIndex=1 ProbeAngle=45 ProbeXValue=13 ProbeDelay=1",
      "NZ000001.t06",
      "Fenwright1"},
+    // The floor map over its 220 mm base, L counted back from the zero line.
+    {"Nerrin06", Family::FloorMap, "Nerrin", "Base=220", "FM000001.t06", "Tolvar1"},
 };
 
 class SpecimenScan : public hosttest::HostFixture,
@@ -200,6 +202,38 @@ protected:
     // (the control's frame `frame` from the top) as the on-line window shows.
     void expectTheSameMarksReopenedAndPrinted(forms::Form& window, const Case& c, int frame);
 
+    // The road with the location monitor's zero set (its "Set Zero Line")
+    // with the probe at X, L; the on-line window, or nothing.
+    forms::Form* onlineZeroedAt(sorvikhost::HostShell& shell, const Case& c, const modulewalk::ModuleWalk& m, float x,
+                                float l)
+    {
+        bool zeroed = false;
+        seen = [&] {
+            HostFixture::settle(300);
+            forms::Form* page = front();
+            if (zeroed || !page || page->Caption() != u"Probe Location Monitor" ||
+                !page->controlNamed(QStringLiteral("CmdButton1")))
+                return;
+            moveProbe(x, l);
+            forms::test::click(*page->controlNamed(QStringLiteral("CmdButton1")));
+            QCoreApplication::processEvents();
+            zeroed = true;
+        };
+        shell_ = &shell;
+        makeProbeFolder(QString::fromLatin1(m.library));
+        modulewalk::store(m.stored);
+        modulewalk::store(QStringLiteral("%1: %2").arg(QLatin1String(c.key), QLatin1String(c.stored)).toLatin1().constData());
+        EXPECT_TRUE(shell.start(QString::fromLatin1(m.library)));
+        HostFixture::settle();
+        walkTheWizard(m);
+        seen = [] {};
+        EXPECT_TRUE(zeroed) << "the location monitor";
+        forms::Form* window = front();
+        const bool online = window && QByteArray(window->metaObject()->className()).endsWith("::InspForm");
+        EXPECT_TRUE(online) << (window ? window->metaObject()->className() : "no window");
+        return online ? window : nullptr;
+    }
+
     // Each family's raster walk and judgement.
     void corrosion(const Case& c);
     void attenuation(const Case& c);
@@ -208,6 +242,7 @@ protected:
     void tofd(const Case& c);
     void longWeld(const Case& c);
     void weldAlongX(const Case& c);
+    void floorMap(const Case& c);
     // The module's settings stored under its key before it starts.
     static void storeSettings(const Case& c, const char* subkey, std::initializer_list<std::pair<const char16_t*, const char*>> values)
     {
@@ -812,31 +847,9 @@ void SpecimenScan::weldAlongX(const Case& c)
             hole = &r;
     ASSERT_NE(hole, nullptr) << "a hole in the weld along X";
     // The location monitor's zero: the probe's front at the edge.
-    bool zeroed = false;
-    seen = [&] {
-        HostFixture::settle(300);
-        forms::Form* page = front();
-        if (zeroed || !page || page->Caption() != u"Probe Location Monitor" ||
-            !page->controlNamed(QStringLiteral("CmdButton1")))
-            return;
-        moveProbe(50, edge->edgeL - 13 * edge->towardsL);
-        forms::test::click(*page->controlNamed(QStringLiteral("CmdButton1")));
-        QCoreApplication::processEvents();
-        zeroed = true;
-    };
     sorvikhost::HostShell shell;
-    shell_ = &shell;
-    const modulewalk::ModuleWalk& m = walkOf(c.library);
-    makeProbeFolder(QString::fromLatin1(m.library));
-    modulewalk::store(m.stored);
-    modulewalk::store(QStringLiteral("%1: %2").arg(QLatin1String(c.key), QLatin1String(c.stored)).toLatin1().constData());
-    ASSERT_TRUE(shell.start(QString::fromLatin1(m.library)));
-    HostFixture::settle();
-    walkTheWizard(m);
-    EXPECT_TRUE(zeroed) << "the location monitor";
-    forms::Form* window = front();
-    ASSERT_TRUE(window && QByteArray(window->metaObject()->className()).endsWith("::InspForm"))
-        << (window ? window->metaObject()->className() : "no window");
+    forms::Form* window = onlineZeroedAt(shell, c, walkOf(c.library), 50, edge->edgeL - 13 * edge->towardsL);
+    ASSERT_NE(window, nullptr);
     // Along the weld from 18 mm before the hole to 18 mm past it (the places
     // nearest its ends 2 mm off them); across from the X-value (14 mm from
     // the edge) to 41 mm from it: both legs. As in the weld along L, across
@@ -856,6 +869,101 @@ void SpecimenScan::weldAlongX(const Case& c)
     expectTheSameMarksReopenedAndPrinted(*window, c, 0);
 }
 
+// ---- the floor map ---------------------------------------------------------------------
+
+// The floor map's level of each cell is its trace's peak in gate A (0 the
+// strongest, 254 none): with the gate on the back wall alone, the cells over
+// the lamination read its shadow, the sound floor's cells the back wall.
+void SpecimenScan::floorMap(const Case& c)
+{
+    const ports::Specimen& plate = specimen();
+    const ports::Specimen::Lamination& lamination = plate.laminations.back();
+    const ports::Specimen::Area& a = lamination.area;
+    const float zeroLine = 900, base = 220, cell = base / 100;
+    ASSERT_GT(zeroLine - a.l - a.length, 0) << "the lamination under the map's frame";
+    // Gate A on the back wall alone (22 ... 28 mm) and the gain that keeps
+    // the sound floor's back wall on the screen.
+    storeSettings(c, "\\Korin3-5\\Digital",
+                  {{u"USVelocity", "5920"}, {u"Range", "50"}, {u"aStart", "22"}, {u"aWidth", "6"}});
+    storeSettings(c, "\\Korin3-5\\Receiver", {{u"Gain", "28"}});
+    // The panel's gate A switched on; the zero line at L 900 on the location monitor.
+    modulewalk::ModuleWalk m = walkOf(c.library);
+    m.panelKeys = modulewalk::kGateA;
+    sorvikhost::HostShell shell;
+    forms::Form* window = onlineZeroedAt(shell, c, m, float(a.x), zeroLine);
+    ASSERT_NE(window, nullptr);
+    forms::Control* map = window->controlNamed(QString::fromLatin1(c.control));
+    ASSERT_NE(map, nullptr) << "the floor map";
+
+    // Over the lamination and the sound floor round it.
+    std::vector<std::pair<float, float>> places;
+    raster(float(a.x) - 15, float(a.x + a.width) + 15, 5, float(a.l) - 15, float(a.l + a.length) + 15, 5,
+           [&](float x, float l) { places.emplace_back(x, l); });
+    const MapPictures live = mapPictures(*window, c.control);
+    ASSERT_FALSE(live.image.isNull());
+
+    // Each place's cell read against the legend: the level whose colour it shows.
+    std::vector<QRgb> legend;
+    for (int16_t level = 0; level <= 254; ++level) {
+        vb::Variant args[] = {level};
+        // The system's colour: red + 256 green + 65536 blue.
+        const uint32_t system = uint32_t(vb::CLng(com::invokeByRef(map, u"ScaleColor", com::CallKind::Method, args)));
+        legend.push_back(qRgb(int(system & 0xFF), int((system >> 8) & 0xFF), int((system >> 16) & 0xFF)));
+    }
+    const auto levelOf = [&](QRgb rgb) {
+        int best = -1, distance = 1 << 30;
+        for (int level = 0; level < int(legend.size()); ++level) {
+            const int d = std::abs(qRed(legend[size_t(level)]) - qRed(rgb)) +
+                          std::abs(qGreen(legend[size_t(level)]) - qGreen(rgb)) +
+                          std::abs(qBlue(legend[size_t(level)]) - qBlue(rgb));
+            if (d < distance)
+                distance = d, best = level;
+        }
+        return distance <= 12 ? best : -1;
+    };
+    // The map's field: L (zero line minus the probe's L) across, X down.
+    // its margins alike on each side.
+    const QRect view = topView(live.image);
+    const QRect field(view.left(), view.top(), live.image.width() - 2 * view.left(),
+                      live.image.height() - 2 * view.top());
+    const auto levelAt = [&](float x, float l) {
+        const int col = int(std::floor((zeroLine - l) / cell)), row = int(std::floor(x / cell));
+        const QPointF at(field.left() + (col + 0.5) * field.width() / 100, field.top() + (row + 0.5) * field.height() / 100);
+        return levelOf(picturetest::colourAt(live.image, at, 0));
+    };
+    const double footprint = 2 * plate.beamSigmaMm;
+    std::vector<int> sound, shadowed;
+    for (const auto& [x, l] : places) {
+        const double inside = std::min({x - a.x, a.x + a.width - x, l - a.l, a.l + a.length - l});
+        const int level = levelAt(x, l);
+        EXPECT_GE(level, 0) << "X " << x << ", L " << l << ": a colour of the legend";
+        if (inside >= footprint)
+            shadowed.push_back(level);
+        else if (inside <= -footprint)
+            sound.push_back(level);
+    }
+    ASSERT_GT(sound.size(), 10u);
+    ASSERT_GT(shadowed.size(), 10u);
+    std::vector<int> sorted = sound;
+    std::nth_element(sorted.begin(), sorted.begin() + long(sorted.size() / 2), sorted.end());
+    const int floorLevel = sorted[sorted.size() / 2];
+    // The sound floor's back wall on the screen, not clipped: a level between the ends.
+    EXPECT_GT(floorLevel, 10);
+    EXPECT_LT(floorLevel, 200);
+    for (int level : sound)
+        EXPECT_NEAR(level, floorLevel, 10) << "a sound cell beside the lamination";
+    // Weaker than the sound floor, well past its sound cells' spread.
+    for (int level : shadowed)
+        EXPECT_GE(level, floorLevel + 30) << "a cell over the lamination";
+
+    savedAndReopened(*window, c);
+    forms::Form* pp = shownWith(c.control, "mnuIP");
+    ASSERT_NE(pp, nullptr);
+    const MapPictures reopened = mapPictures(*pp, c.control);
+    expectSameCells(live, reopened, 100, 100, "reopened");
+    expectSameCells(reopened, printed(*pp, "mnuPrint"), 100, 100, "printed");
+}
+
 TEST_P(SpecimenScan, ShowsWhatTheSpecimenHoldsWhereItLies)
 {
     const Case& c = GetParam();
@@ -867,6 +975,7 @@ TEST_P(SpecimenScan, ShowsWhatTheSpecimenHoldsWhereItLies)
     case Family::Tofd: tofd(c); break;
     case Family::LongWeld: longWeld(c); break;
     case Family::WeldAlongX: weldAlongX(c); break;
+    case Family::FloorMap: floorMap(c); break;
     }
 }
 
