@@ -23,14 +23,26 @@ bool Settings::valid() const { return velocity >= 1000 && velocity <= 10000 && b
 
 int16_t zoomPercent(int16_t option) { return option >= 0 && option <= kZoomMax ? int16_t(100 << option) : 0; }
 
+// The instrument's range is a sound path (its unit: mm, or inches with the
+// velocity in in/ms): sample i lies at (display delay - probe delay) x
+// velocity / 2000 + range x i / n from the probe's face, which is the time
+// display delay + range x i / n x 2000 / velocity after the pulse.
+namespace {
+double microsecondsPerSample(const Setup& s)
+{
+    return s.points > 0 && s.velocity > 0 ? double(s.range) / s.points * 2000 / s.velocity : 0;
+}
+} // namespace
+
 float sampleTime(const Setup& s, float sample)
 {
-    return s.points > 0 ? s.displayDelay + sample * s.range / float(s.points) : s.displayDelay;
+    return float(s.displayDelay + sample * microsecondsPerSample(s));
 }
 
 float timeToSample(const Setup& s, float time)
 {
-    return s.range != 0 ? (time - s.displayDelay) * float(s.points) / s.range : 0;
+    const double per = microsecondsPerSample(s);
+    return per != 0 ? float((time - s.displayDelay) / per) : 0;
 }
 
 float depthOf(const Setup& s, const Settings& k, float time)

@@ -237,9 +237,10 @@ QImage TofdPPCtrl::mapImage() const
                     painter.drawLine(x, 0, x, img.height() - 1);
                 }
         } else {
-            const int x = column(m.start);
-            for (float t : {m.time1, m.time2}) {
-                const int y = row(t);
+            for (const auto& [at, t] : {std::pair{m.start, m.time1}, std::pair{m.end >= 0 ? m.end : m.start, m.time2}}) {
+                if (t < 0)
+                    continue;
+                const int x = column(at), y = row(t);
                 painter.drawLine(x - 4, y, x + 4, y);
                 painter.drawLine(x, y - 4, x, y + 4);
             }
@@ -460,6 +461,8 @@ void TofdPPCtrl::take()
         } else if (m_tool == Tool::Length) {
             m_pending->end = position;
         } else {
+            // A height's second point keeps its own place (the cursor may have moved along).
+            m_pending->end = position;
             m_pending->time2 = time;
             m_pending->depth2 = depth;
         }
@@ -468,9 +471,10 @@ void TofdPPCtrl::take()
             raised(QStringLiteral("LengthReadout %1 %2").arg(num(m.start), num(m.end)));
             emit LengthReadout(m.start, m.end);
         } else {
+            // Each point read out at its own place.
             raised(QStringLiteral("HeightReadout %1 %2 %3 %4 %5")
-                       .arg(num(m.start), num(m.time1), num(m.depth1), num(m.time2), num(m.depth2)));
-            emit HeightReadout(m.start, m.time1, m.depth1, m.time2, m.depth2);
+                       .arg(num(position), num(m.time1), num(m.depth1), num(m.time2), num(m.depth2)));
+            emit HeightReadout(position, m.time1, m.depth1, m.time2, m.depth2);
         }
         if (!first) {
             // The second point completes the measurement; the panel stays for Print.

@@ -24,8 +24,9 @@ class TofdPPCtrl;
 
 class CTofdPP : public forms::ControlObject<TofdPPCtrl, _TofdPP> {};
 
-// A measurement on the map: a length (two positions) or a height (one
-// position, two times and their depths); missing values are -1.
+// A measurement on the map: a length (two positions) or a height (two
+// points, each at its own position with its time and depth: the first at
+// start, the second at end); missing values are -1.
 struct Mark {
     int32_t kind = LengthMeasure;
     float start = -1, end = -1;

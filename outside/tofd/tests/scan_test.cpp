@@ -65,6 +65,7 @@ TEST(TofdMap, TimesAndDepthsFollowTheSettings)
 {
     const tofd::Setup s = sampleScan(1).setup;
     const Settings k{60, 5920, 2};
+    // The range is a sound path: 59.2 mm over 300 points at 5920 m/s is 20 µs.
     EXPECT_NEAR(sampleTime(s, 100), 8 + 100 * 20.0 / 300, 1e-4);
     EXPECT_NEAR(timeToSample(s, sampleTime(s, 123.5f)), 123.5, 1e-3);
     // The lateral wave runs along the surface: depth 0 at base / velocity after the delay.

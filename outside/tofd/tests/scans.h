@@ -1,7 +1,7 @@
 #pragma once
-// A small TOFD scan for the tests: 40 traces 2 mm apart, 300 points over
-// 20 µs from 8 µs, base 60 mm at 5920 m/s and a probe delay of 2 µs: the
-// lateral wave at sample 62, the back wall (40 mm) at 163 and a tip at 20 mm
+// A small TOFD scan for the tests: 40 traces 2 mm apart, 300 points over a
+// range of 59.2 mm of sound path (20 µs at 5920 m/s) from 8 µs, base 60 mm
+// and a probe delay of 2 µs: the lateral wave at sample 62, the back wall (40 mm) at 163 and a tip at 20 mm
 // depth (sample 93) under trace 20, its diffraction arc in the traces around it.
 // Samples are the instrument's RF values about the centre line 511 (+-256 the
 // screen edges): the lateral wave swings about 50 %, the back wall 40 %, the tip 20 %.
@@ -25,7 +25,7 @@ inline void pulse(std::vector<int16_t>& v, double centre, double amplitude)
 inline Scan sampleScan(int traces = 40)
 {
     Scan s;
-    s.setup = {0, 60, 8, 20, 300, 2, 5920, 100};
+    s.setup = {0, 60, 8, 59.2f, 300, 2, 5920, 100};
     s.durationMs = 1600;
     const Settings k{60, 5920, 2};
     for (int t = 0; t < traces; ++t) {

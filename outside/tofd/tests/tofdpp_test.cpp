@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <array>
 #include <gtest/gtest.h>
 
 using namespace tofd;
@@ -354,6 +355,96 @@ TEST_F(TofdPPTest, LengthAndHeightMeasurementsReportEachPointAndCountTheMarks)
     pp()->ClearAllMarks();
     EXPECT_EQ(events(), QStringList({"MeasuresChanged", "MeasuresChanged"}));
     EXPECT_EQ(pp()->MeasureCount(), 0);
+}
+
+// The read-outs in the instrument's frame, on scans of this test's own: the
+// range a sound path from the probe's face, the trace starting at
+// (display delay - probe delay) x velocity / 2000. Two tips 8 and 14 mm deep
+// and a 25 mm back wall under a pair 60 mm apart at 5920 m/s; the cursor
+// put on each echo with the panel's keys, as the operator does.
+TEST_F(TofdPPTest, ReadoutsGiveTheDepthsAndTimesOfTheSpecimen)
+{
+    struct Case {
+        float probeDelay, startPath; // µs; mm of sound path at the trace's first sample
+    } const cases[] = {{1, 24}, {10, 24}, {10, 27.5f}};
+    constexpr double kVelocity = 5920, kHalfBase = 30, kRange = 25;
+    constexpr int kPoints = 1600, kTraces = 21, kTipTrace = 7, kWallTrace = 15;
+    // The truth: the sound path (half the flight from probe to probe) and the
+    // time after the pulse of an echo from a depth.
+    const auto pathOf = [&](double depth) { return std::hypot(kHalfBase, depth); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "probe delay " << c.probeDelay << " µs, trace from " << c.startPath << " mm");
+        const double displayDelay = c.probeDelay + c.startPath * 2000 / kVelocity;
+        const auto timeOf = [&](double depth) { return c.probeDelay + 2 * pathOf(depth) * 1000 / kVelocity; };
+        const auto sampleOf = [&](double depth) { return (pathOf(depth) - c.startPath) * kPoints / kRange; };
+        Scan scan;
+        scan.setup = {0, 60, float(displayDelay), float(kRange), kPoints, c.probeDelay, float(kVelocity), 100};
+        for (int t = 0; t < kTraces; ++t) {
+            Trace tr{float(10 * t), 0, std::vector<int16_t>(kPoints, int16_t(kCentreLine))};
+            pulse(tr.samples, sampleOf(0), 200);
+            pulse(tr.samples, sampleOf(25), 150);
+            if (t == kTipTrace) {
+                pulse(tr.samples, sampleOf(8), 80);
+                pulse(tr.samples, sampleOf(14), -80);
+            }
+            scan.traces.push_back(std::move(tr));
+        }
+        QString own = write(QStringLiteral("own.tfd"), fileBytes(scan));
+        ASSERT_EQ(pp()->LoadFromFile(own), Loaded);
+        const auto cursorTo = [&](int trace, double sample) {
+            const int keys = trace - pp()->cursorTrace();
+            press(keys < 0 ? PanelKey::Left : PanelKey::Right, std::abs(keys));
+            const int steps = int(std::lround((sample - pp()->cursorSample()) / (kPoints / 100)));
+            press(steps < 0 ? PanelKey::Up : PanelKey::Down, std::abs(steps));
+            ASSERT_EQ(pp()->cursorTrace(), trace);
+        };
+        std::vector<std::array<float, 5>> readouts;
+        const auto connection = QObject::connect(
+            pp(), &TofdPPCtrl::HeightReadout,
+            [&](float p, float t1, float d1, float t2, float d2) { readouts.push_back({p, t1, d1, t2, d2}); });
+
+        // The zero line on the lateral wave, from a probe delay set wrong: the probe's own.
+        float base = 60, velocity = float(kVelocity), delay = 0;
+        pp()->ApplySettings(base, velocity, delay);
+        pp()->MarkOn(hWnd, 0, 0);
+        cursorTo(kTipTrace, sampleOf(0));
+        press(PanelKey::Take);
+        EXPECT_NEAR(pp()->ProbeDelayTime(), c.probeDelay, 0.2);
+        pp()->ApplySettings(base, velocity, delay = c.probeDelay);
+
+        // Each tip's depth and time, and the height between them.
+        pp()->MeasureStart(HeightMeasure, hWnd, 10, 20);
+        cursorTo(kTipTrace, sampleOf(8));
+        press(PanelKey::Take);
+        cursorTo(kTipTrace, sampleOf(14));
+        press(PanelKey::Take);
+        // From the upper tip to the back wall, taken at another trace: each point at its own place.
+        pp()->MeasureStart(HeightMeasure, hWnd, 10, 20);
+        cursorTo(kTipTrace, sampleOf(8));
+        press(PanelKey::Take);
+        cursorTo(kWallTrace, sampleOf(25));
+        press(PanelKey::Take);
+        press(PanelKey::Close);
+        QObject::disconnect(connection);
+        ASSERT_EQ(readouts.size(), 4u);
+        const auto& tips = readouts[1];
+        EXPECT_EQ(tips[0], 10 * kTipTrace);
+        EXPECT_NEAR(tips[1], timeOf(8), 0.2);
+        EXPECT_NEAR(tips[2], 8, 1);
+        EXPECT_NEAR(tips[3], timeOf(14), 0.2);
+        EXPECT_NEAR(tips[4], 14, 1);
+        EXPECT_NEAR(tips[3] - tips[1], timeOf(14) - timeOf(8), 0.2);
+        EXPECT_EQ(readouts[2][0], 10 * kTipTrace) << "the first point at the tip's place";
+        EXPECT_EQ(readouts[3][0], 10 * kWallTrace) << "the second at the back wall's";
+        EXPECT_NEAR(readouts[3][4], 25, 1) << "the back wall";
+        EXPECT_NEAR(readouts[3][3], timeOf(25), 0.2);
+        // The report's text carries the same figures.
+        const QStringList text = pp()->PointText(0).split(u'|');
+        ASSERT_EQ(text.size(), 3);
+        EXPECT_NEAR(text[1].section(u' ', 1, 1).toDouble(), 8, 1) << text[1].toStdString();
+        EXPECT_NEAR(text[2].section(u' ', 1, 1).toDouble(), 6, 1) << text[2].toStdString();
+        pp()->ClearAllMarks();
+    }
 }
 
 TEST_F(TofdPPTest, AGainRequestCancelledByTwelveChangesNothingAndAValueApplies)
