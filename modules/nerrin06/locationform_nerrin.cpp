@@ -39,7 +39,7 @@ void LocationForm::design()
 
     Label1 = addValueCaption(QStringLiteral("Label1"), px(179), px(6), px(174), px(17));
     Label1->setBackColor(kDarkNavy);
-    Label1->setCaption(QStringLiteral("X-coordinate"));
+    Label1->setCaption(QStringLiteral("L-coordinate"));
     Picture1 = addValuePicture(QStringLiteral("Picture1"), px(179), px(23), px(174), px(25),
                                tmpl::boldFont(QStringLiteral("MS Sans Serif"), 13.5f), tmpl::kPageBack);
     connect(Picture1, &forms::PictureBox::Paint, this, &LocationForm::Picture1_Paint);
@@ -76,7 +76,8 @@ void LocationForm::Form_Load()
 
 void LocationForm::SetCaptions()
 {
-    setCaptionOf(QStringLiteral("Label1"), LangString(356));
+    // The read-out is the distance along L from the zero line: named so, not "X".
+    setCaptionOf(QStringLiteral("Label1"), LangString(557));
     setCaptionOf(QStringLiteral("CmdButton1"), LangString(313));
     setCaptionOf(QStringLiteral("Label8"), LangString(556));
     (*lblMicPos)(0)->setCaption(LangString(610));

@@ -5,6 +5,7 @@
 
 #include <com/error.h>
 #include <forms/form.h>
+#include <forms/handles.h>
 #include <forms/vbconst.h>
 #include <system/paths.h>
 #include <system/wholefile.h>
@@ -12,7 +13,9 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWidget>
 #include <algorithm>
+#include <functional>
 #include <cmath>
 
 namespace tolvar {
@@ -21,6 +24,27 @@ namespace {
 const QSize kShapeSize(160, 120);
 constexpr int kMargin = 4;
 constexpr float kInch = 25.4f;
+
+// The virtual A-scan where the window asked for it, on the window itself:
+// beside the map, not over it.
+class VirtualAScanBox : public QWidget {
+public:
+    VirtualAScanBox(QWidget* host, std::function<QImage()> picture) : QWidget(host), picture_(std::move(picture))
+    {
+        setObjectName(QStringLiteral("VirtualAScan"));
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.drawImage(0, 0, picture_());
+    }
+
+private:
+    std::function<QImage()> picture_;
+};
 } // namespace
 
 TolvarCtrl::TolvarCtrl(forms::Form& form, const QString& name, forms::Control* container)
@@ -29,7 +53,11 @@ TolvarCtrl::TolvarCtrl(forms::Form& form, const QString& name, forms::Control* c
     connect(this, &Control::KeyDown, this, &TolvarCtrl::keyDown);
 }
 
-TolvarCtrl::~TolvarCtrl() = default;
+TolvarCtrl::~TolvarCtrl()
+{
+    // The box lives on the caller's window and draws from this control.
+    delete m_virtualBox.data();
+}
 
 // ---- frame and recording -------------------------------------------------------------
 
@@ -124,7 +152,7 @@ void TolvarCtrl::AddValues(float X, float L, float& Angle, std::span<const int16
             mapimaging::redrawCells(p, place, r, Qt::white, [this](int c, int row) { return cellColour(c, row); });
         });
         if (m_virtualShown && m_data.cellOf(float(m_marks.cursor.x()), float(m_marks.cursor.y())) == cell)
-            updateArea(QRect(m_virtualAt, kTraceSize));
+            updateVirtualAScan();
     }
 }
 
@@ -232,8 +260,16 @@ QRect TolvarCtrl::liveArea() const
 void TolvarCtrl::drawOverlay(QPainter& p, QSize size) const
 {
     drawMarks(p, size);
-    if (m_virtualShown)
+    if (m_virtualShown && !m_virtualBox)
         p.drawImage(m_virtualAt, traceImage());
+}
+
+void TolvarCtrl::updateVirtualAScan()
+{
+    if (m_virtualBox)
+        m_virtualBox->update();
+    else
+        updateArea(QRect(m_virtualAt, kTraceSize));
 }
 
 void TolvarCtrl::drawMap(QPainter& p, QSize size) const
@@ -386,6 +422,8 @@ void TolvarCtrl::moveCursor(float l, float x)
             m_scanPos = float(m_data.spanStart + (m_data.spanStop - m_data.spanStart) * double(peak) / (kTracePoints - 1));
     }
     InvalidateControl();
+    if (m_virtualBox)
+        m_virtualBox->update();
     emit VirtualScanMoved();
 }
 
@@ -408,6 +446,15 @@ void TolvarCtrl::ShowVirtualAScan(int32_t hWnd, int32_t X, int32_t Y)
     m_log.add(QStringLiteral("ShowVirtualAScan"), hWnd, X, Y);
     m_virtualAt = QPoint(X, Y);
     m_virtualShown = true;
+    // On the window the handle names, at X, Y of its client area (the window
+    // puts it beside the map); a handle that names none: over the map's own picture.
+    delete m_virtualBox.data();
+    if (QWidget* host = forms::windowFromHWnd(hWnd)) {
+        m_virtualBox = new VirtualAScanBox(host, [this] { return traceImage(); });
+        m_virtualBox->setGeometry(QRect(m_virtualAt, kTraceSize));
+        m_virtualBox->show();
+        m_virtualBox->raise();
+    }
     InvalidateControl();
     switchVirtualAScan(true);
 }
@@ -416,6 +463,7 @@ void TolvarCtrl::HideVirtualAScan()
 {
     m_log.add(QStringLiteral("HideVirtualAScan"));
     m_virtualShown = false;
+    delete m_virtualBox.data();
     InvalidateControl();
     switchVirtualAScan(false);
 }

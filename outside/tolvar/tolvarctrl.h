@@ -16,6 +16,7 @@
 #include <forms/controlbase.h>
 
 #include <QImage>
+#include <QPointer>
 #include <optional>
 #include <span>
 
@@ -130,6 +131,9 @@ public:
     QImage traceImage() const;
     bool virtualAScanShown() const { return m_virtualShown; }
     QPoint virtualAScanPlace() const { return m_virtualAt; }
+    // The box the virtual A-scan shows in on the window the caller named
+    // (nullptr when it shows over the map's own picture, or not at all).
+    QWidget* virtualAScanBox() const { return m_virtualBox.data(); }
     // The trace of the cell under the cursor (empty there).
     std::vector<int16_t> cursorTrace() const;
     // The cursor to a point of the map (L, X), as the mouse or the arrows move it.
@@ -171,6 +175,8 @@ private:
     // The colour of a cell of the map; nothing for none or a filtered one.
     std::optional<QRgb> cellColour(int col, int row) const;
     QRect liveArea() const;
+    // The virtual A-scan drawn again where it shows.
+    void updateVirtualAScan();
     mapimaging::MapGrid grid() const;
 
     FloorMap m_data;
@@ -181,6 +187,7 @@ private:
     std::array<float, 2> m_measure[2]{{-1, -1}, {-1, -1}}; // by axis, the two points
     float m_scanPos = 0, m_cursorAngle = 0;
     QPoint m_virtualAt;
+    QPointer<QWidget> m_virtualBox;
 };
 
 } // namespace tolvar

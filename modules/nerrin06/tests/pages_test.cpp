@@ -312,6 +312,11 @@ TEST_F(FloorMapPages, TheCoordinateIsMeasuredFromTheZeroLine)
         probe->MoveTo(100, 1450);
         forms::test::advance(50);
         EXPECT_EQ(text(*location.Picture1), QString::fromLatin1(c.shown));
+        // Named for what it shows: the distance along L; a move across (X) leaves it.
+        EXPECT_EQ(location.Label1->Caption(), QStringLiteral("L-coordinate"));
+        probe->MoveTo(180, 1450);
+        forms::test::advance(50);
+        EXPECT_EQ(text(*location.Picture1), QString::fromLatin1(c.shown));
         const float zero = location.zeroLine();
         press("CmdButton2");
         float kept = 0;

@@ -4,6 +4,8 @@
 #include "frmback_nerrin.h"
 #include "floormappp.h"
 
+#include <forms/handles.h>
+
 #include <QIcon>
 
 namespace nerrin06 {
@@ -252,6 +254,60 @@ TEST_F(FloorMapPP, TheStripsShowTheVirtualAScansRangeAndPlace)
     EXPECT_TRUE(w().positionText().startsWith(lang(304))) << w().positionText().toStdString();
     EXPECT_TRUE(w().positionText().endsWith(QStringLiteral(" in; Angle = 0") + QChar(176)))
         << w().positionText().toStdString();
+}
+
+// The operator's road over the map: the virtual A-scan beside the map, not
+// over it, and a click on a cell taking the cursor there as the arrows do.
+TEST_F(FloorMapPP, TheVirtualAScanStandsBesideTheMapAndAClickMovesTheCursorThere)
+{
+    ASSERT_TRUE(open());
+    w().Show();
+    forms::DoEvents();
+    w().mnuOn->click();
+    forms::DoEvents();
+    forms::Control& mapWindow = *w().controlNamed(QStringLiteral("Tolvar1"));
+    const QRect mapRect(int(mapWindow.Left()), int(mapWindow.Top()), int(mapWindow.Width()), int(mapWindow.Height()));
+    // Where the window shows the A-scan: the box at picLNA's foot, drawn from the cursor's cell.
+    const QRect box(int(w().picLNA->Left()), int(w().picLNA->Top() + w().picLNA->Height()),
+                    tolvar::TolvarCtrl::kTraceSize.width(), tolvar::TolvarCtrl::kTraceSize.height());
+    EXPECT_FALSE(box.intersects(mapRect)) << "the A-scan covers none of the map";
+    // The window's client area as the screen shows it, the box and the map on it.
+    QWidget* client = forms::windowFromHWnd(w().hWnd());
+    ASSERT_NE(client, nullptr);
+    const auto shown = [&] {
+        forms::DoEvents();
+        return client->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(box);
+    };
+    const auto greenIn = [](const QImage& img) {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                n += img.pixel(x, y) == qRgb(0, 255, 0);
+        return n;
+    };
+    EXPECT_EQ(shown(), map().traceImage());
+    // The map as it shows: the middle sample (L 30, X 60) in its cell, 3 mm a cell of the 300 mm base.
+    const QRect cell = map().placement(tolvar::TolvarCtrl::kMapSize).cellRect(10, 20);
+    const QImage before = forms::test::grab(mapWindow);
+    forms::test::mouseDown(mapWindow, cell.center());
+    forms::test::mouseUp(mapWindow, cell.center());
+    ASSERT_FALSE(map().cursorTrace().empty()) << "the click took the cursor to the sample's cell";
+    EXPECT_EQ(map().cursorTrace()[101], 200);
+    EXPECT_NE(forms::test::grab(mapWindow), before) << "the cursor drawn where it went";
+    const QImage clicked = shown();
+    EXPECT_EQ(clicked, map().traceImage());
+    EXPECT_GT(greenIn(clicked), 100) << "the cell's trace in the box";
+    // One cell right by the arrow and back: the same cell as the click's.
+    mapWindow.SetFocus();
+    int key = forms::vbKeyRight;
+    map().KeyDown(key, 0);
+    EXPECT_TRUE(map().cursorTrace().empty());
+    key = forms::vbKeyLeft;
+    map().KeyDown(key, 0);
+    EXPECT_EQ(map().cursorTrace()[101], 200);
+    w().mnuOff->click();
+    forms::DoEvents();
+    EXPECT_EQ(map().virtualAScanBox(), nullptr);
 }
 
 TEST_F(FloorMapPP, LetterChosenIsKeptForTheNextWindow)
