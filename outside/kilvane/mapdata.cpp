@@ -12,12 +12,11 @@ void MapData::resetGrid() { grid = mapimaging::MapGrid(geometry.base, geometry.w
 
 std::optional<float> thicknessOf(std::span<const int16_t> trace, const Settings& s)
 {
-    const double level = mapimaging::thresholdLevel(s.threshold);
-    for (const mapimaging::GatePoint& p :
-         mapimaging::gatePoints(trace, {s.rf, s.displayDelay, s.range, s.count}, s.aStart, s.aWidth))
-        if (p.level > level)
-            return float(p.path);
-    return std::nullopt;
+    // The wall at the echo's peak, where the instrument's calibration on
+    // the peak ("Top") times it.
+    const auto echo = mapimaging::gatePeak(trace, {s.rf, s.displayDelay, s.range, s.count, s.velocity, s.probeDelay},
+                                           s.aStart, s.aWidth, mapimaging::thresholdLevel(s.threshold));
+    return echo ? std::optional<float>(float(echo->path)) : std::nullopt;
 }
 
 QByteArray MapData::payload() const

@@ -68,8 +68,9 @@ struct MapData {
     static std::optional<MapData> fromPayload(QByteArrayView payload);
 };
 
-// The thickness a trace shows: the sound path of the first point above the
-// threshold inside gate A (see NOTES.md), or nothing when no echo is there.
+// The thickness a trace shows: the sound path from the probe's face of the
+// highest point above the threshold inside gate A (see NOTES.md), or nothing
+// when no echo is there.
 std::optional<float> thicknessOf(std::span<const int16_t> trace, const Settings& s);
 
 } // namespace kilvane

@@ -17,14 +17,25 @@ std::vector<GatePoint> gatePoints(std::span<const int16_t> trace, const TraceScr
         return out;
     // One allocation a trace, not one for every doubling.
     out.reserve(size_t(n));
+    const double first = s.startPath();
     for (int i = 0; i < n; ++i) {
-        const double path = s.displayDelay + double(s.range) * i / n;
+        const double path = first + double(s.range) * i / n;
         if (path < start || path > double(start) + width)
             continue;
         const int16_t v = trace[size_t(i)];
         out.push_back({path, s.rf ? 2.0 * std::abs(v - kRfZero) : double(v)});
     }
     return out;
+}
+
+std::optional<GatePoint> gatePeak(std::span<const int16_t> trace, const TraceScreen& screen, float start, float width,
+                                  double threshold)
+{
+    std::optional<GatePoint> best;
+    for (const GatePoint& p : gatePoints(trace, screen, start, width))
+        if (p.level > threshold && (!best || p.level > best->level))
+            best = p;
+    return best;
 }
 
 double thresholdLevel(double percent) { return percent * kLevelPerPercent; }

@@ -1,10 +1,13 @@
 #pragma once
 // The A-scan trace a map control is handed on each tick, as the instrument
 // shows it: the first `count` points (all of them when the count is 0 or too
-// large) span the sound path from the display delay over the range, point i
-// at delay + range × i / count. A point's level is its height on the screen
-// (0 … 511), in RF twice its distance from the zero line 511.
+// large) span the range from where the display starts, point i at the sound
+// path (displayDelay − probeDelay) × velocity / 2000 + range × i / count from
+// the probe's face, the frame of the instrument's gates (delays in µs, the
+// velocity in m/s or in/ms, paths in mm or inches). A point's level is its
+// height on the screen (0 … 511), in RF twice its distance from the zero line 511.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -14,6 +17,10 @@ struct TraceScreen {
     int16_t rf = 0;
     float displayDelay = 0, range = 50;
     int32_t count = 400;
+    float velocity = 5920, probeDelay = 0;
+
+    // The sound path from the probe's face where the display starts.
+    double startPath() const { return (double(displayDelay) - double(probeDelay)) * double(velocity) / 2000; }
 };
 
 struct GatePoint {
@@ -24,6 +31,11 @@ struct GatePoint {
 // The points of the trace whose path lies inside the gate from `start` over
 // `width`, in trace order; none for an empty trace or a range that is not positive.
 std::vector<GatePoint> gatePoints(std::span<const int16_t> trace, const TraceScreen& screen, float start, float width);
+// The echo the instrument times in a gate at its peak ("Top"): the highest
+// point inside the gate above `threshold` (a level), the first of equals; none
+// where no point rises above it.
+std::optional<GatePoint> gatePeak(std::span<const int16_t> trace, const TraceScreen& screen, float start, float width,
+                                  double threshold);
 // The level of a gate threshold given in % of the full screen.
 double thresholdLevel(double percent);
 

@@ -95,11 +95,7 @@ std::optional<ShadowMap> ShadowMap::fromPayload(QByteArrayView payload)
 
 std::optional<double> echoLevel(std::span<const int16_t> trace, const Settings& s)
 {
-    mapimaging::TraceScreen screen;
-    screen.rf = s.rf;
-    screen.displayDelay = s.displayDelay;
-    screen.range = s.range;
-    screen.count = s.count;
+    const mapimaging::TraceScreen screen{s.rf, s.displayDelay, s.range, s.count, s.velocity, s.probeDelay};
     const double threshold = mapimaging::thresholdLevel(s.threshold) * (s.rf ? 2 : 1);
     std::optional<double> peak;
     for (const mapimaging::GatePoint& p : mapimaging::gatePoints(trace, screen, s.aStart, s.aWidth)) {

@@ -26,11 +26,8 @@ std::optional<Echo> echoOf(std::span<const int16_t> trace, const Settings& s)
 {
     // A threshold of 0 % still needs a level to count dB from.
     const double threshold = std::max(1.0, mapimaging::thresholdLevel(s.threshold));
-    std::optional<mapimaging::GatePoint> best;
-    for (const mapimaging::GatePoint& p :
-         mapimaging::gatePoints(trace, {s.rf, s.displayDelay, s.range, s.pointCount}, s.gateStart, s.gateWidth))
-        if (p.level > threshold && (!best || p.level > best->level))
-            best = p;
+    const auto best = mapimaging::gatePeak(
+        trace, {s.rf, s.displayDelay, s.range, s.pointCount, s.velocity, s.probeDelay}, s.gateStart, s.gateWidth, threshold);
     if (!best)
         return std::nullopt;
     return Echo{float(best->path), float(20 * std::log10(best->level / threshold))};

@@ -39,20 +39,24 @@ public:
 using mapimaging::testing::call;
 using mapimaging::testing::get;
 
+// The probe's delay line, and the display delay at it: the screen starts at the probe's face.
+constexpr float kProbeDelayUs = 1.5f;
+
 // A trace of the instrument (400 points, 0 … 511) over the simulated test block: the screen shows rangeMm of
-// sound path in steel, each point the peak of its samples.
+// sound path in steel from the probe's face, each point the peak of its samples.
 std::vector<int16_t> blockTrace(double thicknessMm, double rangeMm)
 {
-    ports::TestBlock block({.thicknessMm = thicknessMm, .flawDepthMm = 0, .noise = 1});
+    ports::TestBlock block({.thicknessMm = thicknessMm, .flawDepthMm = 0, .noise = 1, .probeDelayUs = kProbeDelayUs});
     constexpr double kRate = 80, kMmPerUs = 5.92 / 2; // there and back
-    std::vector<uint16_t> samples(size_t(rangeMm / kMmPerUs * kRate) + 2);
+    const auto face = size_t(kProbeDelayUs * kRate);
+    std::vector<uint16_t> samples(face + size_t(rangeMm / kMmPerUs * kRate) + 2);
     ports::ShotConditions c;
     c.receiver = ports::TestBlock::nominalSettings();
     block.fillShot(samples, c);
     std::vector<int16_t> trace(400);
     for (size_t i = 0; i < trace.size(); ++i) {
-        const auto from = size_t(rangeMm * double(i) / 400 / kMmPerUs * kRate);
-        const auto to = std::max(from + 1, size_t(rangeMm * double(i + 1) / 400 / kMmPerUs * kRate));
+        const auto from = face + size_t(rangeMm * double(i) / 400 / kMmPerUs * kRate);
+        const auto to = std::max(from + 1, face + size_t(rangeMm * double(i + 1) / 400 / kMmPerUs * kRate));
         int peak = 0;
         for (size_t n = from; n < to && n < samples.size(); ++n)
             peak = std::max(peak, std::abs(int(samples[n]) - int(ports::digitizer::kZeroLevel)));
@@ -87,7 +91,7 @@ protected:
                          [this](int16_t& rf, float& delay, float& range, int32_t& count, float& velocity,
                                 float& probeDelay, float& aStart, float& aWidth, int16_t& threshold) {
                              ++requests[1];
-                             rf = 0, delay = 0, range = 50, count = 400, velocity = 5920, probeDelay = 1.5f;
+                             rf = 0, delay = kProbeDelayUs, range = 50, count = 400, velocity = 5920, probeDelay = kProbeDelayUs;
                              aStart = 5, aWidth = 40, threshold = 20;
                          });
         QObject::connect(k(), &KilvaneCtrl::CurvatureRequest, [this](int16_t& curved, float& radius, float& thick) {
@@ -226,7 +230,7 @@ TEST_F(KilvaneTest, ResumeAsksOnceForWhatItNeedsAndTicksEvery40MsUntilPaused)
     const Settings& s = d.settings;
     EXPECT_EQ(std::tuple(s.rf, s.displayDelay, s.range, s.count, s.velocity, s.probeDelay, s.aStart, s.aWidth,
                          s.threshold),
-              std::tuple(int16_t(0), 0.0f, 50.0f, 400, 5920.0f, 1.5f, 5.0f, 40.0f, int16_t(20)));
+              std::tuple(int16_t(0), 1.5f, 50.0f, 400, 5920.0f, 1.5f, 5.0f, 40.0f, int16_t(20)));
     EXPECT_EQ(d.curvature.radius, 150);
     ASSERT_EQ(d.dac.points.size(), 400u);
     EXPECT_EQ(d.dac.curveValue, 80);
@@ -244,7 +248,7 @@ TEST_F(KilvaneTest, ATickOverTheBlocksBackWallColoursItsCellByItsThickness)
     const auto wall = blockTrace(20, 50);
     tick(k(), 12, 30, wall); // X 12, L 30
     ASSERT_EQ(readouts.size(), 1u);
-    EXPECT_NEAR(readouts[0], 20, 1); // at the echo's rising flank
+    EXPECT_NEAR(readouts[0], 20, 0.2); // at the echo's peak, a point of the trace (0.125 mm) or less short of it
     // Colour i stands for "<= 10 + 20 i / 12": a wall just under 20 mm takes colour 6.
     EXPECT_EQ(mapimaging::paletteStep(readouts[0], 10, 20), 6);
     EXPECT_EQ(pixelOf(k(), 30, 12), paletteColour(6));

@@ -91,7 +91,8 @@ protected:
                          [this](int16_t& rf, float& delay, float& range, int32_t& count, float& velocity,
                                 float& probeDelay, float& start, float& width, int16_t& threshold) {
                              ++answers.asked[1];
-                             rf = 0, delay = 0, range = 50, count = 400, velocity = 5920, probeDelay = 1.5f;
+                             // The screen from the probe's face: the display delay at the probe delay.
+                             rf = 0, delay = 1.5f, range = 50, count = 400, velocity = 5920, probeDelay = 1.5f;
                              start = 5, width = 40, threshold = 20;
                          });
         QObject::connect(c, &TarrantCtrl::CurvatureRequest, [this](int16_t& curved, float& radius, float& end) {
@@ -255,7 +256,7 @@ TEST_F(TarrantTest, ResumeAsksForItsSettingsAndTicksEvery40MsOnlyWhileResumed)
     const Settings& s = d.settings;
     EXPECT_EQ(std::tuple(s.rf, s.displayDelay, s.range, s.pointCount, s.velocity, s.probeDelay, s.gateStart,
                          s.gateWidth, s.threshold),
-              std::tuple(int16_t(0), 0.0f, 50.0f, 400, 5920.0f, 1.5f, 5.0f, 40.0f, int16_t(20)));
+              std::tuple(int16_t(0), 1.5f, 50.0f, 400, 5920.0f, 1.5f, 5.0f, 40.0f, int16_t(20)));
     EXPECT_EQ(std::tuple(d.curvature.curved, d.curvature.radius, d.curvature.gateEnd),
               std::tuple(int16_t(-1), 150.0f, 45.0f));
     ASSERT_EQ(d.dac.curve.size(), 400u);

@@ -1,11 +1,21 @@
-// The corrosion map and the combined modules' maps on the simulated boards
-// over the default specimen: the road walked from the host shell, the probe
-// moved over a raster that covers the pit, the thinned wall or the
-// lamination and the sound wall beside them, the scan saved, reopened in
-// post-processing and printed; what the maps read judged against the specimen.
+// The corrosion map and the combined modules' maps on the simulated boards:
+// the road walked from the host shell, the probe moved over a raster that
+// covers the pit, the thinned wall or the lamination and the sound wall
+// beside them, the scan saved, reopened in post-processing and printed. What
+// the maps read is judged against the walls the cases write down, on the
+// default specimen and on one of their own, at several probe delays, display
+// delays and gates, with nothing zeroed; and against what the instrument's
+// own A-scan reads in its gate A at the same place.
 #include "tests/integration/specimen/specimenscan.h"
 
+#include <controls/ascan/pirel35ctrl.h>
+#include <controls/ascan/pirel35window.h>
 #include <forms/picturebox.h>
+#include <testsupport/buildfiles.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <map>
@@ -14,49 +24,292 @@
 namespace mapscan {
 
 using namespace specimentest;
+using K = Flaw::Kind;
 
+// ---- the specimens ------------------------------------------------------------------
+
+// The cases' own specimen: a thinner plate of another velocity, its pit, its
+// thinned region and its lamination at other places and depths than the
+// default specimen's.
+const QString kOwnSpecimen = QStringLiteral("plate thickness=20 velocity=6320 shear=3130\n"
+                                            "weld middle=300 width=20\n"
+                                            "pit x=28 l=165 radius=6 depth=5\n"
+                                            "thinning x=6 l=190 width=16 length=24 depth=8\n"
+                                            "lamination x=4 l=240 width=28 length=30 depth=6\n"
+                                            "beam sigma=1.5 tofd=6\n");
+// What the cases know of it.
+const Truth& ownTruth()
+{
+    static const Truth t{.thickness = 20,
+                         .velocity = 6320,
+                         .shearVelocity = 3130,
+                         .weldMiddle = 300,
+                         .weldWidth = 20,
+                         .flaws = {
+                             {.kind = K::Pit, .x = 28, .l = 165, .width = 6, .length = 6, .wallLeft = 15},
+                             {.kind = K::Thinning, .x = 6, .l = 190, .width = 16, .length = 24, .wallLeft = 12},
+                             {.kind = K::Lamination, .x = 4, .l = 240, .width = 28, .length = 30, .depth = 6},
+                         }};
+    return t;
+}
+
+// The default specimen is the README's sketch: each flaw where the sketch and
+// the recipes put it, in the text the simulation reads and in the README.
+TEST(DefaultSpecimen, IsTheReadmesSketch)
+{
+    const Truth& t = defaultTruth();
+    const auto parsed = ports::Specimen::parse(ports::Specimen::defaultText());
+    ASSERT_TRUE(parsed);
+    const ports::Specimen& s = *parsed;
+    EXPECT_EQ(s.thicknessMm, t.thickness);
+    EXPECT_EQ(s.velocity, t.velocity);
+    EXPECT_EQ(s.shearVelocity, t.shearVelocity);
+    EXPECT_EQ(s.weldMiddle, t.weldMiddle);
+    EXPECT_EQ(s.weldWidth, t.weldWidth);
+    EXPECT_EQ(s.beamSigmaMm, t.beamSigma);
+    // The text's flaws in the truth's terms, in the order written.
+    std::vector<Flaw> read;
+    for (const auto& r : s.reflectors)
+        read.push_back({.kind = r.kind == ports::Specimen::Reflector::Kind::Hole ? K::Hole : K::Notch,
+                        .x = r.x, .l = r.l, .width = r.width, .length = r.length, .depth = r.depth,
+                        .height = r.height});
+    for (const auto& p : s.pits)
+        read.push_back({.kind = K::Pit, .x = p.x, .l = p.l, .width = p.radius, .length = p.radius,
+                        .wallLeft = s.thicknessMm - p.depth});
+    for (const auto& th : s.thinnings)
+        read.push_back({.kind = K::Thinning, .x = th.area.x, .l = th.area.l, .width = th.area.width,
+                        .length = th.area.length, .wallLeft = s.thicknessMm - th.depth});
+    for (const auto& la : s.laminations)
+        read.push_back({.kind = K::Lamination, .x = la.area.x, .l = la.area.l, .width = la.area.width,
+                        .length = la.area.length, .depth = la.depth});
+    const auto fields = [](const Flaw& f) {
+        return std::tuple(int(f.kind), f.x, f.l, f.width, f.length, f.depth, f.height, f.wallLeft);
+    };
+    ASSERT_EQ(read.size(), t.flaws.size());
+    for (size_t i = 0; i < read.size(); ++i)
+        EXPECT_EQ(fields(read[i]), fields(t.flaws[i])) << "flaw " << i << " of the default text";
+
+    // The README prints each of them so (blanks run together).
+    QFile readme(QFileInfo(testsupport::languageFolder()).canonicalFilePath() + QStringLiteral("/../README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly)) << readme.fileName().toStdString();
+    const QString text = QString::fromUtf8(readme.readAll()).simplified();
+    const auto n = [](double v) { return QString::number(v); };
+    QStringList printed{QStringLiteral("%1.0 mm thick, longitudinal velocity %2 m/s").arg(n(t.thickness), n(t.velocity)),
+                        QStringLiteral("shear %1 m/s").arg(n(t.shearVelocity)),
+                        QStringLiteral("weld (%1-%2)").arg(n(t.weldMiddle - t.weldWidth / 2), n(t.weldMiddle + t.weldWidth / 2))};
+    for (const Flaw& f : t.flaws)
+        switch (f.kind) {
+        case K::Hole:
+        case K::Notch:
+            printed << (f.length > 0 ? QStringLiteral("X %1, L %2-%3, %4-%5 mm deep")
+                                           .arg(n(f.x), n(f.l), n(f.l + f.length), n(f.depth), n(f.depth + f.height))
+                                     : QStringLiteral("X %1-%2, L %3").arg(n(f.x), n(f.x + f.width), n(f.l)));
+            if (f.width > 0)
+                printed << QStringLiteral("%1-%2 mm deep").arg(n(f.depth), n(f.depth + f.height));
+            break;
+        case K::Pit:
+            printed << QStringLiteral("%1 mm in the pit (X %2 to %3, L %4 to %5)")
+                           .arg(n(f.wallLeft), n(f.x - f.width), n(f.x + f.width), n(f.l - f.width), n(f.l + f.width));
+            break;
+        case K::Thinning:
+            printed << QStringLiteral("%1 mm over L %2 to %3").arg(n(f.wallLeft), n(f.l), n(f.l + f.length));
+            break;
+        case K::Lamination:
+            printed << (f.l < 500 ? QStringLiteral("lamination (L %1 to %2)").arg(n(f.l), n(f.l + f.length))
+                                  : QStringLiteral("lamination at %1 mm, X %2-%3, L %4-%5")
+                                        .arg(n(f.depth), n(f.x), n(f.x + f.width), n(f.l), n(f.l + f.length)));
+            break;
+        }
+    for (const QString& p : printed)
+        EXPECT_TRUE(text.contains(p)) << "the README prints \"" << p.toStdString() << "\"";
+}
+
+// ---- the instrument -------------------------------------------------------------------
+
+// The instrument as a case sets it up: calibrated to the simulated probe's
+// delay line (its probe delay that of the simulation), its screen from the
+// display delay over the range, gate A, measuring on the echo's peak ("Top")
+// as the README's recipe calibrates.
+struct Instrument {
+    double probeDelay;   // µs
+    double displayDelay; // µs
+    double range, aStart, aWidth;
+};
 class MapScan : public ScanFixture {
 protected:
-    void corrosion(const Case& c);
+    // The instrument's settings stored under the module's key before it starts.
+    static void storeSetUp(const Case& c, const Truth& plate, const Instrument& s, int gain = 0);
     void attenuation(const Case& c);
 };
 
-// ---- the corrosion map ------------------------------------------------------------
-
-// The wall a read-out names ("Thickness: 19.02 mm"); -1 for none.
-double wallOf(const QString& caption)
+void MapScan::storeSetUp(const Case& c, const Truth& plate, const Instrument& s, int gain)
 {
-    const QStringList words = caption.split(u' ', Qt::SkipEmptyParts);
-    bool ok = false;
-    const double v = words.size() >= 2 ? words[words.size() - 2].toDouble(&ok) : 0;
-    return ok ? v : -1;
+    const auto n = [](double v) { return QString::number(v).toLatin1(); };
+    const QByteArray v = n(plate.velocity), pd = n(s.probeDelay), dd = n(s.displayDelay), r = n(s.range),
+                     a = n(s.aStart), w = n(s.aWidth);
+    storeSettings(c, "\\Korin3-5\\Digital",
+                             {{u"USVelocity", v.constData()}, {u"ProbeDelay", pd.constData()},
+                              {u"DisplayDelay", dd.constData()}, {u"Range", r.constData()},
+                              {u"aStart", a.constData()}, {u"aWidth", w.constData()},
+                              {u"MeasMode", "1"}});
+    if (gain > 0)
+        storeSettings(c, "\\Korin3-5\\Receiver", {{u"Gain", n(gain).constData()}});
 }
 
-void MapScan::corrosion(const Case& c)
+// What the instrument's A-scan reads in its gate A: the sound path of the
+// echo it times (s(A)), where the highest point in the gate rises above the
+// gate's threshold (20 % of the screen); none for no echo.
+std::optional<double> aScanPathA()
 {
-    // The instrument at the plate's velocity, gate A over 10 ... 35 mm.
-    storeSettings(c, "\\Korin3-5\\Digital",
-                  {{u"USVelocity", "5920"}, {u"Range", "50"}, {u"aStart", "10"}, {u"aWidth", "25"}});
+    // The control's window is of its own library, loaded at run time: known by its class's name.
+    for (forms::Form* f : forms::Forms())
+        if (forms::Control* w = f->isLoaded() ? f->controlNamed(QStringLiteral("Pirel35")) : nullptr;
+            w && qstrcmp(w->metaObject()->className(), "pirel35::Pirel35Window") == 0)
+            if (_DPirel35* a = static_cast<pirel35::Pirel35Window*>(w)->control()) {
+                float path = 0, height = 0;
+                int32_t pathFlag = -1, heightFlag = -1;
+                a->GetMeasurement(2, path, pathFlag);
+                a->GetMeasurement(6, height, heightFlag);
+                return pathFlag == 0 && heightFlag == 0 && height > 20 ? std::optional<double>(path) : std::nullopt;
+            }
+    ADD_FAILURE() << "the instrument's A-scan";
+    return std::nullopt;
+}
+
+// What a gate should read over a wall: the first of the back wall's echoes
+// (at 1, 2, 3 times the wall) that stands inside it, where one does; none
+// where every one lies clear of it (its part above the threshold reaches
+// up to 2 mm either side of its peak); nullopt (not judged) where one
+// stands at its edge.
+struct Expected {
+    bool judged = false;
+    std::optional<double> path;
+};
+Expected expectedIn(double wall, const Instrument& s)
+{
+    constexpr double kInside = 0.5, kClear = 2.4;
+    for (int k = 1; k <= 3; ++k) {
+        const double echo = k * wall;
+        if (echo >= s.aStart + kInside && echo <= s.aStart + s.aWidth - kInside)
+            return {true, echo};
+        if (echo > s.aStart - kClear && echo < s.aStart + s.aWidth + kClear)
+            return {};
+    }
+    return {true, std::nullopt};
+}
+
+// ---- the corrosion and pulse-echo maps --------------------------------------------------
+
+// The wall a read-out names ("Thickness: 19.02 mm", "Thickness: 19.0 mm,
+// Amplitude: …", "Depth: 19.02 mm, …"); nullopt for none ("No Reading", "Thickness: ---, …").
+std::optional<double> wallOf(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral("^(?:Thickness|Depth): (\\d+(?:\\.\\d+)?) "));
+    const QRegularExpressionMatch m = number.match(text);
+    return m.hasMatch() ? std::optional(m.captured(1).toDouble()) : std::nullopt;
+}
+
+// One case: the module, the specimen (the default or the cases' own), the
+// instrument's set-up, the raster and what it covers (how many walls read,
+// whether some places read nothing).
+struct WallCase {
+    const char* name;
+    const char* library;
+    bool own;
+    Instrument setUp;
+    float x0, x1, l0, l1;
+    int wallsRead;
+    bool nothingSomewhere;
+};
+void PrintTo(const WallCase& c, std::ostream* os) { *os << c.name; }
+
+const WallCase kWallCases[] = {
+    // The README's set-up: the default specimen behind the 1 µs delay line,
+    // gate A over the wall; the sound wall, the pit and the thinned region.
+    {"CorrosionReadmeSetUp", "Wexley06", false, {1, 0.15, 50, 10, 25}, 0, 20, 130, 220, 3, false},
+    // The own plate behind a 10 µs delay line, the screen from 2 µs past the
+    // probe's face: its sound wall, its pit and its thinned region.
+    {"CorrosionOwnPlateProbeDelay10", "Wexley06", true, {10, 12, 40, 8, 16}, 1, 37, 150, 220, 3, false},
+    // The own plate, the screen from the pulse (display delay 0): its first
+    // 3.2 mm lie in the delay line.
+    {"CorrosionOwnPlateDisplayDelay0", "Wexley06", true, {1, 0, 30, 10, 12}, 1, 37, 150, 220, 3, false},
+    // Gate A from 1 mm before the sound wall's echo: it reads the sound wall,
+    // and nothing over the pit and the thinned region, whose echoes lie before it.
+    {"CorrosionGateStartsJustBeforeTheEcho", "Wexley06", false, {1, 3, 40, 24, 4}, 0, 20, 130, 220, 1, true},
+    // Gate A from just past the thinned region's echo (2.5 mm after its
+    // peak): nothing there, nor over the pit; the sound wall's echo in it.
+    {"CorrosionGateStartsJustAfterTheEcho", "Wexley06", false, {1, 3, 40, 23.5, 3.5}, 0, 20, 130, 220, 1, true},
+    // The combined modules' pulse-echo map: the own plate behind 10 µs; gate
+    // A from 1 mm before the thinned region's echo on the default specimen,
+    // which ends before the sound wall's.
+    {"PulseEchoOwnPlateProbeDelay10", "Vendal06", true, {10, 12, 40, 8, 16}, 1, 37, 150, 220, 3, false},
+    {"PulseEchoGateStartsJustBeforeTheEcho", "Ostrum06", false, {1, 3, 40, 20, 1.6}, 0, 20, 130, 220, 1, true},
+};
+
+class WallScan : public MapScan, public ::testing::WithParamInterface<WallCase> {};
+
+// Over the raster each place's read-out is the wall the case knows there (the
+// echo its gate A holds), within 0.2 mm, with nothing zeroed; or nothing,
+// where the gate holds no echo; and the instrument's A-scan reads the same in
+// its gate A. The scan saved, reopened and printed shows the same cells.
+TEST_P(WallScan, ReadsTheWallInGateAAsTheAScanDoes)
+{
+    const WallCase& k = GetParam();
+    const bool corrosion = qstrcmp(k.library, "Wexley06") == 0;
+    // The pulse-echo map's module at its own method.
+    Case c = caseOf(k.library);
+    const QByteArray stored = QByteArray(c.stored).replace("InspMethod=2", "InspMethod=1");
+    c.stored = stored.constData();
+    if (!corrosion)
+        c.control = "Ostrum1";
+    const Truth& plate = k.own ? ownTruth() : defaultTruth();
+    useSpecimen(k.own ? kOwnSpecimen : ports::Specimen::defaultText(), k.setUp.probeDelay);
+    storeSetUp(c, plate, k.setUp);
     sorvikhost::HostShell shell;
     forms::Form* window = online(shell, c);
     ASSERT_NE(window, nullptr);
     // The read-out beside the map, on the wizard's background.
-    auto* readout = onAnyForm<forms::Label>("Command1");
-    ASSERT_NE(readout, nullptr);
-    // The operator's zero: the read-out on the sound wall where the probe
-    // starts (the map reads at the echo's leading edge).
-    probeAt(0, 100);
-    const double zero = specimen().wallAt(0, 100) - wallOf(readout->Caption());
-    EXPECT_LT(std::abs(zero), 3) << readout->Caption().toStdString();
+    forms::Label* label = corrosion ? onAnyForm<forms::Label>("Command1") : nullptr;
+    forms::PictureBox* box = corrosion ? nullptr : onAnyForm<forms::PictureBox>("Picture6");
+    ASSERT_TRUE(label || box) << "the read-out";
+    const auto shown = [&] {
+        if (label)
+            return label->Caption();
+        QStringList lines;
+        for (const auto& t : box->placedTexts())
+            lines << t.text;
+        return lines.join(u' ');
+    };
 
-    // Over the pit, the thinned region and the sound wall between and beside them.
-    std::map<double, int> seen;
-    raster(0, 20, 4, 130, 220, 3, [&](float x, float l) {
-        const double wall = specimen().wallAt(x, l), read = wallOf(readout->Caption());
-        EXPECT_NEAR(read + zero, wall, 0.2) << "X " << x << ", L " << l;
-        ++seen[wall];
+    std::map<double, int> read;
+    int nothing = 0;
+    raster(k.x0, k.x1, 4, k.l0, k.l1, 3, [&](float x, float l) {
+        SCOPED_TRACE(testing::Message() << "X " << x << ", L " << l << ": " << shown().toStdString());
+        // A place on a flaw's edge is not judged: the beam straddles it.
+        for (const Flaw& f : plate.flaws)
+            if (std::abs(f.inside(x, l)) < 0.5)
+                return;
+        const Expected e = expectedIn(plate.wallAt(x, l), k.setUp);
+        if (!e.judged)
+            return;
+        const auto wall = wallOf(shown());
+        const auto ascan = aScanPathA();
+        if (e.path) {
+            ASSERT_TRUE(wall) << "a reading of " << *e.path;
+            EXPECT_NEAR(*wall, *e.path, 0.2);
+            ASSERT_TRUE(ascan) << "the A-scan's echo";
+            // The A-scan's screen spans its range over 399 columns, the map's
+            // 400 points; the read-out rounded to 0.1 mm on the combined maps.
+            EXPECT_NEAR(*wall, *ascan, 0.15) << "the A-scan reads " << *ascan;
+            ++read[*e.path];
+        } else {
+            EXPECT_FALSE(wall) << "nothing in the gate";
+            EXPECT_FALSE(ascan) << "the A-scan reads " << ascan.value_or(-1);
+            ++nothing;
+        }
     });
-    EXPECT_EQ(seen.size(), 3u) << "the raster covers the pit, the thinning and the sound wall";
+    EXPECT_EQ(int(read.size()), k.wallsRead) << "the walls the raster covers";
+    EXPECT_EQ(nothing > 0, k.nothingSomewhere);
     const MapPictures live = mapPictures(*window, c.control);
 
     const QString file = savedAndReopened(*window, c);
@@ -67,6 +320,9 @@ void MapScan::corrosion(const Case& c)
     expectSameCells(live, reopened, 200, 20, "reopened");
     expectSameCells(reopened, printed(*pp, "mnuPrintGraphics"), 200, 20, "printed");
 }
+
+INSTANTIATE_TEST_SUITE_P(Maps, WallScan, ::testing::ValuesIn(kWallCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the combined modules' attenuation map ------------------------------------------
 
@@ -130,7 +386,6 @@ void MapScan::attenuation(const Case& c)
     expectSameCells(reopened, printed(*pp, "mnuPrintGraphics"), 200, 20, "printed");
 }
 
-TEST_F(MapScan, Wexley06) { corrosion(caseOf("Wexley06")); }
 
 TEST_F(MapScan, Vendal06) { attenuation(caseOf("Vendal06")); }
 
