@@ -3,6 +3,7 @@
 #include "interface/tolvar.h"
 
 #include <outside/mapimaging/blockfields.h>
+#include <outside/mapimaging/trace.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,41 +22,65 @@ std::optional<std::pair<int32_t, int32_t>> FloorMap::cellOf(float l, float x) co
     return std::pair{col, row};
 }
 
-std::pair<size_t, size_t> FloorMap::echoPoints(std::span<const int16_t> trace) const
+mapimaging::TraceScreen FloorMap::screen() const
 {
-    const auto height = [this](int16_t v) { return rf ? 2 * std::abs(v - 511) : std::clamp<int>(v, 0, 511); };
-    const size_t n = trace.size();
-    const double span = spanStop - spanStart;
-    // The instrument's gate A, as the pulser-receiver values give it: its start and width in sound path.
-    if (pulser[kPulserGateASwitch] != 0 && pulser[kPulserGateAWidth] > 0 && span > 0 && n > 1) {
-        const double from = (pulser[kPulserGateAStart] - spanStart) / span * double(n - 1);
-        const double to = (pulser[kPulserGateAStart] + pulser[kPulserGateAWidth] - spanStart) / span * double(n - 1);
-        const auto first = size_t(std::clamp(std::ceil(from), 0.0, double(n)));
-        const auto last = size_t(std::clamp(std::floor(to) + 1, 0.0, double(n)));
-        return {first, std::max(first, last)};
+    mapimaging::TraceScreen s;
+    s.rf = int16_t(rf);
+    s.range = float(spanStop - spanStart);
+    s.count = kTracePoints - 1; // the 401st point is a spare
+    if (pulser[kPulserVelocity] > 0) {
+        // Where the instrument's display starts: its delays and velocity, handed with its values.
+        s.displayDelay = pulser[kPulserDisplayDelay];
+        s.probeDelay = pulser[kPulserProbeDelay];
+        s.velocity = pulser[kPulserVelocity];
+    } else {
+        // No values handed: the span as the caller gave it (a path of 2000 x delay / 2000).
+        s.displayDelay = float(spanStart);
+        s.probeDelay = 0;
+        s.velocity = 2000;
     }
-    // No gate: the trace after the transmit pulse, the leading points above a fifth of the screen.
-    const int pulse = (rf ? 1022 : 511) / 5;
-    size_t first = 0;
-    while (first < n && height(trace[first]) > pulse)
-        ++first;
-    return {first, n};
+    return s;
+}
+
+std::optional<FloorMap::Echo> FloorMap::echoOf(std::span<const int16_t> trace) const
+{
+    const mapimaging::TraceScreen s = screen();
+    if (!(s.range > 0) || trace.empty())
+        return std::nullopt;
+    const double first = s.startPath(), step = double(s.range) / s.count;
+    const auto height = [this](double level) { return std::clamp(int(std::lround(level)), 0, rf ? 1022 : 511); };
+    std::vector<mapimaging::GatePoint> points;
+    if (pulser[kPulserGateASwitch] != 0 && pulser[kPulserGateAWidth] > 0) {
+        // The instrument's gate A, as the pulser-receiver values give it: its start and width in sound path.
+        points = mapimaging::gatePoints(trace, s, pulser[kPulserGateAStart], pulser[kPulserGateAWidth]);
+    } else {
+        // No gate: the trace after the transmit pulse, the leading points above a fifth of the screen.
+        points = mapimaging::gatePoints(trace, s, float(first - step), float(s.range + 2 * step));
+        const int pulse = (rf ? 1022 : 511) / 5;
+        const auto after = std::find_if(points.begin(), points.end(),
+                                        [&](const mapimaging::GatePoint& p) { return height(p.level) <= pulse; });
+        points.erase(points.begin(), after);
+    }
+    if (points.empty())
+        return std::nullopt;
+    // The highest point, the first of equals.
+    const mapimaging::GatePoint* peak = &points.front();
+    for (const mapimaging::GatePoint& p : points)
+        if (height(p.level) > height(peak->level))
+            peak = &p;
+    return Echo{peak->path, height(peak->level), int(std::lround((peak->path - first) / step))};
 }
 
 int FloorMap::level(std::span<const int16_t> trace, bool normalised) const
 {
-    const auto [first, last] = echoPoints(trace);
-    int peak = 0, at = int(first);
-    for (size_t i = first; i < last; ++i) {
-        const int v = rf ? 2 * std::abs(trace[i] - 511) : std::clamp<int>(trace[i], 0, 511);
-        if (v > peak)
-            peak = v, at = int(i);
-    }
+    const std::optional<Echo> echo = echoOf(trace);
+    const int peak = echo ? echo->height : 0;
     // The height on 0 … 254, then numbered from the top: level 0 is the strongest echo.
     const int full = rf ? 1022 : 511;
     int height = 0;
     if (normalised && curve.size() == size_t(kDacPoints)) {
-        const int ref = std::max<int>(1, curve[size_t(std::min(at, kDacPoints - 1))]);
+        const int at = echo ? std::clamp(echo->index, 0, kDacPoints - 1) : 0;
+        const int ref = std::max<int>(1, curve[size_t(at)]);
         height = std::clamp(int(std::lround(127.0 * peak / ref)), 0, kTopLevel);
     } else {
         height = std::clamp(int(std::lround(double(kTopLevel) * peak / full)), 0, kTopLevel);

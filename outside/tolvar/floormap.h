@@ -13,6 +13,7 @@
 // samples and each sample: 32-bit column and row, angle (single), 401 16-bit
 // points.
 #include <outside/mapimaging/appendedblock.h>
+#include <outside/mapimaging/trace.h>
 
 #include <QByteArray>
 #include <QColor>
@@ -35,8 +36,9 @@ struct Sample {
     std::vector<int16_t> trace; // 401 points
 };
 
-// The pulser-receiver values of gate A: on, start, width.
+// The pulser-receiver values of gate A (on, start, width) and of the trace's frame.
 inline constexpr size_t kPulserGateASwitch = 12, kPulserGateAStart = 23, kPulserGateAWidth = 24;
+inline constexpr size_t kPulserVelocity = 3, kPulserDisplayDelay = 10, kPulserProbeDelay = 31;
 
 struct FloorMap {
     float range = 100, base = 1000;
@@ -54,14 +56,25 @@ struct FloorMap {
     int32_t rows() const { return kCellsPerSide; }
     // The cell (column, row) of a position, or nothing outside the map.
     std::optional<std::pair<int32_t, int32_t>> cellOf(float l, float x) const;
-    // The level of a trace: the peak of its echo points (RF: twice the
-    // distance from 511) over the screen, on 0 … 254 counted down from the
-    // top (a full-screen echo is level 0, none at all 254); referred to the
-    // curve (the curve's height reads 127) when normalised and a curve is there.
+    // The frame of the instrument the traces come from: point i of a trace at
+    // the sound path (display delay - probe delay) x velocity / 2000 + span
+    // x i / 400 from the probe's face, from the values handed with the
+    // pulser-receiver values (the span's start when none were handed).
+    mapimaging::TraceScreen screen() const;
+    // The echo of a trace where the map looks for it: the highest point
+    // (RF: twice the distance from 511) inside gate A where the
+    // pulser-receiver values have it on, else after the transmit pulse; its
+    // sound path, height and index in the trace. None for no point there.
+    struct Echo {
+        double path;
+        int height, index;
+    };
+    std::optional<Echo> echoOf(std::span<const int16_t> trace) const;
+    // The level of a trace: its echo's height over the screen, on 0 … 254
+    // counted down from the top (a full-screen echo is level 0, none at all
+    // 254); referred to the curve (the curve's height reads 127) when
+    // normalised and a curve is there.
     int level(std::span<const int16_t> trace, bool normalised) const;
-    // The points [first, last) that hold the echo: those inside gate A where
-    // the pulser-receiver values have it on, else those after the transmit pulse.
-    std::pair<size_t, size_t> echoPoints(std::span<const int16_t> trace) const;
 
     QByteArray payload() const;
     static std::optional<FloorMap> fromPayload(QByteArrayView payload);

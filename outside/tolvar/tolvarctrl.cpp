@@ -410,17 +410,9 @@ void TolvarCtrl::moveCursor(float l, float x)
     // The virtual A-scan's position: the sound path of the echo's peak where
     // the map looks for it (gate A), never the transmit pulse.
     m_scanPos = 0;
-    if (it != m_data.samples.end()) {
-        const auto& t = it->second.trace;
-        const auto [first, last] = m_data.echoPoints(t);
-        const auto height = [rf = m_data.rf](int16_t v) { return rf ? 2 * std::abs(v - 511) : std::clamp<int>(v, 0, 511); };
-        size_t peak = first;
-        for (size_t i = first; i < last; ++i)
-            if (height(t[i]) > height(t[peak]))
-                peak = i;
-        if (first < last)
-            m_scanPos = float(m_data.spanStart + (m_data.spanStop - m_data.spanStart) * double(peak) / (kTracePoints - 1));
-    }
+    if (it != m_data.samples.end())
+        if (const auto echo = m_data.echoOf(it->second.trace))
+            m_scanPos = float(echo->path);
     InvalidateControl();
     if (m_virtualBox)
         m_virtualBox->update();

@@ -252,6 +252,40 @@ TEST_F(TolvarTest, SamplesRedrawOnlyTheirCellsAndTheScreenIsAWholeDrawingOfTheMa
     EXPECT_TRUE(mapimaging::testing::shownAsDrawn(*t()));
 }
 
+// Gate A read where the instrument puts it: the trace of the set-up's span
+// starting at the sound path (display delay - probe delay) x velocity / 2000
+// from the probe's face, not at 0. A back-wall echo at 25 mm inside the gate
+// (22 ... 28 mm) and a stronger one at 20 mm just before it, on traces of
+// this test's own: the map reads the 25 mm echo, at its place.
+TEST_F(TolvarTest, GateAIsReadInTheInstrumentsFrame)
+{
+    struct Case {
+        float probeDelay, displayDelay; // µs
+    } const cases[] = {{1, 0}, {1, 3}, {10, 12}, {10, 4}};
+    constexpr double kVelocity = 5920, kRange = 50, kPoints = 400;
+    t()->SetAScanRange(0, kRange, 0);
+    for (auto [index, value] : {std::pair{12, 1.0f}, std::pair{23, 22.0f}, std::pair{24, 6.0f},
+                                std::pair{3, float(kVelocity)}})
+        t()->setPulserParam(int16_t(index), value);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "probe delay " << c.probeDelay << ", display delay " << c.displayDelay);
+        t()->setPulserParam(31, c.probeDelay);
+        t()->setPulserParam(10, c.displayDelay);
+        const double start = (c.displayDelay - c.probeDelay) * kVelocity / 2000;
+        const auto pointAt = [&](double path) { return size_t(std::lround((path - start) * kPoints / kRange)); };
+        std::vector<int16_t> trace(size_t(kTracePoints), 0);
+        std::fill_n(trace.begin(), 4, int16_t(511));
+        trace[pointAt(20)] = 400;
+        trace[pointAt(25)] = 200;
+        t()->ClearImage();
+        float angle = 0;
+        t()->AddValues(5, 5, angle, trace);
+        EXPECT_EQ(*t()->levelAt(0, 0), levelOfEcho(200)) << "the echo in the gate";
+        t()->moveCursor(5, 5);
+        EXPECT_NEAR(t()->VirtualScanPos(), 25, kRange / kPoints) << "at its sound path from the probe's face";
+    }
+}
+
 TEST_F(TolvarTest, AValidCurveChangesTheLevelsAndARefusedOneLeavesThem)
 {
     record(t());
