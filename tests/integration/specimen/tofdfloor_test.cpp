@@ -1,0 +1,328 @@
+// The TOFD module and the floor map on the simulated boards over specimens of
+// this file's own, the probe's delay 1 and 10 µs and the instrument's display
+// delay not zero: the road walked from the host shell, the scan saved and
+// reopened, and what the operator reads judged against the depths and places
+// written down here. A trace's samples are placed in the instrument's frame
+// (sample i at the time display delay + range × i / n × 2000 / velocity
+// after the pulse, the sound path from the probe's face), never by a time
+// base taken from the trace.
+#include "tests/integration/specimen/specimenscan.h"
+
+#include <outside/tofd/scan.h>
+#include <testsupport/hostfiles.h>
+#include <tests/picture/picture.h>
+
+#include <com/dispatch.h>
+#include <forms/controls.h>
+#include <forms/menu.h>
+
+#include <QPushButton>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace tofdfloorscan {
+
+using namespace specimentest;
+
+// The number a read-out shows before its unit ("Depth: 8.1 mm", "t = 12.3 µs"); NaN for none.
+double numberIn(const QString& caption)
+{
+    static const QRegularExpression number(QStringLiteral("(-?\\d+(?:\\.\\d+)?)\\s*(?:mm|\\x{00b5}s)"));
+    const QRegularExpressionMatch m = number.match(caption);
+    return m.hasMatch() ? m.captured(1).toDouble() : std::nan("");
+}
+
+QString captionOf(forms::Form& window, const char* label)
+{
+    auto* l = dynamic_cast<forms::Label*>(window.controlNamed(QString::fromLatin1(label)));
+    return l ? l->Caption() : QString();
+}
+
+// ---- TOFD ----------------------------------------------------------------------------
+
+// A plate 25 mm thick with a notch in the weld whose tips lie 6 and 16 mm deep,
+// under a probe pair 60 mm apart (the module's Base2) at 5920 m/s.
+constexpr double kThickness = 25, kTop = 6, kBottom = 16, kHalfBase = 30, kVelocity = 5920;
+constexpr double kNotchL = 100, kNotchLength = 30, kWeldMiddle = 110;
+const char* const kTofdSpecimen = "plate thickness=25 velocity=5920 shear=3255\n"
+                                  "weld middle=110 width=20\n"
+                                  "notch x=110 l=100 length=30 depth=6 height=10\n"
+                                  "beam sigma=1.5 tofd=6\n";
+
+class TofdCase : public ScanFixture, public ::testing::WithParamInterface<double> {};
+
+// What a trace holds beyond another's, as an envelope: each sample's greatest
+// difference from the other within a carrier period either side.
+std::vector<double> envelope(const std::vector<int16_t>& samples, const std::vector<int16_t>& less)
+{
+    std::vector<double> e(samples.size());
+    for (size_t i = 0; i < samples.size(); ++i)
+        for (size_t j = i >= 8 ? i - 8 : 0; j <= i + 8 && j < samples.size() && j < less.size(); ++j)
+            e[i] = std::max(e[i], std::abs(double(samples[j]) - less[j]));
+    return e;
+}
+
+TEST_P(TofdCase, TheReadoutsGiveTheTipsDepthsAndTimes)
+{
+    const double probeDelay = GetParam();
+    useSpecimen(QString::fromLatin1(kTofdSpecimen), probeDelay);
+    const Case& c = caseOf("Pesko06");
+    // The instrument's display from 8 µs past the probe's delay over 20 mm of
+    // sound path; its own probe delay not yet set (0): the zero line sets it.
+    const double displayDelay = probeDelay + 8, range = 20;
+    const QByteArray delay = QByteArray::number(displayDelay);
+    storeSettings(c, "\\Korin3-5\\Digital",
+                  {{u"USVelocity", "5920"}, {u"Range", "20"}, {u"DisplayDelay", delay.constData()}, {u"ProbeDelay", "0"}});
+    // The truth: the time after the pulse of the wave from a depth (the
+    // lateral wave at 0), and where the instrument puts it in a trace of n points.
+    const auto timeOf = [&](double depth) { return probeDelay + 2 * std::hypot(kHalfBase, depth) * 1000 / kVelocity; };
+
+    sorvikhost::HostShell shell;
+    forms::Form* window = online(shell, c);
+    ASSERT_NE(window, nullptr);
+    press(*window, "cmdStart");
+    // Along the weld, its middle between the probes, from 30 mm before the notch to 30 mm past it.
+    raster(float(kWeldMiddle), float(kWeldMiddle), 1, float(kNotchL - 30), float(kNotchL + kNotchLength + 30), 2, {});
+    forms::test::pressKey(*window, forms::vbKeyEscape);
+    HostFixture::settle();
+    const QString file = savedAndReopened(*window, c);
+    const QByteArray bytes = testsupport::readHostFile(sys::hostPath(file));
+    const qsizetype block = bytes.lastIndexOf("TFD1");
+    ASSERT_GT(block, 0);
+    const auto scan = tofd::readFile(QByteArrayView(bytes).sliced(block));
+    ASSERT_TRUE(scan) << "the map's block";
+    // The map was handed the instrument's values.
+    EXPECT_FLOAT_EQ(scan->setup.displayDelay, float(displayDelay));
+    EXPECT_FLOAT_EQ(scan->setup.range, float(range));
+    const int n = scan->setup.points;
+    ASSERT_GT(n, 100);
+    const auto sampleOf = [&](double depth) { return (timeOf(depth) - displayDelay) * kVelocity / 2000 * n / range; };
+    // Over the notch each trace holds the tips' echoes where the instrument's
+    // frame puts them: what it holds beyond a trace of sound weld's (far
+    // from the notch), within 0.3 µs (the two tips' echoes overlap and pull
+    // each other's envelope peak; the read-outs below are held to 0.2 µs).
+    const tofd::Trace* clean = nullptr;
+    for (const tofd::Trace& t : scan->traces)
+        if (t.position < kNotchL - 25)
+            clean = &t;
+    ASSERT_NE(clean, nullptr);
+    const int tolerance = int(std::ceil(0.3 * kVelocity / 2000 * n / range));
+    int over = 0;
+    for (const tofd::Trace& t : scan->traces)
+        if (t.position > kNotchL + 5 && t.position < kNotchL + kNotchLength - 5) {
+            ++over;
+            const std::vector<double> e = envelope(t.samples, clean->samples);
+            for (double depth : {kTop, kBottom}) {
+                const int at = int(std::lround(sampleOf(depth)));
+                int peak = at - 2 * tolerance;
+                for (int i = peak; i <= at + 2 * tolerance; ++i)
+                    if (e[size_t(i)] > e[size_t(peak)])
+                        peak = i;
+                EXPECT_NEAR(peak, at, tolerance) << depth << " mm deep at " << t.position;
+            }
+        }
+    EXPECT_GT(over, 5);
+
+    // The post-processing window, and the map's tools by their panel's keys.
+    forms::Form* pp = shownWith("ctrlTOFD", "mnuMark");
+    ASSERT_NE(pp, nullptr);
+    forms::Control* map = pp->controlNamed(QStringLiteral("ctrlTOFD"));
+    const auto key = [&](const char* caption, int times = 1) {
+        QWidget* panel = pp->window()->findChild<QWidget*>(QStringLiteral("ToolPanel"));
+        ASSERT_NE(panel, nullptr) << "the tool's panel";
+        QPushButton* button = nullptr;
+        for (QPushButton* b : panel->findChildren<QPushButton*>())
+            if (b->text() == QLatin1String(caption))
+                button = b;
+        ASSERT_NE(button, nullptr) << caption;
+        for (int i = 0; i < times; ++i)
+            button->click();
+        QCoreApplication::processEvents();
+    };
+    // The cursor starts on the middle trace, at the middle sample; a key moves it n / 100 samples.
+    int cursor = n / 2;
+    const int step = std::max(1, n / 100);
+    const auto cursorTo = [&](double depth) {
+        const int steps = int(std::lround((sampleOf(depth) - cursor) / step));
+        key(steps < 0 ? "^" : "v", std::abs(steps));
+        cursor += steps * step;
+    };
+    const auto menu = [&](const char* name) {
+        static_cast<forms::Menu*>(pp->controlNamed(QString::fromLatin1(name)))->click();
+        QCoreApplication::processEvents();
+    };
+
+    // Mark Zero Line on the lateral wave: the probe's own delay.
+    menu("mnuMark");
+    cursorTo(0);
+    key("OK");
+    EXPECT_NEAR(vb::CSng(com::invoke(map, u"ProbeDelayTime", com::CallKind::Get)), probeDelay, 0.2)
+        << "the zero line's probe delay";
+
+    // Height: the upper tip, then the lower one, on the trace over the notch.
+    menu("mnuMeasH");
+    cursorTo(kTop);
+    key("OK");
+    const double position = numberIn(captionOf(*pp, "lblLength"));
+    EXPECT_GT(position, kNotchL);
+    EXPECT_LT(position, kNotchL + kNotchLength);
+    EXPECT_NEAR(numberIn(captionOf(*pp, "lblHMeasT")), timeOf(kTop), 0.2) << captionOf(*pp, "lblHMeasT").toStdString();
+    EXPECT_NEAR(numberIn(captionOf(*pp, "lblHMeas")), kTop, 1) << captionOf(*pp, "lblHMeas").toStdString();
+    cursorTo(kBottom);
+    key("OK");
+    EXPECT_NEAR(numberIn(captionOf(*pp, "lblDHMeasT")), timeOf(kBottom) - timeOf(kTop), 0.2)
+        << captionOf(*pp, "lblDHMeasT").toStdString();
+    EXPECT_TRUE(captionOf(*pp, "lblDHMeasT").startsWith(QStringLiteral("Time Difference:")));
+    EXPECT_NEAR(numberIn(captionOf(*pp, "lblDHMeas")), kBottom - kTop, 1) << captionOf(*pp, "lblDHMeas").toStdString();
+    key("X");
+    // From the upper tip to the back wall.
+    menu("mnuMeasH");
+    cursorTo(kTop);
+    key("OK");
+    cursorTo(kThickness);
+    key("OK");
+    EXPECT_NEAR(numberIn(captionOf(*pp, "lblDHMeasT")), timeOf(kThickness) - timeOf(kTop), 0.2);
+    EXPECT_NEAR(numberIn(captionOf(*pp, "lblDHMeas")), kThickness - kTop, 1);
+    key("X");
+
+    // The report prints the same figures.
+    vb::Variant first[] = {int16_t(0)};
+    const QString point = vb::CStr(com::invokeByRef(map, u"PointText", com::CallKind::Get, first));
+    const QStringList parts = point.split(QRegularExpression(QStringLiteral("[;|]\\s*")));
+    ASSERT_EQ(parts.size(), 3) << point.toStdString();
+    EXPECT_NEAR(numberIn(parts[1]), kTop, 1) << point.toStdString();
+    EXPECT_NEAR(numberIn(parts[2]), kBottom - kTop, 1) << point.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(ProbeDelays, TofdCase, ::testing::Values(1.0, 10.0),
+                         [](const auto& info) { return "ProbeDelay" + std::to_string(int(info.param)) + "us"; });
+
+// ---- the floor map ---------------------------------------------------------------------
+
+// A plate 25 mm thick with a lamination 10 mm deep in X 60-100, L 820-860,
+// under the floor map's frame (its zero line at L 900, L counted back from it).
+constexpr double kLamX = 60, kLamL = 820, kLamSize = 40, kLamDepth = 10, kZeroLine = 900;
+const char* const kFloorSpecimen = "plate thickness=25 velocity=5920 shear=3255\n"
+                                   "weld middle=500 width=20\n"
+                                   "lamination x=60 l=820 width=40 length=40 depth=10\n"
+                                   "beam sigma=1.5 tofd=6\n";
+static_assert(2 * kLamDepth < 22 && 3 * kLamDepth > 28, "the lamination's echoes outside gate A");
+
+class FloorCase : public ScanFixture, public ::testing::WithParamInterface<double> {};
+
+// With gate A on the back wall alone (22 … 28 mm from the probe's face), the
+// sound floor's cells read the back wall and the cells over the lamination
+// its full shadow: nothing in the gate (the lamination's echoes at 10, 20
+// and 30 mm lie outside it).
+TEST_P(FloorCase, TheGateHoldsTheBackWallAndTheLaminationsShadow)
+{
+    const double probeDelay = GetParam();
+    useSpecimen(QString::fromLatin1(kFloorSpecimen), probeDelay);
+    const Case& c = caseOf("Nerrin06");
+    const float base = 220, cell = base / 100;
+    // The display from 2 µs past the probe's delay (5.92 mm of sound path), its probe delay the probe's.
+    const QByteArray displayDelay = QByteArray::number(probeDelay + 2), delay = QByteArray::number(probeDelay);
+    storeSettings(c, "\\Korin3-5\\Digital",
+                  {{u"USVelocity", "5920"}, {u"Range", "50"}, {u"aStart", "22"}, {u"aWidth", "6"},
+                   {u"DisplayDelay", displayDelay.constData()}, {u"ProbeDelay", delay.constData()}});
+    storeSettings(c, "\\Korin3-5\\Receiver", {{u"Gain", "28"}});
+    modulewalk::ModuleWalk m = walkOf(c.library);
+    m.panelKeys = modulewalk::kGateA;
+    sorvikhost::HostShell shell;
+    forms::Form* window = onlineZeroedAt(shell, c, m, float(kLamX), float(kZeroLine));
+    ASSERT_NE(window, nullptr);
+    forms::Control* map = window->controlNamed(QString::fromLatin1(c.control));
+    ASSERT_NE(map, nullptr) << "the floor map";
+
+    std::vector<std::pair<float, float>> places;
+    // Over the lamination and 15 mm round it, each place in the middle of its cell (every second cell).
+    const auto middle = [&](double mm) { return float(cell * (std::floor(mm / cell) + 0.5)); };
+    raster(middle(kLamX - 15), middle(kLamX + kLamSize + 15), 2 * cell, float(kZeroLine) - middle(kZeroLine - kLamL + 15),
+           float(kZeroLine) - middle(kZeroLine - kLamL - kLamSize - 15), 2 * cell,
+           [&](float x, float l) { places.emplace_back(x, l); });
+    const MapPictures live = mapPictures(*window, c.control);
+    ASSERT_FALSE(live.image.isNull());
+
+    // Each place's cell read against the legend: the level whose colour it shows.
+    std::vector<QRgb> legend;
+    for (int16_t level = 0; level <= 254; ++level) {
+        vb::Variant args[] = {level};
+        const uint32_t system = uint32_t(vb::CLng(com::invokeByRef(map, u"ScaleColor", com::CallKind::Method, args)));
+        legend.push_back(qRgb(int(system & 0xFF), int((system >> 8) & 0xFF), int((system >> 16) & 0xFF)));
+    }
+    const auto levelOf = [&](QRgb rgb) {
+        int best = -1, distance = 1 << 30;
+        for (int level = 0; level < int(legend.size()); ++level) {
+            const int d = std::abs(qRed(legend[size_t(level)]) - qRed(rgb)) +
+                          std::abs(qGreen(legend[size_t(level)]) - qGreen(rgb)) +
+                          std::abs(qBlue(legend[size_t(level)]) - qBlue(rgb));
+            if (d < distance)
+                distance = d, best = level;
+        }
+        return distance <= 12 ? best : -1;
+    };
+    // The map's field: L (zero line minus the probe's L) across, X down, its margins alike on each side.
+    const QRect view = topView(live.image);
+    const QRect field(view.left(), view.top(), live.image.width() - 2 * view.left(),
+                      live.image.height() - 2 * view.top());
+    const auto pixelOf = [&](float x, float l) {
+        const int col = int(std::floor((kZeroLine - l) / cell)), row = int(std::floor(x / cell));
+        return QPointF(field.left() + (col + 0.5) * field.width() / 100, field.top() + (row + 0.5) * field.height() / 100);
+    };
+    const double footprint = 2 * defaultTruth().beamSigma;
+    std::vector<int> sound, shadowed;
+    std::optional<std::pair<float, float>> soundPlace;
+    for (const auto& [x, l] : places) {
+        const double inside = std::min({x - kLamX, kLamX + kLamSize - x, l - kLamL, kLamL + kLamSize - l});
+        const int level = levelOf(picturetest::colourAt(live.image, pixelOf(x, l), 0));
+        EXPECT_GE(level, 0) << "X " << x << ", L " << l << ": a colour of the legend";
+        if (inside >= footprint) {
+            shadowed.push_back(level);
+        } else if (inside <= -footprint) {
+            sound.push_back(level);
+            soundPlace = {x, l};
+        }
+    }
+    ASSERT_GT(sound.size(), 10u);
+    ASSERT_GT(shadowed.size(), 10u);
+    std::vector<int> sorted = sound;
+    std::nth_element(sorted.begin(), sorted.begin() + long(sorted.size() / 2), sorted.end());
+    const int floorLevel = sorted[sorted.size() / 2];
+    // The sound floor's back wall whole in the gate, on the screen: a level between the ends.
+    EXPECT_GT(floorLevel, 10);
+    EXPECT_LT(floorLevel, 200);
+    for (int level : sound)
+        EXPECT_NEAR(level, floorLevel, 10) << "a sound cell beside the lamination";
+    // The full shadow: over the lamination the gate holds no echo, only the
+    // grass (below a tenth of the sound floor's back wall, 20 dB down).
+    for (int level : shadowed)
+        EXPECT_LE(254 - level, (254 - floorLevel) / 10.0 + 2) << "a cell over the lamination";
+
+    // Reopened, a click on a sound cell: the virtual A-scan's echo at the back wall's sound path.
+    savedAndReopened(*window, c);
+    forms::Form* pp = shownWith(c.control, "mnuIP");
+    ASSERT_NE(pp, nullptr);
+    forms::Control* reopened = pp->controlNamed(QString::fromLatin1(c.control));
+    ASSERT_NE(reopened, nullptr);
+    static_cast<forms::Menu*>(pp->controlNamed(QStringLiteral("mnuOn")))->click();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(soundPlace);
+    const MapPictures shown = mapPictures(*pp, c.control);
+    const QRect ppView = topView(shown.image);
+    const QRect ppField(ppView.left(), ppView.top(), shown.image.width() - 2 * ppView.left(),
+                        shown.image.height() - 2 * ppView.top());
+    const int col = int(std::floor((kZeroLine - soundPlace->second) / cell)), row = int(std::floor(soundPlace->first / cell));
+    const QPoint at(int(ppField.left() + (col + 0.5) * ppField.width() / 100),
+                    int(ppField.top() + (row + 0.5) * ppField.height() / 100));
+    forms::test::mouseDown(*reopened, at);
+    forms::test::mouseUp(*reopened, at);
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(vb::CSng(com::invoke(reopened, u"VirtualScanPos", com::CallKind::Get)), kThickness, 0.5)
+        << "the back wall's echo, at its sound path from the probe's face";
+}
+
+INSTANTIATE_TEST_SUITE_P(ProbeDelays, FloorCase, ::testing::Values(1.0, 10.0),
+                         [](const auto& info) { return "ProbeDelay" + std::to_string(int(info.param)) + "us"; });
+
+} // namespace tofdfloorscan
