@@ -415,8 +415,11 @@ void PPForm::Form_Resize()
     lblDLMeas->Move(lblLMeas->Left() + lblLMeas->Width(), 1, lblLength->Width() - lblLMeas->Width());
     lblHMeas->Move(1, lblLength->Top() + lblLength->Height(), lblLength->Width() / 2);
     lblDHMeas->Move(lblDLMeas->Left(), lblHMeas->Top(), lblDLMeas->Width());
-    lblHMeasT->Move(1, lblHMeas->Top() + lblHMeas->Height(), lblLength->Width() / 2);
-    lblDHMeasT->Move(lblDLMeas->Left(), lblHMeasT->Top(), lblDLMeas->Width());
+    // The time row split where its texts fit: "t = 20.3 µs" on the left, the
+    // longer "Time Difference: 3.5 µs" on the right (halves would cut it off).
+    lblHMeasT->Move(1, lblHMeas->Top() + lblHMeas->Height(), vb::Round(lblLength->Width() * 0.3));
+    lblDHMeasT->Move(lblHMeasT->Left() + lblHMeasT->Width(), lblHMeasT->Top(),
+                     lblLength->Width() - lblHMeasT->Width());
     RefreshMenuBar();
 }
 

@@ -343,7 +343,8 @@ private:
     int32_t m_cursorTrace = 0, m_cursorSample = 0;
     QPointer<ToolPanel> m_panel;
     std::optional<int16_t> m_forcedResult;
-    QString m_separator = QStringLiteral("; ");
+    // The window splits a point's text into printed lines at its text 694, "|".
+    QString m_separator = QStringLiteral("|");
 };
 
 } // namespace tofd

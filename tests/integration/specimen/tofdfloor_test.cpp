@@ -7,6 +7,7 @@
 // after the pulse, the sound path from the probe's face), never by a time
 // base taken from the trace.
 #include "tests/integration/specimen/specimenscan.h"
+#include "tests/integration/layout/layoutcheck.h"
 
 #include <outside/tofd/scan.h>
 #include <testsupport/hostfiles.h>
@@ -16,6 +17,8 @@
 #include <forms/controls.h>
 #include <forms/menu.h>
 
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -175,6 +178,9 @@ TEST_P(TofdCase, TheReadoutsGiveTheTipsDepthsAndTimes)
         << captionOf(*pp, "lblDHMeasT").toStdString();
     EXPECT_TRUE(captionOf(*pp, "lblDHMeasT").startsWith(QStringLiteral("Time Difference:")));
     EXPECT_NEAR(numberIn(captionOf(*pp, "lblDHMeas")), kBottom - kTop, 1) << captionOf(*pp, "lblDHMeas").toStdString();
+    // Each read-out whole in its box, as the operator reads it.
+    for (const layoutcheck::Finding& f : layoutcheck::check(*pp))
+        EXPECT_FALSE(f.control.startsWith(QStringLiteral("lbl"))) << f.text().toStdString();
     key("X");
     // From the upper tip to the back wall.
     menu("mnuMeasH");
@@ -186,13 +192,32 @@ TEST_P(TofdCase, TheReadoutsGiveTheTipsDepthsAndTimes)
     EXPECT_NEAR(numberIn(captionOf(*pp, "lblDHMeas")), kThickness - kTop, 1);
     key("X");
 
-    // The report prints the same figures.
-    vb::Variant first[] = {int16_t(0)};
-    const QString point = vb::CStr(com::invokeByRef(map, u"PointText", com::CallKind::Get, first));
-    const QStringList parts = point.split(QRegularExpression(QStringLiteral("[;|]\\s*")));
-    ASSERT_EQ(parts.size(), 3) << point.toStdString();
-    EXPECT_NEAR(numberIn(parts[1]), kTop, 1) << point.toStdString();
-    EXPECT_NEAR(numberIn(parts[2]), kBottom - kTop, 1) << point.toStdString();
+    // The printed map page carries the same figures: each point's depth and height.
+    const char* grabs = std::getenv("SORVIK_GRAB_DIR");
+    const QString name = QStringLiteral("tofd-pd%1").arg(probeDelay);
+    if (grabs)
+        forms::test::saveGrab(*pp, QDir(QString::fromLocal8Bit(grabs)).filePath(name + QStringLiteral("-readouts.png")));
+    picturetest::PrintWatch watch;
+    const QStringList before = picturetest::printedDocuments();
+    menu("mnuPrintGraphics");
+    const QString pdf = picturetest::documentSince(before);
+    EXPECT_FALSE(pdf.isEmpty()) << "a document to the PDF printer";
+    if (grabs && !pdf.isEmpty())
+        QFile::copy(pdf, QDir(QString::fromLocal8Bit(grabs)).filePath(name + QStringLiteral("-report.pdf")));
+    std::vector<double> depths, heights;
+    for (const picturetest::PrintedPage& page : watch.pages())
+        for (const picturetest::PrintedText& t : page.texts) {
+            if (t.text.startsWith(QStringLiteral("Depth:")))
+                depths.push_back(numberIn(t.text));
+            if (t.text.startsWith(QStringLiteral("Height:")))
+                heights.push_back(numberIn(t.text));
+        }
+    ASSERT_EQ(depths.size(), 2u) << "the two points printed";
+    ASSERT_EQ(heights.size(), 2u);
+    EXPECT_NEAR(depths[0], kTop, 1);
+    EXPECT_NEAR(heights[0], kBottom - kTop, 1);
+    EXPECT_NEAR(depths[1], kTop, 1);
+    EXPECT_NEAR(heights[1], kThickness - kTop, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(ProbeDelays, TofdCase, ::testing::Values(1.0, 10.0),
@@ -299,6 +324,9 @@ TEST_P(FloorCase, TheGateHoldsTheBackWallAndTheLaminationsShadow)
     for (int level : shadowed)
         EXPECT_LE(254 - level, (254 - floorLevel) / 10.0 + 2) << "a cell over the lamination";
 
+    if (const char* grabs = std::getenv("SORVIK_GRAB_DIR"))
+        forms::test::saveGrab(*window, QDir(QString::fromLocal8Bit(grabs))
+                                           .filePath(QStringLiteral("floormap-pd%1-online.png").arg(probeDelay)));
     // Reopened, a click on a sound cell: the virtual A-scan's echo at the back wall's sound path.
     savedAndReopened(*window, c);
     forms::Form* pp = shownWith(c.control, "mnuIP");
@@ -320,6 +348,11 @@ TEST_P(FloorCase, TheGateHoldsTheBackWallAndTheLaminationsShadow)
     QCoreApplication::processEvents();
     EXPECT_NEAR(vb::CSng(com::invoke(reopened, u"VirtualScanPos", com::CallKind::Get)), kThickness, 0.5)
         << "the back wall's echo, at its sound path from the probe's face";
+    if (const char* grabs = std::getenv("SORVIK_GRAB_DIR")) {
+        const QDir dir(QString::fromLocal8Bit(grabs));
+        const QString name = QStringLiteral("floormap-pd%1").arg(probeDelay);
+        forms::test::saveGrab(*pp, dir.filePath(name + QStringLiteral("-reopened.png")));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(ProbeDelays, FloorCase, ::testing::Values(1.0, 10.0),
