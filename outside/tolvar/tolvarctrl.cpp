@@ -15,8 +15,8 @@
 #include <QPainter>
 #include <QWidget>
 #include <algorithm>
-#include <functional>
 #include <cmath>
+#include <functional>
 
 namespace tolvar {
 
