@@ -2,6 +2,7 @@
 
 #include "mapnote.h"
 
+#include <com/dispatch.h>
 #include <forms/screen.h>
 #include <forms/titlebar.h>
 #include <forms/vbconst.h>
@@ -49,11 +50,82 @@ void ProbeState::setAngle(int16_t degrees)
 
 void ProbeState::handPose() const
 {
-    if (handedModule_ != stance_.module) {
-        handedModule_ = stance_.module;
-        ports::handRunningModule(handedModule_);
+    if (const ports::Beam b = beam(); handedBeam_ != b) {
+        handedBeam_ = b;
+        ports::handProbeBeam(b);
     }
     ports::handProbePose({position_.x, position_.l, beamHeadingDeg()});
+}
+
+namespace {
+// A number the module's object gives, late by name: a member of its own
+// (InchFactor) or the value of one of its parameters (ProbeAngle); the
+// fallback where it has none.
+double numberOf(QObject* module, QStringView member, bool parameter, double fallback)
+{
+    if (!module)
+        return fallback;
+    try {
+        vb::Variant v = com::invoke(module, member, com::CallKind::Get);
+        if (parameter)
+            v = com::invoke(v, u"Value", com::CallKind::Get);
+        const double n = vb::CDbl(v);
+        return std::isfinite(n) ? n : fallback;
+    } catch (const vb::Error&) {
+        return fallback;
+    }
+}
+} // namespace
+
+ports::Beam ProbeState::beam() const
+{
+    // A module named without its object (a script's) sends its kind's
+    // usual probe: 45 degrees, a pair 260 mm apart.
+    ports::Beam b;
+    if (stance_.sends == Stance::Sends::Straight)
+        return b;
+    QObject* module = moduleObject_.data();
+    b.angleDeg = std::clamp(numberOf(module, u"ProbeAngle", true, 45), 0.0, 85.0);
+    if (stance_.sends == Stance::Sends::TofdPair) {
+        // The module keeps the separation in its unit of length.
+        const double inch = numberOf(module, u"InchFactor", false, 1);
+        b.tofdSeparationMm = std::clamp(numberOf(module, u"Base2", true, 260) * (inch > 0 ? inch : 1), 1.0, 10000.0);
+    }
+    return b;
+}
+
+void ProbeState::setModuleObject(QObject* module)
+{
+    unwatch();
+    moduleObject_ = module;
+    watchModuleProbe();
+    handPose();
+}
+
+void ProbeState::unwatch()
+{
+    for (const QPointer<QObject>& param : watched_)
+        if (param)
+            disconnect(param, nullptr, this, nullptr);
+    watched_.clear();
+    moduleObject_ = nullptr;
+}
+
+void ProbeState::watchModuleProbe()
+{
+    // The parameters' objects tell each change; they go with the module.
+    for (const char* name : {"ProbeAngle", "Base2"}) {
+        if (!moduleObject_)
+            return;
+        try {
+            const vb::Variant v = com::invoke(moduleObject_.data(), QString::fromLatin1(name), com::CallKind::Get);
+            if (QObject* param = v.isObject() ? com::qobjectOf(v.toObject()) : nullptr) {
+                connect(param, SIGNAL(ValueChanged()), this, SLOT(probeSettingChanged()), Qt::UniqueConnection);
+                watched_.emplace_back(param);
+            }
+        } catch (const vb::Error&) {
+        }
+    }
 }
 
 void ProbeState::setNoiseHeard(bool heard)
@@ -93,6 +165,23 @@ void Probe::setTrueZero(float mm)
     Air air = ProbeState::instance().air();
     air.zero = mm;
     ProbeState::instance().setAir(air);
+}
+
+com::Ref<com::IUnknown> Probe::moduleObjectRef() const
+{
+    QObject* module = ProbeState::instance().moduleObject();
+    return module ? com::objectHandle(module) : com::Ref<com::IUnknown>();
+}
+
+void Probe::setModuleObject(const com::Ref<com::IUnknown>& module)
+{
+    ProbeState::instance().setModuleObject(module ? com::qobjectOf(module.get()) : nullptr);
+}
+
+QString Probe::specimenNote() const
+{
+    const ports::Simulation* sim = ports::simulation();
+    return sim ? sim->specimenNote() : QString();
 }
 
 void ProbeState::setArm(const Arm& arm)
@@ -149,6 +238,13 @@ Stance stanceOf(const QString& module)
     }
     if (m == u"vendal06" || m == u"ostrum06" || m == u"wexley06")
         s.lAxis = QStringLiteral("L (location monitor: X-coordinate)");
+    // The weld modules send an angle beam, the TOFD module a pair; the
+    // mapping modules, the floor map and the calibration a straight beam.
+    if (m == u"quolan06" || m == u"marnix06" || m == u"halvern06" || m == u"brisel06" || m == u"trask06" ||
+        m == u"golith06" || m == u"calden06")
+        s.sends = Stance::Sends::AngleBeam;
+    if (m == u"pesko06")
+        s.sends = Stance::Sends::TofdPair;
     return s;
 }
 
@@ -157,6 +253,9 @@ void ProbeState::setModule(const QString& module)
     // A module that ends takes its arm with it: nothing of it stays drawn.
     if (module.isEmpty() && !stance_.module.isEmpty())
         arm_ = {};
+    // Another module's object says nothing of this one's probe.
+    if (module.compare(stance_.module, Qt::CaseInsensitive) != 0)
+        unwatch();
     stance_ = stanceOf(module);
     emit moved();
 }
@@ -180,6 +279,7 @@ double ProbeState::beamHeadingDeg() const
 
 void ProbeState::reset()
 {
+    unwatch();
     position_ = {};
     air_ = {};
     arm_ = {};
@@ -322,6 +422,7 @@ void ProbeField::OnDraw(QPainter& p, const QRect& bounds)
     p.drawEllipse(c, 6, 6);
     p.drawLine(c, c + QPoint(int(std::lround(14 * std::cos(a))), int(std::lround(14 * std::sin(a)))));
     drawMapNote(p, bounds);
+    drawSpecimenNote(p, bounds);
     p.setPen(Qt::black);
     p.drawText(bounds.adjusted(4, 4, -4, -4), Qt::AlignBottom | Qt::AlignLeft,
                QStringLiteral("%1 %2 mm  %3 %4 mm  swivel %5\u00b0")
