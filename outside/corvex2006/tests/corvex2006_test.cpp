@@ -424,6 +424,90 @@ TEST_F(Corvex2006Test, TheProbeWindowsKeysMoveTheProbeAndAMeasuringControlFollow
     probe.hideWindow();
 }
 
+// A running module's parameter as its object gives it: a value that tells
+// each change.
+class ModuleParameter : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(float Value READ Value)
+public:
+    float Value() const { return v_; }
+    void set(float v)
+    {
+        v_ = v;
+        emit ValueChanged();
+    }
+signals:
+    void ValueChanged();
+
+private:
+    float v_ = 0;
+};
+
+// The running module's object, with its probe's angle and a TOFD pair's
+// separation in its unit of length.
+class RunningModule : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QObject* ProbeAngle READ ProbeAngle)
+    Q_PROPERTY(QObject* Base2 READ Base2)
+    Q_PROPERTY(float InchFactor READ InchFactor)
+public:
+    QObject* ProbeAngle() { return &angle; }
+    QObject* Base2() { return &base2; }
+    float InchFactor() const { return inch; }
+    ModuleParameter angle, base2;
+    float inch = 1;
+};
+
+// What the running module's probe sends reaches the simulated boards as its
+// parameters change, the probe not moved: the kind of beam by the module,
+// the angle and the separation (in mm) by its parameters.
+TEST_F(Corvex2006Test, TheBoardsTakeTheRunningModulesProbeAsItsParametersChange)
+{
+    ports::TestBlock& block = bus.backend<ports::Simulation>().testBlock();
+    ProbeState& probe = ProbeState::instance();
+    RunningModule module;
+    module.angle.set(45);
+    module.base2.set(260);
+    auto probeObject = com::createInstance<_Probe>(QString::fromLatin1(kProbeProgId));
+    const auto hand = [&](const char* library) {
+        probeObject->setModule(QString::fromLatin1(library));
+        const vb::Variant object[] = {vb::Variant(com::objectHandle(&module).get())};
+        com::invoke(com::qobjectOf(probeObject.get()), u"ModuleObject", com::CallKind::Set, object);
+    };
+    const struct {
+        const char* library;
+        ports::Beam before, after; // the angle 45, then 60; B2 260, then 100 (inches: 4)
+        float inch;
+    } cases[] = {
+        {"Quolan06", {45, 0}, {60, 0}, 1},
+        {"Golith06", {45, 0}, {60, 0}, 1},
+        {"Pesko06", {45, 260}, {60, 100}, 1},
+        {"Pesko06", {45, 260}, {60, 4 * 25.4}, 25.4f},
+        {"Wexley06", {}, {}, 1},
+        {"Nerrin06", {}, {}, 1},
+    };
+    const auto expectBeam = [&](const ports::Beam& b, const char* library) {
+        EXPECT_EQ(block.beam().angleDeg, b.angleDeg) << library;
+        EXPECT_NEAR(block.beam().tofdSeparationMm, b.tofdSeparationMm, 1e-3) << library;
+    };
+    for (const auto& c : cases) {
+        module.inch = c.inch;
+        module.angle.set(45);
+        module.base2.set(c.inch == 1 ? 260 : 260 / 25.4f);
+        hand(c.library);
+        expectBeam(c.before, c.library);
+        module.angle.set(60);
+        module.base2.set(c.inch == 1 ? 100 : 4);
+        expectBeam(c.after, c.library);
+    }
+    // The module gone, its probe goes with it: what it leaves says nothing more.
+    probeObject->setModule(QString());
+    EXPECT_EQ(block.beam(), ports::Beam{});
+    module.angle.set(70);
+    EXPECT_EQ(block.beam(), ports::Beam{});
+    EXPECT_EQ(probe.moduleObject(), nullptr);
+}
+
 } // namespace
 
 #include "corvex2006_test.moc"
