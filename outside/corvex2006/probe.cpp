@@ -308,6 +308,8 @@ namespace {
 constexpr float kMinX = -100, kMinL = -50, kSpanX = 700, kSpanL = 600;
 // How far from the marker's middle a press still picks it up (pixels).
 constexpr int kMarkerReach = 10;
+// The simulated specimen's weld, a band under the marks.
+const QColor kSpecimenWeld(222, 222, 240);
 } // namespace
 
 ProbeField::ProbeField(forms::Form& form, const QString& name, forms::Control* container)
@@ -381,12 +383,27 @@ void ProbeField::OnDraw(QPainter& p, const QRect& bounds)
     const Arm& arm = state.arm();
     const float middle = arm.weldMiddle(), right = arm.rightMicrophone();
     const float bottom = kMinL + kSpanL;
+    if (stance.marks == Stance::Marks::WeldMiddle) {
+        // The simulated specimen's weld, where its echoes come from.
+        ports::Simulation* sim = ports::simulation();
+        if (const auto specimen = sim ? sim->testBlock().specimen() : nullptr; specimen && specimen->weldWidth > 0) {
+            const auto from = float(specimen->weldMiddle - specimen->weldWidth / 2);
+            const auto to = float(specimen->weldMiddle + specimen->weldWidth / 2);
+            const QRect band(toPixels(from, kMinL), toPixels(to, bottom));
+            p.fillRect(band, kSpecimenWeld);
+            p.setPen(QColor(110, 110, 150));
+            p.drawText(toPixels(to, 0) + QPoint(3, 46),
+                       QStringLiteral("specimen's weld %1\u2013%2").arg(from, 0, 'f', 0).arg(to, 0, 'f', 0));
+        }
+    }
     if (stance.marks == Stance::Marks::WeldMiddle && arm.base > 0) {
-        // The weld middle the location monitor checks X1 and X2 against.
+        // The middle of the arm's base: where the location monitor wants the
+        // weld middle, which it checks X1 and X2 against.
         p.setPen(QPen(QColor(200, 120, 0), 1, Qt::DashLine));
         p.drawLine(toPixels(middle, 0), toPixels(middle, bottom));
         p.setPen(QColor(200, 120, 0));
-        p.drawText(toPixels(middle, 0) + QPoint(4, 32), QStringLiteral("weld middle %1").arg(middle, 0, 'f', 0));
+        p.drawText(toPixels(middle, 0) + QPoint(4, 32),
+                   QStringLiteral("arm's middle %1: the monitor's weld middle").arg(middle, 0, 'f', 0));
     } else if (stance.marks == Stance::Marks::XValueLine) {
         // The weld edge: the probe's front set to it fixes the zero.
         p.setPen(QPen(QColor(200, 120, 0), 1, Qt::DashLine));

@@ -14,6 +14,7 @@
 #include <ports/bus.h>
 #include <ports/module_board.h>
 #include <ports/simulation.h>
+#include <ports/specimen.h>
 
 #include <QObject>
 #include <cmath>
@@ -215,6 +216,44 @@ TEST_F(Corvex2006Test, TheProbeWindowDrawsWhatTheLocationMonitorWorksWith)
     probe.setModule(QString());
     DoEvents();
     EXPECT_EQ(marked(middle, {0, 1}), 0) << "after the module ended";
+    probe.hideWindow();
+}
+
+// For the modules whose weld runs along L the field shows the simulated
+// specimen's weld (X 100 to 120 in the default specimen) as a band, beside
+// the arm's middle the location monitor works with; none without a specimen.
+TEST_F(Corvex2006Test, TheProbeWindowDrawsTheSpecimensWeld)
+{
+    ports::TestBlock& block = bus.backend<ports::Simulation>().testBlock();
+    block.setSpecimen(std::make_shared<const ports::Specimen>(*ports::Specimen::parse(ports::Specimen::defaultText())));
+    ProbeState& probe = ProbeState::instance();
+    page.Veltimer->setBase(212);
+    probe.moveTo(400, 400);
+    probe.showWindow();
+    auto* window = static_cast<ProbeWindow*>(probe.window());
+    const QColor band(222, 222, 240);
+    // The band's pixels along L at X, from L 300 to 500 (clear of the arm and the labels).
+    const auto banded = [&](float x) {
+        const QImage field = test::grab(*window->Field);
+        int n = 0;
+        for (float l = 300; l < 500; l += 2)
+            n += field.pixelColor(window->Field->toPixels(x, l)) == band;
+        return n;
+    };
+    probe.setModule(QStringLiteral("Marnix06"));
+    DoEvents();
+    EXPECT_GT(banded(102), 90) << "inside the weld";
+    EXPECT_GT(banded(118), 90) << "inside the weld";
+    EXPECT_EQ(banded(96), 0) << "before it";
+    EXPECT_EQ(banded(124), 0) << "beyond it";
+    probe.setModule(QStringLiteral("Wexley06"));
+    DoEvents();
+    EXPECT_EQ(banded(110), 0) << "a module without a weld";
+    probe.setModule(QStringLiteral("Marnix06"));
+    block.setSpecimen(nullptr);
+    window->Field->InvalidateControl();
+    DoEvents();
+    EXPECT_EQ(banded(110), 0) << "the position-free block has no weld";
     probe.hideWindow();
 }
 
