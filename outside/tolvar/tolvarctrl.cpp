@@ -107,8 +107,7 @@ void TolvarCtrl::AddValues(float X, float L, float& Angle, std::span<const int16
     updateArea(liveArea());
     m_live.reset();
     // The probe window says where the map lies, and when the probe is off it.
-    m_note.tell(QStringLiteral("floor map: L 0 \u2026 %1, X 0 \u2026 %1 mm").arg(double(m_data.base), 0, 'g', 6),
-                !m_data.cellOf(L, X));
+    m_note.tell(floorMapExtent(m_data.base), !m_data.cellOf(L, X));
     if (!m_spaceReleased) {
         m_live = QPointF(L, X);
         updateArea(liveArea());

@@ -8,7 +8,6 @@
 #include <com/error.h>
 
 #include <QString>
-#include <optional>
 
 namespace corvex2006 {
 
@@ -23,8 +22,10 @@ inline com::Ref<com::IUnknown> probeObject()
 
 // What a map control running beside the probe tells the probe window: its
 // map's extent and whether the place it was last handed lay off the map
-// (nothing recorded there), told only when that changes; "" again when the
-// control goes. Nothing where no probe object is registered.
+// (nothing recorded there), every time, since another control beside it (a
+// position strip that refuses a place) may have told otherwise since (the
+// window draws again only on a change); "" again when the control goes.
+// Nothing where no probe object is registered.
 class MapNoteTeller {
 public:
     MapNoteTeller() = default;
@@ -34,22 +35,18 @@ public:
 
     void tell(const QString& extent, bool offMap)
     {
-        if (told_ && *told_ == offMap && extent == extent_)
-            return;
         if (!probe_)
             probe_ = probeObject();
         if (!probe_)
             return;
-        told_ = offMap;
-        extent_ = extent;
+        told_ = true;
         send(extent, offMap);
     }
     void clear()
     {
         if (probe_ && told_)
             send(QString(), false);
-        told_.reset();
-        extent_.clear();
+        told_ = false;
     }
 
 private:
@@ -62,8 +59,7 @@ private:
         }
     }
     com::Ref<com::IUnknown> probe_;
-    std::optional<bool> told_;
-    QString extent_;
+    bool told_ = false;
 };
 
 } // namespace corvex2006

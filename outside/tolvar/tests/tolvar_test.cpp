@@ -137,20 +137,29 @@ TEST_F(TolvarTest, TheProbeWindowIsToldWhenTheProbeIsOffTheMap)
     const auto note = [&] { return vb::CStr(com::invoke(probe.get(), u"MapNote", com::CallKind::Get)); };
     const auto off = [&] { return bool(vb::CBool(com::invoke(probe.get(), u"OffMap", com::CallKind::Get))); };
     {
+        // The module's tick: the strip checks the place against the field
+        // about the map (50 mm each side here), and only a place it passes
+        // reaches the map.
         Window map;
+        PosWindow strip;
         map.Show();
+        strip.Show();
         map.control->SetRangeAndBase(200, 1000);
+        strip.pos->Setup(1000, 50, -50, 0, 0);
         const struct {
             float x, l;
             bool off;
-        } places[] = {{5, 5, false}, {500, 999, false}, {5, 1001, true}, {-1, 500, true}, {5, -3, true}, {5, 5, false}};
+        } places[] = {{5, 5, false},   {500, 999, false}, {5, 1001, true}, {-1, 500, true}, {5, -3, true},
+                      {5, -100, true}, {5, -20, true},    {5, 1100, true}, {5, 5, false},   {5, -100, true}};
         for (const auto& at : places) {
-            float angle = 0;
-            map.control->AddValues(at.x, at.l, angle, echoTrace(100));
+            float x = at.x, l = at.l, angle = 0;
+            if (strip.pos->GetProbePosition(x, l, angle))
+                map.control->AddValues(x, l, angle, echoTrace(100));
             EXPECT_EQ(note(), QStringLiteral("floor map: L 0 \u2026 1000, X 0 \u2026 1000 mm"));
             EXPECT_EQ(off(), at.off) << at.x << " " << at.l;
         }
         map.Unload();
+        strip.Unload();
     }
     EXPECT_EQ(note(), QString()) << "the control gone, its note goes";
     EXPECT_FALSE(off());
