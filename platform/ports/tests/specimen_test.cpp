@@ -248,13 +248,22 @@ TEST(Specimen, ExtremeValuesGiveShotsWithinTheirSamples)
         "pit x=0 l=0 radius=10000 depth=500\nlamination x=0 l=0 width=10000 length=10000 depth=500\n"
         "beam sigma=0.1 tofd=0.1\n",
     };
+    // And one built in code past the file's bounds: a lamination's echoes
+    // some 1e304 µs after the pulse.
+    ports::Specimen slow;
+    slow.velocity = 1e-300;
+    slow.laminations.push_back({{0, 0, 100, 100}, 10});
+    std::vector<ports::Specimen> specimens{slow};
     for (const char* text : texts) {
         QString error;
         const auto s = ports::Specimen::parse(QString::fromLatin1(text), &error);
         ASSERT_TRUE(s) << error.toStdString();
         testsupport::keepFuzzSeed(QByteArray(text));
+        specimens.push_back(*s);
+    }
+    for (const ports::Specimen& s : specimens) {
         ports::TestBlock block;
-        block.setSpecimen(std::make_shared<const ports::Specimen>(*s));
+        block.setSpecimen(std::make_shared<const ports::Specimen>(s));
         ports::ShotConditions c;
         c.receiver = ports::TestBlock::nominalSettings();
         std::vector<uint16_t> shot(4000);
