@@ -1,5 +1,7 @@
 #include "probeform.h"
 
+#include "probefile.h"
+
 #include "inspector.h"
 #include "latebound.h"
 #include "module.h"
@@ -33,10 +35,6 @@ namespace tmpl {
 
 namespace {
 
-constexpr int32_t kRecordLength = 16;
-constexpr int32_t kRecords = 16;
-constexpr float kUnused = 9999.0f;
-
 // The step table: coarse, medium, fine.
 constexpr std::array<float, 3> kDelaySteps = {1.0f, 0.1f, 0.01f};
 constexpr std::array<int16_t, 3> kAngleSteps = {10, 5, 1};
@@ -48,75 +46,7 @@ QString& folderOverride()
     return folder;
 }
 
-struct ProbeRecords {
-    float delay = 0;  // record 14
-    float xValue = 0; // record 15
-    float angle = 0;  // record 16
-};
-
-// Records 14 to 16 of a probe file; nothing for a file that is missing,
-// cannot be read, is shorter than its 16 records or holds no numbers there.
-std::optional<ProbeRecords> ReadProbeRecords(const QString& path)
-{
-    int16_t f = 0;
-    try {
-        f = vb::FreeFile();
-        vb::Open(path, vb::OpenMode::Random, f, kRecordLength, vb::Access::Read);
-    } catch (const vb::Error&) {
-        return std::nullopt;
-    }
-    std::optional<ProbeRecords> r;
-    try {
-        if (vb::LOF(f) >= int64_t(kRecordLength) * kRecords) {
-            ProbeRecords v;
-            vb::Get(f, 14, v.delay);
-            vb::Get(f, 15, v.xValue);
-            vb::Get(f, 16, v.angle);
-            if (std::isfinite(v.delay) && std::isfinite(v.xValue) && std::isfinite(v.angle))
-                r = v;
-        }
-    } catch (const vb::Error&) {
-        r.reset();
-    }
-    try {
-        vb::Close(f);
-    } catch (const vb::Error&) {
-    }
-    return r;
-}
-
-float bounded(float v, float lowest, float highest)
-{
-    return v < lowest ? lowest : v > highest ? highest : v;
-}
-
 } // namespace
-
-bool ProbeFileExists(const QString& path)
-{
-    try {
-        vb::FileLen(path);
-        return true;
-    } catch (const vb::Error&) {
-        return false;
-    }
-}
-
-void WriteProbeFile(const QString& path, const std::function<void(int16_t file)>& more)
-{
-    const int16_t f = vb::FreeFile();
-    vb::OpenReplacing(path, vb::OpenMode::Random, f, kRecordLength);
-    try {
-        for (int32_t r = 1; r <= 13; ++r)
-            vb::Put(f, r, kUnused);
-        if (more)
-            more(f);
-    } catch (const vb::Error&) {
-        vb::Discard(f);
-        throw;
-    }
-    vb::Close(f);
-}
 
 static bool ProbeFolderExists(const QString& path)
 {
@@ -346,9 +276,10 @@ void ProbeForm::Combo1_Click()
                       kSystemTitle);
         return;
     }
-    m_delay = bounded(vb::Round(records->delay, 2), lim.delayMin, lim.delayMax);
-    m_xValue = bounded(vb::Round(records->xValue), lim.xValueMin, lim.xValueMax);
-    m_angle = int16_t(bounded(vb::Round(records->angle), lim.angleMin, lim.angleMax));
+    const ProbeValues values = ProbeValuesWithin(*records, lim);
+    m_delay = values.delay;
+    m_xValue = values.xValue;
+    m_angle = values.angle;
     setEditText(entry);
     Picture1->Refresh();
     Picture4->Refresh();

@@ -7,9 +7,7 @@
 // In the instrument's DGS mode the probe is the instrument's: name, delay
 // and angle are taken from it and locked, only the X-value stays adjustable.
 //
-// Probe file <name>.pr1: 16 records of 16 bytes, each a little-endian single
-// in its first 4 bytes (the rest zero): records 1 to 13 hold 9999, 14 the
-// delay (µs), 15 the X-value (mm, whole), 16 the angle (degrees).
+#include "probefile.h"
 #include "wizardpage.h"
 
 #include <controls/input/graven/interface/graven.h>
@@ -34,21 +32,9 @@ void setProbeFolder(const QString& windowsFolder);
 // The probe folder, made when it is missing (a failure is not told: saving a
 // probe fails later), with a trailing backslash.
 QString MakeProbeFolder();
-// Whether a file of that path exists.
-bool ProbeFileExists(const QString& path);
-// A probe file written beside the target and put in its place when whole (a
-// failed write keeps what was there and raises its error): records 1 to 13
-// unused, then what `more` puts from record 14 on into the open file.
-void WriteProbeFile(const QString& path, const std::function<void(int16_t file)>& more = {});
 
 // Unloading writes no parameter: the probe reaches the parameters only
 // through SaveProbe.
-// The bounds of the probe page's values.
-struct ProbeLimits {
-    float delayMin = 0, delayMax = 25;
-    int16_t angleMin = 25, angleMax = 75;
-    float xValueMin = 0, xValueMax = 50;
-};
 
 class ProbeForm : public StepPage {
     Q_OBJECT

@@ -2,6 +2,8 @@
 
 #include "probe.h"
 
+#include <ports/simulation.h>
+
 #include <QPainter>
 #include <QRect>
 
@@ -38,6 +40,22 @@ void drawMapNote(QPainter& p, const QRect& bounds)
     }
     p.setPen(Qt::black);
     p.drawText(line, Qt::AlignLeft | Qt::AlignBottom, note.text());
+    p.restore();
+}
+
+void drawSpecimenNote(QPainter& p, const QRect& bounds)
+{
+    const ports::Simulation* sim = ports::simulation();
+    const QString note = sim ? sim->specimenNote() : QString();
+    if (note.isEmpty())
+        return;
+    p.save();
+    // Under the X axis's caption, over the arm.
+    const QRect area(bounds.left() + 20, bounds.top() + 18, bounds.width() - 24, bounds.height() / 3);
+    const QRect needed = p.boundingRect(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, note);
+    p.fillRect(needed.adjusted(-2, -1, 2, 1), QColor(255, 235, 235));
+    p.setPen(QColor(200, 0, 0));
+    p.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, note);
     p.restore();
 }
 

@@ -34,4 +34,8 @@ private:
 // probe is off the map a line in red under it that says so.
 void drawMapNote(QPainter& p, const QRect& bounds);
 
+// What the simulated boards say of a specimen they could not take, drawn in
+// red across the field's top; nothing while the specimen named is under the probe.
+void drawSpecimenNote(QPainter& p, const QRect& bounds);
+
 } // namespace corvex2006

@@ -2,6 +2,7 @@
 
 #include "mapnote.h"
 
+#include <com/dispatch.h>
 #include <forms/screen.h>
 #include <forms/titlebar.h>
 #include <forms/vbconst.h>
@@ -49,11 +50,82 @@ void ProbeState::setAngle(int16_t degrees)
 
 void ProbeState::handPose() const
 {
-    if (handedModule_ != stance_.module) {
-        handedModule_ = stance_.module;
-        ports::handRunningModule(handedModule_);
+    if (const ports::Beam b = beam(); handedBeam_ != b) {
+        handedBeam_ = b;
+        ports::handProbeBeam(b);
     }
     ports::handProbePose({position_.x, position_.l, beamHeadingDeg()});
+}
+
+namespace {
+// A number the module's object gives, late by name: a member of its own
+// (InchFactor) or the value of one of its parameters (ProbeAngle); the
+// fallback where it has none.
+double numberOf(QObject* module, QStringView member, bool parameter, double fallback)
+{
+    if (!module)
+        return fallback;
+    try {
+        vb::Variant v = com::invoke(module, member, com::CallKind::Get);
+        if (parameter)
+            v = com::invoke(v, u"Value", com::CallKind::Get);
+        const double n = vb::CDbl(v);
+        return std::isfinite(n) ? n : fallback;
+    } catch (const vb::Error&) {
+        return fallback;
+    }
+}
+} // namespace
+
+ports::Beam ProbeState::beam() const
+{
+    // A module named without its object (a script's) sends its kind's
+    // usual probe: 45 degrees, a pair 260 mm apart.
+    ports::Beam b;
+    if (stance_.sends == Stance::Sends::Straight)
+        return b;
+    QObject* module = moduleObject_.data();
+    b.angleDeg = std::clamp(numberOf(module, u"ProbeAngle", true, 45), 0.0, 85.0);
+    if (stance_.sends == Stance::Sends::TofdPair) {
+        // The module keeps the separation in its unit of length.
+        const double inch = numberOf(module, u"InchFactor", false, 1);
+        b.tofdSeparationMm = std::clamp(numberOf(module, u"Base2", true, 260) * (inch > 0 ? inch : 1), 1.0, 10000.0);
+    }
+    return b;
+}
+
+void ProbeState::setModuleObject(QObject* module)
+{
+    unwatch();
+    moduleObject_ = module;
+    watchModuleProbe();
+    handPose();
+}
+
+void ProbeState::unwatch()
+{
+    for (const QPointer<QObject>& param : watched_)
+        if (param)
+            disconnect(param, nullptr, this, nullptr);
+    watched_.clear();
+    moduleObject_ = nullptr;
+}
+
+void ProbeState::watchModuleProbe()
+{
+    // The parameters' objects tell each change; they go with the module.
+    for (const char* name : {"ProbeAngle", "Base2"}) {
+        if (!moduleObject_)
+            return;
+        try {
+            const vb::Variant v = com::invoke(moduleObject_.data(), QString::fromLatin1(name), com::CallKind::Get);
+            if (QObject* param = v.isObject() ? com::qobjectOf(v.toObject()) : nullptr) {
+                connect(param, SIGNAL(ValueChanged()), this, SLOT(probeSettingChanged()), Qt::UniqueConnection);
+                watched_.emplace_back(param);
+            }
+        } catch (const vb::Error&) {
+        }
+    }
 }
 
 void ProbeState::setNoiseHeard(bool heard)
@@ -93,6 +165,23 @@ void Probe::setTrueZero(float mm)
     Air air = ProbeState::instance().air();
     air.zero = mm;
     ProbeState::instance().setAir(air);
+}
+
+com::Ref<com::IUnknown> Probe::moduleObjectRef() const
+{
+    QObject* module = ProbeState::instance().moduleObject();
+    return module ? com::objectHandle(module) : com::Ref<com::IUnknown>();
+}
+
+void Probe::setModuleObject(const com::Ref<com::IUnknown>& module)
+{
+    ProbeState::instance().setModuleObject(module ? com::qobjectOf(module.get()) : nullptr);
+}
+
+QString Probe::specimenNote() const
+{
+    const ports::Simulation* sim = ports::simulation();
+    return sim ? sim->specimenNote() : QString();
 }
 
 void ProbeState::setArm(const Arm& arm)
@@ -149,6 +238,13 @@ Stance stanceOf(const QString& module)
     }
     if (m == u"vendal06" || m == u"ostrum06" || m == u"wexley06")
         s.lAxis = QStringLiteral("L (location monitor: X-coordinate)");
+    // The weld modules send an angle beam, the TOFD module a pair; the
+    // mapping modules, the floor map and the calibration a straight beam.
+    if (m == u"quolan06" || m == u"marnix06" || m == u"halvern06" || m == u"brisel06" || m == u"trask06" ||
+        m == u"golith06" || m == u"calden06")
+        s.sends = Stance::Sends::AngleBeam;
+    if (m == u"pesko06")
+        s.sends = Stance::Sends::TofdPair;
     return s;
 }
 
@@ -157,6 +253,9 @@ void ProbeState::setModule(const QString& module)
     // A module that ends takes its arm with it: nothing of it stays drawn.
     if (module.isEmpty() && !stance_.module.isEmpty())
         arm_ = {};
+    // Another module's object says nothing of this one's probe.
+    if (module.compare(stance_.module, Qt::CaseInsensitive) != 0)
+        unwatch();
     stance_ = stanceOf(module);
     emit moved();
 }
@@ -180,6 +279,7 @@ double ProbeState::beamHeadingDeg() const
 
 void ProbeState::reset()
 {
+    unwatch();
     position_ = {};
     air_ = {};
     arm_ = {};
@@ -208,6 +308,8 @@ namespace {
 constexpr float kMinX = -100, kMinL = -50, kSpanX = 700, kSpanL = 600;
 // How far from the marker's middle a press still picks it up (pixels).
 constexpr int kMarkerReach = 10;
+// The simulated specimen's weld, a band under the marks.
+const QColor kSpecimenWeld(222, 222, 240);
 } // namespace
 
 ProbeField::ProbeField(forms::Form& form, const QString& name, forms::Control* container)
@@ -281,12 +383,27 @@ void ProbeField::OnDraw(QPainter& p, const QRect& bounds)
     const Arm& arm = state.arm();
     const float middle = arm.weldMiddle(), right = arm.rightMicrophone();
     const float bottom = kMinL + kSpanL;
+    if (stance.marks == Stance::Marks::WeldMiddle) {
+        // The simulated specimen's weld, where its echoes come from.
+        ports::Simulation* sim = ports::simulation();
+        if (const auto specimen = sim ? sim->testBlock().specimen() : nullptr; specimen && specimen->weldWidth > 0) {
+            const auto from = float(specimen->weldMiddle - specimen->weldWidth / 2);
+            const auto to = float(specimen->weldMiddle + specimen->weldWidth / 2);
+            const QRect band(toPixels(from, kMinL), toPixels(to, bottom));
+            p.fillRect(band, kSpecimenWeld);
+            p.setPen(QColor(110, 110, 150));
+            p.drawText(toPixels(to, 0) + QPoint(3, 46),
+                       QStringLiteral("specimen's weld %1\u2013%2").arg(from, 0, 'f', 0).arg(to, 0, 'f', 0));
+        }
+    }
     if (stance.marks == Stance::Marks::WeldMiddle && arm.base > 0) {
-        // The weld middle the location monitor checks X1 and X2 against.
+        // The middle of the arm's base: where the location monitor wants the
+        // weld middle, which it checks X1 and X2 against.
         p.setPen(QPen(QColor(200, 120, 0), 1, Qt::DashLine));
         p.drawLine(toPixels(middle, 0), toPixels(middle, bottom));
         p.setPen(QColor(200, 120, 0));
-        p.drawText(toPixels(middle, 0) + QPoint(4, 32), QStringLiteral("weld middle %1").arg(middle, 0, 'f', 0));
+        p.drawText(toPixels(middle, 0) + QPoint(4, 32),
+                   QStringLiteral("arm's middle %1: the monitor's weld middle").arg(middle, 0, 'f', 0));
     } else if (stance.marks == Stance::Marks::XValueLine) {
         // The weld edge: the probe's front set to it fixes the zero.
         p.setPen(QPen(QColor(200, 120, 0), 1, Qt::DashLine));
@@ -322,6 +439,7 @@ void ProbeField::OnDraw(QPainter& p, const QRect& bounds)
     p.drawEllipse(c, 6, 6);
     p.drawLine(c, c + QPoint(int(std::lround(14 * std::cos(a))), int(std::lround(14 * std::sin(a)))));
     drawMapNote(p, bounds);
+    drawSpecimenNote(p, bounds);
     p.setPen(Qt::black);
     p.drawText(bounds.adjusted(4, 4, -4, -4), Qt::AlignBottom | Qt::AlignLeft,
                QStringLiteral("%1 %2 mm  %3 %4 mm  swivel %5\u00b0")

@@ -7,8 +7,13 @@
 #include <forms/controls.h>
 #include <forms/form.h>
 
+#include <ports/specimen.h>
+
 #include <QObject>
+#include <QPointer>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace corvex2006 {
 
@@ -76,6 +81,9 @@ struct Stance {
     // L of the weld edge the probe's front is set to for the X-value
     // (Marks::XValueLine), the way the beam goes from the probe as it starts.
     float weldEdgeL = 0;
+    // What the module's probe sends: a straight beam, an angle beam of its
+    // ProbeAngle, or a TOFD pair of its ProbeAngle whose probes stand Base2 apart.
+    enum class Sends { Straight, AngleBeam, TofdPair } sends = Sends::Straight;
 };
 
 // The stance of the module of that library name (any case); the template's
@@ -108,6 +116,12 @@ public:
     // The way the probe's beam goes on the surface, in degrees from +X
     // towards +L: where the module's operator points it, turned by the swivel.
     double beamHeadingDeg() const;
+    // The running module's object (its Inspector), whose parameters say what
+    // its probe sends as the operator sets them; null for none. Not owned.
+    void setModuleObject(QObject* module);
+    QObject* moduleObject() const { return moduleObject_; }
+    // What the probe sends, as the running module holds it now.
+    ports::Beam beam() const;
     // Back to the start position (tests).
     void reset();
 
@@ -118,16 +132,25 @@ public:
 signals:
     void moved();
 
+private slots:
+    void probeSettingChanged() { handPose(); }
+
 private:
     ProbePosition position_;
     Air air_;
     Arm arm_;
     Stance stance_;
     std::unique_ptr<forms::Form> window_;
-    // Hands the pose, and the module when it changed, to the simulated
-    // boards, whose echoes follow them (on every `moved`).
+    // Hands the pose, and the beam when it changed, to the simulated
+    // boards, whose echoes follow them (on every `moved` and every change of
+    // the module's probe settings).
     void handPose() const;
-    mutable QString handedModule_;
+    // Follows the module's parameters of what its probe sends.
+    void watchModuleProbe();
+    void unwatch();
+    QPointer<QObject> moduleObject_;
+    std::vector<QPointer<QObject>> watched_;
+    mutable std::optional<ports::Beam> handedBeam_;
 };
 
 class Probe : public QObject, public com::Object<_Probe> {
@@ -161,6 +184,13 @@ class Probe : public QObject, public com::Object<_Probe> {
     Q_CLASSINFO("dispid:AxisNames", "13")
     Q_CLASSINFO("dispid:MapNote", "14")
     Q_CLASSINFO("dispid:OffMap", "15")
+    // The running module's object, which the host hands over once it has
+    // started (Nothing as it ends), and what the simulated boards say of the
+    // specimen under the probe ("" while it is the one named).
+    Q_PROPERTY(com::Ref<com::IUnknown> ModuleObject READ moduleObjectRef WRITE setModuleObject)
+    Q_PROPERTY(QString SpecimenNote READ specimenNote)
+    Q_CLASSINFO("dispid:ModuleObject", "16")
+    Q_CLASSINFO("dispid:SpecimenNote", "17")
 
 public:
     Q_INVOKABLE void MoveTo(float x, float l) override { ProbeState::instance().moveTo(x, l); }
@@ -186,6 +216,9 @@ public:
     bool offMap() const;
     // A map control's extent, and whether the place it was last handed lay off it; "" when it goes.
     Q_INVOKABLE void SetMapNote(const QString& text, bool offMap);
+    com::Ref<com::IUnknown> moduleObjectRef() const;
+    void setModuleObject(const com::Ref<com::IUnknown>& module);
+    QString specimenNote() const;
 };
 
 // The field of the probe window: the arm along the top with its two

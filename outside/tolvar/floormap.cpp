@@ -13,6 +13,11 @@ namespace tolvar {
 using mapimaging::BlockReader;
 using mapimaging::BlockWriter;
 
+QString floorMapExtent(float baseMm)
+{
+    return QStringLiteral("floor map: L 0 \u2026 %1, X 0 \u2026 %1 mm").arg(double(baseMm), 0, 'g', 6);
+}
+
 std::optional<std::pair<int32_t, int32_t>> FloorMap::cellOf(float l, float x) const
 {
     const float c = cell();

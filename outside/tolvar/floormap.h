@@ -31,6 +31,9 @@ inline constexpr mapimaging::BlockKind kBlockKind{{'T', 'L', 'V', '1'}, 1};
 // The map is this many cells along each side of the square over the base.
 inline constexpr int kCellsPerSide = 100;
 
+// The map's extent as the probe window shows it, over a base of that many mm.
+QString floorMapExtent(float baseMm);
+
 struct Sample {
     float angle = 0;
     std::vector<int16_t> trace; // 401 points

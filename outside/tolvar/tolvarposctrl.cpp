@@ -1,5 +1,7 @@
 #include "tolvarposctrl.h"
 
+#include "floormap.h"
+
 #include <QPainter>
 #include <cmath>
 
@@ -26,7 +28,9 @@ vb::Bool TolvarPosCtrl::GetProbePosition(float& X, float& L, float& Angle)
 {
     m_log.add(QStringLiteral("GetProbePosition"), X, L, Angle);
     const auto inField = [&](float v) { return v >= m_minus && v <= m_base + m_plus; };
-    if (!inField(X) || !inField(L)) {
+    const bool off = !inField(X) || !inField(L);
+    m_note.tell(floorMapExtent(m_base), off);
+    if (off) {
         show(kLocationWrong);
         return vb::False;
     }

@@ -2,6 +2,7 @@
 // The probe positioning control (see interface/tolvar.h): it accepts or
 // refuses the probe's position and angle against the field set up from the
 // microphone base and its two margins, and shows why in its strip.
+#include <outside/corvex2006/interface/probeobject.h>
 #include <outside/mapimaging/calllog.h>
 #include <outside/tolvar/interface/tolvar.h>
 
@@ -50,6 +51,9 @@ private:
     mapimaging::CallLog m_log;
     float m_base = 0, m_plus = 0, m_minus = 0, m_max = 0, m_min = 0;
     QString m_warning;
+    // The probe window is told when the strip refuses a place off the map's
+    // field; the map itself tells of the places it is handed.
+    corvex2006::MapNoteTeller m_note;
 };
 
 } // namespace tolvar

@@ -1,6 +1,5 @@
 #include "ports/simulation.h"
 
-#include <registry/key.h>
 #include <system/dataroot.h>
 #include <system/settings.h>
 
@@ -22,30 +21,31 @@ double configuredProbeDelayUs()
     return ok && v >= 0 && v <= Simulation::kMaxProbeDelayUs ? v : Simulation::kDefaultProbeDelayUs;
 }
 
-// The specimen settings.ini names: nullptr for the position-free block.
-std::shared_ptr<const Specimen> configuredSpecimen()
+// The specimen settings.ini names: nullptr for the position-free block,
+// with `note` saying why where one was named and could not be taken.
+std::shared_ptr<const Specimen> configuredSpecimen(QString& note)
 {
     const QSettings s(sys::settingsFile(), QSettings::IniFormat);
     const QString name = s.value(QLatin1String(kSpecimenSetting)).toString().trimmed();
     if (name.compare(QLatin1String(kBlockSpecimen), Qt::CaseInsensitive) == 0)
         return nullptr;
+    const auto refused = [&](const QString& why) -> std::shared_ptr<const Specimen> {
+        note = QStringLiteral("The specimen %1 %2; the position-free block stands in.").arg(name, why);
+        qWarning("simulation: %s", qPrintable(note));
+        return nullptr;
+    };
     QString text = Specimen::defaultText();
     if (!name.isEmpty()) {
         QFile f(QDir(sys::dataRoot()).filePath(name));
-        if (!f.open(QIODevice::ReadOnly)) {
-            qWarning("simulation: cannot read the specimen %s; the position-free block stands in",
-                     qPrintable(f.fileName()));
-            return nullptr;
-        }
-        text = QString::fromUtf8(f.readAll());
+        if (!f.open(QIODevice::ReadOnly))
+            return refused(QStringLiteral("cannot be read"));
+        // Read no further than a specimen may reach: what lies beyond is refused.
+        text = QString::fromUtf8(f.read(Specimen::kMaxFileBytes + 1));
     }
     QString error;
     auto specimen = Specimen::parse(text, &error);
-    if (!specimen) {
-        qWarning("simulation: the specimen %s: %s; the position-free block stands in", qPrintable(name),
-                 qPrintable(error));
-        return nullptr;
-    }
+    if (!specimen)
+        return refused(QStringLiteral("is refused (%1)").arg(error));
     return std::make_shared<const Specimen>(std::move(*specimen));
 }
 
@@ -53,38 +53,13 @@ std::shared_ptr<const Specimen> configuredSpecimen()
 struct Handed {
     std::mutex m;
     ProbePose pose;
-    QString module;
+    Beam beam;
     std::vector<Simulation*> simulations;
 };
 Handed& handed()
 {
     static Handed* h = new Handed; // outlives every simulation
     return *h;
-}
-
-// How each module's probe sends: a straight beam, an angle beam or a TOFD
-// pair, and the key its settings are stored under.
-struct ModuleProbe {
-    const char* library;
-    const char* key;
-    enum { Straight, Angle, Tofd } kind;
-};
-constexpr ModuleProbe kModuleProbes[] = {
-    {"Quolan06", "Quolan", ModuleProbe::Angle},   {"Marnix06", "Marnix", ModuleProbe::Angle},
-    {"Halvern06", "Halvern", ModuleProbe::Angle}, {"Brisel06", "Brisel", ModuleProbe::Angle},
-    {"Trask06", "Nozzle", ModuleProbe::Angle},    {"Golith06", "Planar", ModuleProbe::Angle},
-    {"Calden06", "Expert", ModuleProbe::Angle},   {"Pesko06", "Tofd", ModuleProbe::Tofd},
-};
-
-double storedNumber(const QString& key, const char* name, double fallback)
-{
-    bool ok = false;
-    const double v = reg::readString(reg::HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Sorvik2006\\") + key,
-                                     QString::fromLatin1(name))
-                         .value_or(QString())
-                         .trimmed()
-                         .toDouble(&ok);
-    return ok ? v : fallback;
 }
 } // namespace
 
@@ -93,7 +68,7 @@ Simulation::Simulation()
     TestBlock::Parameters block = block_.parameters();
     block.probeDelayUs = configuredProbeDelayUs();
     block_.setParameters(block);
-    block_.setSpecimen(configuredSpecimen());
+    block_.setSpecimen(configuredSpecimen(specimenNote_));
     digitizer_.setEchoSource(&block_);
     digitizer_.setPulserReceiver(&pr_);
     attach(module_, ModuleBoard::kDefaultBase);
@@ -103,7 +78,7 @@ Simulation::Simulation()
     Handed& h = handed();
     std::lock_guard lock(h.m);
     block_.setPose(h.pose);
-    block_.setBeam(beamOfModule(h.module));
+    block_.setBeam(h.beam);
     h.simulations.push_back(this);
 }
 
@@ -116,22 +91,7 @@ Simulation::~Simulation()
 
 void Simulation::setProbePose(const ProbePose& pose) { block_.setPose(pose); }
 
-void Simulation::setRunningModule(const QString& library) { block_.setBeam(beamOfModule(library)); }
-
-Beam Simulation::beamOfModule(const QString& library)
-{
-    for (const ModuleProbe& m : kModuleProbes) {
-        if (library.compare(QLatin1String(m.library), Qt::CaseInsensitive) != 0)
-            continue;
-        const QString key = QLatin1String(m.key);
-        Beam b;
-        b.angleDeg = std::clamp(storedNumber(key, "ProbeAngle", 45), 0.0, 85.0);
-        if (m.kind == ModuleProbe::Tofd)
-            b.tofdSeparationMm = std::max(1.0, storedNumber(key, "Base2", 260));
-        return b;
-    }
-    return {};
-}
+void Simulation::setProbeBeam(const Beam& beam) { block_.setBeam(beam); }
 
 Simulation* simulation() { return dynamic_cast<Simulation*>(&bus().backend()); }
 
@@ -144,13 +104,13 @@ void handProbePose(const ProbePose& pose)
         s->setProbePose(pose);
 }
 
-void handRunningModule(const QString& library)
+void handProbeBeam(const Beam& beam)
 {
     Handed& h = handed();
     std::lock_guard lock(h.m);
-    h.module = library;
+    h.beam = beam;
     for (Simulation* s : h.simulations)
-        s->setRunningModule(library);
+        s->setProbeBeam(beam);
 }
 
 QString installDefaultSpecimen()

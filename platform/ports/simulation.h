@@ -21,12 +21,11 @@ namespace ports {
 //
 // The echoes are those of the specimen file `[Simulation] Specimen` names
 // (a file of the data root; the default specimen where the entry is
-// missing, `block` for the position-free block; a file that cannot be read
-// is warned of and gives the block). The position system's stand-in hands
-// over the probe's pose and the module the probe is held for; the beam is
-// what that module's stored settings say its probe is (its angle; for the
-// TOFD module, its probes' separation), read from the registry as the
-// module is named.
+// missing, `block` for the position-free block). A file that cannot be read
+// or is refused gives the block, and the simulation says so in
+// specimenNote() for the windows the operator looks at. The position
+// system's stand-in hands over the probe's pose and the beam the running
+// module's probe sends (its angle; a TOFD pair's separation) as they change.
 class Simulation : public SimBus {
 public:
     static constexpr double kDefaultProbeDelayUs = 1.0;
@@ -38,11 +37,12 @@ public:
     PulserReceiverBoard& pulserReceiver() { return pr_; }
     Digitizer& digitizer() { return digitizer_; }
     TestBlock& testBlock() { return block_; }
-    // The probe's pose, the module it is held for (its library name, empty
-    // for none) and the beam that module's settings give.
+    // The probe's pose and the beam it sends.
     void setProbePose(const ProbePose& pose);
-    void setRunningModule(const QString& library);
-    static Beam beamOfModule(const QString& library);
+    void setProbeBeam(const Beam& beam);
+    // Empty while the specimen named is the one under the probe; else what
+    // was wrong with it (its file, line and key) and that the block stands in.
+    QString specimenNote() const { return specimenNote_; }
     ModuleBoard& moduleBoard() { return module_; }
     PcSpeaker& speaker() { return speaker_; }
 
@@ -52,16 +52,17 @@ private:
     Digitizer digitizer_;
     ModuleBoard module_;
     PcSpeaker speaker_;
+    QString specimenNote_;
 };
 
 // The process's simulation when its bus runs on "sim", else nullptr.
 Simulation* simulation();
 
-// What the position system's stand-in hands over as the probe moves and as a
-// module is named: every simulation of the process takes it, one made later
-// too.
+// What the position system's stand-in hands over as the probe moves and as
+// the running module's probe changes: every simulation of the process takes
+// it, one made later too.
 void handProbePose(const ProbePose& pose);
-void handRunningModule(const QString& library);
+void handProbeBeam(const Beam& beam);
 
 // The settings.ini entry naming the specimen, its value for the
 // position-free block and the file a new data root is given.

@@ -2,10 +2,12 @@
 
 #include <QHash>
 #include <QStringList>
+#include <QStringView>
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <unordered_map>
 
 namespace ports {
 
@@ -40,15 +42,191 @@ bool Specimen::Area::contains(double px, double pl) const
     return px >= x && px < x + width && pl >= l && pl < l + length;
 }
 
+// ---- the items by place -------------------------------------------------------
+
+// A grid of square cells over the surface: each item is filed in every cell
+// its extent reaches, one that reaches very many in a list looked at
+// everywhere.
+struct Specimen::Index {
+    static constexpr double kCellMm = 16;
+    static constexpr int64_t kMaxCellsOfItem = 256;
+    // A query reaching more cells than this looks at every item instead.
+    static constexpr int64_t kMaxCellsOfQuery = 16384;
+    // Places beyond any a specimen may hold are held here before they become
+    // cell numbers.
+    static constexpr double kFarMm = 1e7;
+
+    struct Cell {
+        std::vector<uint32_t> items[4];
+    };
+    std::unordered_map<uint64_t, Cell> cells;
+    Cell everywhere;
+    std::size_t counts[4] = {};
+
+    static int64_t cellOf(double mm) { return int64_t(std::floor(std::clamp(mm, -kFarMm, kFarMm) / kCellMm)); }
+    static uint64_t key(int64_t cx, int64_t cl) { return uint64_t(uint32_t(int32_t(cx))) << 32 | uint32_t(int32_t(cl)); }
+
+    void file(Kind kind, uint32_t item, double x0, double l0, double x1, double l1)
+    {
+        const int64_t cx0 = cellOf(x0), cx1 = cellOf(x1), cl0 = cellOf(l0), cl1 = cellOf(l1);
+        if ((cx1 - cx0 + 1) * (cl1 - cl0 + 1) > kMaxCellsOfItem) {
+            everywhere.items[int(kind)].push_back(item);
+            return;
+        }
+        for (int64_t cx = cx0; cx <= cx1; ++cx)
+            for (int64_t cl = cl0; cl <= cl1; ++cl)
+                cells[key(cx, cl)].items[int(kind)].push_back(item);
+    }
+    // The items of the cells of that rectangle; false where it reaches too many.
+    bool gather(Kind kind, double x0, double l0, double x1, double l1, std::vector<uint32_t>& out) const
+    {
+        const int64_t cx0 = cellOf(x0), cx1 = cellOf(x1), cl0 = cellOf(l0), cl1 = cellOf(l1);
+        if ((cx1 - cx0 + 1) * (cl1 - cl0 + 1) > kMaxCellsOfQuery)
+            return false;
+        for (int64_t cx = cx0; cx <= cx1; ++cx)
+            for (int64_t cl = cl0; cl <= cl1; ++cl)
+                if (const auto it = cells.find(key(cx, cl)); it != cells.end()) {
+                    const std::vector<uint32_t>& v = it->second.items[int(kind)];
+                    out.insert(out.end(), v.begin(), v.end());
+                }
+        return true;
+    }
+};
+
+void Specimen::indexItems()
+{
+    auto index = std::make_shared<Index>();
+    for (uint32_t i = 0; i < pits.size(); ++i) {
+        const Pit& p = pits[i];
+        index->file(Kind::Pit, i, p.x - p.radius, p.l - p.radius, p.x + p.radius, p.l + p.radius);
+    }
+    for (uint32_t i = 0; i < thinnings.size(); ++i) {
+        const Area& a = thinnings[i].area;
+        index->file(Kind::Thinning, i, a.x, a.l, a.x + a.width, a.l + a.length);
+    }
+    for (uint32_t i = 0; i < reflectors.size(); ++i) {
+        const Reflector& r = reflectors[i];
+        index->file(Kind::Reflector, i, r.x, r.l, r.x + r.width, r.l + r.length);
+    }
+    for (uint32_t i = 0; i < laminations.size(); ++i) {
+        const Area& a = laminations[i].area;
+        index->file(Kind::Lamination, i, a.x, a.l, a.x + a.width, a.l + a.length);
+    }
+    index->counts[int(Kind::Pit)] = pits.size();
+    index->counts[int(Kind::Thinning)] = thinnings.size();
+    index->counts[int(Kind::Reflector)] = reflectors.size();
+    index->counts[int(Kind::Lamination)] = laminations.size();
+    index_ = std::move(index);
+}
+
+std::size_t Specimen::itemCount(Kind kind) const
+{
+    switch (kind) {
+    case Kind::Pit: return pits.size();
+    case Kind::Thinning: return thinnings.size();
+    case Kind::Reflector: return reflectors.size();
+    case Kind::Lamination: return laminations.size();
+    }
+    return 0;
+}
+
+const Specimen::Index* Specimen::currentIndex() const
+{
+    if (!index_)
+        return nullptr;
+    for (Kind k : {Kind::Pit, Kind::Thinning, Kind::Reflector, Kind::Lamination})
+        if (index_->counts[int(k)] != itemCount(k))
+            return nullptr;
+    return index_.get();
+}
+
+namespace {
+void everyItem(std::size_t count, std::vector<uint32_t>& out)
+{
+    out.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = uint32_t(i);
+}
+void inOrderOnce(std::vector<uint32_t>& out)
+{
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+} // namespace
+
+void Specimen::itemsNear(Kind kind, double x, double l, double reach, std::vector<uint32_t>& out) const
+{
+    out.clear();
+    const Index* index = currentIndex();
+    if (!index || !index->gather(kind, x - reach, l - reach, x + reach, l + reach, out))
+        return everyItem(itemCount(kind), out);
+    const std::vector<uint32_t>& v = index->everywhere.items[int(kind)];
+    out.insert(out.end(), v.begin(), v.end());
+    inOrderOnce(out);
+}
+
+void Specimen::itemsAlong(Kind kind, double x, double l, double ux, double ul, double from, double to, double reach,
+                          std::vector<uint32_t>& out) const
+{
+    out.clear();
+    const Index* index = currentIndex();
+    const double step = Index::kCellMm;
+    if (!index || !(to - from < step * Index::kMaxCellsOfQuery / 4))
+        return everyItem(itemCount(kind), out);
+    // The cells of each piece of the line, a cell long, with the band about it.
+    const double half = reach + step;
+    std::vector<uint64_t> keys;
+    for (double s = from; s < to + step; s += step) {
+        const double px = x + std::min(s, to) * ux, pl = l + std::min(s, to) * ul;
+        const int64_t cx0 = Index::cellOf(px - half), cx1 = Index::cellOf(px + half);
+        const int64_t cl0 = Index::cellOf(pl - half), cl1 = Index::cellOf(pl + half);
+        if ((cx1 - cx0 + 1) * (cl1 - cl0 + 1) > Index::kMaxCellsOfQuery)
+            return everyItem(itemCount(kind), out);
+        for (int64_t cx = cx0; cx <= cx1; ++cx)
+            for (int64_t cl = cl0; cl <= cl1; ++cl)
+                keys.push_back(Index::key(cx, cl));
+    }
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    for (uint64_t k : keys)
+        if (const auto it = index->cells.find(k); it != index->cells.end()) {
+            const std::vector<uint32_t>& v = it->second.items[int(kind)];
+            out.insert(out.end(), v.begin(), v.end());
+        }
+    const std::vector<uint32_t>& v = index->everywhere.items[int(kind)];
+    out.insert(out.end(), v.begin(), v.end());
+    inOrderOnce(out);
+}
+
 double Specimen::wallAt(double x, double l) const
 {
     double lost = 0;
-    for (const Pit& p : pits)
-        if (std::hypot(x - p.x, l - p.l) <= p.radius)
+    const auto pit = [&](uint32_t i) {
+        if (const Pit& p = pits[i]; std::hypot(x - p.x, l - p.l) <= p.radius)
             lost = std::max(lost, p.depth);
-    for (const Thinning& t : thinnings)
-        if (t.area.contains(x, l))
+    };
+    const auto thinning = [&](uint32_t i) {
+        if (const Thinning& t = thinnings[i]; t.area.contains(x, l))
             lost = std::max(lost, t.depth);
+    };
+    if (const Index* index = currentIndex()) {
+        // The items of the point's cell and those filed everywhere (one
+        // looked at twice changes nothing).
+        const auto cell = index->cells.find(Index::key(Index::cellOf(x), Index::cellOf(l)));
+        for (const Index::Cell* c : {&index->everywhere, cell == index->cells.end() ? nullptr : &cell->second}) {
+            if (!c)
+                continue;
+            for (uint32_t i : c->items[int(Kind::Pit)])
+                pit(i);
+            for (uint32_t i : c->items[int(Kind::Thinning)])
+                thinning(i);
+        }
+    } else {
+        for (uint32_t i = 0; i < pits.size(); ++i)
+            pit(i);
+        for (uint32_t i = 0; i < thinnings.size(); ++i)
+            thinning(i);
+    }
     return std::max(0.0, thicknessMm - lost);
 }
 
@@ -61,17 +239,23 @@ std::pair<double, double> Specimen::Reflector::nearest(double px, double pl) con
 
 const Specimen::Lamination* Specimen::laminationAt(double x, double l) const
 {
-    for (const Lamination& m : laminations)
-        if (m.area.contains(x, l))
-            return &m;
+    std::vector<uint32_t> near;
+    itemsNear(Kind::Lamination, x, l, 0, near);
+    for (uint32_t i : near)
+        if (laminations[i].area.contains(x, l))
+            return &laminations[i];
     return nullptr;
 }
 
 std::vector<SpecimenEcho> Specimen::echoes(const ProbePose& pose, const Beam& beam, double endUs) const
 {
     std::vector<SpecimenEcho> out;
+    if (!std::isfinite(pose.x) || !std::isfinite(pose.l) || !std::isfinite(pose.headingDeg) || !(endUs > 0))
+        return out;
+    endUs = std::min(endUs, 1e6);
     const double h = pose.headingDeg * std::numbers::pi / 180;
     const double ux = std::cos(h), ul = std::sin(h);
+    std::vector<uint32_t> near;
 
     if (beam.tofdSeparationMm > 0) {
         // The pair about the pose along the heading: the lateral wave along
@@ -84,18 +268,25 @@ std::vector<SpecimenEcho> Specimen::echoes(const ProbePose& pose, const Beam& be
         out.push_back({2 * half * usPerMm, kLateralWave});
         const double wall = wallAt(pose.x, pose.l);
         out.push_back({2 * std::hypot(half, wall) * usPerMm, -kTofdBackWall});
-        for (const Reflector& r : reflectors) {
+        // A tip's path is at least twice its distance along the pair's line.
+        const double reach = endUs / usPerMm / 2;
+        itemsAlong(Kind::Reflector, pose.x, pose.l, ux, ul, -reach, reach, 4 * tofdSigmaMm, near);
+        for (uint32_t i : near) {
+            const Reflector& r = reflectors[i];
             const auto [rx, l] = r.nearest(pose.x, pose.l);
             const double dx = rx - pose.x, dl = l - pose.l;
             const double along = dx * ux + dl * ul, across = std::abs(dx * ul - dl * ux);
             const double a = falloff(across, tofdSigmaMm) * kTofdTip;
+            if (a < 0.001)
+                continue;
             const double bottom = std::min(r.depth + r.height, wallAt(rx, l));
-            if (r.depth >= bottom || a < 0.001)
+            if (r.depth >= bottom)
                 continue;
             for (const auto& [depth, sign] : {std::pair{r.depth, -1.0}, std::pair{bottom, 1.0}}) {
                 const double path = std::sqrt((half + along) * (half + along) + across * across + depth * depth) +
                                     std::sqrt((half - along) * (half - along) + across * across + depth * depth);
-                out.push_back({path * usPerMm, sign * a});
+                if (path * usPerMm < endUs)
+                    out.push_back({path * usPerMm, sign * a});
             }
         }
         return out;
@@ -106,7 +297,9 @@ std::vector<SpecimenEcho> Specimen::echoes(const ProbePose& pose, const Beam& be
             return out;
         // A straight beam: the wall under it and what lies in it.
         double passes = 1;
-        for (const Lamination& m : laminations) {
+        itemsNear(Kind::Lamination, pose.x, pose.l, 5 * beamSigmaMm, near);
+        for (uint32_t i : near) {
+            const Lamination& m = laminations[i];
             const double c = coverage(m.area, pose.x, pose.l, beamSigmaMm);
             if (c <= 0.001 || m.depth <= 0)
                 continue;
@@ -121,10 +314,12 @@ std::vector<SpecimenEcho> Specimen::echoes(const ProbePose& pose, const Beam& be
             for (int k = 1; k * roundTrip < endUs && a > 0.005; ++k, a *= kEchoSeriesDecay)
                 out.push_back({k * roundTrip, a});
         }
-        for (const Reflector& r : reflectors) {
+        itemsNear(Kind::Reflector, pose.x, pose.l, 4 * beamSigmaMm, near);
+        for (uint32_t i : near) {
+            const Reflector& r = reflectors[i];
             const auto [rx, rl] = r.nearest(pose.x, pose.l);
             const double a = reflectivity(r) * kReflector * falloff(std::hypot(pose.x - rx, pose.l - rl), beamSigmaMm);
-            if (r.depth > 0 && r.depth < wallAt(rx, rl) && a > 0.001)
+            if (a > 0.001 && r.depth > 0 && r.depth < wallAt(rx, rl))
                 out.push_back({2000 * r.depth / velocity, a * passes});
         }
         return out;
@@ -137,7 +332,10 @@ std::vector<SpecimenEcho> Specimen::echoes(const ProbePose& pose, const Beam& be
         return out;
     const double theta = beam.angleDeg * std::numbers::pi / 180;
     const double tanT = std::tan(theta), sinT = std::sin(theta);
-    for (const Reflector& r : reflectors) {
+    // The track goes no further than the sound can go and come back.
+    itemsAlong(Kind::Reflector, pose.x, pose.l, ux, ul, 0, endUs * shearVelocity / 2000, 4 * beamSigmaMm, near);
+    for (uint32_t i : near) {
+        const Reflector& r = reflectors[i];
         // Where the track crosses the reflector's line, or, along the
         // beam, its near end.
         double t = 0;
@@ -149,7 +347,7 @@ std::vector<SpecimenEcho> Specimen::echoes(const ProbePose& pose, const Beam& be
         const double qx = r.x + t * r.width, ql = r.l + t * r.length;
         const double dx = qx - pose.x, dl = ql - pose.l;
         const double s = dx * ux + dl * ul, lateral = std::abs(dx * ul - dl * ux);
-        if (s <= 0)
+        if (s <= 0 || falloff(lateral, beamSigmaMm) < 0.001)
             continue;
         const double wall = wallAt(qx, ql);
         const double z = s / tanT; // unfolded depth of the beam's axis there
@@ -178,57 +376,107 @@ std::vector<SpecimenEcho> Specimen::echoes(const ProbePose& pose, const Beam& be
 
 // ---- the file -----------------------------------------------------------------
 
+namespace {
+
+// A key an item takes, where its value goes and the values it may have.
+struct Key {
+    const char* name;
+    double* target;
+    double lowest, highest;
+    const char* unit;
+};
+
+// Places on the surface and sizes, and depths below it (mm).
+constexpr double kMaxPlaceMm = 10000, kMaxDepthMm = 500;
+
+QString bounds(const Key& k)
+{
+    return QStringLiteral("%1 … %2%3").arg(k.lowest).arg(k.highest).arg(QLatin1String(k.unit));
+}
+
+} // namespace
+
 std::optional<Specimen> Specimen::parse(const QString& text, QString* error)
 {
     Specimen s;
-    const auto fail = [&](int line, const QString& what) -> std::optional<Specimen> {
+    const auto fail = [&](qsizetype line, const QString& what) -> std::optional<Specimen> {
         if (error)
             *error = QStringLiteral("line %1: %2").arg(line).arg(what);
         return std::nullopt;
     };
-    const QStringList lines = text.split(u'\n');
-    for (int n = 0; n < lines.size(); ++n) {
-        const QString line = lines[n].section(u'#', 0, 0).simplified();
-        if (line.isEmpty())
+    std::size_t items = 0;
+    qsizetype line = 0, at = 0;
+    while (at <= text.size()) {
+        ++line;
+        qsizetype end = text.indexOf(u'\n', at);
+        if (end < 0)
+            end = text.size();
+        if (end - at > kMaxLineChars)
+            return fail(line, QStringLiteral("longer than %1 characters").arg(kMaxLineChars));
+        if (end > kMaxFileBytes)
+            return fail(line, QStringLiteral("the file goes on past %1 bytes").arg(kMaxFileBytes));
+        const QString content = QStringView(text).mid(at, end - at).toString().section(u'#', 0, 0).simplified();
+        at = end + 1;
+        if (content.isEmpty())
             continue;
-        const QStringList words = line.split(u' ');
-        QHash<QString, double> v;
-        for (int i = 1; i < words.size(); ++i) {
-            const QString key = words[i].section(u'=', 0, 0).toLower();
+        const QStringList words = content.split(u' ');
+        // The line's keys and values, each key once.
+        QHash<QString, std::pair<double, QString>> given;
+        for (qsizetype i = 1; i < words.size(); ++i) {
+            const QString& word = words[i];
+            const QString key = word.section(u'=', 0, 0).toLower();
+            const QString shown = key.isEmpty() ? word : key;
             bool ok = false;
-            const double value = words[i].section(u'=', 1).toDouble(&ok);
-            if (!words[i].contains(u'=') || !ok || !std::isfinite(value) || value < 0 || value > 100000)
-                return fail(n + 1, QStringLiteral("\"%1\" is no key=number of at least 0").arg(words[i]));
-            v.insert(key, value);
+            const double value = word.section(u'=', 1).toDouble(&ok);
+            if (!word.contains(u'=') || key.isEmpty())
+                return fail(line, QStringLiteral("\"%1\" is no key=number").arg(word.left(40)));
+            if (!ok || !std::isfinite(value))
+                return fail(line, QStringLiteral("%1 is no number").arg(shown.left(40)));
+            if (given.contains(key))
+                return fail(line, QStringLiteral("%1 is given twice").arg(shown.left(40)));
+            given.insert(key, {value, word.section(u'=', 1).left(40)});
         }
-        // Takes the keys the item has; any other is an error.
-        bool unknown = false;
-        const auto take = [&](std::initializer_list<std::pair<const char*, double*>> keys) {
-            for (auto it = v.cbegin(); it != v.cend(); ++it) {
-                bool known = false;
-                for (const auto& [name, target] : keys)
-                    if (it.key() == QLatin1String(name)) {
-                        *target = it.value();
-                        known = true;
-                    }
-                unknown = unknown || !known;
+        // Takes the keys the item has, each within its bounds; any other is an error.
+        const auto take = [&](std::initializer_list<Key> keys) -> std::optional<QString> {
+            for (auto it = given.cbegin(); it != given.cend(); ++it) {
+                const Key* known = nullptr;
+                for (const Key& k : keys)
+                    if (it.key() == QLatin1String(k.name))
+                        known = &k;
+                if (!known)
+                    return QStringLiteral("%1 has no key %2").arg(words[0].left(40), it.key().left(40));
+                const double v = it.value().first;
+                if (v < known->lowest || v > known->highest)
+                    return QStringLiteral("%1=%2 lies outside %3").arg(it.key(), it.value().second, bounds(*known));
+                *known->target = v;
             }
+            return std::nullopt;
         };
         const QString word = words[0].toLower();
+        const bool item = word == u"pit" || word == u"thinning" || word == u"lamination" || word == u"hole" ||
+                          word == u"notch";
+        if (item && ++items > kMaxItems)
+            return fail(line, QStringLiteral("more than %1 pits, thinnings, reflectors and laminations").arg(kMaxItems));
+        std::optional<QString> wrong;
+        constexpr double P = kMaxPlaceMm, D = kMaxDepthMm;
         if (word == u"plate") {
-            take({{"thickness", &s.thicknessMm}, {"velocity", &s.velocity}, {"shear", &s.shearVelocity}});
+            wrong = take({{"thickness", &s.thicknessMm, 0.5, D, " mm"},
+                          {"velocity", &s.velocity, 1000, 12000, " m/s"},
+                          {"shear", &s.shearVelocity, 500, 8000, " m/s"}});
         } else if (word == u"weld") {
-            take({{"middle", &s.weldMiddle}, {"width", &s.weldWidth}});
+            wrong = take({{"middle", &s.weldMiddle, 0, P, " mm"}, {"width", &s.weldWidth, 0, 1000, " mm"}});
         } else if (word == u"beam") {
-            take({{"sigma", &s.beamSigmaMm}, {"tofd", &s.tofdSigmaMm}});
+            wrong = take({{"sigma", &s.beamSigmaMm, 0.1, 50, " mm"}, {"tofd", &s.tofdSigmaMm, 0.1, 200, " mm"}});
         } else if (word == u"pit") {
             Pit p;
-            take({{"x", &p.x}, {"l", &p.l}, {"radius", &p.radius}, {"depth", &p.depth}});
+            wrong = take({{"x", &p.x, 0, P, " mm"}, {"l", &p.l, 0, P, " mm"}, {"radius", &p.radius, 0, P, " mm"},
+                          {"depth", &p.depth, 0, D, " mm"}});
             s.pits.push_back(p);
         } else if (word == u"thinning" || word == u"lamination") {
             Area a;
             double depth = 0;
-            take({{"x", &a.x}, {"l", &a.l}, {"width", &a.width}, {"length", &a.length}, {"depth", &depth}});
+            wrong = take({{"x", &a.x, 0, P, " mm"}, {"l", &a.l, 0, P, " mm"}, {"width", &a.width, 0, P, " mm"},
+                          {"length", &a.length, 0, P, " mm"}, {"depth", &depth, 0, D, " mm"}});
             if (word == u"thinning")
                 s.thinnings.push_back({a, depth});
             else
@@ -236,19 +484,19 @@ std::optional<Specimen> Specimen::parse(const QString& text, QString* error)
         } else if (word == u"hole" || word == u"notch") {
             Reflector r;
             r.kind = word == u"hole" ? Reflector::Kind::Hole : Reflector::Kind::Notch;
-            take({{"x", &r.x}, {"l", &r.l}, {"length", &r.length}, {"width", &r.width}, {"depth", &r.depth},
-                  {"height", &r.height}});
-            if (r.width > 0 && r.length > 0)
-                return fail(n + 1, QStringLiteral("a reflector lies along X (width) or along L (length), not both"));
+            wrong = take({{"x", &r.x, 0, P, " mm"}, {"l", &r.l, 0, P, " mm"}, {"length", &r.length, 0, P, " mm"},
+                          {"width", &r.width, 0, P, " mm"}, {"depth", &r.depth, 0, D, " mm"},
+                          {"height", &r.height, 0, D, " mm"}});
+            if (!wrong && r.width > 0 && r.length > 0)
+                wrong = QStringLiteral("a reflector lies along X (width) or along L (length), not both");
             s.reflectors.push_back(r);
         } else {
-            return fail(n + 1, QStringLiteral("no such item \"%1\"").arg(words[0]));
+            return fail(line, QStringLiteral("no such item \"%1\"").arg(words[0].left(40)));
         }
-        if (unknown)
-            return fail(n + 1, QStringLiteral("a key \"%1\" does not have").arg(words[0]));
+        if (wrong)
+            return fail(line, *wrong);
     }
-    if (s.thicknessMm <= 0 || s.velocity <= 0 || s.shearVelocity <= 0 || s.beamSigmaMm <= 0 || s.tofdSigmaMm <= 0)
-        return fail(0, QStringLiteral("the plate needs a thickness, velocities and a beam above 0"));
+    s.indexItems();
     return s;
 }
 

@@ -9,6 +9,8 @@
 // default one, which the data root is given).
 #include <QString>
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -43,6 +45,12 @@ struct SpecimenEcho {
 };
 
 struct Specimen {
+    // What a specimen file may hold: its size, a line's length and its items
+    // (pits, thinnings, reflectors and laminations together).
+    static constexpr qsizetype kMaxFileBytes = 2 << 20;
+    static constexpr qsizetype kMaxLineChars = 4096;
+    static constexpr std::size_t kMaxItems = 10000;
+
     // A rectangle of the surface: X from x over width, L from l over length.
     struct Area {
         double x = 0, l = 0, width = 0, length = 0;
@@ -87,6 +95,11 @@ struct Specimen {
     double wallAt(double x, double l) const;
     const Lamination* laminationAt(double x, double l) const;
 
+    // Files the items by place, so that a shot looks only at those near the
+    // probe and its beam; parse() does it. Items changed afterwards are
+    // looked at one by one until the next indexItems().
+    void indexItems();
+
     // The echoes of one shot at that pose: back-wall series (straight beam),
     // reflectors within the beam, lamination; the lateral wave, back wall
     // and tip diffractions of a TOFD pair. The initial pulse and noise are
@@ -94,10 +107,25 @@ struct Specimen {
     std::vector<SpecimenEcho> echoes(const ProbePose& pose, const Beam& beam, double endUs) const;
 
     // Reads a specimen file's text: one item a line, "word key=value ...",
-    // '#' starts a comment. `error` says what is wrong where nullopt comes.
+    // '#' starts a comment; every value within its physical bounds, each key
+    // once on its line. `error` says what is wrong, and on which line, where
+    // nullopt comes.
     static std::optional<Specimen> parse(const QString& text, QString* error = nullptr);
     // The text of the specimen a new data root is given.
     static QString defaultText();
+
+    struct Index;
+
+private:
+    std::shared_ptr<const Index> index_;
+    // The items near the probe that a shot looks at, in their lists' order:
+    // those the index files at the cells a query reaches, or all of them.
+    enum class Kind { Pit, Thinning, Reflector, Lamination };
+    std::size_t itemCount(Kind kind) const;
+    const Index* currentIndex() const;
+    void itemsNear(Kind kind, double x, double l, double reach, std::vector<uint32_t>& out) const;
+    void itemsAlong(Kind kind, double x, double l, double ux, double ul, double from, double to, double reach,
+                    std::vector<uint32_t>& out) const;
 };
 
 } // namespace ports

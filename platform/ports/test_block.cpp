@@ -207,12 +207,36 @@ void TestBlock::fillShot(std::span<uint16_t> samples, const ShotConditions& c)
         const bool carrier = rate >= 2.5 * f;
         const double w = 2 * std::numbers::pi * f;
         for (const Echo& e : echoes) {
-            const auto first = std::max<int64_t>(0, int64_t(std::floor((e.timeUs - 4 * sigmaUs) * rate)));
-            const auto last = std::min<int64_t>(int64_t(samples.size()) - 1, int64_t(std::ceil((e.timeUs + 4 * sigmaUs) * rate)));
+            // The samples the echo reaches, its times held within the shot
+            // before they become sample numbers.
+            if (!std::isfinite(e.timeUs) || !std::isfinite(e.amplitude))
+                continue;
+            const double size = double(samples.size());
+            const auto first = int64_t(std::floor(std::clamp((e.timeUs - 4 * sigmaUs) * rate, 0.0, size)));
+            const auto last = int64_t(std::ceil(std::clamp((e.timeUs + 4 * sigmaUs) * rate, -1.0, size - 1)));
+            if (first > last)
+                continue;
+            // The envelope and the carrier from sample to sample by their
+            // ratios (a Gaussian's next value is the last times a ratio that
+            // itself shrinks by a constant; the carrier turns by a constant
+            // angle), computed afresh every 64 samples.
+            const double step = 1 / rate, shrink = std::exp(-(step * step) / (sigmaUs * sigmaUs));
+            const double turnCos = std::cos(w * step), turnSin = std::sin(w * step);
+            double env = 0, ratio = 0, c = 1, sn = 0;
             for (int64_t n = first; n <= last; ++n) {
-                const double dt = n / rate - e.timeUs;
-                const double env = e.amplitude * std::exp(-0.5 * (dt / sigmaUs) * (dt / sigmaUs));
-                signal[std::size_t(n)] += carrier ? env * std::cos(w * dt) : env;
+                if ((n - first) % 64 == 0) {
+                    const double dt = n / rate - e.timeUs;
+                    env = e.amplitude * std::exp(-0.5 * (dt / sigmaUs) * (dt / sigmaUs));
+                    ratio = std::exp(-(dt * step + step * step / 2) / (sigmaUs * sigmaUs));
+                    c = std::cos(w * dt);
+                    sn = std::sin(w * dt);
+                }
+                signal[std::size_t(n)] += carrier ? env * c : env;
+                env *= ratio;
+                ratio *= shrink;
+                const double nc = c * turnCos - sn * turnSin;
+                sn = sn * turnCos + c * turnSin;
+                c = nc;
             }
         }
     }

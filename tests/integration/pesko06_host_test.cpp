@@ -19,6 +19,7 @@
 #include <forms/controls.h>
 #include <forms/menu.h>
 #include <forms/screen.h>
+#include <ports/specimen.h>
 #include <registry/key.h>
 #include <system/paths.h>
 #include <system/setup.h>
@@ -30,7 +31,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QThread>
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -365,6 +368,61 @@ TEST_F(Pesko06Host, TwoProbesTheSetUpTheZeroAndARecordedScanSaved)
     forms::test::advance(20);
     QCoreApplication::processEvents();
     EXPECT_EQ(postProcessing(), nullptr);
+}
+
+// The pair's separation set on the set-up page reaches the simulated boards
+// as the page hands it to the module: the next shot's back-wall echo over
+// the sound 25 mm plate comes 2 hypot(B2 / 2, 25) / 5.92 us after the
+// probe's delay, 44.7 us for the stored 260 mm, 13.2 us for 60 mm.
+TEST_F(Pesko06Host, TheSeparationSetOnTheSetUpPageReachesTheNextShot)
+{
+    QDir(sys::hostPath(sys::moduleFolder(QStringLiteral("Pesko06")) + QStringLiteral("\\prb"))).removeRecursively();
+    ports::TestBlock& block = bus.backend<ports::Simulation>().testBlock();
+    block.setSpecimen(std::make_shared<const ports::Specimen>(*ports::Specimen::parse(ports::Specimen::defaultText())));
+    // The time of the strongest echo after the initial pulse, from the probe's delay.
+    const auto strongestUs = [&] {
+        block.setPose({400, 400, 90});
+        ports::ShotConditions c;
+        c.receiver = ports::TestBlock::nominalSettings();
+        std::vector<uint16_t> shot(6000);
+        block.fillShot(shot, c);
+        std::size_t at = 400;
+        for (std::size_t n = 400; n < shot.size(); ++n)
+            if (std::abs(shot[n] - 511) > std::abs(shot[at] - 511))
+                at = n;
+        return double(at) / 80 - block.parameters().probeDelayUs;
+    };
+    const auto backWall = [](double separation) { return 2 * std::hypot(separation / 2, 25.0) / 5.92; };
+
+    sorvikhost::HostShell shell;
+    ASSERT_TRUE(shell.start(QStringLiteral("Pesko06")));
+    forms::test::advance(100);
+    forms::Form* large = rfPanel();
+    ASSERT_NE(large, nullptr);
+    fkey(*large, 8);
+    forms::Form* page = shown(QStringLiteral("Probe"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_NEAR(strongestUs(), backWall(260), 0.1) << "the stored separation";
+    forms::test::advance(100);
+    QCoreApplication::processEvents();
+    click(*page, "EditBox1");
+    forms::test::typeText(*page, QStringLiteral("TX-2"));
+    click(*page, "EditBox2");
+    forms::test::typeText(*page, QStringLiteral("RX-2"));
+    fkey(*page, 8);
+    page = shown(QStringLiteral("Inspection Setup"));
+    ASSERT_NE(page, nullptr);
+    // Down on Base 2 (10 mm a step) from 260 to 60, and on.
+    page->controlNamed(QStringLiteral("pctBase2Val"))->TrySetFocus();
+    for (int i = 0; i < 20; ++i)
+        key(*page, forms::vbKeyDown);
+    EXPECT_NEAR(strongestUs(), backWall(260), 0.1) << "not yet handed to the module";
+    fkey(*page, 8);
+    ASSERT_NE(shown(QStringLiteral("Probe Location Monitor")), nullptr);
+    EXPECT_NEAR(strongestUs(), backWall(60), 0.1) << "the new separation";
+    fkey(*shown(QStringLiteral("Probe Location Monitor")), 4);
+    forms::test::advance(20);
+    QCoreApplication::processEvents();
 }
 
 TEST_F(Pesko06Host, TheReaderRefusesATransverseFile)

@@ -12,9 +12,14 @@
 #include <system/paths.h>
 #include <system/setup.h>
 
+#include <ports/specimen.h>
+#include <registry/key.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -114,6 +119,51 @@ TEST_F(Quolan06PagesHost, TheProbeStepStoresAProbeTheNextRunListsAndTheSetupStep
     ASSERT_NE(probe, nullptr);
     EXPECT_EQ(listed(*probe), (QStringList{QStringLiteral("HOST-1"), QStringLiteral("STORED")}));
     leave(shell, *probe);
+}
+
+// The angle set on the probe step reaches the simulated boards as the page
+// hands it to the module: the next shot at a pose 42.9 mm from the default
+// specimen's hole (X 110, from L 140 over 20 mm, 10 to 13 mm deep), the beam
+// turned back along X, meets the hole at 11.5 mm under a 75 degree beam
+// (42.9 = 11.5 tan 75), 2 hypot(42.9, 11.5) / 3.255 = 27.3 us of sound path
+// after the probe's delay; under the 45 degree beam before, the axis passes
+// it far below, and nothing answers there.
+TEST_F(Quolan06PagesHost, TheAngleSetOnTheProbeStepReachesTheNextShot)
+{
+    reg::deleteTree(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Quolan");
+    ports::TestBlock& block = bus.backend<ports::Simulation>().testBlock();
+    block.setSpecimen(std::make_shared<const ports::Specimen>(*ports::Specimen::parse(ports::Specimen::defaultText())));
+    const double hit = 2 * std::hypot(42.9, 11.5) / 3.255;
+    // The strongest answer within 1 us of the hit, in converter counts.
+    const auto answerAtTheHit = [&] {
+        block.setPose({110 + 42.9, 150, 180});
+        ports::ShotConditions c;
+        c.receiver = ports::TestBlock::nominalSettings();
+        std::vector<uint16_t> shot(4000);
+        block.fillShot(shot, c);
+        const double delay = block.parameters().probeDelayUs;
+        int strongest = 0;
+        for (int n = int((delay + hit - 1) * 80); n <= int((delay + hit + 1) * 80); ++n)
+            strongest = std::max(strongest, std::abs(int(shot[size_t(n)]) - 511));
+        return strongest;
+    };
+
+    sorvikhost::HostShell shell;
+    forms::Form* probe = toProbeStep(shell);
+    ASSERT_NE(probe, nullptr);
+    EXPECT_LT(answerAtTheHit(), 20) << "the stored 45 degrees: nothing there";
+    // Up on the angle's value as far as it goes: 75.
+    probe->controlNamed(QStringLiteral("Picture1"))->SetFocus();
+    for (int i = 0; i < 10; ++i)
+        key(*probe, forms::vbKeyUp);
+    const vb::Variant name[] = {QStringLiteral("Steep")};
+    com::invoke(probe->controlNamed(QStringLiteral("EditBox1")), u"Text", com::CallKind::Let, name);
+    fkey(*probe, 8);
+    forms::Form* setup = shown(QStringLiteral("Inspection Setup"));
+    ASSERT_NE(setup, nullptr);
+    EXPECT_GT(answerAtTheHit(), 60) << "the hole answers the 75 degree beam";
+    leave(shell, *setup);
+    EXPECT_LT(answerAtTheHit(), 20) << "the module gone, its probe is gone with it";
 }
 
 // Each module lists the probes of its own folder only: a probe of 13 records

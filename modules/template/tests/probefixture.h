@@ -7,6 +7,7 @@
 
 #include <forms/controls.h>
 #include <system/paths.h>
+#include <testsupport/fuzzseeds.h>
 #include <testsupport/hostfiles.h>
 
 #include <QDir>
@@ -56,6 +57,7 @@ protected:
     {
         ASSERT_TRUE(testsupport::writeHostFile(probeHostPath(QString::fromLatin1(name) + QStringLiteral(".pr1")),
                                                probeBytes(delay, xValue, angle, filler)));
+        testsupport::keepFuzzSeed(probeBytes(delay, xValue, angle, filler));
     }
     void reopen() { PageFixture::reopen(form); }
 

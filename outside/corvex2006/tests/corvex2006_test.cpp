@@ -14,6 +14,7 @@
 #include <ports/bus.h>
 #include <ports/module_board.h>
 #include <ports/simulation.h>
+#include <ports/specimen.h>
 
 #include <QObject>
 #include <cmath>
@@ -215,6 +216,44 @@ TEST_F(Corvex2006Test, TheProbeWindowDrawsWhatTheLocationMonitorWorksWith)
     probe.setModule(QString());
     DoEvents();
     EXPECT_EQ(marked(middle, {0, 1}), 0) << "after the module ended";
+    probe.hideWindow();
+}
+
+// For the modules whose weld runs along L the field shows the simulated
+// specimen's weld (X 100 to 120 in the default specimen) as a band, beside
+// the arm's middle the location monitor works with; none without a specimen.
+TEST_F(Corvex2006Test, TheProbeWindowDrawsTheSpecimensWeld)
+{
+    ports::TestBlock& block = bus.backend<ports::Simulation>().testBlock();
+    block.setSpecimen(std::make_shared<const ports::Specimen>(*ports::Specimen::parse(ports::Specimen::defaultText())));
+    ProbeState& probe = ProbeState::instance();
+    page.Veltimer->setBase(212);
+    probe.moveTo(400, 400);
+    probe.showWindow();
+    auto* window = static_cast<ProbeWindow*>(probe.window());
+    const QColor band(222, 222, 240);
+    // The band's pixels along L at X, from L 300 to 500 (clear of the arm and the labels).
+    const auto banded = [&](float x) {
+        const QImage field = test::grab(*window->Field);
+        int n = 0;
+        for (float l = 300; l < 500; l += 2)
+            n += field.pixelColor(window->Field->toPixels(x, l)) == band;
+        return n;
+    };
+    probe.setModule(QStringLiteral("Marnix06"));
+    DoEvents();
+    EXPECT_GT(banded(102), 90) << "inside the weld";
+    EXPECT_GT(banded(118), 90) << "inside the weld";
+    EXPECT_EQ(banded(96), 0) << "before it";
+    EXPECT_EQ(banded(124), 0) << "beyond it";
+    probe.setModule(QStringLiteral("Wexley06"));
+    DoEvents();
+    EXPECT_EQ(banded(110), 0) << "a module without a weld";
+    probe.setModule(QStringLiteral("Marnix06"));
+    block.setSpecimen(nullptr);
+    window->Field->InvalidateControl();
+    DoEvents();
+    EXPECT_EQ(banded(110), 0) << "the position-free block has no weld";
     probe.hideWindow();
 }
 
@@ -422,6 +461,90 @@ TEST_F(Corvex2006Test, TheProbeWindowsKeysMoveTheProbeAndAMeasuringControlFollow
     ProbeState::instance().setDistance(75);
     EXPECT_EQ(window->txtDistance->Text(), QStringLiteral("75"));
     probe.hideWindow();
+}
+
+// A running module's parameter as its object gives it: a value that tells
+// each change.
+class ModuleParameter : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(float Value READ Value)
+public:
+    float Value() const { return v_; }
+    void set(float v)
+    {
+        v_ = v;
+        emit ValueChanged();
+    }
+signals:
+    void ValueChanged();
+
+private:
+    float v_ = 0;
+};
+
+// The running module's object, with its probe's angle and a TOFD pair's
+// separation in its unit of length.
+class RunningModule : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QObject* ProbeAngle READ ProbeAngle)
+    Q_PROPERTY(QObject* Base2 READ Base2)
+    Q_PROPERTY(float InchFactor READ InchFactor)
+public:
+    QObject* ProbeAngle() { return &angle; }
+    QObject* Base2() { return &base2; }
+    float InchFactor() const { return inch; }
+    ModuleParameter angle, base2;
+    float inch = 1;
+};
+
+// What the running module's probe sends reaches the simulated boards as its
+// parameters change, the probe not moved: the kind of beam by the module,
+// the angle and the separation (in mm) by its parameters.
+TEST_F(Corvex2006Test, TheBoardsTakeTheRunningModulesProbeAsItsParametersChange)
+{
+    ports::TestBlock& block = bus.backend<ports::Simulation>().testBlock();
+    ProbeState& probe = ProbeState::instance();
+    RunningModule module;
+    module.angle.set(45);
+    module.base2.set(260);
+    auto probeObject = com::createInstance<_Probe>(QString::fromLatin1(kProbeProgId));
+    const auto hand = [&](const char* library) {
+        probeObject->setModule(QString::fromLatin1(library));
+        const vb::Variant object[] = {vb::Variant(com::objectHandle(&module).get())};
+        com::invoke(com::qobjectOf(probeObject.get()), u"ModuleObject", com::CallKind::Set, object);
+    };
+    const struct {
+        const char* library;
+        ports::Beam before, after; // the angle 45, then 60; B2 260, then 100 (inches: 4)
+        float inch;
+    } cases[] = {
+        {"Quolan06", {45, 0}, {60, 0}, 1},
+        {"Golith06", {45, 0}, {60, 0}, 1},
+        {"Pesko06", {45, 260}, {60, 100}, 1},
+        {"Pesko06", {45, 260}, {60, 4 * 25.4}, 25.4f},
+        {"Wexley06", {}, {}, 1},
+        {"Nerrin06", {}, {}, 1},
+    };
+    const auto expectBeam = [&](const ports::Beam& b, const char* library) {
+        EXPECT_EQ(block.beam().angleDeg, b.angleDeg) << library;
+        EXPECT_NEAR(block.beam().tofdSeparationMm, b.tofdSeparationMm, 1e-3) << library;
+    };
+    for (const auto& c : cases) {
+        module.inch = c.inch;
+        module.angle.set(45);
+        module.base2.set(c.inch == 1 ? 260 : 260 / 25.4f);
+        hand(c.library);
+        expectBeam(c.before, c.library);
+        module.angle.set(60);
+        module.base2.set(c.inch == 1 ? 100 : 4);
+        expectBeam(c.after, c.library);
+    }
+    // The module gone, its probe goes with it: what it leaves says nothing more.
+    probeObject->setModule(QString());
+    EXPECT_EQ(block.beam(), ports::Beam{});
+    module.angle.set(70);
+    EXPECT_EQ(block.beam(), ports::Beam{});
+    EXPECT_EQ(probe.moduleObject(), nullptr);
 }
 
 } // namespace

@@ -66,6 +66,14 @@ com::IUnknown* HostShell::hotKeys()
 void HostShell::refresh()
 {
     modules_ = findModules();
+    // What the simulated boards say of the specimen they were given.
+    QString note;
+    try {
+        if (com::IUnknown* p = probe())
+            note = vb::CStr(com::invoke(com::qobjectOf(p), u"SpecimenNote", com::CallKind::Get));
+    } catch (const vb::Error&) {
+    }
+    window_->setNotice(note);
     window_->setModules(modules_);
 }
 
@@ -110,6 +118,7 @@ bool HostShell::start(const QString& moduleName)
         window_->Hide();
         // Start returns at once; the module runs in its own windows.
         com::invoke(q, u"Start", com::CallKind::Method);
+        tellProbeModuleObject(inspector.get());
         return true;
     } catch (const vb::Error& e) {
         module_.reset();
@@ -188,6 +197,16 @@ void HostShell::tellProbe(const QString& moduleName)
     try {
         const vb::Variant name[] = {moduleName};
         com::invoke(com::qobjectOf(probe()), u"Module", com::CallKind::Let, name);
+    } catch (const vb::Error& e) {
+        std::fprintf(stderr, "sorvik-host: the simulated probe: %s\n", qPrintable(e.description()));
+    }
+}
+
+void HostShell::tellProbeModuleObject(com::IUnknown* module)
+{
+    // The simulated probe sends what the running module's probe settings say.
+    try {
+        setObject(com::qobjectOf(probe()), u"ModuleObject", module);
     } catch (const vb::Error& e) {
         std::fprintf(stderr, "sorvik-host: the simulated probe: %s\n", qPrintable(e.description()));
     }

@@ -83,6 +83,8 @@ private:
     void moduleEnded();
     // Tells the simulated probe which module runs (empty: none).
     void tellProbe(const QString& moduleName);
+    // Hands it the running module's object, whose probe settings it follows.
+    void tellProbeModuleObject(com::IUnknown* module);
     void failed(const QString& what, const QString& why);
     // One round of endUnasked.
     void closeModuleWindows(int round);

@@ -77,7 +77,16 @@ void HostWindow::design()
     heading->setCaption(modules_.empty() ? QStringLiteral("No module is installed.")
                                          : QStringLiteral("Choose a module to start, or open a stored inspection."));
     heading->Move(kLeft, kTop, width - 2 * kLeft, 420);
-    const double firstRow = kTop + 600;
+    double firstRow = kTop + 600;
+    if (!notice_.isEmpty()) {
+        auto* notice = add<forms::Label>(QStringLiteral("lblNotice"));
+        notice->setBackStyle(0);
+        notice->setForeColor(0x000000C0); // RGB(192, 0, 0)
+        notice->setWordWrap(true);
+        notice->setCaption(notice_);
+        notice->Move(kLeft, kTop + 480, width - 2 * kLeft, 720);
+        firstRow += 720;
+    }
     for (int i = 0; i < rows; ++i) {
         const ModuleEntry& m = modules_[size_t(i)];
         const double x = kLeft + (i / perColumn) * column;

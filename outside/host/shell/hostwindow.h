@@ -23,6 +23,9 @@ public:
     explicit HostWindow(Actions actions);
 
     void setModules(const std::vector<ModuleEntry>& modules);
+    // A line under the heading the operator should read first (in red), or
+    // "" for none; it takes effect when the window is next laid out.
+    void setNotice(const QString& notice) { notice_ = notice; }
     // The Start button of a module, or null.
     forms::CommandButton* startButton(const QString& module);
     forms::CommandButton* cmdOpen = nullptr;
@@ -36,6 +39,7 @@ protected:
 private:
     Actions actions_;
     std::vector<ModuleEntry> modules_;
+    QString notice_;
 };
 
 } // namespace sorvikhost

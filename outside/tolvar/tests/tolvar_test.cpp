@@ -5,6 +5,8 @@
 #include "tolvarctrl.h"
 #include "tolvarposctrl.h"
 
+#include <outside/corvex2006/classes.h>
+
 #include <outside/mapimaging/appendedblock.h>
 #include <outside/mapimaging/testing/keptpicture.h>
 #include <outside/mapimaging/testing/mapwindow.h>
@@ -124,6 +126,44 @@ protected:
     int dacRequests = 0;
     bool dacValid = true;
 };
+
+// The probe window beside the map is told the map's extent, and while the
+// place handed lies off the map (nothing recorded there) that the probe is
+// off it; the note goes with the control.
+TEST_F(TolvarTest, TheProbeWindowIsToldWhenTheProbeIsOffTheMap)
+{
+    const com::ClassRegistration probeClass(corvex2006::kClasses[1]);
+    auto probe = com::createInstance<com::IUnknown>(QString::fromLatin1(corvex2006::kProbeProgId));
+    const auto note = [&] { return vb::CStr(com::invoke(probe.get(), u"MapNote", com::CallKind::Get)); };
+    const auto off = [&] { return bool(vb::CBool(com::invoke(probe.get(), u"OffMap", com::CallKind::Get))); };
+    {
+        // The module's tick: the strip checks the place against the field
+        // about the map (50 mm each side here), and only a place it passes
+        // reaches the map.
+        Window map;
+        PosWindow strip;
+        map.Show();
+        strip.Show();
+        map.control->SetRangeAndBase(200, 1000);
+        strip.pos->Setup(1000, 50, -50, 0, 0);
+        const struct {
+            float x, l;
+            bool off;
+        } places[] = {{5, 5, false},   {500, 999, false}, {5, 1001, true}, {-1, 500, true}, {5, -3, true},
+                      {5, -100, true}, {5, -20, true},    {5, 1100, true}, {5, 5, false},   {5, -100, true}};
+        for (const auto& at : places) {
+            float x = at.x, l = at.l, angle = 0;
+            if (strip.pos->GetProbePosition(x, l, angle))
+                map.control->AddValues(x, l, angle, echoTrace(100));
+            EXPECT_EQ(note(), QStringLiteral("floor map: L 0 \u2026 1000, X 0 \u2026 1000 mm"));
+            EXPECT_EQ(off(), at.off) << at.x << " " << at.l;
+        }
+        map.Unload();
+        strip.Unload();
+    }
+    EXPECT_EQ(note(), QString()) << "the control gone, its note goes";
+    EXPECT_FALSE(off());
+}
 
 TEST_F(TolvarTest, EveryMemberAndEventAnswersByNameAndNumber)
 {

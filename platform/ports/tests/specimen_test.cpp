@@ -6,15 +6,20 @@
 #include "ports/specimen.h"
 #include "system/dataroot.h"
 #include "system/settings.h"
+#include <testsupport/fuzzseeds.h>
 #include <testsupport/hostfiles.h>
 
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
+
+using ports::Specimen;
 
 // A plate of 25 mm at 5920 / 3255 m/s with one of each thing, its numbers
 // chosen so that the paths below come out by hand.
@@ -183,22 +188,44 @@ TEST(Specimen, ATofdPairSeesTheLateralWaveTheBackWallAndBothTipsWithArcsPastTheE
 
 TEST(Specimen, AFileWithAMistakeSaysWhereAndTheDefaultReads)
 {
+    // Every value within its physical bounds and each key once a line; a
+    // refusal names the line and the key.
+    QString items;
+    for (int i = 0; i < 20000; ++i)
+        items += QStringLiteral("pit x=%1 l=10 radius=2 depth=1\n").arg(i % 1000);
     const struct {
-        const char* text;
-        const char* error;
+        QString text;
+        const char* line;
+        const char* key; // what else the error names
     } refused[] = {
-        {"plate thickness=25\nhole x=1 l=2 deepness=3\n", "line 2"},
-        {"crater x=1\n", "line 1"},
-        {"pit x=1 l=two\n", "line 1"},
-        {"pit x=-4 l=2\n", "line 1"},
-        {"plate thickness=0\n", "thickness"},
+        {QStringLiteral("plate thickness=25\nhole x=1 l=2 deepness=3\n"), "line 2:", "deepness"},
+        {QStringLiteral("crater x=1\n"), "line 1:", "crater"},
+        {QStringLiteral("pit x=1 l=two\n"), "line 1:", "l is no number"},
+        {QStringLiteral("pit x=-4 l=2\n"), "line 1:", "x=-4"},
+        {QStringLiteral("plate thickness=0\n"), "line 1:", "thickness=0"},
+        {QStringLiteral("# a comment\n\nplate velocity=1e-300\n"), "line 3:", "velocity=1e-300"},
+        {QStringLiteral("plate shear=1e308\n"), "line 1:", "shear=1e308"},
+        {QStringLiteral("hole x=nan l=2\n"), "line 1:", "x is no number"},
+        {QStringLiteral("hole x=1 l=2 depth=1e306 height=3\n"), "line 1:", "depth=1e306"},
+        {QStringLiteral("beam sigma=0\n"), "line 1:", "sigma=0"},
+        {QStringLiteral("plate thickness=25 thickness=30\n"), "line 1:", "thickness is given twice"},
+        {QStringLiteral("pit x=1 l=2 =3\n"), "line 1:", "=3"},
+        {QStringLiteral("plate\nplate thickness=") + QString(5 << 20, u'1') + u'\n', "line 2:", "longer than"},
+        {items, "line 10001:", "more than 10000"},
+        // Lines of 64 characters: the 32 769th goes past 2 MB.
+        {QStringLiteral("# %1\n").arg(QString(61, u'-')).repeated(33000), "line 32769:", "past"},
     };
     for (const auto& r : refused) {
         QString error;
-        EXPECT_FALSE(ports::Specimen::parse(QString::fromLatin1(r.text), &error)) << r.text;
-        EXPECT_TRUE(error.contains(QLatin1String(r.error))) << error.toStdString();
+        EXPECT_FALSE(ports::Specimen::parse(r.text, &error)) << r.text.left(60).toStdString();
+        EXPECT_TRUE(error.startsWith(QLatin1String(r.line))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QLatin1String(r.key))) << error.toStdString();
+        EXPECT_LT(error.size(), 200) << "said in a line";
+        testsupport::keepFuzzSeed(r.text.left(4096).toUtf8());
     }
     const auto standard = ports::Specimen::parse(ports::Specimen::defaultText());
+    testsupport::keepFuzzSeed(QStringLiteral("default"), ports::Specimen::defaultText().toUtf8());
+    testsupport::keepFuzzSeed(QStringLiteral("plate"), kPlate.toUtf8());
     ASSERT_TRUE(standard);
     EXPECT_FALSE(standard->reflectors.empty());
     EXPECT_FALSE(standard->pits.empty());
@@ -208,6 +235,114 @@ TEST(Specimen, AFileWithAMistakeSaysWhereAndTheDefaultReads)
     ASSERT_EQ(start.size(), 2u);
     EXPECT_NEAR(start[0].pathUs, us(50, 5920), 1e-9);
     EXPECT_NEAR(start[1].pathUs, us(100, 5920), 1e-9);
+}
+
+// A specimen at its bounds, and every value at its extremes: a shot of each
+// beam at poses on and far off it draws within the shot.
+TEST(Specimen, ExtremeValuesGiveShotsWithinTheirSamples)
+{
+    const char* const texts[] = {
+        "plate thickness=500 velocity=1000 shear=500\nhole x=10000 l=10000 length=10000 depth=499 height=500\n"
+        "beam sigma=50 tofd=200\n",
+        "plate thickness=0.5 velocity=12000 shear=8000\nnotch x=0 l=0 width=10000 depth=0 height=0.5\n"
+        "pit x=0 l=0 radius=10000 depth=500\nlamination x=0 l=0 width=10000 length=10000 depth=500\n"
+        "beam sigma=0.1 tofd=0.1\n",
+    };
+    // And one built in code past the file's bounds: a lamination's echoes
+    // some 1e304 µs after the pulse.
+    ports::Specimen slow;
+    slow.velocity = 1e-300;
+    slow.laminations.push_back({{0, 0, 100, 100}, 10});
+    std::vector<ports::Specimen> specimens{slow};
+    for (const char* text : texts) {
+        QString error;
+        const auto s = ports::Specimen::parse(QString::fromLatin1(text), &error);
+        ASSERT_TRUE(s) << error.toStdString();
+        testsupport::keepFuzzSeed(QByteArray(text));
+        specimens.push_back(*s);
+    }
+    for (const ports::Specimen& s : specimens) {
+        ports::TestBlock block;
+        block.setSpecimen(std::make_shared<const ports::Specimen>(s));
+        ports::ShotConditions c;
+        c.receiver = ports::TestBlock::nominalSettings();
+        std::vector<uint16_t> shot(4000);
+        for (const ports::Beam beam : {ports::Beam{}, ports::Beam{60, 0}, ports::Beam{60, 10000}})
+            for (const ports::ProbePose pose : {ports::ProbePose{}, ports::ProbePose{10000, 10000, 225},
+                                                ports::ProbePose{-1e30, 1e30, 1e20}}) {
+                block.setBeam(beam);
+                block.setPose(pose);
+                block.fillShot(shot, c);
+                EXPECT_TRUE(std::all_of(shot.begin(), shot.end(), [](uint16_t v) { return v <= 1023; }));
+            }
+    }
+}
+
+// 10 000 items filed by place: at each pose a shot finds what its test
+// places there, and what the items near its beam alone give.
+TEST(Specimen, ManyItemsEachFoundWhereItLies)
+{
+    // Holes along X, 10 mm long, every 20 mm along X and 40 mm along L, at
+    // depths 2 ... 21 mm; between them pits 5 mm across, 1 ... 5 mm deep;
+    // those whose place `keep` takes.
+    const auto holeDepth = [](int i, int j) { return 2 + (i + j) % 20; };
+    const auto pitDepth = [](int i, int j) { return 1 + (i * j) % 5; };
+    const auto specimen = [&](const std::function<bool(double x, double l)>& keep) {
+        QString text = QStringLiteral("plate thickness=25 velocity=5920 shear=3255\n");
+        for (int i = 0; i < 100; ++i)
+            for (int j = 0; j < 50; ++j) {
+                if (keep(20 * i + 5, 40 * j))
+                    text += QStringLiteral("hole x=%1 l=%2 width=10 depth=%3 height=3\n")
+                                .arg(20 * i)
+                                .arg(40 * j)
+                                .arg(holeDepth(i, j));
+                if (keep(20 * i + 10, 40 * j + 20))
+                    text += QStringLiteral("pit x=%1 l=%2 radius=5 depth=%3\n")
+                                .arg(20 * i + 10)
+                                .arg(40 * j + 20)
+                                .arg(pitDepth(i, j));
+            }
+        QString error;
+        auto s = ports::Specimen::parse(text, &error);
+        EXPECT_TRUE(s) << error.toStdString();
+        return s.value_or(ports::Specimen{});
+    };
+    const ports::Specimen all = specimen([](double, double) { return true; });
+    ASSERT_EQ(all.reflectors.size() + all.pits.size(), 10000u);
+    for (const auto& [i, j] : {std::pair{0, 0}, std::pair{37, 11}, std::pair{99, 49}, std::pair{63, 2}}) {
+        // Over the hole's middle: its echo at its depth, the sound wall.
+        const auto over = all.echoes({20.0 * i + 5, 40.0 * j, 0}, {}, 20);
+        EXPECT_NEAR(echoAt(over, us(2 * holeDepth(i, j), 5920)), 0.75, 0.01) << i << " " << j;
+        EXPECT_NEAR(echoAt(over, us(50, 5920)), 1, 1e-9);
+        // Over the pit: the wall it leaves, nothing else.
+        const auto pit = all.echoes({20.0 * i + 10, 40.0 * j + 20, 0}, {}, 20);
+        EXPECT_NEAR(echoAt(pit, us(2 * (25 - pitDepth(i, j)), 5920)), 1, 1e-9) << i << " " << j;
+        EXPECT_EQ(pit.size(), 2u);
+        // An angle beam and a TOFD pair along L from before the hole: what
+        // the items within 40 mm of their line and 200 mm along it give
+        // (those beyond lie five widths of the beam and more from it, or
+        // further than the sound goes in 60 µs).
+        const ports::ProbePose pose{20.0 * i + 5, 40.0 * j - holeDepth(i, j), 90};
+        ports::Specimen near = specimen([&](double x, double l) {
+            return std::abs(x - pose.x) < 40 && std::abs(l - pose.l) < 200;
+        });
+        // Walked item by item: an item more than its index files (nothing, far off).
+        near.pits.push_back({9000, 9000, 0, 0});
+        for (const ports::Beam beam : {ports::Beam{45, 0}, ports::Beam{60, 40}}) {
+            auto many = all.echoes(pose, beam, 60), few = near.echoes(pose, beam, 60);
+            const auto byTime = [](const ports::SpecimenEcho& a, const ports::SpecimenEcho& b) {
+                return a.pathUs < b.pathUs;
+            };
+            std::sort(many.begin(), many.end(), byTime);
+            std::sort(few.begin(), few.end(), byTime);
+            EXPECT_GE(few.size(), beam.tofdSeparationMm > 0 ? 4u : 1u) << "the hole is seen";
+            ASSERT_EQ(many.size(), few.size()) << i << " " << j << " " << beam.angleDeg;
+            for (std::size_t k = 0; k < few.size(); ++k) {
+                EXPECT_NEAR(many[k].pathUs, few[k].pathUs, 1e-9);
+                EXPECT_NEAR(many[k].amplitude, few[k].amplitude, 1e-9);
+            }
+        }
+    }
 }
 
 TEST(TestBlock, EachShotIsTheSpecimenUnderThePoseOfThatShot)
@@ -241,30 +376,51 @@ TEST(Simulation, SettingsNameTheSpecimenAndTheStandInHandsThePoseToEverySimulati
 {
     const QString file = QDir(sys::dataRoot()).filePath(QStringLiteral("plate.txt"));
     ASSERT_TRUE(testsupport::writeHostFile(file, kPlate.toUtf8()));
+    const QString wrong = QDir(sys::dataRoot()).filePath(QStringLiteral("wrong.txt"));
+    ASSERT_TRUE(testsupport::writeHostFile(wrong, "plate thickness=25\npit x=1 l=2 radius=3 depth=2 depth=4\n"));
+    // A file past the bounds is read no further than they reach.
+    const QString huge = QDir(sys::dataRoot()).filePath(QStringLiteral("huge.txt"));
+    ASSERT_TRUE(testsupport::writeHostFile(huge, QByteArray("plate thickness=") + QByteArray(5 << 20, '1')));
     struct Case {
         const char* settings;
         bool specimen;
+        const char* note; // what the simulation says of it ("" nothing)
     } cases[] = {
-        {"", true},
-        {"[Simulation]\nSpecimen=block\n", false},
-        {"[Simulation]\nSpecimen=Block\n", false},
-        {"[Simulation]\nSpecimen=plate.txt\n", true},
-        {"[Simulation]\nSpecimen=missing.txt\n", false},
+        {"", true, ""},
+        {"[Simulation]\nSpecimen=block\n", false, ""},
+        {"[Simulation]\nSpecimen=Block\n", false, ""},
+        {"[Simulation]\nSpecimen=plate.txt\n", true, ""},
+        {"[Simulation]\nSpecimen=missing.txt\n", false, "missing.txt cannot be read"},
+        {"[Simulation]\nSpecimen=wrong.txt\n", false, "wrong.txt is refused (line 2: depth is given twice)"},
+        {"[Simulation]\nSpecimen=huge.txt\n", false, "huge.txt is refused (line 1: longer than"},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(testsupport::writeHostFile(sys::settingsFile(), c.settings));
         ports::Simulation sim;
         EXPECT_EQ(bool(sim.testBlock().specimen()), c.specimen) << c.settings;
+        if (*c.note)
+            EXPECT_TRUE(sim.specimenNote().contains(QLatin1String(c.note)) &&
+                        sim.specimenNote().contains(QLatin1String("the position-free block stands in")))
+                << sim.specimenNote().toStdString();
+        else
+            EXPECT_EQ(sim.specimenNote(), QString()) << c.settings;
     }
     // Handed over before a simulation is made and after: both take it.
     ports::handProbePose({300, 150, 0});
+    ports::handProbeBeam({45, 0});
     ports::Simulation sim;
     EXPECT_EQ(sim.testBlock().pose(), (ports::ProbePose{300, 150, 0}));
+    EXPECT_EQ(sim.testBlock().beam(), (ports::Beam{45, 0}));
     ports::handProbePose({12, 34, 90});
+    ports::handProbeBeam({60, 80});
     EXPECT_EQ(sim.testBlock().pose(), (ports::ProbePose{12, 34, 90}));
+    EXPECT_EQ(sim.testBlock().beam(), (ports::Beam{60, 80}));
     ports::handProbePose({});
+    ports::handProbeBeam({});
     QFile::remove(sys::settingsFile());
     QFile::remove(file);
+    QFile::remove(wrong);
+    QFile::remove(huge);
 }
 
 TEST(Simulation, ANewDataRootIsGivenTheDefaultSpecimenOnceAndKeepsItsOwn)
