@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace forms {
@@ -19,6 +20,9 @@ namespace forms {
 namespace {
 std::shared_ptr<MessageResponder> g_responder;
 bool g_nobodyToAnswer = false;
+bool g_lostUnasked = false;
+// The loops running now, the innermost last.
+std::vector<const ModalLoop*> g_modalLoops;
 
 QString titleOr(const QString& title)
 {
@@ -65,7 +69,19 @@ int realMessageBox(const MessageBoxRequest& r)
             box.setEscapeButton(b);
     }
     releaseMouseCapture();
-    box.exec();
+    std::optional<int> unasked;
+    {
+        const ModalLoop running([&box, &unasked, &r] {
+            unasked = r.defaultAnswer();
+            box.done(0);
+        });
+        box.exec();
+    }
+    if (unasked) {
+        std::fprintf(stderr, "forms: \"%s\" answered %s: nobody is there to answer\n", qPrintable(r.prompt),
+                     qPrintable(buttonText(*unasked).remove(u'&')));
+        return *unasked;
+    }
     for (auto& [b, answer] : made)
         if (box.clickedButton() == b)
             return answer;
@@ -100,6 +116,31 @@ std::shared_ptr<MessageResponder> setMessageResponder(std::shared_ptr<MessageRes
 
 bool NobodyToAnswer() { return g_nobodyToAnswer; }
 void setNobodyToAnswer(bool nobody) { g_nobodyToAnswer = nobody; }
+
+void NoteLostUnasked() { g_lostUnasked = true; }
+bool LostUnasked() { return g_lostUnasked; }
+
+ModalLoop::ModalLoop(std::function<void()> answerUnasked) : answer_(std::move(answerUnasked))
+{
+    g_modalLoops.push_back(this);
+}
+
+ModalLoop::~ModalLoop() { std::erase(g_modalLoops, this); }
+
+int AnswerModalLoops()
+{
+    // A menu's loop is the innermost where one is up.
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+        return int(g_modalLoops.size()) + 1;
+    }
+    if (g_modalLoops.empty())
+        return 0;
+    // The innermost only: the windows of the loops under it (the box's
+    // parent among them) stay until it has left its loop.
+    g_modalLoops.back()->answerUnasked();
+    return int(g_modalLoops.size());
+}
 
 int MsgBox(const QString& prompt, int flags, const QString& title)
 {
@@ -149,7 +190,13 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
     if (xPos && yPos)
         dialog.move(int(*xPos / kTwipsPerPixel), int(*yPos / kTwipsPerPixel));
     releaseMouseCapture();
-    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
+    bool unasked = false;
+    const ModalLoop running([&dialog, &unasked] {
+        unasked = true;
+        dialog.reject();
+    });
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    return accepted && !unasked ? dialog.textValue() : QString();
 }
 
 namespace {
