@@ -4,7 +4,7 @@
 module's on-line window recording a scan nobody saved, its question "The scan
 is not saved. Discard it?" up, its save dialog open; the TOFD module's box
 "Please switch the display to RF mode first!" up over the instrument's large
-panel, and that panel alone. Each time the host must end by itself with
+panel, and that panel alone (a HUP there). Each time the host must end by itself with
 status 0, an unsaved scan on disk under the name the save dialog proposes
 (the module's Reader takes the file), and no other file of the results
 folder touched. Runs under desktop.sh (Xvfb and openbox); the windows are
@@ -78,9 +78,9 @@ class Run:
         self.host = subprocess.Popen([os.path.join(self.bin, "sorvik-host"), "--start", module], env=self.env,
                                      stdout=subprocess.DEVNULL, stderr=self.errors)
 
-    def term(self):
-        """The TERM; the host's status and what it said on its error output."""
-        self.host.send_signal(signal.SIGTERM)
+    def term(self, sig=signal.SIGTERM):
+        """The TERM (or another signal); the host's status and what it said on its error output."""
+        self.host.send_signal(sig)
         try:
             status = self.host.wait(timeout=30)
         except subprocess.TimeoutExpired:
@@ -215,14 +215,14 @@ def main():
         run.check("RF mode first!\" answered OK" in errors, "a box up: it takes its default answer")
         run.check(run.results() == before, "a box up: no file of the results changed")
 
-        # The large panel alone.
+        # The large panel alone, ended by a HUP (its terminal gone).
         run.start("Pesko06")
         run.wait_window(r"^Describe the Object")
         run.key("F8")
         run.wait_window(r"^Inspection Data$")
         run.key("F8")
         run.wait_window(r"Pulser/Receiver")
-        status, errors = run.term()
+        status, errors = run.term(signal.SIGHUP)
         run.check(status == 0, f"the large panel: the host ends with status 0 (got {status})")
         run.check(run.results() == before, "the large panel: no file of the results changed")
     except AssertionError as e:
