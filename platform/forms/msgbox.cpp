@@ -12,7 +12,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include <algorithm>
 #include <cstdio>
 
 namespace forms {
@@ -41,6 +40,14 @@ QString buttonText(int answer)
     case vbNo: return QStringLiteral("&No");
     default: return {};
     }
+}
+
+// A box answered with nobody there: the error output says how.
+int answeredUnasked(const MessageBoxRequest& r, int answer)
+{
+    std::fprintf(stderr, "forms: \"%s\" answered %s: nobody is there to answer\n", qPrintable(r.prompt),
+                 qPrintable(buttonText(answer).remove(u'&')));
+    return answer;
 }
 
 int realMessageBox(const MessageBoxRequest& r)
@@ -77,11 +84,8 @@ int realMessageBox(const MessageBoxRequest& r)
         });
         box.exec();
     }
-    if (unasked) {
-        std::fprintf(stderr, "forms: \"%s\" answered %s: nobody is there to answer\n", qPrintable(r.prompt),
-                     qPrintable(buttonText(*unasked).remove(u'&')));
-        return *unasked;
-    }
+    if (unasked)
+        return answeredUnasked(r, *unasked);
     for (auto& [b, answer] : made)
         if (box.clickedButton() == b)
             return answer;
@@ -149,11 +153,8 @@ int MsgBox(const QString& prompt, int flags, const QString& title)
     r.prompt = prompt;
     r.title = titleOr(title);
     r.flags = flags;
-    if (g_nobodyToAnswer) {
-        std::fprintf(stderr, "forms: \"%s\" answered %s: nobody is there to answer\n", qPrintable(prompt),
-                     qPrintable(buttonText(r.defaultAnswer()).remove(u'&')));
-        return r.defaultAnswer();
-    }
+    if (g_nobodyToAnswer)
+        return answeredUnasked(r, r.defaultAnswer());
     if (auto responder = g_responder) {
         releaseMouseCapture();
         return responder->messageBox(r);

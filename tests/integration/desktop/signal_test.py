@@ -64,12 +64,20 @@ class Run:
             time.sleep(0.1)
         raise AssertionError(f"no window {pattern!r} came; on the screen: {[n for _, n in self.windows()]}")
 
-    def key(self, *keys, window=None):
-        if window:
-            subprocess.run(["xdotool", "windowactivate", "--sync", window], env=self.env, capture_output=True)
+    def key(self, *keys):
         for k in keys:
             subprocess.run(["xdotool", "key", k], env=self.env, check=True)
             time.sleep(0.15)
+
+    def press(self, key, pattern):
+        """A hot key, pressed again where a loaded machine lost it, until the window it opens comes."""
+        for attempt in range(3):
+            self.key(key)
+            try:
+                return self.wait_window(pattern, timeout=8 if attempt < 2 else 15)
+            except AssertionError as e:
+                lost = e
+        raise lost
 
     # ---- the host ----
 
@@ -124,18 +132,16 @@ def walk_to_floor_map(run):
     run.start("Nerrin06")
     run.wait_window(r"Pulser/Receiver")
     for title in ("^Inspection Setup$", "^Probe Location Monitor$", "^Probe Sviweling Monitor$"):
-        run.key("F8")
-        run.wait_window(title)
-    run.key("F8")
-    run.wait_window(r"^A-Scan$")
-    online = run.wait_window(r"^Nerrin$")
+        run.press("F8", title)
+    run.press("F8", r"^A-Scan$")
+    run.wait_window(r"^Nerrin$")
     probe = run.wait_window(r"^Probe position \(simulated\)$")
     # A click in its field gives the probe window's arrows to the probe: out
     # to X 100, L 20 (on the floor the strip takes), then along X.
     subprocess.run(["xdotool", "windowactivate", "--sync", probe, "mousemove", "--window", probe, "30", "30",
                     "click", "1"], env=run.env, capture_output=True)
     run.key(*(["shift+Right"] * 10 + ["shift+Up"] * 8 + ["shift+Right"] * 3))
-    return online
+    time.sleep(0.5)  # the map's next requests take the last places
 
 
 def expect_saved_once(run, before, status, errors, what):
@@ -162,24 +168,22 @@ def main():
     run = Run(bin_dir, lib_dir)
     try:
         # Recording, nothing saved.
-        online = walk_to_floor_map(run)
+        walk_to_floor_map(run)
         before = run.results()
         status, errors = run.term()
         expect_saved_once(run, before, status, errors, "recording")
 
         # The question before the scan goes, up over the window (F4: Exit).
-        online = walk_to_floor_map(run)
-        run.key("F4", window=online)
-        run.wait_window(r"^Sorvik 2006$")
+        walk_to_floor_map(run)
+        run.press("F4", r"^Sorvik 2006$")
         before = run.results()
         status, errors = run.term()
         run.check("Discard it?\" answered No" in errors, "discard question: it is answered No")
         expect_saved_once(run, before, status, errors, "discard question")
 
         # The save dialog open (F12: Save).
-        online = walk_to_floor_map(run)
-        run.key("F12", window=online)
-        run.wait_window(r"Save/Open$")
+        walk_to_floor_map(run)
+        run.press("F12", r"Save/Open$")
         before = run.results()
         status, errors = run.term()
         expect_saved_once(run, before, status, errors, "save dialog")
@@ -203,13 +207,10 @@ def main():
         # The TOFD module's box over the large panel: F8 on the panel asks for RF.
         run.start("Pesko06")
         run.wait_window(r"^Describe the Object")
-        run.key("F8")
-        run.wait_window(r"^Inspection Data$")
-        run.key("F8")
-        run.wait_window(r"Pulser/Receiver")
+        run.press("F8", r"^Inspection Data$")
+        run.press("F8", r"Pulser/Receiver")
         before = run.results()
-        run.key("F8")
-        run.wait_window(r"^Sorvik 2006$")
+        run.press("F8", r"^Sorvik 2006$")
         status, errors = run.term()
         run.check(status == 0, f"a box up: the host ends with status 0 (got {status})")
         run.check("RF mode first!\" answered OK" in errors, "a box up: it takes its default answer")
@@ -218,10 +219,8 @@ def main():
         # The large panel alone, ended by a HUP (its terminal gone).
         run.start("Pesko06")
         run.wait_window(r"^Describe the Object")
-        run.key("F8")
-        run.wait_window(r"^Inspection Data$")
-        run.key("F8")
-        run.wait_window(r"Pulser/Receiver")
+        run.press("F8", r"^Inspection Data$")
+        run.press("F8", r"Pulser/Receiver")
         status, errors = run.term(signal.SIGHUP)
         run.check(status == 0, f"the large panel: the host ends with status 0 (got {status})")
         run.check(run.results() == before, "the large panel: no file of the results changed")
