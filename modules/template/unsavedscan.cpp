@@ -118,8 +118,10 @@ bool UnsavedScan::saveUnasked(const std::function<void()>& save)
         std::fprintf(stderr, "The scan could not be saved.\n");
     }
     m_asking = false;
-    if (unsaved())
+    if (unsaved()) {
         std::fprintf(stderr, "The scan is not saved; nobody is there to ask, so it goes.\n");
+        forms::NoteLostUnasked();
+    }
     cleared();
     return true;
 }

@@ -54,7 +54,8 @@ public:
     // With nobody to answer (the host ends on a signal) the scan is saved
     // instead: `save` is the window's own Save, whose dialog then takes the
     // name it proposes in the module's results folder; true once it is saved,
-    // and true as well (with a line on stderr) where the save failed.
+    // and true as well where the save failed: a line on stderr says so, and
+    // forms::NoteLostUnasked gives the host's exit status.
     bool ConfirmDiscard(WizardPage& window, const std::function<void(bool)>& pause,
                         const std::function<void()>& save);
 

@@ -505,6 +505,7 @@ void Form::Show(int modal, Form* owner)
 
     QEventLoop loop;
     modalLoop_ = &loop;
+    const ModalLoop running([this] { AnswerUnasked(); });
     if (g_modalHandler) {
         ModalHandler handler = g_modalHandler;
         QTimer::singleShot(0, &loop, [this, handler] { handler(*this); });
@@ -548,6 +549,12 @@ void Form::windowClosing()
         return;
     }
     Unload(vbFormControlMenu);
+}
+
+void Form::AnswerUnasked()
+{
+    if (loaded_ && loaded_->window)
+        loaded_->window->close();
 }
 
 void Form::activationChanged(bool active)

@@ -210,6 +210,11 @@ protected:
     // as it is. A form that closes another way (a page through its own Exit)
     // gives its own.
     virtual void windowClosing();
+    // Shown modally while nobody is there to answer (the program ends on a
+    // signal, forms::AnswerModalLoops): the form leaves as nobody can. The
+    // window manager's close unless the form has a better answer (a save
+    // dialog takes the name it proposed).
+    virtual void AnswerUnasked();
 
 private:
     friend class Control;

@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class QKeyEvent;
 
 namespace forms {
@@ -102,6 +104,21 @@ public:
 
 private:
     QPointer<QWidget> previous_;
+};
+
+// A box's or a modal form's loop, for as long as it runs, with how nobody
+// answers it (forms::AnswerModalLoops). Made on the stack around the loop.
+class ModalLoop {
+public:
+    explicit ModalLoop(std::function<void()> answerUnasked);
+    ~ModalLoop();
+    ModalLoop(const ModalLoop&) = delete;
+    ModalLoop& operator=(const ModalLoop&) = delete;
+
+    void answerUnasked() const { answer_(); }
+
+private:
+    std::function<void()> answer_;
 };
 
 // Whether a window manager's title bar would cut the window's caption short.

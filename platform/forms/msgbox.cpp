@@ -19,6 +19,9 @@ namespace forms {
 namespace {
 std::shared_ptr<MessageResponder> g_responder;
 bool g_nobodyToAnswer = false;
+bool g_lostUnasked = false;
+// The loops running now, the innermost last.
+std::vector<const ModalLoop*> g_modalLoops;
 
 QString titleOr(const QString& title)
 {
@@ -37,6 +40,14 @@ QString buttonText(int answer)
     case vbNo: return QStringLiteral("&No");
     default: return {};
     }
+}
+
+// A box answered with nobody there: the error output says how.
+int answeredUnasked(const MessageBoxRequest& r, int answer)
+{
+    std::fprintf(stderr, "forms: \"%s\" answered %s: nobody is there to answer\n", qPrintable(r.prompt),
+                 qPrintable(buttonText(answer).remove(u'&')));
+    return answer;
 }
 
 int realMessageBox(const MessageBoxRequest& r)
@@ -65,7 +76,16 @@ int realMessageBox(const MessageBoxRequest& r)
             box.setEscapeButton(b);
     }
     releaseMouseCapture();
-    box.exec();
+    std::optional<int> unasked;
+    {
+        const ModalLoop running([&box, &unasked, &r] {
+            unasked = r.defaultAnswer();
+            box.done(0);
+        });
+        box.exec();
+    }
+    if (unasked)
+        return answeredUnasked(r, *unasked);
     for (auto& [b, answer] : made)
         if (box.clickedButton() == b)
             return answer;
@@ -101,6 +121,31 @@ std::shared_ptr<MessageResponder> setMessageResponder(std::shared_ptr<MessageRes
 bool NobodyToAnswer() { return g_nobodyToAnswer; }
 void setNobodyToAnswer(bool nobody) { g_nobodyToAnswer = nobody; }
 
+void NoteLostUnasked() { g_lostUnasked = true; }
+bool LostUnasked() { return g_lostUnasked; }
+
+ModalLoop::ModalLoop(std::function<void()> answerUnasked) : answer_(std::move(answerUnasked))
+{
+    g_modalLoops.push_back(this);
+}
+
+ModalLoop::~ModalLoop() { std::erase(g_modalLoops, this); }
+
+int AnswerModalLoops()
+{
+    // A menu's loop is the innermost where one is up.
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+        return int(g_modalLoops.size()) + 1;
+    }
+    if (g_modalLoops.empty())
+        return 0;
+    // The innermost only: the windows of the loops under it (the box's
+    // parent among them) stay until it has left its loop.
+    g_modalLoops.back()->answerUnasked();
+    return int(g_modalLoops.size());
+}
+
 int MsgBox(const QString& prompt, int flags, const QString& title)
 {
     MessageBoxRequest r;
@@ -108,11 +153,8 @@ int MsgBox(const QString& prompt, int flags, const QString& title)
     r.prompt = prompt;
     r.title = titleOr(title);
     r.flags = flags;
-    if (g_nobodyToAnswer) {
-        std::fprintf(stderr, "forms: \"%s\" answered %s: nobody is there to answer\n", qPrintable(prompt),
-                     qPrintable(buttonText(r.defaultAnswer()).remove(u'&')));
-        return r.defaultAnswer();
-    }
+    if (g_nobodyToAnswer)
+        return answeredUnasked(r, r.defaultAnswer());
     if (auto responder = g_responder) {
         releaseMouseCapture();
         return responder->messageBox(r);
@@ -149,7 +191,13 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
     if (xPos && yPos)
         dialog.move(int(*xPos / kTwipsPerPixel), int(*yPos / kTwipsPerPixel));
     releaseMouseCapture();
-    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
+    bool unasked = false;
+    const ModalLoop running([&dialog, &unasked] {
+        unasked = true;
+        dialog.reject();
+    });
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    return accepted && !unasked ? dialog.textValue() : QString();
 }
 
 namespace {

@@ -51,6 +51,19 @@ QString InputBox(const QString& prompt, const QString& title = {}, const QString
 bool NobodyToAnswer();
 void setNobodyToAnswer(bool nobody);
 
+// Answers the innermost box, modal form or popup menu whose loop runs, as
+// nobody can: a message box takes its default answer, an input box its
+// Cancel, a modal form its AnswerUnasked, a menu closes. Its loop ends once
+// the caller is back in that loop; the windows under it (its parent among
+// them) may go only after, so the loops under it wait for later calls.
+// Returns how many loops ran (0: none, the windows may go now).
+int AnswerModalLoops();
+
+// Something could not be kept while nobody was there to answer (a scan whose
+// save failed): the program's exit status says so (LostUnasked).
+void NoteLostUnasked();
+bool LostUnasked();
+
 // A line at the foot of the screen for a while (where a file went), above
 // every window and without taking the focus; the next notice replaces it.
 // Nothing without a widget application.

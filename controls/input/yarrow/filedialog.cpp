@@ -136,6 +136,7 @@ void CFileDialog::Form_Load()
     if (start.isEmpty() || !isFolder(start))
         start = sys::windowsPath(QDir::currentPath());
     showFolder(start);
+    startFolder_ = folder_;
     notify(DialogNotify::InitDone);
 }
 
@@ -172,6 +173,23 @@ int CFileDialog::DoModal()
     if (isLoaded())
         Unload();
     return result_;
+}
+
+void CFileDialog::AnswerUnasked()
+{
+    if (!open_ && isPlainNamePart(initialName_)) {
+        QString name = initialName_;
+        if (!name.contains(u'.') && !defaultExt_.isEmpty())
+            name += u'.' + defaultExt_;
+        const QString path = startFolder_ + name;
+        const QString host = sys::hostPath(path);
+        if (!host.isEmpty() && !QFileInfo::exists(host)) {
+            pathName_ = path;
+            end(IDOK);
+            return;
+        }
+    }
+    end(IDCANCEL);
 }
 
 void CFileDialog::end(int result)

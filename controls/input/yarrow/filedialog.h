@@ -79,6 +79,11 @@ protected:
     void Form_Load() override;
     void Form_Activate() override;
     void Form_Unload(int& Cancel) override;
+    // Nobody to answer: a save dialog takes the name it proposed in the
+    // folder it opened in, where no file has taken that name meanwhile (it
+    // replaces nothing unasked); an open dialog, or a save dialog that cannot,
+    // is cancelled.
+    void AnswerUnasked() override;
 
     // Height in twips of the area above a custom panel.
     static constexpr double kStandardHeight = 254 * 15;
@@ -101,6 +106,7 @@ private:
     QStringList typeNames_;
     QStringList typePatterns_;
     QString folder_;
+    QString startFolder_;
     QString pathName_;
     int result_ = IDCANCEL;
     forms::Label* folderLabel_ = nullptr;

@@ -232,10 +232,8 @@ void HostShell::moduleEnded()
     sys::setApplicationTitle(kHostTitle);
     tellProbe(QString());
     emit moduleReleased();
-    if (ending_) {
-        emit ends(0);
-        return;
-    }
+    if (ending_)
+        return; // the next round of closeModuleWindows ends the host
     window_->Show();
 }
 
@@ -250,16 +248,26 @@ void HostShell::endUnasked()
 
 void HostShell::closeModuleWindows(int round)
 {
-    if (!module_) {
-        emit ends(0);
-        return;
-    }
     // A round every 100 ms: a window's Exit may end the module through a
     // queued call, or open the module's next window (a page's Back).
+    const auto next = [this, round] { QTimer::singleShot(100, this, [this, round] { closeModuleWindows(round + 1); }); };
     constexpr int kRounds = 100;
     if (round >= kRounds) {
-        std::fprintf(stderr, "sorvik-host: the module did not end within 10 s; the host ends all the same\n");
-        emit ends(0);
+        std::fprintf(stderr, "sorvik-host: the module did not end within 10 s; what it held may be lost\n");
+        emit ends(kStatusLost);
+        return;
+    }
+    // A box, a dialog or a menu open is answered first, the innermost one a
+    // round; no window goes while its loop runs (a box's window is its
+    // parent's child, and goes with it).
+    if (forms::AnswerModalLoops() > 0) {
+        next();
+        return;
+    }
+    if (!module_) {
+        if (forms::LostUnasked())
+            std::fprintf(stderr, "sorvik-host: ended with nobody to answer; what could not be saved is lost\n");
+        emit ends(forms::LostUnasked() ? kStatusLost : 0);
         return;
     }
     const QList<forms::Form*> stacked = forms::StackedForms();
@@ -272,7 +280,7 @@ void HostShell::closeModuleWindows(int round)
         if (!module_ || !form || !form->isLoaded() || !form->window()->isVisible())
             break;
     }
-    QTimer::singleShot(100, this, [this, round] { closeModuleWindows(round + 1); });
+    next();
 }
 
 } // namespace sorvikhost

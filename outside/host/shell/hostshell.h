@@ -64,13 +64,20 @@ public:
     // The simulated probe, made at the first use.
     com::IUnknown* probe();
 
+    // The exit status of an end on a signal that could not keep everything.
+    static constexpr int kStatusLost = 3;
+
     static QString resultsFolder() { return QStringLiteral("C:\\Sorvik 2006 Results\\"); }
 
-    // The host's Exit with nobody to answer (TERM or HUP): the running
+    // The host's Exit with nobody to answer (TERM or HUP): a box, a dialog
+    // or a menu open is answered as nobody can (forms::AnswerModalLoops: a
+    // box its default, the question before an unsaved scan goes No, a save
+    // dialog its proposed name); once their loops have ended, the running
     // module's windows are closed, top first, as the window manager closes
-    // them; a window that would ask about unsaved work saves it instead
-    // (forms::NobodyToAnswer). Once the module has ended, or after 10 s, the
-    // host ends with status 0 (ends).
+    // them, and a window that would ask about unsaved work saves it instead
+    // (forms::NobodyToAnswer). Once the module has ended the host ends
+    // (ends): status 0 when everything was kept, kStatusLost (with a line on
+    // stderr) when a save failed or the module did not end within 10 s.
     void endUnasked();
 
 signals:

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs each test program given on a virtual display of its own (Xvfb) under
-# the openbox window manager, with the real X11 platform instead of the
+# the openbox window manager (with the product's configuration,
+# tools/openbox), with the real X11 platform instead of the
 # offscreen one. The display is the first free one from :90 on; both servers
 # are ended by their pids whatever happens. A program that crashes, hangs
 # (more than SORVIK_DESKTOP_TIMEOUT seconds, 60 unless set) or fails fails
@@ -47,8 +48,9 @@ fi
 export DISPLAY=$display
 
 root=$(mktemp -d)
-mkdir -p "$root/openbox"
-DISPLAY=$display XDG_CONFIG_HOME=$root openbox --sm-disable >/dev/null 2>&1 &
+# The product's own configuration of the manager, as the served desktop has it.
+tools=$(cd "$(dirname "$0")/../../../tools" && pwd)
+DISPLAY=$display XDG_CONFIG_HOME=$tools openbox --sm-disable --config-file "$tools/openbox/rc.xml" >/dev/null 2>&1 &
 wm_pid=$!
 # The manager has taken the screen once it answers for its root window.
 sleep 0.5

@@ -5,8 +5,11 @@ small RFB client of this test's own logs in with the password made for the
 run, asks for pixel formats of its own (red in the low bits, as some viewers
 ask, and a 16-bit one) and reads the host window's pixels back: they must be
 the window's colour, not its red and blue swapped. A wrong password and a
-login without one are refused. A TERM then ends the host its own way (exit 0)
-and takes the servers with it.
+login without one are refused, and so is a second viewer while one is
+connected. The display takes only X clients with the run's cookie (a local
+client without it, another user's among them, is refused; there is no X TCP
+port), and a right click on the desktop, then Enter, starts nothing. A TERM
+then ends the host its own way (exit 0) and takes the servers with it.
 
   vnc_test.py SERVE_DESKTOP SORVIK_HOST
 Exit 77 (skipped) where Xvnc, vncpasswd, openbox or xdotool is missing.
@@ -253,12 +256,16 @@ def main():
         check(os.stat(passfile).st_mode & 0o777 == 0o600, "the password file is the user's alone")
         check(read_password_file(passfile) == password, "the password file holds the printed password")
 
+        authfile = os.path.join(root, "xauthority")
+        check(os.stat(authfile).st_mode & 0o777 == 0o600, "the X authority file is the user's alone")
+        xenv = dict(env, DISPLAY=display, XAUTHORITY=authfile)
+
         # The host's list, once it is on the screen.
         found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Sorvik 2006$"],
-                               env=dict(env, DISPLAY=display), capture_output=True, text=True, timeout=30)
+                               env=xenv, capture_output=True, text=True, timeout=30)
         window = found.stdout.split()[0]
         geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window],
-                                  env=dict(env, DISPLAY=display), capture_output=True, text=True).stdout
+                                  env=xenv, capture_output=True, text=True).stdout
         g = dict(line.split("=", 1) for line in geometry.split())
         x, y, w, h = (int(g[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
         check(w > 100 and h > 50 and y > 0, f"the host window stands at {x},{y} ({w}x{h}) below a title bar")
@@ -270,8 +277,53 @@ def main():
             except Refused:
                 check(True, f"a login {'without a password' if refused_password is None else 'with a wrong one'} is refused")
 
+        # Only the cookie's holders reach the display: this user with it, not
+        # without it, nor another local user; and no X port takes connections.
+        def xdpyinfo(environment, user=None):
+            command = ["xdpyinfo"] if user is None else [shutil.which("runuser"), "-u", user, "--", "env"] + [
+                f"{k}={v}" for k, v in environment.items() if k in ("DISPLAY", "XAUTHORITY")] + [shutil.which("xdpyinfo")]
+            return subprocess.run(command, env=environment, capture_output=True, timeout=20).returncode
+
+        if shutil.which("xdpyinfo"):
+            empty = os.path.join(root, "no-cookie")
+            open(empty, "w").close()
+            check(xdpyinfo(xenv) == 0, "a client with the run's cookie reaches the display")
+            check(xdpyinfo(dict(xenv, XAUTHORITY=empty)) != 0, "a local client without the cookie is refused")
+            if os.geteuid() == 0 and shutil.which("runuser"):
+                check(xdpyinfo({"DISPLAY": display}, user="nobody") != 0, "another local user is refused")
+        number = int(display.lstrip(":"))
+        try:
+            socket.create_connection(("127.0.0.1", 6000 + number), timeout=2).close()
+            check(False, "the display listens on no TCP port")
+        except OSError:
+            check(True, "the display listens on no TCP port")
+
+        # A right click on the desktop (a corner the host's list leaves free),
+        # then Enter: no menu comes, nothing is started.
+        def session():
+            out = subprocess.run(["ps", "-o", "pid=", "-s", str(server.pid)], capture_output=True, text=True).stdout
+            return set(out.split())
+
+        def shown():
+            return set(subprocess.run(["xdotool", "search", "--onlyvisible", "--maxdepth", "1", "--name", ""],
+                                      env=xenv, capture_output=True, text=True).stdout.split())
+
+        processes, windows = session(), shown()
+        subprocess.run(["xdotool", "mousemove", "1270", "10", "click", "3"], env=xenv, check=True)
+        time.sleep(0.5)
+        check(shown() == windows, "a right click on the desktop shows no menu")
+        subprocess.run(["xdotool", "key", "Return"], env=xenv, check=True)
+        time.sleep(1)
+        check(session() == processes, f"a right click and Enter start nothing ({sorted(session() - processes)})")
+
         viewer = Viewer(port, password)
         check((viewer.width, viewer.height) == (1280, 1024), "the desktop is 1280 x 1024")
+        # One viewer at a time: a second one, with the password, is refused.
+        try:
+            Viewer(port, password).close()
+            check(False, "a second viewer is refused while one is connected")
+        except (Refused, ConnectionError, OSError):
+            check(True, "a second viewer is refused while one is connected")
         # A corner of the window's own margin: the background the host paints.
         spot = (x + 6, y + 6)
         for name, bpp, depth, big_endian, maxes, shifts in FORMATS:

@@ -121,6 +121,41 @@ TEST_F(YarrowTest, WithNobodyToAnswerTheSaveTakesTheProposedName)
     EXPECT_EQ(ctrl->StartFolder(), QStringLiteral("C:\\Data\\"));
 }
 
+// A dialog already open when nobody is there any more (the program ends on a
+// signal, forms::AnswerModalLoops): the save dialog takes the name it proposed
+// in the folder it opened in, whatever was typed or shown since, but replaces
+// no file that took that name meanwhile; the open dialog is cancelled.
+TEST_F(YarrowTest, ADialogOpenWhenNobodyIsThereTakesItsProposalOrCancels)
+{
+    struct Case {
+        const char* what;
+        std::function<void(CFileDialog&)> meanwhile;
+        QString saved;
+    };
+    const Case cases[] = {
+        {"another name typed, the parent folder shown",
+         [](CFileDialog& d) {
+             d.fileNameBox()->setText(QStringLiteral("weld7.t06"));
+             d.openFolder(QStringLiteral(".."));
+         },
+         QStringLiteral("C:\\Data\\MX000002.t06")},
+        {"the proposed name taken meanwhile", [](CFileDialog&) { touch(QStringLiteral("C:\\Data\\MX000002.t06")); },
+         QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int running = 0;
+        whenSave([&](CFileDialogEx& d) {
+            c.meanwhile(d);
+            running = forms::AnswerModalLoops();
+        });
+        EXPECT_EQ(ctrl->ShowSave(), c.saved);
+        EXPECT_EQ(running, 1);
+    }
+    whenOpen([](CFileDialog&) { forms::AnswerModalLoops(); });
+    EXPECT_EQ(ctrl->ShowOpen(), QString());
+}
+
 TEST_F(YarrowTest, ShiftLocksUpperCaseUntilClickedAgainAndNeverOutlivesTheDialog)
 {
     whenSave([](CFileDialogEx& d) {
