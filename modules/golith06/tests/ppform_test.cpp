@@ -343,7 +343,7 @@ TEST_F(PlanarPP, MeasureResetCursorAndProfileEnd)
     }
 
     w().mnuLW->click();
-    fw().putCursor(100, 15, 3);
+    fw().putCursor(15, 100, 3); // 15 across (the control's L), 100 along the weld (its X)
     EXPECT_EQ(w().Label1->Caption(), lang(295));
     EXPECT_EQ(w().Label5->Caption(), QStringLiteral("L=100mm, X=5mm"));
     w().mnuY->click();
