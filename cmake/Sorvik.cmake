@@ -343,14 +343,15 @@ function(sorvik_library name)
   sorvik_batch_sources(${name} ${A_SOURCES})
 endfunction()
 
-# sorvik_test(NAME SOURCES ... LIBS ...)
-# One GoogleTest executable registered with CTest. Tests run offscreen with a
+# sorvik_test(NAME [DISCOVER] SOURCES ... LIBS ...)
+# One GoogleTest executable registered with CTest (DISCOVER: each of its
+# tests an entry of its own). Tests run offscreen with a
 # data root of their own (set by the test fixture or tools/test).
 function(sorvik_test name)
   if(NOT BUILD_TESTING)
     return()
   endif()
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "DISCOVER" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_compile_options(${name} PRIVATE ${SORVIK_TEST_OPTIONS})
   target_link_libraries(${name} PRIVATE ${A_LIBS} sorvik_testmain GTest::gtest GTest::gmock)
@@ -363,8 +364,17 @@ function(sorvik_test name)
     set(SORVIK_BATCH_BYTES ${SORVIK_TEST_BATCH_BYTES})
   endif()
   sorvik_batch_sources(${name} ${A_SOURCES})
-  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set(env QT_QPA_PLATFORM=offscreen ${SORVIK_TEST_ENV})
+  if(A_DISCOVER)
+    # Each test of the program a CTest entry of its own ("name.Suite.Test"),
+    # listed when CTest runs, so that long ones run side by side.
+    include(GoogleTest)
+    gtest_discover_tests(${name} TEST_PREFIX "${name}." EXTRA_ARGS --gtest_brief=1 DISCOVERY_MODE PRE_TEST
+                         DISCOVERY_TIMEOUT 60
+                         PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300 FIXTURES_REQUIRED stray_library_files)
+    return()
+  endif()
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300 FIXTURES_REQUIRED stray_library_files)
 endfunction()
 
