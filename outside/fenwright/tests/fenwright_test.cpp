@@ -712,6 +712,45 @@ TEST_F(FenwrightTest, AnAddedPointShowsOnTheTopViewAndItsRecoveredAScanBesideThe
     EXPECT_EQ(marked(test::grab(*pp)), 0) << "the mark goes with the point";
 }
 
+// A point set on an indication brings back the trace of the tick whose beam
+// gave it, not of the tick whose probe stood nearest the point; so does the
+// stored scan, its blocks loaded again. Where no indication lies under the
+// point, the tick nearest it.
+TEST_F(FenwrightTest, AddPointRecoversTheTickWhoseBeamPaintedTheIndicationUnderIt)
+{
+    const auto pictureOf = [](const vb::Array<int16_t>& trace) {
+        return volumeimaging::traceImage(std::vector<int16_t>(trace.span().begin(), trace.span().end()), QSize(200, 196))
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const auto recovered = [&](FenwrightCtrl* c, int16_t k) {
+        std::vector<vb::Variant> index{k};
+        call(c, dispid::PrintProcessing, index);
+        const vb::Variant picture = com::invoke(c, dispid::ProcessingPicture, com::CallKind::Get);
+        return dynamic_cast<com::IPicture*>(picture.toObject())->image().convertToFormat(QImage::Format_RGB32);
+    };
+    // The probe 30 mm beside the zero edge (drawn at 50) sees the hole 12 mm from the far edge, 100 along;
+    // a second probe then stands 8 mm from the hole's place (drawn at 20), its trace another.
+    FenwrightCtrl* live = f();
+    indication(live, 100, 12, 7, 2);
+    tick(live, 100, 30, 10);
+    tick(live, 100, 0, -1);
+    FenwrightCtrl* stored = second.Fenwright1;
+    const QByteArray image = sent(live, true), defects = sent(live, false);
+    std::vector<vb::Variant> loadImage{int32_t(image.size()), arrayOf(image)};
+    std::vector<vb::Variant> loadDefects{arrayOf(defects), int32_t(defects.size())};
+    call(stored, dispid::LoadImageData, loadImage);
+    call(stored, dispid::LoadDefectData, loadDefects);
+    for (FenwrightCtrl* c : {live, stored}) {
+        SCOPED_TRACE(c == live ? "recorded" : "stored");
+        c->pointAt(c->geometry().topPixel(12, 100));
+        call(c, dispid::AddPoint);
+        EXPECT_EQ(recovered(c, 0), pictureOf(traceOf(30))) << "the trace of the beam that found the hole";
+        c->pointAt(c->geometry().topPixel(24, 100));
+        call(c, dispid::AddPoint);
+        EXPECT_EQ(recovered(c, 1), pictureOf(traceOf(0))) << "no indication there: the nearest probe's";
+    }
+}
+
 TEST_F(FenwrightTest, PrintViewHandsOverTheViewAndThePrintKeyRaisesPrintPageWithIt)
 {
     Window hidden;
