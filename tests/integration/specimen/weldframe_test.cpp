@@ -13,6 +13,7 @@
 #include <vb/numtext.h>
 
 #include <QCoreApplication>
+#include <QDir>
 
 #include <cmath>
 #include <string>
@@ -135,6 +136,15 @@ protected:
     // The expert module's raw B-scan over the hole: read in post-processing
     // at its strongest echo, as the operator reads the depth there.
     void rawBScanDepth(forms::Form& window, const Case& c, const Flaw& hole);
+    // The planar and nozzle modules' stored scan: the hole pointed at in the top view reads, in the
+    // window's boxes, L between `from` and `to` and X (from the weld's middle) `x`.
+    void readOutsInPostProcessing(forms::Form& window, const Case& c, double from, double to, double x);
+    // The window's picture kept where SORVIK_GRAB_DIR names a folder.
+    static void grab(forms::Form& form, const char* name)
+    {
+        if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
+            forms::test::saveGrab(form, QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromLatin1(name)));
+    }
 
 private:
     std::string m_stored;
@@ -194,6 +204,69 @@ TEST_P(WeldFrame, TheHoleOffTheWeldsMiddleReadsWhereAndHowDeepItLies)
 
     if (qstrcmp(m.library, "Calden06") == 0)
         rawBScanDepth(*window, c, hole);
+    else
+        readOutsInPostProcessing(*window, c, from, to, kWeldWidth / 2 - across);
+}
+
+// The window's text box of that name, as the operator reads it.
+QString boxText(forms::Form& window, const char* name)
+{
+    forms::Control* box = window.controlNamed(QString::fromLatin1(name));
+    EXPECT_NE(box, nullptr) << name;
+    return box ? vb::CStr(com::invoke(box, u"Text", com::CallKind::Get)) : QString();
+}
+double numberIn(const QString& text)
+{
+    const std::optional<double> v = vb::numberFromText(text.section(u' ', 0, 0));
+    EXPECT_TRUE(v) << text.toStdString();
+    return v.value_or(-1e9);
+}
+
+void WeldFrame::readOutsInPostProcessing(forms::Form& window, const Case& c, double from, double to, double x)
+{
+    savedAndReopened(window, c);
+    forms::Form* pp = shownWith(c.control, "mnuIP");
+    ASSERT_NE(pp, nullptr) << "the post-processing window";
+    forms::Control* view = pp->controlNamed(QString::fromLatin1(c.control));
+    const auto choose = [&](const char* name) {
+        auto* menu = qobject_cast<forms::Menu*>(pp->controlNamed(QString::fromLatin1(name)));
+        ASSERT_NE(menu, nullptr) << name;
+        menu->click();
+        QCoreApplication::processEvents();
+    };
+    choose("mnuIP");
+    // The hole in the top view (the middle of the three views on the left): its coloured dots; the
+    // scanning pattern and the weld band are grey, the A-scan stands on the right.
+    const QImage shown = forms::test::grab(*view);
+    const auto coloured = [&](int px, int py) {
+        const QColor k = shown.pixelColor(px, py);
+        return std::max({k.red(), k.green(), k.blue()}) - std::min({k.red(), k.green(), k.blue()}) > 60;
+    };
+    QPoint sum;
+    int n = 0;
+    for (int py = shown.height() / 3; py < 2 * shown.height() / 3; ++py)
+        for (int px = 0; px < shown.width() / 2; ++px)
+            if (coloured(px, py))
+                sum += QPoint(px, py), ++n;
+    ASSERT_GT(n, 0) << "the hole in the top view";
+    const QPoint hole = sum / n;
+    const auto pointOnce = [&](const char* menu) {
+        choose(menu);
+        forms::test::mouseDown(*view, hole);
+        forms::test::mouseUp(*view, hole);
+        QCoreApplication::processEvents();
+    };
+    // A pixel of the top view is at most a few millimetres along the weld, far less across it.
+    pointOnce("mnuMeasureLength");
+    const double along = numberIn(boxText(*pp, "Text1(0)"));
+    EXPECT_GE(along, from - 4) << "L-Coordinate: along the weld";
+    EXPECT_LE(along, to + 4) << "L-Coordinate: along the weld";
+    pointOnce("mnuMeasureWidth");
+    EXPECT_NEAR(numberIn(boxText(*pp, "Text1(1)")), x, defaultTruth().footprint())
+        << "X-Coordinate: across, from the weld's middle";
+    grab(*pp, (QStringLiteral("weldframe-%1-%2us.png").arg(QLatin1String(c.library)).arg(GetParam().probeDelayUs))
+                  .toLatin1()
+                  .constData());
 }
 
 void WeldFrame::rawBScanDepth(forms::Form& window, const Case& c, const Flaw& hole)
@@ -256,6 +329,7 @@ void WeldFrame::rawBScanDepth(forms::Form& window, const Case& c, const Flaw& ho
     forms::test::mouseDown(*view, echo);
     forms::test::mouseUp(*view, echo);
     QCoreApplication::processEvents();
+    grab(*pp, (QStringLiteral("weldframe-Calden06-%1us.png").arg(GetParam().probeDelayUs)).toLatin1().constData());
     const QString text = vb::CStr(com::invoke(pp->controlNamed(QStringLiteral("Text1(5)")), u"Text", com::CallKind::Get));
     const std::optional<double> depth = vb::numberFromText(text.section(u' ', 0, 0));
     ASSERT_TRUE(depth) << text.toStdString();
