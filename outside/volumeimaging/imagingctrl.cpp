@@ -359,6 +359,7 @@ bool ImagingCtrl::removeRecoveryPoints()
 {
     const bool had = !m_points.empty();
     m_points.clear();
+    m_pointTicks.clear();
     m_selected = -1;
     InvalidateControl();
     return had;

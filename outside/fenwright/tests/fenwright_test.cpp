@@ -748,6 +748,10 @@ TEST_F(FenwrightTest, AddPointRecoversTheTickWhoseBeamPaintedTheIndicationUnderI
         c->pointAt(c->geometry().topPixel(24, 100));
         call(c, dispid::AddPoint);
         EXPECT_EQ(recovered(c, 1), pictureOf(traceOf(0))) << "no indication there: the nearest probe's";
+        // Cleared, the points start again with ticks of their own.
+        call(c, dispid::ClearAllPoints);
+        call(c, dispid::AddPoint);
+        EXPECT_EQ(recovered(c, 0), pictureOf(traceOf(0))) << "the new first point's own tick";
     }
 }
 
