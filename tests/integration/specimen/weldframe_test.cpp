@@ -87,33 +87,34 @@ struct Indication {
     double along = 0, across = 0, depth = 0;
     int size = 0; // the legend's class: 0 the strongest
 };
-// The indications the on-line window handed its imaging control at the
-// ticks that found the probe where the two ticks before had it: the first
-// tick after a move, now and then the second, pairs the new place with the
-// trace of the place before (the trace is the A-scan's last, up to a cycle
-// older than the position read at the tick). A
-// tick's echoes come before its track point (DrawIndication, or the expert
+// The indications the on-line window handed its imaging control at the last
+// tick of each place the probe was held at: the first ticks after a move
+// pair the new place with the trace of the place before (the trace the tick
+// reads is the A-scan's last, presented with the window's timers and taken
+// on the real clock, so under load more than one tick behind). A tick's
+// echoes come before its track point (DrawIndication, or the expert
 // control's DrawAScanPoint), whose first two numbers are the place.
 std::vector<Indication> heldIndicationsOf(forms::Form& window, const char* control)
 {
-    std::vector<Indication> out, pending;
+    std::vector<Indication> out, pending, last;
     forms::Control* imaging = window.controlNamed(QString::fromLatin1(control));
     EXPECT_NE(imaging, nullptr) << control;
     if (!imaging)
         return out;
-    QString place, before;
+    QString place;
     for (const QString& line : vb::CStr(com::invoke(imaging, u"CallLog", com::CallKind::Get)).split(u'\n')) {
         const QStringList w = line.split(u' ');
         if (w.size() == 5 && w[0] == u"AddIndication") {
             pending.push_back({w[1].toDouble(), w[2].toDouble(), w[3].toDouble(), w[4].toInt()});
         } else if ((w[0] == u"DrawIndication" || w[0] == u"DrawAScanPoint") && w.size() > 2) {
             const QString here = w[1] + u' ' + w[2];
-            if (here == place && here == before)
-                out.insert(out.end(), pending.begin(), pending.end());
-            before = std::exchange(place, here);
-            pending.clear();
+            if (here != place)
+                out.insert(out.end(), last.begin(), last.end());
+            place = here;
+            last = std::exchange(pending, {});
         }
     }
+    out.insert(out.end(), last.begin(), last.end());
     return out;
 }
 
@@ -162,11 +163,11 @@ TEST_P(WeldFrame, TheHoleOffTheWeldsMiddleReadsWhereAndHowDeepItLies)
     // Along the weld from 10 mm before the hole to 10 mm past it (the places
     // nearest its ends 2 mm off them), across the weld first at each place:
     // the index point 14 to 41 mm from the edge, both legs. Each place is held
-    // for three ticks (see heldIndicationsOf).
+    // for four ticks (see heldIndicationsOf).
     const double step = 4;
     for (double x = hole.x - 10; x <= hole.x + hole.width + 10 + 1e-3; x += step)
         for (double d = 14; d <= 41; d += 3)
-            for (int tick = 0; tick < 3; ++tick)
+            for (int tick = 0; tick < 4; ++tick)
                 probeAt(float(x), float(m.edgeL - m.towardsL * d));
 
     // The truths in the module's frame: along the weld from its zero (round
