@@ -12,7 +12,7 @@ namespace insp = tmpl::insp;
 
 namespace {
 // The window has always worked with these two values of pi.
-constexpr double kPi = 3.1415926, kRawPi = 3.14159;
+constexpr double kPi = 3.1415926;
 // The gate table holds legs 1 ... 8 in entries 2 ... 9.
 constexpr int kMaxLegs = 8;
 } // namespace
@@ -106,14 +106,8 @@ void StepArrowKey(Calden06Context& c, int16_t code)
 
 float RawScanRange(float weldThick, float skipNo, float angleDeg, bool aboveWeld, float topRoot, float bottomRoot)
 {
-    const double cosA = std::cos(angleDeg * kRawPi / 180);
-    const int legs = int(vb::Round(skipNo));
-    double r = insp::Quotient(double(weldThick) * legs, cosA);
-    if (!aboveWeld && topRoot > 0 && legs % 2 == 0)
-        r += insp::Quotient(topRoot, cosA);
-    if (bottomRoot > 0 && legs % 2 != 0)
-        r += insp::Quotient(bottomRoot, cosA);
-    return float(r);
+    // The control reads the capture's depths on the same span.
+    return drossel::rawScanRange(weldThick, int(vb::Round(skipNo)), angleDeg, aboveWeld, topRoot, bottomRoot);
 }
 
 } // namespace calden06

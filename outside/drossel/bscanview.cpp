@@ -1,5 +1,7 @@
 #include "bscanview.h"
 
+#include <outside/drossel/interface/drossel.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -46,18 +48,36 @@ int xOfColumn(const BScan& b, int column, int width)
     return (2 * column + 1) * width / (2 * b.columns());
 }
 
-float depthAt(const Geometry& g, int y, int height)
+int sampleAt(const BScan& b, int y, int height)
 {
-    const float top = -std::max(g.topRoot, 0.0f), bottom = g.depthMax();
-    return height <= 1 ? top : top + float(std::clamp(y, 0, height - 1)) / float(height - 1) * (bottom - top);
+    if (b.points <= 0 || height <= 0)
+        return 0;
+    return std::min(int(b.points) - 1, std::clamp(y, 0, height - 1) * int(b.points) / height);
 }
 
-int yOfDepth(const Geometry& g, float depth, int height)
+float soundPathOf(const Geometry& g, const BScan& b, int sample)
 {
-    const float top = -std::max(g.topRoot, 0.0f), bottom = g.depthMax();
-    if (bottom <= top || height <= 1)
+    const float range = rawScanRange(g.weldThick, g.skipNo, g.probeAngle, g.aboveWeld != 0, g.topRoot, g.bottomRoot);
+    return b.points > 0 ? range * float(sample) / float(b.points) : 0.0f;
+}
+
+float depthOfPath(const Geometry& g, float path)
+{
+    const double t = g.weldThick, down = path * rawBeamCos(g.probeAngle);
+    const int legs = std::max<int>(g.skipNo, 0);
+    if (!(t > 0) || !(down > 0))
         return 0;
-    return std::clamp(int(std::lround((depth - top) / (bottom - top) * float(height - 1))), 0, height - 1);
+    // Past the last leg's wall: on into the root bead or the cap.
+    if (down >= legs * t)
+        return float(legs % 2 != 0 ? down - (legs - 1) * t : legs * t - down);
+    const int leg = int(std::floor(down / t));
+    const double on = down - leg * t;
+    return float(leg % 2 != 0 ? t - on : on);
+}
+
+float depthAt(const Geometry& g, const BScan& b, int y, int height)
+{
+    return depthOfPath(g, soundPathOf(g, b, sampleAt(b, y, height)));
 }
 
 QImage bscanImage(const BScan& b, QSize size, const BScanLook& look)
@@ -73,7 +93,7 @@ QImage bscanImage(const BScan& b, QSize size, const BScanLook& look)
     for (int x = 0; x < img.width(); ++x) {
         const int16_t* column = b.data.data() + size_t(columnAt(b, x, img.width())) * size_t(b.points);
         for (int y = 0; y < img.height(); ++y) {
-            const int s = std::min(int(b.points) - 1, y * int(b.points) / img.height());
+            const int s = sampleAt(b, y, img.height());
             int v = std::clamp<int>(column[s], 0, 255);
             if (normalize) {
                 const int curve = std::max<int>(1, b.dac[size_t(s * volumeimaging::kDacPoints / b.points)]);

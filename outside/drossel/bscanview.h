@@ -3,8 +3,11 @@
 // samples down, each sample's height (0 ... 255) a colour of the chosen
 // B-scan palette. The filter blanks what lies below its level; normalised to
 // the B-scan's DAC curve, a sample at the curve's height reads half scale.
-// The rows are read as depth from the top of the cap (−TopRoot) to the bottom
-// of the root bead (thickness + BottomRoot).
+// A row shows a sample of the traces, read as the depth the beam reaches
+// at its sound path: the capture covers the probe's face to the end of the
+// raw range (the skip number's legs and the root), the beam at the probe
+// angle folded at the back wall and the surface, leg after leg, and past
+// the last leg on into the root bead or the cap.
 #include "scan.h"
 
 #include <QImage>
@@ -24,10 +27,13 @@ struct BScanLook {
 QRgb bscanColour(int16_t palette, int value);
 QImage bscanImage(const BScan& b, QSize size, const BScanLook& look);
 
-// Where a pixel of a picture of `size` falls: its column, and the depth of its row.
+// Where a pixel of a picture of `size` falls: its column, the sample its row shows and that row's depth.
 int columnAt(const BScan& b, int x, int width);
-float depthAt(const Geometry& g, int y, int height);
 int xOfColumn(const BScan& b, int column, int width);
-int yOfDepth(const Geometry& g, float depth, int height);
+int sampleAt(const BScan& b, int y, int height);
+float depthAt(const Geometry& g, const BScan& b, int y, int height);
+// A sample's sound path on the capture's span, and the depth the beam reaches there.
+float soundPathOf(const Geometry& g, const BScan& b, int sample);
+float depthOfPath(const Geometry& g, float path);
 
 } // namespace drossel

@@ -311,7 +311,7 @@ void DrosselCtrl::DrawAScanPoint(float& P, float& Cross, float Angle, bool& Nois
         InvalidateControl();
         return;
     }
-    addTick({P, Cross, std::abs(Angle), Angle, int16_t(Noise ? 1 : 0), Level, m_trace});
+    addTick({P, probeCross(Cross), std::abs(Angle), Angle, int16_t(Noise ? 1 : 0), Level, m_trace});
 }
 
 void DrosselCtrl::DrawIndication(float P, float Cross, float Angle, bool& Flag, std::span<int16_t> A,
@@ -319,7 +319,7 @@ void DrosselCtrl::DrawIndication(float P, float Cross, float Angle, bool& Flag, 
 {
     logNumbers(QStringLiteral("DrawIndication"), P, Cross, Angle, int(Flag), A.size());
     keep(A, m_points != 0 ? m_points : A.size());
-    m_tracked = QPointF(P, Cross);
+    m_tracked = QPointF(P, probeCross(Cross));
     InvalidateControl();
 }
 
@@ -430,8 +430,10 @@ void DrosselCtrl::LoadImageData(int32_t& Size, std::span<const uint8_t> Data)
     std::optional<Scan> loaded = bytes ? readImageBlock(*bytes) : std::nullopt;
     // A damaged block leaves the set-up, the track and the B-scans empty; the indications are the other block's.
     auto indications = std::move(m_scan.indications);
+    auto indicationTicks = std::move(m_scan.indicationTicks);
     m_scan = loaded ? std::move(*loaded) : Scan{};
     m_scan.indications = std::move(indications);
+    m_scan.indicationTicks = std::move(indicationTicks);
     lookToChange().noiseCheck = m_scan.noiseCheck != 0;
     lookToChange().swivelLimit = m_scan.geometry.swivelLimit;
     // The A-scan view shows the last trace recorded, as it did when the scan was sent.
@@ -448,8 +450,10 @@ void DrosselCtrl::LoadDefectData(std::span<const uint8_t> Data, int32_t& Size)
 {
     log(QStringLiteral("LoadDefectData %1").arg(Size));
     const auto bytes = blockOf(Data, Size);
-    auto loaded = bytes ? readDefectBlock(*bytes) : std::nullopt;
+    std::vector<uint32_t> ticks;
+    auto loaded = bytes ? readDefectBlock(*bytes, &ticks) : std::nullopt;
     m_scan.indications = loaded ? std::move(*loaded) : std::vector<Indication>{};
+    m_scan.indicationTicks = loaded ? std::move(ticks) : std::vector<uint32_t>{};
     redrawAll();
 }
 
@@ -580,7 +584,7 @@ void DrosselCtrl::takeBScanPoint()
         m_bMarks.clear();
     m_bMarks.emplace_back(m_bColumn, m_bRow);
     const float value = axis == 1 ? fromMiddle(b->cross[size_t(m_bColumn)])
-                                  : depthAt(m_scan.geometry, m_bRow, bscanRect().height());
+                                  : depthAt(m_scan.geometry, *b, m_bRow, bscanRect().height());
     m_bMeasured[size_t(axis)][second ? 1 : 0] = value;
     if (second)
         m_bMeasure.reset(); // two points make a measurement
@@ -714,7 +718,7 @@ QString DrosselCtrl::PointText2() const
     const auto p = selectedPoint();
     if (!p)
         return {};
-    const volumeimaging::Tick* t = tickNear(float(p->x()), float(p->y()));
+    const volumeimaging::Tick* t = pointTick(selectedRecoveryPoint());
     if (!t || t->trace.empty())
         return QStringLiteral("No A-scan recorded");
     const int peak = *std::max_element(t->trace.begin(), t->trace.end());

@@ -295,6 +295,10 @@ private:
     static void drawInto(int32_t hDC, const QImage& picture);
     // X across the weld as the post-processing reads it: from its middle.
     float fromMiddle(float cross) const { return cross - m_scan.geometry.weldWidth / 2; }
+    // The probe's place across as the window hands it (the front's distance from the zero edge beside the
+    // weld, the index point's over it) in the frame of the indications, which count from the weld's far
+    // edge: the zero edge lies at the weld width.
+    float probeCross(float cross) const { return cross + m_scan.geometry.weldWidth; }
 
     Scan m_scan;
     vb::Variant m_swivelSource;

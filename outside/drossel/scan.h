@@ -88,6 +88,7 @@ QByteArray imageBlock(const Scan& scan);
 QByteArray defectBlock(const Scan& scan);
 // The set-up, ticks and B-scans of an image block, or nothing when anything in it does not fit.
 std::optional<Scan> readImageBlock(QByteArrayView block);
-std::optional<std::vector<Indication>> readDefectBlock(QByteArrayView block);
+// The indications of a defect block and, into `ticks`, the tick each came with.
+std::optional<std::vector<Indication>> readDefectBlock(QByteArrayView block, std::vector<uint32_t>* ticks = nullptr);
 
 } // namespace drossel

@@ -111,7 +111,7 @@ ViewGeometry FenwrightCtrl::layout(QSize size) const
     volumeimaging::Extent e;
     e.drawable = w.drawable();
     if (e.drawable) {
-        e.lMax = w.reach();
+        e.lMax = w.viewReach();
         e.xMin = 0;
         e.xMax = w.base;
         e.thickness = w.thickness;
@@ -366,7 +366,8 @@ void FenwrightCtrl::DrawIndication(float Travel, float Across, float SwivelAbs, 
     const bool inZone = X != kOutsideZone, marked = overlay().probeMark;
     overlay().probeMark = inZone;
     if (inZone)
-        addTick({L, X, SwivelAbs, Swivel, int16_t(Noise ? 1 : 0), int16_t(std::lround(Level)), m_trace});
+        addTick({m_scan.weld.probeAcross(L), X, SwivelAbs, Swivel, int16_t(Noise ? 1 : 0), int16_t(std::lround(Level)),
+                 m_trace});
     else
         traceChanged(marked);
 }
@@ -413,8 +414,10 @@ void FenwrightCtrl::LoadImageData(int32_t& Size, vb::Array<uint8_t>& Data)
     std::optional<Scan> loaded = bytes ? readImageBlock(*bytes) : std::nullopt;
     // A damaged block leaves the set-up and the track empty; the indications are the defect block's.
     auto indications = std::move(m_scan.indications);
+    auto indicationTicks = std::move(m_scan.indicationTicks);
     m_scan = loaded ? std::move(*loaded) : Scan{};
     m_scan.indications = std::move(indications);
+    m_scan.indicationTicks = std::move(indicationTicks);
     m_trace.clear();
     overlay().probeMark = !m_scan.ticks.empty();
     redrawAll();
@@ -424,8 +427,10 @@ void FenwrightCtrl::LoadDefectData(vb::Array<uint8_t>& Data, int32_t& Size)
 {
     log(QStringLiteral("LoadDefectData %1").arg(Size));
     const auto bytes = blockOf(Data, Size);
-    auto loaded = bytes ? readDefectBlock(*bytes) : std::nullopt;
+    std::vector<uint32_t> ticks;
+    auto loaded = bytes ? readDefectBlock(*bytes, &ticks) : std::nullopt;
     m_scan.indications = loaded ? std::move(*loaded) : std::vector<Indication>{};
+    m_scan.indicationTicks = loaded ? std::move(ticks) : std::vector<uint32_t>{};
     redrawAll();
 }
 
@@ -461,6 +466,17 @@ void FenwrightCtrl::profilingEnded(int32_t)
 }
 
 void FenwrightCtrl::cursorEvent(int32_t, float, float) { emit CursorReadout(); }
+
+float FenwrightCtrl::measuredValue(int32_t kind) const
+{
+    const volumeimaging::Overlay& o = overlay();
+    return kind == AxisL ? o.cursorX : kind == AxisX ? o.cursorL : o.cursorDepth;
+}
+
+QString FenwrightCtrl::placeText(float l, float x) const
+{
+    return QStringLiteral("L = %1, X = %2").arg(x, 0, 'f', 1).arg(l - m_scan.weld.width / 2, 0, 'f', 1);
+}
 
 void FenwrightCtrl::putCursor(float l, float x, float depth)
 {

@@ -151,9 +151,10 @@ public:
     void ProfilingOff() override;
     void ZoomView(int32_t View) override;
     int32_t ProfileMode() const;
-    float CursorX() const { return overlay().cursorX; }
+    // The window's L is the travel along the weld (this control's X), its X the place across it (our L).
+    float CursorX() const { return overlay().cursorL; }
     float CursorY() const { return overlay().cursorDepth; }
-    float CursorLCoordinate() const { return overlay().cursorL; }
+    float CursorLCoordinate() const { return overlay().cursorX; }
     Q_INVOKABLE float GetPointValue(int32_t& Axis, int32_t& Second);
     Q_INVOKABLE void PrintView(int32_t& Width, int32_t& Height, int32_t& hDC);
     Q_INVOKABLE void AddPoint();
@@ -216,6 +217,10 @@ protected:
     void measureEvent(int32_t kind, int32_t second, float value) override;
     void cursorEvent(int32_t kind, float value1, float value2) override;
     void profilingEnded(int32_t mode) override;
+    // Axis 0 is the travel along the weld, 1 the place across it.
+    float measuredValue(int32_t kind) const override;
+    // "L = <travel>, X = <across from the weld's middle>", as the window's profiling line reads the cursor.
+    QString placeText(float l, float x) const override;
     void OnDraw(QPainter& p, const QRect& bounds) override;
     // The read-out names the axes as the probe window of the module running does: the planar module calls
     // the travel along the weld (this control's X) "L" and the place across it "X".

@@ -20,6 +20,8 @@ bool positive(float v) { return std::isfinite(v) && v > 0; }
 
 float Weld::reach() const { return std::max(skipDistance, width); }
 
+float Weld::viewReach() const { return aboveWeld ? reach() : width + std::max(skipDistance, 0.0f); }
+
 bool Weld::drawable() const { return positive(base) && positive(width) && positive(thickness) && positive(reach()); }
 
 QByteArray imageBlock(const Scan& scan)
@@ -41,7 +43,7 @@ QByteArray imageBlock(const Scan& scan)
     return w.out;
 }
 
-QByteArray defectBlock(const Scan& scan) { return volumeimaging::indicationBlock(kDefectMagic, scan.indications); }
+QByteArray defectBlock(const Scan& scan) { return volumeimaging::indicationBlock(kDefectMagic, scan.indications, scan.indicationTicks); }
 
 std::optional<Scan> readImageBlock(QByteArrayView block)
 {
@@ -65,9 +67,9 @@ std::optional<Scan> readImageBlock(QByteArrayView block)
     return s;
 }
 
-std::optional<std::vector<Indication>> readDefectBlock(QByteArrayView block)
+std::optional<std::vector<Indication>> readDefectBlock(QByteArrayView block, std::vector<uint32_t>* ticks)
 {
-    return volumeimaging::readIndicationBlock(kDefectMagic, block);
+    return volumeimaging::readIndicationBlock(kDefectMagic, block, ticks);
 }
 
 } // namespace fenwright

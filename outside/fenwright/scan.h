@@ -32,8 +32,14 @@ struct Weld {
     int16_t aboveWeld = 0, inch = 0;
     bool operator==(const Weld&) const = default;
 
-    // The L the views reach: the imaged zone, never shorter than the weld.
+    // The imaged zone handed as the skip distance, never shorter than the weld.
     float reach() const;
+    // The views run across from the weld's far edge (L 0), where the indications count from, to the
+    // probe's farthest place: the zero edge lies at the weld width.
+    float viewReach() const;
+    // The probe's place across as the windows hand it (beside the weld the front's distance from the zero
+    // edge; over it, the index point's already from the far edge) in that frame.
+    float probeAcross(float across) const { return aboveWeld ? across : across + width; }
     // A nozzle without circumference (base), weld width or thickness is drawn as empty frames.
     bool drawable() const;
 };
@@ -50,6 +56,7 @@ QByteArray imageBlock(const Scan& scan);
 QByteArray defectBlock(const Scan& scan);
 // The set-up and ticks of an image block, or nothing when anything in it does not fit.
 std::optional<Scan> readImageBlock(QByteArrayView block);
-std::optional<std::vector<Indication>> readDefectBlock(QByteArrayView block);
+// The indications of a defect block and, into `ticks`, the tick each came with.
+std::optional<std::vector<Indication>> readDefectBlock(QByteArrayView block, std::vector<uint32_t>* ticks = nullptr);
 
 } // namespace fenwright

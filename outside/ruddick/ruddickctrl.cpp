@@ -269,8 +269,10 @@ void RuddickCtrl::LoadImageData(int32_t& Size, vb::Array<uint8_t>& Data)
         return;
     }
     const auto indications = std::move(m_scan.indications);
+    auto indicationTicks = std::move(m_scan.indicationTicks);
     m_scan = std::move(*loaded);
     m_scan.indications = indications;
+    m_scan.indicationTicks = std::move(indicationTicks);
     redrawAll();
 }
 
@@ -278,8 +280,10 @@ void RuddickCtrl::LoadDefectData(vb::Array<uint8_t>& Data, int32_t& Size)
 {
     log(QStringLiteral("LoadDefectData %1").arg(Size));
     const auto bytes = Size <= kMaxBlockBytes ? blockOf(Data, Size) : std::nullopt;
-    auto loaded = bytes ? readDefectBlock(*bytes) : std::nullopt;
+    std::vector<uint32_t> ticks;
+    auto loaded = bytes ? readDefectBlock(*bytes, &ticks) : std::nullopt;
     m_scan.indications = loaded ? std::move(*loaded) : std::vector<Indication>{};
+    m_scan.indicationTicks = loaded ? std::move(ticks) : std::vector<uint32_t>{};
     redrawAll();
 }
 

@@ -32,7 +32,7 @@ QByteArray imageBlock(const Scan& scan)
     return w.out;
 }
 
-QByteArray defectBlock(const Scan& scan) { return volumeimaging::indicationBlock(kDefectMagic, scan.indications); }
+QByteArray defectBlock(const Scan& scan) { return volumeimaging::indicationBlock(kDefectMagic, scan.indications, scan.indicationTicks); }
 
 std::optional<Scan> readImageBlock(QByteArrayView block)
 {
@@ -56,9 +56,9 @@ std::optional<Scan> readImageBlock(QByteArrayView block)
     return s;
 }
 
-std::optional<std::vector<Indication>> readDefectBlock(QByteArrayView block)
+std::optional<std::vector<Indication>> readDefectBlock(QByteArrayView block, std::vector<uint32_t>* ticks)
 {
-    return volumeimaging::readIndicationBlock(kDefectMagic, block);
+    return volumeimaging::readIndicationBlock(kDefectMagic, block, ticks);
 }
 
 } // namespace ruddick

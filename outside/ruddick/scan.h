@@ -44,6 +44,7 @@ QByteArray imageBlock(const Scan& scan);
 QByteArray defectBlock(const Scan& scan);
 // The set-up and ticks of a block 1, or nothing when the block is damaged.
 std::optional<Scan> readImageBlock(QByteArrayView block);
-std::optional<std::vector<Indication>> readDefectBlock(QByteArrayView block);
+// The indications of a defect block and, into `ticks`, the tick each came with.
+std::optional<std::vector<Indication>> readDefectBlock(QByteArrayView block, std::vector<uint32_t>* ticks = nullptr);
 
 } // namespace ruddick

@@ -149,6 +149,7 @@ void ImagingCtrl::ClearImage()
 {
     recording().clearImage();
     m_points.clear();
+    m_pointTicks.clear();
     m_selected = -1;
     m_painter.forget();
     log(QStringLiteral("ClearImage"));
@@ -219,7 +220,11 @@ void ImagingCtrl::traceChanged(bool markGone)
 
 void ImagingCtrl::addIndication(const Indication& d)
 {
-    recording().indications.push_back(d);
+    Recording& r = recording();
+    // Its tick is the next one recorded: a window hands a tick's echoes before its track point.
+    r.indicationTicks.resize(r.indications.size(), kNoTick);
+    r.indications.push_back(d);
+    r.indicationTicks.push_back(uint32_t(r.ticks.size()));
     if (!widget())
         return;
     const ViewGeometry g = geometry();
@@ -250,6 +255,32 @@ const Tick* ImagingCtrl::tickNear(float l, float x) const
         }
     }
     return best;
+}
+
+const Tick* ImagingCtrl::tickPainting(float l, float x) const
+{
+    const Recording& r = recording();
+    const ViewGeometry g = geometry();
+    if (g.shows(View::Top) && g.extent().drawable) {
+        // The indications' 3 x 3 dots over the place's pixel; the strongest the filtration keeps is the one shown.
+        const QPoint at = g.topPixel(l, x);
+        const Tick* best = nullptr;
+        int16_t bestSize = kLevels;
+        for (size_t i = 0; i < r.indications.size(); ++i) {
+            const Indication& d = r.indications[i];
+            const QPoint c = g.topPixel(d.l, d.x);
+            if (std::abs(c.x() - at.x()) > 1 || std::abs(c.y() - at.y()) > 1 || !keeps(m_look.filtration, d.size) ||
+                d.size >= bestSize)
+                continue;
+            if (const Tick* t = r.tickOf(i)) {
+                best = t;
+                bestSize = d.size;
+            }
+        }
+        if (best)
+            return best;
+    }
+    return tickNear(l, x);
 }
 
 void ImagingCtrl::keepProbe(std::array<float, 12>& probe, float USVelocity, float ProbeDelay, float DisplayDelay,
@@ -305,6 +336,9 @@ bool ImagingCtrl::addRecoveryPoint()
     if (m_points.size() >= size_t(kMaxRecoveryPoints))
         return false;
     m_points.emplace_back(m_overlay.cursorL, m_overlay.cursorX);
+    // The tick is found as the point is set, on the picture the operator set it on.
+    const Tick* t = tickPainting(m_overlay.cursorL, m_overlay.cursorX);
+    m_pointTicks.push_back(t ? t - recording().ticks.data() : -1);
     InvalidateControl();
     return true;
 }
@@ -314,6 +348,7 @@ bool ImagingCtrl::removeLastRecoveryPoint()
     if (m_points.empty())
         return false;
     m_points.pop_back();
+    m_pointTicks.pop_back();
     if (m_selected >= int(m_points.size()))
         m_selected = -1;
     InvalidateControl();
@@ -324,6 +359,7 @@ bool ImagingCtrl::removeRecoveryPoints()
 {
     const bool had = !m_points.empty();
     m_points.clear();
+    m_pointTicks.clear();
     m_selected = -1;
     InvalidateControl();
     return had;
@@ -345,12 +381,23 @@ com::Ref<com::IPicture> ImagingCtrl::selectedTrace() const
     return m_selected < 0 ? com::Ref<com::IPicture>() : com::makePicture(pointTrace(m_selected));
 }
 
+const Tick* ImagingCtrl::pointTick(int k) const
+{
+    if (k < 0 || k >= int(m_points.size()))
+        return nullptr;
+    const auto& ticks = recording().ticks;
+    const qsizetype i = size_t(k) < m_pointTicks.size() ? m_pointTicks[size_t(k)] : -1;
+    if (i >= 0 && i < qsizetype(ticks.size()))
+        return &ticks[size_t(i)];
+    const QPointF p = m_points[size_t(k)];
+    return tickNear(float(p.x()), float(p.y()));
+}
+
 QImage ImagingCtrl::pointTrace(int k) const
 {
     if (k < 0 || k >= int(m_points.size()))
         return {};
-    const QPointF p = m_points[size_t(k)];
-    const Tick* t = tickNear(float(p.x()), float(p.y()));
+    const Tick* t = pointTick(k);
     return traceImage(t ? t->trace : std::vector<int16_t>{}, QSize(200, 196));
 }
 
@@ -361,20 +408,18 @@ QString ImagingCtrl::pointCaption(int k) const
     if (k < 0 || k >= int(m_points.size()))
         return {};
     const QPointF p = m_points[size_t(k)];
-    return QStringLiteral("Point %1: L = %2, X = %3").arg(k + 1).arg(p.x(), 0, 'f', 1).arg(p.y(), 0, 'f', 1);
+    return QStringLiteral("Point %1: ").arg(k + 1) + placeText(float(p.x()), float(p.y()));
 }
 
 QString ImagingCtrl::selectedText() const
 {
     if (m_selected < 0)
         return {};
-    const QPointF p = m_points[size_t(m_selected)];
-    const Tick* t = tickNear(float(p.x()), float(p.y()));
+    const Tick* t = pointTick(m_selected);
     if (!t)
         return QStringLiteral("No A-scan recorded.");
-    return QStringLiteral("A-scan of the tick at L = %1, X = %2; level %3; %4 points.")
-        .arg(t->l, 0, 'f', 1)
-        .arg(t->x, 0, 'f', 1)
+    return QStringLiteral("A-scan of the tick at %1; level %2; %3 points.")
+        .arg(placeText(t->l, t->x))
         .arg(t->level)
         .arg(t->trace.size());
 }
@@ -578,7 +623,7 @@ void ImagingCtrl::takeMeasurePoint()
     if (!o.measureKind)
         return;
     const int kind = *o.measureKind;
-    const float value = kind == 0 ? o.cursorL : kind == 1 ? o.cursorX : o.cursorDepth;
+    const float value = measuredValue(kind);
     const int second = o.measurePoints.size() == 1 ? 1 : 0;
     if (second == 0)
         o.measurePoints.clear();
@@ -587,6 +632,17 @@ void ImagingCtrl::takeMeasurePoint()
     if (second)
         o.measureKind.reset(); // two points make a measurement
     InvalidateControl();
+}
+
+float ImagingCtrl::measuredValue(int32_t kind) const
+{
+    const Overlay& o = m_overlay;
+    return kind == 0 ? o.cursorL : kind == 1 ? o.cursorX : o.cursorDepth;
+}
+
+QString ImagingCtrl::placeText(float l, float x) const
+{
+    return QStringLiteral("L = %1, X = %2").arg(l, 0, 'f', 1).arg(x, 0, 'f', 1);
 }
 
 void ImagingCtrl::OnMousePress(QMouseEvent* e)

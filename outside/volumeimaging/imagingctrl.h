@@ -140,6 +140,10 @@ protected:
     virtual void cursorEvent(int32_t kind, float value1, float value2) { emit CursorReadout(kind, value1, value2); }
     // The profile of `mode` ended by itself (Escape) or by ProfilingOff.
     virtual void profilingEnded(int32_t mode) { emit CursorReadout(mode, -1, 0); }
+    // The cursor's value on a measuring axis (0 along the scan, 1 across the weld, 2 depth): its L, X, depth.
+    virtual float measuredValue(int32_t kind) const;
+    // A place (L, X) as the recovered A-scan's texts name it.
+    virtual QString placeText(float l, float x) const;
 
     // ---- the shared routines a control's members use
     // Each repaints only what it changes (tickArea, the indication's dots).
@@ -160,6 +164,9 @@ protected:
     void startInWorkMode(int32_t mode) { m_workMode = mode; }
     // The tick nearest a place in L and X, or nullptr when there is none.
     const Tick* tickNear(float l, float x) const;
+    // The tick whose beam painted the place in the top view: the tick of the indication shown there (the
+    // strongest the filtration keeps whose dot covers the place's pixel); where none is, the nearest tick.
+    const Tick* tickPainting(float l, float x) const;
     // The 13 palette colours (0x00BBGGRR) from the first of `colours`; error 9 for fewer.
     void takeColors(std::span<const int32_t> colours);
     // SetupProbe's twelve values, kept in `probe` and logged.
@@ -194,11 +201,13 @@ protected:
     }
     // Whether the scan holds traces to recover.
     bool hasTraces() const;
-    // The selected point's result: the drawn trace of the tick nearest it and two lines on it.
+    // The selected point's result: the drawn trace of its tick and two lines on it.
     com::Ref<com::IPicture> selectedTrace() const;
     QString selectedCaption() const;
-    // The recovered A-scan of point k (0-based: the drawn trace of the tick
-    // nearest it) and its caption; null and empty for no such point.
+    // The tick recovered at point k (0-based): the one whose beam painted the place when the point was set.
+    const Tick* pointTick(int k) const;
+    // The recovered A-scan of point k (the drawn trace of its tick) and its caption; null and empty for no
+    // such point.
     QImage pointTrace(int k) const;
     QString pointCaption(int k) const;
     QString selectedText() const;
@@ -246,6 +255,7 @@ private:
     QSize m_normalSize{560, 400};
     bool m_zoomed = false, m_scanning = false, m_dragging = false;
     std::vector<QPointF> m_points;
+    std::vector<qsizetype> m_pointTicks; // each point's tick, -1 for the nearest
     int m_selected = -1;
 };
 

@@ -93,25 +93,36 @@ bool readIndications(BlockReader& r, uint64_t count, std::vector<Indication>& ou
     return true;
 }
 
-QByteArray indicationBlock(const char (&magic)[4], const std::vector<Indication>& indications)
+QByteArray indicationBlock(const char (&magic)[4], const std::vector<Indication>& indications,
+                           const std::vector<uint32_t>& ticks)
 {
     BlockWriter w;
     w.raw(magic, 4);
-    w.u16(1);
+    w.u16(2);
     w.u32(uint32_t(indications.size()));
     writeIndications(w, indications);
+    for (size_t i = 0; i < indications.size(); ++i)
+        w.u32(i < ticks.size() ? ticks[i] : kNoTick);
     return w.out;
 }
 
-std::optional<std::vector<Indication>> readIndicationBlock(const char (&magic)[4], QByteArrayView block)
+std::optional<std::vector<Indication>> readIndicationBlock(const char (&magic)[4], QByteArrayView block,
+                                                           std::vector<uint32_t>* ticks)
 {
     BlockReader r(block);
     uint16_t version = 0;
     uint32_t count = 0;
     std::vector<Indication> out;
-    if (!r.magic(magic) || !r.u16(version) || version != 1 || !r.u32(count) || !readIndications(r, count, out) ||
-        !r.atEnd())
+    if (!r.magic(magic) || !r.u16(version) || version != 2 || !r.u32(count) || !readIndications(r, count, out) ||
+        !r.fits(count, 4))
         return std::nullopt;
+    std::vector<uint32_t> of(count, kNoTick);
+    for (uint32_t& t : of)
+        r.u32(t);
+    if (!r.atEnd())
+        return std::nullopt;
+    if (ticks)
+        *ticks = std::move(of);
     return out;
 }
 

@@ -45,14 +45,26 @@ inline bool keeps(int16_t filtration, int16_t size)
     return filtration >= kNoFiltration || size < filtration;
 }
 
+inline constexpr uint32_t kNoTick = 0xFFFFFFFF;
+
 struct Recording {
     std::vector<Tick> ticks;
     std::vector<Indication> indications;
+    // The tick each indication came with, where known (kNoTick, or none past the end): a window hands a
+    // tick's echoes before its track point, so it is the tick recorded next after the indication.
+    std::vector<uint32_t> indicationTicks;
 
     void clearImage()
     {
         ticks.clear();
         indications.clear();
+        indicationTicks.clear();
+    }
+    // The tick whose beam gave indication i, or nullptr when it is not known.
+    const Tick* tickOf(size_t i) const
+    {
+        const uint32_t t = i < indicationTicks.size() ? indicationTicks[i] : kNoTick;
+        return t < ticks.size() ? &ticks[t] : nullptr;
     }
 };
 
@@ -173,9 +185,13 @@ inline constexpr qsizetype kIndicationBytes = 3 * 4 + 2;
 void writeIndications(BlockWriter& w, const std::vector<Indication>& indications);
 // `count` records read into `out`; false when they run past the block or a level index is out of range.
 bool readIndications(BlockReader& r, uint64_t count, std::vector<Indication>& out);
-// A block of indications alone: its magic, the 16-bit version 1, the 32-bit count and the records.
-QByteArray indicationBlock(const char (&magic)[4], const std::vector<Indication>& indications);
-// The indications of such a block, or nothing when anything in it does not fit.
-std::optional<std::vector<Indication>> readIndicationBlock(const char (&magic)[4], QByteArrayView block);
+// A block of indications alone: its magic, the 16-bit version 2, the 32-bit count, the records and then
+// each record's tick (32-bit index into the image block's ticks, kNoTick when not known).
+QByteArray indicationBlock(const char (&magic)[4], const std::vector<Indication>& indications,
+                           const std::vector<uint32_t>& ticks);
+// The indications of such a block (and, into `ticks`, their ticks), or nothing when anything in it does
+// not fit.
+std::optional<std::vector<Indication>> readIndicationBlock(const char (&magic)[4], QByteArrayView block,
+                                                           std::vector<uint32_t>* ticks = nullptr);
 
 } // namespace volumeimaging

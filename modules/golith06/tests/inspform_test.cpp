@@ -410,8 +410,9 @@ TEST_F(PlanarImaging, TheReadoutNamesTheAxesAsTheProbeWindowDoes)
     open();
     tickAt(40, 130.5);
     EXPECT_EQ(corvex2006::ProbeState::instance().stance().xShort, QStringLiteral("L"));
-    // 40 mm from the reference line, beside the weld: 40 - 13 mm from its edge.
-    EXPECT_EQ(control().coordinateShown(), QStringLiteral("L 130.5  X 27.0"));
+    // 40 mm from the reference line, beside the weld: its front 40 - 13 mm from the zero edge, which lies at
+    // the weld width (20) across from the far edge, where the indications count from.
+    EXPECT_EQ(control().coordinateShown(), QStringLiteral("L 130.5  X 47.0"));
     corvex2006::ProbeState::instance().setModule(QString());
 }
 

@@ -311,6 +311,56 @@ TEST_F(PlanarPP, MeasureReadouts)
     EXPECT_EQ(text1(2), placeholder()) << "the placeholder begins with no number";
 }
 
+// On the stored scan's top view the operator's points read the axes the
+// window names them by: L the travel along the weld, X the place across it
+// from the weld centre (the weld 20 wide); the profiling line and the
+// recovered A-scan's panel name the same point alike.
+TEST_F(PlanarPP, TheTopViewsPointsReadLAlongTheWeldAndXAcrossIt)
+{
+    ASSERT_TRUE(openSaved());
+    w().mnuIP->click();
+    const auto g = fw().geometry();
+    const auto at = [&](float across, float along) { return g.topPixel(across, along); };
+    // One pixel of the top view each way, in mm.
+    const auto rect = g.rect(volumeimaging::View::Top);
+    const double alongPixel = (g.xMax() - g.xMin()) / rect.height(), acrossPixel = g.lMax() / rect.width();
+    const auto number = [](const QString& text) { return text.section(u' ', 0, 0).toDouble(); };
+
+    w().mnuMeasureLength->click();
+    for (float along : {100.0f, 130.0f}) {
+        fw().pointAt(at(4, along));
+        fw().takeMeasurePoint();
+    }
+    EXPECT_NEAR(number(text1(0)), 100, alongPixel) << text1(0).toStdString();
+    EXPECT_NEAR(number(text2(0)), 30, 2 * alongPixel) << text2(0).toStdString();
+    w().mnuMeasureWidth->click();
+    for (float across : {4.0f, 14.0f}) {
+        fw().pointAt(at(across, 100));
+        fw().takeMeasurePoint();
+    }
+    EXPECT_NEAR(number(text1(1)), 10 - 4, acrossPixel) << text1(1).toStdString();
+    EXPECT_NEAR(number(text2(1)), -10, 2 * acrossPixel) << text2(1).toStdString();
+
+    // The profiling line at (4 across, 100 along): X the other way round, as the window has it.
+    w().mnuLW->click();
+    fw().pointAt(at(4, 100));
+    const QString line = w().Label5->Caption();
+    const QRegularExpressionMatch profile =
+        QRegularExpression(QStringLiteral("^L=(-?[0-9.]+)mm, X=(-?[0-9.]+)mm$")).match(line);
+    ASSERT_TRUE(profile.hasMatch()) << line.toStdString();
+    EXPECT_NEAR(profile.captured(1).toDouble(), 100, alongPixel);
+    EXPECT_NEAR(profile.captured(2).toDouble(), 4 - 10, acrossPixel);
+    // The recovery point there names it as the profiling line does.
+    w().mnuAddPoint->click();
+    std::vector<vb::Variant> first{int16_t(0)};
+    com::invokeByRef(&fw(), u"PrintProcessing", com::CallKind::Method, first);
+    const QRegularExpressionMatch point =
+        QRegularExpression(QStringLiteral("L = (-?[0-9.]+), X = (-?[0-9.]+)")).match(fw().ProcessingCaption());
+    ASSERT_TRUE(point.hasMatch()) << fw().ProcessingCaption().toStdString();
+    EXPECT_NEAR(point.captured(1).toDouble(), profile.captured(1).toDouble(), 0.051);
+    EXPECT_NEAR(point.captured(2).toDouble(), profile.captured(2).toDouble(), 0.051);
+}
+
 TEST_F(PlanarPP, ProjectionsReadTheRegionalSeparator)
 {
     sys::RegionalSettings comma = sys::RegionalSettings::english();
@@ -343,7 +393,7 @@ TEST_F(PlanarPP, MeasureResetCursorAndProfileEnd)
     }
 
     w().mnuLW->click();
-    fw().putCursor(100, 15, 3);
+    fw().putCursor(15, 100, 3); // 15 across (the control's L), 100 along the weld (its X)
     EXPECT_EQ(w().Label1->Caption(), lang(295));
     EXPECT_EQ(w().Label5->Caption(), QStringLiteral("L=100mm, X=5mm"));
     w().mnuY->click();

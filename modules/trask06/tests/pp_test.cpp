@@ -472,8 +472,9 @@ TEST_F(NozzlePP, TheReadoutsCountAcrossTheWeldFromItsCentre)
             w().mnuLW->click();
             const auto overlay = static_cast<volumeimaging::Overlay& (volumeimaging::ImagingCtrl::*)()>(
                 &ControlPoke::overlay);
-            (fen().*overlay)().cursorX = 4;
-            (fen().*overlay)().cursorL = 12.34f;
+            // 12.34 round the nozzle (the control's X), 4 across the weld (its L).
+            (fen().*overlay)().cursorX = 12.34f;
+            (fen().*overlay)().cursorL = 4;
             emit fen().CursorReadout();
             EXPECT_EQ(w().Label1->Caption(), lang(295));
             EXPECT_EQ(w().Label5->Caption(), QStringLiteral("L=12.3mm, X=-6mm"));

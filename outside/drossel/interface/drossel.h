@@ -34,9 +34,31 @@
 //   PointCountRequest(int32_t& Value)                                    22
 #include <com/unknown.h>
 
+#include <cmath>
 #include <cstdint>
 
 namespace drossel {
+
+// The cosine of the probe angle (degrees) in the raw-data B-scan's sums: the window has always taken
+// pi as 3.14159 there.
+inline double rawBeamCos(double angleDeg) { return std::cos(angleDeg * 3.14159 / 180); }
+
+// The sound path a raw-data B-scan's traces cover from the probe's face: for the capture the window sets
+// the instrument's display delay to the probe delay and its range to this. `legs` legs of the wall at the
+// probe angle; past the last one the beam runs on into the cap (an even count ends at the surface) or into
+// the root bead (an odd count ends at the back wall). 0 for a beam that never goes down.
+inline float rawScanRange(float weldThick, int legs, float angleDeg, bool aboveWeld, float topRoot, float bottomRoot)
+{
+    const double cosA = rawBeamCos(angleDeg);
+    if (!(cosA > 0))
+        return 0;
+    double r = double(weldThick) * legs / cosA;
+    if (!aboveWeld && topRoot > 0 && legs % 2 == 0)
+        r += topRoot / cosA;
+    if (bottomRoot > 0 && legs % 2 != 0)
+        r += bottomRoot / cosA;
+    return std::isfinite(r) ? float(r) : 0.0f;
+}
 
 using namespace com::literals;
 

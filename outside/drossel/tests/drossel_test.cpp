@@ -114,6 +114,9 @@ protected:
         second.Unload();
     }
     DrosselCtrl* d() { return window.Fenwright1; }
+    // The indications count across from the weld's far edge: the zero edge, from which the window hands the
+    // probe's place, lies at the weld width.
+    static constexpr float kZeroEdge = 20;
 
     // One answer to a scan tick, as the on-line window gives it.
     void tick(DrosselCtrl* c, float p, float cross, int16_t level, bool noise = true, float angle = 0, int seed = 0)
@@ -283,10 +286,10 @@ TEST_F(DrosselTest, ParameterObjectsAreReadByTheirValueAndReadBackAsSingles)
     // The limit is read at every tick: a swivel beyond it marks the track.
     tick(d(), 100, 40, -1, true, 20);
     const auto g = d()->geometry();
-    EXPECT_EQ(test::grab(*d()).pixel(g.topPixel(100, 40)), volumeimaging::kSwivelMark);
+    EXPECT_EQ(test::grab(*d()).pixel(g.topPixel(100, kZeroEdge + 40)), volumeimaging::kSwivelMark);
     limit.value = 30;
     tick(d(), 110, 40, -1, true, 20);
-    EXPECT_NE(test::grab(*d()).pixel(g.topPixel(110, 40)), volumeimaging::kSwivelMark);
+    EXPECT_NE(test::grab(*d()).pixel(g.topPixel(110, kZeroEdge + 40)), volumeimaging::kSwivelMark);
 }
 
 TEST_F(DrosselTest, ResumedItTicksEvery40MsAndWhileTrackingItRaisesAScanTicksInstead)
@@ -328,9 +331,11 @@ TEST_F(DrosselTest, AnIndicationIsDrawnAtItsPixelInItsColourInTheTopSideAndEndVi
     EXPECT_EQ(img.pixel(g.topPixel(150, 12)), colourOf(4));
     EXPECT_FALSE(g.shows(View::Side));
 
-    // The track: a tick drawn grey; a probe out of reach leaves none.
+    // The track: a tick drawn grey, its place across counted from the zero edge as the window hands it; a
+    // probe out of reach leaves none.
     tick(d(), 100, 40, -1);
-    EXPECT_EQ(test::grab(*d()).pixel(g.topPixel(100, 40)), qRgb(140, 140, 140));
+    EXPECT_EQ(test::grab(*d()).pixel(g.topPixel(100, kZeroEdge + 40)), qRgb(140, 140, 140));
+    EXPECT_NE(test::grab(*d()).pixel(g.topPixel(100, 40)), qRgb(140, 140, 140));
     tick(d(), kOutOfReach, -20, -1);
     EXPECT_EQ(d()->TickCount(), 1);
     // The weld band in the top view and the root bead under the section in the end view.
@@ -358,7 +363,7 @@ TEST_F(DrosselTest, TheModeFollowsTheNoiseFlagAndTheTracking)
     d()->raiseModeChanged(ModeTracking);
     EXPECT_EQ(modes.back(), ModeTracking);
     // A tick without noise under the check is drawn red.
-    EXPECT_EQ(test::grab(*d()).pixel(d()->geometry().topPixel(103, 40)), qRgb(220, 0, 0));
+    EXPECT_EQ(test::grab(*d()).pixel(d()->geometry().topPixel(103, kZeroEdge + 40)), qRgb(220, 0, 0));
 }
 
 TEST_F(DrosselTest, ByReferenceArgumentsAndTheHandlersAnswersReachTheirSides)
@@ -637,7 +642,7 @@ TEST_F(PostProcessingTest, FiltrationKeepsTheSizesOfItsLevelAndEachZoomedViewDra
     zoom(0);
     const ViewGeometry pattern = pp()->geometry();
     ASSERT_EQ(pattern.rect(volumeimaging::View::Pattern), pattern.whole());
-    const QPoint track = pattern.patternPixel(20, 30);
+    const QPoint track = pattern.patternPixel(20, kZeroEdge + 30);
     EXPECT_EQ(test::grab(*pp()).pixel(track), qRgb(140, 140, 140));
     com::invoke(pp(), dispid::PatternBlack, com::CallKind::Let, {{vb::Variant(vb::True)}});
     EXPECT_EQ(test::grab(*pp()).pixel(track), qRgb(0, 0, 0));
@@ -717,25 +722,29 @@ TEST_F(PostProcessingTest, StoredBScansAreShownMeasuredFilteredAndGiveTheirAScan
     EXPECT_GE(levels[0], -14.01f);
     EXPECT_LT(levels[1], -14.01f);
 
-    // The cursor over the B-scan reads the probe's place across the weld; two points measure the depth.
+    // The cursor over the B-scan reads the probe's place across the weld; two points measure the depth. The
+    // capture's traces run from the probe's face over two legs of the 30 mm wall at 60 degrees (120 mm of
+    // sound path, 60 mm down): a third of the way down reads 20 mm on the first leg, five sixths of the way
+    // 50 mm down, 10 mm deep again, the second leg coming up from the back wall.
     std::vector<float> positions;
     std::vector<std::tuple<int32_t, bool, float>> readouts;
     QObject::connect(pp(), &DrosselCtrl::ProbePositionReadout, [&](float x) { positions.push_back(x); });
     QObject::connect(pp(), &DrosselCtrl::BScanMeasureReadout,
                      [&](int32_t axis, bool s, float v) { readouts.emplace_back(axis, s, v); });
     call(pp(), dispid::BScanMeasure, {vb::Variant(int16_t(2))});
-    const auto at = [&](int column, float depth) {
-        return r.topLeft() + QPoint(xOfColumn(second, column, r.width()), yOfDepth(pp()->scan().geometry, depth, r.height()));
+    const auto at = [&](int column, double down) {
+        return r.topLeft() + QPoint(xOfColumn(second, column, r.width()), int(std::ceil(down / 60 * r.height())));
     };
-    test::mouseDown(*pp(), at(5, 10));
-    test::mouseUp(*pp(), at(5, 10));
-    test::mouseDown(*pp(), at(6, 25));
-    test::mouseUp(*pp(), at(6, 25));
+    test::mouseDown(*pp(), at(5, 20));
+    test::mouseUp(*pp(), at(5, 20));
+    test::mouseDown(*pp(), at(6, 50));
+    test::mouseUp(*pp(), at(6, 50));
     ASSERT_EQ(positions.size(), 2u);
     EXPECT_FLOAT_EQ(positions[0], 30 - 10) << "every column of this scan was taken at X 30";
     ASSERT_EQ(readouts.size(), 2u);
-    EXPECT_NEAR(std::get<2>(readouts[0]), 10, 0.2);
-    EXPECT_NEAR(std::get<2>(readouts[1]), 25, 0.2);
+    const double row = 60.0 / r.height();
+    EXPECT_NEAR(std::get<2>(readouts[0]), 20, 2 * row);
+    EXPECT_NEAR(std::get<2>(readouts[1]), 10, 2 * row) << "folded at the back wall";
     EXPECT_FLOAT_EQ(pp()->GetBScanValue(2, 0), std::get<2>(readouts[0]));
 
     // Recover A-Scan: the window answers its own handle and a place; the 202 x 150 window shows the column.

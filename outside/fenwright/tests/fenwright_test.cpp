@@ -93,6 +93,10 @@ QByteArray bytesOf(const vb::Array<uint8_t>& data, int32_t size)
 
 class FenwrightTest : public ::testing::Test {
 protected:
+    // Beside the weld the window hands the probe's place across from the zero edge; the picture counts from
+    // the weld's far edge, as the indications do, so the zero edge lies at the weld width.
+    static constexpr float kZeroEdge = 20;
+
     FenwrightTest() : registration(kClasses[0])
     {
         window.Show();
@@ -308,14 +312,14 @@ TEST_F(FenwrightTest, AnIndicationIsDrawnAtItsPixelInItsColourAndAProbeOutsideTh
     f()->setWorkMode(Online);
     tick(f(), 100, 30, 6);
     EXPECT_EQ(f()->TickCount(), 1);
-    EXPECT_EQ(test::grab(*f()).pixel(g.patternPixel(30, 100)), qRgb(0, 0, 0)) << "the track, black";
+    EXPECT_EQ(test::grab(*f()).pixel(g.patternPixel(kZeroEdge + 30, 100)), qRgb(0, 0, 0)) << "the track, black";
     const QImage before = test::grab(*f());
     tick(f(), kOutsideZone, 0, -1);
     EXPECT_EQ(f()->TickCount(), 1);
     const QImage after = test::grab(*f());
     const QRect pattern = g.rect(View::Pattern);
     EXPECT_NE(before.copy(pattern), after.copy(pattern)) << "the probe mark goes";
-    EXPECT_EQ(after.pixel(g.patternPixel(30, 100)), qRgb(0, 0, 0)) << "the track stays";
+    EXPECT_EQ(after.pixel(g.patternPixel(kZeroEdge + 30, 100)), qRgb(0, 0, 0)) << "the track stays";
 }
 
 TEST_F(FenwrightTest, ByReferenceAnswersReachTheCallerAndEventHandlersAnswersReachTheControl)
@@ -329,13 +333,13 @@ TEST_F(FenwrightTest, ByReferenceAnswersReachTheCallerAndEventHandlersAnswersRea
     EXPECT_EQ(vb::CInt(area[1]), 8);
     EXPECT_EQ(vb::CInt(area[2]), 120);
 
-    call(f(), dispid::Measure, {vb::Variant(int32_t(AxisX))});
+    call(f(), dispid::Measure, {vb::Variant(int32_t(AxisL))});
     const ViewGeometry g = f()->geometry();
     f()->pointAt(g.topPixel(10, 120));
     f()->takeMeasurePoint();
     f()->pointAt(g.topPixel(10, 200));
     f()->takeMeasurePoint();
-    std::vector<vb::Variant> ask{int32_t(AxisX), int32_t(7)};
+    std::vector<vb::Variant> ask{int32_t(AxisL), int32_t(7)};
     const float last = vb::CSng(call(f(), dispid::GetPointValue, ask));
     EXPECT_EQ(vb::CLng(ask[1]), 1) << "any other point is the second";
     EXPECT_NEAR(last, 200, 2);
@@ -439,7 +443,8 @@ TEST_F(FenwrightTest, TheScanningPatternMarksSwivelledAndUncoupledTicksWithTheir
                 continue;
             const QImage img = rgb(test::grab(*c));
             for (const Tick& t : ticks)
-                EXPECT_EQ(img.pixel(g.pixel(g.trackView(), t.l, t.x)), withChecks ? t.colour : qRgb(0, 0, 0))
+                EXPECT_EQ(img.pixel(g.pixel(g.trackView(), kZeroEdge + t.l, t.x)),
+                          withChecks ? t.colour : qRgb(0, 0, 0))
                     << what << " tick at L " << t.l;
             EXPECT_EQ(keyed(img, volumeimaging::kSwivelMark), withChecks) << what << ": the swivel's key";
             EXPECT_EQ(keyed(img, volumeimaging::kNoCouplingMark), withChecks) << what << ": the coupling's key";
@@ -559,16 +564,25 @@ TEST_F(FenwrightTest, MeasuringProfilingAndZoomingRaiseTheirEventsInOrder)
     QObject::connect(pp, &FenwrightCtrl::PanelClosed, [&] { events << QStringLiteral("closed"); });
     const ViewGeometry g = pp->geometry();
 
+    // L is the travel along the weld (this control's X, down the top view), X the place across it.
     call(pp, dispid::Measure, {vb::Variant(int32_t(AxisL))});
     test::mouseDown(*pp, g.topPixel(30, 100));
     test::mouseUp(*pp, g.topPixel(30, 100));
-    pp->pointAt(g.topPixel(60, 100));
+    pp->pointAt(g.topPixel(60, 150));
     pp->SetFocus();
     test::pressKey(second, vbKeyReturn);
     EXPECT_EQ(events, (QStringList{"reset 0 0", "readout 0 0", "readout 0 1"}));
-    std::vector<vb::Variant> first{int32_t(AxisL), int32_t(0)}, last{int32_t(AxisL), int32_t(1)};
-    EXPECT_NEAR(vb::CSng(call(pp, dispid::GetPointValue, first)), 30, 0.5);
-    EXPECT_NEAR(vb::CSng(call(pp, dispid::GetPointValue, last)), 60, 0.5);
+    const float pixel = 300.0f / float(g.rect(View::Top).height());
+    for (auto [axis, one, two] : {std::tuple{AxisL, 100.0f, 150.0f}, std::tuple{AxisX, 30.0f, 60.0f}}) {
+        call(pp, dispid::Measure, {vb::Variant(int32_t(axis))});
+        pp->pointAt(g.topPixel(30, 100));
+        pp->takeMeasurePoint();
+        pp->pointAt(g.topPixel(60, 150));
+        pp->takeMeasurePoint();
+        std::vector<vb::Variant> first{int32_t(axis), int32_t(0)}, last{int32_t(axis), int32_t(1)};
+        EXPECT_NEAR(vb::CSng(call(pp, dispid::GetPointValue, first)), one, pixel) << axis;
+        EXPECT_NEAR(vb::CSng(call(pp, dispid::GetPointValue, last)), two, pixel) << axis;
+    }
     events.clear();
     call(pp, dispid::Measure, {vb::Variant(int32_t(AxisDepth))});
     test::pressKey(second, vbKeyReturn);
@@ -578,8 +592,11 @@ TEST_F(FenwrightTest, MeasuringProfilingAndZoomingRaiseTheirEventsInOrder)
     events.clear();
     call(pp, dispid::Profile, {vb::Variant(int32_t(ProfileLX))});
     EXPECT_EQ(pp->ProfileMode(), ProfileLX);
+    // The profiling cursor reads the same axes: L the travel, X the place across.
+    EXPECT_NEAR(vb::CSng(com::invoke(pp, dispid::CursorLCoordinate, com::CallKind::Get)), 150, pixel);
+    EXPECT_NEAR(vb::CSng(com::invoke(pp, dispid::CursorX, com::CallKind::Get)), 60, 0.5);
     test::pressKey(second, vbKeyRight);
-    EXPECT_GT(vb::CSng(com::invoke(pp, dispid::CursorLCoordinate, com::CallKind::Get)), 60.0f);
+    EXPECT_GT(vb::CSng(com::invoke(pp, dispid::CursorX, com::CallKind::Get)), 60.0f);
     test::pressKey(second, vbKeyEscape);
     EXPECT_EQ(pp->ProfileMode(), ProfileOff);
     call(pp, dispid::Profile, {vb::Variant(int32_t(ProfileY))});
@@ -617,7 +634,9 @@ TEST_F(FenwrightTest, TenRecoveryPointsAtMostAndAProcessedPointGivesItsTraceAndT
     call(pp, dispid::PrintProcessing, index);
     EXPECT_EQ(pp->ProcessingCount(), 3);
     EXPECT_FALSE(pp->ProcessingCaption().isEmpty());
-    EXPECT_TRUE(pp->ProcessingText().contains(QStringLiteral("L = 10.0")));
+    // No indication under the point: the tick nearest it, the second (20 along, 30 from the far edge, 20
+    // from the weld's middle), named as the window's profiling line names a place.
+    EXPECT_TRUE(pp->ProcessingText().contains(QStringLiteral("L = 20.0, X = 20.0"))) << pp->ProcessingText().toStdString();
     const vb::Variant picture = com::invoke(pp, dispid::ProcessingPicture, com::CallKind::Get);
     ASSERT_TRUE(picture.isObject());
     const QImage img = dynamic_cast<com::IPicture*>(picture.toObject())->image();
@@ -691,6 +710,49 @@ TEST_F(FenwrightTest, AnAddedPointShowsOnTheTopViewAndItsRecoveredAScanBesideThe
     EXPECT_TRUE(!pp->sidePanel() || !pp->sidePanel()->isVisible());
     EXPECT_EQ(events, (QStringList{"opening", "closed"}));
     EXPECT_EQ(marked(test::grab(*pp)), 0) << "the mark goes with the point";
+}
+
+// A point set on an indication brings back the trace of the tick whose beam
+// gave it, not of the tick whose probe stood nearest the point; so does the
+// stored scan, its blocks loaded again. Where no indication lies under the
+// point, the tick nearest it.
+TEST_F(FenwrightTest, AddPointRecoversTheTickWhoseBeamPaintedTheIndicationUnderIt)
+{
+    const auto pictureOf = [](const vb::Array<int16_t>& trace) {
+        return volumeimaging::traceImage(std::vector<int16_t>(trace.span().begin(), trace.span().end()), QSize(200, 196))
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const auto recovered = [&](FenwrightCtrl* c, int16_t k) {
+        std::vector<vb::Variant> index{k};
+        call(c, dispid::PrintProcessing, index);
+        const vb::Variant picture = com::invoke(c, dispid::ProcessingPicture, com::CallKind::Get);
+        return dynamic_cast<com::IPicture*>(picture.toObject())->image().convertToFormat(QImage::Format_RGB32);
+    };
+    // The probe 30 mm beside the zero edge (drawn at 50) sees the hole 12 mm from the far edge, 100 along;
+    // a second probe then stands 8 mm from the hole's place (drawn at 20), its trace another.
+    FenwrightCtrl* live = f();
+    indication(live, 100, 12, 7, 2);
+    tick(live, 100, 30, 10);
+    tick(live, 100, 0, -1);
+    FenwrightCtrl* stored = second.Fenwright1;
+    const QByteArray image = sent(live, true), defects = sent(live, false);
+    std::vector<vb::Variant> loadImage{int32_t(image.size()), arrayOf(image)};
+    std::vector<vb::Variant> loadDefects{arrayOf(defects), int32_t(defects.size())};
+    call(stored, dispid::LoadImageData, loadImage);
+    call(stored, dispid::LoadDefectData, loadDefects);
+    for (FenwrightCtrl* c : {live, stored}) {
+        SCOPED_TRACE(c == live ? "recorded" : "stored");
+        c->pointAt(c->geometry().topPixel(12, 100));
+        call(c, dispid::AddPoint);
+        EXPECT_EQ(recovered(c, 0), pictureOf(traceOf(30))) << "the trace of the beam that found the hole";
+        c->pointAt(c->geometry().topPixel(24, 100));
+        call(c, dispid::AddPoint);
+        EXPECT_EQ(recovered(c, 1), pictureOf(traceOf(0))) << "no indication there: the nearest probe's";
+        // Cleared, the points start again with ticks of their own.
+        call(c, dispid::ClearAllPoints);
+        call(c, dispid::AddPoint);
+        EXPECT_EQ(recovered(c, 0), pictureOf(traceOf(0))) << "the new first point's own tick";
+    }
 }
 
 TEST_F(FenwrightTest, PrintViewHandsOverTheViewAndThePrintKeyRaisesPrintPageWithIt)

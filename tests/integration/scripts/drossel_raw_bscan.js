@@ -52,7 +52,7 @@ drossel.ImageData.connect(function (size, data) { sizes.push(size, data.length);
 drossel.DefectData.connect(function (data, size) { sizes.push(size, data.length); blocks.push(data); });
 drossel.SendImageData();
 drossel.SendDefectData();
-check(sizes.length === 4 && sizes[0] === sizes[1] && sizes[2] === sizes[3] && sizes[2] === 4 + 2 + 4 + 10 * 14,
+check(sizes.length === 4 && sizes[0] === sizes[1] && sizes[2] === sizes[3] && sizes[2] === 4 + 2 + 4 + 10 * (14 + 4),
       "both blocks handed over whole: " + sizes.join());
 
 // The post-processing side: the pair loaded, the B-scan chosen, points taken.

@@ -35,9 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
     }
 #ifdef READ_DEFECTS
-    if (const auto indications = READ_DEFECTS(bytes)) {
+    std::vector<uint32_t> ticks;
+    if (const auto indications = READ_DEFECTS(bytes, &ticks)) {
         Scan s;
         s.indications = *indications;
+        s.indicationTicks = ticks;
         if (WRITE_DEFECTS(s) != bytes)
             std::abort();
     }
