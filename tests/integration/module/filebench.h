@@ -27,7 +27,10 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <functional>
+#include <memory>
+#include <unistd.h>
 #include <vector>
 
 namespace filebench {
@@ -129,16 +132,60 @@ inline QString roundFile(const Round& round, int n)
            + round.file.mid(dot);
 }
 
-// What each round took from the save to the window on the screen, in ms.
+// What each round took from the save to the window on the screen, in ms,
+// and the disk's own floor measured beside each round.
 struct Rounds {
     std::vector<double> ms;
+    std::vector<double> floorMs;
     double slowest() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
+    double slowestFloor() const { return floorMs.empty() ? 0 : *std::max_element(floorMs.begin(), floorMs.end()); }
 };
 
-// The slowest round, the goal, their ratio and whether it kept within the goal.
+// The disk's floor for a file of `bytes` in the folder at a host path, in
+// ms: the bytes written once into a new file, forced to the disk, renamed
+// over a name of their own and read back into fresh memory, as the least a
+// save and reopen of that file can cost (the file then removed). 0 when it
+// could not be measured.
+inline double diskFloorMs(const QString& folder, qint64 bytes)
+{
+    if (bytes <= 0)
+        return 0;
+    const QByteArray written = QFile::encodeName(folder + QStringLiteral("/.floor.tmp"));
+    const QByteArray named = QFile::encodeName(folder + QStringLiteral("/floor.bin"));
+    std::vector<char> out(size_t(bytes), '\x5a');
+    QElapsedTimer took;
+    took.start();
+    bool ok = false;
+    const int fd = ::open(written.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        ok = ::write(fd, out.data(), out.size()) == ssize_t(out.size()) && ::fsync(fd) == 0;
+        ::close(fd);
+    }
+    ok = ok && ::rename(written.constData(), named.constData()) == 0;
+    if (ok) {
+        const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
+        const std::unique_ptr<char[]> in(new char[size_t(bytes)]);
+        const int rd = ::open(named.constData(), O_RDONLY | O_CLOEXEC);
+        ok = rd >= 0 && ::read(rd, in.get(), size_t(bytes)) == ssize_t(bytes);
+        if (rd >= 0)
+            ::close(rd);
+    }
+    const double ms = double(took.nsecsElapsed()) * 1e-6;
+    ::unlink(written.constData());
+    ::unlink(named.constData());
+    return ok ? ms : 0;
+}
+
+// The slowest round, the goal, their ratio and whether it kept within the
+// goal; the disk's slowest floor of the same run beside them.
 inline void reportSlowest(benchmark::State& state, const Rounds& rounds, double goalMs = budgets::kSaveReopenMs)
 {
     const double slowest = rounds.slowest();
+    state.counters["floor_ms"] = rounds.slowestFloor();
     state.counters["slowest_ms"] = slowest;
     state.counters["goal_ms"] = goalMs;
     state.counters["ratio"] = slowest / goalMs;
@@ -176,6 +223,8 @@ inline Rounds saveAndReopen(benchmark::State& state, const HostSide& side, const
         }
         rounds.ms.push_back(double(took.nsecsElapsed()) * 1e-6);
         state.PauseTiming();
+        const QFileInfo saved(sys::hostPath(file));
+        rounds.floorMs.push_back(diskFloorMs(saved.absolutePath(), saved.size()));
         if (const char* wrong = round.handed ? round.handed(*opened.window) : nullptr) {
             state.SkipWithError(wrong);
             break;

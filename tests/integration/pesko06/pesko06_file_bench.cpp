@@ -88,18 +88,13 @@ void BM_TofdScanSavedAndOpened(benchmark::State& state)
     vb::Array<float> pr(0, 50);
     filebench::Round round{pesko06::CLSID_Reader,
                            file,
-                           {vb::Array<uint8_t>(), int32_t(0), vb::Array<uint8_t>(), int32_t(0), pr},
+                           {vb::Variant(online.placed.get()), pr},
                            {"ctrlTOFD", "mnuPrintAll"},
                            [](forms::Form& window) {
                                return filebench::callLog(window, "ctrlTOFD").contains(QStringLiteral("LoadFromFile "))
                                           ? nullptr
                                           : "the map did not get the scan";
                            }};
-    // The map's own write, timed with the save.
-    round.before = [&](const QString& file) -> bool {
-        std::vector<vb::Variant> path{vb::Variant(file)};
-        return bool(vb::CBool(com::invokeByRef(map, u"AppendDataToFile", com::CallKind::Method, path)));
-    };
     round.freshNames = true;
     const filebench::Rounds rounds = filebench::saveAndReopen(state, side, round, budgets::kSaveReopenMs);
     online.Unload();
