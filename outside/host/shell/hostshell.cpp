@@ -125,9 +125,10 @@ bool HostShell::open(const QString& fileName)
     if (module_)
         return false;
     hostForms_ = forms::Forms();
-    for (const ModuleEntry& m : modules_) {
-        if (m.readerProgId.isEmpty())
-            continue;
+    // The module whose file it looks like first: the others' Readers need
+    // not open it at all.
+    for (const ModuleEntry* entry : offerOrder(modules_, fileName)) {
+        const ModuleEntry& m = *entry;
         try {
             auto reader = com::createInstance(com::clsidFromProgId(m.readerProgId));
             QObject* q = com::qobjectOf(reader.get());

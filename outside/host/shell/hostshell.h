@@ -45,8 +45,9 @@ public:
 
     // Starts the module's Inspector. False (with a box) when it cannot.
     bool start(const QString& moduleName);
-    // Offers the file (a Windows path) to each module's Reader in turn; false
-    // and the host's box when none takes it.
+    // Offers the file (a Windows path) to each module's Reader in turn, first
+    // to those whose file it looks like (offerOrder); false and the host's
+    // box when none takes it.
     bool open(const QString& fileName);
     // The open dialog in the results folder, then open(); false when cancelled.
     bool chooseAndOpen();
