@@ -83,6 +83,7 @@ bool HostShell::start(const QString& moduleName)
 {
     if (module_)
         return false; // one module at a time
+    preloaded();
     hostForms_ = forms::Forms();
     const auto entry = std::find_if(modules_.begin(), modules_.end(), [&](const ModuleEntry& m) {
         return m.name.compare(moduleName, Qt::CaseInsensitive) == 0;
@@ -124,6 +125,7 @@ bool HostShell::open(const QString& fileName)
 {
     if (module_)
         return false;
+    preloaded();
     hostForms_ = forms::Forms();
     // The module whose file it looks like first: the others' Readers need
     // not open it at all.

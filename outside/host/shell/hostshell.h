@@ -4,6 +4,7 @@
 // it, and runs one module at a time. When the module calls ModuleEnded the
 // shell releases it (after that call has returned) and shows its list again.
 #include "modules.h"
+#include "preload.h"
 
 #include <com/unknown.h>
 
@@ -65,6 +66,10 @@ public:
     // The simulated probe, made at the first use.
     com::IUnknown* probe();
 
+    // Waits until what a module's first windows load is loaded (the host
+    // starts loading it at once; start and open wait for it).
+    void preloaded() { preload_.wait(); }
+
     static QString resultsFolder() { return QStringLiteral("C:\\Sorvik 2006 Results\\"); }
 
     // The host's Exit with nobody to answer (TERM or HUP): the running
@@ -88,6 +93,7 @@ private:
     // One round of endUnasked.
     void closeModuleWindows(int round);
 
+    Preload preload_;
     std::vector<ModuleEntry> modules_;
     com::Ref<Notifier> notifier_;
     com::Ref<com::IUnknown> hotKeys_;

@@ -4,8 +4,9 @@
 // class id through the registered libraries), an on-line map control holding
 // a scan, and the round the operator waits for: the Inspector's SaveDataFile,
 // then a new Reader's LoadFromFile up to the post-processing window on the
-// screen. What the window's control must have been handed and the figures
-// reported stay each benchmark's own.
+// screen, the file opened through the host shell's Open. What the window's
+// control must have been handed and the figures reported stay each
+// benchmark's own.
 #include "fullscan.h"
 #include "module_e2e.h"
 
@@ -13,6 +14,7 @@
 #include <forms/form.h>
 #include <forms/site.h>
 #include <forms/testing.h>
+#include <outside/host/shell/hostshell.h>
 #include <ports/bus.h>
 #include <ports/simulation.h>
 #include <system/paths.h>
@@ -45,9 +47,16 @@ public:
 };
 
 // The host's side of one benchmark; every form is unloaded at its end.
+// Files are opened through the host shell's Open, as the operator opens
+// them; what the host loads at its start for the modules' first windows is
+// loaded before the first round (the operator takes longer to choose).
 class HostSide {
 public:
-    HostSide() { bus->stopMemoryLog(); }
+    HostSide()
+    {
+        bus->stopMemoryLog();
+        shell.preloaded();
+    }
     ~HostSide() { module_e2e::unloadForms(); }
     HostSide(const HostSide&) = delete;
     HostSide& operator=(const HostSide&) = delete;
@@ -63,46 +72,44 @@ public:
 
     ports::ScopedBus bus{std::make_unique<ports::Simulation>()};
     forms::test::Harness harness;
+    sorvikhost::HostShell shell;
     Host host;
     const vb::Variant notifier{com::objectHandle(&host).get()};
     com::Ref<com::IUnknown> inspector;
 };
 
-// A Reader created by class id as the host creates it, told the host's
-// notifier, after opening a file: `window` is the post-processing window on
-// the screen with the controls asked for, nullptr when none is.
+// A file opened by the host's Open: `window` is the module's
+// post-processing window painted on the screen with the controls asked for,
+// nullptr when none is.
 struct OpenedScan {
-    com::Ref<com::IUnknown> reader;
-    bool loaded = false;
+    sorvikhost::HostShell* shell = nullptr;
     forms::Form* window = nullptr;
 
-    // Closed as the host closes it, the closing's events run: the host's
-    // event loop also deletes the windows the closing let go, before the
-    // operator opens the next file.
+    // Closed as the host closes it, the closing's events run: the host
+    // releases the module, and its event loop deletes the windows the
+    // closing let go, before the operator opens the next file.
     void close()
     {
-        if (loaded)
-            com::invoke(com::qobjectOf(reader.get()), u"CloseModule", com::CallKind::Method);
+        if (shell && shell->module())
+            com::invoke(com::qobjectOf(shell->module().get()), u"CloseModule", com::CallKind::Method);
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        reader.reset();
+        QCoreApplication::processEvents();
     }
 };
 
-inline OpenedScan openInWindow(const com::Guid& readerClass, const vb::Variant& notifier, const QString& file,
+inline OpenedScan openInWindow(sorvikhost::HostShell& shell, const QString& file,
                                const std::vector<const char*>& window)
 {
-    OpenedScan o;
-    o.reader = module_e2e::madeByHost(readerClass, notifier);
-    o.loaded = module_e2e::loadsFile(com::qobjectOf(o.reader.get()), file);
-    if (o.loaded)
+    OpenedScan o{&shell};
+    if (shell.open(file))
         o.window = module_e2e::shownWith(window);
     return o;
 }
 
 // The save and the reopening of one benchmark.
 struct Round {
-    com::Guid reader;                 // the Reader's class id
+    com::Guid reader;                 // the Reader's class id (the host finds it by its ProgID)
     QString file;                     // where the Inspector saves
     std::vector<vb::Variant> data;    // SaveDataFile's arguments after the file's name
     std::vector<const char*> window;  // controls of the post-processing window
@@ -216,7 +223,7 @@ inline Rounds saveAndReopen(benchmark::State& state, const HostSide& side, const
             break;
         }
         com::invoke(in, u"SaveDataFile", com::CallKind::Method, save);
-        OpenedScan opened = openInWindow(round.reader, side.notifier, file, round.window);
+        OpenedScan opened = openInWindow(const_cast<HostSide&>(side).shell, file, round.window);
         if (!opened.window) {
             state.SkipWithError("the stored scan did not open in the post-processing window");
             break;
