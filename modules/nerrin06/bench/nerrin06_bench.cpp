@@ -27,6 +27,7 @@
 #include <registry/key.h>
 
 #include <QCoreApplication>
+#include <testsupport/display.h>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -133,10 +134,13 @@ void BM_SaveAndOpenAFullMap(benchmark::State& state)
         inspector->SaveDataFile(file, pr);
         auto reader = com::make<Reader>();
         QString name = file;
-        if (!reader->LoadFromFile(name) || !qobject_cast<PPForm*>(nerrinModule().postProcessingWindow.get())) {
+        auto* shown = reader->LoadFromFile(name) ? qobject_cast<PPForm*>(nerrinModule().postProcessingWindow.get())
+                                                 : nullptr;
+        if (!shown || !shown->window()) {
             state.SkipWithError("the stored map did not open in the floor-map window");
             break;
         }
+        testsupport::waitUntilPainted(shown->window()); // on the screen, as the operator waits for it
         state.PauseTiming();
         if (auto* w = qobject_cast<forms::Form*>(nerrinModule().postProcessingWindow.get()); w && w->isLoaded())
             w->Unload();
