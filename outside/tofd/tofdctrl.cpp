@@ -3,11 +3,11 @@
 #include <system/clock.h>
 #include <system/paths.h>
 #include <system/wholefile.h>
+#include <vb/files.h>
 
 #include <gdi/color.h>
 
 #include <QFile>
-#include <QFileInfo>
 #include <QPainter>
 #include <QWidget>
 #include <algorithm>
@@ -116,13 +116,13 @@ bool TofdCtrl::AppendDataToFile(QString& FileName)
         return false;
     // The scan goes from the map's memory straight to the file in sized
     // pieces, not through a copy of the whole file in memory.
-    if (!QFileInfo(path).isFile()) {
-        // A new file: written beside the target and renamed over it, so a
-        // failed write leaves nothing half-made under its name.
+    if (!vb::IsReplacingTemporary(FileName)) {
+        // The whole content of a new file: written beside the target and
+        // renamed over it, so a failed write leaves what was there.
         return sys::writeWholeFile(path, [this](QIODevice& file) { return writeFile(file, m_scan); });
     }
-    // A file that is there (a data file being written, which goes to the
-    // disk as a whole once whole): the scan after what it holds. Each piece
+    // A data file being written (which goes to the disk whole, and takes its
+    // target's place, once whole): the scan after what it holds. Each piece
     // is handed to the disk as it is written, so the writer's final forcing
     // waits only for the last ones; a failed write cuts the file back.
     QFile file(path);

@@ -581,6 +581,16 @@ QString ReplacingTemporary(int16_t fileNumber)
     return sys::windowsPath(of.host);
 }
 
+bool IsReplacingTemporary(const QString& path)
+{
+    const QString host = sys::hostPath(path);
+    std::lock_guard lock(g_mutex);
+    for (const auto& [n, of] : g_files)
+        if (!of->target.isEmpty() && of->host == host)
+            return true;
+    return false;
+}
+
 void Close(int16_t fileNumber) { closeFile(fileNumber, true); }
 
 void Close()
