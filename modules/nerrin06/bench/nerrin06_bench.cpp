@@ -69,7 +69,8 @@ com::Ref<Inspector> startedInspector()
 void BM_FloorMapValuesRequest(benchmark::State& state)
 {
     registerLibraries();
-    forms::test::Harness harness;
+    // On the real clock: the instrument acquires at its own pace meanwhile.
+    forms::test::Harness harness{forms::test::Harness::RealClock{}};
     const com::Ref<Inspector> inspector = startedInspector();
     inspector->SetLZero(900);
     auto probe = com::createInstance<corvex2006::_Probe>(QString::fromLatin1(corvex2006::kProbeProgId));
