@@ -88,7 +88,8 @@ void Inspector::writeDataFile(const QString& FileName, const std::function<void(
     const int16_t f = vb::FreeFile();
     vb::OpenReplacing(FileName, vb::OpenMode::Binary, f);
     try {
-        vb::Put(f, 1, QByteArray(16, '\0'));
+        // The head's room, filled last; with the records after it, one write.
+        vb::Put(f, 1, QByteArray(kHeadSize, '\0'));
         int32_t pos = kHeadSize + 1;
         for (const QString& name : id.fileRecords)
             param(name)->WriteToFile(f, pos);
@@ -101,11 +102,12 @@ void Inspector::writeDataFile(const QString& FileName, const std::function<void(
             param(name)->WriteToFile(f, pos);
         end(f, pos);
 
-        vb::Randomize();
-        vb::Put(f, 1, int32_t(vb::Int(vb::Rnd() * 1000000.0)));
+        // The length first: the head's five words then go out in one write.
         const int64_t size = vb::LOF(f);
         if (size > INT32_MAX)
             throw com::Error(vb::errDeviceIO);
+        vb::Randomize();
+        vb::Put(f, 1, int32_t(vb::Int(vb::Rnd() * 1000000.0)));
         const int32_t length = int32_t(size);
         vb::Put(f, 5, length);
         vb::Put(f, 9, SignatureWord(kSignature, 0) ^ length);
