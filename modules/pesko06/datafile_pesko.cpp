@@ -1,6 +1,6 @@
 // The TOFD data file: the template's head, records and values, then the scan
 // the on-line map wrote as one opaque block; and the Reader's hand-over of
-// that block to the post-processing map through a temporary file.
+// that block to the post-processing map, which reads it in the data file.
 #include "module_pesko.h"
 #include "pesko.h"
 
@@ -8,11 +8,6 @@
 
 #include <com/dispatch.h>
 #include <outside/tofd/interface/tofdpp.h>
-#include <system/folders.h>
-#include <system/paths.h>
-#include <system/release.h>
-#include <vb/files.h>
-#include <vb/filesystem.h>
 
 namespace pesko06 {
 
@@ -26,47 +21,23 @@ void Inspector::SaveDataFile(const QString& FileName, const vb::Array<uint8_t>& 
         tmpl::Inspector::SaveDataFile(FileName, FileName, PRParams); // the file the map wrote there
 }
 
-QString Reader::MakeTempFileName()
-{
-    // The name is made with its file and never deleted and made again, so no
-    // other writer can take it in between.
-    return sys::tempFileName(sys::tempFolder(), QStringLiteral("fmp"));
-}
-
 bool Reader::getImageBlock(int16_t, int32_t, int32_t, vb::Array<uint8_t>&)
 {
-    // The scan goes on to a file of its own: copied there from the data file
-    // at hand-over, never held in memory.
+    // The scan stays where it lies in the data file: the map reads it there.
     return false;
 }
 
 vb::Bool Reader::PutImageData(QObject* Control) try {
     if (imageBlockLength() == 0)
         return vb::False;
-    const QString path = MakeTempFileName();
-    if (path.isEmpty())
-        return vb::False;
-    // Deleted however the control answers, or when it raises.
-    struct Removed {
-        const QString& path;
-        ~Removed()
-        {
-            // Its pages freed off the window's thread.
-            sys::removeLater(sys::hostPath(path));
-        }
-    } removed{path};
-    const int16_t f = vb::FreeFile();
-    vb::Open(path, vb::OpenMode::Binary, f);
-    try {
-        // In pieces: the map reads the file through a mapping of its pages.
-        copyImageBlock(f, 1, vb::CopyBy::Pieces);
-    } catch (...) {
-        vb::Close(f);
-        throw;
-    }
-    vb::Close(f);
-
-    vb::Variant args[] = {path};
+    // Handed over once, however the control answers or when it raises.
+    struct Forgotten {
+        Reader& reader;
+        ~Forgotten() { reader.forgetImageBlock(); }
+    } forgotten{*this};
+    // The block is the data file's last: the map reads from its first byte
+    // to the file's end, where it lies.
+    vb::Variant args[] = {FileName(), imageBlockAt()};
     const int16_t result =
         vb::CInt(com::invokeByRef(Control, tofd::dispid::tofdpp::LoadFromFile, com::CallKind::Method, args));
     static_cast<Pesko06Module&>(module()).pesko().TfdLoadResult = result;

@@ -270,22 +270,18 @@ void InspForm::cmdSave_Click()
 
 void InspForm::writeScan(const QString& fileName)
 {
-    // The map writes beside the target; the data file replaces the target
-    // only once it is whole, so an earlier file of that name stays until then.
+    // The data file is written beside the target and replaces it only once
+    // it is whole and on the disk, so an earlier file of that name stays
+    // until then; the map writes its scan into it once, from its memory.
     try {
-        const vb::TemporaryBeside scanFile(fileName);
         vb::Array<float> pr(0, 50);
         m_dravik->GetPRParArray(pr);
         const double firing = vb::CDbl(m_dravik->FiringLevel());
         pr(35) = float(vb::Round(double(pr(35)) + (firing + 1) * 10));
-        vb::Variant path[] = {scanFile.path()};
-        if (!vb::CBool(com::invokeByRef(com::qobjectOf(Tofd1.get()), td::AppendDataToFile, com::CallKind::Method, path)))
-            throw com::Error(vb::errDeviceIO);
-        // The scan goes into the data file from file to file, not through memory.
         auto* tofd = qobject_cast<Inspector*>(m_inspector.data());
         if (!tofd)
             throw com::Error(vb::errObjectNotSet);
-        tofd->SaveDataFile(fileName, scanFile.path(), pr);
+        tofd->SaveDataFile(fileName, com::qobjectOf(Tofd1.get()), pr);
         m_scan.savedTo(fileName);
     } catch (const vb::Error& e) {
         tmpl::ReportSaveFailure(*this, fileName, e, kTitle);

@@ -88,7 +88,8 @@ void Inspector::writeDataFile(const QString& FileName, const std::function<void(
     const int16_t f = vb::FreeFile();
     vb::OpenReplacing(FileName, vb::OpenMode::Binary, f);
     try {
-        vb::Put(f, 1, QByteArray(16, '\0'));
+        // The head's room, filled last; with the records after it, one write.
+        vb::Put(f, 1, QByteArray(kHeadSize, '\0'));
         int32_t pos = kHeadSize + 1;
         for (const QString& name : id.fileRecords)
             param(name)->WriteToFile(f, pos);
@@ -101,11 +102,12 @@ void Inspector::writeDataFile(const QString& FileName, const std::function<void(
             param(name)->WriteToFile(f, pos);
         end(f, pos);
 
-        vb::Randomize();
-        vb::Put(f, 1, int32_t(vb::Int(vb::Rnd() * 1000000.0)));
+        // The length first: the head's five words then go out in one write.
         const int64_t size = vb::LOF(f);
         if (size > INT32_MAX)
             throw com::Error(vb::errDeviceIO);
+        vb::Randomize();
+        vb::Put(f, 1, int32_t(vb::Int(vb::Rnd() * 1000000.0)));
         const int32_t length = int32_t(size);
         vb::Put(f, 5, length);
         vb::Put(f, 9, SignatureWord(kSignature, 0) ^ length);
@@ -164,21 +166,40 @@ void Inspector::SaveDataFile(const QString& FileName, const vb::Array<uint8_t>& 
 
 void Inspector::SaveDataFile(const QString& FileName, QObject* Control, const vb::Array<float>& PRParams) try {
     needValues(PRParams);
-    if (m_module.identity().fileLayout != FileLayout::ControlAppended)
+    const FileLayout layout = m_module.identity().fileLayout;
+    if (layout == FileLayout::Blocks)
         throw com::Error(vb::errWrongArgumentCount);
     if (!Control)
         throw com::Error(vb::errObjectNotSet);
+    // The control appends to the file as it is being written, from its own
+    // memory; a control that answers False leaves the old file in place.
+    auto appended = [&](int16_t f) {
+        vb::Variant path[] = {vb::ReplacingTemporary(f)};
+        if (!vb::CBool(com::invokeByRef(Control, u"AppendDataToFile", com::CallKind::Method, path)))
+            throw com::Error(vb::errDeviceIO);
+    };
     writeDataFile(FileName, [&](int16_t f, int32_t& pos) {
         putValues(f, pos, PRParams);
+        if (layout == FileLayout::PRThenBlock) {
+            // The image block is what the control appends; its length word
+            // before it is filled once it is there. An empty one is refused
+            // as a block file's is.
+            const int32_t lengthAt = pos;
+            vb::Put(f, lengthAt, int32_t(0));
+            appended(f);
+            const int64_t n = vb::LOF(f) - lengthAt - 3;
+            if (n <= 0)
+                throw com::Error(vb::errInvalidProcedureCall);
+            if (n > INT32_MAX - lengthAt - 3)
+                throw com::Error(vb::errBadRecordLength);
+            vb::Put(f, lengthAt, int32_t(n));
+            pos = lengthAt + 4 + int32_t(n);
+            return;
+        }
         // Its own 0-based offset: the control's data start 4 bytes after it.
         vb::Put(f, pos, pos - 1);
         pos += 4;
-        // The control appends to the file as it is being written; a control
-        // that answers False leaves the old file in place.
-        vb::Variant path[] = {vb::ReplacingTemporary(f)};
-        const vb::Variant appended = com::invokeByRef(Control, u"AppendDataToFile", com::CallKind::Method, path);
-        if (!vb::CBool(appended))
-            throw com::Error(vb::errDeviceIO);
+        appended(f);
     });
 } COM_CATCH
 

@@ -85,7 +85,10 @@ public:
                                   int32_t ImageDataLength, const vb::Array<uint8_t>& DefectData,
                                   int32_t DefectDataLength, const vb::Array<float>& PRParams);
     // The writer of a module whose imaging control appends its own data
-    // (AppendDataToFile, late-bound) after the values and their offset word.
+    // (AppendDataToFile, late-bound) after the values and their offset word;
+    // in the layout of one block after the values, the control's data are
+    // that block, written once from the control straight into the file
+    // (no file of its own first). Error 450 for the layout of two blocks.
     Q_INVOKABLE void SaveDataFile(const QString& FileName, QObject* Control, const vb::Array<float>& PRParams);
     // The writer with the image block the whole file a control wrote at
     // BlockFile (FileName itself, or a file beside it), copied in from file

@@ -374,19 +374,6 @@ bool Reader::getImageBlock(int16_t f, int32_t pos, int32_t n, vb::Array<uint8_t>
     return true;
 }
 
-bool Reader::copyImageBlock(int16_t to, int32_t toPosition, vb::CopyBy by)
-{
-    if (m_blockFile == 0)
-        return false;
-    // Once only, whether the copy succeeds or raises.
-    struct Gone {
-        Reader& reader;
-        ~Gone() { reader.letFileGo(); }
-    } gone{*this};
-    vb::CopyBytes(m_blockFile, m_blockAt, to, toPosition, m_blockLength, by);
-    return true;
-}
-
 void Reader::letFileGo()
 {
     if (m_blockFile == 0)

@@ -89,16 +89,16 @@ protected:
     vb::Array<uint8_t>& imageBlock() { return m_imageData; }
     // The first block of the file being read: its n bytes at pos of #f. The
     // default reads them into memory (imageBlock()) and answers true. A module
-    // that hands its block on as a file of its own leaves them in the file and
-    // answers false: the Reader keeps that file open to read until
-    // copyImageBlock has copied them out, the next whole file is read or the
-    // module is closed.
+    // whose control reads the block where it lies in the file leaves them
+    // there and answers false: the Reader keeps that file open until
+    // forgetImageBlock, the next whole file is read or the module is closed.
     virtual bool getImageBlock(int16_t f, int32_t pos, int32_t n, vb::Array<uint8_t>& bytes);
-    // Copies the block left in the file into #to at toPosition, once; false
-    // when none is left there.
-    bool copyImageBlock(int16_t to, int32_t toPosition, vb::CopyBy by = vb::CopyBy::System);
-    // Its length; 0 when none is left in the file.
+    // The block left in the file: its 1-based position there and its length
+    // (the Reader checked it against the file's; 0 when none is left).
+    int32_t imageBlockAt() const { return m_blockAt; }
     int32_t imageBlockLength() const { return m_blockLength; }
+    // Lets the file go: the block is no longer there to hand over.
+    void forgetImageBlock() { letFileGo(); }
 
 private slots:
     void m_coloring_ValueChanged();

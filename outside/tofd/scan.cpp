@@ -89,10 +89,13 @@ QByteArray fileBytes(const Scan& scan)
     return out;
 }
 
-bool writeFile(QIODevice& out, const Scan& scan)
+bool writeFile(QIODevice& out, const Scan& scan, const std::function<void(qsizetype)>& written)
 {
-    if (out.write(head(scan)) < 0)
+    const QByteArray first = head(scan);
+    if (out.write(first) != first.size())
         return false;
+    if (written)
+        written(first.size());
     // The traces in pieces of about a megabyte, each written as one.
     const qsizetype each = traceBytes(scan);
     const size_t perPiece = size_t(std::max<qsizetype>(1, (qsizetype(1) << 20) / each));
@@ -103,6 +106,8 @@ bool writeFile(QIODevice& out, const Scan& scan)
             putTrace(piece.data() + qsizetype(i) * each, scan.traces[first + i], scan.setup.points);
         if (out.write(piece.constData(), qsizetype(n) * each) != qsizetype(n) * each)
             return false;
+        if (written)
+            written(qsizetype(n) * each);
     }
     return true;
 }

@@ -16,6 +16,7 @@
 #include <QByteArrayView>
 #include <QIODevice>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -51,9 +52,11 @@ struct Scan {
 QByteArray fileBytes(const Scan& scan);
 // Its length in bytes.
 qsizetype fileSize(const Scan& scan);
-// The same bytes written to `out` in one pass, in pieces of about a
-// megabyte (no copy of the whole file in memory); false when a write fails.
-bool writeFile(QIODevice& out, const Scan& scan);
+// The same bytes written to `out` in one pass, the part before the first
+// trace in one write, then pieces of about a megabyte (no copy of the whole
+// file in memory), `written` told each write's length; false when a write
+// fails.
+bool writeFile(QIODevice& out, const Scan& scan, const std::function<void(qsizetype)>& written = {});
 // The scan of a file's bytes, or nothing when they are not a whole file of ours.
 std::optional<Scan> readFile(QByteArrayView bytes);
 

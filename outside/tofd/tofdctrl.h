@@ -60,7 +60,10 @@ public:
     Q_INVOKABLE void StopScan();
     Q_INVOKABLE void AddAScan(float& Position, float Direction, std::span<const int16_t> Samples);
     bool ScanLength() const { return !m_scan.traces.empty(); }
-    // True when the file was written whole; a failed write leaves an old file as it was.
+    // The scan as the whole content of a new file at the path, or, where the
+    // path names a data file being written (vb::IsReplacingTemporary), after
+    // what it holds. True when all of it was written; a failed write leaves
+    // a file as it was.
     Q_INVOKABLE bool AppendDataToFile(QString& FileName);
     int32_t TraceCount() const { return int32_t(m_scan.traces.size()); }
 

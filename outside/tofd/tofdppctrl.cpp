@@ -78,18 +78,36 @@ void TofdPPCtrl::raiseProcessingChanged()
 int16_t TofdPPCtrl::LoadFromFile(QString& FileName)
 {
     log(QStringLiteral("LoadFromFile ") + FileName);
+    return load(FileName, 0);
+}
+
+int16_t TofdPPCtrl::LoadFromFile(QString& FileName, int32_t& Offset)
+{
+    log(QStringLiteral("LoadFromFile %1 %2").arg(FileName).arg(Offset));
+    return Offset >= 1 ? load(FileName, qint64(Offset) - 1) : (clearMap(), int16_t(Damaged));
+}
+
+int16_t TofdPPCtrl::load(const QString& FileName, qint64 from)
+{
     clearMap();
     // Opened for reading only: a missing path is never created.
     const QString path = sys::hostPath(FileName);
     QFile file(path);
     if (path.isEmpty() || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return Missing;
-    // Read where the file lies in memory: a full scan is tens of megabytes.
-    const qint64 size = file.size();
-    uchar* mapped = size > 0 ? file.map(0, size) : nullptr;
-    std::optional<Scan> scan = mapped ? readFile(QByteArrayView(mapped, size)) : readFile(file.readAll());
-    if (mapped)
+    // Read where the scan lies in the file, through a mapping of its pages:
+    // a full scan is tens of megabytes.
+    const qint64 size = file.size() - from;
+    if (size < 0)
+        return Damaged;
+    uchar* mapped = size > 0 ? file.map(from, size) : nullptr;
+    std::optional<Scan> scan;
+    if (mapped) {
+        scan = readFile(QByteArrayView(mapped, size));
         file.unmap(mapped);
+    } else if (file.seek(from)) {
+        scan = readFile(file.readAll());
+    }
     if (!scan)
         return Damaged;
     if (m_forcedResult && *m_forcedResult < 0)

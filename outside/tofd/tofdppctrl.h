@@ -174,6 +174,9 @@ public:
 
     // ---- loading and settings
     Q_INVOKABLE int16_t LoadFromFile(QString& FileName);
+    // The scan that lies in the file from its 1-based Offset to its end (a
+    // data file holding it as its last block), read where it lies.
+    Q_INVOKABLE int16_t LoadFromFile(QString& FileName, int32_t& Offset);
     Q_INVOKABLE bool ApplySettings(float& Base, float& Velocity, float& ProbeDelay);
     int32_t InchUnits() const { return m_scan.setup.inches; }
     float ProbeBase() const { return m_state.processing.settings.base; }
@@ -309,6 +312,8 @@ private:
     QSize mapSize() const;
     void reprocess();
     void clearMap();
+    // LoadFromFile of the scan from byte `from` (0-based) to the end of the file.
+    int16_t load(const QString& FileName, qint64 from);
     // Raised events go into the call log too, so that tests see calls and events in their order.
     void raised(const QString& line) { log(QStringLiteral("> ") + line); }
     void raiseProcessingChanged();

@@ -113,12 +113,17 @@ std::optional<std::vector<Indication>> readIndicationBlock(const char (&magic)[4
     uint16_t version = 0;
     uint32_t count = 0;
     std::vector<Indication> out;
-    if (!r.magic(magic) || !r.u16(version) || version != 2 || !r.u32(count) || !readIndications(r, count, out) ||
-        !r.fits(count, 4))
+    if (!r.magic(magic) || !r.u16(version) || (version != 1 && version != 2) || !r.u32(count) ||
+        !readIndications(r, count, out))
         return std::nullopt;
+    // Version 1, written before indications kept their ticks: none known.
     std::vector<uint32_t> of(count, kNoTick);
-    for (uint32_t& t : of)
-        r.u32(t);
+    if (version == 2) {
+        if (!r.fits(count, 4))
+            return std::nullopt;
+        for (uint32_t& t : of)
+            r.u32(t);
+    }
     if (!r.atEnd())
         return std::nullopt;
     if (ticks)

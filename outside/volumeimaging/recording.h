@@ -189,8 +189,8 @@ bool readIndications(BlockReader& r, uint64_t count, std::vector<Indication>& ou
 // each record's tick (32-bit index into the image block's ticks, kNoTick when not known).
 QByteArray indicationBlock(const char (&magic)[4], const std::vector<Indication>& indications,
                            const std::vector<uint32_t>& ticks);
-// The indications of such a block (and, into `ticks`, their ticks), or nothing when anything in it does
-// not fit.
+// The indications of such a block (and, into `ticks`, their ticks; a version 1 block, without them, is read
+// with none known), or nothing when anything in it does not fit.
 std::optional<std::vector<Indication>> readIndicationBlock(const char (&magic)[4], QByteArrayView block,
                                                            std::vector<uint32_t>* ticks = nullptr);
 

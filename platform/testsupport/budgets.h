@@ -14,6 +14,10 @@ inline constexpr double kTickMs = 0.5;
 // A full scan (15 000 ticks) saved and opened again up to the
 // post-processing window on the screen, ms on the real clock.
 inline constexpr double kSaveReopenMs = 100;
+// ... and a save and reopen whose file is tens of megabytes (the TOFD scan)
+// at most this many times the disk's own floor for that file measured in the
+// same run (written once, forced to the disk, renamed and read back).
+inline constexpr double kSaveReopenOverFloor = 1.5;
 // The colour-scale menu at 20 000 scales over the same at 5 000, each less
 // the menu with no scales: at most this many times.
 inline constexpr double kScaleMenuGrowth = 4.5;

@@ -44,6 +44,9 @@ struct OpenFile {
     QString target; // the file a replacing file takes the place of; else empty
     bool eof = false;
     qint64 last = 0; // end of the last read or write (bytes from the start)
+    // At least the file's length, as this number's writes left it; -1 when
+    // not known (at the open, once another writer may have added to it).
+    qint64 size = -1;
 };
 
 std::mutex g_mutex;
@@ -127,15 +130,22 @@ void writeAt(OpenFile& of, int32_t position, QByteArray data)
         data.append(QByteArray(of.recordLength - data.size(), '\0'));
     }
     // Fill a gap before the position with zeros ourselves rather than rely on
-    // what the host leaves there.
-    const qint64 size = of.file.size();
-    if (offset > size) {
-        if (!of.file.seek(size) || of.file.write(QByteArray(offset - size, '\0')) != offset - size)
+    // what the host leaves there. The length is asked of the system (which
+    // first writes out what the file holds buffered) only when not known.
+    if (of.size < 0 || offset > of.size)
+        of.size = of.file.size();
+    if (offset > of.size) {
+        if (!of.file.seek(of.size) || of.file.write(QByteArray(offset - of.size, '\0')) != offset - of.size)
             raiseError(errDeviceIO);
+        of.size = offset;
     }
-    if (!of.file.seek(offset) || !writeOut(of, data.constData(), data.size()))
+    // Writes that follow each other stay in the file's buffer and reach the
+    // system together (a head of many small records in one write): a seek,
+    // which writes the buffer out, only to go elsewhere.
+    if ((of.file.pos() != offset && !of.file.seek(offset)) || !writeOut(of, data.constData(), data.size()))
         raiseError(errno == ENOSPC ? errDiskFull : errDeviceIO);
     of.last = offset + data.size();
+    of.size = std::max(of.size, of.last);
 }
 
 // Reads the pieces of one Get: in a random-access file within one record,
@@ -449,13 +459,21 @@ void openFile(const QString& path, OpenMode mode, int16_t n, int32_t recordLengt
 
 // Ends one open file; false when a replacing file could not take its
 // target's place (the target is then as it was).
-bool finish(std::unique_ptr<OpenFile> of, bool commit)
+bool finish(std::unique_ptr<OpenFile> of, bool commit, int* error = nullptr)
 {
+    // What the file still holds buffered is written now: a failure (a full
+    // disk) is told as any write's.
+    errno = 0;
     if (of->target.isEmpty()) {
+        const bool flushed = !(of->file.openMode() & QIODevice::WriteOnly) || of->file.flush();
+        if (error)
+            *error = errno;
         of->file.close();
-        return true;
+        return flushed;
     }
     bool ok = commit && of->file.flush() && ::fsync(of->file.handle()) == 0;
+    if (error)
+        *error = errno;
     of->file.close();
     // The file replaced is held open over the rename: its blocks are freed
     // once this file and its folder are on the disk, and not on this thread.
@@ -481,8 +499,9 @@ void closeFile(int16_t n, bool commit)
         of = std::move(it->second);
         g_files.erase(it);
     }
-    if (!finish(std::move(of), commit) && commit)
-        raiseError(errPathFileAccess);
+    int error = 0;
+    if (!finish(std::move(of), commit, &error) && commit)
+        raiseError(error == ENOSPC ? errDiskFull : errPathFileAccess);
 }
 
 } // namespace
@@ -558,7 +577,18 @@ QString ReplacingTemporary(int16_t fileNumber)
         raiseError(errBadFileMode);
     if (!of.file.flush())
         raiseError(errDeviceIO);
+    of.size = -1; // what the other writer adds counts
     return sys::windowsPath(of.host);
+}
+
+bool IsReplacingTemporary(const QString& path)
+{
+    const QString host = sys::hostPath(path);
+    std::lock_guard lock(g_mutex);
+    for (const auto& [n, of] : g_files)
+        if (!of->target.isEmpty() && of->host == host)
+            return true;
+    return false;
 }
 
 void Close(int16_t fileNumber) { closeFile(fileNumber, true); }
@@ -795,6 +825,7 @@ void CopyBytes(int16_t from, int32_t fromPosition, int16_t to, int32_t toPositio
     }
     src.file.seek(in);
     src.last = in;
+    dst.size = -1;
     src.eof = left > 0;
     dst.file.seek(out);
     dst.last = out;

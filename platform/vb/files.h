@@ -70,6 +70,9 @@ void OpenReplacing(const QString& path, OpenMode mode, int16_t fileNumber, int32
 // data) can add to it before the file takes its target's place; what that
 // writer adds counts in LOF and stays. 54 for a file opened otherwise.
 QString ReplacingTemporary(int16_t fileNumber);
+// True while the Windows path names such a temporary of a file still open:
+// a file being written that another writer adds to, not one to replace.
+bool IsReplacingTemporary(const QString& path);
 
 // A file beside path for another writer to fill and a save to read back (a
 // control that writes its own data to a file of its own): made empty under

@@ -115,8 +115,10 @@ inline void StartToWindow(benchmark::State& state, const com::Guid& inspectorCla
     const auto previous = forms::setMessageResponder(boxes);
     Host host;
     auto hotKeys = com::createInstance(chimet::CLSID_HotKeySource);
-    // The round that went furthest beyond the waits it had to make.
+    // The round that went furthest beyond the waits it had to make: its
+    // time in all, its holds and its timer, all of that one round.
     double slowest = 0, holds = 0, timer = 0, beyond = 0;
+    bool measured = false;
     for (auto _ : state) {
         QElapsedTimer waited;
         waited.start();
@@ -132,12 +134,13 @@ inline void StartToWindow(benchmark::State& state, const com::Guid& inspectorCla
         const double took = double(waited.nsecsElapsed()) * 1e-6;
         const double roundHolds = double(sys::askedWaitMs() - asked);
         const double roundTimer = startTimerMs();
-        if (took - roundHolds - roundTimer >= beyond) {
+        if (!measured || took - roundHolds - roundTimer > beyond) {
+            measured = true;
             beyond = took - roundHolds - roundTimer;
             holds = roundHolds;
             timer = roundTimer;
+            slowest = took;
         }
-        slowest = std::max(slowest, took);
         state.PauseTiming();
         // The module ends as it does on Exit: its windows close, the host is told.
         forms::UnloadForms();

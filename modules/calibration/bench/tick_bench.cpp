@@ -58,7 +58,8 @@ void BM_CalibrationTimerTick(benchmark::State& state)
         std::fprintf(stderr, "calibration tick bench: the libraries could not be registered\n");
         std::exit(1);
     }
-    forms::test::Harness harness;
+    // On the real clock: the instrument acquires at its own pace meanwhile.
+    forms::test::Harness harness{forms::test::Harness::RealClock{}};
     ports::ScopedBus bus(std::make_unique<ports::Simulation>());
     bus->stopMemoryLog();
     auto probe = com::createInstance<corvex2006::_Probe>(QString::fromLatin1(corvex2006::kProbeProgId));

@@ -27,6 +27,7 @@
 #include <registry/key.h>
 
 #include <QCoreApplication>
+#include <testsupport/display.h>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -68,7 +69,8 @@ com::Ref<Inspector> startedInspector()
 void BM_FloorMapValuesRequest(benchmark::State& state)
 {
     registerLibraries();
-    forms::test::Harness harness;
+    // On the real clock: the instrument acquires at its own pace meanwhile.
+    forms::test::Harness harness{forms::test::Harness::RealClock{}};
     const com::Ref<Inspector> inspector = startedInspector();
     inspector->SetLZero(900);
     auto probe = com::createInstance<corvex2006::_Probe>(QString::fromLatin1(corvex2006::kProbeProgId));
@@ -133,10 +135,13 @@ void BM_SaveAndOpenAFullMap(benchmark::State& state)
         inspector->SaveDataFile(file, pr);
         auto reader = com::make<Reader>();
         QString name = file;
-        if (!reader->LoadFromFile(name) || !qobject_cast<PPForm*>(nerrinModule().postProcessingWindow.get())) {
+        auto* shown = reader->LoadFromFile(name) ? qobject_cast<PPForm*>(nerrinModule().postProcessingWindow.get())
+                                                 : nullptr;
+        if (!shown || !shown->window()) {
             state.SkipWithError("the stored map did not open in the floor-map window");
             break;
         }
+        testsupport::waitUntilPainted(shown->window()); // on the screen, as the operator waits for it
         state.PauseTiming();
         if (auto* w = qobject_cast<forms::Form*>(nerrinModule().postProcessingWindow.get()); w && w->isLoaded())
             w->Unload();

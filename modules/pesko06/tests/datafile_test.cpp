@@ -1,7 +1,7 @@
 // The TOFD data file: the bytes the Inspector writes around the on-line map's
 // scan, the saves that write nothing, the files the Reader refuses, the
-// hand-over of the scan to the post-processing map through a temporary file,
-// and a scan recorded, saved, read and loaded again.
+// hand-over of the scan to the post-processing map where it lies in the data
+// file, and a scan recorded, saved, read and loaded again.
 #include "fakes.h"
 #include <module.h>
 #include "filebuilder.h"
@@ -47,16 +47,18 @@ const QString kTemp = QStringLiteral("C:\\Windows\\Temp");
 constexpr int kTail = 214, kWeldMethod = 224, kValues = 228, kLength = 432, kBlock = 436;
 
 // The post-processing map as the module drives it: its answers to
-// LoadFromFile in turn, and what the file held while it loaded.
+// LoadFromFile in turn, and what the file held from the offset on while it
+// loaded.
 class RecordingTofdPP : public QObject {
     Q_OBJECT
     Q_CLASSINFO("dispid:LoadFromFile", "33")
 
 public:
-    Q_INVOKABLE int16_t LoadFromFile(QString& FileName)
+    Q_INVOKABLE int16_t LoadFromFile(QString& FileName, int32_t& Offset)
     {
         paths << FileName;
-        held << testsupport::readHostFile(sys::hostPath(FileName));
+        offsets << Offset;
+        held << testsupport::readHostFile(sys::hostPath(FileName)).mid(Offset - 1);
         if (raises)
             throw com::Error(vb::errDeviceIO);
         return answer;
@@ -65,6 +67,7 @@ public:
     int16_t answer = 0;
     bool raises = false;
     QStringList paths;
+    QList<int32_t> offsets;
     QList<QByteArray> held;
 };
 
@@ -293,7 +296,7 @@ TEST_F(TofdFile, OlderLayoutsHaveNoAirborneVelocity)
     }
 }
 
-TEST_F(TofdFile, TheScanReachesTheMapThroughATemporaryFile)
+TEST_F(TofdFile, TheScanReachesTheMapWhereItLiesInTheDataFile)
 {
     save("TOFD-SCAN");
     struct Case {
@@ -309,9 +312,11 @@ TEST_F(TofdFile, TheScanReachesTheMapThroughATemporaryFile)
         auto reader = com::make<Reader>();
         EXPECT_EQ(load(*reader), c.opened);
         ASSERT_EQ(recorder.paths.size(), 1);
-        EXPECT_TRUE(recorder.paths[0].startsWith(kTemp + QStringLiteral("\\fmp"))) << recorder.paths[0].toStdString();
-        EXPECT_EQ(recorder.held[0], QByteArray("TOFD-SCAN")) << "exactly the n bytes while the map loads";
-        EXPECT_TRUE(entries(kTemp).isEmpty()) << "and gone after it";
+        EXPECT_EQ(recorder.paths[0], kFile) << "the data file itself";
+        EXPECT_EQ(recorder.offsets[0], kBlock + 1) << "the block's first byte, after n";
+        EXPECT_EQ(recorder.held[0], QByteArray("TOFD-SCAN")) << "exactly the n bytes from there on";
+        EXPECT_TRUE(entries(kTemp).isEmpty()) << "no copy anywhere";
+        EXPECT_EQ(entries(kFolder), QStringList{QStringLiteral("TF000001.t06")});
         EXPECT_EQ(peskoModule().pesko().TfdLoadResult, c.answer);
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(shown(), c.opened);
@@ -410,6 +415,14 @@ TEST_F(TofdFile, ARecordedScanComesBackAsTheMapShowedIt)
     ASSERT_EQ(direct.ctrlTOFD->LoadFromFile(copy), 0);
 
     inspector->SaveDataFile(kFile, {}, 0, {}, 0, pr);
+    // The view's save: the map writes its scan once, straight into the data
+    // file, which holds the same bytes as the one made from the map's file.
+    inspector->SaveDataFile(kOther, online.Tofd1, pr);
+    const QByteArray fromFile = testsupport::readHostFile(sys::hostPath(kFile));
+    const QByteArray written = testsupport::readHostFile(sys::hostPath(kOther));
+    ASSERT_EQ(written.size(), fromFile.size());
+    EXPECT_TRUE(written.mid(4) == fromFile.mid(4)) << "all but the head's random number";
+    EXPECT_EQ(entries(kFolder), (QStringList{QStringLiteral("TF000001.t06"), QStringLiteral("TF000002.t06")}));
     auto reader = com::make<Reader>();
     ASSERT_TRUE(load(*reader));
     EXPECT_EQ(peskoModule().pesko().TfdLoadResult, 0);

@@ -2,8 +2,8 @@
 // What the modules' benchmarks share about their figures: the scan lengths
 // (full under tools/bench, a hundredth in the test suite's short pass, so
 // that the suite notices a benchmark that stops working and stays quick), the
-// processor time of a tick with the paints it causes, and its ratio to the
-// budget.
+// processor time of a tick with the paints it causes (every thread's), and
+// its ratio to the budget.
 #include <testsupport/budgets.h>
 
 #include <QCoreApplication>
@@ -25,11 +25,13 @@ inline int64_t scanLength(int64_t full)
     return std::getenv("SORVIK_BENCH_FULL") ? full : std::max<int64_t>(1, full / 100);
 }
 
-// The processor time of this thread (the windows', where ticks and paints run) so far, in ms.
-inline double threadMs()
+// The processor time of the whole process so far, in ms: the windows'
+// thread, where ticks and paints run, and every other (the acquisition's,
+// which computes the echoes a tick shows).
+inline double processMs()
 {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
 }
 
@@ -46,12 +48,12 @@ void paintedTicks(benchmark::State& state, Tick tick)
     paintPending();
     std::vector<double> each;
     each.reserve(size_t(state.max_iterations));
-    const double from = threadMs();
+    const double from = processMs();
     double last = from;
     for (auto _ : state) {
         tick();
         paintPending();
-        const double now = threadMs();
+        const double now = processMs();
         each.push_back(now - last);
         last = now;
     }

@@ -1,14 +1,15 @@
 #pragma once
 // What the file benchmarks of the modules share: each round the module's
 // Inspector saves the scan and a new Reader opens it up to the
-// post-processing window; the window and the Reader are let go between the
-// rounds, outside the timing.
+// post-processing window painted on the screen; the window and the Reader are
+// let go between the rounds, outside the timing.
 #include "inspector.h"
 #include "moduleclass.h"
 #include "ppform.h"
 
 #include <com/create.h>
 #include <testsupport/budgets.h>
+#include <testsupport/display.h>
 #include <forms/form.h>
 #include <vb/array.h>
 
@@ -32,10 +33,12 @@ void saveAndOpen(benchmark::State& state, Module& module, Inspector& inspector, 
         inspector.SaveDataFile(file, image, image.count(), defects, defects.count(), pr);
         auto reader = com::make<ModuleReader>();
         QString name = file;
-        if (!reader->LoadFromFile(name) || !PostProcessingWindow(module)) {
+        PPForm* window = reader->LoadFromFile(name) ? PostProcessingWindow(module) : nullptr;
+        if (!window || !window->window()) {
             state.SkipWithError("the stored scan did not open in the post-processing window");
             break;
         }
+        testsupport::waitUntilPainted(window->window());
         slowest = std::max(slowest, double(took.nsecsElapsed()) * 1e-6);
         state.PauseTiming();
         forms::UnloadForms();

@@ -28,6 +28,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <algorithm>
+#include <testsupport/display.h>
 #include <benchmark/benchmark.h>
 #include <testsupport/budgets.h>
 #include <cmath>
@@ -90,6 +91,8 @@ void BM_SaveAndReopenAFullMap(benchmark::State& state)
             state.SkipWithError("the stored map did not open in the post-processing window");
             break;
         }
+        if (window->window())
+            testsupport::waitUntilPainted(window->window()); // on the screen, as the operator waits for it
         state.PauseTiming();
         if (QObject* map = window->map())
             readings = vb::CDbl(com::invoke(map, u"ReadingCount", com::CallKind::Get));

@@ -34,11 +34,12 @@ void requireLibraries()
     tmpl::bench::requireLibraries("wexley06 inspform_bench", {"Kilvane", "Corvex2006", "Brantle06", "Yarrow"});
 }
 
-// A map of state.range(0) ticks taken untimed, then the timed ticks.
+// A map of state.range(0) ticks taken untimed, then the timed ticks, on the
+// real clock, the instrument acquiring at its own pace.
 void BM_CorrosionAcquisitionTick(benchmark::State& state)
 {
     requireLibraries();
-    forms::test::Harness harness;
+    forms::test::Harness harness{forms::test::Harness::RealClock{}};
     reg::deleteTree(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot);
     tmpl::thisModule().resetContext();
     tmpl::thisModule().showWizard = nullptr;

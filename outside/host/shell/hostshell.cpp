@@ -91,6 +91,7 @@ bool HostShell::start(const QString& moduleName)
 {
     if (module_)
         return false; // one module at a time
+    preloaded();
     hostForms_ = forms::Forms();
     const auto entry = std::find_if(modules_.begin(), modules_.end(), [&](const ModuleEntry& m) {
         return m.name.compare(moduleName, Qt::CaseInsensitive) == 0;
@@ -133,10 +134,12 @@ bool HostShell::open(const QString& fileName)
 {
     if (module_)
         return false;
+    preloaded();
     hostForms_ = forms::Forms();
-    for (const ModuleEntry& m : modules_) {
-        if (m.readerProgId.isEmpty())
-            continue;
+    // The module whose file it looks like first: the others' Readers need
+    // not open it at all.
+    for (const ModuleEntry* entry : offerOrder(modules_, fileName)) {
+        const ModuleEntry& m = *entry;
         try {
             auto reader = com::createInstance(com::clsidFromProgId(m.readerProgId));
             QObject* q = com::qobjectOf(reader.get());

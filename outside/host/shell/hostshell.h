@@ -4,6 +4,7 @@
 // it, and runs one module at a time. When the module calls ModuleEnded the
 // shell releases it (after that call has returned) and shows its list again.
 #include "modules.h"
+#include "preload.h"
 
 #include <com/unknown.h>
 
@@ -45,8 +46,9 @@ public:
 
     // Starts the module's Inspector. False (with a box) when it cannot.
     bool start(const QString& moduleName);
-    // Offers the file (a Windows path) to each module's Reader in turn; false
-    // and the host's box when none takes it.
+    // Offers the file (a Windows path) to each module's Reader in turn, first
+    // to those whose file it looks like (offerOrder); false and the host's
+    // box when none takes it.
     bool open(const QString& fileName);
     // The open dialog in the results folder, then open(); false when cancelled.
     bool chooseAndOpen();
@@ -66,6 +68,10 @@ public:
 
     // The exit status of an end on a signal that could not keep everything.
     static constexpr int kStatusLost = 3;
+
+    // Waits until what a module's first windows load is loaded (the host
+    // starts loading it at once; start and open wait for it).
+    void preloaded() { preload_.wait(); }
 
     static QString resultsFolder() { return QStringLiteral("C:\\Sorvik 2006 Results\\"); }
 
@@ -96,6 +102,7 @@ private:
     // One round of endUnasked.
     void closeModuleWindows(int round);
 
+    Preload preload_;
     std::vector<ModuleEntry> modules_;
     com::Ref<Notifier> notifier_;
     com::Ref<com::IUnknown> hotKeys_;

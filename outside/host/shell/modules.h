@@ -15,10 +15,17 @@ struct ModuleEntry {
     QString title;
     QString description;
     QImage icon;
+    int32_t appId = 0;     // the number its data files carry (0: none told)
+    QString resultsFolder; // where it saves its files, a Windows path ending in "\\"
 };
 
 // The registered modules in name order. A module whose Inspector cannot be
 // created is left out (and said on stderr).
 std::vector<ModuleEntry> findModules();
+
+// The modules with a Reader in the order the host offers them a file: first
+// those whose files the file looks like (the module number in its head, or
+// it lies in their results folder), then the others, each in list order.
+std::vector<const ModuleEntry*> offerOrder(const std::vector<ModuleEntry>& modules, const QString& fileName);
 
 } // namespace sorvikhost

@@ -15,7 +15,12 @@
 #include <forms/testing.h>
 #include <registry/registry.h>
 
+#include <system/paths.h>
+
+#include <QDir>
+#include <QFile>
 #include <QObject>
+#include <QtEndian>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -95,9 +100,17 @@ public:
     QString Description() const { return QStringLiteral("Fake reader"); }
     Q_INVOKABLE vb::Bool LoadFromFile(QString& FileName)
     {
-        calls << "LoadFromFile " + FileName;
-        return readerTakes ? vb::True : vb::False;
+        calls << who() + "LoadFromFile " + FileName;
+        return readerTakes && who().isEmpty() ? vb::True : vb::False;
     }
+    virtual QString who() const { return {}; }
+};
+
+// A second module's Reader, listed before the fake one.
+class EarlyReader : public FakeReader {
+    Q_OBJECT
+public:
+    QString who() const override { return QStringLiteral("Early."); }
 };
 
 // An Inspector for starting only, as the calibration module's: no AppID, Title, Description, Icon or SaveDir.
@@ -118,6 +131,7 @@ public:
 };
 
 constexpr com::Guid kBareClsid = "5d7f3c61-2b8e-4f0a-9d41-6c0e8a7b2f19"_guid;
+constexpr com::Guid kEarlyReaderClsid = "0c2b7e55-41d9-4a8e-b3f6-7e19d5a0c842"_guid;
 
 constexpr com::Guid kInspectorClsid = "9a175ab8-cdb9-4e10-9c2e-bacb0fda0514"_guid;
 constexpr com::Guid kReaderClsid = "aaf70e13-ece9-4326-baaa-863e71471589"_guid;
@@ -127,6 +141,7 @@ const com::ClassEntry kFakeClasses[] = {
      com::creator<FakeInspector>, {}},
     {kReaderClsid, "Fake06.Reader", "", com::Threading::Apartment, "Fake Reader", com::creator<FakeReader>, {}},
     {kBareClsid, "Bare.Inspector", "", com::Threading::Apartment, "Bare Inspector", com::creator<BareInspector>, {}},
+    {kEarlyReaderClsid, "Early.Reader", "", com::Threading::Apartment, "Early Reader", com::creator<EarlyReader>, {}},
 };
 
 void registerProgId(const char* progId, const com::Guid& clsid)
@@ -158,6 +173,7 @@ protected:
         reg::RegDeleteTree(reg::HKEY_CLASSES_ROOT, u"Fake06.Inspector");
         reg::RegDeleteTree(reg::HKEY_CLASSES_ROOT, u"Fake06.Reader");
         reg::RegDeleteTree(reg::HKEY_CLASSES_ROOT, u"Bare.Inspector");
+        reg::RegDeleteTree(reg::HKEY_CLASSES_ROOT, u"Early.Reader");
     }
     // Registers the Inspector without Title or Icon and reads the list again.
     void addBare()
@@ -273,6 +289,62 @@ TEST_F(HostTest, AFileNoReaderTakesShowsTheHostsBox)
     EXPECT_TRUE(shell->open(QStringLiteral("C:\\Sorvik 2006 Results\\ours.t06")));
     EXPECT_EQ(liveModules, 1);
     EXPECT_EQ(harness.boxes().shown().size(), 1u);
+}
+
+// A file goes first to the module whose file it looks like: it lies in
+// that module's results folder, or its head carries that module's number;
+// else the modules are asked in list order.
+TEST_F(HostTest, AFileGoesFirstToTheModuleWhoseFileItLooksLike)
+{
+    // "Early" has a Reader and an Inspector for starting only (no number, no
+    // folder), listed before "Fake06".
+    registerProgId("Bare.Inspector", kBareClsid);
+    registerProgId("Early.Inspector", kBareClsid);
+    registerProgId("Early.Reader", kEarlyReaderClsid);
+    shell.reset();
+    shell.emplace();
+    auto asked = [] {
+        QStringList readers;
+        for (const QString& c : calls)
+            if (c.contains(u"LoadFromFile"))
+                readers << c.section(u' ', 0, 0);
+        return readers;
+    };
+    const QStringList fakeFirst{"LoadFromFile", "Early.LoadFromFile"};
+    const QStringList inListOrder{"Early.LoadFromFile", "LoadFromFile"};
+
+    calls.clear();
+    harness.boxes().answer(forms::vbOK);
+    shell->open(QStringLiteral("C:\\Sorvik 2006 Results\\fake\\FK000001.t06"));
+    EXPECT_EQ(asked(), fakeFirst) << "its results folder, in any case";
+
+    // A head with the length 24 and, masked by it, the module number 77 in
+    // the upper version word.
+    QDir().mkpath(sys::hostPath(QStringLiteral("C:\\Elsewhere")));
+    QByteArray head(24, '\0');
+    qToLittleEndian<uint32_t>(24, head.data() + 4);
+    qToLittleEndian<uint32_t>((77u << 16 | 2u) ^ 24u, head.data() + 16);
+    const QString moved = QStringLiteral("C:\\Elsewhere\\moved.t06");
+    QFile file(sys::hostPath(moved));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(head) == head.size());
+    file.close();
+    calls.clear();
+    harness.boxes().answer(forms::vbOK);
+    shell->open(moved);
+    EXPECT_EQ(asked(), fakeFirst) << "its head";
+
+    qToLittleEndian<uint32_t>((78u << 16 | 2u) ^ 24u, head.data() + 16);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(head) == head.size());
+    file.close();
+    calls.clear();
+    harness.boxes().answer(forms::vbOK);
+    shell->open(moved);
+    EXPECT_EQ(asked(), inListOrder) << "another module's number";
+    calls.clear();
+    harness.boxes().answer(forms::vbOK);
+    shell->open(QStringLiteral("C:\\Elsewhere\\missing.t06"));
+    EXPECT_EQ(asked(), inListOrder) << "nothing to tell";
+    reg::RegDeleteTree(reg::HKEY_CLASSES_ROOT, u"Early.Inspector");
 }
 
 // A page of a module with its position control.

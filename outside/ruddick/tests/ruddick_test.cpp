@@ -3,6 +3,7 @@
 // view, recovery points and the measuring events.
 #include "classes.h"
 #include "ruddickctrl.h"
+#include "scan.h"
 
 #include <forms/handles.h>
 
@@ -228,6 +229,26 @@ TEST_F(RuddickTest, ARecordingReplayedFromItsBlocksGivesTheSameImageAndTheSameBy
     replay->SendDefectData();
     EXPECT_EQ(again, image);
     EXPECT_EQ(againDefects, defects);
+}
+
+TEST_F(RuddickTest, AnIndicationBlockSavedBeforeTicksWereKeptStillLoads)
+{
+    tick(r(), 10, 0, 3);
+    indication(r(), 10, 5, 5, 2);
+    indication(r(), 12, 6, 7, 4);
+    // The earlier layout: version 1, the records and no tick after them.
+    QByteArray v1 = defectBlock(r()->scan());
+    ASSERT_EQ(v1.size(), 4 + 2 + 4 + 2 * (14 + 4));
+    v1[4] = 1;
+    v1[5] = 0;
+    v1.chop(2 * 4);
+    auto bytes = vb::Array<uint8_t>::fromVector(std::vector<uint8_t>(v1.begin(), v1.end()));
+    RuddickCtrl* target = second.Fenwright1;
+    int32_t size = int32_t(v1.size());
+    target->LoadDefectData(bytes, size);
+    ASSERT_EQ(target->scan().indications.size(), 2u);
+    EXPECT_EQ(target->scan().indications, r()->scan().indications);
+    EXPECT_EQ(target->scan().tickOf(0), nullptr);
 }
 
 TEST_F(RuddickTest, DamagedBlocksLeaveTheControlEmpty)

@@ -16,6 +16,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <climits>
+#include <cstring>
 #include <dlfcn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,6 +42,26 @@ extern "C" int fsync(int fd)
         syncedPaths() << QFile::decodeName(QByteArray(link, int(n)));
     static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
     return real ? real(fd) : 0;
+}
+
+// The writes the process hands the system, counted for the files whose host
+// path starts with g_writesUnder (none while it is empty).
+namespace {
+QByteArray g_writesUnder;
+int g_writes = 0;
+} // namespace
+
+extern "C" ssize_t write(int fd, const void* data, size_t n)
+{
+    if (!g_writesUnder.isEmpty()) {
+        char link[4096];
+        const ssize_t got = ::readlink(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), link,
+                                       sizeof(link));
+        if (got > 0 && QByteArray(link, int(got)).startsWith(g_writesUnder))
+            ++g_writes;
+    }
+    static const auto real = reinterpret_cast<ssize_t (*)(int, const void*, size_t)>(dlsym(RTLD_NEXT, "write"));
+    return real(fd, data, n);
 }
 
 // The system's file-to-file copy, counted; it can be made to copy only so
@@ -382,9 +403,47 @@ TEST_F(Files, AnotherWriterAddsToAReplacingFileThroughItsTemporary)
     Close(1);
     EXPECT_EQ(hostBytes(path), QByteArray("HEAD+data"));
 
+    EXPECT_FALSE(IsReplacingTemporary(temporary)) << "closed";
+
     Open(path, OpenMode::Binary, 1);
     EXPECT_EQ(errorOf([] { ReplacingTemporary(1); }), errBadFileMode);
+    EXPECT_FALSE(IsReplacingTemporary(path)) << "a file opened otherwise";
     Close(1);
+}
+
+// A head of many small records, each Put after the one before, reaches the
+// system in one write; a Put elsewhere, a read and the length see them all.
+TEST_F(Files, RecordsThatFollowEachOtherReachTheSystemInOneWrite)
+{
+    const QString path = QStringLiteral("C:\\Data\\Head.t06");
+    OpenReplacing(path, OpenMode::Binary, 1);
+    EXPECT_TRUE(IsReplacingTemporary(ReplacingTemporary(1)));
+    g_writes = 0;
+    g_writesUnder = QFile::encodeName(sys::hostPath(QStringLiteral("C:\\Data")));
+    QByteArray expected(16, '\0');
+    Put(1, 1, QByteArray(16, '\0'));
+    int32_t pos = 17;
+    for (int16_t i = 0; i < 100; ++i) {
+        Put(1, pos, i);
+        Put(1, pos + 2, float(i));
+        expected += QByteArray(reinterpret_cast<const char*>(&i), 2);
+        const float f = float(i);
+        expected += QByteArray(reinterpret_cast<const char*>(&f), 4);
+        pos += 6;
+    }
+    ReplacingTemporary(1); // what another writer would see
+    EXPECT_EQ(g_writes, 1) << "the 616 bytes in one write";
+    int16_t back = 0;
+    Get(1, 17 + 6 * 42, back);
+    EXPECT_EQ(back, 42);
+    EXPECT_EQ(LOF(1), 616);
+    Put(1, 5, int32_t(616)); // back into the head, as the head's last words go
+    Put(1, 700, uint8_t(7));  // past the end: the gap is zeros
+    g_writesUnder.clear();
+    Close(1);
+    std::memcpy(expected.data() + 4, "\x68\x02\0\0", 4);
+    expected += QByteArray(700 - 617, '\0') + QByteArray("\x07", 1);
+    EXPECT_EQ(hostBytes(path), expected);
 }
 
 // A block of many megabytes goes to the disk in pieces as it is written; the

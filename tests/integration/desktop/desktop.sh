@@ -24,7 +24,9 @@ cleanup() {
 trap cleanup EXIT
 
 # A display nobody holds: no lock file and no socket. Xvfb refuses a taken
-# one, so a race with another suite only moves us on to the next number.
+# one, so a race with another suite (the desktop suites run side by side)
+# only moves us on to the next number: the display is ours once its lock
+# file names our server.
 display=
 for n in $(seq 90 140); do
   [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
@@ -35,7 +37,8 @@ for n in $(seq 90 140); do
     kill -0 "$xvfb_pid" 2>/dev/null || break
     sleep 0.1
   done
-  if [ -e "/tmp/.X11-unix/X$n" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
+  if [ -e "/tmp/.X11-unix/X$n" ] && kill -0 "$xvfb_pid" 2>/dev/null &&
+     [ "$(tr -d ' \n' < "/tmp/.X$n-lock" 2>/dev/null)" = "$xvfb_pid" ]; then
     display=":$n"
     break
   fi

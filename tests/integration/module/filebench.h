@@ -4,8 +4,9 @@
 // class id through the registered libraries), an on-line map control holding
 // a scan, and the round the operator waits for: the Inspector's SaveDataFile,
 // then a new Reader's LoadFromFile up to the post-processing window on the
-// screen. What the window's control must have been handed and the figures
-// reported stay each benchmark's own.
+// screen, the file opened through the host shell's Open. What the window's
+// control must have been handed and the figures reported stay each
+// benchmark's own.
 #include "fullscan.h"
 #include "module_e2e.h"
 
@@ -13,6 +14,7 @@
 #include <forms/form.h>
 #include <forms/site.h>
 #include <forms/testing.h>
+#include <outside/host/shell/hostshell.h>
 #include <ports/bus.h>
 #include <ports/simulation.h>
 #include <system/paths.h>
@@ -27,7 +29,10 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <functional>
+#include <memory>
+#include <unistd.h>
 #include <vector>
 
 namespace filebench {
@@ -42,9 +47,16 @@ public:
 };
 
 // The host's side of one benchmark; every form is unloaded at its end.
+// Files are opened through the host shell's Open, as the operator opens
+// them; what the host loads at its start for the modules' first windows is
+// loaded before the first round (the operator takes longer to choose).
 class HostSide {
 public:
-    HostSide() { bus->stopMemoryLog(); }
+    HostSide()
+    {
+        bus->stopMemoryLog();
+        shell.preloaded();
+    }
     ~HostSide() { module_e2e::unloadForms(); }
     HostSide(const HostSide&) = delete;
     HostSide& operator=(const HostSide&) = delete;
@@ -60,46 +72,44 @@ public:
 
     ports::ScopedBus bus{std::make_unique<ports::Simulation>()};
     forms::test::Harness harness;
+    sorvikhost::HostShell shell;
     Host host;
     const vb::Variant notifier{com::objectHandle(&host).get()};
     com::Ref<com::IUnknown> inspector;
 };
 
-// A Reader created by class id as the host creates it, told the host's
-// notifier, after opening a file: `window` is the post-processing window on
-// the screen with the controls asked for, nullptr when none is.
+// A file opened by the host's Open: `window` is the module's
+// post-processing window painted on the screen with the controls asked for,
+// nullptr when none is.
 struct OpenedScan {
-    com::Ref<com::IUnknown> reader;
-    bool loaded = false;
+    sorvikhost::HostShell* shell = nullptr;
     forms::Form* window = nullptr;
 
-    // Closed as the host closes it, the closing's events run: the host's
-    // event loop also deletes the windows the closing let go, before the
-    // operator opens the next file.
+    // Closed as the host closes it, the closing's events run: the host
+    // releases the module, and its event loop deletes the windows the
+    // closing let go, before the operator opens the next file.
     void close()
     {
-        if (loaded)
-            com::invoke(com::qobjectOf(reader.get()), u"CloseModule", com::CallKind::Method);
+        if (shell && shell->module())
+            com::invoke(com::qobjectOf(shell->module().get()), u"CloseModule", com::CallKind::Method);
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        reader.reset();
+        QCoreApplication::processEvents();
     }
 };
 
-inline OpenedScan openInWindow(const com::Guid& readerClass, const vb::Variant& notifier, const QString& file,
+inline OpenedScan openInWindow(sorvikhost::HostShell& shell, const QString& file,
                                const std::vector<const char*>& window)
 {
-    OpenedScan o;
-    o.reader = module_e2e::madeByHost(readerClass, notifier);
-    o.loaded = module_e2e::loadsFile(com::qobjectOf(o.reader.get()), file);
-    if (o.loaded)
+    OpenedScan o{&shell};
+    if (shell.open(file))
         o.window = module_e2e::shownWith(window);
     return o;
 }
 
 // The save and the reopening of one benchmark.
 struct Round {
-    com::Guid reader;                 // the Reader's class id
+    com::Guid reader;                 // the Reader's class id (the host finds it by its ProgID)
     QString file;                     // where the Inspector saves
     std::vector<vb::Variant> data;    // SaveDataFile's arguments after the file's name
     std::vector<const char*> window;  // controls of the post-processing window
@@ -129,16 +139,60 @@ inline QString roundFile(const Round& round, int n)
            + round.file.mid(dot);
 }
 
-// What each round took from the save to the window on the screen, in ms.
+// What each round took from the save to the window on the screen, in ms,
+// and the disk's own floor measured beside each round.
 struct Rounds {
     std::vector<double> ms;
+    std::vector<double> floorMs;
     double slowest() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
+    double slowestFloor() const { return floorMs.empty() ? 0 : *std::max_element(floorMs.begin(), floorMs.end()); }
 };
 
-// The slowest round, the goal, their ratio and whether it kept within the goal.
+// The disk's floor for a file of `bytes` in the folder at a host path, in
+// ms: the bytes written once into a new file, forced to the disk, renamed
+// over a name of their own and read back into fresh memory, as the least a
+// save and reopen of that file can cost (the file then removed). 0 when it
+// could not be measured.
+inline double diskFloorMs(const QString& folder, qint64 bytes)
+{
+    if (bytes <= 0)
+        return 0;
+    const QByteArray written = QFile::encodeName(folder + QStringLiteral("/.floor.tmp"));
+    const QByteArray named = QFile::encodeName(folder + QStringLiteral("/floor.bin"));
+    std::vector<char> out(size_t(bytes), '\x5a');
+    QElapsedTimer took;
+    took.start();
+    bool ok = false;
+    const int fd = ::open(written.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        ok = ::write(fd, out.data(), out.size()) == ssize_t(out.size()) && ::fsync(fd) == 0;
+        ::close(fd);
+    }
+    ok = ok && ::rename(written.constData(), named.constData()) == 0;
+    if (ok) {
+        const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
+        const std::unique_ptr<char[]> in(new char[size_t(bytes)]);
+        const int rd = ::open(named.constData(), O_RDONLY | O_CLOEXEC);
+        ok = rd >= 0 && ::read(rd, in.get(), size_t(bytes)) == ssize_t(bytes);
+        if (rd >= 0)
+            ::close(rd);
+    }
+    const double ms = double(took.nsecsElapsed()) * 1e-6;
+    ::unlink(written.constData());
+    ::unlink(named.constData());
+    return ok ? ms : 0;
+}
+
+// The slowest round, the goal, their ratio and whether it kept within the
+// goal; the disk's slowest floor of the same run beside them.
 inline void reportSlowest(benchmark::State& state, const Rounds& rounds, double goalMs = budgets::kSaveReopenMs)
 {
     const double slowest = rounds.slowest();
+    state.counters["floor_ms"] = rounds.slowestFloor();
     state.counters["slowest_ms"] = slowest;
     state.counters["goal_ms"] = goalMs;
     state.counters["ratio"] = slowest / goalMs;
@@ -169,13 +223,15 @@ inline Rounds saveAndReopen(benchmark::State& state, const HostSide& side, const
             break;
         }
         com::invoke(in, u"SaveDataFile", com::CallKind::Method, save);
-        OpenedScan opened = openInWindow(round.reader, side.notifier, file, round.window);
+        OpenedScan opened = openInWindow(const_cast<HostSide&>(side).shell, file, round.window);
         if (!opened.window) {
             state.SkipWithError("the stored scan did not open in the post-processing window");
             break;
         }
         rounds.ms.push_back(double(took.nsecsElapsed()) * 1e-6);
         state.PauseTiming();
+        const QFileInfo saved(sys::hostPath(file));
+        rounds.floorMs.push_back(diskFloorMs(saved.absolutePath(), saved.size()));
         if (const char* wrong = round.handed ? round.handed(*opened.window) : nullptr) {
             state.SkipWithError(wrong);
             break;

@@ -69,11 +69,11 @@ BENCHMARK(BM_SaveAndOpenAFullScan)
     ->Arg(8000)
     ->Arg(15000);
 
-// The Reader opening one file up to the post-processing window (or its
-// refusal), created by class id as the host does; closing it again is not timed.
-bool openInTheWindow(benchmark::State& state, const vb::Variant& notifier, const QString& file)
+// The host's Open of one file up to the post-processing window (or its
+// refusal); closing it again is not timed.
+bool openInTheWindow(benchmark::State& state, sorvikhost::HostShell& shell, const QString& file)
 {
-    filebench::OpenedScan opened = filebench::openInWindow(quolan06::CLSID_Reader, notifier, file, kPostProcessing);
+    filebench::OpenedScan opened = filebench::openInWindow(shell, file, kPostProcessing);
     state.PauseTiming();
     const bool shown = opened.window != nullptr;
     opened.close();
@@ -98,11 +98,16 @@ struct AmongNamedScales {
             std::exit(1);
         storeNamedScales(scales);
         testsupport::writeHostFile(sys::hostPath(file), testsupport::storedInspection());
+        shell.emplace();
+        shell->preloaded();
     }
-    ~AmongNamedScales() { reg::deleteTree(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\CSMan"); }
+    ~AmongNamedScales()
+    {
+        shell.reset();
+        reg::deleteTree(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\CSMan");
+    }
     forms::test::Harness harness;
-    Host host;
-    const vb::Variant notifier{com::objectHandle(&host).get()};
+    std::optional<sorvikhost::HostShell> shell;
     const QString file = QStringLiteral("C:\\Sorvik 2006 Results\\Quolan\\QL000002.t06");
 };
 
@@ -117,7 +122,7 @@ void BM_OpenAmongManyNamedScales(benchmark::State& state)
 {
     AmongNamedScales among(int(state.range(0)));
     for (auto _ : state)
-        if (!openInTheWindow(state, among.notifier, among.file)) {
+        if (!openInTheWindow(state, *among.shell, among.file)) {
             state.SkipWithError("the file did not open in the post-processing window");
             break;
         }
@@ -141,7 +146,7 @@ void BM_ScaleMenuBuiltShownAndClosed(benchmark::State& state)
     int listed = 0;
     for (auto _ : state) {
         filebench::OpenedScan opened =
-            filebench::openInWindow(quolan06::CLSID_Reader, among.notifier, among.file, kPostProcessing);
+            filebench::openInWindow(*among.shell, among.file, kPostProcessing);
         auto* custom = opened.window
                            ? qobject_cast<forms::Menu*>(opened.window->controlNamed(QStringLiteral("mnuColCustom")))
                            : nullptr;
@@ -176,8 +181,8 @@ void BM_OpenA400MBFile(benchmark::State& state)
     if (!module_e2e::registerModuleLibraries())
         std::exit(1);
     forms::test::Harness harness;
-    Host host;
-    const vb::Variant notifier(com::objectHandle(&host).get());
+    sorvikhost::HostShell shell;
+    shell.preloaded();
     const QString file = QStringLiteral("C:\\Sorvik 2006 Results\\Quolan\\QL000003.t06");
     const int64_t size = int64_t(400) << 20;
     QByteArray bytes = testsupport::storedInspection();
@@ -195,8 +200,10 @@ void BM_OpenA400MBFile(benchmark::State& state)
     testsupport::writeHostFile(sys::hostPath(file), bytes);
     QFile(sys::hostPath(file)).resize(size);
     bool opened = false;
-    for (auto _ : state)
-        opened = openInTheWindow(state, notifier, file);
+    for (auto _ : state) {
+        harness.boxes().answer(forms::vbOK); // the host's box: no module takes it
+        opened = openInTheWindow(state, shell, file);
+    }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["opened"] = opened ? 1 : 0;

@@ -1,15 +1,14 @@
 // A full TOFD scan stored and opened again as the operator waits for it:
 // 15 000 traces of 1600 points (ten minutes of recording at the view's 40 ms
 // tick, 48 MB) held by the on-line map, the whole save the view does (the
-// map writing its scan into a file of its own, the module's Inspector's
-// SaveDataFile taking it into the data file), then its Reader's LoadFromFile
-// up to the post-processing window on the screen with the scan handed to its
-// map. The map, the Inspector and the Reader are made by class id through
-// the registered libraries. (The view has the map write beside the target
-// under a temporary name; the Inspector's dispatched writer takes the map's
-// file at the target's name: the same bytes written and copied the same way.)
+// module's Inspector's SaveDataFile with the map, which writes its scan
+// straight into the data file), then the host's Open up to the
+// post-processing window painted on the screen with the scan handed to its
+// map. The map and the Inspector are made by class id through the registered
+// libraries, the Reader by the host.
 // Each round saves under the next free name, as the save dialog proposes.
-// The figure: the save and reopen budget at 15 000 traces.
+// The figure: the slowest round at 15 000 traces against 1.5 times the
+// disk's floor for the same file measured beside each round (floor_ms).
 #include <tests/integration/module/filebench.h>
 #include <testsupport/budgets.h>
 
@@ -88,18 +87,13 @@ void BM_TofdScanSavedAndOpened(benchmark::State& state)
     vb::Array<float> pr(0, 50);
     filebench::Round round{pesko06::CLSID_Reader,
                            file,
-                           {vb::Array<uint8_t>(), int32_t(0), vb::Array<uint8_t>(), int32_t(0), pr},
+                           {vb::Variant(online.placed.get()), pr},
                            {"ctrlTOFD", "mnuPrintAll"},
                            [](forms::Form& window) {
                                return filebench::callLog(window, "ctrlTOFD").contains(QStringLiteral("LoadFromFile "))
                                           ? nullptr
                                           : "the map did not get the scan";
                            }};
-    // The map's own write, timed with the save.
-    round.before = [&](const QString& file) -> bool {
-        std::vector<vb::Variant> path{vb::Variant(file)};
-        return bool(vb::CBool(com::invokeByRef(map, u"AppendDataToFile", com::CallKind::Method, path)));
-    };
     round.freshNames = true;
     const filebench::Rounds rounds = filebench::saveAndReopen(state, side, round, budgets::kSaveReopenMs);
     online.Unload();
@@ -109,6 +103,8 @@ void BM_TofdScanSavedAndOpened(benchmark::State& state)
     const double slowestLater =
         rounds.ms.size() < 2 ? 0 : *std::max_element(rounds.ms.begin() + 1, rounds.ms.end());
     state.counters["file_bytes"] = double(tofd::fileSize(scan));
+    // Judged against the disk's own floor of the same run.
+    state.counters["floor_goal"] = budgets::kSaveReopenOverFloor;
     state.counters["first_ms"] = first;
     state.counters["later_slowest_ms"] = slowestLater;
 }
