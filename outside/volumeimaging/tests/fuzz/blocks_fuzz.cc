@@ -3,7 +3,7 @@
 // READ_DEFECTS and WRITE_DEFECTS, where it has one, its defect block (written
 // from a scan holding the indications). Whatever the bytes, a reader stays
 // inside them and either refuses the block or gives one that writes back to
-// the same bytes.
+// the same bytes (a defect block of the earlier layout: to one that reads the same).
 #include BLOCK_HEADER
 
 #include <outside/volumeimaging/recording.h>
@@ -40,8 +40,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Scan s;
         s.indications = *indications;
         s.indicationTicks = ticks;
-        if (WRITE_DEFECTS(s) != bytes)
+        const QByteArray again = WRITE_DEFECTS(s);
+        // A version 1 block (no ticks) is written back in the current layout, which reads the same.
+        if (bytes.size() > 4 && bytes[4] == 1) {
+            // Same records (compared as bytes: a NaN is a NaN), every tick unknown, and it round-trips.
+            const qsizetype records = qsizetype(indications->size()) * volumeimaging::kIndicationBytes;
+            std::vector<uint32_t> againTicks;
+            const auto reread = READ_DEFECTS(again, &againTicks);
+            if (!reread || reread->size() != indications->size() ||
+                again.mid(10, records) != bytes.sliced(10, records).toByteArray() ||
+                againTicks != std::vector<uint32_t>(ticks.size(), volumeimaging::kNoTick) || ticks.size() != reread->size())
+                std::abort();
+        } else if (again != bytes) {
             std::abort();
+        }
     }
 #endif
     return 0;
