@@ -2,27 +2,17 @@
 
 #include <QFont>
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QImage>
-#include <QScreen>
-#include <algorithm>
 #include <cmath>
 
 namespace forms {
 
 namespace {
 
-// The manager sizes its title font in points at the X server's resolution
-// (an X server of 1280 x 1024 pixels on 325 x 260 mm has 100 dots per inch),
-// not at the 96 the toolkit lays the windows out at; on a screen that says
-// less, or on no real screen, 96.
-double managerDotsPerInch()
-{
-    const QScreen* screen = QGuiApplication::platformName() == QLatin1String("xcb") ? QGuiApplication::primaryScreen()
-                                                                                    : nullptr;
-    return screen ? std::max(96.0, screen->physicalDotsPerInchX()) : 96.0;
-}
-
+// The manager's text of the title font runs narrower than the toolkit's
+// metrics of the same font say (unhinted against hinted advances), by this
+// much; measured on the desktop suite's screenshots.
+constexpr double kManagerTextWidth = 0.973;
 // The label's own margin round its text, each side.
 constexpr int kLabelPadding = 3;
 
@@ -33,16 +23,20 @@ int titleBarCaptionWidth(const QString& caption)
     QFont font(QStringLiteral("Sans"));
     font.setBold(true);
     font.setPointSizeF(8);
+    // Measured as on a screen of 96 dots per inch, whatever the display says.
     QImage screen(1, 1, QImage::Format_RGB32);
-    const int dotsPerMeter = int(std::lround(managerDotsPerInch() / 0.0254));
-    screen.setDotsPerMeterX(dotsPerMeter);
-    screen.setDotsPerMeterY(dotsPerMeter);
-    return int(std::ceil(QFontMetricsF(font, &screen).horizontalAdvance(caption))) + 2 * kLabelPadding;
+    screen.setDotsPerMeterX(3780);
+    screen.setDotsPerMeterY(3780);
+    const double width = QFontMetricsF(font, &screen).horizontalAdvance(caption) * kManagerTextWidth;
+    return int(std::ceil(width)) + 2 * kLabelPadding;
 }
 
 int titleBarCaptionRoom(int frameWidth)
 {
-    constexpr int kButtonsSide = 5 + 3 * 13 + 3 * 4;
+    // The buttons' side, with their gaps and the frame's edge, as measured on
+    // the manager's frame; the centred caption has as much again at the
+    // icon's side.
+    constexpr int kButtonsSide = 57;
     return frameWidth - 2 * kButtonsSide;
 }
 
