@@ -1,8 +1,11 @@
 // Every window of every module, shown as the module shows it from the host
 // shell (each wizard step on F8, the instrument's panel, the post-processing
 // window of the scan the walk saved and the pages and dialogs its menus and
-// the map's tool panels open), the encoder applet's dialogs and the host's
-// own list, checked for text that does not fit, controls on each other,
+// the map's tool panels open, that window again after each menu entry with a
+// point taken in its image, so that the read-outs a tool writes are seen; on
+// a desktop the simulated probe's window as the host shows it), the encoder
+// applet's dialogs and the host's own list, checked for text that does not
+// fit (a title too, against the manager's title bar), controls on each other,
 // windows without a caption and separators shown as text. The checker itself
 // is tried first on a small form with one fault of each kind.
 #include "layoutcheck.h"
