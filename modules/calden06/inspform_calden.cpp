@@ -29,7 +29,7 @@ namespace {
 const QString kCaption = QStringLiteral("Sorvik On-Line Imaging");
 const QString kConfirmTitle = QStringLiteral("Sorvik Expert");
 // What the raw-capture button reads while a capture runs.
-const QString kRawCaptureEnds = QStringLiteral("Esc ends the B-scan");
+const QString kRawCaptureEnds = QStringLiteral("Esc ends it");
 
 // The window takes the right part of a 640 x 443-pixel area centred on the screen.
 constexpr double kWidth = 434, kHeight = 443, kAreaWidth = 640, kAreaOffset = 206;
