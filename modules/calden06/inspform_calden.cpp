@@ -28,6 +28,8 @@ namespace {
 
 const QString kCaption = QStringLiteral("Sorvik On-Line Imaging");
 const QString kConfirmTitle = QStringLiteral("Sorvik Expert");
+// What the raw-capture button reads while a capture runs.
+const QString kRawCaptureEnds = QStringLiteral("Esc ends it");
 
 // The window takes the right part of a 640 x 443-pixel area centred on the screen.
 constexpr double kWidth = 434, kHeight = 443, kAreaWidth = 640, kAreaOffset = 206;
@@ -289,6 +291,7 @@ void InspForm::Fenwright1_RawScanEnd()
         return;
     m_onLine->RawScanEnd();
     m_busy = false;
+    Check3->setCaption(LangString(408));
 }
 
 void InspForm::Fenwright1_DacRequest(int16_t& CurveMode, std::span<int16_t> Data)
@@ -352,6 +355,8 @@ void InspForm::Check3_Click()
     m_dravik->setAllowSmallZoom(vb::False);
     fenwright(u"StartRawScan", {insp::Quotient(Veltimer->XCoordinate(), m_inspector->InchFactor())});
     m_onLine->rawCapture = true;
+    // A second press starts nothing: the button says what ends the capture.
+    Check3->setCaption(kRawCaptureEnds);
 }
 
 void InspForm::cmdExit_Click()

@@ -140,6 +140,20 @@ void PPForm::design()
     lblBFilter2 = label(QStringLiteral("lblBFilter2"), "No Filtration", nullptr, 8.25f, false);
     lblBFilter2->setAutoSize(true);
     lblPosition = label(QStringLiteral("lblPosition"), "Probe Position:", nullptr, 9.75f, false);
+    // The L,X profiling read-out is longer than the frame is wide: it goes on
+    // over the empty second line.
+    Label1->setWordWrap(true);
+    Label1->setHeight(2 * Label1->Height());
+    // Escape leaves the B-scan view, as its File menu's Exit does.
+    setKeyPreview(true);
+}
+
+void PPForm::Form_KeyDown(int& KeyCode, int Shift)
+{
+    if (KeyCode != forms::vbKeyEscape || Shift != 0 || !bscanView())
+        return;
+    KeyCode = 0;
+    mnuExit_Click();
 }
 
 void PPForm::SetCaptions()
@@ -376,6 +390,8 @@ void PPForm::mnuBScanL_Click(int Index)
         for (forms::Menu* m : {mnuBColoring, mnuBMeasure, mnuAScan, mnuBFilter})
             m->setVisible(true);
         mnuRecoverAScan->setVisible(false);
+        // Exit leads back to the views from here: it says so, with its key.
+        mnuExit->setCaption(text(942) + QStringLiteral(" [ESC]"));
         mnuBFiltOff->setChecked(true);
         mnuBFiltOn->setChecked(false);
         tickBScanColours(mnuBPseudo1);
@@ -410,6 +426,7 @@ void PPForm::mnuExit_Click()
         return;
     }
     imagingCall(u"CloseView");
+    mnuExit->setCaption(text(333));
     StatusBar1->setVisible(true);
     mnuRecoverAScan->setVisible(vb::CBool(imagingGet(u"ProcessingOn")) != vb::False);
     placeWindow();

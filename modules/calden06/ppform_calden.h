@@ -106,6 +106,7 @@ public slots:
 
 protected:
     void design() override;
+    void Form_KeyDown(int& KeyCode, int Shift) override;
     void designPrintItems() override;
     void designModuleMenus() override;
     void SetCaptions() override;

@@ -219,6 +219,8 @@ void PPForm::design()
         p->setForeColor(kYellow);
         p->setFont(bold);
         p->setScaleMode(forms::vbPixels);
+        // A strip, no box: its line of text takes the whole 15 px.
+        p->setBorderStyle(0);
         p->Move(0, 0, 182, 15);
         return p;
     };

@@ -1,5 +1,8 @@
 #include "probe.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+
 #include "mapnote.h"
 
 #include <com/dispatch.h>
@@ -306,6 +309,9 @@ namespace {
 // The field shows X -100 ... 600 mm and L -50 ... 550 mm, at 2 mm a pixel
 // where the screen leaves room for it, else at what fits.
 constexpr float kMinX = -100, kMinL = -50, kSpanX = 700, kSpanL = 600;
+// The band at the field's left edge that the L axis's caption, written
+// downwards, takes.
+constexpr int kAxisCaptionRoom = 28;
 // How far from the marker's middle a press still picks it up (pixels).
 constexpr int kMarkerReach = 10;
 // The simulated specimen's weld, a band under the marks.
@@ -410,7 +416,10 @@ void ProbeField::OnDraw(QPainter& p, const QRect& bounds)
         const float edge = stance.weldEdgeL;
         p.drawLine(toPixels(kMinX, edge), toPixels(kMinX + kSpanX, edge));
         p.setPen(QColor(200, 120, 0));
-        p.drawText(toPixels(kMinX, edge) + QPoint(20, 14), QStringLiteral("weld edge: the probe's front here"));
+        // Right of the L axis's caption, which runs down the field's left edge.
+        const QPoint at = toPixels(kMinX, edge);
+        p.drawText(QRect(bounds.left() + kAxisCaptionRoom, at.y() + 2, bounds.width() - kAxisCaptionRoom - 4, 14),
+                   Qt::AlignRight | Qt::AlignTop, QStringLiteral("weld edge: the probe's front here"));
     }
     // The arm along L = 0 with the microphones at its ends.
     p.setPen(QPen(QColor(40, 40, 40), 3));
@@ -425,7 +434,7 @@ void ProbeField::OnDraw(QPainter& p, const QRect& bounds)
     p.drawText(QRect(bounds.left() + 4, bounds.top() + 2, bounds.width() - 8, 14), Qt::AlignRight,
                stance.xAxis + QStringLiteral(" \u2192"));
     p.save();
-    p.translate(bounds.left() + 14, bounds.top() + 40);
+    p.translate(bounds.left() + kAxisCaptionRoom - 14, bounds.top() + 40);
     p.rotate(90);
     p.drawText(QPoint(0, 0), stance.lAxis + QStringLiteral(" \u2192"));
     p.restore();
@@ -493,12 +502,49 @@ void ProbeWindow::design()
     lblKeys->Move(4, fieldHeight + 78, fieldWidth - 8, 36);
     showValues();
     connect(&ProbeState::instance(), &ProbeState::moved, this, &ProbeWindow::showValues, Qt::UniqueConnection);
+    // The keys reach the control that has the focus first: each hands Escape on.
+    window()->installEventFilter(this);
+    for (QWidget* w : window()->findChildren<QWidget*>())
+        w->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, &ProbeWindow::focusMoved, Qt::UniqueConnection);
+    noteActive(QApplication::activeWindow());
     setWidth(fieldWidth * 15.0);
     setHeight((fieldHeight + kBelowField) * 15.0);
     // Beside the pages, not kept above them.
     const QRect place = openingPlace(QSize(fieldWidth + kFrameWidth, fieldHeight + kBelowField + kFrameHeight), screen);
     setLeft(place.left() * 15.0);
     setTop(place.top() * 15.0);
+}
+
+void ProbeWindow::focusMoved(QWidget*, QWidget* now)
+{
+    noteActive(now);
+}
+
+void ProbeWindow::noteActive(QWidget* now)
+{
+    QWidget* top = now ? now->window() : nullptr;
+    if (top && isLoaded() && top != window() && top->isVisible() && !top->isHidden())
+        lastOther_ = top;
+}
+
+bool ProbeWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && isLoaded() && watched->isWidgetType()
+        && static_cast<QWidget*>(watched)->window() == window()
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        QWidget* to = lastOther_;
+        if (to && to->isVisible() && to->isEnabled()) {
+            to->activateWindow();
+            QWidget* target = to->focusWidget() ? to->focusWidget() : to;
+            QKeyEvent down(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(target, &down);
+            QKeyEvent up(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(target, &up);
+        }
+        return true;
+    }
+    return forms::Form::eventFilter(watched, event);
 }
 
 QRect ProbeWindow::openingPlace(QSize window, QSize screen)

@@ -261,15 +261,26 @@ public:
     // pages and the host's list stand, where the screen is wide enough.
     static QRect openingPlace(QSize window, QSize screen);
 
+    // The window the operator worked in before this one took the keys (a
+    // module's page or window), or null.
+    QWidget* handsKeysTo() const { return lastOther_; }
+
 protected:
     void design() override;
+    // Escape is the module's (its Back, Exit or Stop): the window takes no
+    // Escape of its own and hands it to the window the operator came from,
+    // as the F keys reach the module whichever window has the focus.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
     void showValues();
+    void focusMoved(QWidget* old, QWidget* now);
 
 private:
     void takeValue(forms::TextBox* box);
+    void noteActive(QWidget* now);
     bool showing_ = false;
+    QPointer<QWidget> lastOther_;
 };
 
 } // namespace corvex2006

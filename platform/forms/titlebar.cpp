@@ -7,6 +7,17 @@
 
 namespace forms {
 
+namespace {
+
+// The manager's text of the title font runs narrower than the toolkit's
+// metrics of the same font say (unhinted against hinted advances), by this
+// much; measured on the desktop suite's screenshots.
+constexpr double kManagerTextWidth = 0.973;
+// The label's own margin round its text, each side.
+constexpr int kLabelPadding = 3;
+
+} // namespace
+
 int titleBarCaptionWidth(const QString& caption)
 {
     QFont font(QStringLiteral("Sans"));
@@ -16,12 +27,16 @@ int titleBarCaptionWidth(const QString& caption)
     QImage screen(1, 1, QImage::Format_RGB32);
     screen.setDotsPerMeterX(3780);
     screen.setDotsPerMeterY(3780);
-    return int(std::ceil(QFontMetricsF(font, &screen).horizontalAdvance(caption)));
+    const double width = QFontMetricsF(font, &screen).horizontalAdvance(caption) * kManagerTextWidth;
+    return int(std::ceil(width)) + 2 * kLabelPadding;
 }
 
 int titleBarCaptionRoom(int frameWidth)
 {
-    constexpr int kButtonsSide = 5 + 3 * 13 + 3 * 4;
+    // The buttons' side, with their gaps and the frame's edge, as measured on
+    // the manager's frame; the centred caption has as much again at the
+    // icon's side.
+    constexpr int kButtonsSide = 57;
     return frameWidth - 2 * kButtonsSide;
 }
 

@@ -117,13 +117,15 @@ protected:
     }
     // The window the operator's keys go to: the module's window on top of
     // the forms' stack, not the instrument's small A-scan beside a page, a
-    // picture a window shows beside itself nor the background.
+    // picture a window shows beside itself, the simulated probe's window nor
+    // the background.
     static forms::Form* front()
     {
         const QList<forms::Form*> stacked = forms::StackedForms();
         for (auto it = stacked.rbegin(); it != stacked.rend(); ++it) {
             const QByteArray name((*it)->metaObject()->className());
-            if (!name.contains("Small") && name != "forms::Form" && !(*it)->KeptAtBottom())
+            if (!name.contains("Small") && !name.contains("ProbeWindow") && name != "forms::Form"
+                && !(*it)->KeptAtBottom())
                 return *it;
         }
         return nullptr;

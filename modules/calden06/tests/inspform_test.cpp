@@ -40,6 +40,8 @@
 
 #include <QDir>
 
+#include <QFontMetrics>
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <cmath>
 #include <optional>
@@ -321,6 +323,12 @@ TEST_F(ExpertImaging, ARawCaptureTakesTheButtonsAndItsEndRestoresTheScan)
     EXPECT_TRUE(form.stopperActive()) << "kept for the capture's end";
     EXPECT_EQ(instCalls("AllowSmallZoom"), QStringList{"AllowSmallZoom 0"});
     expectNumbers(calls("StartRawScan").last(), {120});
+    EXPECT_EQ(form.Check3->Caption(), QStringLiteral("Esc ends it")) << "the button says how it ends";
+    {
+        QWidget* b = form.Check3->widget();
+        EXPECT_LE(QFontMetrics(b->font()).horizontalAdvance(form.Check3->Caption()), b->width() - 6)
+            << "and the button holds the words";
+    }
     // Two whole legs, 2 x 20 / cos a: the root below is added only after an odd leg.
     EXPECT_NEAR(inst("Range"), 40 * std::sqrt(2.0), 0.01);
     EXPECT_EQ(control().capture()->curveMode, 0) << "TCG: no curve for the capture";
@@ -343,6 +351,7 @@ TEST_F(ExpertImaging, ARawCaptureTakesTheButtonsAndItsEndRestoresTheScan)
     form.Command1_Click();
     EXPECT_EQ(backs, 0) << "Escape stops the capture, it does not go back";
     EXPECT_FALSE(form.rawCapture());
+    EXPECT_EQ(form.Check3->Caption(), QStringLiteral("Raw B-Scan"));
     EXPECT_EQ(control().StoredBScanCount(), 1);
     EXPECT_FLOAT_EQ(inst("Range"), range) << "restored";
     EXPECT_EQ(instCalls("ASwitch"), (QStringList{"ASwitch = 0", "ASwitch = 1"}));

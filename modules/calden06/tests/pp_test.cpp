@@ -28,6 +28,7 @@
 #include <vb/numtext.h>
 #include <vb/rounding.h>
 
+#include <QFontMetrics>
 #include <QAction>
 #include <QDir>
 #include <QMenu>
@@ -523,6 +524,41 @@ TEST_F(ExpertPP, FiltrationMeasurementAndProfilingReadouts)
     EXPECT_FALSE(f.Frame2->Visible());
     emit d().AScanWindowClosed();
     EXPECT_TRUE(f.Frame2->Visible());
+}
+
+// The longest profiling read-out stands whole in its label, over two lines.
+TEST_F(ExpertPP, TheProfilingReadoutStandsWhole)
+{
+    ASSERT_TRUE(openScan(2));
+    PPForm& f = x();
+    f.mnuIP->click();
+    emit d().ProfileReadout(0, true, 1234.5f, -123.4f);
+    QWidget* label = f.Label1->widget();
+    const QRect needed = QFontMetrics(label->font()).boundingRect(QRect(0, 0, label->width(), 1000),
+                                                                  Qt::TextWordWrap, f.Label1->Caption());
+    EXPECT_LE(needed.width(), label->width()) << f.Label1->Caption().toStdString();
+    EXPECT_LE(needed.height(), label->height()) << f.Label1->Caption().toStdString();
+}
+
+// From the B-scan view Escape leads back to the views, as Exit does, and
+// the Exit item says so while the view is up.
+TEST_F(ExpertPP, EscapeLeadsBackFromTheBScanView)
+{
+    ASSERT_TRUE(openScan(2));
+    PPForm& f = x();
+    f.mnuIP->click();
+    EXPECT_EQ(f.mnuExit->Caption(), lang(333));
+    (*f.mnuBScanL)(1)->click();
+    ASSERT_TRUE(f.bscanView());
+    EXPECT_EQ(f.mnuExit->Caption(), lang(942) + QStringLiteral(" [ESC]"));
+    forms::test::pressKey(f, forms::vbKeyEscape);
+    EXPECT_FALSE(f.bscanView());
+    EXPECT_TRUE(f.Frame2->Visible());
+    EXPECT_EQ(f.mnuExit->Caption(), lang(333));
+    EXPECT_EQ(notifier.ended, 0);
+    forms::test::pressKey(f, forms::vbKeyEscape);
+    EXPECT_TRUE(w().isLoaded()) << "outside the B-scan view Escape does not close the module";
+    EXPECT_EQ(notifier.ended, 0);
 }
 
 TEST_F(ExpertPP, TheSecondMeasuringPointGivesTheProjectionFromTheFirst)

@@ -13,6 +13,7 @@
 #include <vb/format.h>
 
 #include <QSignalSpy>
+#include <QTest>
 #include <QWidget>
 
 namespace tmpl::test {
@@ -297,6 +298,36 @@ TEST_F(EntryPages, TextsAcrossStepsAndRuns)
     toInspData();
     EXPECT_EQ(shown(QStringLiteral("EditBox7")), QStringLiteral("Full volume"));
     EXPECT_EQ(shown(QStringLiteral("EditBox3")), QStringLiteral("Rev. 2"));
+}
+
+
+// The next run offers the last Job No: typed over as the page comes, or
+// after the focus cycle reaches it, it is replaced; a click into a box puts
+// the cursor there instead.
+TEST_F(EntryPages, AnOfferedTextIsReplacedByTyping)
+{
+    start();
+    type(QStringLiteral("EditBox1"), QStringLiteral("WX-T1"));
+    type(QStringLiteral("EditBox3"), QStringLiteral("Pipe"));
+    page().runClick(QStringLiteral("CmdButton1"));
+    forms::test::advance(20);
+    closeWizard();
+
+    start();
+    ASSERT_EQ(shown(QStringLiteral("EditBox1")), QStringLiteral("WX-T1"));
+    control(QStringLiteral("EditBox1")).SetFocus();
+    forms::test::typeText(page(), QStringLiteral("WX-T2"));
+    EXPECT_EQ(shown(QStringLiteral("EditBox1")), QStringLiteral("WX-T2")) << "on the first focus";
+    control(QStringLiteral("EditBox2")).SetFocus();
+    ASSERT_EQ(focused(), QStringLiteral("EditBox2"));
+    hotKeys->Press(hkFocus);
+    ASSERT_EQ(focused(), QStringLiteral("EditBox3"));
+    forms::test::typeText(page(), QStringLiteral("Vessel"));
+    EXPECT_EQ(shown(QStringLiteral("EditBox3")), QStringLiteral("Vessel")) << "by the focus cycle";
+    control(QStringLiteral("EditBox1")).SetFocus();
+    QTest::mouseClick(control(QStringLiteral("EditBox3")).widget(), Qt::LeftButton, {}, QPoint(4, 4));
+    ASSERT_EQ(focused(), QStringLiteral("EditBox3"));
+    EXPECT_EQ(qobject_cast<forms::TextBox*>(&control(QStringLiteral("EditBox3")))->SelLength(), 0) << "after a click";
 }
 
 } // namespace

@@ -257,6 +257,71 @@ TEST_F(Corvex2006Test, TheProbeWindowDrawsTheSpecimensWeld)
     probe.hideWindow();
 }
 
+// The weld edge's label stands clear of the L axis's caption at the field's
+// left edge: no letter of it in that band.
+TEST_F(Corvex2006Test, TheWeldEdgeLabelStandsClearOfTheAxisCaption)
+{
+    ProbeState& probe = ProbeState::instance();
+    page.Veltimer->setBase(240);
+    probe.setModule(QStringLiteral("Golith06"));
+    probe.showWindow();
+    auto* window = static_cast<ProbeWindow*>(probe.window());
+    DoEvents();
+    const QImage field = test::grab(*window->Field);
+    const int edge = window->Field->toPixels(0, 60).y();
+    int inBand = 0, beside = 0;
+    for (int y = edge + 2; y < edge + 16; ++y)
+        for (int x = 0; x < field.width(); ++x)
+            if (const QColor c = field.pixelColor(x, y); c.red() - c.blue() > 60 && c.green() - c.blue() > 20)
+                ++(x < 28 ? inBand : beside); // the label's orange, also where a letter's edge is blended
+    EXPECT_GT(beside, 20) << "the label is drawn";
+    EXPECT_EQ(inBand, 0) << "none of it over the axis caption";
+    probe.setModule(QString());
+    probe.hideWindow();
+}
+
+// Escape pressed in the probe window is the module's: it reaches the window
+// the operator came from, whose Cancel button takes it.
+TEST_F(Corvex2006Test, EscapeInTheProbeWindowGoesToTheWindowTheOperatorCameFrom)
+{
+    class Module : public Form {
+    public:
+        int cancelled = 0;
+
+    protected:
+        void design() override
+        {
+            auto* b = add<CommandButton>(QStringLiteral("cmdBack"));
+            b->setCaption(QStringLiteral("< Back [ESC]"));
+            b->setCancel(true);
+            connect(b, &Control::Click, this, [this] { ++cancelled; });
+        }
+    } module;
+    module.Show();
+    module.window()->activateWindow();
+    DoEvents();
+    ProbeState& probe = ProbeState::instance();
+    probe.showWindow();
+    auto* window = static_cast<ProbeWindow*>(probe.window());
+    window->window()->activateWindow();
+    window->Field->SetFocus();
+    DoEvents();
+    EXPECT_EQ(window->handsKeysTo(), module.window());
+    test::pressKey(*window, vbKeyEscape);
+    EXPECT_EQ(module.cancelled, 1);
+    window->txtDistance->SetFocus();
+    test::pressKey(*window, vbKeyEscape);
+    EXPECT_EQ(module.cancelled, 2) << "from a box of the window too";
+    // The arrows stay the probe window's.
+    const float x = probe.position().x;
+    window->Field->SetFocus();
+    test::pressKey(*window, vbKeyRight);
+    EXPECT_EQ(probe.position().x, x + 1);
+    EXPECT_EQ(module.cancelled, 2);
+    probe.hideWindow();
+    module.Unload();
+}
+
 // A map control's note: its extent over the position read-out, and a red line while the probe is off the map.
 TEST_F(Corvex2006Test, TheProbeWindowShowsAMapsExtentAndWhenTheProbeIsOffIt)
 {

@@ -788,6 +788,38 @@ TEST_F(PostProcessingTest, StoredBScansAreShownMeasuredFilteredAndGiveTheirAScan
     host.Unload();
 }
 
+// A recovery point's amplitude is the height of the trace's peak on the
+// instrument's screen, where 511 is the full height (100 %) and 1023 and
+// more is above 200 %: a small echo reads small.
+TEST_F(DrosselTest, APointsAmplitudeIsItsEchoOnTheInstrumentsScreen)
+{
+    struct Case {
+        int16_t peak;
+        const char* text;
+    } cases[] = {{102, "Amplitude 20 %"}, {255, "Amplitude 50 %"}, {511, "Amplitude 100 %"}, {1023, "Amplitude > 200 %"}};
+    DrosselCtrl* live = d();
+    for (size_t i = 0; i < std::size(cases); ++i)
+        for (int n = 0; n < 40; ++n) {
+            std::vector<int16_t> trace(401, 5);
+            trace[200] = cases[i].peak;
+            float p = float(40 * i + n), cross = 30;
+            bool noise = true;
+            int16_t level = -1;
+            live->DrawAScanPoint(p, cross, 0, noise, trace, level);
+        }
+    QObject::connect(live, &DrosselCtrl::ImageData, [](int32_t, std::span<const uint8_t>) {});
+    DrosselCtrl* pp = second.Fenwright1;
+    load(pp, sent(live, true), sent(live, false));
+    call(pp, dispid::ZoomView, {vb::Variant(int32_t(1))});
+    const ViewGeometry g = pp->geometry();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        pp->pointAt(g.topPixel(float(40 * i + 20), 30));
+        call(pp, dispid::AddPoint);
+        pp->SelectPoint(int16_t(i));
+        EXPECT_EQ(pp->PointText2(), QString::fromLatin1(cases[i].text)) << cases[i].peak;
+    }
+}
+
 TEST_F(PostProcessingTest, TenRecoveryPointsAtMostAndTheSelectedOneGivesItsTextsAndPicture)
 {
     int changed = 0;

@@ -1,8 +1,11 @@
 // Every window of every module, shown as the module shows it from the host
 // shell (each wizard step on F8, the instrument's panel, the post-processing
 // window of the scan the walk saved and the pages and dialogs its menus and
-// the map's tool panels open), the encoder applet's dialogs and the host's
-// own list, checked for text that does not fit, controls on each other,
+// the map's tool panels open, that window again after each menu entry with a
+// point taken in its image, so that the read-outs a tool writes are seen; on
+// a desktop the simulated probe's window as the host shows it), the encoder
+// applet's dialogs and the host's own list, checked for text that does not
+// fit (a title too, against the manager's title bar), controls on each other,
 // windows without a caption and separators shown as text. The checker itself
 // is tried first on a small form with one fault of each kind.
 #include "layoutcheck.h"
@@ -436,6 +439,11 @@ protected:
                 a->trigger();
                 settle();
                 checkShown();
+                // The window itself again, its read-outs written: a tool
+                // (profiling, a measurement) writes them only once the image
+                // is clicked, in a window whose controls stay as they were.
+                pointIntoTheImage(window);
+                recheck(window);
                 takeToolPanel(window);
                 // Back to the window: the page it opened goes.
                 for (forms::Form* f : shownForms())
@@ -444,6 +452,36 @@ protected:
                 settle();
             }
         }
+    }
+    // A click in the middle of the window's imaging control, as the
+    // operator takes a point with a tool.
+    void pointIntoTheImage(forms::Form& window)
+    {
+        if (!window.isLoaded())
+            return;
+        for (const char* name : {"Fenwright1", "Kilvane1", "Tolvar1", "Selvane1", "Tarrant1"}) {
+            forms::Control* image = window.controlNamed(QString::fromLatin1(name));
+            if (!image || !image->widget() || !image->widget()->isVisible())
+                continue;
+            const QPoint middle(image->widget()->width() / 2, image->widget()->height() / 2);
+            forms::test::mouseDown(*image, middle);
+            forms::test::mouseMoveTo(*image, middle + QPoint(7, 5));
+            forms::test::mouseUp(*image, middle + QPoint(7, 5));
+            settle();
+            return;
+        }
+    }
+    // A window checked again as it stands now; what it showed before is not
+    // reported twice.
+    void recheck(forms::Form& window)
+    {
+        if (!window.isLoaded() || !window.window()->isVisible())
+            return;
+        for (Finding& x : layoutcheck::check(window))
+            if (!reported.contains(x.text())) {
+                reported.insert(x.text());
+                findings.push_back(std::move(x));
+            }
     }
     // A small panel of the map's tools that the entry opened in the window
     // takes its point (OK), as the operator ends a tool: what the taking
@@ -556,6 +594,10 @@ TEST_P(EveryModule, ShowsEveryWindowWithItsTextInsideAndNothingOnTopOfIt)
         modulewalk::store(m.stored);
         sorvikhost::HostShell shell;
         shell.showList();
+        // The simulated probe's window beside the pages, as the host shows it
+        // (on a desktop: the offscreen screen is too small for both).
+        if (QGuiApplication::platformName() == u"xcb")
+            shell.showProbe();
         settle();
         checkShown();
         ASSERT_TRUE(shell.start(QString::fromLatin1(m.library))) << walk->boxes.join(u'\n').toStdString();
@@ -616,7 +658,7 @@ TEST_P(EveryModule, ShowsEveryWindowWithItsTextInsideAndNothingOnTopOfIt)
     // went stays its while.
     QStringList left;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w != forms::ShownNotice())
+        if (w->isVisible() && w != forms::ShownNotice() && w->windowTitle() != u"Probe position (simulated)")
             left << w->windowTitle();
     EXPECT_TRUE(left.isEmpty()) << m.library << " leaves on the screen: " << left.join(u", ").toStdString();
     EXPECT_TRUE(findings.empty()) << m.library << " shows:" << listed(findings);
