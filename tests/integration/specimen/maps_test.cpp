@@ -310,6 +310,7 @@ TEST_P(WallScan, ReadsTheWallInGateAAsTheAScanDoes)
     });
     EXPECT_EQ(int(read.size()), k.wallsRead) << "the walls the raster covers";
     EXPECT_EQ(nothing > 0, k.nothingSomewhere);
+    heldForTheLastTraces();
     const MapPictures live = mapPictures(*window, c.control);
 
     const QString file = savedAndReopened(*window, c);
