@@ -478,4 +478,69 @@ TEST_P(ShadowScan, ShadowsTheLaminationGradedAtItsEdges)
 INSTANTIATE_TEST_SUITE_P(Maps, ShadowScan, ::testing::ValuesIn(kShadowCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---- the combined modules' legend ----------------------------------------------------
+
+class LegendScan : public MapScan, public ::testing::WithParamInterface<const char*> {};
+
+// The on-line legend of the pulse-echo map: its colour strip runs from the
+// region's depth (top) to its depth and thickness (bottom), and each label
+// ("D <= 24.6mm" over "A => -2 db") stands with the middle of its two rows
+// beside the strip's row of its value, within half a label.
+TEST_P(LegendScan, EachLabelStandsBesideItsBand)
+{
+    Case c = caseOf(GetParam());
+    const QByteArray stored = QByteArray(c.stored).replace("InspMethod=2", "InspMethod=1");
+    c.stored = stored.constData();
+    storeSetUp(c, defaultTruth(), {1, 0.15, 50, 10, 25});
+    sorvikhost::HostShell shell;
+    forms::Form* window = online(shell, c);
+    ASSERT_NE(window, nullptr);
+    // The legend beside the map: on the wizard's background, or (the flat
+    // module) on the on-line window itself.
+    forms::PictureBox* legend = nullptr;
+    for (forms::Form* f : forms::Forms())
+        if (auto* box = qobject_cast<forms::PictureBox*>(f->isLoaded() ? f->controlNamed(QStringLiteral("Picture2")) : nullptr))
+            if (!box->placedTexts().empty())
+                legend = box;
+    ASSERT_NE(legend, nullptr) << "the legend beside the map";
+    const QImage image = forms::test::grab(*legend);
+    // The strip in its black frame: the frame's left side, the first dark
+    // column across the middle of the box, runs from the strip's top to its bottom.
+    const auto dark = [&](int x, int y) { return qGray(image.pixel(x, y)) < 60; };
+    int column = -1;
+    for (int x = 2; x < image.width() / 2 && column < 0; ++x)
+        if (dark(x, image.height() / 2))
+            column = x;
+    ASSERT_GE(column, 0) << "the colour strip";
+    int top = image.height() / 2, bottom = top;
+    while (top > 0 && dark(column, top - 1))
+        --top;
+    while (bottom + 1 < image.height() && dark(column, bottom + 1))
+        ++bottom;
+    ASSERT_GT(bottom - top, image.height() / 2) << "the strip's length";
+
+    // The labels' depths and where their first rows stand.
+    static const QRegularExpression depthLabel(QStringLiteral("^D <= (\\d+(?:\\.\\d+)?)mm$"));
+    std::vector<std::pair<double, QRectF>> labels;
+    for (const auto& t : legend->placedTexts())
+        if (const QRegularExpressionMatch m = depthLabel.match(t.text); m.hasMatch())
+            labels.emplace_back(m.captured(1).toDouble(), t.rect);
+    // The legend is drawn again on each change: its last 13 labels.
+    ASSERT_GE(labels.size(), 13u);
+    labels.erase(labels.begin(), labels.end() - 13);
+    const double first = labels.front().first, last = labels.back().first;
+    ASSERT_GT(last, first);
+    for (const auto& [depth, rect] : labels) {
+        // The strip's row of the depth; the middle of the label's two rows.
+        const double row = top + (bottom - top) * (depth - first) / (last - first);
+        const double middle = rect.top() + rect.height();
+        EXPECT_NEAR(middle, row, rect.height()) << "D <= " << depth << " mm";
+        // Beside the strip, not over it.
+        EXPECT_GT(rect.left(), column);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, LegendScan, ::testing::Values("Vendal06", "Ostrum06"),
+                         [](const auto& info) { return std::string(info.param); });
+
 } // namespace mapscan
