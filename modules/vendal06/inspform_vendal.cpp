@@ -432,14 +432,16 @@ void InspForm::DrawScaleLegend()
     const double line = p.TextHeight(LangString(291) + unit);
     // The strip runs from the region's depth at its top to depth + thick at
     // its bottom: each label's two rows stand about the strip's row of its
-    // value, within the box and above the strip's title.
+    // value, within the box, under the label before and above the strip's title.
     constexpr int kStripTop = 1;
     constexpr float kStripHeight = 390;
     p.setAutoRedraw(true);
     p.Cls();
+    double below = 0; // under the label before
     for (int i = 0; i <= 12; ++i) {
         const double at = kStripTop + kStripHeight * i / 12;
-        const double top = std::clamp(at - line, 0.0, kStripTop + kStripHeight + kOnlineTitleBelow - 2 * line);
+        const double top = std::clamp(at - line, below, kStripTop + kStripHeight + kOnlineTitleBelow - 2 * line);
+        below = top + 2 * line;
         p.setForeColor(kLegendBlack);
         p.setCurrentX(kLabelLeft);
         p.setCurrentY(top);

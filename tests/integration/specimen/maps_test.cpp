@@ -14,11 +14,13 @@
 #include <testsupport/buildfiles.h>
 #include <tests/picture/picture.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <optional>
 
@@ -310,6 +312,26 @@ TEST_P(WallScan, ReadsTheWallInGateAAsTheAScanDoes)
     });
     EXPECT_EQ(int(read.size()), k.wallsRead) << "the walls the raster covers";
     EXPECT_EQ(nothing > 0, k.nothingSomewhere);
+    // Where SORVIK_GRAB_DIR names a folder: the windows as the operator sees
+    // them with the probe over each flaw of the raster and on sound wall.
+    if (const char* dir = std::getenv("SORVIK_GRAB_DIR")) {
+        std::vector<std::pair<QString, QPointF>> at{{QStringLiteral("sound"), QPointF(k.x0, k.l0)}};
+        for (const Flaw& f : plate.flaws)
+            if ((f.kind == K::Pit || f.kind == K::Thinning) && f.l >= k.l0 && f.l <= k.l1)
+                at.emplace_back(f.kind == K::Pit ? QStringLiteral("pit") : QStringLiteral("thinning"),
+                                f.kind == K::Pit ? QPointF(f.x, f.l) : QPointF(f.x + f.width / 2, f.l + f.length / 2));
+        for (const auto& [name, p] : at) {
+            probeAt(float(p.x()), float(p.y()));
+            heldForTheLastTraces();
+            for (forms::Form* f : forms::Forms())
+                if (f->isLoaded() && f->window()->isVisible() && f->Caption() != u"Probe position (simulated)")
+                    forms::test::saveGrab(*f, QDir(QString::fromLocal8Bit(dir))
+                                                  .filePath(QStringLiteral("%1_%2_%3.png")
+                                                                .arg(QLatin1String(k.name), name,
+                                                                     QString::fromLatin1(f->metaObject()->className())
+                                                                         .section(u':', -1))));
+        }
+    }
     heldForTheLastTraces();
     const MapPictures live = mapPictures(*window, c.control);
 
@@ -504,6 +526,8 @@ TEST_P(LegendScan, EachLabelStandsBesideItsBand)
                 legend = box;
     ASSERT_NE(legend, nullptr) << "the legend beside the map";
     const QImage image = forms::test::grab(*legend);
+    if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
+        image.save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("legend_%1.png").arg(QLatin1String(GetParam()))));
     // The strip in its black frame: the frame's left side, the first dark
     // column across the middle of the box, runs from the strip's top to its bottom.
     const auto dark = [&](int x, int y) { return qGray(image.pixel(x, y)) < 60; };
