@@ -8,8 +8,16 @@
 // own A-scan reads in its gate A at the same place.
 #include "tests/integration/specimen/specimenscan.h"
 
+// The A-scan control is of its own library, loaded at run time: its types'
+// run-time information is not linked here, so nothing of them is checked.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((no_sanitize("vptr"))), apply_to = function)
+#endif
 #include <controls/ascan/pirel35ctrl.h>
 #include <controls/ascan/pirel35window.h>
+#if defined(__clang__)
+#pragma clang attribute pop
+#endif
 #include <forms/picturebox.h>
 #include <testsupport/buildfiles.h>
 #include <tests/picture/picture.h>
@@ -160,10 +168,10 @@ void MapScan::storeSetUp(const Case& c, const Truth& plate, const Instrument& s,
 
 // What the instrument's A-scan reads in its gate A: the sound path of the
 // echo it times (s(A)), where the highest point in the gate rises above the
-// gate's threshold (20 % of the screen); none for no echo.
-std::optional<double> aScanPathA()
+// gate's threshold (20 % of the screen); none for no echo. The control's
+// window is known by its class's name (see the includes).
+__attribute__((no_sanitize("vptr"))) std::optional<double> aScanPathA()
 {
-    // The control's window is of its own library, loaded at run time: known by its class's name.
     for (forms::Form* f : forms::Forms())
         if (forms::Control* w = f->isLoaded() ? f->controlNamed(QStringLiteral("Pirel35")) : nullptr;
             w && qstrcmp(w->metaObject()->className(), "pirel35::Pirel35Window") == 0)
