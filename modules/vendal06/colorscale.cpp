@@ -72,7 +72,7 @@ void DrawShaColorScale(forms::PictureBox& Target, lornet::_DLornet& Scale, int32
 void DrawOnlineColorScale(forms::PictureBox& Target, lornet::_DLornet& Scale, int32_t X, int32_t Y, int32_t Width,
                           float BandHeight)
 {
-    DrawBar(Target, Scale, X, Y, Width, BandHeight, {0, 0, 6});
+    DrawBar(Target, Scale, X, Y, Width, BandHeight, {0, 0, kOnlineTitleBelow});
 }
 
 void PrintColorScale(reportprinter::_ReportPrinter& Report, lornet::_DLornet& Scale, tmpl::Reader& Reader,

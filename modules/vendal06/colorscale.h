@@ -29,7 +29,9 @@ void DrawPPColorScale(forms::PictureBox& Target, lornet::_DLornet& Scale, int32_
                       float BandHeight);
 void DrawShaColorScale(forms::PictureBox& Target, lornet::_DLornet& Scale, int32_t X, int32_t Y, int32_t Width,
                        float BandHeight);
-// The bar of an on-line window: bands from Y, the frame on them, the title 6 pixels below.
+// The bar of an on-line window: bands from Y, the frame on them, the title
+// kOnlineTitleBelow pixels below (clear of the last label beside the bar's end).
+inline constexpr int kOnlineTitleBelow = 10;
 void DrawOnlineColorScale(forms::PictureBox& Target, lornet::_DLornet& Scale, int32_t X, int32_t Y, int32_t Width,
                           float BandHeight);
 

@@ -29,6 +29,7 @@
 #include <vb/numtext.h>
 #include <vb/rounding.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vendal06 {
@@ -429,23 +430,32 @@ void InspForm::DrawScaleLegend()
     const gdi::FontDesc boxFont = p.canvas().Font();
     p.canvas().setFont(gdi::fittedFont(boxFont, m_legendRows, p.shownWidthPixels() - kLabelLeft, 6));
     const double line = p.TextHeight(LangString(291) + unit);
+    // The strip runs from the region's depth at its top to depth + thick at
+    // its bottom: each label's two rows stand about the strip's row of its
+    // value, within the box, under the label before and above the strip's title.
+    constexpr int kStripTop = 1;
+    constexpr float kStripHeight = 390;
     p.setAutoRedraw(true);
     p.Cls();
+    double below = 0; // under the label before
     for (int i = 0; i <= 12; ++i) {
+        const double at = kStripTop + kStripHeight * i / 12;
+        const double top = std::clamp(at - line, below, kStripTop + kStripHeight + kOnlineTitleBelow - 2 * line);
+        below = top + 2 * line;
         p.setForeColor(kLegendBlack);
         p.setCurrentX(kLabelLeft);
-        p.setCurrentY(30 * i);
+        p.setCurrentY(top);
         p.Print(m_legendRows[2 * i]);
         p.setForeColor(kLegendBlue);
         p.setCurrentX(kLabelLeft);
-        p.setCurrentY(30 * i + line);
+        p.setCurrentY(top + line);
         p.Print(m_legendRows[2 * i + 1]);
         p.setForeColor(kLegendBlack);
     }
     p.canvas().setFont(boxFont);
     p.setAutoRedraw(false);
     if (back && back->Lornet1)
-        DrawOnlineColorScale(p, *back->Lornet1, 15, 1, 25, 390.0f / 255);
+        DrawOnlineColorScale(p, *back->Lornet1, 15, kStripTop, 25, kStripHeight / 255);
 }
 
 // ---- the map control's requests -------------------------------------------------

@@ -240,10 +240,14 @@ void SelvaneCtrl::DrawIndication(float& X, float& L, bool Valid, std::span<const
     m_log.add(QStringLiteral("DrawIndication"), X, L, Valid);
     if (!Valid)
         return;
-    const std::optional<double> level = echoLevel(Trace.first(size_t(kTracePoints)), m_data.settings);
-    if (level && m_data.reference <= 0)
-        m_data.reference = float(*level);
-    const float db = attenuationDb(level, m_data.reference);
+    const std::span<const int16_t> trace = Trace.first(size_t(kTracePoints));
+    const std::optional<double> echo = echoLevel(trace, m_data.settings);
+    if (echo && m_data.reference <= 0)
+        m_data.reference = float(*echo);
+    // An echo under the threshold is read at its height all the same: the
+    // less of the beam lies on sound wall, the weaker the back wall, down to
+    // the noise.
+    const float db = attenuationDb(echo ? echo : gateLevel(trace, m_data.settings), m_data.reference);
     if (const auto cell = m_data.grid.cellOf(L, X)) {
         m_data.grid.set(cell->x(), cell->y(), db);
         // Only the cell is drawn again.

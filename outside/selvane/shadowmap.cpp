@@ -107,6 +107,13 @@ std::optional<double> echoLevel(std::span<const int16_t> trace, const Settings& 
     return peak;
 }
 
+std::optional<double> gateLevel(std::span<const int16_t> trace, const Settings& s)
+{
+    const auto highest = mapimaging::gatePeak(
+        trace, {s.rf, s.displayDelay, s.range, s.count, s.velocity, s.probeDelay}, s.aStart, s.aWidth, 0);
+    return highest ? std::optional(highest->level) : std::nullopt;
+}
+
 float attenuationDb(std::optional<double> level, double reference)
 {
     if (!level || *level <= 0 || reference <= 0)

@@ -71,6 +71,9 @@ struct ShadowMap {
 // gate A: the highest point of the first run of points above the
 // threshold; nothing when no point there exceeds it.
 std::optional<double> echoLevel(std::span<const int16_t> trace, const Settings& s);
+// The level of the highest point inside gate A, above the threshold or not;
+// nothing when the gate holds no point above 0.
+std::optional<double> gateLevel(std::span<const int16_t> trace, const Settings& s);
 // The attenuation of an echo against the reference in dB, held to the
 // scale: 20 log10(level / reference), at most +40, at least -40; no echo
 // is the whole scale down (-40).

@@ -150,18 +150,29 @@ TEST_F(SelvaneTest, TheFirstEchoIsTheReferenceAndWeakerOnesReadAsAttenuation)
     tick(s(), 1, 1, echoTrace(400));
     tick(s(), 3, 1, echoTrace(200));
     tick(s(), 5, 1, echoTrace(100));
-    tick(s(), 6, 1, echoTrace(40)); // below the threshold: no echo
-    tick(s(), 7, 1, std::vector<int16_t>(size_t(kTracePoints), 5)); // no echo
+    tick(s(), 6, 1, echoTrace(40)); // below the threshold: read at its height
+    tick(s(), 7, 1, std::vector<int16_t>(size_t(kTracePoints), 5)); // no echo: the noise
     ASSERT_EQ(read.size(), 5u);
     EXPECT_FLOAT_EQ(read[0], 0);
     EXPECT_NEAR(read[1], -6.02f, 0.01f);
     EXPECT_NEAR(read[2], -12.04f, 0.01f);
-    EXPECT_FLOAT_EQ(read[3], -40);
-    EXPECT_FLOAT_EQ(read[4], -40);
+    EXPECT_NEAR(read[3], -20, 0.01f);
+    EXPECT_NEAR(read[4], -38.06f, 0.01f);
     EXPECT_EQ(s()->ReadingCount(), 4) << "two ticks in one cell";
     float x = 1, l = 1;
     s()->DrawIndication(x, l, false, echoTrace(400));
     EXPECT_EQ(read.size(), 5u) << "an invalid tick reads nothing";
+
+    // An echo under the threshold is no reference: before one above it every reading is the scale's end.
+    s()->ResetImage();
+    s()->ResumeScan();
+    tick(s(), 1, 1, echoTrace(40));
+    tick(s(), 3, 1, echoTrace(200));
+    tick(s(), 5, 1, echoTrace(40));
+    ASSERT_EQ(read.size(), 8u);
+    EXPECT_FLOAT_EQ(read[5], -40);
+    EXPECT_FLOAT_EQ(read[6], 0);
+    EXPECT_NEAR(read[7], -13.98f, 0.01f);
 }
 
 TEST_F(SelvaneTest, TicksRedrawOnlyTheirCellsAndTheScreenIsAWholeDrawingOfTheMap)

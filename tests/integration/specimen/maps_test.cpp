@@ -8,16 +8,27 @@
 // own A-scan reads in its gate A at the same place.
 #include "tests/integration/specimen/specimenscan.h"
 
+// The A-scan control is of its own library, loaded at run time: its types'
+// run-time information is not linked here, so nothing of them is checked.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((no_sanitize("vptr"))), apply_to = function)
+#endif
 #include <controls/ascan/pirel35ctrl.h>
 #include <controls/ascan/pirel35window.h>
+#if defined(__clang__)
+#pragma clang attribute pop
+#endif
 #include <forms/picturebox.h>
 #include <testsupport/buildfiles.h>
+#include <tests/picture/picture.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <optional>
 
@@ -35,7 +46,7 @@ const QString kOwnSpecimen = QStringLiteral("plate thickness=20 velocity=6320 sh
                                             "weld middle=300 width=20\n"
                                             "pit x=28 l=165 radius=6 depth=5\n"
                                             "thinning x=6 l=190 width=16 length=24 depth=8\n"
-                                            "lamination x=4 l=240 width=28 length=30 depth=6\n"
+                                            "lamination x=4 l=240 width=28 length=30 depth=5\n"
                                             "beam sigma=1.5 tofd=6\n");
 // What the cases know of it.
 const Truth& ownTruth()
@@ -48,7 +59,7 @@ const Truth& ownTruth()
                          .flaws = {
                              {.kind = K::Pit, .x = 28, .l = 165, .width = 6, .length = 6, .wallLeft = 15},
                              {.kind = K::Thinning, .x = 6, .l = 190, .width = 16, .length = 24, .wallLeft = 12},
-                             {.kind = K::Lamination, .x = 4, .l = 240, .width = 28, .length = 30, .depth = 6},
+                             {.kind = K::Lamination, .x = 4, .l = 240, .width = 28, .length = 30, .depth = 5},
                          }};
     return t;
 }
@@ -139,7 +150,6 @@ class MapScan : public ScanFixture {
 protected:
     // The instrument's settings stored under the module's key before it starts.
     static void storeSetUp(const Case& c, const Truth& plate, const Instrument& s, int gain = 0);
-    void attenuation(const Case& c);
 };
 
 void MapScan::storeSetUp(const Case& c, const Truth& plate, const Instrument& s, int gain)
@@ -158,10 +168,10 @@ void MapScan::storeSetUp(const Case& c, const Truth& plate, const Instrument& s,
 
 // What the instrument's A-scan reads in its gate A: the sound path of the
 // echo it times (s(A)), where the highest point in the gate rises above the
-// gate's threshold (20 % of the screen); none for no echo.
-std::optional<double> aScanPathA()
+// gate's threshold (20 % of the screen); none for no echo. The control's
+// window is known by its class's name (see the includes).
+__attribute__((no_sanitize("vptr"))) std::optional<double> aScanPathA()
 {
-    // The control's window is of its own library, loaded at run time: known by its class's name.
     for (forms::Form* f : forms::Forms())
         if (forms::Control* w = f->isLoaded() ? f->controlNamed(QStringLiteral("Pirel35")) : nullptr;
             w && qstrcmp(w->metaObject()->className(), "pirel35::Pirel35Window") == 0)
@@ -310,6 +320,27 @@ TEST_P(WallScan, ReadsTheWallInGateAAsTheAScanDoes)
     });
     EXPECT_EQ(int(read.size()), k.wallsRead) << "the walls the raster covers";
     EXPECT_EQ(nothing > 0, k.nothingSomewhere);
+    // Where SORVIK_GRAB_DIR names a folder: the windows as the operator sees
+    // them with the probe over each flaw of the raster and on sound wall.
+    if (const char* dir = std::getenv("SORVIK_GRAB_DIR")) {
+        std::vector<std::pair<QString, QPointF>> at{{QStringLiteral("sound"), QPointF(k.x0, k.l0)}};
+        for (const Flaw& f : plate.flaws)
+            if ((f.kind == K::Pit || f.kind == K::Thinning) && f.l >= k.l0 && f.l <= k.l1)
+                at.emplace_back(f.kind == K::Pit ? QStringLiteral("pit") : QStringLiteral("thinning"),
+                                f.kind == K::Pit ? QPointF(f.x, f.l) : QPointF(f.x + f.width / 2, f.l + f.length / 2));
+        for (const auto& [name, p] : at) {
+            probeAt(float(p.x()), float(p.y()));
+            heldForTheLastTraces();
+            for (forms::Form* f : forms::Forms())
+                if (f->isLoaded() && f->window()->isVisible() && f->Caption() != u"Probe position (simulated)")
+                    forms::test::saveGrab(*f, QDir(QString::fromLocal8Bit(dir))
+                                                  .filePath(QStringLiteral("%1_%2_%3.png")
+                                                                .arg(QLatin1String(k.name), name,
+                                                                     QString::fromLatin1(f->metaObject()->className())
+                                                                         .section(u':', -1))));
+        }
+    }
+    heldForTheLastTraces();
     const MapPictures live = mapPictures(*window, c.control);
 
     const QString file = savedAndReopened(*window, c);
@@ -335,16 +366,42 @@ std::optional<double> dbOf(const QString& text)
     return ok ? std::optional(v) : std::nullopt;
 }
 
-void MapScan::attenuation(const Case& c)
+// One attenuation case: the module, the specimen, the instrument with gate A
+// on the back wall alone (clear of the lamination's own echoes) and the gain
+// that keeps the sound wall's echo on the screen.
+struct ShadowCase {
+    const char* name;
+    const char* library;
+    bool own;
+    Instrument setUp;
+    int gain;
+};
+void PrintTo(const ShadowCase& c, std::ostream* os) { *os << c.name; }
+
+const ShadowCase kShadowCases[] = {
+    // The README's set-up: gate A from 22 over 6 mm, 22 dB.
+    {"ReadmeSetUp", "Vendal06", false, {1, 0.15, 50, 22, 6}, 22},
+    {"ReadmeSetUpFlat", "Ostrum06", false, {1, 0.15, 50, 22, 6}, 22},
+    // The own plate's back wall at 20 mm behind 10 µs, gate A from 18 mm over
+    // 5 mm, clear of its lamination's echoes at 5, 10 and 15 mm.
+    {"OwnPlateProbeDelay10", "Ostrum06", true, {10, 12, 40, 18, 5}, 22},
+};
+
+class ShadowScan : public MapScan, public ::testing::WithParamInterface<ShadowCase> {};
+
+// The attenuation map over a lamination and the sound wall round it: the read-out at least 6 dB down where the
+// beam lies wholly over the lamination, within 2 dB of the sound wall a footprint away from it; across the
+// lamination's edges the map's cells graded between the sound wall's and the shadow's, as the beam's part on
+// sound wall falls, and the shadow as large as the lamination within a footprint. The scan saved, reopened and
+// printed shows the same cells.
+TEST_P(ShadowScan, ShadowsTheLaminationGradedAtItsEdges)
 {
-    const ports::Specimen& plate = specimen();
-    const ports::Specimen::Lamination& lamination = plate.laminations.front();
-    // The instrument at the plate's velocity, gate A on the back wall alone
-    // (22 ... 28 mm, clear of the lamination's own echoes).
-    storeSettings(c, "\\Korin3-5\\Digital",
-                  {{u"USVelocity", "5920"}, {u"Range", "50"}, {u"aStart", "22"}, {u"aWidth", "6"}});
-    // The gain that keeps the sound wall's echo on the screen.
-    storeSettings(c, "\\Korin3-5\\Receiver", {{u"Gain", "22"}});
+    const ShadowCase& k = GetParam();
+    const Case& c = caseOf(k.library);
+    const Truth& plate = k.own ? ownTruth() : defaultTruth();
+    const Flaw a = plate.of(K::Lamination).front();
+    useSpecimen(k.own ? kOwnSpecimen : ports::Specimen::defaultText(), k.setUp.probeDelay);
+    storeSetUp(c, plate, k.setUp, k.gain);
     sorvikhost::HostShell shell;
     forms::Form* window = online(shell, c);
     ASSERT_NE(window, nullptr);
@@ -355,16 +412,18 @@ void MapScan::attenuation(const Case& c)
     const auto shown = [&]() -> std::optional<double> {
         return readout->placedTexts().empty() ? std::nullopt : dbOf(readout->placedTexts().front().text);
     };
-    // Over the lamination and the sound wall before and after it: the back
-    // wall shadowed (at least 6 dB down) where the beam lies wholly over the
-    // lamination, as on sound wall (within 2 dB: the echo sampled, and noise) a footprint away from it.
-    const ports::Specimen::Area& a = lamination.area;
-    const double footprint = 2 * plate.beamSigmaMm;
+    // Across the lamination from 11 mm before it to 11 mm past it along L, at
+    // the middle of each 2 mm cell, over the middle of its width.
+    const double footprint = plate.footprint();
+    const float xMid = float(std::floor((a.x + a.width / 2) / 2) * 2 + 1);
+    const float l0 = float(std::floor((a.l - 11) / 2) * 2 + 1), l1 = float(a.l + a.length + 11);
+    std::vector<std::pair<float, float>> places;
     int shadowed = 0, sound = 0;
-    raster(float(a.x), float(a.x + a.width), 4, float(a.l) - 20, float(a.l + a.length) + 20, 4, [&](float x, float l) {
+    raster(xMid - 4, xMid + 4, 4, l0, l1, 2, [&](float x, float l) {
+        places.emplace_back(x, l);
         const auto db = shown();
         ASSERT_TRUE(db) << "X " << x << ", L " << l;
-        const double inside = std::min({x - a.x, a.x + a.width - x, l - a.l, a.l + a.length - l});
+        const double inside = a.inside(x, l);
         if (inside >= footprint) {
             EXPECT_LE(*db, -6) << "X " << x << ", L " << l << " over the lamination";
             ++shadowed;
@@ -375,7 +434,67 @@ void MapScan::attenuation(const Case& c)
     });
     EXPECT_GT(shadowed, 10);
     EXPECT_GT(sound, 10);
+    heldForTheLastTraces();
     const MapPictures live = mapPictures(*window, c.control);
+    ASSERT_FALSE(live.image.isNull());
+
+    // The map's cells read on its pixels against its own scale strip under it
+    // (0 dB on its left, -40 dB on its right, 14 pixels high), margins of 4 pixels round both.
+    const QImage& image = live.image;
+    const QRect strip(4, image.height() - 4 - 14, image.width() - 8, 14);
+    const QRect field(4, 4, image.width() - 8, image.height() - 3 * 4 - 14);
+    // A cell's dB: where the strip shows its colour (the strip's nearest, a
+    // step of its gradient at most from it).
+    const auto dbAt = [&](QPoint at) -> std::optional<double> {
+        const QRgb colour = image.pixel(at);
+        const auto distance = [&](QRgb o) {
+            return std::abs(qRed(o) - qRed(colour)) + std::abs(qGreen(o) - qGreen(colour)) +
+                   std::abs(qBlue(o) - qBlue(colour));
+        };
+        int best = -1, nearest = 1 << 30;
+        for (int x = strip.left(); x <= strip.right(); ++x)
+            if (const int d = distance(image.pixel(x, strip.center().y())); d < nearest)
+                nearest = d, best = x;
+        return nearest <= 40 ? std::optional(-40.0 * (best - strip.left()) / (strip.width() - 1)) : std::nullopt;
+    };
+    // The map's cells of the scan index (2 mm) over its extent ("L X"), shared
+    // evenly by its field: a cell's first pixel.
+    const QStringList extent =
+        vb::CStr(com::invoke(window->controlNamed(QString::fromLatin1(c.control)), u"MapField", com::CallKind::Get))
+            .split(u' ');
+    ASSERT_EQ(extent.size(), 2);
+    const int cols = int(std::ceil(extent[0].toDouble() / 2)), rows = int(std::ceil(extent[1].toDouble() / 2));
+    ASSERT_GT(cols, 0);
+    ASSERT_GT(rows, 0);
+    const auto pixelOf = [&](double x, double l) {
+        return QPoint(field.left() + int(std::floor(l / 2)) * field.width() / cols,
+                      field.top() + int(std::floor(x / 2)) * field.height() / rows);
+    };
+    // Each edge of each column: the cells within a footprint of it.
+    std::map<std::pair<float, bool>, int> graded;
+    double firstShadow = 1e9, lastShadow = -1e9;
+    for (const auto& [x, l] : places) {
+        const auto db = dbAt(pixelOf(x, l));
+        ASSERT_TRUE(db) << "X " << x << ", L " << l << ": a colour of the strip, "
+                        << picturetest::hex(image.pixel(pixelOf(x, l)));
+        const bool nearEdge = std::abs(l - a.l) < std::abs(l - (a.l + a.length));
+        const double fromEdge = nearEdge ? l - a.l : a.l + a.length - l; // > 0 inside
+        if (std::abs(fromEdge) <= footprint && *db < -3 && *db > -18)
+            ++graded[{x, nearEdge}];
+        // Shadowed: more than half the shadow's 20 dB down.
+        if (*db <= -10) {
+            firstShadow = std::min(firstShadow, double(l));
+            lastShadow = std::max(lastShadow, double(l));
+        }
+        SCOPED_TRACE(testing::Message() << "X " << x << ", L " << l << ": " << *db << " dB");
+        EXPECT_GT(*db, -30) << "the beam on sound wall in part, or a shadow's 20 dB, not the scale's end";
+    }
+    for (const float x : {xMid - 4, xMid, xMid + 4})
+        for (const bool nearEdge : {true, false})
+            EXPECT_GT((graded[{x, nearEdge}]), 0) << "X " << x << (nearEdge ? ", the near edge" : ", the far edge")
+                                                << ": a cell between the sound wall's and the shadow's";
+    EXPECT_NEAR(firstShadow, a.l, footprint) << "the shadow's start";
+    EXPECT_NEAR(lastShadow, a.l + a.length, footprint) << "the shadow's end";
 
     savedAndReopened(*window, c);
     forms::Form* pp = shownWith(c.control, "mnuPrintGraphics");
@@ -386,9 +505,74 @@ void MapScan::attenuation(const Case& c)
     expectSameCells(reopened, printed(*pp, "mnuPrintGraphics"), 200, 20, "printed");
 }
 
+INSTANTIATE_TEST_SUITE_P(Maps, ShadowScan, ::testing::ValuesIn(kShadowCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MapScan, Vendal06) { attenuation(caseOf("Vendal06")); }
+// ---- the combined modules' legend ----------------------------------------------------
 
-TEST_F(MapScan, Ostrum06) { attenuation(caseOf("Ostrum06")); }
+class LegendScan : public MapScan, public ::testing::WithParamInterface<const char*> {};
+
+// The on-line legend of the pulse-echo map: its colour strip runs from the
+// region's depth (top) to its depth and thickness (bottom), and each label
+// ("D <= 24.6mm" over "A => -2 db") stands with the middle of its two rows
+// beside the strip's row of its value, within half a label.
+TEST_P(LegendScan, EachLabelStandsBesideItsBand)
+{
+    Case c = caseOf(GetParam());
+    const QByteArray stored = QByteArray(c.stored).replace("InspMethod=2", "InspMethod=1");
+    c.stored = stored.constData();
+    storeSetUp(c, defaultTruth(), {1, 0.15, 50, 10, 25});
+    sorvikhost::HostShell shell;
+    forms::Form* window = online(shell, c);
+    ASSERT_NE(window, nullptr);
+    // The legend beside the map: on the wizard's background, or (the flat
+    // module) on the on-line window itself.
+    forms::PictureBox* legend = nullptr;
+    for (forms::Form* f : forms::Forms())
+        if (auto* box = qobject_cast<forms::PictureBox*>(f->isLoaded() ? f->controlNamed(QStringLiteral("Picture2")) : nullptr))
+            if (!box->placedTexts().empty())
+                legend = box;
+    ASSERT_NE(legend, nullptr) << "the legend beside the map";
+    const QImage image = forms::test::grab(*legend);
+    if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
+        image.save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("legend_%1.png").arg(QLatin1String(GetParam()))));
+    // The strip in its black frame: the frame's left side, the first dark
+    // column across the middle of the box, runs from the strip's top to its bottom.
+    const auto dark = [&](int x, int y) { return qGray(image.pixel(x, y)) < 60; };
+    int column = -1;
+    for (int x = 2; x < image.width() / 2 && column < 0; ++x)
+        if (dark(x, image.height() / 2))
+            column = x;
+    ASSERT_GE(column, 0) << "the colour strip";
+    int top = image.height() / 2, bottom = top;
+    while (top > 0 && dark(column, top - 1))
+        --top;
+    while (bottom + 1 < image.height() && dark(column, bottom + 1))
+        ++bottom;
+    ASSERT_GT(bottom - top, image.height() / 2) << "the strip's length";
+
+    // The labels' depths and where their first rows stand.
+    static const QRegularExpression depthLabel(QStringLiteral("^D <= (\\d+(?:\\.\\d+)?)mm$"));
+    std::vector<std::pair<double, QRectF>> labels;
+    for (const auto& t : legend->placedTexts())
+        if (const QRegularExpressionMatch m = depthLabel.match(t.text); m.hasMatch())
+            labels.emplace_back(m.captured(1).toDouble(), t.rect);
+    // The legend is drawn again on each change: its last 13 labels.
+    ASSERT_GE(labels.size(), 13u);
+    labels.erase(labels.begin(), labels.end() - 13);
+    const double first = labels.front().first, last = labels.back().first;
+    ASSERT_GT(last, first);
+    for (const auto& [depth, rect] : labels) {
+        // The strip's row of the depth; the middle of the label's two rows.
+        const double row = top + (bottom - top) * (depth - first) / (last - first);
+        const double middle = rect.top() + rect.height();
+        EXPECT_NEAR(middle, row, rect.height()) << "D <= " << depth << " mm";
+        // Beside the strip, not over it.
+        EXPECT_GT(rect.left(), column);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, LegendScan, ::testing::Values("Vendal06", "Ostrum06"),
+                         [](const auto& info) { return std::string(info.param); });
 
 } // namespace mapscan

@@ -210,10 +210,12 @@ void expectSameCells(const MapPictures& a, const MapPictures& b, int cols, int r
     EXPECT_GT(marked, 0) << "readings in the top view";
 }
 
-std::vector<Mark> marksInTopView(const QImage& image, int nth)
+namespace {
+// The frame `nth` from the top at a picture's left (the views one under the
+// other: the runs of light pixels between dark borders down the column x =
+// 8), its sides along its first row, clear of what it draws; empty for none.
+QRect frameAtLeft(const QImage& image, int nth)
 {
-    // The frames one under the other at the picture's left: the runs of
-    // light pixels between dark borders down the column x = 8.
     const auto dark = [&](int x, int y) { return qGray(image.pixel(x, y)) < 80; };
     const int x0 = 8;
     std::vector<std::pair<int, int>> runs;
@@ -228,18 +230,29 @@ std::vector<Mark> marksInTopView(const QImage& image, int nth)
     }
     if (nth >= int(runs.size()))
         return {};
-    // Its sides along its first row, clear of what it draws.
     const int top = runs[size_t(nth)].first, bottom = runs[size_t(nth)].second, y0 = top + 1;
     int right = x0, left = x0;
     while (right + 1 < image.width() && !dark(right + 1, y0))
         ++right;
     while (left > 0 && !dark(left - 1, y0))
         --left;
-    const QRect frame(QPoint(left, top), QPoint(right, bottom));
-    const auto coloured = [&](int x, int y) {
-        const QColor c = image.pixelColor(x, y);
-        return std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 60;
-    };
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// A mark's pixel: a colour well away from grey.
+bool markColoured(const QImage& image, int x, int y)
+{
+    const QColor c = image.pixelColor(x, y);
+    return std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 60;
+}
+} // namespace
+
+std::vector<Mark> marksInTopView(const QImage& image, int nth)
+{
+    const QRect frame = frameAtLeft(image, nth);
+    if (frame.isEmpty())
+        return {};
+    const auto coloured = [&](int x, int y) { return markColoured(image, x, y); };
     std::vector<Mark> marks;
     std::vector<bool> taken(size_t(image.width() * image.height()));
     for (int y = frame.top(); y <= frame.bottom(); ++y)
@@ -290,6 +303,69 @@ void expectSameMarks(const MapPictures& a, const MapPictures& b, const char* wha
     };
     expectEachIn(ma, mb, "first in second");
     expectEachIn(mb, ma, "second in first");
+}
+
+void expectSameMarkCells(const MapPictures& a, const MapPictures& b, const char* what, int frame)
+{
+    const QRect fa = frameAtLeft(a.image, frame), fb = frameAtLeft(b.image, frame);
+    ASSERT_FALSE(fa.isEmpty()) << "the frame in the first picture";
+    ASSERT_FALSE(fb.isEmpty()) << what << ": the frame";
+    // Cells some 3 pixels of the smaller picture a side (a mark's size), over
+    // the frame's inside, the same fractions of it in both.
+    const int cols = std::max(1, std::min(fa.width(), fb.width()) / 3);
+    const int rows = std::max(1, std::min(fa.height(), fb.height()) / 3);
+    // The colours of the marks in each cell.
+    const auto cellsOf = [&](const QImage& image, const QRect& f) {
+        std::vector<std::vector<QRgb>> cells(size_t(cols * rows));
+        for (int y = f.top() + 1; y < f.bottom(); ++y)
+            for (int x = f.left() + 1; x < f.right(); ++x) {
+                if (!markColoured(image, x, y))
+                    continue;
+                const int c = std::min(cols - 1, (x - f.left()) * cols / f.width());
+                const int r = std::min(rows - 1, (y - f.top()) * rows / f.height());
+                std::vector<QRgb>& held = cells[size_t(r * cols + c)];
+                const QRgb colour = image.pixel(x, y);
+                if (std::none_of(held.begin(), held.end(), [&](QRgb h) { return picturetest::sameColour(h, colour); }))
+                    held.push_back(colour);
+            }
+        return cells;
+    };
+    const auto ca = cellsOf(a.image, fa), cb = cellsOf(b.image, fb);
+    // The colours of a cell and its neighbours (a mark on a cell's edge may
+    // round into the next one at another size).
+    const auto around = [&](const auto& cells, int r, int c) {
+        std::vector<QRgb> out;
+        for (int rr = std::max(0, r - 1); rr <= std::min(rows - 1, r + 1); ++rr)
+            for (int cc = std::max(0, c - 1); cc <= std::min(cols - 1, c + 1); ++cc)
+                out.insert(out.end(), cells[size_t(rr * cols + cc)].begin(), cells[size_t(rr * cols + cc)].end());
+        return out;
+    };
+    const auto holds = [](const std::vector<QRgb>& colours, QRgb colour) {
+        return std::any_of(colours.begin(), colours.end(), [&](QRgb h) { return picturetest::sameColour(h, colour); });
+    };
+    // Each colour of a cell of one picture about that cell in the other; or,
+    // where marks of two colours overlap there, the other colour (a pixel
+    // shows the stronger of two marks over it, and where the two touch
+    // depends on the size), both ways.
+    const auto expectEachIn = [&](const auto& from, const auto& in, const char* way) {
+        int missing = 0, marked = 0;
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c)
+                for (QRgb colour : from[size_t(r * cols + c)]) {
+                    ++marked;
+                    const std::vector<QRgb> there = around(in, r, c), here = around(from, r, c);
+                    const bool found = holds(there, colour) || std::any_of(there.begin(), there.end(), [&](QRgb o) {
+                                           return !picturetest::sameColour(o, colour) && holds(here, o);
+                                       });
+                    if (!found && ++missing <= 5)
+                        ADD_FAILURE() << what << " " << way << ": cell " << c << ", " << r << " of " << cols << " x "
+                                      << rows << " in " << picturetest::hex(colour);
+                }
+        EXPECT_EQ(missing, 0) << what << " " << way;
+        return marked;
+    };
+    EXPECT_GT(expectEachIn(ca, cb, "first in second"), 0) << "marks in the top view";
+    expectEachIn(cb, ca, "second in first");
 }
 
 // ---- the fixture ------------------------------------------------------------------
@@ -477,15 +553,25 @@ forms::Form* ScanFixture::shownWith(const char* control, const char* other)
     return nullptr;
 }
 
+void ScanFixture::heldForTheLastTraces()
+{
+    for (int i = 0; i < 4; ++i) {
+        QThread::msleep(50);
+        forms::test::advance(60);
+        QCoreApplication::processEvents();
+    }
+}
+
 void ScanFixture::expectTheSameMarksReopenedAndPrinted(forms::Form& window, const Case& c, int frame)
 {
+    heldForTheLastTraces();
     const MapPictures live = mapPictures(window, c.control);
     savedAndReopened(window, c);
     forms::Form* pp = shownWith(c.control, "mnuPrintGraphics");
     ASSERT_NE(pp, nullptr);
     const MapPictures reopened = mapPictures(*pp, c.control);
-    expectSameMarks(live, reopened, "reopened", frame);
-    expectSameMarks(reopened, printed(*pp, "mnuPrintGraphics"), "printed", frame);
+    expectSameMarkCells(live, reopened, "reopened", frame);
+    expectSameMarkCells(reopened, printed(*pp, "mnuPrintGraphics"), "printed", frame);
 }
 
 void ScanFixture::storeSettings(const Case& c, const char* subkey,

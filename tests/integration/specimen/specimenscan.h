@@ -130,6 +130,14 @@ std::vector<Mark> marksInTopView(const QImage& image, int nth = 0);
 // Two pictures of one scan show the same marks in the top view (the control's
 // frame `frame` from the top), each at its place and in its colour.
 void expectSameMarks(const MapPictures& a, const MapPictures& b, const char* what, int frame = 0);
+// Two pictures of one scan, at any sizes, show the same marks in the top view
+// (the control's frame `frame` from the top) cell by cell: a grid of cells
+// some 3 pixels (a mark) of the smaller picture a side over the frame, each
+// colour of a cell of one about that cell in the other (the cell or a
+// neighbour), or where two colours' marks overlap there, the other one;
+// both ways. Touching marks of one colour may join in one picture and stand
+// apart in the other; that changes no cell.
+void expectSameMarkCells(const MapPictures& a, const MapPictures& b, const char* what, int frame = 0);
 
 // The control of that name and kind on the first loaded form that has one.
 template <class T>
@@ -181,6 +189,10 @@ protected:
     // this place), then for a tick of the window's timers.
     void probeAt(float x, float l);
 
+    // The probe held where it stopped for a few ticks of both clocks: the
+    // instrument's thread may hand the last places' traces after the walk on
+    // a loaded machine, and the picture of the scan is taken once they are drawn.
+    void heldForTheLastTraces();
     // The scan's file under the results folder, by the name its dialog offers.
     static QString resultsFile(const Case& c);
     // The scan saved with F12 under the name offered, the module ended with
@@ -189,7 +201,8 @@ protected:
     // The shown window that holds both controls, painted.
     static forms::Form* shownWith(const char* control, const char* other);
     // The scan saved, reopened and printed: the same marks in the top view
-    // (the control's frame `frame` from the top) as the on-line window shows.
+    // (the control's frame `frame` from the top) as the on-line window
+    // shows, cell by cell (expectSameMarkCells).
     void expectTheSameMarksReopenedAndPrinted(forms::Form& window, const Case& c, int frame);
 
     // The module's settings stored under its key (and subkey) before it starts.
