@@ -10,6 +10,7 @@
 // file: no temporary of any name. SORVIK_KILL_COUNT sets the number of kills
 // (a long run: 200).
 #include <system/paths.h>
+#include <testsupport/fuzzseeds.h>
 #include <testsupport/hostfiles.h>
 
 #include <QCoreApplication>
@@ -176,8 +177,11 @@ inline void killDuringSaves(const QString& target, const std::function<void(int)
     const QByteArray one = testsupport::readHostFile(host);
     save(0);
     ASSERT_TRUE(readable());
-    ASSERT_FALSE(sameSave(testsupport::readHostFile(host), one))
-        << "the two versions of the file are the same";
+    const QByteArray zero = testsupport::readHostFile(host);
+    ASSERT_FALSE(sameSave(zero, one)) << "the two versions of the file are the same";
+    // A file the window's own save wrote, its blocks the control's: a seed
+    // for the Reader's fuzz target.
+    testsupport::keepFuzzSeed(zero);
 
     const QString ownRoot = qEnvironmentVariable("SORVIK_ROOT");
     ASSERT_TRUE(host.startsWith(ownRoot + u'/'));
