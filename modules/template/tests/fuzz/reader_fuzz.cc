@@ -12,7 +12,10 @@
 // die there: such an input is read as it is and then once more with its head
 // made whole for its length (the words taken with the length it holds, put
 // back with the true one), so that the records, the palette and the blocks
-// after it are reached whatever the mutation.
+// after it are reached whatever the mutation. The lengths after the head
+// (texts, blocks, the file's end after its last field) must still add up, so
+// three mutations in four change a few bytes in place and keep the input's
+// length: those reach the control with what they changed.
 #include "datafile.h"
 #include "moduledecl.h"
 #include "reader.h"
@@ -45,6 +48,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <random>
 
 namespace {
 QTemporaryDir* g_root = nullptr;
@@ -130,6 +135,24 @@ void readFile(const char* data, qsizetype size)
 }
 
 } // namespace
+
+extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
+
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned int seed)
+{
+    std::minstd_rand random(seed);
+    if (size < 2 || random() % 4 == 0)
+        return LLVMFuzzerMutate(data, size, maxSize);
+    // A window of up to 16 bytes mutated where it lies, the bytes around it
+    // and the input's length kept.
+    const size_t length = 1 + random() % std::min<size_t>(16, size);
+    const size_t at = random() % (size - length + 1);
+    uint8_t window[16];
+    std::memcpy(window, data + at, length);
+    const size_t mutated = LLVMFuzzerMutate(window, length, length);
+    std::memcpy(data + at, window, std::min(mutated, length));
+    return size;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
