@@ -51,6 +51,15 @@ function(_sorvik_fuzz_objects out folder)
   set(${out} ${objects} PARENT_SCOPE)
 endfunction()
 
+# The sources that read a control's data (its block or payload target's),
+# kept under the control's folder (the target is made in outside/<folder>/
+# tests) for the Reader targets that hand that control their blocks.
+function(_sorvik_fuzz_keep_parser)
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} DIRECTORY)
+  get_filename_component(folder ${folder} NAME)
+  set_property(GLOBAL PROPERTY SORVIK_FUZZ_PARSER_${folder} ${ARGN})
+endfunction()
+
 function(sorvik_fuzz name)
   if(NOT SORVIK_CLANGXX OR SORVIK_ASAN OR SORVIK_TSAN OR NOT BUILD_TESTING)
     return()
@@ -142,8 +151,11 @@ endfunction()
 # (from the source tree's top; those of the library READER_LIBRARY, whose moc
 # output they include),
 # CONTROL the stand-in in outside/ (its folder, say ommel) whose imaging
-# control the Reader then hands its blocks to (its libraries in LIBS too),
-# SEEDS the module's test run that keeps its files as seeds.
+# control the Reader then hands its blocks to (its libraries in LIBS too; its
+# block or payload target's sources, which read them, are compiled in as
+# the Reader's are),
+# SEEDS the module's test run that keeps its files as seeds. The dictionary
+# (reader.dict beside the harness) holds the file's markers.
 # The Reader's own code is compiled into the target with the fuzzer's
 # coverage and the sanitizers, as a block target's parser is: the template's
 # Reader, parameter records and data-file code, the module's READER and the
@@ -182,6 +194,9 @@ function(sorvik_reader_fuzz name)
   set(reader)
   set(includes ${CMAKE_CURRENT_SOURCE_DIR}/.. ${template})
   set(depends)
+  if(A_CONTROL)
+    get_property(reader GLOBAL PROPERTY SORVIK_FUZZ_PARSER_${A_CONTROL})
+  endif()
   if(A_READER)
     # The library is made in the folder of its sources (a module's may come
     # before it among the folders, so it is not asked).
@@ -195,6 +210,7 @@ function(sorvik_reader_fuzz name)
   endif()
   sorvik_fuzz(${name}
     SOURCES ${template}/tests/fuzz/reader_fuzz.cc ${reader}
+    DICT ${template}/tests/fuzz/reader.dict
     OBJECTS ${shared} OBJECTS_TARGET sorvik_reader_fuzz_objects
     INCLUDES ${includes}
     DEFINES ${defines}
@@ -218,6 +234,7 @@ function(sorvik_block_fuzz name)
   if(A_READ_DEFECTS)
     list(APPEND defines READ_DEFECTS=${A_READ_DEFECTS} WRITE_DEFECTS=${A_WRITE_DEFECTS})
   endif()
+  _sorvik_fuzz_keep_parser(${A_SOURCES} ${CMAKE_SOURCE_DIR}/outside/volumeimaging/recording.cpp)
   sorvik_fuzz(${name}
     SOURCES ${CMAKE_SOURCE_DIR}/outside/volumeimaging/tests/fuzz/blocks_fuzz.cc ${A_SOURCES}
             ${CMAKE_SOURCE_DIR}/outside/volumeimaging/recording.cpp
@@ -235,6 +252,8 @@ endfunction()
 function(sorvik_payload_fuzz name)
   cmake_parse_arguments(A "" "HEADER;TYPE" "SOURCES;LIBS;SEEDS" ${ARGN})
   set(core ${CMAKE_SOURCE_DIR}/outside/mapimaging)
+  _sorvik_fuzz_keep_parser(${A_SOURCES} ${core}/blockfields.cpp ${core}/trace.cpp ${core}/mapgrid.cpp
+                           ${core}/appendedblock.cpp)
   sorvik_fuzz(${name}
     SOURCES ${core}/tests/fuzz/payload_fuzz.cc ${A_SOURCES} ${core}/blockfields.cpp ${core}/trace.cpp
             ${core}/mapgrid.cpp ${core}/appendedblock.cpp

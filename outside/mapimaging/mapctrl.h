@@ -55,6 +55,8 @@ public:
     // ---- for tests, scripts and the host's own use
     const QStringList& callLog() const { return m_log.lines(); }
     QString callLogText() const { return m_log.joined(); }
+    // Empties the log (a harness that keeps one control for many files).
+    Q_INVOKABLE void clearCallLog() { m_log.clear(); }
     QString mapFieldText() const;
     bool scanning() const { return m_pacer.running(); }
     bool realShapeShown() const { return m_shape->isVisible(); }

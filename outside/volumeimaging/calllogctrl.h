@@ -17,6 +17,8 @@ class CallLogCtrl : public forms::ControlBase {
 public:
     QStringList callLog() const { return m_calls.lines(); }
     QString callLogText() const { return m_calls.joined(); }
+    // Empties the log (a harness that keeps one control for many files).
+    Q_INVOKABLE void clearCallLog() { m_calls.clear(); }
 
 protected:
     CallLogCtrl(forms::Form& form, const QString& name, forms::Control* container)

@@ -11,8 +11,13 @@ TempRoot::TempRoot()
     hadPrevious_ = qEnvironmentVariableIsSet("SORVIK_ROOT");
     if (hadPrevious_)
         previous_ = qgetenv("SORVIK_ROOT");
-    dir_.setAutoRemove(!qEnvironmentVariableIsSet("SORVIK_KEEP_TEST_ROOT"));
-    qputenv("SORVIK_ROOT", QFile::encodeName(dir_.path()));
+    path_ = qEnvironmentVariable("SORVIK_TEST_ROOT");
+    if (path_.isEmpty()) {
+      dir_.emplace();
+      dir_->setAutoRemove(!qEnvironmentVariableIsSet("SORVIK_KEEP_TEST_ROOT"));
+      path_ = dir_->path();
+    }
+    qputenv("SORVIK_ROOT", QFile::encodeName(path_));
 }
 
 TempRoot::~TempRoot()

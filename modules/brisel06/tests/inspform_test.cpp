@@ -429,7 +429,9 @@ protected:
 TEST_F(PlateSave, AKilledSaveLeavesTheOldFileOrTheNewOne)
 {
     open();
-    expectKilledSavesLeaveAWholeFile<tmpl::Reader>(harness, [&] { hotKeys->Press(tmpl::ihkSave); });
+    expectKilledSavesLeaveAWholeFile<tmpl::Reader>(
+        harness, [&] { hotKeys->Press(tmpl::ihkSave); },
+        tmpl::test::pulserVersions(*instrument));
 }
 
 TEST_F(PlateSave, TheFileTakesThePrefixBothBlocksAndTheFiringLevel)

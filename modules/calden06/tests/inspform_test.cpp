@@ -503,7 +503,9 @@ protected:
 TEST_F(ExpertSave, AKilledSaveLeavesTheOldFileOrTheNewOne)
 {
     open();
-    expectKilledSavesLeaveAWholeFile<calden06::Reader>(harness, [&] { hotKeys->Press(tmpl::ihkSave); });
+    expectKilledSavesLeaveAWholeFile<calden06::Reader>(
+        harness, [&] { hotKeys->Press(tmpl::ihkSave); },
+        tmpl::test::pulserVersions(*instrument));
 }
 
 TEST_F(ExpertSave, TheFileTakesThePrefixAndTheFiringLevelTheKeysRestAndCancelWritesNothing)

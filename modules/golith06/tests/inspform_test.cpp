@@ -451,7 +451,9 @@ protected:
 TEST_F(PlanarSave, AKilledSaveLeavesTheOldFileOrTheNewOne)
 {
     open();
-    expectKilledSavesLeaveAWholeFile<golith06::Reader>(harness, [&] { hotKeys->Press(tmpl::ihkSave); });
+    expectKilledSavesLeaveAWholeFile<golith06::Reader>(
+        harness, [&] { hotKeys->Press(tmpl::ihkSave); },
+        tmpl::test::pulserVersions(*instrument));
 }
 
 TEST_F(PlanarSave, TheFileTakesThePrefixAndTheFiringLevelAndCancelWritesNothing)

@@ -424,7 +424,9 @@ TEST_F(TransverseSave, AKilledSaveLeavesTheOldFileOrTheNewOne)
 {
     open();
     record();
-    expectKilledSavesLeaveAWholeFile<halvern06::Reader>(harness, [&] { hotKeys->Press(tmpl::ihkSave); });
+    expectKilledSavesLeaveAWholeFile<halvern06::Reader>(
+        harness, [&] { hotKeys->Press(tmpl::ihkSave); },
+        tmpl::test::pulserVersions(*instrument));
 }
 
 TEST_F(TransverseSave, TheFileTakesThePrefixTheBlockAndTheFiringLevel)

@@ -429,7 +429,9 @@ TEST_F(FloorMapOnline, AKilledSaveLeavesTheOldFileOrTheNewOne)
     for (int i = 0; i < 100; ++i)
         request(100 + 2 * float(i), 100 + float(i % 7));
     ASSERT_GT(map().sampleCount(), 50);
-    test::expectKilledSavesLeaveAWholeFile<nerrin06::Reader>(harness, kResults, [&] { hotKey(12); });
+    test::expectKilledSavesLeaveAWholeFile<nerrin06::Reader>(
+        harness, kResults, [&] { hotKey(12); },
+        tmpl::test::pulserVersions(instrument()));
 }
 
 TEST_F(FloorMapOnline, BackLeavesFiringOnAndExitEndsTheModule)

@@ -415,7 +415,9 @@ TEST_F(FlatMap, SaveWritesTheMapWithTheFiringInElement35AndHoldsTicksAndKeysMean
 TEST_F(FlatMap, AKilledSaveLeavesTheOldFileOrTheNewOne)
 {
     open();
-    tmpl::test::expectKilledSavesLeaveAWholeFile<vendal06::Reader>(harness, QStringLiteral("C:\\Sorvik 2006 Results\\Ostrum"), [&] { hotKey(12); });
+    tmpl::test::expectKilledSavesLeaveAWholeFile<vendal06::Reader>(
+        harness, QStringLiteral("C:\\Sorvik 2006 Results\\Ostrum"),
+        [&] { hotKey(12); }, tmpl::test::pulserVersions(instrument()));
 }
 
 TEST_F(FlatMap, AFailedSaveWarnsKeepsTheOldFileAndRecordingGoesOn)

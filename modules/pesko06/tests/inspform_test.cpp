@@ -444,13 +444,19 @@ TEST_F(TofdOnLine, CancelWritesNothing)
 // new one, and the next save leaves no other file in the folder.
 TEST_F(TofdOnLine, AKilledSaveLeavesTheOldFileOrTheNewOne)
 {
+    // Traces of the whole 1600 points: the file replaced is one the system
+    // frees off the window's thread.
+    instrument->trace.assign(1600, 0);
     openView();
+    ASSERT_EQ(form.pointCount(), 1600);
     instrument->averaged.assign(1600, 300);
     press("cmdStart");
     for (int i = 0; i < 200; ++i)
         tickAt(5, 20 + 0.1f * float(i));
     press("CmdStop");
-    tmpl::test::expectKilledSavesLeaveAWholeFile<Reader>(harness, kResults, [&] { press("cmdSave"); });
+    tmpl::test::expectKilledSavesLeaveAWholeFile<Reader>(
+        harness, kResults, [&] { press("cmdSave"); },
+        tmpl::test::pulserVersions(*instrument));
 }
 
 class TofdOnLineSave : public TofdOnLine, protected tmpl::test::SavedScans {

@@ -651,7 +651,9 @@ protected:
 TEST_F(InspFormSave, AKilledSaveLeavesTheOldFileOrTheNewOne)
 {
     open();
-    expectKilledSavesLeaveAWholeFile<tmpl::Reader>(harness, [&] { hotKeys->Press(ihkSave); });
+    expectKilledSavesLeaveAWholeFile<tmpl::Reader>(
+        harness, [&] { hotKeys->Press(ihkSave); },
+        tmpl::test::pulserVersions(*instrument));
 }
 
 TEST_F(InspFormSave, TheFileHoldsTheControlsBlocksAndTheFiringLevel)

@@ -3,6 +3,7 @@
 // the module's results folder on the host, the save dialog's name box and
 // buttons, and the window's own save killed at random points.
 #include "killsave.h"
+#include "recordinginstrument.h"
 
 #include <moduleclass.h>
 #include <moduledecl.h>
@@ -45,51 +46,75 @@ inline QString savedWithTheOfferedName(forms::test::Harness& harness, const std:
 }
 
 // The operator's save through the window killed at random points
-// (killsave.h): `ask` asks for the save (its key or button), the name is typed
-// into the dialog and the old file of that name replaced, in a child process
-// over and over. After each kill the file of that name opens with readable();
-// after the next save the folder holds that file and nothing else. The window
-// must hold a scan; the folder must be empty.
-inline void killDuringWindowSaves(forms::test::Harness& harness, const QString& folder, const QString& name,
-                                  const std::function<void()>& ask, const std::function<bool()>& readable)
-{
-    const QString file = folder.endsWith(u'\\') ? folder + name : folder + u'\\' + name;
-    auto saveAs = [&](bool replacing) {
+// (killsave.h): `version` makes the window's next save write version n % 2 of
+// the file, `ask` asks for the save (its key or button), the name is typed
+// into the dialog and the old file of that name replaced, over and over.
+// After each kill the file of that name is one of the two versions and opens
+// with readable(); after the next save the folder holds that file and nothing
+// else. The window must hold a scan; the folder must be empty.
+inline void killDuringWindowSaves(forms::test::Harness &harness,
+                                  const QString &folder, const QString &name,
+                                  const std::function<void()> &ask,
+                                  const std::function<bool()> &readable,
+                                  const std::function<void(int)> &version) {
+  const QString file =
+      folder.endsWith(u'\\') ? folder + name : folder + u'\\' + name;
+  auto saveAs =
+      [&](int n, bool replacing) {
+        version(n);
         harness.whenModal([&](forms::Form& dialog) {
             qobject_cast<forms::TextBox*>(dialog.controlNamed(QStringLiteral("edt1152")))->setText(name);
             forms::test::click(*dialog.controlNamed(QStringLiteral("cmdOK")));
         });
         if (replacing)
-            harness.boxes().answer(forms::vbYes);
+          harness.boxes().answer(forms::vbYes);
         ask();
-    };
-    saveAs(false);
-    ASSERT_EQ(harness.modalPending(), 0u) << "the save dialog did not show";
-    ASSERT_EQ(harness.boxes().pending(), 0u);
-    killDuringSaves(file, [&](int) { saveAs(true); }, readable, killCount(20));
-    EXPECT_EQ(harness.boxes().pending(), 0u) << "the old file was not offered to be replaced";
+      };
+  // The run the kills end finds the file a killed run left (or none).
+  saveAs(0, inKilledRun() && QFile::exists(sys::hostPath(file)));
+  ASSERT_EQ(harness.modalPending(), 0u) << "the save dialog did not show";
+  ASSERT_EQ(harness.boxes().pending(), 0u);
+  killDuringSaves(
+      file, [&](int n) { saveAs(n, true); }, readable, killCount(20));
+  EXPECT_EQ(harness.boxes().pending(), 0u)
+      << "the old file was not offered to be replaced";
+}
+
+// The window's saves as two versions: the instrument's first pulser value
+// (the file's values) is n % 2.
+inline std::function<void(int)>
+pulserVersions(RecordingInstrument &instrument) {
+  return [&instrument](int n) { instrument.prValues[0] = float(n % 2); };
 }
 
 // The operator's save (ask: its key or button) killed at random points
 // (killDuringWindowSaves), the file KILLED.t06 in the folder (made empty
 // first) opened after each kill by the module's Reader (ReaderT), with no
-// window.
+// window; `version` as there (pulserVersions for a window that saves the
+// instrument's values).
 template <class ReaderT>
-void expectKilledSavesLeaveAWholeFile(forms::test::Harness& harness, const QString& folder,
-                                      const std::function<void()>& ask)
-{
+void expectKilledSavesLeaveAWholeFile(forms::test::Harness &harness,
+                                      const QString &folder,
+                                      const std::function<void()> &ask,
+                                      const std::function<void(int)> &version) {
+  if (!inKilledRun()) {
     QDir(sys::hostPath(folder)).removeRecursively();
     QDir().mkpath(sys::hostPath(folder));
-    const QString name = QStringLiteral("KILLED.t06");
-    const QString file = folder.endsWith(u'\\') ? folder + name : folder + u'\\' + name;
-    Module& module = thisModule();
-    const auto shown = std::exchange(module.showPostProcessing, nullptr);
-    killDuringWindowSaves(harness, folder, name, ask, [&] {
+  }
+  const QString name = QStringLiteral("KILLED.t06");
+  const QString file =
+      folder.endsWith(u'\\') ? folder + name : folder + u'\\' + name;
+  Module &module = thisModule();
+  const auto shown = std::exchange(module.showPostProcessing, nullptr);
+  killDuringWindowSaves(
+      harness, folder, name, ask,
+      [&] {
         auto reader = com::make<ReaderT>();
         QString opened = file;
         return bool(reader->LoadFromFile(opened));
-    });
-    module.showPostProcessing = shown;
+      },
+      version);
+  module.showPostProcessing = shown;
 }
 
 class SavedScans {
@@ -116,9 +141,11 @@ protected:
 
     // expectKilledSavesLeaveAWholeFile in this folder.
     template <class ReaderT>
-    void expectKilledSavesLeaveAWholeFile(forms::test::Harness& harness, const std::function<void()>& ask) const
-    {
-        test::expectKilledSavesLeaveAWholeFile<ReaderT>(harness, m_folder, ask);
+    void expectKilledSavesLeaveAWholeFile(
+        forms::test::Harness &harness, const std::function<void()> &ask,
+        const std::function<void(int)> &version) const {
+      test::expectKilledSavesLeaveAWholeFile<ReaderT>(harness, m_folder, ask,
+                                                      version);
     }
 
     // The files in the results folder on the host (none while it is missing).

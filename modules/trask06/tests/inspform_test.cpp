@@ -499,7 +499,9 @@ protected:
 TEST_F(NozzleSave, AKilledSaveLeavesTheOldFileOrTheNewOne)
 {
     open();
-    expectKilledSavesLeaveAWholeFile<trask06::Reader>(harness, [&] { hotKeys->Press(tmpl::ihkSave); });
+    expectKilledSavesLeaveAWholeFile<trask06::Reader>(
+        harness, [&] { hotKeys->Press(tmpl::ihkSave); },
+        tmpl::test::pulserVersions(*instrument));
 }
 
 TEST_F(NozzleSave, TheFileTakesThePrefixAndTheFiringLevelAndTheStopperComesBack)

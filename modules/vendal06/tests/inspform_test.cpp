@@ -382,7 +382,9 @@ TEST_F(PulseEchoMap, SaveWritesTheMapWithTheFiringInElement35AndHoldsTicksAndKey
 TEST_F(PulseEchoMap, AKilledSaveLeavesTheOldFileOrTheNewOne)
 {
     open();
-    tmpl::test::expectKilledSavesLeaveAWholeFile<vendal06::Reader>(harness, QStringLiteral("C:\\Sorvik 2006 Results\\Vendal"), [&] { w().cmdSave_Click(); });
+    tmpl::test::expectKilledSavesLeaveAWholeFile<vendal06::Reader>(
+        harness, QStringLiteral("C:\\Sorvik 2006 Results\\Vendal"),
+        [&] { w().cmdSave_Click(); }, tmpl::test::pulserVersions(instrument()));
 }
 
 TEST_F(PulseEchoMap, ASaveIntoAReadOnlyFolderWarnsKeepsTheOldFileAndRecordingGoesOn)

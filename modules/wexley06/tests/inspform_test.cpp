@@ -322,7 +322,9 @@ TEST_F(OnlineMap, SaveWritesTheMapWithTheFiringInElement35AndKeepsTheKeysMeanwhi
 TEST_F(OnlineMap, AKilledSaveLeavesTheOldFileOrTheNewOne)
 {
     open();
-    tmpl::test::expectKilledSavesLeaveAWholeFile<wexley06::Reader>(harness, QStringLiteral("C:\\Sorvik 2006 Results\\Wexley"), [&] { w().cmdSave_Click(); });
+    tmpl::test::expectKilledSavesLeaveAWholeFile<wexley06::Reader>(
+        harness, QStringLiteral("C:\\Sorvik 2006 Results\\Wexley"),
+        [&] { w().cmdSave_Click(); }, tmpl::test::pulserVersions(instrument()));
 }
 
 TEST_F(OnlineMap, ASaveIntoAReadOnlyFolderWarnsKeepsTheOldFileAndRecordingGoesOn)
