@@ -183,6 +183,11 @@ def main():
 
         # The save dialog open (F12: Save).
         walk_to_floor_map(run)
+        # Back on the map's window first, as the operator clicks it (the probe
+        # window took the arrows), so that a loaded machine's late focus
+        # change cannot swallow the key.
+        online = run.wait_window(r"^Nerrin$")
+        subprocess.run(["xdotool", "windowactivate", "--sync", online], env=run.env, capture_output=True)
         run.press("F12", r"Save/Open$")
         before = run.results()
         status, errors = run.term()
