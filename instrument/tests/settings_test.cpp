@@ -11,6 +11,7 @@
 #include "windows.h"
 
 #include <com/dispatch.h>
+#include <forms/controls.h>
 #include <forms/testing.h>
 #include <ports/scripted.h>
 #include <registry/key.h>
