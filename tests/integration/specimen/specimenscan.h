@@ -23,10 +23,12 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 namespace specimentest {
@@ -214,5 +216,45 @@ protected:
 private:
     std::optional<ports::ScopedBus> own_;
 };
+
+// ---- the weld modules' indications -----------------------------------------------
+
+// An indication the on-line window located, as its imaging control was handed it.
+struct Indication {
+    double along = 0, across = 0, depth = 0;
+    int size = 0; // the legend's class: 0 the strongest
+};
+
+// The indications of a hole (anything with a `depth` and a `height`) that lies
+// along the weld from `from` to `to` (the module's own frame) at `across`:
+// every one within a footprint of that stretch; those within 6 dB of the
+// strongest (three classes) across the weld within `acrossTolerance`, the
+// weaker ones coming from the beam's edge; the strongest at the hole's depth
+// within 1 mm. Answers the stretch along the weld the ones within 6 dB cover.
+template <class Hole>
+std::pair<double, double> expectOnTheHole(const std::vector<Indication>& found, double from, double to, double across,
+                                          double acrossTolerance, const Hole& hole, double footprint)
+{
+    int strongest = 99;
+    for (const Indication& i : found)
+        strongest = std::min(strongest, i.size);
+    double first = 1e9, last = -1e9;
+    for (const Indication& i : found) {
+        SCOPED_TRACE(testing::Message() << "at " << i.along << " along, " << i.across << " across, " << i.depth
+                                        << " deep, class " << i.size);
+        EXPECT_GE(i.along, from - footprint);
+        EXPECT_LE(i.along, to + footprint);
+        if (i.size > strongest + 3)
+            continue;
+        EXPECT_NEAR(i.across, across, acrossTolerance);
+        first = std::min(first, i.along);
+        last = std::max(last, i.along);
+        if (i.size == strongest) {
+            EXPECT_GE(i.depth, hole.depth - 1);
+            EXPECT_LE(i.depth, hole.depth + hole.height + 1);
+        }
+    }
+    return {first, last};
+}
 
 } // namespace specimentest

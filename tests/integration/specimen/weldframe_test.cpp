@@ -82,11 +82,6 @@ QString specimenText(const Flaw& hole)
         .arg(hole.height);
 }
 
-// An indication as the on-line window handed it to its imaging control.
-struct Indication {
-    double along = 0, across = 0, depth = 0;
-    int size = 0; // the legend's class: 0 the strongest
-};
 // The indications the on-line window handed its imaging control at the last
 // tick of each place the probe was held at: the first ticks after a move
 // pair the new place with the trace of the place before (the trace the tick
@@ -179,27 +174,8 @@ TEST_P(WeldFrame, TheHoleOffTheWeldsMiddleReadsWhereAndHowDeepItLies)
     const double footprint = defaultTruth().footprint();
     const std::vector<Indication> found = heldIndicationsOf(*window, c.control);
     ASSERT_FALSE(found.empty()) << "the hole found";
-    int strongest = 99;
-    for (const Indication& i : found)
-        strongest = std::min(strongest, i.size);
-    double first = 1e9, last = -1e9;
-    for (const Indication& i : found) {
-        SCOPED_TRACE(testing::Message() << "at " << i.along << " along, " << i.across << " across, " << i.depth
-                                        << " deep, class " << i.size);
-        EXPECT_GE(i.along, from - footprint);
-        EXPECT_LE(i.along, to + footprint);
-        // Within 6 dB of the strongest (three classes); the weaker ones come from the beam's edge.
-        if (i.size > strongest + 3)
-            continue;
-        EXPECT_NEAR(i.across, across, footprint);
-        // The strongest: the beam's axis on the hole, at its depth.
-        if (i.size == strongest) {
-            EXPECT_GE(i.depth, hole.depth - 1);
-            EXPECT_LE(i.depth, hole.depth + hole.height + 1);
-        }
-        first = std::min(first, i.along);
-        last = std::max(last, i.along);
-    }
+    // Within 6 dB of the strongest (three classes) across within a footprint; the strongest at its depth.
+    const auto [first, last] = expectOnTheHole(found, from, to, across, footprint, hole, footprint);
     EXPECT_NEAR(first, from, step / 2 + footprint) << "its near end along the weld";
     EXPECT_NEAR(last, to, step / 2 + footprint) << "its far end along the weld";
 
