@@ -301,7 +301,7 @@ void InspForm::Layout()
     ignoringFailure([&] {
         forms::Control& m = mapWindow();
         const double w = int16_t(vb::Round((m.Width() + 10) * pX())), h = int16_t(vb::Round(kWindowHeight * pY()));
-        Move(Screen.Width() - w - 2 * pX(), (Screen.Height() - h) / 2, w, h);
+        placeAtDesign(Screen.Width() - w - 2 * pX(), (Screen.Height() - h) / 2, w, h);
         Command1->Move(-Command1->Width() - 15, 0);
         m.Move(2, 3);
         Frame3->Move((m.Width() + 2 - Frame3->Width()) / 2, m.Top() + m.Height() + 3);

@@ -137,7 +137,7 @@ void InspForm::Layout()
     ignoringFailure([&] {
         forms::Control& m = mapWindow();
         const double w = (m.Width() + 10) * pX(), h = kWindowHeight * pY();
-        Move(Screen.Width() - w - 2 * pX(), (Screen.Height() - h) / 2, w, h);
+        placeAtDesign(Screen.Width() - w - 2 * pX(), (Screen.Height() - h) / 2, w, h);
         Command1->Move(-Command1->Width() - 15, 0);
         forms::Control* strip = m_background ? m_background->controlNamed(QStringLiteral("IColScale1")) : nullptr;
         if (strip)
@@ -394,6 +394,7 @@ void InspForm::cmdZoom_Click()
 {
     if (vb::CBool(mapGet(u"Zoomed")))
         return;
+    keepPlace();
     // 1, 2
     mapCall(u"PauseScan");
     mapCall(u"ShowActive", {false});
