@@ -153,7 +153,7 @@ void OnlineWindow::SaveThroughDialog()
     QString path;
     ignoringFailure([&] { path = fDlg->ShowSave(); });
     if (!path.isEmpty() && SaveScan(*this, *m_inspector, *m_dravik, path, map()))
-        m_scan.savedTo(path);
+        m_scan.savedTo(path, forms::Form::window());
     m_busy = false;
     m_scanPaused = false;
     SavingViews(true);

@@ -375,7 +375,7 @@ void InspForm::cmdSave_Click()
             pr(35) = float(vb::Round(double(pr(35)) + (firing + 1) * 10));
             // The writer replaces the old file only once the new one is whole.
             m_inspector->SaveDataFile(path, map(), pr);
-            m_scan.savedTo(path);
+            m_scan.savedTo(path, forms::Form::window());
             Screen.setMousePointer(forms::vbDefault);
         } catch (const vb::Error& e) {
             tmpl::ReportSaveFailure(*this, path, e, tmpl::kSystemTitle);
