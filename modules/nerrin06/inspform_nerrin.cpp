@@ -423,7 +423,7 @@ void InspForm::btnSave_Click()
             throw com::Error(vb::errDeviceIO);
         if (auto* floor = qobject_cast<Inspector*>(m_inspector))
             floor->SaveDataFile(path, mapFile.path(), pr);
-        m_scan.savedTo(path);
+        m_scan.savedTo(path, forms::Form::window());
     } catch (const vb::Error& e) {
         // The map stays as recorded, so Save can be repeated.
         tmpl::ReportSaveFailure(*this, path, e);

@@ -282,7 +282,7 @@ void InspForm::writeScan(const QString& fileName)
         if (!tofd)
             throw com::Error(vb::errObjectNotSet);
         tofd->SaveDataFile(fileName, com::qobjectOf(Tofd1.get()), pr);
-        m_scan.savedTo(fileName);
+        m_scan.savedTo(fileName, forms::Form::window());
     } catch (const vb::Error& e) {
         tmpl::ReportSaveFailure(*this, fileName, e, kTitle);
     }

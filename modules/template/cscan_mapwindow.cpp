@@ -102,10 +102,20 @@ void MapWindow::placeAndKeep(double left, double top, double width, double heigh
 
 void MapWindow::keepPlace()
 {
+    m_keptAtDesign = m_design;
     m_savedLeft = Left();
     m_savedTop = Top();
     m_savedWidth = Width();
     m_savedHeight = Height();
+}
+
+void MapWindow::placeAtDesign(double left, double top, double width, double height)
+{
+    m_design = {left, top, width, height};
+    if (m_keptAtDesign == m_design)
+        restorePlace();
+    else
+        Move(left, top, width, height);
 }
 
 void MapWindow::restorePlace()

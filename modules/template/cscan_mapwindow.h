@@ -84,6 +84,11 @@ protected:
     // frame, and the unzoom would give the client area less room).
     void keepPlace();
     void restorePlace();
+    // The layout's placement (twips): Move to that design place and size; but once a zoom kept the
+    // window's place while it stood at that design place, the kept place, so that a window first
+    // placed before the window manager's frame came returns from the zoom view where and as large
+    // as it was.
+    void placeAtDesign(double left, double top, double width, double height);
 
     // A borderless frame of the page's colour for options, Width twips wide.
     forms::Frame* addViewFrame(const char* name, double width);
@@ -107,6 +112,8 @@ protected:
     bool m_busy = false;
     bool m_scanPaused = true;
     double m_savedLeft = 0, m_savedTop = 0, m_savedWidth = 0, m_savedHeight = 0;
+    // The design place of the last placeAtDesign, and the one the kept place was taken at.
+    std::array<double, 4> m_design{-1, -1, -1, -1}, m_keptAtDesign{-1, -1, -1, -1};
 };
 
 // The answers to a map's settings and DAC requests from the instrument.

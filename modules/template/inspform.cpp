@@ -691,7 +691,7 @@ void InspForm::writeScan(const QString& fileName)
         const double firing = vb::CDbl(m_dravik->FiringLevel());
         pr(35) = float(vb::Round(double(pr(35)) + (firing + 1) * 10));
         m_inspector->SaveDataFile(fileName, m_imageData, m_imageDataLength, m_defectData, m_defectDataLength, pr);
-        m_scan.savedTo(fileName);
+        m_scan.savedTo(fileName, forms::Form::window());
     } catch (const vb::Error& e) {
         reportSaveFailure(fileName, e);
     }

@@ -738,10 +738,13 @@ void ReportPages::PrintProcessingPage()
     dacNotes();
     multiEchoLine();
     siteLines(m_style.processingClosingGap);
+    // The file's path under its label, on the label's page, also when point pages follow.
+    fileLine();
 
     QObject* control = m_window.imagingControl();
     const int n = m_style.pointPages ? std::clamp(int(get(control, u"PointCount").toLong()), 0, 10) : 0;
     if (n > 0) {
+        f->setItalic(vb::False); // the file line's
         const auto t = r.TableFont();
         const auto pointTitle = [&] {
             f->setSize(m_style.processingTitleSize);
@@ -789,7 +792,6 @@ void ReportPages::PrintProcessingPage()
             r.CellPicture(processing, 50, 49, AlignCentre);
         }
     }
-    fileLine();
     if (n > 0 && m_style.cellAlignAfterPoints)
         r.CellAlign(0);
     printOut(m_style.processingPrintOutTitle);

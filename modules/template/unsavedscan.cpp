@@ -44,10 +44,10 @@ size_t UnsavedScan::KeyHash::operator()(const Key& k) const noexcept
     return size_t(h);
 }
 
-void UnsavedScan::savedTo(const QString& fileName)
+void UnsavedScan::savedTo(const QString& fileName, QWidget* window)
 {
     saved();
-    forms::ShowNotice(SavedNotice(fileName));
+    forms::ShowNotice(SavedNotice(fileName), 10000, window);
     if (forms::NobodyToAnswer())
         std::fprintf(stderr, "%s\n", qPrintable(SavedNotice(fileName)));
 }

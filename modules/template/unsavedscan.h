@@ -13,6 +13,8 @@
 #include <span>
 #include <unordered_set>
 
+class QWidget;
+
 namespace tmpl {
 
 class WizardPage;
@@ -33,8 +35,8 @@ public:
     void saved() { m_unsaved = false; }
     // The same for a scan written to `fileName` (the window's path, C:\...),
     // and the screen says for a while which file that is and in which folder
-    // on disk.
-    void savedTo(const QString& fileName);
+    // on disk, until `window` (the window that saved) is left.
+    void savedTo(const QString& fileName, QWidget* window = nullptr);
     // The scan dropped (cleared, or gone with its window): nothing to save.
     void cleared();
 

@@ -153,7 +153,7 @@ void OnlineWindow::SaveThroughDialog()
     QString path;
     ignoringFailure([&] { path = fDlg->ShowSave(); });
     if (!path.isEmpty() && SaveScan(*this, *m_inspector, *m_dravik, path, map()))
-        m_scan.savedTo(path);
+        m_scan.savedTo(path, forms::Form::window());
     m_busy = false;
     m_scanPaused = false;
     SavingViews(true);
@@ -301,7 +301,7 @@ void InspForm::Layout()
     ignoringFailure([&] {
         forms::Control& m = mapWindow();
         const double w = int16_t(vb::Round((m.Width() + 10) * pX())), h = int16_t(vb::Round(kWindowHeight * pY()));
-        Move(Screen.Width() - w - 2 * pX(), (Screen.Height() - h) / 2, w, h);
+        placeAtDesign(Screen.Width() - w - 2 * pX(), (Screen.Height() - h) / 2, w, h);
         Command1->Move(-Command1->Width() - 15, 0);
         m.Move(2, 3);
         Frame3->Move((m.Width() + 2 - Frame3->Width()) / 2, m.Top() + m.Height() + 3);

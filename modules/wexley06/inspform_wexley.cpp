@@ -137,7 +137,7 @@ void InspForm::Layout()
     ignoringFailure([&] {
         forms::Control& m = mapWindow();
         const double w = (m.Width() + 10) * pX(), h = kWindowHeight * pY();
-        Move(Screen.Width() - w - 2 * pX(), (Screen.Height() - h) / 2, w, h);
+        placeAtDesign(Screen.Width() - w - 2 * pX(), (Screen.Height() - h) / 2, w, h);
         Command1->Move(-Command1->Width() - 15, 0);
         forms::Control* strip = m_background ? m_background->controlNamed(QStringLiteral("IColScale1")) : nullptr;
         if (strip)
@@ -375,7 +375,7 @@ void InspForm::cmdSave_Click()
             pr(35) = float(vb::Round(double(pr(35)) + (firing + 1) * 10));
             // The writer replaces the old file only once the new one is whole.
             m_inspector->SaveDataFile(path, map(), pr);
-            m_scan.savedTo(path);
+            m_scan.savedTo(path, forms::Form::window());
             Screen.setMousePointer(forms::vbDefault);
         } catch (const vb::Error& e) {
             tmpl::ReportSaveFailure(*this, path, e, tmpl::kSystemTitle);
@@ -394,6 +394,7 @@ void InspForm::cmdZoom_Click()
 {
     if (vb::CBool(mapGet(u"Zoomed")))
         return;
+    keepPlace();
     // 1, 2
     mapCall(u"PauseScan");
     mapCall(u"ShowActive", {false});

@@ -168,13 +168,23 @@ protected:
     ViewGeometry layout(QSize size) const override;
     void drawBackdrop(QPainter& p, const ViewGeometry& g) const override;
     const std::vector<int16_t>* shownTrace() const override;
+    QString coordinateText(const volumeimaging::Tick& t) const override;
     bool operatorKey(int keyCode, int shift) override;
 
+public:
+    void ClearImage() override;
+
 private:
+    // The distance the on-line windows hand for a probe that sees nothing:
+    // -2 x the zone limit, or 2 x the zone limit + the probe's front.
+    bool offImage(float X) const;
     void addIndication(const QString& member, float L, float X, float Depth, int16_t Size);
     void setWeld(float length, float width, float haz, float thickness, float zoneLimit, float scanIndex, bool inch);
 
     Scan m_scan;
+    // The last tick was off the image: no track, no place read out, its trace shown.
+    bool m_offImage = false;
+    std::vector<int16_t> m_offTrace;
     vb::Variant m_paramSource;
     std::unique_ptr<ShapeWindow> m_shape;
 };

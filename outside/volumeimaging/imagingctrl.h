@@ -152,6 +152,8 @@ protected:
     // A new trace shown without a tick (the probe outside the imaged zone),
     // and the probe's mark at the last tick gone with it when `markGone`.
     void traceChanged(bool markGone);
+    // The read-out is made afresh at the next paint (its text changed with no new tick).
+    void forgetReadout() { m_shownReadout = {}; }
     // The records were replaced (a loaded block) or the set-up the backdrop draws changed.
     void redrawAll();
     // The shown view's picture in PrintView's two ways: hDC 0 gives its size, any

@@ -3,6 +3,7 @@
 #include "forms_p.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
@@ -208,7 +209,38 @@ QPointer<QLabel>& notice()
 }
 } // namespace
 
-void ShowNotice(const QString& text, int milliseconds)
+namespace {
+
+// Hides the notice with its text when the window it speaks for is hidden or goes.
+class NoticeOwner : public QObject {
+public:
+    NoticeOwner(QLabel* note, QWidget* owner, const QString& text) : QObject(note), note_(note), text_(text)
+    {
+        setObjectName(QStringLiteral("noticeOwner"));
+        owner->installEventFilter(this);
+        connect(owner, &QObject::destroyed, this, [this] { drop(); });
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Hide)
+            drop();
+        return false;
+    }
+
+private:
+    void drop()
+    {
+        if (note_ && note_->text() == text_)
+            note_->hide();
+        deleteLater();
+    }
+    QPointer<QLabel> note_;
+    QString text_;
+};
+
+} // namespace
+
+void ShowNotice(const QString& text, int milliseconds, QWidget* owner)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
@@ -221,6 +253,11 @@ void ShowNotice(const QString& text, int milliseconds)
         note->setStyleSheet(QStringLiteral("QLabel { background: #ffffe1; color: black; border: 1px solid black;"
                                            " padding: 6px; }"));
     }
+    // The next notice replaces the last one, and its owner with it.
+    for (QObject* o : note->findChildren<QObject*>(QStringLiteral("noticeOwner"), Qt::FindDirectChildrenOnly))
+        delete o;
+    if (owner)
+        new NoticeOwner(note, owner, text);
     note->setText(text);
     // One line where the screen has room for it (a top-level window's own
     // adjustment would stop at two thirds of the screen and cut a long path),

@@ -66,8 +66,9 @@ bool LostUnasked();
 
 // A line at the foot of the screen for a while (where a file went), above
 // every window and without taking the focus; the next notice replaces it.
-// Nothing without a widget application.
-void ShowNotice(const QString& text, int milliseconds = 10000);
+// Nothing without a widget application. With an owner (the window the
+// notice speaks for) it goes as soon as that window is hidden or goes away.
+void ShowNotice(const QString& text, int milliseconds = 10000, QWidget* owner = nullptr);
 
 // The notice on screen, or null.
 QWidget* ShownNotice();

@@ -140,7 +140,7 @@ protected:
         form.Fenwright1_ScanTick();
         return instrument->log;
     }
-    const ruddick::Tick& lastTick() { return control().scan().ticks.back(); }
+    tmpl::test::HandedTick lastTick() { return tmpl::test::lastHanded(control().callLog()); }
     int speakerWrites()
     {
         int n = 0;

@@ -92,11 +92,11 @@ protected:
     WeldGeometry& geometry() { return *marnixModule().marnix().Geometry; }
 
     // One tick with the probe at x (millimetres from the position control's origin).
-    ruddick::Tick tickAt(float x, float l = 150)
+    tmpl::test::HandedTick tickAt(float x, float l = 150)
     {
         corvex2006::ProbeState::instance().moveTo(x, l);
         form.Fenwright1_ScanTick();
-        return control().scan().ticks.back();
+        return tmpl::test::lastHanded(control().callLog());
     }
     QStringList drawn() { return linesStarting(control().callLog(), QStringLiteral("DrawIndication")); }
     QStringList points() { return linesStarting(control().callLog(), QStringLiteral("AddScanPoint")); }
@@ -193,7 +193,7 @@ TEST_F(LongWeldImaging, ZonesGatesAndTheZoneDistance)
     // At the inner limit of either zone the probe is outside: no gate, nothing plotted.
     for (float x : {geometry().Zone1Start(), geometry().Zone2Start(), 90.0f}) {
         instrument->log.clear();
-        const ruddick::Tick t = tickAt(x);
+        const tmpl::test::HandedTick t = tickAt(x);
         EXPECT_TRUE(linesStarting(instrument->log, QStringLiteral("SetGate")).isEmpty()) << x;
         EXPECT_NEAR(t.x, outsideDistance, 1e-3) << x;
         EXPECT_EQ(t.level, -1) << x;
@@ -202,7 +202,7 @@ TEST_F(LongWeldImaging, ZonesGatesAndTheZoneDistance)
 
     // X 30: zone 1, the geometry's gate, the distance to Zone1Start, L from the L zero.
     instrument->log.clear();
-    ruddick::Tick t = tickAt(30, 170);
+    tmpl::test::HandedTick t = tickAt(30, 170);
     Gate g = lastGate(instrument->log);
     EXPECT_EQ(g.gate, 0);
     EXPECT_NEAR(g.start, 55.04f, kTol);
@@ -223,6 +223,23 @@ TEST_F(LongWeldImaging, ZonesGatesAndTheZoneDistance)
     tickAt(90);
     EXPECT_TRUE(linesStarting(instrument->log, QStringLiteral("SetGate")).isEmpty());
     EXPECT_GT(zone2.start, 0);
+}
+
+TEST_F(LongWeldImaging, BetweenTheZonesTheTopViewShowsNoMarkAndNoPlaceOnScreenOrPrinted)
+{
+    open();
+    tickAt(30, 170); // zone 1
+    tickAt(90);      // between the zones: a distance off the image
+    ruddick::RuddickCtrl& c = control();
+    const QRect top = c.geometry().rect(volumeimaging::View::Top).adjusted(-1, -1, 1, 1); // with its frame
+    const QImage screen = forms::test::grab(c).copy(top), printed = c.viewImage().copy(top);
+    // The same view without its read-out: the zone-1 dot is its only mark.
+    c.setShowCoordinate(false);
+    EXPECT_EQ(screen, forms::test::grab(c).copy(top));
+    EXPECT_EQ(printed, c.viewImage().copy(top));
+    c.setShowCoordinate(true);
+    tickAt(30, 180);
+    EXPECT_NE(forms::test::grab(c).copy(top), screen) << "a place in a zone is read out again";
 }
 
 TEST_F(LongWeldImaging, AGateBeforeTheProbeFrontIsRaisedAndShortened)
@@ -269,7 +286,7 @@ TEST_F(LongWeldImaging, SizeClassesOfEveryEchoAndOneDrawingPerTick)
     for (float level : levels)
         instrument->peaks.insert(instrument->peaks.end(), {kTime60, level});
     const qsizetype drawsBefore = drawn().size();
-    const ruddick::Tick t = tickAt(30);
+    const tmpl::test::HandedTick t = tickAt(30);
     EXPECT_EQ(drawn().size(), drawsBefore + 1) << "one drawing in the all-echoes mode";
     QList<int> classes;
     for (const QString& line : points())

@@ -45,6 +45,24 @@ inline std::vector<double> numbersOf(const QString& line)
     return out;
 }
 
+// The last tick a window handed the volume imaging control, as its log has it
+// (the control keeps no tick for a probe off the image).
+struct HandedTick {
+    float l = 0, x = 0, swivelAbs = 0;
+    int noise = 0, level = 0;
+    float swivel = 0;
+};
+inline HandedTick lastHanded(const QStringList& log)
+{
+    const QStringList drawn = linesStarting(log, QStringLiteral("DrawIndication "));
+    if (drawn.isEmpty())
+        return {};
+    const std::vector<double> n = numbersOf(drawn.last());
+    if (n.size() < 6)
+        return {};
+    return {float(n[0]), float(n[1]), float(n[2]), int(n[3]), int(n[4]), float(n[5])};
+}
+
 // The libraries the window's other controls come from, registered once for
 // the whole suite.
 inline bool registerImagingLibraries()

@@ -142,13 +142,20 @@ protected:
     brantle06::_IColScale& strip() { return *back.colourScale().as<brantle06::_IColScale>(); }
     void moveProbe(float x, float l) { corvex2006::ProbeState::instance().moveTo(x, l); }
     // One tick with the probe at (x, l); the indication drawn.
-    ruddick::Tick tickAt(float x, float l = 150)
+    tmpl::test::HandedTick tickAt(float x, float l = 150)
     {
         moveProbe(x, l);
         form.Fenwright1_ScanTick();
-        return control().scan().ticks.back();
+        return lastHanded(control().callLog());
     }
-    size_t ticks() { return control().scan().ticks.size(); }
+    // The trace the control keeps of a tick beside the weld.
+    const std::vector<int16_t>& traceAt(float x)
+    {
+        tickAt(x);
+        return control().scan().ticks.back().trace;
+    }
+    // The ticks the window answered.
+    size_t ticks() { return size_t(linesStarting(control().callLog(), QStringLiteral("DrawIndication ")).size()); }
     QStringList tickLog(float x, float l = 150)
     {
         instrument->log.clear();
@@ -308,7 +315,7 @@ TEST_F(InspFormTest, ZeroDivisorsGiveNoNaN)
         EXPECT_TRUE(std::isfinite(v));
     for (float v : control().scan().probe)
         EXPECT_TRUE(std::isfinite(v));
-    const ruddick::Tick t = tickAt(80);
+    const tmpl::test::HandedTick t = tickAt(80);
     EXPECT_TRUE(std::isfinite(t.l) && std::isfinite(t.x));
     for (const auto& p : control().scan().indications)
         EXPECT_TRUE(std::isfinite(p.l) && std::isfinite(p.x) && std::isfinite(p.depth));
@@ -376,11 +383,12 @@ TEST_F(InspFormTest, TheSideOfTheWeldAndTheGate)
     EXPECT_FALSE(form.tickState().pose.probeSide);
 
     // Between the edges: no gate, no point, the last position along the weld.
-    const size_t points = control().scan().indications.size();
+    const size_t points = control().scan().indications.size(), kept = control().scan().ticks.size();
     log = tickLog(110, 400);
+    EXPECT_EQ(control().scan().ticks.size(), kept) << "a distance off the image: no place on it";
     EXPECT_TRUE(linesStarting(log, QStringLiteral("SetGate")).isEmpty());
     EXPECT_EQ(control().scan().indications.size(), points);
-    const ruddick::Tick between = control().scan().ticks.back();
+    const tmpl::test::HandedTick between = lastHanded(control().callLog());
     EXPECT_EQ(between.level, -1);
     EXPECT_NEAR(between.x, 2 * form.recording().zoneLimit + 10, 1e-3);
     EXPECT_FLOAT_EQ(between.l, 100);
@@ -409,7 +417,7 @@ TEST_F(InspFormTest, SwivelOffHandsZeroOnBothSides)
     open();
     corvex2006::ProbeState::instance().setAngle(30);
     for (float x : {80.0f, 140.0f}) {
-        const ruddick::Tick t = tickAt(x);
+        const tmpl::test::HandedTick t = tickAt(x);
         EXPECT_EQ(t.swivel, 0) << x;
         EXPECT_EQ(t.swivelAbs, 0) << x;
     }
@@ -425,7 +433,7 @@ TEST_F(InspFormTest, SwivelOnIsTurnedBy45TowardsTheWeld)
     for (int16_t swivel : {-10, 20}) {
         probe.setAngle(swivel);
         EXPECT_EQ(tickAt(80).swivel, swivel);
-        const ruddick::Tick beyond = tickAt(140);
+        const tmpl::test::HandedTick beyond = tickAt(140);
         EXPECT_EQ(beyond.swivel, swivel);
         EXPECT_EQ(beyond.swivelAbs, std::abs(swivel));
     }
@@ -473,12 +481,12 @@ TEST_F(InspFormTest, TheTraceIsThePointsTheInstrumentDelivered)
 {
     open();
     instrument->trace.assign(500, 3);
-    EXPECT_EQ(tickAt(110).trace.size(), 401u);
+    EXPECT_EQ(traceAt(80).size(), 401u);
     EXPECT_EQ(linesStarting(instrument->log, QStringLiteral("GetValues")).last(), QStringLiteral("GetValues 401"));
     instrument->trace.assign(120, 4);
-    EXPECT_EQ(tickAt(110).trace, std::vector<int16_t>(120, 4));
+    EXPECT_EQ(traceAt(80), std::vector<int16_t>(120, 4));
     instrument->trace.clear();
-    EXPECT_TRUE(tickAt(110).trace.empty());
+    EXPECT_TRUE(traceAt(80).empty());
 
     instrument->trace.assign(250, 1);
     EXPECT_EQ(control().raiseGainShift(), -250);
@@ -490,7 +498,6 @@ TEST_F(InspFormTest, OneDrawIndicationPerTickAndNoneWhilePaused)
     const size_t before = ticks();
     advance(400);
     EXPECT_EQ(ticks(), before + 10);
-    EXPECT_EQ(linesStarting(control().callLog(), QStringLiteral("DrawIndication")).size(), ticks());
     control().PauseScan();
     const size_t paused = ticks();
     advance(400);

@@ -329,6 +329,17 @@ TEST_F(ReportPagesTest, PointPagesOfThePostProcessingPage)
         EXPECT_EQ(int(window.imaging.selected.size()), c.points);
         EXPECT_TRUE(logged("PrintText(\"Profiling: OFF \")"));
         EXPECT_TRUE(logged("CellText(\"L-Coordinate = 12 mm\")"));
+        // The file's path is printed on the page of its label.
+        const auto pageOf = [&](const QString& text) {
+            const std::vector<reportprinter::Page> composed = doc->pages();
+            for (size_t i = 0; i < composed.size(); ++i)
+                for (const reportprinter::Placed& item : composed[i].items)
+                    if (item.kind == reportprinter::Placed::Text && item.text.trimmed().endsWith(text))
+                        return int(i);
+            return -1;
+        };
+        EXPECT_EQ(pageOf(QStringLiteral("\\RP000001.t06")), 0) << "the file's name";
+        EXPECT_EQ(pageOf(text(254).trimmed()), 0) << "its label";
         const qsizetype pointsStart = log().indexOf("NewPage");
         if (c.points == 0) {
             EXPECT_EQ(pointsStart, -1);

@@ -8,9 +8,15 @@
 #include <forms/testing.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QScreen>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QRect>
 #include <QWidget>
 
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -23,11 +29,39 @@ inline QRect clientRect(forms::Form& window, forms::Control& c)
     return QRect(w->mapTo(window.client(), QPoint(0, 0)), w->size());
 }
 
+// Lets a window manager answer the window's moves: events until its place and size have stayed the same
+// for 100 ms (at most 2 s); at once where no manager runs.
+inline void settle(forms::Form& window)
+{
+    QElapsedTimer total, still;
+    total.start();
+    still.start();
+    QRect last = window.window()->geometry();
+    while (still.elapsed() < 100 && total.elapsed() < 2000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (window.window()->geometry() != last) {
+            last = window.window()->geometry();
+            still.restart();
+        }
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            break;
+    }
+}
+
+// With SORVIK_GRAB_DIR set, the whole screen (the manager's frames included) as NAME.png there.
+inline void grabScreen(const QString& name)
+{
+    if (const char* dir = std::getenv("SORVIK_GRAB_DIR"))
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            screen->grabWindow(0).save(QDir(QString::fromLocal8Bit(dir)).filePath(name + QStringLiteral(".png")));
+}
+
 inline void CheckZoomAndClickUnzoom(forms::Form& window, const QString& image, const std::function<void()>& zoom,
                                     const std::function<bool()>& zoomed)
 {
-    QCoreApplication::processEvents();
+    settle(window);
     const QRect normal = window.window()->geometry();
+    grabScreen(image + QStringLiteral("-normal"));
     forms::Control* map = window.controlNamed(image);
     forms::Control* unzoom = window.controlNamed(QStringLiteral("CmdUnzoom"));
     ASSERT_NE(map, nullptr);
@@ -35,7 +69,7 @@ inline void CheckZoomAndClickUnzoom(forms::Form& window, const QString& image, c
     const QSize normalImage = map->widget()->size();
 
     zoom();
-    QCoreApplication::processEvents();
+    settle(window);
     ASSERT_TRUE(zoomed());
     const QRect area = window.client()->rect();
     EXPECT_GT(map->widget()->width(), normalImage.width()) << "the image is enlarged";
@@ -51,7 +85,8 @@ inline void CheckZoomAndClickUnzoom(forms::Form& window, const QString& image, c
     EXPECT_FALSE(clientRect(window, *unzoom).intersects(clientRect(window, *map))) << "Unzoom below the image";
 
     forms::test::click(*unzoom);
-    QCoreApplication::processEvents();
+    settle(window);
+    grabScreen(image + QStringLiteral("-unzoomed"));
     EXPECT_FALSE(zoomed());
     EXPECT_FALSE(unzoom->widget()->isVisible());
     const QRect after = window.window()->geometry();

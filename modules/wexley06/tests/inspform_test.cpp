@@ -367,7 +367,8 @@ TEST_F(OnlineMap, TheZoomViewAndEscape)
 {
     open();
     forms::Control& unzoom = *w().controlNamed(QStringLiteral("CmdUnzoom"));
-    const double left = w().Left(), width = w().Width();
+    tmpl::test::settle(w()); // the window manager's frame, under one
+    const QRect normal = static_cast<forms::Form&>(w()).window()->geometry();
     w().CmdUnzoom_Click(); // not zoomed: nothing
     EXPECT_FALSE(unzoom.Visible());
     hotKey(3);
@@ -388,8 +389,8 @@ TEST_F(OnlineMap, TheZoomViewAndEscape)
     EXPECT_FALSE(map().Zoomed());
     EXPECT_FALSE(unzoom.Visible());
     EXPECT_TRUE(w().controlNamed(QStringLiteral("cmdSave"))->Visible());
-    EXPECT_NEAR(w().Left(), left, 1);
-    EXPECT_NEAR(w().Width(), width, 1);
+    tmpl::test::settle(w());
+    EXPECT_EQ(static_cast<forms::Form&>(w()).window()->geometry(), normal) << "the inside where and as large as it was";
     EXPECT_EQ(vb::CStr(com::invoke(w().controlNamed(QStringLiteral("cmdZoom")), u"Caption", com::CallKind::Get)),
               lang(335))
         << "without its key after the zoom view";

@@ -415,3 +415,32 @@ TEST_F(RuddickTest, ZoomedTakesItsSizeAtOnceAndTheOperatorsKeysRaiseTheirEvents)
 }
 
 } // namespace
+
+TEST_F(RuddickTest, AProbeThatSeesNothingLeavesNoMarkAndNoPlaceOnScreenOrPrinted)
+{
+    // Zone limit 30 (the fixture's), probe front 8: the windows hand -60 (zone distance) or 68 (after the side's
+    // sign) for a probe between the zones; the top view reaches X -60 to 80.
+    int16_t rf = 0;
+    r()->SetupProbe(5920, 1, 1, 100, 10, 2, 60, 8, rf, 1, 12, 0);
+    for (RuddickCtrl* c : {r(), second.Fenwright1})
+        tick(c, 100, 10, 3);
+    com::invoke(second.Fenwright1, dispid::ShowCoordinate, com::CallKind::Let, {{vb::Variant(false)}});
+    const ViewGeometry g = r()->geometry();
+    const QRect top = g.rect(volumeimaging::View::Top).adjusted(-1, -1, 1, 1); // with its frame
+    const auto topOf = [&](const QImage& img) { return img.copy(top); };
+    com::invoke(r(), dispid::ShowCoordinate, com::CallKind::Let, {{vb::Variant(true)}});
+    EXPECT_NE(topOf(test::grab(*r())), topOf(test::grab(*second.Fenwright1))) << "the place is read out";
+
+    for (float off : {68.0f, -60.0f}) {
+        SCOPED_TRACE(off);
+        tick(r(), 300, off, -1);
+        // No dot, no probe place, no read-out: the top view as the control without the read-out shows it.
+        EXPECT_EQ(topOf(test::grab(*r())), topOf(test::grab(*second.Fenwright1)));
+        EXPECT_EQ(topOf(r()->viewImage()), topOf(second.Fenwright1->viewImage()));
+    }
+    EXPECT_EQ(r()->TickCount(), 1);
+    // A place on the image again is drawn and read out.
+    tick(r(), 300, 40, -1);
+    EXPECT_NE(QColor(test::grab(*r()).pixel(g.topPixel(300, 40))), QColor(Qt::white));
+    EXPECT_NE(topOf(test::grab(*r())), topOf(test::grab(*second.Fenwright1)));
+}

@@ -185,9 +185,15 @@ TEST_F(Brisel06WizardHost, TheProbeCrossesTheBlockAndF12WritesAScanTheReaderOpen
     ASSERT_NE(control, nullptr);
 
     // Along the weld on the first side, over the weld, along the other side.
+    const auto drawn = [&] {
+        return vb::CStr(com::invoke(control, u"CallLog", com::CallKind::Get)).count(QStringLiteral("DrawIndication"));
+    };
     for (float l = 100; l <= 200; l += 10)
         probe->moveTo(75, l);
+    const qsizetype beside = drawn();
     probe->moveTo(110, 200);
+    const qsizetype overTheWeld = drawn() - beside; // ticks with no place on the image
+    EXPECT_GT(overTheWeld, 0);
     for (float l = 200; l >= 100; l -= 10)
         probe->moveTo(145, l);
     const QStringList calls = vb::CStr(com::invoke(control, u"CallLog", com::CallKind::Get)).split(u'\n');
@@ -227,8 +233,8 @@ TEST_F(Brisel06WizardHost, TheProbeCrossesTheBlockAndF12WritesAScanTheReaderOpen
     const std::optional<ruddick::Scan> scan = ruddick::readImageBlock(receiver->image);
     ASSERT_TRUE(scan) << "an image block of the control";
     EXPECT_EQ(ruddick::imageBlock(*scan), receiver->image);
-    EXPECT_EQ(scan->ticks.size(), size_t(calls.filter(QStringLiteral("DrawIndication")).size()))
-        << "every tick up to the save";
+    EXPECT_EQ(scan->ticks.size(), size_t(calls.filter(QStringLiteral("DrawIndication")).size() - overTheWeld))
+        << "every tick with a place up to the save";
     EXPECT_FLOAT_EQ(scan->weld.thickness, 20);
     const auto indications = ruddick::readDefectBlock(receiver->defect);
     ASSERT_TRUE(indications);

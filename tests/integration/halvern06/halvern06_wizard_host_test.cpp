@@ -31,6 +31,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <cstdlib>
 
 namespace {
@@ -212,11 +213,16 @@ TEST_F(Halvern06WizardHost, TheMonitorsFixTheWeldAndMeasureTheProbe)
     // F12: the save dialog proposes HV000001.t06 in the results folder; OK writes it.
     saveAsOffered(*imaging, QStringLiteral("HV000001.t06"));
     EXPECT_TRUE(QFileInfo::exists(sys::hostPath(kFolder + QStringLiteral("HV000001.t06"))));
+    settle(20);
+    const QLabel* savedLine = qobject_cast<const QLabel*>(forms::ShownNotice());
+    ASSERT_NE(savedLine, nullptr) << "the line says where the scan went";
+    EXPECT_TRUE(savedLine->text().contains(QStringLiteral("HV000001.t06")));
 
     harness.boxes().answer(forms::vbYes); // the echoes recorded since the save go
     press(*imaging, "cmdExit");
     settle(20);
     EXPECT_FALSE(shell.module());
+    EXPECT_EQ(forms::ShownNotice(), nullptr) << "the saved line went with the window that saved";
     const reg::Key saved = reg::Key::open(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006\\Halvern");
     EXPECT_EQ(saved.readString(u"ProbeWidth").value_or(""), QStringLiteral("18"));
     EXPECT_EQ(saved.readString(u"SviwCheck").value_or(""), QStringLiteral("1"));
