@@ -456,7 +456,7 @@ forms::Form* ScanFixture::online(sorvikhost::HostShell& shell, const Case& c, co
 
 forms::Form* ScanFixture::onlineOverTheWeld(sorvikhost::HostShell& shell, const Case& c)
 {
-    const ports::Specimen& plate = specimen();
+    const Truth& plate = defaultTruth();
     modulewalk::ModuleWalk m = walkOf(c.library);
     const float x1 = float(plate.weldMiddle - plate.weldWidth / 2);
     const float x2 = float(plate.weldMiddle + plate.weldWidth / 2);

@@ -76,8 +76,8 @@ struct Truth {
 // prints it.
 const Truth& defaultTruth();
 
-// The default specimen as the simulation parses it (for the cases that read
-// the weld's places from it; judge against a Truth).
+// The default specimen as the simulation parses it, which the fixture feeds
+// the boards (cases judge against a Truth).
 const ports::Specimen& specimen();
 
 // ---- the modules ------------------------------------------------------------------

@@ -62,20 +62,19 @@ std::vector<Indication> indicationsOf(forms::Form& window, const Case& c)
 
 void WeldScan::weld(const Case& c)
 {
-    const ports::Specimen& plate = specimen();
+    const Truth& plate = defaultTruth();
     const float x1 = float(plate.weldMiddle - plate.weldWidth / 2);
     sorvikhost::HostShell shell;
     forms::Form* window = onlineOverTheWeld(shell, c);
     ASSERT_NE(window, nullptr);
     // Beside the side-drilled hole over both legs, from 20 mm before it to 20 mm past it.
-    const ports::Specimen::Reflector& hole = plate.reflectors.front();
-    ASSERT_EQ(hole.kind, ports::Specimen::Reflector::Kind::Hole);
+    const Flaw hole = plate.of(Flaw::Kind::Hole).front();
     const float step = 4;
     raster(64, 103, 3, float(hole.l) - 20, float(hole.l + hole.length) + 20, step, {});
     const auto found = indicationsOf(*window, c);
     ASSERT_FALSE(found.empty()) << "the hole found";
     // The hole in the module's frame: along the weld from the zero, across from the weld's first edge.
-    const double lZero = 100, footprint = 2 * plate.beamSigmaMm;
+    const double lZero = 100, footprint = 2 * plate.beamSigma;
     const auto [first, last] = expectOnTheHole(found, hole.l - lZero, hole.l + hole.length - lZero, hole.x - x1,
                                                footprint + 3, hole, footprint);
     EXPECT_NEAR(last - first, hole.length, step) << "its length along the weld";
@@ -86,18 +85,18 @@ void WeldScan::weld(const Case& c)
 // (lying along the weld) answers with its near end.
 void WeldScan::transverse(const Case& c)
 {
-    const ports::Specimen& plate = specimen();
+    const Truth& plate = defaultTruth();
     sorvikhost::HostShell shell;
     forms::Form* window = onlineOverTheWeld(shell, c);
     ASSERT_NE(window, nullptr);
-    const ports::Specimen::Reflector& hole = plate.reflectors.front();
+    const Flaw hole = plate.of(Flaw::Kind::Hole).front();
     const float end = float(hole.l + hole.length);
     raster(float(plate.weldMiddle) - 6, float(plate.weldMiddle) + 6, 3, end + 5, end + 55, 3, {});
     const auto found = indicationsOf(*window, c);
     ASSERT_FALSE(found.empty()) << "the hole's end found";
     // At the hole's end along the weld from the zero (L 100), in the weld's
     // middle (across, from it): within a footprint and a step of the raster.
-    const double footprint = 2 * plate.beamSigmaMm;
+    const double footprint = 2 * plate.beamSigma;
     expectOnTheHole(found, end - 100, end - 100, 0, footprint + 3, hole, footprint);
     // The top view is the control's second frame, under the scanning pattern.
     expectTheSameMarksReopenedAndPrinted(*window, c, 1);
@@ -110,13 +109,12 @@ void WeldScan::transverse(const Case& c)
 // answers on the second leg and on the third, each at its place in the weld.
 void WeldScan::longWeld(const Case& c)
 {
-    const ports::Specimen& plate = specimen();
+    const Truth& plate = defaultTruth();
     const float x1 = float(plate.weldMiddle - plate.weldWidth / 2);
     sorvikhost::HostShell shell;
     forms::Form* window = onlineOverTheWeld(shell, c);
     ASSERT_NE(window, nullptr);
-    const ports::Specimen::Reflector& hole = plate.reflectors.front();
-    ASSERT_EQ(hole.kind, ports::Specimen::Reflector::Kind::Hole);
+    const Flaw hole = plate.of(Flaw::Kind::Hole).front();
     // From the third leg's reach up to the probe's front at the weld's
     // edge, from 8 mm before the hole to 8 mm past it along the weld.
     const float step = 4, across = 3;
@@ -134,14 +132,14 @@ void WeldScan::longWeld(const Case& c)
             ++pending;
         else if (w[0] == u"DrawIndication" && w.size() > 2 && pending > 0) {
             const double x = x1 - 13 - w[2].toDouble();
-            legs[int(std::floor((hole.x - x) / (2 * plate.thicknessMm)))] += std::exchange(pending, 0);
+            legs[int(std::floor((hole.x - x) / (2 * plate.thickness)))] += std::exchange(pending, 0);
         }
     }
     const auto found = indicationsOf(*window, c);
     ASSERT_FALSE(found.empty()) << "the hole found";
     EXPECT_GT(legs[0], 0) << "on the first two legs";
     EXPECT_GT(legs[1], 0) << "on the third";
-    const double lZero = 100, footprint = 2 * plate.beamSigmaMm;
+    const double lZero = 100, footprint = 2 * plate.beamSigma;
     const auto [first, last] = expectOnTheHole(found, hole.l - lZero, hole.l + hole.length - lZero, hole.x - x1,
                                                footprint + across, hole, footprint);
     EXPECT_NEAR(last - first, hole.length, step) << "its length along the weld";
@@ -166,16 +164,16 @@ constexpr EdgeAlongX kEdgesAlongX[] = {{"Golith06", 60, -1, 0}, {"Calden06", 60,
 // the weld over the hole that lies along X in it, beyond the X-value on both legs.
 void WeldScan::weldAlongX(const Case& c)
 {
-    const ports::Specimen& plate = specimen();
+    const Truth& plate = defaultTruth();
     const EdgeAlongX* edge = nullptr;
     for (const EdgeAlongX& e : kEdgesAlongX)
         if (qstrcmp(e.library, c.library) == 0)
             edge = &e;
     ASSERT_NE(edge, nullptr);
     // The hole along X in the weld beyond the edge, the way the beam goes.
-    const ports::Specimen::Reflector* hole = nullptr;
-    for (const ports::Specimen::Reflector& r : plate.reflectors)
-        if (r.width > 0 && (r.l - edge->edgeL) * edge->towardsL > 0 && std::abs(r.l - edge->edgeL) < 20)
+    const Flaw* hole = nullptr;
+    for (const Flaw& r : plate.flaws)
+        if (r.kind == Flaw::Kind::Hole && r.width > 0 && (r.l - edge->edgeL) * edge->towardsL > 0 && std::abs(r.l - edge->edgeL) < 20)
             hole = &r;
     ASSERT_NE(hole, nullptr) << "a hole in the weld along X";
     // The location monitor's zero: the probe's front at the edge.
@@ -193,7 +191,7 @@ void WeldScan::weldAlongX(const Case& c)
             probeAt(x, edge->edgeL - edge->towardsL * d);
     const auto found = indicationsOf(*window, c);
     ASSERT_FALSE(found.empty()) << "the hole found";
-    const double footprint = 2 * plate.beamSigmaMm;
+    const double footprint = 2 * plate.beamSigma;
     const double from = edge->base > 0 ? edge->base - hole->x - hole->width : hole->x;
     const auto [first, last] = expectOnTheHole(found, from, from + hole->width, std::abs(hole->l - edge->edgeL),
                                                footprint + 3, *hole, footprint);
