@@ -35,17 +35,23 @@ std::shared_ptr<const Specimen> configuredSpecimen(QString& note)
         return nullptr;
     };
     QString text = Specimen::defaultText();
+    QByteArray bytes;
     if (!name.isEmpty()) {
         QFile f(QDir(sys::dataRoot()).filePath(name));
         if (!f.open(QIODevice::ReadOnly))
             return refused(QStringLiteral("cannot be read"));
         // Read no further than a specimen may reach: what lies beyond is refused.
-        text = QString::fromUtf8(f.read(Specimen::kMaxFileBytes + 1));
+        bytes = f.read(Specimen::kMaxFileBytes + 1);
+        text = QString::fromUtf8(bytes);
     }
     QString error;
     auto specimen = Specimen::parse(text, &error);
     if (!specimen)
         return refused(QStringLiteral("is refused (%1)").arg(error));
+    // The parser counts characters, fewer than the bytes of a file with any
+    // non-ASCII text: a file cut at its bound may still parse.
+    if (bytes.size() > Specimen::kMaxFileBytes)
+        return refused(QStringLiteral("is refused (the file goes on past %1 bytes)").arg(Specimen::kMaxFileBytes));
     return std::make_shared<const Specimen>(std::move(*specimen));
 }
 

@@ -381,6 +381,17 @@ TEST(Simulation, SettingsNameTheSpecimenAndTheStandInHandsThePoseToEverySimulati
     // A file past the bounds is read no further than they reach.
     const QString huge = QDir(sys::dataRoot()).filePath(QStringLiteral("huge.txt"));
     ASSERT_TRUE(testsupport::writeHostFile(huge, QByteArray("plate thickness=") + QByteArray(5 << 20, '1')));
+    // Past the bounds in bytes, within them in characters: a whole plate, then
+    // short comment lines of two-byte letters, and an item beyond the bound.
+    const QString long2 = QDir(sys::dataRoot()).filePath(QStringLiteral("long2.txt"));
+    {
+        QByteArray text = "plate thickness=25\n";
+        const QByteArray comment = "# " + QByteArray(40, 'x').replace('x', "\xc2\xb5") + "\n";
+        while (text.size() <= ports::Specimen::kMaxFileBytes - 20)
+            text += comment;
+        text += "hole x=10 l=20 length=5 depth=3 height=1\n";
+        ASSERT_TRUE(testsupport::writeHostFile(long2, text));
+    }
     struct Case {
         const char* settings;
         bool specimen;
@@ -393,6 +404,7 @@ TEST(Simulation, SettingsNameTheSpecimenAndTheStandInHandsThePoseToEverySimulati
         {"[Simulation]\nSpecimen=missing.txt\n", false, "missing.txt cannot be read"},
         {"[Simulation]\nSpecimen=wrong.txt\n", false, "wrong.txt is refused (line 2: depth is given twice)"},
         {"[Simulation]\nSpecimen=huge.txt\n", false, "huge.txt is refused (line 1: longer than"},
+        {"[Simulation]\nSpecimen=long2.txt\n", false, "long2.txt is refused (the file goes on past"},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(testsupport::writeHostFile(sys::settingsFile(), c.settings));
@@ -421,6 +433,7 @@ TEST(Simulation, SettingsNameTheSpecimenAndTheStandInHandsThePoseToEverySimulati
     QFile::remove(file);
     QFile::remove(wrong);
     QFile::remove(huge);
+    QFile::remove(long2);
 }
 
 TEST(Simulation, ANewDataRootIsGivenTheDefaultSpecimenOnceAndKeepsItsOwn)
