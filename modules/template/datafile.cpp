@@ -190,7 +190,7 @@ void Inspector::SaveDataFile(const QString& FileName, QObject* Control, const vb
             const int64_t n = vb::LOF(f) - lengthAt - 3;
             if (n <= 0)
                 throw com::Error(vb::errInvalidProcedureCall);
-            if (n > INT32_MAX - lengthAt - 3)
+            if (n > INT32_MAX - lengthAt - 4) // pos below must stay an int32
                 throw com::Error(vb::errBadRecordLength);
             vb::Put(f, lengthAt, int32_t(n));
             pos = lengthAt + 4 + int32_t(n);

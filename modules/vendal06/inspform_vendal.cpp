@@ -440,7 +440,8 @@ void InspForm::DrawScaleLegend()
     double below = 0; // under the label before
     for (int i = 0; i <= 12; ++i) {
         const double at = kStripTop + kStripHeight * i / 12;
-        const double top = std::clamp(at - line, below, kStripTop + kStripHeight + kOnlineTitleBelow - 2 * line);
+        // Never above the label before, even where the lines are too tall for the strip.
+        const double top = std::max(std::min(at - line, kStripTop + kStripHeight + kOnlineTitleBelow - 2 * line), below);
         below = top + 2 * line;
         p.setForeColor(kLegendBlack);
         p.setCurrentX(kLabelLeft);

@@ -177,7 +177,8 @@ int CFileDialog::DoModal()
 
 void CFileDialog::AnswerUnasked()
 {
-    if (!open_ && isPlainNamePart(initialName_)) {
+    // No name proposed (nothing free to propose): nothing is saved, as ShowSave answers with nobody there.
+    if (!open_ && !initialName_.isEmpty() && isPlainNamePart(initialName_)) {
         QString name = initialName_;
         if (!name.contains(u'.') && !defaultExt_.isEmpty())
             name += u'.' + defaultExt_;
