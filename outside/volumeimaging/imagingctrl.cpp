@@ -270,7 +270,7 @@ const Tick* ImagingCtrl::tickPainting(float l, float x) const
             const Indication& d = r.indications[i];
             const QPoint c = g.topPixel(d.l, d.x);
             if (std::abs(c.x() - at.x()) > 1 || std::abs(c.y() - at.y()) > 1 || !keeps(m_look.filtration, d.size) ||
-                d.size >= bestSize)
+                d.size > bestSize) // of equals the last, as the painter shows it
                 continue;
             if (const Tick* t = r.tickOf(i)) {
                 best = t;
