@@ -152,6 +152,9 @@ void PPForm::Form_KeyDown(int& KeyCode, int Shift)
 {
     if (KeyCode != forms::vbKeyEscape || Shift != 0 || !bscanView())
         return;
+    // The control's own A-scan window, open over the view, takes the first Escape.
+    if (QObject* control = imaging(); control && vb::CBool(com::invoke(control, u"AScanShown", com::CallKind::Get)))
+        return;
     KeyCode = 0;
     mnuExit_Click();
 }

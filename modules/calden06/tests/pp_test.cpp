@@ -551,6 +551,14 @@ TEST_F(ExpertPP, EscapeLeadsBackFromTheBScanView)
     (*f.mnuBScanL)(1)->click();
     ASSERT_TRUE(f.bscanView());
     EXPECT_EQ(f.mnuExit->Caption(), lang(942) + QStringLiteral(" [ESC]"));
+    // The control's A-scan window over the view goes first (the control has
+    // the focus, as after a click on the B-scan), the view stays.
+    f.mnuAScan->click();
+    ASSERT_TRUE(d().AScanShown());
+    d().SetFocus();
+    forms::test::pressKey(f, forms::vbKeyEscape);
+    EXPECT_FALSE(d().AScanShown());
+    EXPECT_TRUE(f.bscanView());
     forms::test::pressKey(f, forms::vbKeyEscape);
     EXPECT_FALSE(f.bscanView());
     EXPECT_TRUE(f.Frame2->Visible());
