@@ -31,13 +31,7 @@ SelvaneCtrl::SelvaneCtrl(forms::Form& form, const QString& name, forms::Control*
     connect(this, &Control::KeyDown, this, &SelvaneCtrl::keyDown);
 }
 
-SelvaneCtrl::~SelvaneCtrl()
-{
-    if (m_probe && m_toldOff) {
-        const vb::Variant none[] = {QString(), false};
-        com::invoke(m_probe.get(), u"SetMapNote", com::CallKind::Method, none);
-    }
-}
+SelvaneCtrl::~SelvaneCtrl() = default;
 
 // ---- pictures ----------------------------------------------------------------------
 
@@ -195,23 +189,15 @@ void SelvaneCtrl::askForSettings()
     if (newGrid)
         m_data.resetGrid();
     InvalidateControl();
-    if (!m_probe)
-        m_probe = corvex2006::probeObject();
-    m_toldOff.reset();
     tellProbe(false);
 }
 
 void SelvaneCtrl::tellProbe(bool offMap)
 {
-    if (!m_probe || m_toldOff == offMap)
-        return;
-    m_toldOff = offMap;
     const Geometry& g = m_data.geometry;
     const QString unit = g.inch ? QStringLiteral("in") : QStringLiteral("mm");
-    const vb::Variant note[] = {
-        QStringLiteral("attenuation map: L 0 \u2026 %1, X 0 \u2026 %2 %3").arg(number(g.base), number(g.width), unit),
-        offMap};
-    com::invoke(m_probe.get(), u"SetMapNote", com::CallKind::Method, note);
+    m_note.tell(QStringLiteral("attenuation map: L 0 \u2026 %1, X 0 \u2026 %2 %3").arg(number(g.base), number(g.width), unit),
+                offMap);
 }
 
 void SelvaneCtrl::ResetImage()

@@ -5,6 +5,7 @@
 // after a data file and reads it back, and offers the post-processing tools
 // of the map: measuring, an amplitude filter, a polygon and a region of
 // interest, up to ten marked points, and the pictures of the reports.
+#include <outside/corvex2006/interface/probeobject.h>
 #include <outside/mapimaging/mapctrl.h>
 #include <outside/mapimaging/marking.h>
 #include <outside/selvane/interface/selvane.h>
@@ -222,8 +223,7 @@ private:
     std::optional<std::pair<float, float>> m_roi; // the dB range the scale spans
     std::array<int32_t, 3> m_hostWindow{};
     int m_selected = -1;
-    com::Ref<com::IUnknown> m_probe; // the simulated probe, once the scan has started
-    std::optional<bool> m_toldOff;   // what the probe window was last told
+    corvex2006::MapNoteTeller m_note; // the simulated probe window's note, once the scan has started
 };
 
 } // namespace selvane
