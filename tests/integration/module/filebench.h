@@ -291,15 +291,13 @@ inline QString callLog(forms::Form& window, const char* control)
     return vb::CStr(com::invoke(window.controlNamed(QString::fromLatin1(control)), u"CallLog", com::CallKind::Get));
 }
 
-// A full scan of `ticks` saved by a weld module's Inspector and reopened by its
-// Reader in the post-processing window, its imaging control handed both blocks.
-inline void fullScanSavedAndOpened(benchmark::State& state, const com::Guid& inspector, const com::Guid& reader,
-                                   const QString& file, int ticks)
+// A scan's two imaging blocks saved by a module's Inspector and reopened by
+// its Reader in the post-processing window, its imaging control handed both.
+inline void blocksSavedAndOpened(benchmark::State& state, const com::Guid& inspector, const com::Guid& reader,
+                                 const QString& file, const QByteArray& image, const QByteArray& defect)
 {
     HostSide side;
     side.startInspector(inspector);
-    const ruddick::Scan scan = module_e2e::fullScan(ticks);
-    const QByteArray image = ruddick::imageBlock(scan), defect = ruddick::defectBlock(scan);
     vb::Array<float> pr(0, 50);
     saveAndReopen(
         state, side,
@@ -315,6 +313,15 @@ inline void fullScanSavedAndOpened(benchmark::State& state, const com::Guid& ins
                         : "the control did not get both blocks";
          }});
     state.counters["file_bytes"] = double(image.size() + defect.size());
+}
+
+// A full scan of `ticks` saved by a weld module's Inspector and reopened by its
+// Reader in the post-processing window, its imaging control handed both blocks.
+inline void fullScanSavedAndOpened(benchmark::State& state, const com::Guid& inspector, const com::Guid& reader,
+                                   const QString& file, int ticks)
+{
+    const ruddick::Scan scan = module_e2e::fullScan(ticks);
+    blocksSavedAndOpened(state, inspector, reader, file, ruddick::imageBlock(scan), ruddick::defectBlock(scan));
 }
 
 } // namespace filebench
