@@ -14,8 +14,6 @@
 #include <outside/drossel/scan.h>
 
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -44,13 +42,10 @@ drossel::Scan expertScan(int ticks)
 
 void BM_SaveAndOpenAnExpertScan(benchmark::State& state)
 {
-    static const bool registered = module_e2e::layOutAndRegister(
-        u"Calden06.so", {"Calden06", "Dravik36", "Pirel35", "Graven", "Tumbrel", "Yarrow", "Kestle35", "Brantle06",
-                         "Hollin", "Chimet", "Corvex2006", "Drossel", "Murrow", "Gastrow", "ReportPrinter"});
-    if (!registered) {
-        std::fprintf(stderr, "calden06_file_bench: the module's libraries could not be registered\n");
-        std::exit(1);
-    }
+    filebench::requireModuleLibraries(
+        "calden06_file_bench", u"Calden06.so",
+        {"Calden06", "Dravik36", "Pirel35", "Graven", "Tumbrel", "Yarrow", "Kestle35", "Brantle06", "Hollin", "Chimet",
+         "Corvex2006", "Drossel", "Murrow", "Gastrow", "ReportPrinter"});
     const drossel::Scan scan = expertScan(int(state.range(0)));
     filebench::blocksSavedAndOpened(state, calden06::CLSID_Inspector, calden06::CLSID_Reader,
                                     QStringLiteral("C:\\Sorvik 2006 Results\\Expert\\EXP00001.t06"),

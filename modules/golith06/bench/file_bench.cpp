@@ -14,20 +14,15 @@
 #include <outside/fenwright/scan.h>
 
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
 void BM_SaveAndOpenAPlanarScan(benchmark::State& state)
 {
-    static const bool registered = module_e2e::layOutAndRegister(
-        u"Golith06.so", {"Golith06", "Dravik36", "Pirel35", "Graven", "Tumbrel", "Yarrow", "Kestle35", "Brantle06",
-                         "Hollin", "Chimet", "Corvex2006", "Fenwright", "Murrow", "Gastrow", "ReportPrinter"});
-    if (!registered) {
-        std::fprintf(stderr, "golith06_file_bench: the module's libraries could not be registered\n");
-        std::exit(1);
-    }
+    filebench::requireModuleLibraries(
+        "golith06_file_bench", u"Golith06.so",
+        {"Golith06", "Dravik36", "Pirel35", "Graven", "Tumbrel", "Yarrow", "Kestle35", "Brantle06", "Hollin", "Chimet",
+         "Corvex2006", "Fenwright", "Murrow", "Gastrow", "ReportPrinter"});
     const fenwright::Scan scan = tmpl::bench::fenwrightScan(int(state.range(0)), 0);
     filebench::blocksSavedAndOpened(state, golith06::CLSID_Inspector, golith06::CLSID_Reader,
                                     QStringLiteral("C:\\Sorvik 2006 Results\\Planar\\Q2000001.t06"),

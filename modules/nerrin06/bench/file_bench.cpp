@@ -15,20 +15,15 @@
 #include <outside/tolvar/interface/tolvar.h>
 
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
 void BM_SaveAndOpenAFullMap(benchmark::State& state)
 {
-    static const bool registered = module_e2e::layOutAndRegister(
-        u"Nerrin06.so", {"Nerrin06", "Dravik36", "Pirel35", "Graven", "Tumbrel", "Yarrow", "Kestle35", "Brantle06",
-                         "Hollin", "Chimet", "Corvex2006", "Tolvar", "Quillon", "Gastrow", "ReportPrinter"});
-    if (!registered) {
-        std::fprintf(stderr, "nerrin06_file_bench: the module's libraries could not be registered\n");
-        std::exit(1);
-    }
+    filebench::requireModuleLibraries(
+        "nerrin06_file_bench", u"Nerrin06.so",
+        {"Nerrin06", "Dravik36", "Pirel35", "Graven", "Tumbrel", "Yarrow", "Kestle35", "Brantle06", "Hollin", "Chimet",
+         "Corvex2006", "Tolvar", "Quillon", "Gastrow", "ReportPrinter"});
     filebench::HostSide side;
     side.startInspector(nerrin06::CLSID_Inspector);
     // The on-line map with state.range(0) of its cells recorded, row after row.

@@ -14,20 +14,15 @@
 #include <outside/fenwright/scan.h>
 
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
 void BM_SaveAndOpenANozzleScan(benchmark::State& state)
 {
-    static const bool registered = module_e2e::layOutAndRegister(
-        u"Trask06.so", {"Trask06", "Dravik36", "Pirel35", "Graven", "Tumbrel", "Yarrow", "Kestle35", "Brantle06",
-                        "Hollin", "Chimet", "Corvex2006", "Fenwright", "Murrow", "Gastrow", "ReportPrinter"});
-    if (!registered) {
-        std::fprintf(stderr, "trask06_file_bench: the module's libraries could not be registered\n");
-        std::exit(1);
-    }
+    filebench::requireModuleLibraries(
+        "trask06_file_bench", u"Trask06.so",
+        {"Trask06", "Dravik36", "Pirel35", "Graven", "Tumbrel", "Yarrow", "Kestle35", "Brantle06", "Hollin", "Chimet",
+         "Corvex2006", "Fenwright", "Murrow", "Gastrow", "ReportPrinter"});
     const fenwright::Scan scan = tmpl::bench::fenwrightScan(int(state.range(0)), 1);
     filebench::blocksSavedAndOpened(state, trask06::CLSID_Inspector, trask06::CLSID_Reader,
                                     QStringLiteral("C:\\Sorvik 2006 Results\\Nozzle\\NZ000001.t06"),

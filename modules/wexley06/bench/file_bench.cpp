@@ -15,8 +15,6 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -42,13 +40,10 @@ void scan(QObject* map, int64_t ticks)
 
 void BM_SaveAndReopenAFullMap(benchmark::State& state)
 {
-    static const bool registered = module_e2e::layOutAndRegister(
-        u"Wexley06.so", {"Wexley06", "Dravik36", "Pirel35", "Graven", "Tumbrel", "Yarrow", "Kestle35", "Brantle06",
-                         "Hollin", "Chimet", "Corvex2006", "Kilvane", "Gastrow", "ReportPrinter"});
-    if (!registered) {
-        std::fprintf(stderr, "wexley06_file_bench: the module's libraries could not be registered\n");
-        std::exit(1);
-    }
+    filebench::requireModuleLibraries(
+        "wexley06_file_bench", u"Wexley06.so",
+        {"Wexley06", "Dravik36", "Pirel35", "Graven", "Tumbrel", "Yarrow", "Kestle35", "Brantle06", "Hollin", "Chimet",
+         "Corvex2006", "Kilvane", "Gastrow", "ReportPrinter"});
     filebench::HostSide side;
     side.startInspector(wexley06::CLSID_Inspector);
     filebench::OnlineMap online(kilvane::kKilvaneProgId, "Kilvane1");

@@ -29,13 +29,29 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <unistd.h>
 #include <vector>
 
 namespace filebench {
+
+// The module's `library` and the libraries it reaches laid out and
+// registered as tools/run installs them, once a process (each benchmark
+// program is one module's); the program ends, naming `bench`, when that fails.
+inline void requireModuleLibraries(const char* bench, QStringView library,
+                                   std::initializer_list<const char*> libraries)
+{
+    static const bool registered = module_e2e::layOutAndRegister(library, libraries);
+    if (!registered) {
+        std::fprintf(stderr, "%s: the module's libraries could not be registered\n", bench);
+        std::exit(1);
+    }
+}
 
 // The host's notifier.
 class Host : public QObject {
