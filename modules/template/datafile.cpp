@@ -11,14 +11,6 @@
 
 namespace tmpl {
 
-int32_t SignatureWord(const char* signature, int word)
-{
-    uint32_t w = 0;
-    for (int i = 3; i >= 0; --i)
-        w = (w << 8) | uint8_t(signature[4 * word + i]);
-    return int32_t(w);
-}
-
 namespace {
 
 // Opens a file read only as #f (a missing one raises 53) and answers its

@@ -186,29 +186,16 @@ bool Reader::readFile(const QString& path, Loaded& out)
     try {
         // The head stores the length in 32 bits: a longer file is not one of ours.
         const int64_t size = vb::LOF(f);
-        if (size < kHeadSize || size > INT32_MAX)
+        if (size < kHeadSize)
+            return false;
+        int32_t words[5] = {};
+        for (int w = 0; w < 5; ++w)
+            vb::Get(f, 1 + 4 * w, words[w]);
+        const std::optional<DataFileHead> head = DecodeHead(words, size);
+        if (!head || head->module != id.appId)
             return false;
         length = int32_t(size);
-        int32_t stored = 0;
-        vb::Get(f, 5, stored);
-        if (stored != length)
-            return false;
-        int32_t words[2] = {};
-        vb::Get(f, 9, words[0]);
-        vb::Get(f, 13, words[1]);
-        const bool known = ((words[0] ^ length) == SignatureWord(kSignature, 0)
-                            && (words[1] ^ length) == SignatureWord(kSignature, 1))
-                           || ((words[0] ^ length) == SignatureWord(kOlderSignature, 0)
-                               && (words[1] ^ length) == SignatureWord(kOlderSignature, 1));
-        if (!known)
-            return false;
-        int32_t versions = 0;
-        vb::Get(f, 17, versions);
-        versions ^= length;
-        const int16_t layout = int16_t(versions & 0xFFFF);
-        const int16_t module = int16_t(uint32_t(versions) >> 16);
-        if (module != id.appId)
-            return false;
+        const int16_t layout = head->layout;
 
         out.params = CreateParams(layout);
         int32_t pos = kHeadSize + 1;

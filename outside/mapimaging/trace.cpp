@@ -28,14 +28,19 @@ std::vector<GatePoint> gatePoints(std::span<const int16_t> trace, const TraceScr
     return out;
 }
 
-std::optional<GatePoint> gatePeak(std::span<const int16_t> trace, const TraceScreen& screen, float start, float width,
-                                  double threshold)
+std::optional<GatePoint> highestAbove(std::span<const GatePoint> points, double threshold)
 {
     std::optional<GatePoint> best;
-    for (const GatePoint& p : gatePoints(trace, screen, start, width))
+    for (const GatePoint& p : points)
         if (p.level > threshold && (!best || p.level > best->level))
             best = p;
     return best;
+}
+
+std::optional<GatePoint> gatePeak(std::span<const int16_t> trace, const TraceScreen& screen, float start, float width,
+                                  double threshold)
+{
+    return highestAbove(gatePoints(trace, screen, start, width), threshold);
 }
 
 double thresholdLevel(double percent) { return percent * kLevelPerPercent; }

@@ -31,6 +31,9 @@ struct GatePoint {
 // The points of the trace whose path lies inside the gate from `start` over
 // `width`, in trace order; none for an empty trace or a range that is not positive.
 std::vector<GatePoint> gatePoints(std::span<const int16_t> trace, const TraceScreen& screen, float start, float width);
+// The highest of the points above `threshold` (a level), the first of
+// equals; none where no point rises above it.
+std::optional<GatePoint> highestAbove(std::span<const GatePoint> points, double threshold);
 // The echo the instrument times in a gate at its peak ("Top"): the highest
 // point inside the gate above `threshold` (a level), the first of equals; none
 // where no point rises above it.
