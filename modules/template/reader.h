@@ -93,14 +93,14 @@ protected:
     // The first block of the file being read: its n bytes at pos of #f. The
     // default reads them into memory (imageBlock()) and answers true. A module
     // whose control reads the block where it lies in the file leaves them
-    // there and answers false: the Reader keeps that file open until
-    // forgetImageBlock, the next whole file is read or the module is closed.
+    // there and answers false (n may be 0): the Reader keeps that file open
+    // until the hand-over, the next whole file is read or the module is closed.
     virtual bool getImageBlock(int16_t f, int32_t pos, int32_t n, vb::Array<uint8_t>& bytes);
     // The hand-over of the block left in the file: its file's name and the
     // block's 1-based position there (its length the Reader checked against
-    // the file's). The default is the control's
-    // LoadFromFile(file name, position), whose answer MapLoaded keeps; a
-    // module whose control loads it otherwise gives its own.
+    // the file's). The default is the control's LoadFromFile(file name,
+    // position), whose answer MapLoaded keeps; a module whose control loads
+    // it otherwise gives its own.
     virtual vb::Bool putImageDataInFile(QObject* Control, const QString& FileName, int32_t Position);
 
 private slots:
