@@ -25,7 +25,9 @@ struct Reader::Loaded {
     vb::Array<uint8_t> defect;
     std::array<float, kPRValues> pr{};
     int32_t dataOffset = 0;
-    // The first block when it was left in the file, kept open to read.
+    // The first block when it was left in the file (blockLeft, also an empty
+    // one), kept open to read.
+    bool blockLeft = false;
     int16_t blockFile = 0;
     int32_t blockAt = 0;
     int32_t blockLength = 0;
@@ -177,7 +179,8 @@ bool Reader::readFile(const QString& path, Loaded& out)
     int32_t length = 0;
     auto image = [&](int32_t& pos) {
         const int32_t n = blockLength(f, length, pos);
-        if (n > 0 && !getImageBlock(f, pos, n, out.image)) {
+        if (!getImageBlock(f, pos, n, out.image)) {
+            out.blockLeft = true;
             out.blockAt = pos;
             out.blockLength = n;
         }
@@ -272,6 +275,7 @@ vb::Bool Reader::LoadFromFile(QString& FileName) try {
     m_imageData = std::move(loaded.image);
     m_defectData = std::move(loaded.defect);
     letFileGo();
+    m_blockLeft = loaded.blockLeft;
     m_blockFile = loaded.blockFile;
     m_blockAt = loaded.blockAt;
     m_blockLength = loaded.blockLength;
@@ -317,12 +321,18 @@ void Reader::GetPalette(vb::Array<int32_t>& Colors) const
 
 vb::Bool Reader::PutImageData(QObject* Control) try {
     const ModuleIdentity& id = m_module.identity();
-    if (id.fileLayout == FileLayout::ControlAppended) {
-        // The control reads its own data from the file, from their first byte.
-        vb::Variant args[] = {m_fileName, m_dataOffset};
-        const bool loaded = bool(vb::CBool(com::invokeByRef(Control, u"LoadFromFile", com::CallKind::Method, args)));
-        MapLoaded = loaded ? vb::True : vb::False;
-        return MapLoaded;
+    if (id.fileLayout == FileLayout::ControlAppended)
+        return loadInControl(Control, m_fileName, m_dataOffset); // from their first byte
+    if (m_blockLeft) {
+        // Handed over once, where it lies, however the control answers or
+        // when it raises; an empty block is not handed over.
+        if (m_blockLength == 0)
+            return vb::False;
+        struct Forgotten {
+            Reader& reader;
+            ~Forgotten() { reader.letFileGo(); }
+        } forgotten{*this};
+        return putImageDataInFile(Control, m_fileName, m_blockAt);
     }
     // Each block goes to the control by reference and comes back, moved
     // both ways rather than copied; a failing call gives it back as well.
@@ -354,6 +364,19 @@ void Reader::CloseModule() try {
     FreeLanguage(m_module.context());
     NotifyModuleEnded(m_exNotifier);
 } COM_CATCH
+
+vb::Bool Reader::loadInControl(QObject* Control, QString FileName, int32_t Position)
+{
+    vb::Variant args[] = {std::move(FileName), Position};
+    const bool loaded = bool(vb::CBool(com::invokeByRef(Control, u"LoadFromFile", com::CallKind::Method, args)));
+    MapLoaded = loaded ? vb::True : vb::False;
+    return MapLoaded;
+}
+
+vb::Bool Reader::putImageDataInFile(QObject* Control, const QString& FileName, int32_t Position)
+{
+    return loadInControl(Control, FileName, Position);
+}
 
 bool Reader::getImageBlock(int16_t f, int32_t pos, int32_t n, vb::Array<uint8_t>& bytes)
 {

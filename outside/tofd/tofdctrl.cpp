@@ -7,12 +7,10 @@
 
 #include <gdi/color.h>
 
-#include <QFile>
 #include <QPainter>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
-#include <fcntl.h>
 
 namespace tofd {
 
@@ -115,28 +113,15 @@ bool TofdCtrl::AppendDataToFile(QString& FileName)
     if (path.isEmpty())
         return false;
     // The scan goes from the map's memory straight to the file in sized
-    // pieces, not through a copy of the whole file in memory.
-    if (!vb::IsReplacingTemporary(FileName)) {
-        // The whole content of a new file: written beside the target and
-        // renamed over it, so a failed write leaves what was there.
-        return sys::writeWholeFile(path, [this](QIODevice& file) { return writeFile(file, m_scan); });
-    }
-    // A data file being written (which goes to the disk whole, and takes its
-    // target's place, once whole): the scan after what it holds. Each piece
-    // is handed to the disk as it is written, so the writer's final forcing
-    // waits only for the last ones; a failed write cuts the file back.
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-        return false;
-    const qint64 before = file.size();
-    qint64 written = before;
-    const bool ok = writeFile(file, m_scan, [&](qsizetype n) {
-        ::sync_file_range(file.handle(), written, n, SYNC_FILE_RANGE_WRITE); // advice only
-        written += n;
-    });
-    if (!ok)
-        file.resize(before);
-    return ok;
+    // pieces, not through a copy of the whole file in memory: after what a
+    // data file being written holds (which goes to the disk whole, and takes
+    // its target's place, once whole; a failed write cuts it back and is
+    // told by the writer's file number).
+    if (const std::unique_ptr<QIODevice> file = vb::AppendingTo(FileName))
+        return writeFile(*file, m_scan);
+    // The whole content of a new file: written beside the target and
+    // renamed over it, so a failed write leaves what was there.
+    return sys::writeWholeFile(path, [this](QIODevice& file) { return writeFile(file, m_scan); });
 }
 
 // ---- the kept picture --------------------------------------------------------
