@@ -53,7 +53,44 @@ const char* const kTofdSpecimen = "plate thickness=25 velocity=5920 shear=3255\n
                                   "notch x=110 l=100 length=30 depth=6 height=10\n"
                                   "beam sigma=1.5 tofd=6\n";
 
-class TofdCase : public ScanFixture, public ::testing::WithParamInterface<double> {};
+// The instrument's display from 8 µs past the probe's delay over 20 mm of
+// sound path; its own probe delay not yet set (0): the zero line sets it.
+constexpr double kDisplayPastDelay = 8, kRange = 20;
+
+class TofdScan : public ScanFixture {
+protected:
+    // The TOFD module's road over a specimen of this file's own at that probe
+    // delay: the pair along the weld, its middle between the probes, from L
+    // l0 to l1 after Start, the scan saved and reopened; the map's block of
+    // the saved file, or nothing (a failure recorded).
+    std::optional<tofd::Scan> recorded(sorvikhost::HostShell& shell, const char* specimen, double probeDelay,
+                                       double l0, double l1)
+    {
+        useSpecimen(QString::fromLatin1(specimen), probeDelay);
+        const Case& c = caseOf("Pesko06");
+        const QByteArray delay = QByteArray::number(probeDelay + kDisplayPastDelay), range = QByteArray::number(kRange);
+        storeSettings(c, "\\Korin3-5\\Digital",
+                      {{u"USVelocity", "5920"}, {u"Range", range.constData()}, {u"DisplayDelay", delay.constData()},
+                       {u"ProbeDelay", "0"}});
+        forms::Form* window = online(shell, c);
+        EXPECT_NE(window, nullptr);
+        if (!window)
+            return std::nullopt;
+        press(*window, "cmdStart");
+        raster(float(kWeldMiddle), float(kWeldMiddle), 1, float(l0), float(l1), 2, {});
+        forms::test::pressKey(*window, forms::vbKeyEscape);
+        HostFixture::settle();
+        const QString file = savedAndReopened(*window, c);
+        const QByteArray bytes = testsupport::readHostFile(sys::hostPath(file));
+        const qsizetype block = bytes.lastIndexOf("TFD1");
+        EXPECT_GT(block, 0);
+        auto scan = block > 0 ? tofd::readFile(QByteArrayView(bytes).sliced(block)) : std::nullopt;
+        EXPECT_TRUE(scan) << "the map's block";
+        return scan;
+    }
+};
+
+class TofdCase : public TofdScan, public ::testing::WithParamInterface<double> {};
 
 // What a trace holds beyond another's, as an envelope: each sample's greatest
 // difference from the other within a carrier period either side.
@@ -69,32 +106,15 @@ std::vector<double> envelope(const std::vector<int16_t>& samples, const std::vec
 TEST_P(TofdCase, TheReadoutsGiveTheTipsDepthsAndTimes)
 {
     const double probeDelay = GetParam();
-    useSpecimen(QString::fromLatin1(kTofdSpecimen), probeDelay);
-    const Case& c = caseOf("Pesko06");
-    // The instrument's display from 8 µs past the probe's delay over 20 mm of
-    // sound path; its own probe delay not yet set (0): the zero line sets it.
-    const double displayDelay = probeDelay + 8, range = 20;
-    const QByteArray delay = QByteArray::number(displayDelay);
-    storeSettings(c, "\\Korin3-5\\Digital",
-                  {{u"USVelocity", "5920"}, {u"Range", "20"}, {u"DisplayDelay", delay.constData()}, {u"ProbeDelay", "0"}});
+    const double displayDelay = probeDelay + kDisplayPastDelay, range = kRange;
     // The truth: the time after the pulse of the wave from a depth (the
     // lateral wave at 0), and where the instrument puts it in a trace of n points.
     const auto timeOf = [&](double depth) { return probeDelay + 2 * std::hypot(kHalfBase, depth) * 1000 / kVelocity; };
 
     sorvikhost::HostShell shell;
-    forms::Form* window = online(shell, c);
-    ASSERT_NE(window, nullptr);
-    press(*window, "cmdStart");
-    // Along the weld, its middle between the probes, from 30 mm before the notch to 30 mm past it.
-    raster(float(kWeldMiddle), float(kWeldMiddle), 1, float(kNotchL - 30), float(kNotchL + kNotchLength + 30), 2, {});
-    forms::test::pressKey(*window, forms::vbKeyEscape);
-    HostFixture::settle();
-    const QString file = savedAndReopened(*window, c);
-    const QByteArray bytes = testsupport::readHostFile(sys::hostPath(file));
-    const qsizetype block = bytes.lastIndexOf("TFD1");
-    ASSERT_GT(block, 0);
-    const auto scan = tofd::readFile(QByteArrayView(bytes).sliced(block));
-    ASSERT_TRUE(scan) << "the map's block";
+    // From 30 mm before the notch to 30 mm past it.
+    const auto scan = recorded(shell, kTofdSpecimen, probeDelay, kNotchL - 30, kNotchL + kNotchLength + 30);
+    ASSERT_TRUE(scan);
     // The map was handed the instrument's values.
     EXPECT_FLOAT_EQ(scan->setup.displayDelay, float(displayDelay));
     EXPECT_FLOAT_EQ(scan->setup.range, float(range));
@@ -222,6 +242,67 @@ TEST_P(TofdCase, TheReadoutsGiveTheTipsDepthsAndTimes)
 
 INSTANTIATE_TEST_SUITE_P(ProbeDelays, TofdCase, ::testing::Values(1.0, 10.0),
                          [](const auto& info) { return "ProbeDelay" + std::to_string(int(info.param)) + "us"; });
+
+// Two notches in the weld: one buried, its top 6 mm deep and 10 mm high, in L
+// 100-130; one breaking the scanning surface, 16 mm deep, in L 200-230 (its
+// lower tip's echo 1.3 µs after the lateral wave). Between the probes the
+// lateral wave runs just under the surface: the surface-breaking notch stops
+// it, the buried one leaves it as it is beside the notches.
+const char* const kTwoNotches = "plate thickness=25 velocity=5920 shear=3255\n"
+                                "weld middle=110 width=20\n"
+                                "notch x=110 l=100 length=30 depth=6 height=10\n"
+                                "notch x=110 l=200 length=30 depth=0 height=16\n"
+                                "beam sigma=1.5 tofd=6\n";
+constexpr double kBuriedL = 100, kBreakingL = 200;
+// A trace's samples are the instrument's RF values about its centre line.
+constexpr int kRfCentre = 511;
+
+TEST_F(TofdScan, TheLateralWaveStopsAtANotchThatBreaksTheSurfaceOnly)
+{
+    const double probeDelay = 10, displayDelay = probeDelay + kDisplayPastDelay, range = kRange;
+    sorvikhost::HostShell shell;
+    const auto scan = recorded(shell, kTwoNotches, probeDelay, kBuriedL - 30, kBreakingL + kNotchLength + 30);
+    ASSERT_TRUE(scan);
+    const int n = scan->setup.points;
+    ASSERT_GT(n, 100);
+    // The lateral wave's height in a trace: the largest swing from the centre
+    // line within half a carrier period (0.1 µs at 5 MHz) of its time, the
+    // probe's delay and the 60 mm between the probes at 5920 m/s.
+    const double lateral = (probeDelay + 60 * 1000 / kVelocity - displayDelay) * kVelocity / 2000 * n / range;
+    const int half = int(std::ceil(0.1 * kVelocity / 2000 * n / range));
+    const auto heightOf = [&](const tofd::Trace& t) {
+        int h = 0;
+        for (int i = int(std::lround(lateral)) - half; i <= int(std::lround(lateral)) + half; ++i)
+            h = std::max(h, std::abs(t.samples[size_t(i)] - kRfCentre));
+        return h;
+    };
+    // Beside the notches (beyond three of the pair's half widths along the weld), over each (5 mm inside its ends).
+    const double clear = 3 * defaultTruth().tofdSigma;
+    std::vector<int> beside, buried, breaking;
+    for (const tofd::Trace& t : scan->traces) {
+        const double l = t.position;
+        if ((l < kBuriedL - clear) || (l > kBuriedL + kNotchLength + clear && l < kBreakingL - clear))
+            beside.push_back(heightOf(t));
+        else if (l > kBuriedL + 5 && l < kBuriedL + kNotchLength - 5)
+            buried.push_back(heightOf(t));
+        else if (l > kBreakingL + 5 && l < kBreakingL + kNotchLength - 5)
+            breaking.push_back(heightOf(t));
+    }
+    ASSERT_GT(beside.size(), 5u);
+    ASSERT_GT(buried.size(), 5u);
+    ASSERT_GT(breaking.size(), 5u);
+    std::sort(beside.begin(), beside.end());
+    const int whole = beside[beside.size() / 2];
+    EXPECT_GT(whole, 40) << "the lateral wave beside the notches, on the screen";
+    // Over the buried notch its upper tip's echo follows 0.2 µs later in the
+    // other phase and takes part of it away: the lateral wave still stands,
+    // a third of its height at least.
+    for (int h : buried)
+        EXPECT_GE(h, whole / 3) << "over the buried notch";
+    // Over the surface-breaking notch: the grass, a tenth of it at most.
+    for (int h : breaking)
+        EXPECT_LE(h, whole / 10) << "over the notch that breaks the surface";
+}
 
 // ---- the floor map ---------------------------------------------------------------------
 
