@@ -17,9 +17,8 @@ std::vector<GatePoint> gatePoints(std::span<const int16_t> trace, const TraceScr
         return out;
     // One allocation a trace, not one for every doubling.
     out.reserve(size_t(n));
-    const double first = s.startPath();
     for (int i = 0; i < n; ++i) {
-        const double path = first + double(s.range) * i / n;
+        const double path = s.pathAt(i, n);
         if (path < start || path > double(start) + width)
             continue;
         const int16_t v = trace[size_t(i)];

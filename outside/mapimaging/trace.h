@@ -21,6 +21,12 @@ struct TraceScreen {
 
     // The sound path from the probe's face where the display starts.
     double startPath() const { return (double(displayDelay) - double(probeDelay)) * double(velocity) / 2000; }
+    // The sound path of point i of n (fractions between points), and the point of a path.
+    double pathAt(double point, int n) const { return startPath() + double(range) * point / n; }
+    double pointAt(double path, int n) const { return (path - startPath()) * n / double(range); }
+    // The time after the pulse (µs) of the echo from a sound path, and the path of a time.
+    double timeOf(double path) const { return double(probeDelay) + path * 2000 / double(velocity); }
+    double pathOf(double time) const { return (time - double(probeDelay)) * double(velocity) / 2000; }
 };
 
 struct GatePoint {

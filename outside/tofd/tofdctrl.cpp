@@ -48,8 +48,12 @@ void TofdCtrl::SetupScan(int32_t Units, float Base2, float DisplayDelay, float R
             .arg(num(ProbeDelay), num(Velocity))
             .arg(RegionLength));
     // The trace length the map keeps; the caller's count stays as it is.
-    m_scan.setup = {Units != 0 ? 1 : 0, Base2, DisplayDelay, Range, std::clamp<int32_t>(PointCount, 0, kMaxPoints),
-                    ProbeDelay, Velocity, RegionLength};
+    const Setup setup{Units != 0 ? 1 : 0, Base2, DisplayDelay, Range, std::clamp<int32_t>(PointCount, 0, kMaxPoints),
+                      ProbeDelay, Velocity, RegionLength};
+    // A set-up whose samples have no times (no velocity or range) is refused:
+    // the map keeps the one it had, whose scan would read back.
+    if (setup.timed())
+        m_scan.setup = setup;
 }
 
 void TofdCtrl::StartScan()
