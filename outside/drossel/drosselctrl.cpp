@@ -705,6 +705,11 @@ void DrosselCtrl::SelectPoint(int16_t Index)
     selectRecoveryPoint(Index);
 }
 
+QString DrosselCtrl::coordinateText(const volumeimaging::Tick& t) const
+{
+    return QStringLiteral("L %1  X %2").arg(t.l, 0, 'f', 1).arg(fromMiddle(t.x), 0, 'f', 1);
+}
+
 QString DrosselCtrl::PointText() const
 {
     const auto p = selectedPoint();

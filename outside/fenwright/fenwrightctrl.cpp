@@ -209,9 +209,11 @@ void FenwrightCtrl::setShowCoordinate(bool on)
 
 QString FenwrightCtrl::coordinateText(const volumeimaging::Tick& t) const
 {
+    // Across the weld from its middle, as the post-processing read-outs and the recovered A-scan name a place.
+    const float across = m_scan.weld.across().fromMiddle(t.l);
     if (!m_travelIsL)
-        return ImagingCtrl::coordinateText(t);
-    return QStringLiteral("L %1  X %2").arg(t.x, 0, 'f', 1).arg(t.l, 0, 'f', 1);
+        return QStringLiteral("L %1  X %2").arg(across, 0, 'f', 1).arg(t.x, 0, 'f', 1);
+    return QStringLiteral("L %1  X %2").arg(t.x, 0, 'f', 1).arg(across, 0, 'f', 1);
 }
 
 void FenwrightCtrl::setNoiseCheck(bool on)
@@ -475,7 +477,7 @@ float FenwrightCtrl::measuredValue(int32_t kind) const
 
 QString FenwrightCtrl::placeText(float l, float x) const
 {
-    return QStringLiteral("L = %1, X = %2").arg(x, 0, 'f', 1).arg(l - m_scan.weld.width / 2, 0, 'f', 1);
+    return QStringLiteral("L = %1, X = %2").arg(x, 0, 'f', 1).arg(m_scan.weld.across().fromMiddle(l), 0, 'f', 1);
 }
 
 void FenwrightCtrl::putCursor(float l, float x, float depth)

@@ -37,6 +37,7 @@ class ImagingCtrl : public CallLogCtrl {
     // What the control holds of the scan now, for tests and scripts.
     Q_PROPERTY(int32_t TickCount READ TickCount)
     Q_PROPERTY(int32_t IndicationCount READ IndicationCount)
+    Q_PROPERTY(QString CoordinateShown READ coordinateShown)
 
 public:
     static constexpr int32_t kRecording = 0, kStoredScan = 1;

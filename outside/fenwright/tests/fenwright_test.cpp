@@ -19,6 +19,7 @@
 #include <QWidget>
 #include <QtEndian>
 #include <cmath>
+#include <numbers>
 #include <testsupport/fuzzseeds.h>
 
 #include <gtest/gtest.h>
@@ -320,6 +321,47 @@ TEST_F(FenwrightTest, AnIndicationIsDrawnAtItsPixelInItsColourAndAProbeOutsideTh
     const QRect pattern = g.rect(View::Pattern);
     EXPECT_NE(before.copy(pattern), after.copy(pattern)) << "the probe mark goes";
     EXPECT_EQ(after.pixel(g.patternPixel(kZeroEdge + 30, 100)), qRgb(0, 0, 0)) << "the track stays";
+}
+
+// The planar and nozzle windows hand the probe's place across the weld from the zero's edge when scanning
+// beside the weld (its front's, D - X-value) and from the far edge when scanning above it (its index point's,
+// D + W), and an indication from the far edge (W - (path sin a - D)). The probe and the flaw its beam finds,
+// off the weld's middle on either side, are drawn where they lie, and the read-outs give the probe's place
+// from the weld's middle. The truths: places q past the zero's edge, into the weld (0 ... W).
+TEST_F(FenwrightTest, TheProbeAndTheFlawItFindsLieAcrossTheWeldWhereTheyAre)
+{
+    constexpr float W = 16, XV = 13, travel = 150;
+    struct Case {
+        bool above;
+        float d;     // the index point's distance from the zero's edge, as the location monitor reads it
+        float flaw;  // q of the flaw
+        float probe; // q of the place the window hands: the front beside the weld, the index point above it
+    } cases[] = {
+        {false, 30, 4, -(30 - XV)}, {false, 30, 12, -(30 - XV)}, {true, 6, 12, -6},
+        {true, -5, 12, 5},          {true, -11, 14, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.above ? "above" : "beside") << " the weld, D " << c.d << ", flaw " << c.flaw);
+        FenwrightCtrl* live = f();
+        call(live, dispid::ClearImage);
+        live->setWorkMode(Online);
+        float skip = 80;
+        bool above = c.above;
+        live->SetupWeld(300, W, 30, skip, 3, above);
+        const float path = (c.flaw + c.d) / std::sin(float(std::numbers::pi) / 4);
+        float flawAcross = W - (path * std::sin(float(std::numbers::pi) / 4) - c.d);
+        indication(live, travel, flawAcross, 10, 3);
+        tick(live, travel, c.above ? c.d + W : c.d - XV, 9);
+        ASSERT_EQ(live->scan().ticks.size(), 1u);
+        EXPECT_NEAR(live->scan().indications.back().l, W - c.flaw, 1e-4);
+        EXPECT_NEAR(live->scan().ticks.back().l, W - c.probe, 1e-4) << "the probe in the flaw's frame";
+        const ViewGeometry g = live->geometry();
+        const QImage img = test::grab(*live);
+        EXPECT_EQ(img.pixel(g.topPixel(W - c.flaw, travel)), colourOf(3));
+        EXPECT_EQ(img.pixel(g.patternPixel(W - c.probe, travel)), qRgb(0, 0, 0)) << "the track";
+        const QString readout = live->coordinateShown();
+        EXPECT_TRUE(readout.contains(QStringLiteral("L %1").arg(W / 2 - c.probe, 0, 'f', 1))) << readout.toStdString();
+    }
 }
 
 TEST_F(FenwrightTest, ByReferenceAnswersReachTheCallerAndEventHandlersAnswersReachTheControl)
