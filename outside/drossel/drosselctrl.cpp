@@ -726,11 +726,11 @@ QString DrosselCtrl::PointText2() const
     const volumeimaging::Tick* t = pointTick(selectedRecoveryPoint());
     if (!t || t->trace.empty())
         return QStringLiteral("No A-scan recorded");
-    // The instrument's screen: 511 is its full height, 1023 and more above 200 %.
+    // On the instrument's screen, as the picture draws it: full height is 100 %, 1023 and more above 200 %.
     const int peak = *std::max_element(t->trace.begin(), t->trace.end());
-    if (peak >= 1023)
+    if (peak > 2 * volumeimaging::kFullHeight)
         return QStringLiteral("Amplitude > 200 %");
-    return QStringLiteral("Amplitude %1 %").arg(std::lround(std::max(peak, 0) * 200.0 / 1022));
+    return QStringLiteral("Amplitude %1 %").arg(std::lround(std::max(peak, 0) * 100.0 / volumeimaging::kFullHeight));
 }
 
 void DrosselCtrl::setPatternBlack(bool on)

@@ -827,13 +827,26 @@ TEST_F(PostProcessingTest, StoredBScansAreShownMeasuredFilteredAndGiveTheirAScan
 
 // A recovery point's amplitude is the height of the trace's peak on the
 // instrument's screen, where 511 is the full height (100 %) and 1023 and
-// more is above 200 %: a small echo reads small.
+// more is above 200 %: a small echo reads small, and the point's picture draws it at that height.
 TEST_F(DrosselTest, APointsAmplitudeIsItsEchoOnTheInstrumentsScreen)
 {
     struct Case {
         int16_t peak;
         const char* text;
-    } cases[] = {{102, "Amplitude 20 %"}, {255, "Amplitude 50 %"}, {511, "Amplitude 100 %"}, {1023, "Amplitude > 200 %"}};
+        double height; // of the echo in the point's picture, a fraction of its trace area's from the bottom
+    } cases[] = {{102, "Amplitude 20 %", 0.2},
+                 {255, "Amplitude 50 %", 0.5},
+                 {511, "Amplitude 100 %", 1.0},
+                 {1023, "Amplitude > 200 %", 1.0}};
+    // The highest row of the trace's green inside the picture's frame (its border and a pixel of white).
+    const auto heightIn = [](const QImage& img) {
+        const QRect area = img.rect().adjusted(2, 2, -2, -2);
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (img.pixel(x, y) == qRgb(0, 120, 0))
+                    return double(area.bottom() - y) / (area.height() - 1);
+        return -1.0;
+    };
     DrosselCtrl* live = d();
     for (size_t i = 0; i < std::size(cases); ++i)
         for (int n = 0; n < 40; ++n) {
@@ -854,6 +867,10 @@ TEST_F(DrosselTest, APointsAmplitudeIsItsEchoOnTheInstrumentsScreen)
         call(pp, dispid::AddPoint);
         pp->SelectPoint(int16_t(i));
         EXPECT_EQ(pp->PointText2(), QString::fromLatin1(cases[i].text)) << cases[i].peak;
+        const com::Ref<com::IPicture> picture = pp->PointPicture();
+        ASSERT_TRUE(picture);
+        const QImage img = picture->image().convertToFormat(QImage::Format_RGB32);
+        EXPECT_NEAR(heightIn(img), cases[i].height, 1.5 / (img.height() - 4)) << "the picture: " << cases[i].peak;
     }
 }
 

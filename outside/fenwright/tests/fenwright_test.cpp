@@ -754,6 +754,54 @@ TEST_F(FenwrightTest, AnAddedPointShowsOnTheTopViewAndItsRecoveredAScanBesideThe
     EXPECT_EQ(marked(test::grab(*pp)), 0) << "the mark goes with the point";
 }
 
+// The A-scan recovered at a point, and the live one in the A-scan view, draw an echo at its height on the
+// instrument's screen, where 511 is full height (as the amplitude texts read it): a quarter, three quarters,
+// the full screen, and half as much again above it, which stays at the top edge.
+TEST_F(FenwrightTest, TheRecoveredAndTheLiveAScanDrawAnEchoAtItsHeightOnTheInstrumentsScreen)
+{
+    const QRgb green = qRgb(0, 120, 0);
+    // The highest row of the trace's green in `area` of `img`, as a fraction of the area's height from its
+    // bottom row.
+    const auto heightIn = [&](const QImage& img, const QRect& area) {
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (img.pixel(x, y) == green)
+                    return double(area.bottom() - y) / (area.height() - 1);
+        return -1.0;
+    };
+    struct Case {
+        int16_t amplitude;
+        double height;
+    } cases[] = {{128, 0.25}, {383, 0.75}, {511, 1.0}, {766, 1.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.amplitude);
+        FenwrightCtrl* pp = f();
+        call(pp, dispid::ClearImage);
+        pp->setWorkMode(Online);
+        vb::Array<int16_t> trace(0, 400);
+        for (int i = 190; i <= 210; ++i)
+            trace(i) = int16_t(c.amplitude - std::abs(i - 200) * c.amplitude / 10 / 2);
+        bool noise = true;
+        float level = 6;
+        pp->DrawIndication(100, 30, 0, noise, trace, level, 0);
+        const QRect ascan = pp->geometry().rect(View::AScan).adjusted(1, 1, -1, -1);
+        const QImage live = rgb(test::grab(*pp));
+        EXPECT_NEAR(heightIn(live, ascan), c.height, 1.5 / ascan.height()) << "the live A-scan";
+
+        pp->setWorkMode(PostProcessing);
+        pp->pointAt(pp->geometry().topPixel(kZeroEdge + 30, 100));
+        call(pp, dispid::AddPoint);
+        std::vector<vb::Variant> first{int16_t(0)};
+        call(pp, dispid::PrintProcessing, first);
+        const vb::Variant picture = com::invoke(pp, dispid::ProcessingPicture, com::CallKind::Get);
+        ASSERT_TRUE(picture.isObject());
+        const QImage recovered = rgb(dynamic_cast<com::IPicture*>(picture.toObject())->image());
+        // Inside its frame: the picture's border and a pixel of white.
+        const QRect inner = recovered.rect().adjusted(2, 2, -2, -2);
+        EXPECT_NEAR(heightIn(recovered, inner), c.height, 1.5 / inner.height()) << "the recovered A-scan";
+    }
+}
+
 // A point set on an indication brings back the trace of the tick whose beam
 // gave it, not of the tick whose probe stood nearest the point; so does the
 // stored scan, its blocks loaded again. Where no indication lies under the
