@@ -427,23 +427,17 @@ void DrosselCtrl::LoadImageData(int32_t& Size, std::span<const uint8_t> Data)
 {
     log(QStringLiteral("LoadImageData %1").arg(Size));
     const auto bytes = blockOf(Data, Size);
-    std::optional<Scan> loaded = bytes ? readImageBlock(*bytes) : std::nullopt;
-    // A damaged block leaves the set-up, the track and the B-scans empty; the indications are the other block's.
-    auto indications = std::move(m_scan.indications);
-    auto indicationTicks = std::move(m_scan.indicationTicks);
-    m_scan = loaded ? std::move(*loaded) : Scan{};
-    m_scan.indications = std::move(indications);
-    m_scan.indicationTicks = std::move(indicationTicks);
-    lookToChange().noiseCheck = m_scan.noiseCheck != 0;
-    lookToChange().swivelLimit = m_scan.geometry.swivelLimit;
-    // The A-scan view shows the last trace recorded, as it did when the scan was sent.
-    m_trace = m_scan.ticks.empty() ? std::vector<int16_t>{} : m_scan.ticks.back().trace;
     m_capture.reset();
     closeAScanWindow();
     m_shownBScan.reset();
     m_zoom.reset();
     startInWorkMode(kStoredScan);
-    redrawAll();
+    // A damaged block leaves the set-up, the track and the B-scans empty; the indications are the other block's.
+    takeImageBlock(m_scan, bytes ? readImageBlock(*bytes) : std::nullopt);
+    lookToChange().noiseCheck = m_scan.noiseCheck != 0;
+    lookToChange().swivelLimit = m_scan.geometry.swivelLimit;
+    // The A-scan view shows the last trace recorded, as it did when the scan was sent.
+    m_trace = m_scan.ticks.empty() ? std::vector<int16_t>{} : m_scan.ticks.back().trace;
 }
 
 void DrosselCtrl::LoadDefectData(std::span<const uint8_t> Data, int32_t& Size)
@@ -452,9 +446,7 @@ void DrosselCtrl::LoadDefectData(std::span<const uint8_t> Data, int32_t& Size)
     const auto bytes = blockOf(Data, Size);
     std::vector<uint32_t> ticks;
     auto loaded = bytes ? readDefectBlock(*bytes, &ticks) : std::nullopt;
-    m_scan.indications = loaded ? std::move(*loaded) : std::vector<Indication>{};
-    m_scan.indicationTicks = loaded ? std::move(ticks) : std::vector<uint32_t>{};
-    redrawAll();
+    takeDefectBlock(std::move(loaded), std::move(ticks));
 }
 
 // ---- post-processing ------------------------------------------------------------------------------

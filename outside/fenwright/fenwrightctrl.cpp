@@ -413,16 +413,10 @@ void FenwrightCtrl::LoadImageData(int32_t& Size, vb::Array<uint8_t>& Data)
 {
     log(QStringLiteral("LoadImageData %1").arg(Size));
     const auto bytes = blockOf(Data, Size);
-    std::optional<Scan> loaded = bytes ? readImageBlock(*bytes) : std::nullopt;
-    // A damaged block leaves the set-up and the track empty; the indications are the defect block's.
-    auto indications = std::move(m_scan.indications);
-    auto indicationTicks = std::move(m_scan.indicationTicks);
-    m_scan = loaded ? std::move(*loaded) : Scan{};
-    m_scan.indications = std::move(indications);
-    m_scan.indicationTicks = std::move(indicationTicks);
     m_trace.clear();
+    // A damaged block leaves the set-up and the track empty; the indications are the defect block's.
+    takeImageBlock(m_scan, bytes ? readImageBlock(*bytes) : std::nullopt);
     overlay().probeMark = !m_scan.ticks.empty();
-    redrawAll();
 }
 
 void FenwrightCtrl::LoadDefectData(vb::Array<uint8_t>& Data, int32_t& Size)
@@ -431,9 +425,7 @@ void FenwrightCtrl::LoadDefectData(vb::Array<uint8_t>& Data, int32_t& Size)
     const auto bytes = blockOf(Data, Size);
     std::vector<uint32_t> ticks;
     auto loaded = bytes ? readDefectBlock(*bytes, &ticks) : std::nullopt;
-    m_scan.indications = loaded ? std::move(*loaded) : std::vector<Indication>{};
-    m_scan.indicationTicks = loaded ? std::move(ticks) : std::vector<uint32_t>{};
-    redrawAll();
+    takeDefectBlock(std::move(loaded), std::move(ticks));
 }
 
 // ---- stored scan ------------------------------------------------------------------------

@@ -299,19 +299,8 @@ void RuddickCtrl::LoadImageData(int32_t& Size, vb::Array<uint8_t>& Data)
     log(QStringLiteral("LoadImageData %1").arg(Size));
     // The control takes no larger image than kMaxBlockBytes.
     const auto bytes = Size <= kMaxBlockBytes ? blockOf(Data, Size) : std::nullopt;
-    std::optional<Scan> loaded = bytes ? readImageBlock(*bytes) : std::nullopt;
-    if (!loaded) {
-        // A damaged block leaves the control empty.
-        m_scan = Scan{};
-        redrawAll();
-        return;
-    }
-    const auto indications = std::move(m_scan.indications);
-    auto indicationTicks = std::move(m_scan.indicationTicks);
-    m_scan = std::move(*loaded);
-    m_scan.indications = indications;
-    m_scan.indicationTicks = std::move(indicationTicks);
-    redrawAll();
+    // A damaged block leaves the set-up and the track empty; the indications are the defect block's.
+    takeImageBlock(m_scan, bytes ? readImageBlock(*bytes) : std::nullopt);
 }
 
 void RuddickCtrl::LoadDefectData(vb::Array<uint8_t>& Data, int32_t& Size)
@@ -320,9 +309,7 @@ void RuddickCtrl::LoadDefectData(vb::Array<uint8_t>& Data, int32_t& Size)
     const auto bytes = Size <= kMaxBlockBytes ? blockOf(Data, Size) : std::nullopt;
     std::vector<uint32_t> ticks;
     auto loaded = bytes ? readDefectBlock(*bytes, &ticks) : std::nullopt;
-    m_scan.indications = loaded ? std::move(*loaded) : std::vector<Indication>{};
-    m_scan.indicationTicks = loaded ? std::move(ticks) : std::vector<uint32_t>{};
-    redrawAll();
+    takeDefectBlock(std::move(loaded), std::move(ticks));
 }
 
 void RuddickCtrl::ShowRealShape(QString& Caption, float& Radius, int16_t X, int16_t Y, int32_t Mode)

@@ -243,6 +243,25 @@ void ImagingCtrl::redrawAll()
     InvalidateControl();
 }
 
+void ImagingCtrl::takeDefectBlock(std::optional<std::vector<Indication>> loaded, std::vector<uint32_t> ticks)
+{
+    Recording& r = recording();
+    r.indications = loaded ? std::move(*loaded) : std::vector<Indication>{};
+    r.indicationTicks = loaded ? std::move(ticks) : std::vector<uint32_t>{};
+    recordsLoaded();
+}
+
+void ImagingCtrl::recordsLoaded()
+{
+    // A point's tick was an index into the ticks that were replaced.
+    const Tick* first = recording().ticks.data();
+    for (size_t k = 0; k < m_points.size(); ++k) {
+        const Tick* t = tickPainting(float(m_points[k].x()), float(m_points[k].y()));
+        m_pointTicks[k] = t ? t - first : -1;
+    }
+    redrawAll();
+}
+
 const Tick* ImagingCtrl::tickNear(float l, float x) const
 {
     const Tick* best = nullptr;

@@ -157,6 +157,24 @@ protected:
     void forgetReadout() { m_shownReadout = {}; }
     // The records were replaced (a loaded block) or the set-up the backdrop draws changed.
     void redrawAll();
+    // A control's two blocks loaded (LoadImageData, LoadDefectData): what a block held replaces its part of
+    // the records (the set-up and ticks, or the indications), a block refused (nothing) leaves that part
+    // empty, and the other block's part stays. Each recovery point then takes its tick from the scan now
+    // held (as tickPainting finds it), and the picture is drawn whole.
+    template <class Scan>
+    void takeImageBlock(Scan& scan, std::optional<Scan> loaded)
+    {
+        auto indications = std::move(scan.indications);
+        auto indicationTicks = std::move(scan.indicationTicks);
+        scan = loaded ? std::move(*loaded) : Scan{};
+        scan.indications = std::move(indications);
+        scan.indicationTicks = std::move(indicationTicks);
+        recordsLoaded();
+    }
+    void takeDefectBlock(std::optional<std::vector<Indication>> loaded, std::vector<uint32_t> ticks);
+    // Records replaced otherwise (a control whose one block holds them all): the points' ticks found again,
+    // the picture drawn whole.
+    void recordsLoaded();
     // The shown view's picture in PrintView's two ways: hDC 0 gives its size, any
     // other draws it over the surface the handle names (error 5 when none).
     QSize printView(int32_t hDC);

@@ -845,6 +845,41 @@ TEST_F(FenwrightTest, AddPointRecoversTheTickWhoseBeamPaintedTheIndicationUnderI
     }
 }
 
+// A point set on a stored scan recovers the A-scan of the scan shown: blocks loaded again (another scan, its
+// ticks in another order) give the point the tick at its place in that scan.
+TEST_F(FenwrightTest, APointRecoversFromTheScanLoadedLast)
+{
+    const auto pictureOf = [](const vb::Array<int16_t>& trace) {
+        return volumeimaging::traceImage(std::vector<int16_t>(trace.span().begin(), trace.span().end()), QSize(200, 196))
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    FenwrightCtrl* live = f();
+    FenwrightCtrl* stored = second.Fenwright1;
+    // A scan with two ticks: its traces are those of traceOf(across handed).
+    const auto recordAndLoad = [&](std::initializer_list<std::pair<float, float>> places) {
+        call(live, dispid::ClearImage);
+        for (const auto& [travel, across] : places)
+            tick(live, travel, across, 4);
+        const QByteArray image = sent(live, true), defects = sent(live, false);
+        std::vector<vb::Variant> loadImage{int32_t(image.size()), arrayOf(image)};
+        std::vector<vb::Variant> loadDefects{arrayOf(defects), int32_t(defects.size())};
+        call(stored, dispid::LoadImageData, loadImage);
+        call(stored, dispid::LoadDefectData, loadDefects);
+    };
+    recordAndLoad({{50, 10}, {100, 30}});
+    stored->pointAt(stored->geometry().topPixel(kZeroEdge + 30, 100));
+    call(stored, dispid::AddPoint);
+    // The same places the other way round, the second tick's trace now another (handed 31 mm across, one
+    // millimetre from the point).
+    recordAndLoad({{100, 31}, {50, 10}});
+    std::vector<vb::Variant> first{int16_t(0)};
+    call(stored, dispid::PrintProcessing, first);
+    const vb::Variant picture = com::invoke(stored, dispid::ProcessingPicture, com::CallKind::Get);
+    ASSERT_TRUE(picture.isObject());
+    EXPECT_EQ(rgb(dynamic_cast<com::IPicture*>(picture.toObject())->image()), pictureOf(traceOf(31)))
+        << "the tick at the point in the scan loaded last";
+}
+
 TEST_F(FenwrightTest, PrintViewHandsOverTheViewAndThePrintKeyRaisesPrintPageWithIt)
 {
     Window hidden;
