@@ -364,14 +364,12 @@ void FenwrightCtrl::DrawIndication(float Travel, float Across, float SwivelAbs, 
     const auto span = Trace.span();
     m_trace.assign(span.begin(), span.begin() + std::min<qsizetype>(qsizetype(span.size()), volumeimaging::kMaxTrace));
     updateMode(Noise, SwivelAbs);
-    // Outside the imaged zone the probe leaves no track and no mark; its trace is still shown.
-    const bool inZone = X != kOutsideZone, marked = overlay().probeMark;
-    overlay().probeMark = inZone;
-    if (inZone)
+    // Outside the imaged zone the probe leaves no track, no mark and no place read out; its trace is shown.
+    if (X == kOutsideZone)
+        placelessTick();
+    else
         addTick({m_scan.weld.probeAcross(L), X, SwivelAbs, Swivel, int16_t(Noise ? 1 : 0), int16_t(std::lround(Level)),
                  m_trace});
-    else
-        traceChanged(marked);
 }
 
 void FenwrightCtrl::addIndication(const QString& member, float x, float l, float depth, int16_t size)

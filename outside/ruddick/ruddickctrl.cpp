@@ -237,26 +237,17 @@ void RuddickCtrl::DrawIndication(float& L, float& X, float SwivelAbs, int16_t& N
     if (m_paramSource.isObject())
         lookToChange().swivelLimit = parameterValue(m_paramSource);
     logNumbers(QStringLiteral("DrawIndication"), L, X, SwivelAbs, Noise, Level, Swivel);
-    const bool wasOff = m_offImage;
-    m_offImage = offImage(X);
-    if (m_offImage) {
+    if (offImage(X)) {
         // No place to mark or read out: the image keeps no tick, the A-scan shows the trace.
         m_offTrace = std::move(t.trace);
-        if (!wasOff) {
-            forgetReadout();
-            InvalidateControl();
-        } else {
-            traceChanged(false);
-        }
+        placelessTick();
         return;
-    }
-    if (wasOff) {
-        forgetReadout();
-        InvalidateControl();
     }
     // A full image keeps no further ticks (it would not load again).
     if (m_scan.ticks.size() < size_t(kMaxTicks))
         addTick(std::move(t));
+    else
+        endPlaceless();
 }
 
 bool RuddickCtrl::offImage(float X) const
@@ -266,16 +257,8 @@ bool RuddickCtrl::offImage(float X) const
     return zone > 0 && (same(X, -2 * zone) || same(X, 2 * zone + front));
 }
 
-QString RuddickCtrl::coordinateText(const volumeimaging::Tick& t) const
-{
-    if (m_offImage && WorkMode() == Recording)
-        return QStringLiteral(" ");
-    return ImagingCtrl::coordinateText(t);
-}
-
 void RuddickCtrl::ClearImage()
 {
-    m_offImage = false;
     m_offTrace.clear();
     ImagingCtrl::ClearImage();
 }
@@ -435,7 +418,7 @@ bool RuddickCtrl::operatorKey(int keyCode, int shift)
 
 const std::vector<int16_t>* RuddickCtrl::shownTrace() const
 {
-    if (WorkMode() == Recording && m_offImage)
+    if (WorkMode() == Recording && placeless())
         return &m_offTrace;
     if (WorkMode() == Recording)
         return m_scan.ticks.empty() ? nullptr : &m_scan.ticks.back().trace;

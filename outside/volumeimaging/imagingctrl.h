@@ -72,7 +72,7 @@ public:
     // The coordinate read-out of the last tick as the screen shows it ("" before the first tick).
     QString coordinateShown() const
     {
-        return recording().ticks.empty() ? QString() : coordinateText(recording().ticks.back());
+        return recording().ticks.empty() ? QString() : readoutText(recording().ticks.back());
     }
     int32_t IndicationCount() const { return int32_t(recording().indications.size()); }
 
@@ -150,6 +150,13 @@ protected:
     // Each repaints only what it changes (tickArea, the indication's dots).
     void addTick(Tick t);
     void addIndication(const Indication& d);
+    // A tick the window hands without a place (the probe outside the imaged zone, or one that sees nothing):
+    // the control keeps no tick for it and its A-scan view shows the new trace (the control's shownTrace),
+    // while the probe's mark and the read-out go until a tick with a place comes (addTick, or
+    // endPlaceless where the control keeps no further ticks).
+    void placelessTick();
+    void endPlaceless();
+    bool placeless() const { return m_placeless; }
     // A new trace shown without a tick (the probe outside the imaged zone),
     // and the probe's mark at the last tick gone with it when `markGone`.
     void traceChanged(bool markGone);
@@ -275,6 +282,9 @@ private:
     int32_t m_workMode = kRecording, m_smallView = kSideView, m_zoomView = 0, m_mode = 0;
     QSize m_normalSize{560, 400};
     bool m_zoomed = false, m_scanning = false, m_dragging = false;
+    bool m_placeless = false; // the last tick handed had no place (placelessTick)
+    // The read-out's text of the last tick: blank while recording with no place.
+    QString readoutText(const Tick& t) const;
     std::vector<QPointF> m_points;
     std::vector<qsizetype> m_pointTicks; // each point's tick, -1 for the nearest
     int m_selected = -1;

@@ -321,6 +321,21 @@ TEST_F(FenwrightTest, AnIndicationIsDrawnAtItsPixelInItsColourAndAProbeOutsideTh
     const QRect pattern = g.rect(View::Pattern);
     EXPECT_NE(before.copy(pattern), after.copy(pattern)) << "the probe mark goes";
     EXPECT_EQ(after.pixel(g.patternPixel(kZeroEdge + 30, 100)), qRgb(0, 0, 0)) << "the track stays";
+
+    // No place read out for it either: with the read-out on the screen is the same as without it, until
+    // a tick with a place comes.
+    const auto withAndWithoutReadout = [&] {
+        f()->setShowCoordinate(true);
+        const QImage with = test::grab(*f());
+        f()->setShowCoordinate(false);
+        return std::pair(with.copy(pattern), test::grab(*f()).copy(pattern));
+    };
+    const auto [offWith, offWithout] = withAndWithoutReadout();
+    EXPECT_EQ(offWith, offWithout) << "outside the zone";
+    EXPECT_EQ(f()->coordinateShown(), QStringLiteral(" "));
+    tick(f(), 110, 30, 6);
+    const auto [inWith, inWithout] = withAndWithoutReadout();
+    EXPECT_NE(inWith, inWithout) << "back in the zone";
 }
 
 // The planar and nozzle windows hand the probe's place across the weld from the zero's edge when scanning
