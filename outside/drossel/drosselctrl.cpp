@@ -427,23 +427,17 @@ void DrosselCtrl::LoadImageData(int32_t& Size, std::span<const uint8_t> Data)
 {
     log(QStringLiteral("LoadImageData %1").arg(Size));
     const auto bytes = blockOf(Data, Size);
-    std::optional<Scan> loaded = bytes ? readImageBlock(*bytes) : std::nullopt;
-    // A damaged block leaves the set-up, the track and the B-scans empty; the indications are the other block's.
-    auto indications = std::move(m_scan.indications);
-    auto indicationTicks = std::move(m_scan.indicationTicks);
-    m_scan = loaded ? std::move(*loaded) : Scan{};
-    m_scan.indications = std::move(indications);
-    m_scan.indicationTicks = std::move(indicationTicks);
-    lookToChange().noiseCheck = m_scan.noiseCheck != 0;
-    lookToChange().swivelLimit = m_scan.geometry.swivelLimit;
-    // The A-scan view shows the last trace recorded, as it did when the scan was sent.
-    m_trace = m_scan.ticks.empty() ? std::vector<int16_t>{} : m_scan.ticks.back().trace;
     m_capture.reset();
     closeAScanWindow();
     m_shownBScan.reset();
     m_zoom.reset();
     startInWorkMode(kStoredScan);
-    redrawAll();
+    // A damaged block leaves the set-up, the track and the B-scans empty; the indications are the other block's.
+    takeImageBlock(m_scan, bytes ? readImageBlock(*bytes) : std::nullopt);
+    lookToChange().noiseCheck = m_scan.noiseCheck != 0;
+    lookToChange().swivelLimit = m_scan.geometry.swivelLimit;
+    // The A-scan view shows the last trace recorded, as it did when the scan was sent.
+    m_trace = m_scan.ticks.empty() ? std::vector<int16_t>{} : m_scan.ticks.back().trace;
 }
 
 void DrosselCtrl::LoadDefectData(std::span<const uint8_t> Data, int32_t& Size)
@@ -452,9 +446,7 @@ void DrosselCtrl::LoadDefectData(std::span<const uint8_t> Data, int32_t& Size)
     const auto bytes = blockOf(Data, Size);
     std::vector<uint32_t> ticks;
     auto loaded = bytes ? readDefectBlock(*bytes, &ticks) : std::nullopt;
-    m_scan.indications = loaded ? std::move(*loaded) : std::vector<Indication>{};
-    m_scan.indicationTicks = loaded ? std::move(ticks) : std::vector<uint32_t>{};
-    redrawAll();
+    takeDefectBlock(std::move(loaded), std::move(ticks));
 }
 
 // ---- post-processing ------------------------------------------------------------------------------
@@ -705,6 +697,11 @@ void DrosselCtrl::SelectPoint(int16_t Index)
     selectRecoveryPoint(Index);
 }
 
+QString DrosselCtrl::coordinateText(const volumeimaging::Tick& t) const
+{
+    return QStringLiteral("L %1  X %2").arg(t.l, 0, 'f', 1).arg(fromMiddle(t.x), 0, 'f', 1);
+}
+
 QString DrosselCtrl::PointText() const
 {
     const auto p = selectedPoint();
@@ -721,11 +718,11 @@ QString DrosselCtrl::PointText2() const
     const volumeimaging::Tick* t = pointTick(selectedRecoveryPoint());
     if (!t || t->trace.empty())
         return QStringLiteral("No A-scan recorded");
-    // The instrument's screen: 511 is its full height, 1023 and more above 200 %.
+    // On the instrument's screen, as the picture draws it: full height is 100 %, 1023 and more above 200 %.
     const int peak = *std::max_element(t->trace.begin(), t->trace.end());
-    if (peak >= 1023)
+    if (peak > 2 * volumeimaging::kFullHeight)
         return QStringLiteral("Amplitude > 200 %");
-    return QStringLiteral("Amplitude %1 %").arg(std::lround(std::max(peak, 0) * 200.0 / 1022));
+    return QStringLiteral("Amplitude %1 %").arg(std::lround(std::max(peak, 0) * 100.0 / volumeimaging::kFullHeight));
 }
 
 void DrosselCtrl::setPatternBlack(bool on)

@@ -12,6 +12,7 @@
 #include "bscanview.h"
 #include "scan.h"
 
+#include <outside/volumeimaging/acrossweld.h>
 #include <outside/volumeimaging/imagingctrl.h>
 #include <outside/volumeimaging/printsurface.h>
 
@@ -277,6 +278,8 @@ protected:
     void measureEvent(int32_t kind, int32_t second, float value) override;
     void cursorEvent(int32_t kind, float value1, float value2) override;
     void profilingEnded(int32_t mode) override;
+    // "L <along>  X <across from the weld's middle>", as the post-processing read-outs name a place.
+    QString coordinateText(const volumeimaging::Tick& t) const override;
 
 private:
     // The rect of the side or end view, where a raw capture shows its B-scan instead.
@@ -293,12 +296,12 @@ private:
     void closeAScanWindow();
     // Draws `picture` into the surface an hDC names (clipped to it); 0 names none, another unknown one is error 5.
     static void drawInto(int32_t hDC, const QImage& picture);
+    volumeimaging::AcrossWeld across() const { return {m_scan.geometry.weldWidth}; }
     // X across the weld as the post-processing reads it: from its middle.
-    float fromMiddle(float cross) const { return cross - m_scan.geometry.weldWidth / 2; }
+    float fromMiddle(float cross) const { return across().fromMiddle(cross); }
     // The probe's place across as the window hands it (the front's distance from the zero edge beside the
-    // weld, the index point's over it) in the frame of the indications, which count from the weld's far
-    // edge: the zero edge lies at the weld width.
-    float probeCross(float cross) const { return cross + m_scan.geometry.weldWidth; }
+    // weld, the index point's over it: the window adds no weld width) in the frame of the indications.
+    float probeCross(float cross) const { return across().fromZeroEdge(cross); }
 
     Scan m_scan;
     vb::Variant m_swivelSource;

@@ -209,9 +209,11 @@ void FenwrightCtrl::setShowCoordinate(bool on)
 
 QString FenwrightCtrl::coordinateText(const volumeimaging::Tick& t) const
 {
+    // Across the weld from its middle, as the post-processing read-outs and the recovered A-scan name a place.
+    const float across = m_scan.weld.across().fromMiddle(t.l);
     if (!m_travelIsL)
-        return ImagingCtrl::coordinateText(t);
-    return QStringLiteral("L %1  X %2").arg(t.x, 0, 'f', 1).arg(t.l, 0, 'f', 1);
+        return QStringLiteral("L %1  X %2").arg(across, 0, 'f', 1).arg(t.x, 0, 'f', 1);
+    return QStringLiteral("L %1  X %2").arg(t.x, 0, 'f', 1).arg(across, 0, 'f', 1);
 }
 
 void FenwrightCtrl::setNoiseCheck(bool on)
@@ -362,14 +364,12 @@ void FenwrightCtrl::DrawIndication(float Travel, float Across, float SwivelAbs, 
     const auto span = Trace.span();
     m_trace.assign(span.begin(), span.begin() + std::min<qsizetype>(qsizetype(span.size()), volumeimaging::kMaxTrace));
     updateMode(Noise, SwivelAbs);
-    // Outside the imaged zone the probe leaves no track and no mark; its trace is still shown.
-    const bool inZone = X != kOutsideZone, marked = overlay().probeMark;
-    overlay().probeMark = inZone;
-    if (inZone)
+    // Outside the imaged zone the probe leaves no track, no mark and no place read out; its trace is shown.
+    if (X == kOutsideZone)
+        placelessTick();
+    else
         addTick({m_scan.weld.probeAcross(L), X, SwivelAbs, Swivel, int16_t(Noise ? 1 : 0), int16_t(std::lround(Level)),
                  m_trace});
-    else
-        traceChanged(marked);
 }
 
 void FenwrightCtrl::addIndication(const QString& member, float x, float l, float depth, int16_t size)
@@ -411,16 +411,10 @@ void FenwrightCtrl::LoadImageData(int32_t& Size, vb::Array<uint8_t>& Data)
 {
     log(QStringLiteral("LoadImageData %1").arg(Size));
     const auto bytes = blockOf(Data, Size);
-    std::optional<Scan> loaded = bytes ? readImageBlock(*bytes) : std::nullopt;
-    // A damaged block leaves the set-up and the track empty; the indications are the defect block's.
-    auto indications = std::move(m_scan.indications);
-    auto indicationTicks = std::move(m_scan.indicationTicks);
-    m_scan = loaded ? std::move(*loaded) : Scan{};
-    m_scan.indications = std::move(indications);
-    m_scan.indicationTicks = std::move(indicationTicks);
     m_trace.clear();
+    // A damaged block leaves the set-up and the track empty; the indications are the defect block's.
+    takeImageBlock(m_scan, bytes ? readImageBlock(*bytes) : std::nullopt);
     overlay().probeMark = !m_scan.ticks.empty();
-    redrawAll();
 }
 
 void FenwrightCtrl::LoadDefectData(vb::Array<uint8_t>& Data, int32_t& Size)
@@ -429,9 +423,7 @@ void FenwrightCtrl::LoadDefectData(vb::Array<uint8_t>& Data, int32_t& Size)
     const auto bytes = blockOf(Data, Size);
     std::vector<uint32_t> ticks;
     auto loaded = bytes ? readDefectBlock(*bytes, &ticks) : std::nullopt;
-    m_scan.indications = loaded ? std::move(*loaded) : std::vector<Indication>{};
-    m_scan.indicationTicks = loaded ? std::move(ticks) : std::vector<uint32_t>{};
-    redrawAll();
+    takeDefectBlock(std::move(loaded), std::move(ticks));
 }
 
 // ---- stored scan ------------------------------------------------------------------------
@@ -475,7 +467,7 @@ float FenwrightCtrl::measuredValue(int32_t kind) const
 
 QString FenwrightCtrl::placeText(float l, float x) const
 {
-    return QStringLiteral("L = %1, X = %2").arg(x, 0, 'f', 1).arg(l - m_scan.weld.width / 2, 0, 'f', 1);
+    return QStringLiteral("L = %1, X = %2").arg(x, 0, 'f', 1).arg(m_scan.weld.across().fromMiddle(l), 0, 'f', 1);
 }
 
 void FenwrightCtrl::putCursor(float l, float x, float depth)

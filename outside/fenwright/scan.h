@@ -15,6 +15,7 @@
 //     depth (singles) and size class (16-bit).
 // A reader checks every count against the bytes left and refuses the whole
 // block when anything does not fit or bytes are left over.
+#include <outside/volumeimaging/acrossweld.h>
 #include <outside/volumeimaging/recording.h>
 
 #include <array>
@@ -37,9 +38,10 @@ struct Weld {
     // The views run across from the weld's far edge (L 0), where the indications count from, to the
     // probe's farthest place: the zero edge lies at the weld width.
     float viewReach() const;
+    volumeimaging::AcrossWeld across() const { return {width}; }
     // The probe's place across as the windows hand it (beside the weld the front's distance from the zero
-    // edge; over it, the index point's already from the far edge) in that frame.
-    float probeAcross(float across) const { return aboveWeld ? across : across + width; }
+    // edge; over it, the index point's already from the far edge: the windows add the weld width) in that frame.
+    float probeAcross(float handed) const { return aboveWeld ? handed : across().fromZeroEdge(handed); }
     // A nozzle without circumference (base), weld width or thickness is drawn as empty frames.
     bool drawable() const;
 };

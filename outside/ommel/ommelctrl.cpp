@@ -141,7 +141,7 @@ void OmmelCtrl::LoadImageData(int32_t& Size, vb::Array<uint8_t>& Data)
     std::optional<Scan> loaded = bytes ? readImageBlock(*bytes) : std::nullopt;
     // A damaged block leaves the control empty, not half loaded.
     m_scan = loaded ? std::move(*loaded) : Scan{};
-    redrawAll();
+    recordsLoaded();
 }
 
 void OmmelCtrl::PrintView(int16_t& Width, int16_t& Height, int32_t hDC)

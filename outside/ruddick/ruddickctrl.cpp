@@ -237,26 +237,17 @@ void RuddickCtrl::DrawIndication(float& L, float& X, float SwivelAbs, int16_t& N
     if (m_paramSource.isObject())
         lookToChange().swivelLimit = parameterValue(m_paramSource);
     logNumbers(QStringLiteral("DrawIndication"), L, X, SwivelAbs, Noise, Level, Swivel);
-    const bool wasOff = m_offImage;
-    m_offImage = offImage(X);
-    if (m_offImage) {
+    if (offImage(X)) {
         // No place to mark or read out: the image keeps no tick, the A-scan shows the trace.
         m_offTrace = std::move(t.trace);
-        if (!wasOff) {
-            forgetReadout();
-            InvalidateControl();
-        } else {
-            traceChanged(false);
-        }
+        placelessTick();
         return;
-    }
-    if (wasOff) {
-        forgetReadout();
-        InvalidateControl();
     }
     // A full image keeps no further ticks (it would not load again).
     if (m_scan.ticks.size() < size_t(kMaxTicks))
         addTick(std::move(t));
+    else
+        endPlaceless();
 }
 
 bool RuddickCtrl::offImage(float X) const
@@ -266,16 +257,8 @@ bool RuddickCtrl::offImage(float X) const
     return zone > 0 && (same(X, -2 * zone) || same(X, 2 * zone + front));
 }
 
-QString RuddickCtrl::coordinateText(const volumeimaging::Tick& t) const
-{
-    if (m_offImage && WorkMode() == Recording)
-        return QStringLiteral(" ");
-    return ImagingCtrl::coordinateText(t);
-}
-
 void RuddickCtrl::ClearImage()
 {
-    m_offImage = false;
     m_offTrace.clear();
     ImagingCtrl::ClearImage();
 }
@@ -299,19 +282,8 @@ void RuddickCtrl::LoadImageData(int32_t& Size, vb::Array<uint8_t>& Data)
     log(QStringLiteral("LoadImageData %1").arg(Size));
     // The control takes no larger image than kMaxBlockBytes.
     const auto bytes = Size <= kMaxBlockBytes ? blockOf(Data, Size) : std::nullopt;
-    std::optional<Scan> loaded = bytes ? readImageBlock(*bytes) : std::nullopt;
-    if (!loaded) {
-        // A damaged block leaves the control empty.
-        m_scan = Scan{};
-        redrawAll();
-        return;
-    }
-    const auto indications = std::move(m_scan.indications);
-    auto indicationTicks = std::move(m_scan.indicationTicks);
-    m_scan = std::move(*loaded);
-    m_scan.indications = indications;
-    m_scan.indicationTicks = std::move(indicationTicks);
-    redrawAll();
+    // A damaged block leaves the set-up and the track empty; the indications are the defect block's.
+    takeImageBlock(m_scan, bytes ? readImageBlock(*bytes) : std::nullopt);
 }
 
 void RuddickCtrl::LoadDefectData(vb::Array<uint8_t>& Data, int32_t& Size)
@@ -320,9 +292,7 @@ void RuddickCtrl::LoadDefectData(vb::Array<uint8_t>& Data, int32_t& Size)
     const auto bytes = Size <= kMaxBlockBytes ? blockOf(Data, Size) : std::nullopt;
     std::vector<uint32_t> ticks;
     auto loaded = bytes ? readDefectBlock(*bytes, &ticks) : std::nullopt;
-    m_scan.indications = loaded ? std::move(*loaded) : std::vector<Indication>{};
-    m_scan.indicationTicks = loaded ? std::move(ticks) : std::vector<uint32_t>{};
-    redrawAll();
+    takeDefectBlock(std::move(loaded), std::move(ticks));
 }
 
 void RuddickCtrl::ShowRealShape(QString& Caption, float& Radius, int16_t X, int16_t Y, int32_t Mode)
@@ -448,7 +418,7 @@ bool RuddickCtrl::operatorKey(int keyCode, int shift)
 
 const std::vector<int16_t>* RuddickCtrl::shownTrace() const
 {
-    if (WorkMode() == Recording && m_offImage)
+    if (WorkMode() == Recording && placeless())
         return &m_offTrace;
     if (WorkMode() == Recording)
         return m_scan.ticks.empty() ? nullptr : &m_scan.ticks.back().trace;

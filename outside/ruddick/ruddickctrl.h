@@ -168,7 +168,6 @@ protected:
     ViewGeometry layout(QSize size) const override;
     void drawBackdrop(QPainter& p, const ViewGeometry& g) const override;
     const std::vector<int16_t>* shownTrace() const override;
-    QString coordinateText(const volumeimaging::Tick& t) const override;
     bool operatorKey(int keyCode, int shift) override;
 
 public:
@@ -182,8 +181,7 @@ private:
     void setWeld(float length, float width, float haz, float thickness, float zoneLimit, float scanIndex, bool inch);
 
     Scan m_scan;
-    // The last tick was off the image: no track, no place read out, its trace shown.
-    bool m_offImage = false;
+    // The trace of the last tick, when it was off the image (the core's placeless tick).
     std::vector<int16_t> m_offTrace;
     vb::Variant m_paramSource;
     std::unique_ptr<ShapeWindow> m_shape;

@@ -148,6 +148,7 @@ void ImagingCtrl::PauseScan()
 void ImagingCtrl::ClearImage()
 {
     recording().clearImage();
+    m_placeless = false;
     m_points.clear();
     m_pointTicks.clear();
     m_selected = -1;
@@ -190,14 +191,40 @@ QRect ImagingCtrl::readoutArea(const QRect& box, const Tick& t) const
     // made and measured once.
     ShownReadout& r = m_shownReadout;
     if (r.l != t.l || r.x != t.x || r.box != box || r.font != widget()->font()) {
-        r = {t.l, t.x, box, widget()->font(), coordinateText(t), {}};
+        r = {t.l, t.x, box, widget()->font(), readoutText(t), {}};
         r.area = m_readout.areaTopRight(r.font, box, r.text);
     }
     return r.area;
 }
 
+void ImagingCtrl::placelessTick()
+{
+    if (m_placeless) {
+        traceChanged(false);
+        return;
+    }
+    m_placeless = true;
+    forgetReadout();
+    InvalidateControl();
+}
+
+void ImagingCtrl::endPlaceless()
+{
+    if (!m_placeless)
+        return;
+    m_placeless = false;
+    forgetReadout();
+    InvalidateControl();
+}
+
+QString ImagingCtrl::readoutText(const Tick& t) const
+{
+    return m_placeless && m_workMode == kRecording ? QStringLiteral(" ") : coordinateText(t);
+}
+
 void ImagingCtrl::addTick(Tick t)
 {
+    endPlaceless();
     auto& ticks = recording().ticks;
     ticks.push_back(std::move(t));
     if (widget())
@@ -241,6 +268,26 @@ void ImagingCtrl::redrawAll()
 {
     m_painter.forget();
     InvalidateControl();
+}
+
+void ImagingCtrl::takeDefectBlock(std::optional<std::vector<Indication>> loaded, std::vector<uint32_t> ticks)
+{
+    Recording& r = recording();
+    r.indications = loaded ? std::move(*loaded) : std::vector<Indication>{};
+    r.indicationTicks = loaded ? std::move(ticks) : std::vector<uint32_t>{};
+    recordsLoaded();
+}
+
+void ImagingCtrl::recordsLoaded()
+{
+    m_placeless = false;
+    // A point's tick was an index into the ticks that were replaced.
+    const Tick* first = recording().ticks.data();
+    for (size_t k = 0; k < m_points.size(); ++k) {
+        const Tick* t = tickPainting(float(m_points[k].x()), float(m_points[k].y()));
+        m_pointTicks[k] = t ? t - first : -1;
+    }
+    redrawAll();
 }
 
 const Tick* ImagingCtrl::tickNear(float l, float x) const
@@ -494,6 +541,7 @@ void ImagingCtrl::paint(QPainter& p, const ViewGeometry& g, ScanPainter& painter
     const QImage& picture =
         painter.picture(g, m_look, recording(), [this](QPainter& q, const ViewGeometry& at) { drawBackdrop(q, at); });
     Overlay o = m_overlay;
+    o.probeMark = o.probeMark && !m_placeless;
     o.trace = shownTrace();
     o.recoveryPoints = &m_points;
     if (screen) {
@@ -503,7 +551,7 @@ void ImagingCtrl::paint(QPainter& p, const ViewGeometry& g, ScanPainter& painter
             o.coordinate = m_shownReadout.text;
     }
     if (o.coordinate.isEmpty() && o.showCoordinate && !recording().ticks.empty())
-        o.coordinate = coordinateText(recording().ticks.back());
+        o.coordinate = readoutText(recording().ticks.back());
     // The A-scan view comes with its trace drawn in, the rest from the
     // picture, white where the picture does not reach; each rectangle of the
     // area under its own clip: under the clip of a paint of many rectangles

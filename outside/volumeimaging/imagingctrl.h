@@ -37,6 +37,7 @@ class ImagingCtrl : public CallLogCtrl {
     // What the control holds of the scan now, for tests and scripts.
     Q_PROPERTY(int32_t TickCount READ TickCount)
     Q_PROPERTY(int32_t IndicationCount READ IndicationCount)
+    Q_PROPERTY(QString CoordinateShown READ coordinateShown)
 
 public:
     static constexpr int32_t kRecording = 0, kStoredScan = 1;
@@ -71,7 +72,7 @@ public:
     // The coordinate read-out of the last tick as the screen shows it ("" before the first tick).
     QString coordinateShown() const
     {
-        return recording().ticks.empty() ? QString() : coordinateText(recording().ticks.back());
+        return recording().ticks.empty() ? QString() : readoutText(recording().ticks.back());
     }
     int32_t IndicationCount() const { return int32_t(recording().indications.size()); }
 
@@ -149,6 +150,13 @@ protected:
     // Each repaints only what it changes (tickArea, the indication's dots).
     void addTick(Tick t);
     void addIndication(const Indication& d);
+    // A tick the window hands without a place (the probe outside the imaged zone, or one that sees nothing):
+    // the control keeps no tick for it and its A-scan view shows the new trace (the control's shownTrace),
+    // while the probe's mark and the read-out go until a tick with a place comes (addTick, or
+    // endPlaceless where the control keeps no further ticks).
+    void placelessTick();
+    void endPlaceless();
+    bool placeless() const { return m_placeless; }
     // A new trace shown without a tick (the probe outside the imaged zone),
     // and the probe's mark at the last tick gone with it when `markGone`.
     void traceChanged(bool markGone);
@@ -156,6 +164,24 @@ protected:
     void forgetReadout() { m_shownReadout = {}; }
     // The records were replaced (a loaded block) or the set-up the backdrop draws changed.
     void redrawAll();
+    // A control's two blocks loaded (LoadImageData, LoadDefectData): what a block held replaces its part of
+    // the records (the set-up and ticks, or the indications), a block refused (nothing) leaves that part
+    // empty, and the other block's part stays. Each recovery point then takes its tick from the scan now
+    // held (as tickPainting finds it), and the picture is drawn whole.
+    template <class Scan>
+    void takeImageBlock(Scan& scan, std::optional<Scan> loaded)
+    {
+        auto indications = std::move(scan.indications);
+        auto indicationTicks = std::move(scan.indicationTicks);
+        scan = loaded ? std::move(*loaded) : Scan{};
+        scan.indications = std::move(indications);
+        scan.indicationTicks = std::move(indicationTicks);
+        recordsLoaded();
+    }
+    void takeDefectBlock(std::optional<std::vector<Indication>> loaded, std::vector<uint32_t> ticks);
+    // Records replaced otherwise (a control whose one block holds them all): the points' ticks found again,
+    // the picture drawn whole.
+    void recordsLoaded();
     // The shown view's picture in PrintView's two ways: hDC 0 gives its size, any
     // other draws it over the surface the handle names (error 5 when none).
     QSize printView(int32_t hDC);
@@ -256,6 +282,9 @@ private:
     int32_t m_workMode = kRecording, m_smallView = kSideView, m_zoomView = 0, m_mode = 0;
     QSize m_normalSize{560, 400};
     bool m_zoomed = false, m_scanning = false, m_dragging = false;
+    bool m_placeless = false; // the last tick handed had no place (placelessTick)
+    // The read-out's text of the last tick: blank while recording with no place.
+    QString readoutText(const Tick& t) const;
     std::vector<QPointF> m_points;
     std::vector<qsizetype> m_pointTicks; // each point's tick, -1 for the nearest
     int m_selected = -1;

@@ -253,8 +253,9 @@ void tracePoints(const QRect& area, const std::vector<int16_t>& trace, std::vect
     const int steps = n - 1, whole = (area.width() - 1) / steps, part = (area.width() - 1) % steps;
     int column = area.left(), rest = 0;
     for (int i = 0; i < n; ++i) {
-        const int v = std::clamp<int>(trace[size_t(i)], 0, 255);
-        points.emplace_back(column, area.bottom() - v * (area.height() - 1) / 255);
+        // Above the screen's full height the line stays at the top edge.
+        const int v = std::clamp<int>(trace[size_t(i)], 0, kFullHeight);
+        points.emplace_back(column, area.bottom() - v * (area.height() - 1) / kFullHeight);
         column += whole;
         rest += part;
         if (rest >= steps) {

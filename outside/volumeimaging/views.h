@@ -175,6 +175,8 @@ QRect readoutBox(const QRect& track);
 void drawFrame(QPainter& p, const QRect& r);
 // The colour of an A-scan's trace (0x00BBGGRR): green.
 inline constexpr uint32_t kTraceColour = 0x007800;
+// A trace value of the instrument's rectified screen: 511 is its full height (100 %); more lies above it.
+inline constexpr int kFullHeight = 511;
 // The line's points of a trace over `area` (none for fewer than two values).
 void tracePoints(const QRect& area, const std::vector<int16_t>& trace, std::vector<QPoint>& points);
 void drawTrace(QPainter& p, const QRect& area, const std::vector<int16_t>& trace, uint32_t bgr);

@@ -402,17 +402,32 @@ TEST_F(PlanarImaging, TheModeCaptionsAndTheAlarm)
     EXPECT_EQ(form.Caption(), QStringLiteral("Sorvik On-Line Imaging")) << "no swivel";
 }
 
-// The probe window calls the travel along the weld "L" and the place across it "X"; so does the read-out.
-TEST_F(PlanarImaging, TheReadoutNamesTheAxesAsTheProbeWindowDoes)
+// The probe window calls the travel along the weld "L" and the place across it "X"; so does the read-out,
+// which gives the probe's place across from the weld's middle, as the post-processing read-outs and the
+// recovered A-scan name a place: scanning beside the weld the front's (13 mm before the index point), above
+// it the index point's. The truths: places q past the zero's edge, into the weld (0 ... W).
+TEST_F(PlanarImaging, TheReadoutNamesTheAxesAsTheProbeWindowDoesAndTheProbesPlaceFromTheWeldsMiddle)
 {
+    struct Case {
+        float width;
+        bool above;
+        float d;     // the index point from the weld reference line, as the location monitor reads it
+        float probe; // q of the probe's place the read-out gives
+    } cases[] = {{20, false, 40, -(40 - 13)}, {16, false, 30, -(30 - 13)}, {16, true, 6, -6}, {16, true, -5, 5}};
     corvex2006::ProbeState::instance().setModule(QStringLiteral("Golith06"));
-    set(u"NoiseLevel", int16_t(30));
-    open();
-    tickAt(40, 130.5);
-    EXPECT_EQ(corvex2006::ProbeState::instance().stance().xShort, QStringLiteral("L"));
-    // 40 mm from the reference line, beside the weld: its front 40 - 13 mm from the zero edge, which lies at
-    // the weld width (20) across from the far edge, where the indications count from.
-    EXPECT_EQ(control().coordinateShown(), QStringLiteral("L 130.5  X 47.0"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "weld " << c.width << (c.above ? " above" : " beside") << ", D " << c.d);
+        newInspector();
+        set(u"WeldWidth", c.width);
+        set(u"AboveWeld", int16_t(c.above ? 1 : 0));
+        set(u"NoiseLevel", int16_t(30));
+        open();
+        tickAt(c.d, 130.5);
+        EXPECT_EQ(corvex2006::ProbeState::instance().stance().xShort, QStringLiteral("L"));
+        EXPECT_EQ(control().coordinateShown(),
+                  QStringLiteral("L 130.5  X %1").arg(c.width / 2 - c.probe, 0, 'f', 1));
+        form.Unload();
+    }
     corvex2006::ProbeState::instance().setModule(QString());
 }
 

@@ -316,6 +316,43 @@ TEST_F(DrosselTest, ResumedItTicksEvery40MsAndWhileTrackingItRaisesAScanTicksIns
     EXPECT_EQ(ascanTicks, 10);
 }
 
+// The expert window hands the probe's place across the weld from the zero's edge, scanning beside the weld
+// (its front's, D - X-value) or above it (its index point's, D), and an indication from the far edge
+// (W - (path sin a - D)). The probe and the flaw its beam finds, off the weld's middle on either side, are
+// drawn where they lie, and the read-out gives the probe's place from the weld's middle. The truths: places
+// q past the zero's edge, into the weld (0 ... W).
+TEST_F(DrosselTest, TheProbeAndTheFlawItFindsLieAcrossTheWeldWhereTheyAre)
+{
+    constexpr float W = 16, XV = 13, along = 150;
+    struct Case {
+        bool above;
+        float d;     // the index point's distance from the zero's edge, as the location monitor reads it
+        float flaw;  // q of the flaw
+        float probe; // q of the place the window hands: the front beside the weld, the index point above it
+    } cases[] = {
+        {false, 30, 4, -(30 - XV)}, {false, 30, 12, -(30 - XV)}, {true, 6, 12, -6},
+        {true, -5, 12, 5},          {true, -11, 14, 11},
+    };
+    const float sinA = std::sin(float(M_PI) / 3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.above ? "above" : "beside") << " the weld, D " << c.d << ", flaw " << c.flaw);
+        DrosselCtrl* live = d();
+        call(live, dispid::ClearImage);
+        live->SetupGeometry(0, 300, W, 30, 3, 80, c.above, 2, 60);
+        const float path = (c.flaw + c.d) / sinA;
+        indication(live, along, W - (path * sinA - c.d), 10, 3);
+        tick(live, along, c.above ? c.d : c.d - XV, 9);
+        ASSERT_EQ(live->scan().ticks.size(), 1u);
+        EXPECT_NEAR(live->scan().indications.back().x, W - c.flaw, 1e-4);
+        EXPECT_NEAR(live->scan().ticks.back().x, W - c.probe, 1e-4) << "the probe in the flaw's frame";
+        const ViewGeometry g = live->geometry();
+        const QImage img = test::grab(*live);
+        EXPECT_EQ(img.pixel(g.topPixel(along, W - c.flaw)), colourOf(3));
+        EXPECT_EQ(img.pixel(g.topPixel(along, W - c.probe)), qRgb(140, 140, 140)) << "the track";
+        EXPECT_EQ(live->coordinateShown(), QStringLiteral("L 150.0  X %1").arg(W / 2 - c.probe, 0, 'f', 1));
+    }
+}
+
 TEST_F(DrosselTest, AnIndicationIsDrawnAtItsPixelInItsColourInTheTopSideAndEndViews)
 {
     indication(d(), 150, 12, 15, 4);
@@ -790,13 +827,26 @@ TEST_F(PostProcessingTest, StoredBScansAreShownMeasuredFilteredAndGiveTheirAScan
 
 // A recovery point's amplitude is the height of the trace's peak on the
 // instrument's screen, where 511 is the full height (100 %) and 1023 and
-// more is above 200 %: a small echo reads small.
+// more is above 200 %: a small echo reads small, and the point's picture draws it at that height.
 TEST_F(DrosselTest, APointsAmplitudeIsItsEchoOnTheInstrumentsScreen)
 {
     struct Case {
         int16_t peak;
         const char* text;
-    } cases[] = {{102, "Amplitude 20 %"}, {255, "Amplitude 50 %"}, {511, "Amplitude 100 %"}, {1023, "Amplitude > 200 %"}};
+        double height; // of the echo in the point's picture, a fraction of its trace area's from the bottom
+    } cases[] = {{102, "Amplitude 20 %", 0.2},
+                 {255, "Amplitude 50 %", 0.5},
+                 {511, "Amplitude 100 %", 1.0},
+                 {1023, "Amplitude > 200 %", 1.0}};
+    // The highest row of the trace's green inside the picture's frame (its border and a pixel of white).
+    const auto heightIn = [](const QImage& img) {
+        const QRect area = img.rect().adjusted(2, 2, -2, -2);
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (img.pixel(x, y) == qRgb(0, 120, 0))
+                    return double(area.bottom() - y) / (area.height() - 1);
+        return -1.0;
+    };
     DrosselCtrl* live = d();
     for (size_t i = 0; i < std::size(cases); ++i)
         for (int n = 0; n < 40; ++n) {
@@ -817,6 +867,10 @@ TEST_F(DrosselTest, APointsAmplitudeIsItsEchoOnTheInstrumentsScreen)
         call(pp, dispid::AddPoint);
         pp->SelectPoint(int16_t(i));
         EXPECT_EQ(pp->PointText2(), QString::fromLatin1(cases[i].text)) << cases[i].peak;
+        const com::Ref<com::IPicture> picture = pp->PointPicture();
+        ASSERT_TRUE(picture);
+        const QImage img = picture->image().convertToFormat(QImage::Format_RGB32);
+        EXPECT_NEAR(heightIn(img), cases[i].height, 1.5 / (img.height() - 4)) << "the picture: " << cases[i].peak;
     }
 }
 

@@ -19,6 +19,7 @@
 #include <QWidget>
 #include <QtEndian>
 #include <cmath>
+#include <numbers>
 #include <testsupport/fuzzseeds.h>
 
 #include <gtest/gtest.h>
@@ -320,6 +321,62 @@ TEST_F(FenwrightTest, AnIndicationIsDrawnAtItsPixelInItsColourAndAProbeOutsideTh
     const QRect pattern = g.rect(View::Pattern);
     EXPECT_NE(before.copy(pattern), after.copy(pattern)) << "the probe mark goes";
     EXPECT_EQ(after.pixel(g.patternPixel(kZeroEdge + 30, 100)), qRgb(0, 0, 0)) << "the track stays";
+
+    // No place read out for it either: with the read-out on the screen is the same as without it, until
+    // a tick with a place comes.
+    const auto withAndWithoutReadout = [&] {
+        f()->setShowCoordinate(true);
+        const QImage with = test::grab(*f());
+        f()->setShowCoordinate(false);
+        return std::pair(with.copy(pattern), test::grab(*f()).copy(pattern));
+    };
+    const auto [offWith, offWithout] = withAndWithoutReadout();
+    EXPECT_EQ(offWith, offWithout) << "outside the zone";
+    EXPECT_EQ(f()->coordinateShown(), QStringLiteral(" "));
+    tick(f(), 110, 30, 6);
+    const auto [inWith, inWithout] = withAndWithoutReadout();
+    EXPECT_NE(inWith, inWithout) << "back in the zone";
+}
+
+// The planar and nozzle windows hand the probe's place across the weld from the zero's edge when scanning
+// beside the weld (its front's, D - X-value) and from the far edge when scanning above it (its index point's,
+// D + W), and an indication from the far edge (W - (path sin a - D)). The probe and the flaw its beam finds,
+// off the weld's middle on either side, are drawn where they lie, and the read-outs give the probe's place
+// from the weld's middle. The truths: places q past the zero's edge, into the weld (0 ... W).
+TEST_F(FenwrightTest, TheProbeAndTheFlawItFindsLieAcrossTheWeldWhereTheyAre)
+{
+    constexpr float W = 16, XV = 13, travel = 150;
+    struct Case {
+        bool above;
+        float d;     // the index point's distance from the zero's edge, as the location monitor reads it
+        float flaw;  // q of the flaw
+        float probe; // q of the place the window hands: the front beside the weld, the index point above it
+    } cases[] = {
+        {false, 30, 4, -(30 - XV)}, {false, 30, 12, -(30 - XV)}, {true, 6, 12, -6},
+        {true, -5, 12, 5},          {true, -11, 14, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.above ? "above" : "beside") << " the weld, D " << c.d << ", flaw " << c.flaw);
+        FenwrightCtrl* live = f();
+        call(live, dispid::ClearImage);
+        live->setWorkMode(Online);
+        float skip = 80;
+        bool above = c.above;
+        live->SetupWeld(300, W, 30, skip, 3, above);
+        const float path = (c.flaw + c.d) / std::sin(float(std::numbers::pi) / 4);
+        float flawAcross = W - (path * std::sin(float(std::numbers::pi) / 4) - c.d);
+        indication(live, travel, flawAcross, 10, 3);
+        tick(live, travel, c.above ? c.d + W : c.d - XV, 9);
+        ASSERT_EQ(live->scan().ticks.size(), 1u);
+        EXPECT_NEAR(live->scan().indications.back().l, W - c.flaw, 1e-4);
+        EXPECT_NEAR(live->scan().ticks.back().l, W - c.probe, 1e-4) << "the probe in the flaw's frame";
+        const ViewGeometry g = live->geometry();
+        const QImage img = test::grab(*live);
+        EXPECT_EQ(img.pixel(g.topPixel(W - c.flaw, travel)), colourOf(3));
+        EXPECT_EQ(img.pixel(g.patternPixel(W - c.probe, travel)), qRgb(0, 0, 0)) << "the track";
+        const QString readout = live->coordinateShown();
+        EXPECT_TRUE(readout.contains(QStringLiteral("L %1").arg(W / 2 - c.probe, 0, 'f', 1))) << readout.toStdString();
+    }
 }
 
 TEST_F(FenwrightTest, ByReferenceAnswersReachTheCallerAndEventHandlersAnswersReachTheControl)
@@ -712,6 +769,54 @@ TEST_F(FenwrightTest, AnAddedPointShowsOnTheTopViewAndItsRecoveredAScanBesideThe
     EXPECT_EQ(marked(test::grab(*pp)), 0) << "the mark goes with the point";
 }
 
+// The A-scan recovered at a point, and the live one in the A-scan view, draw an echo at its height on the
+// instrument's screen, where 511 is full height (as the amplitude texts read it): a quarter, three quarters,
+// the full screen, and half as much again above it, which stays at the top edge.
+TEST_F(FenwrightTest, TheRecoveredAndTheLiveAScanDrawAnEchoAtItsHeightOnTheInstrumentsScreen)
+{
+    const QRgb green = qRgb(0, 120, 0);
+    // The highest row of the trace's green in `area` of `img`, as a fraction of the area's height from its
+    // bottom row.
+    const auto heightIn = [&](const QImage& img, const QRect& area) {
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (img.pixel(x, y) == green)
+                    return double(area.bottom() - y) / (area.height() - 1);
+        return -1.0;
+    };
+    struct Case {
+        int16_t amplitude;
+        double height;
+    } cases[] = {{128, 0.25}, {383, 0.75}, {511, 1.0}, {766, 1.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.amplitude);
+        FenwrightCtrl* pp = f();
+        call(pp, dispid::ClearImage);
+        pp->setWorkMode(Online);
+        vb::Array<int16_t> trace(0, 400);
+        for (int i = 190; i <= 210; ++i)
+            trace(i) = int16_t(c.amplitude - std::abs(i - 200) * c.amplitude / 10 / 2);
+        bool noise = true;
+        float level = 6;
+        pp->DrawIndication(100, 30, 0, noise, trace, level, 0);
+        const QRect ascan = pp->geometry().rect(View::AScan).adjusted(1, 1, -1, -1);
+        const QImage live = rgb(test::grab(*pp));
+        EXPECT_NEAR(heightIn(live, ascan), c.height, 1.5 / ascan.height()) << "the live A-scan";
+
+        pp->setWorkMode(PostProcessing);
+        pp->pointAt(pp->geometry().topPixel(kZeroEdge + 30, 100));
+        call(pp, dispid::AddPoint);
+        std::vector<vb::Variant> first{int16_t(0)};
+        call(pp, dispid::PrintProcessing, first);
+        const vb::Variant picture = com::invoke(pp, dispid::ProcessingPicture, com::CallKind::Get);
+        ASSERT_TRUE(picture.isObject());
+        const QImage recovered = rgb(dynamic_cast<com::IPicture*>(picture.toObject())->image());
+        // Inside its frame: the picture's border and a pixel of white.
+        const QRect inner = recovered.rect().adjusted(2, 2, -2, -2);
+        EXPECT_NEAR(heightIn(recovered, inner), c.height, 1.5 / inner.height()) << "the recovered A-scan";
+    }
+}
+
 // A point set on an indication brings back the trace of the tick whose beam
 // gave it, not of the tick whose probe stood nearest the point; so does the
 // stored scan, its blocks loaded again. Where no indication lies under the
@@ -753,6 +858,41 @@ TEST_F(FenwrightTest, AddPointRecoversTheTickWhoseBeamPaintedTheIndicationUnderI
         call(c, dispid::AddPoint);
         EXPECT_EQ(recovered(c, 0), pictureOf(traceOf(0))) << "the new first point's own tick";
     }
+}
+
+// A point set on a stored scan recovers the A-scan of the scan shown: blocks loaded again (another scan, its
+// ticks in another order) give the point the tick at its place in that scan.
+TEST_F(FenwrightTest, APointRecoversFromTheScanLoadedLast)
+{
+    const auto pictureOf = [](const vb::Array<int16_t>& trace) {
+        return volumeimaging::traceImage(std::vector<int16_t>(trace.span().begin(), trace.span().end()), QSize(200, 196))
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    FenwrightCtrl* live = f();
+    FenwrightCtrl* stored = second.Fenwright1;
+    // A scan with two ticks: its traces are those of traceOf(across handed).
+    const auto recordAndLoad = [&](std::initializer_list<std::pair<float, float>> places) {
+        call(live, dispid::ClearImage);
+        for (const auto& [travel, across] : places)
+            tick(live, travel, across, 4);
+        const QByteArray image = sent(live, true), defects = sent(live, false);
+        std::vector<vb::Variant> loadImage{int32_t(image.size()), arrayOf(image)};
+        std::vector<vb::Variant> loadDefects{arrayOf(defects), int32_t(defects.size())};
+        call(stored, dispid::LoadImageData, loadImage);
+        call(stored, dispid::LoadDefectData, loadDefects);
+    };
+    recordAndLoad({{50, 10}, {100, 30}});
+    stored->pointAt(stored->geometry().topPixel(kZeroEdge + 30, 100));
+    call(stored, dispid::AddPoint);
+    // The same places the other way round, the second tick's trace now another (handed 31 mm across, one
+    // millimetre from the point).
+    recordAndLoad({{100, 31}, {50, 10}});
+    std::vector<vb::Variant> first{int16_t(0)};
+    call(stored, dispid::PrintProcessing, first);
+    const vb::Variant picture = com::invoke(stored, dispid::ProcessingPicture, com::CallKind::Get);
+    ASSERT_TRUE(picture.isObject());
+    EXPECT_EQ(rgb(dynamic_cast<com::IPicture*>(picture.toObject())->image()), pictureOf(traceOf(31)))
+        << "the tick at the point in the scan loaded last";
 }
 
 TEST_F(FenwrightTest, PrintViewHandsOverTheViewAndThePrintKeyRaisesPrintPageWithIt)

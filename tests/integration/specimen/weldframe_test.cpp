@@ -14,7 +14,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -27,6 +29,20 @@ using namespace specimentest;
 constexpr double kThickness = 25, kWeldWidth = 20;
 // Where the hole lies past the zero's edge, into the weld.
 constexpr double kPastTheEdge = 8;
+// The probe's front, 13 mm ahead of its index point (the modules' X-value), at the zero's edge when the
+// zero is set.
+constexpr double kFront = 13;
+// A place across the weld as every read-out gives it: from the weld's middle, positive towards the zero's
+// edge; `pastTheEdge` is how far into the weld from the zero's edge the place lies (< 0 beside the weld).
+double acrossFromTheMiddle(double pastTheEdge) { return kWeldWidth / 2 - pastTheEdge; }
+// A number of a read-out's text after `name` ("L 70.0  X 38.0", "L = 70.0, X = 38.0").
+double readingOf(const QString& text, const QString& name)
+{
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("\\b%1 (?:= )?(-?[0-9]+(?:\\.[0-9]+)?)").arg(name)).match(text);
+    EXPECT_TRUE(m.hasMatch()) << name.toStdString() << " in " << text.toStdString();
+    return m.hasMatch() ? m.captured(1).toDouble() : -1e9;
+}
 
 // One module: the weld edge its probe window draws (the zero is set with
 // the probe's front, 13 mm ahead of its index point, there), which way its
@@ -40,6 +56,7 @@ struct Module {
     double towardsL; // -1 towards the arm, +1 away from it
     double base;     // > 0: along the weld is base - X
     double depth, height;
+    bool readoutAcrossFirst; // the on-line read-out names the place across the weld first ("L <across>")
 };
 struct Run {
     Module module;
@@ -48,9 +65,9 @@ struct Run {
 void PrintTo(const Run& r, std::ostream* os) { *os << r.module.library << " at " << r.probeDelayUs << " us"; }
 
 constexpr Module kModules[] = {
-    {"Golith06", 60, -1, 0, 6, 2},
-    {"Calden06", 60, -1, 0, 6, 2},
-    {"Trask06", 140, 1, 220, 16, 2},
+    {"Golith06", 60, -1, 0, 6, 2, false},
+    {"Calden06", 60, -1, 0, 6, 2, false},
+    {"Trask06", 140, 1, 220, 16, 2, true},
 };
 const Run kRuns[] = {{kModules[0], 1}, {kModules[0], 10}, {kModules[1], 1},
                      {kModules[1], 10}, {kModules[2], 1}, {kModules[2], 10}};
@@ -179,6 +196,24 @@ TEST_P(WeldFrame, TheHoleOffTheWeldsMiddleReadsWhereAndHowDeepItLies)
     EXPECT_NEAR(first, from, step / 2 + footprint) << "its near end along the weld";
     EXPECT_NEAR(last, to, step / 2 + footprint) << "its far end along the weld";
 
+    // The on-line read-out of the probe's place at the last place held (the index point 41 mm from the
+    // zero's edge, 10 mm past the hole's far end along the weld): across from the weld's middle, as the
+    // post-processing read-outs and the recovered A-scan below name a place. The expert window shows it
+    // always, the planar and nozzle windows while a noise level is set, which this road leaves at 0.
+    forms::Control* online = window->controlNamed(QString::fromLatin1(c.control));
+    ASSERT_NE(online, nullptr);
+    const bool shown = bool(vb::CBool(com::invoke(online, u"ShowCoordinate", com::CallKind::Get)));
+    EXPECT_EQ(shown, qstrcmp(m.library, "Calden06") == 0);
+    if (shown) {
+        const QString readout = vb::CStr(com::invoke(online, u"CoordinateShown", com::CallKind::Get));
+        const QString acrossName = m.readoutAcrossFirst ? QStringLiteral("L") : QStringLiteral("X");
+        const QString alongName = m.readoutAcrossFirst ? QStringLiteral("X") : QStringLiteral("L");
+        EXPECT_NEAR(readingOf(readout, acrossName), acrossFromTheMiddle(kFront - 41), 0.051) << readout.toStdString();
+        EXPECT_NEAR(readingOf(readout, alongName),
+                    m.base > 0 ? m.base - (hole.x + hole.width + 10) : hole.x + hole.width + 10, 0.051)
+            << readout.toStdString();
+    }
+
     if (qstrcmp(m.library, "Calden06") == 0)
         rawBScanDepth(*window, c, hole);
     else
@@ -241,6 +276,23 @@ void WeldFrame::readOutsInPostProcessing(forms::Form& window, const Case& c, dou
     pointOnce("mnuMeasureWidth");
     EXPECT_NEAR(numberIn(boxText(*pp, "Text1(1)")), x, defaultTruth().footprint())
         << "X-Coordinate: across, from the weld's middle";
+    // Add Point where the cursor stands now, on the hole: the recovered A-scan's caption names the hole's
+    // place, its text the place of the probe whose beam found it, one of the places the probe was held at
+    // (its front d - 13 mm beside the zero's edge); both across from the weld's middle.
+    choose("mnuAddPoint");
+    std::vector<vb::Variant> first{int16_t(0)};
+    com::invokeByRef(view, u"PrintProcessing", com::CallKind::Method, first);
+    const QString caption = vb::CStr(com::invoke(view, u"ProcessingCaption", com::CallKind::Get));
+    EXPECT_NEAR(readingOf(caption, QStringLiteral("X")), acrossFromTheMiddle(kPastTheEdge), defaultTruth().footprint())
+        << caption.toStdString();
+    const QString text = vb::CStr(com::invoke(view, u"ProcessingText", com::CallKind::Get));
+    const double probeAcross = readingOf(text, QStringLiteral("X"));
+    std::vector<double> held{13}; // where the zero was set
+    for (double d = 14; d <= 41; d += 3)
+        held.push_back(d);
+    EXPECT_TRUE(std::any_of(held.begin(), held.end(),
+                            [&](double d) { return std::fabs(probeAcross - acrossFromTheMiddle(kFront - d)) < 0.051; }))
+        << text.toStdString();
     grab(*pp, (QStringLiteral("weldframe-%1-%2us.png").arg(QLatin1String(c.library)).arg(GetParam().probeDelayUs))
                   .toLatin1()
                   .constData());
