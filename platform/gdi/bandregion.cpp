@@ -54,4 +54,29 @@ QRegion bandRegion(std::span<const ColumnBand> bands, const QRect& clip)
     return region;
 }
 
+QRegion rectsRegion(std::span<const QRect> rects)
+{
+    thread_local std::vector<QRect> sorted;
+    sorted.clear();
+    for (const QRect& r : rects)
+        if (!r.isEmpty())
+            sorted.push_back(r);
+    std::sort(sorted.begin(), sorted.end(), [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+    bool apart = true;
+    for (size_t i = 0; apart && i + 1 < sorted.size(); ++i) {
+        const QRect &a = sorted[i], &b = sorted[i + 1];
+        // Rows apart; where they touch, bands of different columns (those of the same would be one).
+        apart = a.bottom() < b.top() &&
+                (a.bottom() + 1 < b.top() || a.left() != b.left() || a.right() != b.right());
+    }
+    QRegion region;
+    if (apart) {
+        region.setRects(sorted.data(), int(sorted.size()));
+    } else {
+        for (const QRect& r : sorted)
+            region += r;
+    }
+    return region;
+}
+
 } // namespace gdi

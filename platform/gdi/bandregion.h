@@ -19,4 +19,9 @@ struct ColumnBand {
 // right and do not overlap.
 QRegion bandRegion(std::span<const ColumnBand> bands, const QRect& clip);
 
+// The union of a few rectangles (an indication's dot in each view): where
+// each lies in rows of its own, each is a band of the region as it stands,
+// else they are united one by one.
+QRegion rectsRegion(std::span<const QRect> rects);
+
 } // namespace gdi

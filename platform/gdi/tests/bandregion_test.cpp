@@ -70,3 +70,24 @@ TEST(BandRegion, LinesOfRandomTracesGiveTheUnionsRegion)
             return;
     }
 }
+
+TEST(BandRegion, FewRectanglesGiveTheUnionsRegion)
+{
+    std::mt19937 random(175);
+    for (int round = 0; round < 2000; ++round) {
+        std::vector<QRect> rects;
+        const int count = int(random() % 5);
+        for (int i = 0; i < count; ++i)
+            rects.emplace_back(int(random() % 60), int(random() % 60), int(random() % 5), int(random() % 5));
+        if (round % 3 == 0 && count > 1) // one right under another, as wide
+            rects[1] = rects[0].translated(0, rects[0].height());
+        QRegion expected;
+        for (const QRect& r : rects)
+            expected += r;
+        const QRegion got = gdi::rectsRegion(rects);
+        ASSERT_EQ(QRegion(got).xored(expected), QRegion()) << round;
+        ASSERT_EQ(got.rectCount(), expected.rectCount()) << round;
+        for (auto a = got.begin(), b = expected.begin(); a != got.end(); ++a, ++b)
+            ASSERT_EQ(*a, *b) << round;
+    }
+}
