@@ -3,6 +3,8 @@
 // each band of columns reaches, so that a new trace repaints only the bands'
 // rows where the line shown before or the new one lies, and all of it when
 // the background was drawn again between the two.
+#include <gdi/bandregion.h>
+
 #include <QRect>
 #include <QRegion>
 #include <algorithm>
@@ -40,12 +42,16 @@ public:
     void end(uint64_t background)
     {
         if (shown_ && background == background_) {
-            for (int band = 0; band < bands_; ++band) {
-                const int top = std::min(next_[size_t(band)].first, line_[size_t(band)].first);
-                const int bottom = std::max(next_[size_t(band)].second, line_[size_t(band)].second);
-                if (top <= bottom)
-                    changed_ += QRect(band * kBand, top, kBand, bottom - top + 1) & QRect(0, 0, width_, rows_);
-            }
+            std::array<gdi::ColumnBand, kBands> reached;
+            for (int band = 0; band < bands_; ++band)
+                reached[size_t(band)] = {band * kBand, band * kBand + kBand - 1,
+                                         std::min(next_[size_t(band)].first, line_[size_t(band)].first),
+                                         std::max(next_[size_t(band)].second, line_[size_t(band)].second)};
+            const QRegion bands = gdi::bandRegion(std::span(reached.data(), size_t(bands_)), QRect(0, 0, width_, rows_));
+            if (changed_.isEmpty())
+                changed_ = bands;
+            else
+                changed_ += bands;
         } else {
             all_ = true;
         }

@@ -5,6 +5,7 @@
 #include <forms/form.h>
 #include <forms/handles.h>
 #include <forms/vbconst.h>
+#include <gdi/bandregion.h>
 
 #include <QMouseEvent>
 #include <QFontMetrics>
@@ -12,6 +13,7 @@
 #include <QRegion>
 #include <QWidget>
 #include <algorithm>
+#include <array>
 
 namespace volumeimaging {
 
@@ -258,10 +260,11 @@ void ImagingCtrl::addIndication(const Indication& d)
     if (!g.extent().drawable)
         return;
     // The indication's dot in each view.
-    QRegion area;
+    std::array<QRect, 3> dots;
+    size_t i = 0;
     for (const QPoint c : {g.topPixel(d.l, d.x), g.sidePixel(d.l, d.depth), g.endPixel(d.x, d.depth)})
-        area += QRect(c - QPoint(1, 1), QSize(3, 3));
-    widget()->update(area);
+        dots[i++] = QRect(c - QPoint(1, 1), QSize(3, 3));
+    widget()->update(gdi::rectsRegion(dots));
 }
 
 void ImagingCtrl::redrawAll()

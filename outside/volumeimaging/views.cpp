@@ -2,6 +2,8 @@
 
 #include "polyline.h"
 
+#include <gdi/bandregion.h>
+
 #include <QColor>
 #include <QPainter>
 #include <algorithm>
@@ -369,24 +371,21 @@ QRegion TraceView::changedBy(const QRect& area, const std::vector<int16_t>& trac
     nextTrace_ = trace;
     nextSize_ = area.size();
     lineRows(nextPoints_, area.width(), rows);
-    QRegion changed;
-    for (int band = 0; band < bands;) {
-        const auto r = rows[size_t(band)];
-        int next = band + 1;
-        while (next < bands && rows[size_t(next)] == r)
-            ++next;
-        if (r.first <= r.second)
-            changed += QRect(QPoint(area.left() + band * kBand, area.top() + r.first),
-                             QPoint(area.left() + std::min(area.width(), next * kBand) - 1, area.top() + r.second))
-                           .intersected(area);
-        band = next;
-    }
-    return changed;
+    thread_local std::vector<gdi::ColumnBand> reached;
+    reached.clear();
+    for (int band = 0; band < bands; ++band)
+        if (const auto r = rows[size_t(band)]; r.first <= r.second)
+            reached.push_back({area.left() + band * kBand,
+                               area.left() + std::min(area.width(), (band + 1) * kBand) - 1, area.top() + r.first,
+                               area.top() + r.second});
+    return gdi::bandRegion(reached, area);
 }
 
 QString coordinateReadout(const Tick& t)
 {
-    return QStringLiteral("L %1  X %2").arg(t.l, 0, 'f', 1).arg(t.x, 0, 'f', 1);
+    // Made at every tick while recording: the numbers joined, not placed by
+    // looking for markers in a pattern.
+    return QStringLiteral("L ") + QString::number(t.l, 'f', 1) + QStringLiteral("  X ") + QString::number(t.x, 'f', 1);
 }
 
 QRect readoutBox(const QRect& track) { return track.adjusted(3, 2, -3, -2); }

@@ -63,6 +63,7 @@ void IndexedImage::stretchTo(QPainter& painter, QRect source, QRect dest, const 
     // pixels as they were (a trace over a fixed background), so only indices
     // that changed are looked up. Another block, size or colour table looks
     // the whole block up once.
+    const QRegion part = within & dest;
     const std::size_t count = std::size_t(limited.width()) * std::size_t(limited.height());
     if (shownBlock_ != limited || shownTable_ != table_ || shown_.size() != count) {
         shown_.resize(count);
@@ -80,7 +81,14 @@ void IndexedImage::stretchTo(QPainter& painter, QRect source, QRect dest, const 
                 out[x] = shownColours_[in[x]];
         }
     } else {
-        lookUpChanged();
+        // The indices kept are those each pixel was last looked up from, so
+        // a paint looks up only what it shows: when unscaled, the block under
+        // each of its rectangles.
+        if (dest.size() == limited.size())
+            for (const QRect& r : part)
+                lookUpChanged(r.translated(-dest.topLeft()));
+        else
+            lookUpChanged(QRect(0, 0, limited.width(), limited.height()));
     }
     // One picture over the copy, made again only when the copy moved or took
     // another size (another block, or a copied image).
@@ -91,7 +99,6 @@ void IndexedImage::stretchTo(QPainter& painter, QRect source, QRect dest, const 
     const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
     if (smooth)
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    const QRegion part = within & dest;
     if (part.rectCount() == 1 && part.boundingRect() == dest) {
         painter.drawImage(dest, shownImage_);
     } else {
@@ -110,11 +117,13 @@ void IndexedImage::stretchTo(QPainter& painter, QRect source, QRect dest, const 
         painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
 }
 
-void IndexedImage::lookUpChanged() const
+void IndexedImage::lookUpChanged(const QRect& part) const
 {
     const QRect block = shownBlock_;
     const int w = block.width();
-    for (int y = 0; y < block.height(); ++y) {
+    const QRect within = part & QRect(0, 0, w, block.height());
+    const int from = within.left(), to = within.right() + 1;
+    for (int y = within.top(); y <= within.bottom(); ++y) {
         const std::uint8_t* in = row(block.top() + y) + block.left();
         std::uint8_t* seen = shownIndices_.data() + std::size_t(y) * std::size_t(w);
         std::uint32_t* out = shown_.data() + std::size_t(y) * std::size_t(w);
@@ -130,8 +139,8 @@ void IndexedImage::lookUpChanged() const
                 out[k] = shownColours_[in[k]];
         };
         // Thirty-two indices at a time, then eight; most of a row is as it was.
-        int x = 0;
-        for (; x + 32 <= w; x += 32) {
+        int x = from;
+        for (; x + 32 <= to; x += 32) {
             std::uint64_t now[4], before[4];
             std::memcpy(now, in + x, 32);
             std::memcpy(before, seen + x, 32);
@@ -140,9 +149,9 @@ void IndexedImage::lookUpChanged() const
             for (int k = x; k < x + 32; k += 8)
                 lookUpEight(k);
         }
-        for (; x + 8 <= w; x += 8)
+        for (; x + 8 <= to; x += 8)
             lookUpEight(x);
-        for (; x < w; ++x) {
+        for (; x < to; ++x) {
             seen[x] = in[x];
             out[x] = shownColours_[in[x]];
         }

@@ -70,8 +70,9 @@ private:
     int width_ = 0, height_ = 0, stride_ = 0;
     std::vector<std::uint8_t> pixels_;
     std::array<std::uint8_t, kTableBytes> table_{};
-    // Looks up the pixels of the block shown last whose index changed since.
-    void lookUpChanged() const;
+    // Looks up the pixels of `part` (in the block shown last) whose index
+    // changed since they were last looked up.
+    void lookUpChanged(const QRect& part) const;
 
     // The block as last shown, 0xffRRGGBB row by row, with the indices, the
     // place and the table it was looked up from, and a picture over it for

@@ -121,3 +121,39 @@ TEST(IndexedImage, StretchAgainFollowsEveryChangedPixelUnderTheSameTable)
     img.row(0)[2] = 252;
     EXPECT_EQ(draw(all).pixelColor(2, 0), grey(252));
 }
+
+TEST(IndexedImage, APaintOfPartLeavesTheRestToTheNextPaintThatShowsIt)
+{
+    // A live display repaints only where its line changed: a pixel changed
+    // outside that part is shown by the next paint that reaches it, one
+    // inside at once, at its own place in a block away from the corner.
+    IndexedImage img(40, 12, greyTable());
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 40; ++x)
+            img.row(y)[x] = std::uint8_t(x + 10 * y);
+    const QRect source(2, 1, 37, 10), dest(3, 2, 37, 10);
+    QImage out(45, 15, QImage::Format_RGB32);
+    out.fill(Qt::blue);
+    auto draw = [&](const QRegion& within) {
+        QPainter p(&out);
+        img.stretchTo(p, source, dest, within);
+    };
+    auto grey = [](int v) { return QColor(v, v, v); };
+    draw(QRegion(dest));
+    // Source (13, 4) shows at (14, 5), inside the part; (30, 6) at (31, 7), outside it.
+    img.row(4)[13] = 250;
+    img.row(6)[30] = 251;
+    const QRegion part = QRegion(QRect(13, 4, 3, 3)) + QRect(3, 10, 37, 2);
+    draw(part);
+    EXPECT_EQ(out.pixelColor(14, 5), grey(250));
+    EXPECT_EQ(out.pixelColor(31, 7), grey(30 + 60)); // not repainted yet
+    EXPECT_EQ(out.pixelColor(13, 5), grey(12 + 40));
+    draw(QRegion(QRect(25, 4, 15, 6)));
+    EXPECT_EQ(out.pixelColor(31, 7), grey(251));
+    // A change back under a pixel painted meanwhile is shown too.
+    img.row(4)[13] = 13 + 40;
+    draw(QRegion(dest));
+    EXPECT_EQ(out.pixelColor(14, 5), grey(13 + 40));
+    EXPECT_EQ(out.pixelColor(31, 7), grey(251));
+    EXPECT_EQ(out.pixelColor(2, 2), QColor(Qt::blue));
+}
