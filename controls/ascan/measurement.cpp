@@ -103,8 +103,15 @@ int CPirel35Ctrl::timingColumn(const CGate& gate, bool& saturatedPeak)
     // Outside the defined modes an echo is timed at its threshold crossing.
     if (m_measMode == 1 || m_measMode == 3) {
         const GateEcho e = FindGateEcho(gate, m_measMode == 1 ? EchoMaximum : EchoFirstPeak);
-        if (!saturated(e.value))
-            return e.peak;
+        if (!saturated(e.value)) {
+            // The gate's largest value is an echo only where it reaches the
+            // threshold; below it the gate holds noise and nothing is timed
+            // (the first peak asks for the threshold already).
+            const int L = gate.level;
+            const bool upward = !rf || L >= 511;
+            const bool reaches = e.peak >= 0 && (upward ? e.value >= L : e.value <= L);
+            return reaches ? e.peak : -1;
+        }
         saturatedPeak = true;
     }
     return FindGateEcho(gate, EchoFlank).crossing;

@@ -27,21 +27,14 @@ bool Reader::getImageBlock(int16_t, int32_t, int32_t, vb::Array<uint8_t>&)
     return false;
 }
 
-vb::Bool Reader::PutImageData(QObject* Control) try {
-    if (imageBlockLength() == 0)
-        return vb::False;
-    // Handed over once, however the control answers or when it raises.
-    struct Forgotten {
-        Reader& reader;
-        ~Forgotten() { reader.forgetImageBlock(); }
-    } forgotten{*this};
-    // The block is the data file's last: the map reads from its first byte
-    // to the file's end, where it lies.
-    vb::Variant args[] = {FileName(), imageBlockAt()};
+vb::Bool Reader::putImageDataInFile(QObject* Control, const QString& FileName, int32_t Position)
+{
+    // The map reads from the block's first byte to the file's end, where it lies.
+    vb::Variant args[] = {FileName, Position};
     const int16_t result =
         vb::CInt(com::invokeByRef(Control, tofd::dispid::tofdpp::LoadFromFile, com::CallKind::Method, args));
     static_cast<Pesko06Module&>(module()).pesko().TfdLoadResult = result;
     return result >= 0 ? vb::True : vb::False;
-} COM_CATCH
+}
 
 } // namespace pesko06

@@ -107,18 +107,17 @@ public:
     com::Ref<com::IUnknown> HKMan() const { return m_hkMan; }
     void setHKMan(com::Ref<com::IUnknown> NewKeyMan) { m_hkMan = std::move(NewKeyMan); }
 
-    // Hands the file's TOFD data to the post-processing control, which reads
-    // them where they lie, the data file's last block (LoadFromFile, dispid
-    // 33: the data file's name and the block's 1-based position, by
-    // reference); its answer is TfdLoadResult. True when the answer is 0 or
-    // more; False, TfdLoadResult as it was, once the data are handed over
-    // (or when no file was read).
-    vb::Bool PutImageData(QObject* Control) override;
-    // The same routine under its other name.
+    // The template's hand-over (PutImageData) under its other name.
     Q_INVOKABLE vb::Bool LoadMapData(QObject* Control) { return PutImageData(Control); }
 
 protected:
     bool getImageBlock(int16_t f, int32_t pos, int32_t n, vb::Array<uint8_t>& bytes) override;
+    // The file's TOFD data go to the post-processing control, which reads
+    // them where they lie, the data file's last block (LoadFromFile, dispid
+    // 33: the data file's name and the block's 1-based position, by
+    // reference); its answer is TfdLoadResult. True when the answer is 0 or
+    // more.
+    vb::Bool putImageDataInFile(QObject* Control, const QString& FileName, int32_t Position) override;
 
 private:
     com::Ref<com::IUnknown> m_hkMan;

@@ -11,14 +11,6 @@
 
 namespace tmpl {
 
-int32_t SignatureWord(const char* signature, int word)
-{
-    uint32_t w = 0;
-    for (int i = 3; i >= 0; --i)
-        w = (w << 8) | uint8_t(signature[4 * word + i]);
-    return int32_t(w);
-}
-
 namespace {
 
 // Opens a file read only as #f (a missing one raises 53) and answers its
@@ -172,11 +164,16 @@ void Inspector::SaveDataFile(const QString& FileName, QObject* Control, const vb
     if (!Control)
         throw com::Error(vb::errObjectNotSet);
     // The control appends to the file as it is being written, from its own
-    // memory; a control that answers False leaves the old file in place.
+    // memory; a control that answers False leaves the old file in place. A
+    // write of its that the system refused is the file's own (61 on a full
+    // disk), raised by the length asked; the file's length after it.
     auto appended = [&](int16_t f) {
         vb::Variant path[] = {vb::ReplacingTemporary(f)};
-        if (!vb::CBool(com::invokeByRef(Control, u"AppendDataToFile", com::CallKind::Method, path)))
+        const bool written = bool(vb::CBool(com::invokeByRef(Control, u"AppendDataToFile", com::CallKind::Method, path)));
+        const int64_t size = vb::LOF(f);
+        if (!written)
             throw com::Error(vb::errDeviceIO);
+        return size;
     };
     writeDataFile(FileName, [&](int16_t f, int32_t& pos) {
         putValues(f, pos, PRParams);
@@ -186,8 +183,7 @@ void Inspector::SaveDataFile(const QString& FileName, QObject* Control, const vb
             // as a block file's is.
             const int32_t lengthAt = pos;
             vb::Put(f, lengthAt, int32_t(0));
-            appended(f);
-            const int64_t n = vb::LOF(f) - lengthAt - 3;
+            const int64_t n = appended(f) - lengthAt - 3;
             if (n <= 0)
                 throw com::Error(vb::errInvalidProcedureCall);
             if (n > INT32_MAX - lengthAt - 4) // pos below must stay an int32

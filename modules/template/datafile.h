@@ -5,6 +5,7 @@
 // FileLayout puts after them: the two blocks of the imaging control and the
 // 51 pulser-receiver values; or the values and one block; or the values, an
 // int32 holding its own offset and the data the control appends itself.
+#include <modules/template/interface/datafilehead.h>
 #include <vb/array.h>
 
 #include <QByteArray>
@@ -13,14 +14,7 @@
 
 namespace tmpl {
 
-inline constexpr int kHeadSize = 20;
 inline constexpr int kPRValues = 51;
-// The signature written, and the older one readers also accept.
-inline constexpr char kSignature[] = "SRVK2006";
-inline constexpr char kOlderSignature[] = "SRVK2005";
-
-// Characters 1-4 (first word) or 5-8 (second word) of a signature, character 1 in the low byte.
-int32_t SignatureWord(const char* signature, int word);
 
 // A file a control wrote (opened read only: a missing one raises 53 and is
 // not made) put whole as a block of the data file being written (#f)

@@ -25,7 +25,9 @@ struct Reader::Loaded {
     vb::Array<uint8_t> defect;
     std::array<float, kPRValues> pr{};
     int32_t dataOffset = 0;
-    // The first block when it was left in the file, kept open to read.
+    // The first block when it was left in the file (blockLeft, also an empty
+    // one), kept open to read.
+    bool blockLeft = false;
     int16_t blockFile = 0;
     int32_t blockAt = 0;
     int32_t blockLength = 0;
@@ -177,7 +179,8 @@ bool Reader::readFile(const QString& path, Loaded& out)
     int32_t length = 0;
     auto image = [&](int32_t& pos) {
         const int32_t n = blockLength(f, length, pos);
-        if (n > 0 && !getImageBlock(f, pos, n, out.image)) {
+        if (!getImageBlock(f, pos, n, out.image)) {
+            out.blockLeft = true;
             out.blockAt = pos;
             out.blockLength = n;
         }
@@ -186,29 +189,16 @@ bool Reader::readFile(const QString& path, Loaded& out)
     try {
         // The head stores the length in 32 bits: a longer file is not one of ours.
         const int64_t size = vb::LOF(f);
-        if (size < kHeadSize || size > INT32_MAX)
+        if (size < kHeadSize)
+            return false;
+        int32_t words[5] = {};
+        for (int w = 0; w < 5; ++w)
+            vb::Get(f, 1 + 4 * w, words[w]);
+        const std::optional<DataFileHead> head = DecodeHead(words, size);
+        if (!head || head->module != id.appId)
             return false;
         length = int32_t(size);
-        int32_t stored = 0;
-        vb::Get(f, 5, stored);
-        if (stored != length)
-            return false;
-        int32_t words[2] = {};
-        vb::Get(f, 9, words[0]);
-        vb::Get(f, 13, words[1]);
-        const bool known = ((words[0] ^ length) == SignatureWord(kSignature, 0)
-                            && (words[1] ^ length) == SignatureWord(kSignature, 1))
-                           || ((words[0] ^ length) == SignatureWord(kOlderSignature, 0)
-                               && (words[1] ^ length) == SignatureWord(kOlderSignature, 1));
-        if (!known)
-            return false;
-        int32_t versions = 0;
-        vb::Get(f, 17, versions);
-        versions ^= length;
-        const int16_t layout = int16_t(versions & 0xFFFF);
-        const int16_t module = int16_t(uint32_t(versions) >> 16);
-        if (module != id.appId)
-            return false;
+        const int16_t layout = head->layout;
 
         out.params = CreateParams(layout);
         int32_t pos = kHeadSize + 1;
@@ -285,6 +275,7 @@ vb::Bool Reader::LoadFromFile(QString& FileName) try {
     m_imageData = std::move(loaded.image);
     m_defectData = std::move(loaded.defect);
     letFileGo();
+    m_blockLeft = loaded.blockLeft;
     m_blockFile = loaded.blockFile;
     m_blockAt = loaded.blockAt;
     m_blockLength = loaded.blockLength;
@@ -330,12 +321,18 @@ void Reader::GetPalette(vb::Array<int32_t>& Colors) const
 
 vb::Bool Reader::PutImageData(QObject* Control) try {
     const ModuleIdentity& id = m_module.identity();
-    if (id.fileLayout == FileLayout::ControlAppended) {
-        // The control reads its own data from the file, from their first byte.
-        vb::Variant args[] = {m_fileName, m_dataOffset};
-        const bool loaded = bool(vb::CBool(com::invokeByRef(Control, u"LoadFromFile", com::CallKind::Method, args)));
-        MapLoaded = loaded ? vb::True : vb::False;
-        return MapLoaded;
+    if (id.fileLayout == FileLayout::ControlAppended)
+        return loadInControl(Control, m_fileName, m_dataOffset); // from their first byte
+    if (m_blockLeft) {
+        // Handed over once, where it lies, however the control answers or
+        // when it raises; an empty block is not handed over.
+        if (m_blockLength == 0)
+            return vb::False;
+        struct Forgotten {
+            Reader& reader;
+            ~Forgotten() { reader.letFileGo(); }
+        } forgotten{*this};
+        return putImageDataInFile(Control, m_fileName, m_blockAt);
     }
     // Each block goes to the control by reference and comes back, moved
     // both ways rather than copied; a failing call gives it back as well.
@@ -367,6 +364,19 @@ void Reader::CloseModule() try {
     FreeLanguage(m_module.context());
     NotifyModuleEnded(m_exNotifier);
 } COM_CATCH
+
+vb::Bool Reader::loadInControl(QObject* Control, QString FileName, int32_t Position)
+{
+    vb::Variant args[] = {std::move(FileName), Position};
+    const bool loaded = bool(vb::CBool(com::invokeByRef(Control, u"LoadFromFile", com::CallKind::Method, args)));
+    MapLoaded = loaded ? vb::True : vb::False;
+    return MapLoaded;
+}
+
+vb::Bool Reader::putImageDataInFile(QObject* Control, const QString& FileName, int32_t Position)
+{
+    return loadInControl(Control, FileName, Position);
+}
 
 bool Reader::getImageBlock(int16_t f, int32_t pos, int32_t n, vb::Array<uint8_t>& bytes)
 {

@@ -59,7 +59,10 @@ public:
     // blocks by the identity's dispids (25 LoadImageData: size by reference,
     // block; 37 LoadDefectData: block, size by reference), or, where the
     // control appended its own data, LoadFromFile(file name, their 1-based
-    // position), whose answer MapLoaded keeps.
+    // position), whose answer MapLoaded keeps. A first block left in the file
+    // (getImageBlock) goes over where it lies (putImageDataInFile), once: the
+    // file is let go whatever the control answers or raises, and a second
+    // hand-over, or one of an empty block, answers False.
     Q_INVOKABLE virtual vb::Bool PutImageData(QObject* Control);
     Q_INVOKABLE void CloseModule();
     Q_INVOKABLE void GetImportedScale(vb::Bool& Flag) const { Flag = vb::Bool(m_imported); }
@@ -90,15 +93,15 @@ protected:
     // The first block of the file being read: its n bytes at pos of #f. The
     // default reads them into memory (imageBlock()) and answers true. A module
     // whose control reads the block where it lies in the file leaves them
-    // there and answers false: the Reader keeps that file open until
-    // forgetImageBlock, the next whole file is read or the module is closed.
+    // there and answers false (n may be 0): the Reader keeps that file open
+    // until the hand-over, the next whole file is read or the module is closed.
     virtual bool getImageBlock(int16_t f, int32_t pos, int32_t n, vb::Array<uint8_t>& bytes);
-    // The block left in the file: its 1-based position there and its length
-    // (the Reader checked it against the file's; 0 when none is left).
-    int32_t imageBlockAt() const { return m_blockAt; }
-    int32_t imageBlockLength() const { return m_blockLength; }
-    // Lets the file go: the block is no longer there to hand over.
-    void forgetImageBlock() { letFileGo(); }
+    // The hand-over of the block left in the file: its file's name and the
+    // block's 1-based position there (its length the Reader checked against
+    // the file's). The default is the control's LoadFromFile(file name,
+    // position), whose answer MapLoaded keeps; a module whose control loads
+    // it otherwise gives its own.
+    virtual vb::Bool putImageDataInFile(QObject* Control, const QString& FileName, int32_t Position);
 
 private slots:
     void m_coloring_ValueChanged();
@@ -108,6 +111,8 @@ private:
     std::vector<com::Ref<InspParam>> CreateParams(int16_t version);
     bool readFile(const QString& path, Loaded& into);
     void letFileGo();
+    // The control's LoadFromFile(file name, position), late-bound; MapLoaded keeps its answer.
+    vb::Bool loadInControl(QObject* Control, QString FileName, int32_t Position);
     void IsPseudoPalette(bool& Flag) const { Flag = m_palette == PseudoPalette(); }
     bool IsThermalPalette() const { return m_palette == ThermalPalette(); }
     bool IsGrayscalePalette() const { return m_palette == GrayscalePalette(); }
@@ -133,7 +138,9 @@ private:
     vb::Array<uint8_t> m_defectData;
     std::array<float, 51> m_prValues{};
     int32_t m_dataOffset = 0;
-    // The file read last while its first block is left in it.
+    // The file read last left its first block in it (blockFile while it
+    // is still there).
+    bool m_blockLeft = false;
     int16_t m_blockFile = 0;
     int32_t m_blockAt = 0;
     int32_t m_blockLength = 0;

@@ -17,9 +17,8 @@ std::vector<GatePoint> gatePoints(std::span<const int16_t> trace, const TraceScr
         return out;
     // One allocation a trace, not one for every doubling.
     out.reserve(size_t(n));
-    const double first = s.startPath();
     for (int i = 0; i < n; ++i) {
-        const double path = first + double(s.range) * i / n;
+        const double path = s.pathAt(i, n);
         if (path < start || path > double(start) + width)
             continue;
         const int16_t v = trace[size_t(i)];
@@ -28,14 +27,19 @@ std::vector<GatePoint> gatePoints(std::span<const int16_t> trace, const TraceScr
     return out;
 }
 
-std::optional<GatePoint> gatePeak(std::span<const int16_t> trace, const TraceScreen& screen, float start, float width,
-                                  double threshold)
+std::optional<GatePoint> highestAbove(std::span<const GatePoint> points, double threshold)
 {
     std::optional<GatePoint> best;
-    for (const GatePoint& p : gatePoints(trace, screen, start, width))
+    for (const GatePoint& p : points)
         if (p.level > threshold && (!best || p.level > best->level))
             best = p;
     return best;
+}
+
+std::optional<GatePoint> gatePeak(std::span<const int16_t> trace, const TraceScreen& screen, float start, float width,
+                                  double threshold)
+{
+    return highestAbove(gatePoints(trace, screen, start, width), threshold);
 }
 
 double thresholdLevel(double percent) { return percent * kLevelPerPercent; }

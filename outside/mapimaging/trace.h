@@ -21,6 +21,12 @@ struct TraceScreen {
 
     // The sound path from the probe's face where the display starts.
     double startPath() const { return (double(displayDelay) - double(probeDelay)) * double(velocity) / 2000; }
+    // The sound path of point i of n (fractions between points), and the point of a path.
+    double pathAt(double point, int n) const { return startPath() + double(range) * point / n; }
+    double pointAt(double path, int n) const { return (path - startPath()) * n / double(range); }
+    // The time after the pulse (µs) of the echo from a sound path, and the path of a time.
+    double timeOf(double path) const { return double(probeDelay) + path * 2000 / double(velocity); }
+    double pathOf(double time) const { return (time - double(probeDelay)) * double(velocity) / 2000; }
 };
 
 struct GatePoint {
@@ -31,6 +37,9 @@ struct GatePoint {
 // The points of the trace whose path lies inside the gate from `start` over
 // `width`, in trace order; none for an empty trace or a range that is not positive.
 std::vector<GatePoint> gatePoints(std::span<const int16_t> trace, const TraceScreen& screen, float start, float width);
+// The highest of the points above `threshold` (a level), the first of
+// equals; none where no point rises above it.
+std::optional<GatePoint> highestAbove(std::span<const GatePoint> points, double threshold);
 // The echo the instrument times in a gate at its peak ("Top"): the highest
 // point inside the gate above `threshold` (a level), the first of equals; none
 // where no point rises above it.

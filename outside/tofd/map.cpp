@@ -1,5 +1,6 @@
 #include "map.h"
 
+#include <outside/mapimaging/trace.h>
 #include <outside/volumeimaging/views.h>
 
 #include <algorithm>
@@ -15,52 +16,67 @@ constexpr float kMmPerInch = 25.4f;
 // The half-width of the window in which a tool looks for the wave at its row.
 int windowOf(const Setup& s) { return std::max(2, s.points / 20); }
 
-float baseMm(const Setup& s, const Settings& k) { return s.inches ? k.base * kMmPerInch : k.base; }
+// The set-up as the instrument's screen: sample i at its sound path from the
+// probe's face, and its time after the pulse.
+mapimaging::TraceScreen screenOf(const Setup& s)
+{
+    mapimaging::TraceScreen screen;
+    screen.displayDelay = s.displayDelay;
+    screen.range = s.range;
+    screen.count = s.points;
+    screen.velocity = s.velocity;
+    screen.probeDelay = s.probeDelay;
+    return screen;
+}
+
+// A set-up without times (only an empty map's) puts every sample at the display's start.
+bool timed(const Setup& s) { return s.points > 0 && s.timed(); }
 
 } // namespace
 
-bool Settings::valid() const { return velocity >= 1000 && velocity <= 10000 && base > 0 && probeDelay >= 0; }
+bool Settings::valid(const Setup& s) const
+{
+    // The bounds in m/s; an inch set-up's velocity is in in/ms.
+    const float metresPerSecond = s.inches ? velocity * kMmPerInch : velocity;
+    return metresPerSecond >= 1000 && metresPerSecond <= 10000 && base > 0 && probeDelay >= 0;
+}
 
 int16_t zoomPercent(int16_t option) { return option >= 0 && option <= kZoomMax ? int16_t(100 << option) : 0; }
 
-// The instrument's range is a sound path (its unit: mm, or inches with the
-// velocity in in/ms): sample i lies at (display delay - probe delay) x
-// velocity / 2000 + range x i / n from the probe's face, which is the time
-// display delay + range x i / n x 2000 / velocity after the pulse.
-namespace {
-double microsecondsPerSample(const Setup& s)
-{
-    return s.points > 0 && s.velocity > 0 ? double(s.range) / s.points * 2000 / s.velocity : 0;
-}
-} // namespace
-
 float sampleTime(const Setup& s, float sample)
 {
-    return float(s.displayDelay + sample * microsecondsPerSample(s));
+    if (!timed(s))
+        return s.displayDelay;
+    const mapimaging::TraceScreen screen = screenOf(s);
+    return float(screen.timeOf(screen.pathAt(sample, s.points)));
 }
 
 float timeToSample(const Setup& s, float time)
 {
-    const double per = microsecondsPerSample(s);
-    return per != 0 ? float((time - s.displayDelay) / per) : 0;
+    if (!timed(s))
+        return 0;
+    const mapimaging::TraceScreen screen = screenOf(s);
+    return float(screen.pointAt(screen.pathOf(time), s.points));
 }
 
+// Depths work in the set-up's unit: mm with the velocity in m/s (mm/ms), or
+// inches with it in in/ms; a time in µs times the velocity over 1000 is a
+// path in that unit.
 float depthOf(const Setup& s, const Settings& k, float time)
 {
-    if (!k.valid())
+    if (!k.valid(s))
         return -1;
-    // Half the sound path (mm) against half the probe separation.
-    const double half = double(time - k.probeDelay) * k.velocity / 1000 / 2, sep = baseMm(s, k) / 2;
+    // Half the sound path against half the probe separation.
+    const double half = double(time - k.probeDelay) * k.velocity / 1000 / 2, sep = double(k.base) / 2;
     if (half < sep)
         return -1;
-    const double d = std::sqrt(half * half - sep * sep);
-    return float(s.inches ? d / kMmPerInch : d);
+    return float(std::sqrt(half * half - sep * sep));
 }
 
-float timeOfDepth(const Setup& s, const Settings& k, float depth)
+float timeOfDepth(const Setup&, const Settings& k, float depth)
 {
-    const double d = s.inches ? double(depth) * kMmPerInch : depth, sep = baseMm(s, k) / 2;
-    return float(k.probeDelay + 2 * std::sqrt(d * d + sep * sep) * 1000 / k.velocity);
+    const double sep = double(k.base) / 2;
+    return float(k.probeDelay + 2 * std::hypot(double(depth), sep) * 1000 / k.velocity);
 }
 
 Processed process(const Scan& scan, const Processing& p)

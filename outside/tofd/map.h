@@ -29,9 +29,10 @@ inline float amplitudeOf(int16_t sample) { return float(sample - kCentreLine) / 
 
 struct Settings {
     float base = 0, velocity = 0, probeDelay = 0;
-    // Linearisation and depths need a velocity of 1000 to 10000 m/s, a base
-    // above 0 and a probe delay of at least 0.
-    bool valid() const;
+    // In the set-up's unit: the base in mm or inches, the velocity in m/s or
+    // (inches) in/ms. Linearisation and depths need a velocity of 1000 to
+    // 10000 m/s, a base above 0 and a probe delay of at least 0.
+    bool valid(const Setup& s) const;
     bool operator==(const Settings&) const = default;
 };
 
@@ -87,7 +88,10 @@ private:
 };
 Processed process(const Scan& scan, const Processing& p);
 
-// Times in µs and depths in the scan's unit.
+// Times in µs and depths in the scan's unit. Sample i lies at the sound path
+// (display delay - probe delay) x velocity / 2000 + range x i / n from the
+// probe's face (the instrument's frame), at the time display delay +
+// range x i / n x 2000 / velocity after the pulse.
 float sampleTime(const Setup& s, float sample);
 float timeToSample(const Setup& s, float time);
 // The depth of a time of flight, or -1 when the settings give none.

@@ -125,7 +125,7 @@ std::optional<Scan> readFile(QByteArrayView bytes)
         || !r.f32(s.probeDelay) || !r.f32(s.velocity) || !r.i16(s.regionLength) || !r.i16(scan.palette)
         || !r.i32(scan.durationMs) || !r.u16(commentLength))
         return std::nullopt;
-    if (s.points < 0 || s.points > kMaxPoints || scan.palette < 0 || scan.palette > 1)
+    if (s.points < 0 || s.points > kMaxPoints || !s.timed() || scan.palette < 0 || scan.palette > 1)
         return std::nullopt;
     uint32_t count = 0;
     if (!r.raw(commentLength, scan.comments) || !r.i16(scan.commentCharset) || !r.u32(count))

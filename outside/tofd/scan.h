@@ -9,12 +9,14 @@
 // length, that many ANSI bytes, 16-bit character set), the trace count
 // (32-bit), then per trace its position (single), its direction (16-bit: -1,
 // 0 or 1) and the point count's samples (16-bit each). The counts must
-// account for every byte of the file.
+// account for every byte of the file, and the set-up must give its samples
+// times (Setup::timed).
 #include <outside/tofd/interface/tofd.h>
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QIODevice>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -28,6 +30,9 @@ struct Setup {
     int32_t points = 0;
     float probeDelay = 0, velocity = 0;
     int16_t regionLength = 0;
+    // Whether its samples have times: a velocity and a range above 0 (and
+    // finite). A set-up without is refused, by the on-line map and in a file.
+    bool timed() const { return velocity > 0 && range > 0 && std::isfinite(velocity) && std::isfinite(range); }
     bool operator==(const Setup&) const = default;
 };
 

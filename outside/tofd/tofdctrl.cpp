@@ -7,12 +7,10 @@
 
 #include <gdi/color.h>
 
-#include <QFile>
 #include <QPainter>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
-#include <fcntl.h>
 
 namespace tofd {
 
@@ -50,8 +48,12 @@ void TofdCtrl::SetupScan(int32_t Units, float Base2, float DisplayDelay, float R
             .arg(num(ProbeDelay), num(Velocity))
             .arg(RegionLength));
     // The trace length the map keeps; the caller's count stays as it is.
-    m_scan.setup = {Units != 0 ? 1 : 0, Base2, DisplayDelay, Range, std::clamp<int32_t>(PointCount, 0, kMaxPoints),
-                    ProbeDelay, Velocity, RegionLength};
+    const Setup setup{Units != 0 ? 1 : 0, Base2, DisplayDelay, Range, std::clamp<int32_t>(PointCount, 0, kMaxPoints),
+                      ProbeDelay, Velocity, RegionLength};
+    // A set-up whose samples have no times (no velocity or range) is refused:
+    // the map keeps the one it had, whose scan would read back.
+    if (setup.timed())
+        m_scan.setup = setup;
 }
 
 void TofdCtrl::StartScan()
@@ -115,28 +117,15 @@ bool TofdCtrl::AppendDataToFile(QString& FileName)
     if (path.isEmpty())
         return false;
     // The scan goes from the map's memory straight to the file in sized
-    // pieces, not through a copy of the whole file in memory.
-    if (!vb::IsReplacingTemporary(FileName)) {
-        // The whole content of a new file: written beside the target and
-        // renamed over it, so a failed write leaves what was there.
-        return sys::writeWholeFile(path, [this](QIODevice& file) { return writeFile(file, m_scan); });
-    }
-    // A data file being written (which goes to the disk whole, and takes its
-    // target's place, once whole): the scan after what it holds. Each piece
-    // is handed to the disk as it is written, so the writer's final forcing
-    // waits only for the last ones; a failed write cuts the file back.
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-        return false;
-    const qint64 before = file.size();
-    qint64 written = before;
-    const bool ok = writeFile(file, m_scan, [&](qsizetype n) {
-        ::sync_file_range(file.handle(), written, n, SYNC_FILE_RANGE_WRITE); // advice only
-        written += n;
-    });
-    if (!ok)
-        file.resize(before);
-    return ok;
+    // pieces, not through a copy of the whole file in memory: after what a
+    // data file being written holds (which goes to the disk whole, and takes
+    // its target's place, once whole; a failed write cuts it back and is
+    // told by the writer's file number).
+    if (const std::unique_ptr<QIODevice> file = vb::AppendingTo(FileName))
+        return writeFile(*file, m_scan);
+    // The whole content of a new file: written beside the target and
+    // renamed over it, so a failed write leaves what was there.
+    return sys::writeWholeFile(path, [this](QIODevice& file) { return writeFile(file, m_scan); });
 }
 
 // ---- the kept picture --------------------------------------------------------

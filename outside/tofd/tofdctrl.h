@@ -61,7 +61,7 @@ public:
     Q_INVOKABLE void AddAScan(float& Position, float Direction, std::span<const int16_t> Samples);
     bool ScanLength() const { return !m_scan.traces.empty(); }
     // The scan as the whole content of a new file at the path, or, where the
-    // path names a data file being written (vb::IsReplacingTemporary), after
+    // path names a data file being written (vb::AppendingTo), after
     // what it holds. True when all of it was written; a failed write leaves
     // a file as it was.
     Q_INVOKABLE bool AppendDataToFile(QString& FileName);

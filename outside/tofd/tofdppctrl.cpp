@@ -67,7 +67,7 @@ void TofdPPCtrl::clearMap()
 void TofdPPCtrl::raiseProcessingChanged()
 {
     const Processing& p = m_state.processing;
-    const bool valid = p.settings.valid();
+    const bool valid = p.settings.valid(m_scan.setup);
     raised(QStringLiteral("ProcessingChanged %1 %2 %3 %4")
                .arg(flag(p.linearized), flag(p.straightenRow >= 0), flag(p.lateralRow >= 0), flag(valid)));
     emit ProcessingChanged(p.linearized, p.straightenRow >= 0, p.lateralRow >= 0, valid);
@@ -119,8 +119,8 @@ int16_t TofdPPCtrl::load(const QString& FileName, qint64 from)
     m_cursorTrace = int32_t(m_scan.traces.size() / 2);
     m_cursorSample = m_scan.setup.points / 2;
     reprocess();
-    const int16_t result =
-        m_forcedResult ? *m_forcedResult : int16_t(m_state.processing.settings.valid() ? Loaded : CheckSettings);
+    const bool valid = m_state.processing.settings.valid(m_scan.setup);
+    const int16_t result = m_forcedResult ? *m_forcedResult : int16_t(valid ? Loaded : CheckSettings);
     // A length needs a scan that moved.
     const bool lengthAllowed = !m_processed.positions.empty()
                                && m_processed.positions.front() != m_processed.positions.back();
@@ -136,7 +136,7 @@ bool TofdPPCtrl::ApplySettings(float& Base, float& Velocity, float& ProbeDelay)
     log(QStringLiteral("ApplySettings %1 %2 %3").arg(num(Base), num(Velocity), num(ProbeDelay)));
     const Settings k{Base, Velocity, ProbeDelay};
     // Settings that allow no linearisation are refused; the map keeps its own.
-    if (!k.valid())
+    if (!k.valid(m_scan.setup))
         return false;
     m_state.processing.settings = k;
     reprocess();
@@ -456,10 +456,10 @@ void TofdPPCtrl::take()
         Settings k = p.settings;
         const float delay = k.velocity > 0 ? time - (timeOfDepth(m_scan.setup, k, 0) - k.probeDelay) : -1;
         int16_t result = SettingsWarning;
-        if (k.velocity >= 1000 && k.velocity <= 10000 && k.base > 0 && delay >= 0) {
+        if (Settings{k.base, k.velocity, delay}.valid(m_scan.setup)) {
             p.settings.probeDelay = delay;
             reprocess();
-            result = p.settings.valid() ? Loaded : CheckSettings;
+            result = p.settings.valid(m_scan.setup) ? Loaded : CheckSettings;
         }
         raised(QStringLiteral("SettingsChecked %1").arg(result));
         emit SettingsChecked(result);
@@ -621,7 +621,7 @@ void TofdPPCtrl::LinearizeOn()
     log(QStringLiteral("LinearizeOn"));
     if (Linearized())
         return;
-    if (!m_loaded || !m_state.processing.settings.valid()) {
+    if (!m_loaded || !m_state.processing.settings.valid(m_scan.setup)) {
         raised(QStringLiteral("WarningRaised"));
         emit WarningRaised();
         return;

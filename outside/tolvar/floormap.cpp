@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace tolvar {
 
@@ -66,13 +67,11 @@ std::optional<FloorMap::Echo> FloorMap::echoOf(std::span<const int16_t> trace) c
                                         [&](const mapimaging::GatePoint& p) { return height(p.level) <= pulse; });
         points.erase(points.begin(), after);
     }
-    if (points.empty())
+    // The highest point, the first of equals; every point counts.
+    const std::optional<mapimaging::GatePoint> peak =
+        mapimaging::highestAbove(points, -std::numeric_limits<double>::infinity());
+    if (!peak)
         return std::nullopt;
-    // The highest point, the first of equals.
-    const mapimaging::GatePoint* peak = &points.front();
-    for (const mapimaging::GatePoint& p : points)
-        if (height(p.level) > height(peak->level))
-            peak = &p;
     return Echo{peak->path, height(peak->level), int(std::lround((peak->path - first) / step))};
 }
 

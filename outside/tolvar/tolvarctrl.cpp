@@ -135,7 +135,7 @@ void TolvarCtrl::AddValues(float X, float L, float& Angle, std::span<const int16
     updateArea(liveArea());
     m_live.reset();
     // The probe window says where the map lies, and when the probe is off it.
-    m_note.tell(floorMapExtent(m_data.base), !m_data.cellOf(L, X));
+    m_note.tell(m_data.base, !m_data.cellOf(L, X));
     if (!m_spaceReleased) {
         m_live = QPointF(L, X);
         updateArea(liveArea());

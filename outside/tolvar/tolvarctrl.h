@@ -8,10 +8,10 @@
 #include <outside/mapimaging/mapctrl.h>
 #include <outside/mapimaging/mapgrid.h>
 #include <outside/mapimaging/marking.h>
-#include <outside/corvex2006/interface/probeobject.h>
 #include <outside/tolvar/interface/tolvar.h>
 
 #include "floormap.h"
+#include "mapnote.h"
 
 #include <forms/activex.h>
 #include <forms/controlbase.h>
@@ -184,7 +184,7 @@ private:
     mapimaging::Marking m_marks;
     bool m_spaceReleased = true, m_normalise = false, m_virtualOn = false, m_virtualShown = false;
     // What the probe window is told of the map and whether the probe is off it.
-    corvex2006::MapNoteTeller m_note;
+    FloorMapNote m_note;
     std::optional<int> m_filter;
     std::optional<QPointF> m_live; // the last sample drawn as the cursor only
     std::array<float, 2> m_measure[2]{{-1, -1}, {-1, -1}}; // by axis, the two points

@@ -29,7 +29,7 @@ vb::Bool TolvarPosCtrl::GetProbePosition(float& X, float& L, float& Angle)
     m_log.add(QStringLiteral("GetProbePosition"), X, L, Angle);
     const auto inField = [&](float v) { return v >= m_minus && v <= m_base + m_plus; };
     const bool off = !inField(X) || !inField(L);
-    m_note.tell(floorMapExtent(m_base), off);
+    m_note.tell(m_base, off);
     if (off) {
         show(kLocationWrong);
         return vb::False;

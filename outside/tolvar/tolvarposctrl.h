@@ -2,9 +2,10 @@
 // The probe positioning control (see interface/tolvar.h): it accepts or
 // refuses the probe's position and angle against the field set up from the
 // microphone base and its two margins, and shows why in its strip.
-#include <outside/corvex2006/interface/probeobject.h>
 #include <outside/mapimaging/calllog.h>
 #include <outside/tolvar/interface/tolvar.h>
+
+#include "mapnote.h"
 
 #include <forms/activex.h>
 #include <forms/controlbase.h>
@@ -53,7 +54,7 @@ private:
     QString m_warning;
     // The probe window is told when the strip refuses a place off the map's
     // field; the map itself tells of the places it is handed.
-    corvex2006::MapNoteTeller m_note;
+    FloorMapNote m_note;
 };
 
 } // namespace tolvar

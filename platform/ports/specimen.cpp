@@ -17,9 +17,11 @@ namespace {
 constexpr double kLaminationPasses = 0.1, kLaminationEcho = 0.9;
 // Echo heights relative to the back wall: a reflector of full height (4 mm
 // and more) under a straight beam, the same under an angle beam, and the
-// waves of a TOFD pair.
+// waves of a TOFD pair. A tip diffracts less than the lateral wave brings: a
+// shallow tip's echo, close behind the lateral wave in the other phase,
+// takes part of it away but leaves it standing.
 constexpr double kReflector = 1.0, kAngleReflector = 0.8;
-constexpr double kLateralWave = 0.3, kTofdBackWall = 0.8, kTofdTip = 0.35;
+constexpr double kLateralWave = 0.6, kTofdBackWall = 0.8, kTofdTip = 0.35;
 
 double phi(double z) { return 0.5 * std::erfc(-z / std::numbers::sqrt2); }
 
@@ -265,7 +267,12 @@ std::vector<SpecimenEcho> Specimen::echoes(const ProbePose& pose, const Beam& be
             return out;
         const double half = beam.tofdSeparationMm / 2;
         const double usPerMm = 1000 / velocity;
-        out.push_back({2 * half * usPerMm, kLateralWave});
+        // The lateral wave runs just under the surface: only a reflector that
+        // breaks the surface between the probes interrupts it, by the part of
+        // the pair's beam it stands in; a buried one leaves it whole.
+        double lateral = kLateralWave;
+        out.push_back({2 * half * usPerMm, lateral});
+        const size_t lateralAt = out.size() - 1;
         const double wall = wallAt(pose.x, pose.l);
         out.push_back({2 * std::hypot(half, wall) * usPerMm, -kTofdBackWall});
         // A tip's path is at least twice its distance along the pair's line.
@@ -282,13 +289,20 @@ std::vector<SpecimenEcho> Specimen::echoes(const ProbePose& pose, const Beam& be
             const double bottom = std::min(r.depth + r.height, wallAt(rx, l));
             if (r.depth >= bottom)
                 continue;
+            // Breaking the surface it has no upper tip: the lateral wave stops at it.
+            const bool breaks = r.depth <= 0;
+            if (breaks && std::abs(along) < half)
+                lateral *= 1 - falloff(across, tofdSigmaMm);
             for (const auto& [depth, sign] : {std::pair{r.depth, -1.0}, std::pair{bottom, 1.0}}) {
+                if (breaks && sign < 0)
+                    continue;
                 const double path = std::sqrt((half + along) * (half + along) + across * across + depth * depth) +
                                     std::sqrt((half - along) * (half - along) + across * across + depth * depth);
                 if (path * usPerMm < endUs)
                     out.push_back({path * usPerMm, sign * a});
             }
         }
+        out[lateralAt].amplitude = lateral;
         return out;
     }
 

@@ -25,6 +25,7 @@
 #include <mutex>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -44,9 +45,14 @@ struct OpenFile {
     QString target; // the file a replacing file takes the place of; else empty
     bool eof = false;
     qint64 last = 0; // end of the last read or write (bytes from the start)
-    // At least the file's length, as this number's writes left it; -1 when
-    // not known (at the open, once another writer may have added to it).
+    // At least the file's length, as this number's writes left it (those
+    // still buffered too); -1 when not known (at the open, once another
+    // writer may have added to it).
     qint64 size = -1;
+    // The number of a write that failed (61 a full disk), raised again at the
+    // next write, length asked or close; such a file never takes its
+    // target's place. 0 while none has.
+    int failed = 0;
 };
 
 std::mutex g_mutex;
@@ -87,16 +93,56 @@ T take(QByteArrayView bytes)
     return qFromLittleEndian<T>(bytes.data());
 }
 
+// The number of a write the system refused: a full disk (or a quota used
+// up) is 61, anything else `otherwise`.
+int writeError(int error, const QFileDevice& file, int otherwise = errDeviceIO)
+{
+    return error == ENOSPC || error == EDQUOT || file.error() == QFileDevice::ResourceError ? errDiskFull : otherwise;
+}
+
+// A write of the file that failed (error: the errno it left): raised, and
+// kept against the file.
+[[noreturn]] void raiseWriteFailure(OpenFile& of, int error)
+{
+    of.failed = writeError(error, of.file);
+    raiseError(of.failed);
+}
+
+// A write that failed before, raised again.
+void raiseFailedBefore(const OpenFile& of)
+{
+    if (of.failed)
+        raiseError(of.failed);
+}
+
+// What the file holds buffered goes to the system now; a refusal is a
+// write's failure (the length and a seek would otherwise only answer 0 or
+// false).
+void flushOut(OpenFile& of)
+{
+    raiseFailedBefore(of);
+    errno = 0;
+    if ((of.file.openMode() & QIODevice::WriteOnly) && !of.file.flush())
+        raiseWriteFailure(of, errno);
+}
+
 // A replacing file must be on the disk before it takes its target's place.
-// Its large writes are handed to the disk piece by piece as they are made,
-// so that the disk writes one piece while the next is copied and Close waits
-// only for what is left, not for the whole file from its start.
+// Its large writes (and another writer's into it, AppendingTo) are handed to
+// the disk piece by piece as they are made, so that the disk writes one
+// piece while the next is copied and Close waits only for what is left, not
+// for the whole file from its start.
 constexpr qint64 kWritebackPiece = qint64(4) << 20;
+
+void startWriteback(int fd, qint64 offset, qint64 length)
+{
+    if (length > 0)
+        ::sync_file_range(fd, offset, length, SYNC_FILE_RANGE_WRITE); // advice only
+}
 
 void startWriteback(const OpenFile& of, qint64 offset, qint64 length)
 {
-    if (!of.target.isEmpty() && length > 0)
-        ::sync_file_range(of.file.handle(), offset, length, SYNC_FILE_RANGE_WRITE); // advice only
+    if (!of.target.isEmpty())
+        startWriteback(of.file.handle(), offset, length);
 }
 
 // Writes bytes at the file's position: a large write to a replacing file in
@@ -123,6 +169,7 @@ void writeAt(OpenFile& of, int32_t position, QByteArray data)
         raiseError(errBadFileMode);
     if (of.access == Access::Read)
         raiseError(errPathFileAccess);
+    raiseFailedBefore(of);
     const qint64 offset = offsetOf(of, position);
     if (of.mode == OpenMode::Random) {
         if (data.size() > of.recordLength)
@@ -132,18 +179,22 @@ void writeAt(OpenFile& of, int32_t position, QByteArray data)
     // Fill a gap before the position with zeros ourselves rather than rely on
     // what the host leaves there. The length is asked of the system (which
     // first writes out what the file holds buffered) only when not known.
-    if (of.size < 0 || offset > of.size)
+    if (of.size < 0 || offset > of.size) {
+        flushOut(of);
         of.size = of.file.size();
+    }
     if (offset > of.size) {
+        errno = 0;
         if (!of.file.seek(of.size) || of.file.write(QByteArray(offset - of.size, '\0')) != offset - of.size)
-            raiseError(errDeviceIO);
+            raiseWriteFailure(of, errno);
         of.size = offset;
     }
     // Writes that follow each other stay in the file's buffer and reach the
     // system together (a head of many small records in one write): a seek,
     // which writes the buffer out, only to go elsewhere.
+    errno = 0;
     if ((of.file.pos() != offset && !of.file.seek(offset)) || !writeOut(of, data.constData(), data.size()))
-        raiseError(errno == ENOSPC ? errDiskFull : errDeviceIO);
+        raiseWriteFailure(of, errno);
     of.last = offset + data.size();
     of.size = std::max(of.size, of.last);
 }
@@ -158,6 +209,11 @@ public:
             raiseError(errBadFileMode);
         if (of.access == Access::Write)
             raiseError(errPathFileAccess);
+        // What this number wrote is read back: a write still buffered that
+        // the system refuses is raised, not read as zeros.
+        errno = 0;
+        if ((of.file.openMode() & QIODevice::WriteOnly) && !of.file.flush())
+            raiseWriteFailure(of, errno);
         start_ = at_ = offsetOf(of, position);
         of.eof = false;
     }
@@ -457,24 +513,25 @@ void openFile(const QString& path, OpenMode mode, int16_t n, int32_t recordLengt
     g_files[n] = std::move(of);
 }
 
-// Ends one open file; false when a replacing file could not take its
-// target's place (the target is then as it was).
-bool finish(std::unique_ptr<OpenFile> of, bool commit, int* error = nullptr)
+// Ends one open file: 0, or the number of its failure, when a replacing
+// file could not take its target's place (the target is then as it was).
+int finish(std::unique_ptr<OpenFile> of, bool commit)
 {
     // What the file still holds buffered is written now: a failure (a full
-    // disk) is told as any write's.
+    // disk) is told as any write's. A write that failed before leaves a
+    // file not whole, which never replaces its target.
     errno = 0;
+    int failure = of->failed;
     if (of->target.isEmpty()) {
-        const bool flushed = !(of->file.openMode() & QIODevice::WriteOnly) || of->file.flush();
-        if (error)
-            *error = errno;
+        if (!failure && (of->file.openMode() & QIODevice::WriteOnly) && !of->file.flush())
+            failure = writeError(errno, of->file, errPathFileAccess);
         of->file.close();
-        return flushed;
+        return failure;
     }
-    bool ok = commit && of->file.flush() && ::fsync(of->file.handle()) == 0;
-    if (error)
-        *error = errno;
+    if (commit && !failure && (!of->file.flush() || ::fsync(of->file.handle()) != 0))
+        failure = writeError(errno, of->file, errPathFileAccess);
     of->file.close();
+    bool ok = commit && !failure;
     // The file replaced is held open over the rename: its blocks are freed
     // once this file and its folder are on the disk, and not on this thread.
     const int replaced = ok ? sys::holdFile(of->target) : -1;
@@ -485,7 +542,7 @@ bool finish(std::unique_ptr<OpenFile> of, bool commit, int* error = nullptr)
     else
         QFile::remove(of->host);
     sys::releaseLater(replaced);
-    return ok;
+    return ok || !commit ? 0 : failure ? failure : errPathFileAccess;
 }
 
 void closeFile(int16_t n, bool commit)
@@ -499,10 +556,64 @@ void closeFile(int16_t n, bool commit)
         of = std::move(it->second);
         g_files.erase(it);
     }
-    int error = 0;
-    if (!finish(std::move(of), commit, &error) && commit)
-        raiseError(error == ENOSPC ? errDiskFull : errPathFileAccess);
+    if (const int failure = finish(std::move(of), commit); failure && commit)
+        raiseError(failure);
 }
+
+// Another writer's bytes after what a replacing file's temporary holds (see
+// AppendingTo), handed to the disk as the file number's own.
+class Appender final : public QIODevice {
+public:
+    explicit Appender(const QString& host) : host_(host) {}
+    ~Appender() override
+    {
+        if (failed_)
+            file_.resize(from_); // what it added goes
+    }
+
+    bool start()
+    {
+        file_.setFileName(host_);
+        if (!file_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+            return false;
+        from_ = end_ = file_.size();
+        return open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 n) override
+    {
+        errno = 0;
+        if (failed_ || file_.write(data, n) != n) {
+            fail(errno);
+            return -1;
+        }
+        startWriteback(file_.handle(), end_, n);
+        end_ += n;
+        return n;
+    }
+
+private:
+    // Kept against the file number, which raises it at its next use.
+    void fail(int error)
+    {
+        const int number = failed_ ? errDeviceIO : writeError(error, file_);
+        failed_ = true;
+        setErrorString(Error(number).description());
+        std::lock_guard lock(g_mutex);
+        for (auto& [n, of] : g_files)
+            if (!of->target.isEmpty() && of->host == host_ && !of->failed)
+                of->failed = number;
+    }
+
+    QString host_;
+    QFile file_;
+    qint64 from_ = 0;
+    qint64 end_ = 0;
+    bool failed_ = false;
+};
 
 } // namespace
 
@@ -575,20 +686,25 @@ QString ReplacingTemporary(int16_t fileNumber)
     OpenFile& of = fileOf(fileNumber);
     if (of.target.isEmpty())
         raiseError(errBadFileMode);
-    if (!of.file.flush())
-        raiseError(errDeviceIO);
+    flushOut(of);
     of.size = -1; // what the other writer adds counts
     return sys::windowsPath(of.host);
 }
 
-bool IsReplacingTemporary(const QString& path)
+std::unique_ptr<QIODevice> AppendingTo(const QString& path)
 {
     const QString host = sys::hostPath(path);
-    std::lock_guard lock(g_mutex);
-    for (const auto& [n, of] : g_files)
-        if (!of->target.isEmpty() && of->host == host)
-            return true;
-    return false;
+    {
+        std::lock_guard lock(g_mutex);
+        if (host.isEmpty() || std::none_of(g_files.begin(), g_files.end(), [&](const auto& open) {
+                return !open.second->target.isEmpty() && open.second->host == host;
+            }))
+            return nullptr;
+    }
+    auto appender = std::make_unique<Appender>(host);
+    if (!appender->start())
+        return nullptr;
+    return appender;
 }
 
 void Close(int16_t fileNumber) { closeFile(fileNumber, true); }
@@ -600,11 +716,12 @@ void Close()
         std::lock_guard lock(g_mutex);
         all.swap(g_files);
     }
-    bool ok = true;
+    int first = 0;
     for (auto& [n, of] : all)
-        ok = finish(std::move(of), true) && ok;
-    if (!ok)
-        raiseError(errPathFileAccess);
+        if (const int failure = finish(std::move(of), true); failure && !first)
+            first = failure;
+    if (first)
+        raiseError(first);
 }
 
 void Discard(int16_t fileNumber) { closeFile(fileNumber, false); }
@@ -612,7 +729,13 @@ void Discard(int16_t fileNumber) { closeFile(fileNumber, false); }
 int64_t LOF(int16_t fileNumber)
 {
     std::lock_guard lock(g_mutex);
-    return fileOf(fileNumber).file.size();
+    const OpenFile& of = fileOf(fileNumber);
+    raiseFailedBefore(of);
+    // What reached the system (another writer's too) and what this number
+    // wrote, still buffered or not: the length asks nothing to be written.
+    struct stat st {};
+    const qint64 system = ::fstat(of.file.handle(), &st) == 0 ? qint64(st.st_size) : 0;
+    return std::max(of.size, system);
 }
 
 int32_t Seek(int16_t fileNumber)
@@ -631,6 +754,7 @@ void Seek(int16_t fileNumber, int32_t position)
         raiseError(errBadRecordNumber);
     if (!isRecordFile(of) && of.mode != OpenMode::Input)
         raiseError(errBadFileMode);
+    flushOut(of); // a refused write is told as one, not as a bad position
     if (!of.file.seek(offsetOf(of, position)))
         raiseError(errBadRecordNumber);
 }
@@ -764,13 +888,15 @@ void CopyBytes(int16_t from, int32_t fromPosition, int16_t to, int32_t toPositio
     // The bytes go past both files' buffers: what they hold to write goes
     // first. (What the target holds read is left behind by the seek past
     // the bytes at the end.)
+    flushOut(src);
+    flushOut(dst);
     const qint64 size = dst.file.size();
     if (out > size) {
-        if (!dst.file.seek(size) || dst.file.write(QByteArray(out - size, '\0')) != out - size)
-            raiseError(errDeviceIO);
+        errno = 0;
+        if (!dst.file.seek(size) || dst.file.write(QByteArray(out - size, '\0')) != out - size
+            || !dst.file.flush())
+            raiseWriteFailure(dst, errno);
     }
-    if (!src.file.flush() || !dst.file.flush())
-        raiseError(errDeviceIO);
     const int inFd = src.file.handle();
     const int outFd = dst.file.handle();
     int64_t left = n;
@@ -814,7 +940,7 @@ void CopyBytes(int16_t from, int32_t fromPosition, int16_t to, int32_t toPositio
                 if (put < 0 && errno == EINTR)
                     continue;
                 if (put <= 0)
-                    raiseError(errno == ENOSPC ? errDiskFull : errDeviceIO);
+                    raiseWriteFailure(dst, errno);
                 done += put;
                 out += put;
             }
@@ -842,8 +968,11 @@ void Print(int16_t f, const QString& text, bool newLine)
     QByteArray bytes = sys::toSystem(text);
     if (newLine)
         bytes.append("\r\n");
+    raiseFailedBefore(of);
+    errno = 0;
     if (of.file.write(bytes) != bytes.size())
-        raiseError(errno == ENOSPC ? errDiskFull : errDeviceIO);
+        raiseWriteFailure(of, errno);
+    of.size = std::max(of.size, of.file.pos());
 }
 
 QString LineInput(int16_t f)

@@ -5,8 +5,14 @@
 // Paths are Windows paths (see system/paths.h). Errors are vb::Error with
 // VB's numbers: 52 bad file number, 53 file not found, 54 bad file mode,
 // 55 file already open, 59 bad record length, 62 input past end of file,
-// 63 bad record number, 67 too many files, 75 path/file access error,
-// 76 path not found.
+// 57 device I/O error, 61 disk full, 63 bad record number, 67 too many
+// files, 75 path/file access error, 76 path not found.
+//
+// Writes that follow each other are buffered and reach the system together
+// (at a seek elsewhere, a read or the close); a write the system refuses
+// then is raised there as any write's (61 on a full disk), and again at the
+// number's next write, length asked or close: a file with a write that
+// failed is not whole, and a replacing file never takes its target's place.
 //
 // Layouts, little-endian as VB writes them: Byte 1, Integer and Boolean 2,
 // Long and Single 4, Double, Currency and Date 8 bytes; a string is its
@@ -22,9 +28,11 @@
 #include <vb/date.h>
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <cstdint>
 #include <limits>
+#include <memory>
 
 namespace vb {
 
@@ -67,12 +75,18 @@ void Open(const QString& path, OpenMode mode, int16_t fileNumber, int32_t record
 void OpenReplacing(const QString& path, OpenMode mode, int16_t fileNumber, int32_t recordLength = 0);
 // The Windows path of the temporary file an OpenReplacing file is written to,
 // its bytes flushed, so that another writer (a control appending its own
-// data) can add to it before the file takes its target's place; what that
-// writer adds counts in LOF and stays. 54 for a file opened otherwise.
+// data, AppendingTo) can add to it before the file takes its target's place;
+// what that writer adds counts in LOF and stays. 54 for a file opened
+// otherwise; a write still buffered that the system refuses is raised here.
 QString ReplacingTemporary(int16_t fileNumber);
-// True while the Windows path names such a temporary of a file still open:
-// a file being written that another writer adds to, not one to replace.
-bool IsReplacingTemporary(const QString& path);
+// Another writer's way into such a temporary of a file still open, by its
+// Windows path: a device that writes after what the file holds, as the file
+// number's own writes go (each handed to the disk as it is made, so that
+// Close waits only for the last). A write it cannot make fails (-1); the
+// file number raises that failure at its next use (61 on a full disk), and
+// what the device added is cut off when it goes. Null for any other path: a
+// file being written that another writer adds to, not one to replace.
+std::unique_ptr<QIODevice> AppendingTo(const QString& path);
 
 // A file beside path for another writer to fill and a save to read back (a
 // control that writes its own data to a file of its own): made empty under
@@ -97,7 +111,8 @@ private:
 // Close #fileNumber. A replacing file takes its target's place now (forced
 // to the disk, renamed over it, the folder forced too; the file it replaced
 // is freed afterwards on the worker of system/release.h); when that fails
-// the target keeps its old content and 75 is raised.
+// the target keeps its old content and 75 is raised (61 on a full disk, or
+// the number of a write of the file that failed before).
 void Close(int16_t fileNumber);
 // Close: every open file.
 void Close();
@@ -106,7 +121,8 @@ void Close();
 void Discard(int16_t fileNumber);
 
 // The length of an open file in bytes, 64-bit: a file past 4 GiB is not
-// mistaken for a small one.
+// mistaken for a small one. It counts what the number wrote, still buffered
+// or not, and writes nothing out.
 int64_t LOF(int16_t fileNumber);
 // Seek(n): the position of the next read or write (a byte, 1-based; in a
 // random-access file the record number).

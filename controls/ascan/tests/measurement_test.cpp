@@ -174,35 +174,52 @@ TEST_F(Measure, DacNormalisedNeedsTwoPointsAndAProfile)
     EXPECT_EQ(measure(18).flag, 6); // no DAC points
 }
 
-TEST_F(Measure, TopModeWithNothingAboveTheThresholdMeasuresTheLargestValue)
+TEST_F(Measure, TopModeTimesOnlyAnEchoThatReachesTheThreshold)
 {
-    // Noise of at most 60 under a threshold of 153: the maximum search does
-    // not look at the threshold, so the timing codes answer the noise peak,
-    // the marker sits on that sample, and the level is below the threshold;
-    // only the flank modes report no echo.
+    // Gate A spans columns 120..279 at 30 % (level 153). Noise of at most 40
+    // and an echo of 120 in the gate: nothing reaches the threshold, so no
+    // path is measured and no marker drawn, in every mode; the level of the
+    // gate's largest value is still read against the threshold.
     ax->setMeasMode(1);
-    Trace noise;
+    Trace t;
     for (int i = 0; i < kTracePoints; ++i)
-        noise.v[size_t(i)] = int16_t((i * 37) % 41);
-    noise.at(201, 201, 60);
-    show(noise);
-    const Reading path = measure(2);
-    EXPECT_EQ(path.flag, 0);
-    EXPECT_NEAR(path.value, 201 * 100.0f / 399, 1e-4);
-    EXPECT_EQ(ctrl->markerIndex(0), 201);
-    EXPECT_EQ(ctrl->markerOffset(0), (std::array<int32_t, 2>{0, 0}));
+        t.v[size_t(i)] = int16_t((i * 37) % 41);
+    t.at(200, 202, 120);
+    show(t);
+    for (int code : {1, 2, 3, 4}) {
+        const Reading r = measure(code);
+        EXPECT_EQ(r.flag, 1) << code;
+        EXPECT_EQ(r.value, -999) << code;
+    }
+    EXPECT_EQ(ctrl->markerIndex(0), -1);
     const Reading level = measure(5);
     EXPECT_EQ(level.flag, 0);
-    EXPECT_NEAR(level.value, 20 * std::log10(60.0 / 153), 1e-4);
-    EXPECT_NEAR(measure(6).value, 60 * 100.0f / 511, 1e-4);
-    EXPECT_EQ(ax->GetLogic(0, 1), vb::False) << "no alarm all the same";
+    EXPECT_NEAR(level.value, 20 * std::log10(120.0 / 153), 1e-4);
+    EXPECT_EQ(ax->GetLogic(0, 1), vb::False);
+    for (int mode : {0, 2, 3}) {
+        ax->setMeasMode(mode);
+        EXPECT_EQ(measure(2).flag, 1) << mode;
+    }
 
-    ax->setMeasMode(0);
+    // The same noise with an echo of 300 from column 240: the top of that
+    // echo is timed, its sound path 240 x 100 / 399 mm from the probe's face.
+    ax->setMeasMode(1);
+    t.at(236, 239, 200).at(240, 242, 300);
+    show(t);
+    const Reading path = measure(2);
+    EXPECT_EQ(path.flag, 0);
+    EXPECT_NEAR(path.value, 240 * 100.0f / 399, 1e-4);
+    EXPECT_EQ(ctrl->markerIndex(0), 240);
+    EXPECT_EQ(ctrl->markerOffset(0), (std::array<int32_t, 2>{0, 0}));
+
+    // RF below the centre line: the top is the lowest value, an echo where it
+    // reaches the level 409 (-40 %).
+    ax->setDisplayMode(3);
+    ax->setGateAThreshold(-40);
+    show(Trace(511).at(200, 202, 450));
     EXPECT_EQ(measure(2).flag, 1);
-    EXPECT_EQ(ctrl->markerIndex(0), -1);
-    ax->setMeasMode(3); // the first peak needs the threshold
-    EXPECT_EQ(measure(2).flag, 1);
-    EXPECT_EQ(measure(6).flag, 3);
+    show(Trace(511).at(200, 202, 450).at(240, 242, 300));
+    EXPECT_NEAR(measure(2).value, 240 * 100.0f / 399, 1e-4);
 }
 
 TEST_F(Measure, MarkersSitOnTheInterpolatedCrossingAndAreDrawn)

@@ -1,24 +1,19 @@
-// What the operator waits for in the planar module, on the simulated
-// instrument with its libraries and the outside stand-ins registered as the
-// module finds them (its Start: start_bench): one acquisition tick of the
-// on-line window (at most 0.5 ms of CPU), and a full scan of 15 000 ticks
-// saved by the Inspector and opened again by the Reader up to the
-// post-processing window (the save and reopen budget of testsupport/budgets.h).
+// What the operator waits for in the planar module's on-line window, on the
+// simulated instrument with its libraries and the outside stand-ins
+// registered as the module finds them (its Start: start_bench; a full scan
+// saved and opened again: file_bench): one acquisition tick (at most 0.5 ms
+// of CPU).
 #include "module_golith.h"
 #include "testsupport/buildfiles.h"
-#include "testsupport/vbbytes.h"
 #include "frmback_golith.h"
 #include "golith06.h"
 #include "inspform_golith.h"
-#include "ppform_golith.h"
 
 #include <instrument/interface/dravik36.h>
 #include <tests/integration/instrument/e2e.h>
 
-#include "bench/fenwrightscan.h"
 #include "bench/libraries.h"
 #include "bench/recording.h"
-#include "bench/saveopen.h"
 
 #include <objform.h>
 
@@ -27,7 +22,6 @@
 #include <forms/testing.h>
 #include <forms/timer.h>
 #include <outside/corvex2006/interface/corvex2006.h>
-#include <outside/fenwright/scan.h>
 #include <registry/key.h>
 
 #include <QCoreApplication>
@@ -76,24 +70,5 @@ void BM_PlanarAcquisitionTick(benchmark::State& state)
     golithModule().resetContext();
 }
 BENCHMARK(BM_PlanarAcquisitionTick)->Apply(tmpl::bench::tickScanLengths);
-
-void BM_SaveAndOpenAPlanarScan(benchmark::State& state)
-{
-    registerLibraries();
-    forms::test::Harness harness;
-    reg::deleteTree(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot);
-    golithModule().resetContext();
-    golithModule().showWizard = nullptr;
-    UsePlanarPostProcessing(golithModule());
-    auto inspector = com::make<Inspector>();
-    inspector->Start();
-    const fenwright::Scan scan = tmpl::bench::fenwrightScan(int(state.range(0)), 0);
-    const QByteArray image = fenwright::imageBlock(scan), defects = fenwright::defectBlock(scan);
-    const vb::Array<uint8_t> imageBytes = testsupport::vbBytes(image), defectBytes = testsupport::vbBytes(defects);
-    const QString file = QStringLiteral("C:\\Sorvik 2006 Results\\Planar\\Q2000001.t06");
-    tmpl::bench::saveAndOpen<Reader>(state, golithModule(), *inspector, file, imageBytes, defectBytes);
-    golithModule().resetContext();
-}
-BENCHMARK(BM_SaveAndOpenAPlanarScan)->Unit(benchmark::kMillisecond)->Arg(tmpl::bench::scanLength(15000));
 
 } // namespace

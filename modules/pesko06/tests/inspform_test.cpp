@@ -464,19 +464,26 @@ protected:
     TofdOnLineSave() : SavedScans(kResults) {}
 };
 
+// The disk full before the head goes out, and once the head is written while
+// the map appends its scan: "Disk full" told either way.
 TEST_F(TofdOnLineSave, AFailedSaveIsToldKeepsTheOldFileAndTheNextSaveWorks)
 {
     const QString name = QStringLiteral("TF000009.t06");
-    ASSERT_NO_FATAL_FAILURE(saveOverTheOldFileOntoAFullDisk(
-        harness, name,
-        [&] {
-            openView();
-            record();
-        },
-        [&] { hotKey(12); }, QStringLiteral("Sorvik 2005")));
-    EXPECT_EQ(resultFiles(), QStringList{name}) << "no temporary file left";
-    EXPECT_FALSE(form.busy());
-    EXPECT_EQ(forms::Screen.MousePointer(), forms::vbDefault);
+    for (const int64_t room : {int64_t(0), int64_t(500)}) { // the data file's head is 436 bytes
+        ASSERT_NO_FATAL_FAILURE(saveOverTheOldFileOntoAFullDisk(
+            harness, name,
+            [&] {
+                if (!form.isLoaded()) {
+                    openView();
+                    record();
+                }
+            },
+            [&] { hotKey(12); }, QStringLiteral("Sorvik 2005"), room))
+            << room;
+        EXPECT_EQ(resultFiles(), QStringList{name}) << "no temporary file left";
+        EXPECT_FALSE(form.busy());
+        EXPECT_EQ(forms::Screen.MousePointer(), forms::vbDefault);
+    }
 
     whenSave([&](SaveDialog& d) {
         d.nameBox().setText(name);

@@ -79,6 +79,17 @@ public:
     QObject* handedTo = nullptr;
 };
 
+// A Reader of a module whose control reads the first block where it lies.
+class LeavingReader : public Reader {
+    Q_OBJECT
+
+public:
+    using Reader::Reader;
+
+protected:
+    bool getImageBlock(int16_t, int32_t, int32_t, vb::Array<uint8_t>&) override { return false; }
+};
+
 // The file with another length: the head's words encoded for it again.
 QByteArray resealed(QByteArray b, int32_t newLength)
 {
@@ -171,6 +182,40 @@ TEST_F(ModuleVariants, ValuesThenOneBlockEndTheFileAndComeBack)
     write(resealed(b, int32_t(b.size()) - 1));
     auto other = com::make<Reader>(m);
     EXPECT_FALSE(load(*other));
+}
+
+// A first block left in the file goes to the control where it lies, once,
+// whatever the control answers; an empty one is not handed over.
+TEST_F(ModuleVariants, ABlockLeftInTheFileIsHandedOverOnceWhereItLies)
+{
+    id.fileLayout = FileLayout::PRThenBlock;
+    Module m(id);
+    auto in = started(m);
+    save(*in);
+    const qsizetype blockAt = bytes().size() - 4 + 1;
+    for (const QByteArray& data : {QByteArray("\x01\x02\x03\x04", 4), QByteArray("OTHER")}) {
+        auto reader = com::make<LeavingReader>(m);
+        ASSERT_TRUE(load(*reader));
+        EXPECT_TRUE(reader->imageData().isEmpty()) << "not read into memory";
+        test::AppendingControl pp;
+        pp.data = data;
+        const vb::Bool accepted = data.size() == 4 ? vb::True : vb::False;
+        EXPECT_EQ(reader->PutImageData(&pp), accepted);
+        EXPECT_EQ(reader->MapLoaded, accepted);
+        EXPECT_EQ(pp.loadedFrom, kFile);
+        EXPECT_EQ(pp.offset, int32_t(blockAt));
+        EXPECT_EQ(pp.loaded, QByteArray("\x01\x02\x03\x04", 4));
+        pp.loadedFrom.clear();
+        EXPECT_EQ(reader->PutImageData(&pp), vb::False) << "handed over once";
+        EXPECT_TRUE(pp.loadedFrom.isEmpty());
+    }
+    image = vb::Array<uint8_t>();
+    save(*in);
+    auto reader = com::make<LeavingReader>(m);
+    ASSERT_TRUE(load(*reader));
+    test::AppendingControl pp;
+    EXPECT_EQ(reader->PutImageData(&pp), vb::False) << "an empty block";
+    EXPECT_TRUE(pp.loadedFrom.isEmpty());
 }
 
 TEST_F(ModuleVariants, AControlAppendsItsOwnDataThroughTheFileBeingWritten)

@@ -13,7 +13,7 @@
 #include <forms/form.h>
 #include <forms/testing.h>
 #include <system/paths.h>
-#include <testsupport/filelimit.h>
+#include <testsupport/diskwrites.h>
 #include <testsupport/hostfiles.h>
 
 #include <QByteArray>
@@ -187,30 +187,34 @@ protected:
         EXPECT_TRUE(QFile::exists(hostOf(name))) << "saved again";
     }
 
-    // A save over an old file of that name onto a full disk: prepare opens
-    // the window (and records), save asks for the save; the operator names
-    // the file and replaces it. The warning, under title, names the file and
-    // the old file keeps its bytes.
+    // A save over an old file of that name onto a disk that fills once room
+    // more bytes are written in the folder: prepare opens the window (and
+    // records), save asks for the save; the operator names the file and
+    // replaces it. The warning, under title, names the file and says the
+    // disk is full, and the old file keeps its bytes.
     void saveOverTheOldFileOntoAFullDisk(forms::test::Harness& harness, const QString& name,
                                          const std::function<void()>& prepare, const std::function<void()>& save,
-                                         const QString& title = QStringLiteral("Sorvik 2006")) const
+                                         const QString& title = QStringLiteral("Sorvik 2006"),
+                                         int64_t room = 0) const
     {
         ASSERT_TRUE(testsupport::writeHostFile(hostOf(name), "the old scan"));
         prepare();
-        std::optional<testsupport::SmallFileLimit> full;
+        std::optional<testsupport::FullDisk> full;
         harness.whenModal([&](forms::Form& dialog) {
             nameBox(dialog).setText(name);
             press(dialog, "cmdOK");
-            full.emplace();
+            full.emplace(sys::hostPath(m_folder), room);
         });
         harness.boxes().answer(forms::vbYes); // replace it
         harness.boxes().answer(forms::vbOK);  // the warning
+        const size_t before = harness.boxes().shown().size();
         save();
         full.reset();
-        ASSERT_EQ(harness.boxes().shown().size(), 2u);
-        const forms::MessageBoxRequest& warning = harness.boxes().shown()[1];
+        ASSERT_EQ(harness.boxes().shown().size(), before + 2);
+        const forms::MessageBoxRequest& warning = harness.boxes().shown()[before + 1];
         EXPECT_EQ(warning.title, title);
         EXPECT_TRUE(warning.prompt.contains(m_folder + name)) << warning.prompt.toStdString();
+        EXPECT_TRUE(warning.prompt.contains(QStringLiteral("Disk full"))) << warning.prompt.toStdString();
         EXPECT_EQ(bytesOf(name), QByteArray("the old scan"));
     }
 

@@ -1,41 +1,22 @@
-// Saving a full corrosion map and opening it again as the operator waits for
-// it: the Inspector's file with the on-line map control's data appended (a
-// 15 000-tick scan over the map's field), then the Reader's load up to the
-// module's own post-processing window with the map in it. The figure: within
-// the save and reopen budget (testsupport/budgets.h).
-#include "ppform_wexley.h"
-#include "wexley.h"
+// A full corrosion map stored and opened again as the operator waits for it:
+// the module's Inspector's SaveDataFile with the on-line map control's data
+// appended (a 15 000-tick scan over the map's field), then the host's Open up
+// to the module's post-processing window painted on the screen with the map
+// back in its control. The map control and the Inspector are made by class id
+// through the registered libraries, the Reader by the host. The figure:
+// within the save and reopen budget of testsupport/budgets.h, the disk's
+// floor for the same file beside it.
+#include <tests/integration/module/filebench.h>
 
-#include "bench/figures.h"
-#include "bench/libraries.h"
-
-#include <moduleclass.h>
-#include <module1.h>
-
-#include <com/create.h>
-#include <com/dispatch.h>
-#include <forms/form.h>
-#include <forms/site.h>
-#include <forms/testing.h>
+#include <modules/template/bench/figures.h>
+#include <modules/wexley06/interface/wexley06.h>
 #include <outside/kilvane/interface/kilvane.h>
-#include <ports/bus.h>
-#include <ports/scripted.h>
-#include <registry/key.h>
-#include <system/paths.h>
-#include <system/setup.h>
-#include <testsupport/buildfiles.h>
 
-#include <QCoreApplication>
-#include <QDir>
 #include <algorithm>
-#include <testsupport/display.h>
 #include <benchmark/benchmark.h>
-#include <testsupport/budgets.h>
 #include <cmath>
 
 namespace {
-
-const QString kFile = QStringLiteral("C:\\Sorvik 2006 Results\\Wexley\\WX000200.t06");
 
 // `ticks` readings over a 12 to 18 mm wall on a raster over the map's field,
 // as the acquisition hands them over.
@@ -59,60 +40,34 @@ void scan(QObject* map, int64_t ticks)
 
 void BM_SaveAndReopenAFullMap(benchmark::State& state)
 {
-    if (!sys::layOutDataRoot(testsupport::languageFolder()).isEmpty())
-        state.SkipWithError("no data root");
-    tmpl::bench::requireLibraries("wexley06 file_bench", {"Kilvane", "Brantle06", "Hollin", "Gastrow", "ReportPrinter"},
-                                  tmpl::bench::WithInstrument::No);
-    forms::test::Harness harness;
-    ports::ScopedBus bus{std::make_unique<ports::ScriptedBackend>()};
-    reg::deleteTree(reg::HKEY_LOCAL_MACHINE, tmpl::kSettingsRoot);
-    tmpl::thisModule().resetContext();
-    tmpl::thisModule().showWizard = nullptr;
-    wexley06::UseCorrosionPostProcessing(tmpl::thisModule());
-    QDir().mkpath(sys::hostPath(QStringLiteral("C:\\Sorvik 2006 Results\\Wexley")));
-
-    forms::Form holder;
-    holder.Load();
-    auto placed = forms::placeControl<com::IUnknown>(holder, QString::fromLatin1(kilvane::kKilvaneProgId),
-                                                    QStringLiteral("Kilvane1"));
-    QObject* online = com::qobjectOf(placed.get());
-    scan(online, state.range(0));
-    auto inspector = com::make<wexley06::Inspector>();
-    inspector->Start();
+    filebench::requireModuleLibraries(
+        "wexley06_file_bench", u"Wexley06.so",
+        {"Wexley06", "Dravik36", "Pirel35", "Graven", "Tumbrel", "Yarrow", "Kestle35", "Brantle06", "Hollin", "Chimet",
+         "Corvex2006", "Kilvane", "Gastrow", "ReportPrinter"});
+    filebench::HostSide side;
+    side.startInspector(wexley06::CLSID_Inspector);
+    filebench::OnlineMap online(kilvane::kKilvaneProgId, "Kilvane1");
+    online.Load();
+    scan(online.map, state.range(0));
+    const int32_t readings = vb::CLng(com::invoke(online.map, u"ReadingCount", com::CallKind::Get));
     vb::Array<float> pr(0, 50);
-    double readings = 0;
-    for (auto _ : state) {
-        inspector->SaveDataFile(kFile, online, pr);
-        auto reader = com::make<wexley06::Reader>();
-        QString name = kFile;
-        wexley06::PPForm* window = nullptr;
-        if (!reader->LoadFromFile(name)
-            || !(window = qobject_cast<wexley06::PPForm*>(tmpl::thisModule().postProcessingWindow.get()))) {
-            state.SkipWithError("the stored map did not open in the post-processing window");
-            break;
-        }
-        if (window->window())
-            testsupport::waitUntilPainted(window->window()); // on the screen, as the operator waits for it
-        state.PauseTiming();
-        if (QObject* map = window->map())
-            readings = vb::CDbl(com::invoke(map, u"ReadingCount", com::CallKind::Get));
-        forms::UnloadForms();
-        tmpl::thisModule().postProcessingWindow.reset();
-        QCoreApplication::processEvents();
-        reader.reset();
-        state.ResumeTiming();
-    }
+    filebench::saveAndReopen(state, side,
+                             {wexley06::CLSID_Reader,
+                              QStringLiteral("C:\\Sorvik 2006 Results\\Wexley\\WX000200.t06"),
+                              {vb::Variant(online.placed.get()), pr},
+                              {"Kilvane1", "mnuPrintWhole"},
+                              [readings](forms::Form& window) {
+                                  return readings > 0 && filebench::readsCells(window, "Kilvane1", readings)
+                                             ? nullptr
+                                             : "the window's map did not get the scan";
+                              }});
     state.counters["readings"] = readings;
-    state.counters["goal_ms"] = budgets::kSaveReopenMs;
-    inspector->CloseModule();
-    tmpl::thisModule().showPostProcessing = nullptr;
-    holder.Unload();
-    tmpl::thisModule().resetContext();
+    online.Unload();
 }
 BENCHMARK(BM_SaveAndReopenAFullMap)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Arg(tmpl::bench::scanLength(15000))
-    ->Iterations(10);
+    ->Iterations(10)
+    ->Arg(tmpl::bench::scanLength(15000));
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "modules.h"
 
+#include <modules/template/interface/datafilehead.h>
 #include <outside/host/interface/host.h>
 
 #include "latebound.h"
@@ -10,7 +11,6 @@
 #include <system/paths.h>
 
 #include <QFile>
-#include <QtEndian>
 #include <cstdio>
 
 namespace sorvikhost {
@@ -68,20 +68,18 @@ std::vector<ModuleEntry> findModules()
 
 namespace {
 
-// The module number a data file's head carries: its length at byte 5 and,
-// masked by it, the version words at byte 17, the module's the upper one
-// (0 when the file is too short or unreadable).
+// The module number a data file's head carries, read as the Readers read it
+// (0 when the file is unreadable or its head is not one of ours).
 int32_t appIdOf(const QString& fileName)
 {
     QFile file(sys::hostPath(fileName));
     if (!file.open(QIODevice::ReadOnly))
         return 0;
-    const QByteArray head = file.read(20);
-    if (head.size() < 20)
+    unsigned char head[tmpl::kHeadSize] = {};
+    if (file.read(reinterpret_cast<char*>(head), tmpl::kHeadSize) != tmpl::kHeadSize)
         return 0;
-    const uint32_t length = qFromLittleEndian<uint32_t>(head.constData() + 4);
-    const uint32_t versions = qFromLittleEndian<uint32_t>(head.constData() + 16) ^ length;
-    return int32_t(versions >> 16);
+    const std::optional<tmpl::DataFileHead> decoded = tmpl::DecodeHead(head, file.size());
+    return decoded ? decoded->module : 0;
 }
 
 QString folderOf(const QString& fileName)

@@ -4,6 +4,7 @@
 #include "hostwindow.h"
 #include "notifier.h"
 
+#include <modules/template/interface/datafilehead.h>
 #include <outside/chimet/interface/chimet.h>
 #include <outside/corvex2006/interface/corvex2006.h>
 
@@ -318,28 +319,40 @@ TEST_F(HostTest, AFileGoesFirstToTheModuleWhoseFileItLooksLike)
     shell->open(QStringLiteral("C:\\Sorvik 2006 Results\\fake\\FK000001.t06"));
     EXPECT_EQ(asked(), fakeFirst) << "its results folder, in any case";
 
-    // A head with the length 24 and, masked by it, the module number 77 in
-    // the upper version word.
+    // A head as the modules write it: the length 24 and, masked by it, the
+    // signature and the module number 77 in the upper version word.
     QDir().mkpath(sys::hostPath(QStringLiteral("C:\\Elsewhere")));
-    QByteArray head(24, '\0');
-    qToLittleEndian<uint32_t>(24, head.data() + 4);
-    qToLittleEndian<uint32_t>((77u << 16 | 2u) ^ 24u, head.data() + 16);
     const QString moved = QStringLiteral("C:\\Elsewhere\\moved.t06");
-    QFile file(sys::hostPath(moved));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(head) == head.size());
-    file.close();
-    calls.clear();
-    harness.boxes().answer(forms::vbOK);
-    shell->open(moved);
-    EXPECT_EQ(asked(), fakeFirst) << "its head";
-
-    qToLittleEndian<uint32_t>((78u << 16 | 2u) ^ 24u, head.data() + 16);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(head) == head.size());
-    file.close();
-    calls.clear();
-    harness.boxes().answer(forms::vbOK);
-    shell->open(moved);
-    EXPECT_EQ(asked(), inListOrder) << "another module's number";
+    const auto headed = [&](uint32_t length, uint32_t module, const char* signature) {
+        QByteArray head(24, '\0');
+        qToLittleEndian<uint32_t>(length, head.data() + 4);
+        if (signature) {
+            qToLittleEndian<uint32_t>(uint32_t(tmpl::SignatureWord(signature, 0)) ^ length, head.data() + 8);
+            qToLittleEndian<uint32_t>(uint32_t(tmpl::SignatureWord(signature, 1)) ^ length, head.data() + 12);
+        }
+        qToLittleEndian<uint32_t>((module << 16 | 2u) ^ length, head.data() + 16);
+        QFile file(sys::hostPath(moved));
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(head) == head.size();
+    };
+    const struct {
+        const char* what;
+        uint32_t length, module;
+        const char* signature;
+        QStringList order;
+    } heads[] = {
+        {"its head", 24, 77, tmpl::kSignature, fakeFirst},
+        {"its head with the older signature", 24, 77, tmpl::kOlderSignature, fakeFirst},
+        {"another module's number", 24, 78, tmpl::kSignature, inListOrder},
+        {"a number without the signature", 24, 77, nullptr, inListOrder},
+        {"a length not the file's", 25, 77, tmpl::kSignature, inListOrder},
+    };
+    for (const auto& h : heads) {
+        ASSERT_TRUE(headed(h.length, h.module, h.signature)) << h.what;
+        calls.clear();
+        harness.boxes().answer(forms::vbOK);
+        shell->open(moved);
+        EXPECT_EQ(asked(), h.order) << h.what;
+    }
     calls.clear();
     harness.boxes().answer(forms::vbOK);
     shell->open(QStringLiteral("C:\\Elsewhere\\missing.t06"));

@@ -39,6 +39,12 @@ TEST(TofdScanFile, RefusesWhatIsNotAWholeFileOfOurs)
     // The trace count sits after the head (30 bytes after magic and version) and the empty comments.
     QByteArray hugeCount = good;
     hugeCount.replace(4 + 2 + 30 + 2 + 4 + 2 + 2, 4, QByteArray("\xff\xff\xff\x7f", 4));
+    // The set-up: unit flag, base, display delay, range, point count, probe delay, velocity.
+    const auto withSetup = [&](int at, float v) {
+        QByteArray b = good;
+        b.replace(4 + 2 + at, 4, QByteArray(reinterpret_cast<const char*>(&v), 4));
+        return b;
+    };
     QByteArray tooManyPoints = good;
     tooManyPoints.replace(4 + 2 + 16, 4, QByteArray("\x41\x06\x00\x00", 4)); // 1601
     const struct {
@@ -54,6 +60,10 @@ TEST(TofdScanFile, RefusesWhatIsNotAWholeFileOfOurs)
         {"another version", withByte(4, 2)},
         {"a count past the bytes", hugeCount},
         {"a trace longer than 1600 points", tooManyPoints},
+        {"no velocity", withSetup(24, 0)},
+        {"a velocity below 0", withSetup(24, -5920)},
+        {"a velocity not a number", withSetup(24, std::nanf(""))},
+        {"no range", withSetup(12, 0)},
         {"a direction of 2", withByte(4 + 2 + 30 + 2 + 4 + 2 + 2 + 4 + 4, 2)},
         {"garbage", QByteArray(5000, '\x5a')},
     };
@@ -73,10 +83,18 @@ TEST(TofdMap, TimesAndDepthsFollowTheSettings)
     EXPECT_NEAR(depthOf(s, k, timeOfDepth(s, k, 25)), 25, 1e-3);
     EXPECT_EQ(depthOf(s, k, 5), -1) << "before the lateral wave";
     EXPECT_EQ(depthOf(s, Settings{60, 500, 2}, 15), -1) << "a velocity that gives no depth";
+    // In inches the instrument's velocity is in in/ms: the same plate reads the same times and depths, in inches.
     tofd::Setup inches = s;
     inches.inches = 1;
-    const Settings kIn{60 / 25.4f, 5920, 2};
+    inches.range = 59.2f / 25.4f;
+    inches.velocity = 5920 / 25.4f;
+    const Settings kIn{60 / 25.4f, 5920 / 25.4f, 2};
+    EXPECT_NEAR(sampleTime(inches, 100), 8 + 100 * 20.0 / 300, 1e-4);
+    EXPECT_NEAR(timeOfDepth(inches, kIn, 25 / 25.4f), timeOfDepth(s, k, 25), 1e-3);
     EXPECT_NEAR(depthOf(inches, kIn, timeOfDepth(s, k, 25)), 25 / 25.4, 1e-4);
+    EXPECT_TRUE(kIn.valid(inches));
+    EXPECT_FALSE((Settings{60 / 25.4f, 500 / 25.4f, 2}.valid(inches))) << "the bounds in m/s";
+    EXPECT_FALSE(k.valid(inches)) << "5920 in/ms";
 }
 
 TEST(TofdMap, StraighteningAndLateralWaveRemovalWorkOnTheLateralRows)

@@ -183,6 +183,14 @@ TEST_F(TofdTest, TracesKeepTheirSetUpLengthAndComeOnlyWhileScanning)
     std::vector<int16_t> huge(2000, 1);
     t()->AddAScan(at, 0, std::span<const int16_t>(huge));
     EXPECT_EQ(t()->scan().traces[0].samples.size(), 1600u);
+
+    // A set-up that gives its samples no times (no velocity, no range) is refused: the map keeps the one it had,
+    // and what it writes reads back.
+    const tofd::Setup kept = t()->scan().setup;
+    t()->SetupScan(Inches, 2.4f, 8, 20, points, 2, 0, 4);
+    t()->SetupScan(Inches, 2.4f, 8, 0, points, 2, 233, 4);
+    EXPECT_EQ(t()->scan().setup, kept);
+    EXPECT_TRUE(readFile(fileBytes(t()->scan())));
 }
 
 TEST_F(TofdTest, TheScanIsTheWholeContentOfTheFileAndAWriteIntoNoFolderFails)

@@ -273,6 +273,8 @@ TEST_F(TofdPPTest, ALoadAnswersWhetherTheSettingsNeedChecking)
         t.position = 3;
     still.setup.inches = Inches;
     still.setup.base = 60 / 25.4f;
+    still.setup.range = 59.2f / 25.4f;
+    still.setup.velocity = 5920 / 25.4f; // in/ms, as the instrument hands it in inches
     still.durationMs = 12400;
     still.comments = "\xc0\xe1";
     still.commentCharset = 204;
@@ -359,33 +361,48 @@ TEST_F(TofdPPTest, LengthAndHeightMeasurementsReportEachPointAndCountTheMarks)
 
 // The read-outs in the instrument's frame, on scans of this test's own: the
 // range a sound path from the probe's face, the trace starting at
-// (display delay - probe delay) x velocity / 2000. Two tips 8 and 14 mm deep
-// and a 25 mm back wall under a pair 60 mm apart at 5920 m/s; the cursor
-// put on each echo with the panel's keys, as the operator does.
+// (display delay - probe delay) x velocity / 2000. In millimetres two tips 8
+// and 14 mm deep and a 25 mm back wall under a pair 60 mm apart at 5920 m/s;
+// in inches (the velocity in in/ms, as the instrument hands it) tips 0.3 and
+// 0.6 in deep and a 1 in back wall under a pair 2.4 in apart at 233.07 in/ms
+// (5920 m/s). The cursor put on each echo with the panel's keys, as the
+// operator does.
 TEST_F(TofdPPTest, ReadoutsGiveTheDepthsAndTimesOfTheSpecimen)
 {
     struct Case {
-        float probeDelay, startPath; // µs; mm of sound path at the trace's first sample
-    } const cases[] = {{1, 24}, {10, 24}, {10, 27.5f}};
-    constexpr double kVelocity = 5920, kHalfBase = 30, kRange = 25;
+        int32_t inches;
+        float probeDelay;                     // µs
+        double startPath;                     // sound path at the trace's first sample
+        double halfBase, velocity, range;     // mm and m/s, or inches and in/ms
+        double top, bottom, wall, tolerance;  // depths, and how near a read-out must come (1 mm)
+    } const cases[] = {
+        {0, 1, 24, 30, 5920, 25, 8, 14, 25, 1},
+        {0, 10, 24, 30, 5920, 25, 8, 14, 25, 1},
+        {0, 10, 27.5, 30, 5920, 25, 8, 14, 25, 1},
+        {1, 10, 0.95, 1.2, 233.07, 1, 0.3, 0.6, 1, 1 / 25.4},
+    };
     constexpr int kPoints = 1600, kTraces = 21, kTipTrace = 7, kWallTrace = 15;
-    // The truth: the sound path (half the flight from probe to probe) and the
-    // time after the pulse of an echo from a depth.
-    const auto pathOf = [&](double depth) { return std::hypot(kHalfBase, depth); };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "probe delay " << c.probeDelay << " µs, trace from " << c.startPath << " mm");
-        const double displayDelay = c.probeDelay + c.startPath * 2000 / kVelocity;
-        const auto timeOf = [&](double depth) { return c.probeDelay + 2 * pathOf(depth) * 1000 / kVelocity; };
-        const auto sampleOf = [&](double depth) { return (pathOf(depth) - c.startPath) * kPoints / kRange; };
+        const char* unit = c.inches ? "in" : "mm";
+        SCOPED_TRACE(::testing::Message() << "probe delay " << c.probeDelay << " µs, trace from " << c.startPath << " "
+                                          << unit);
+        // The truth: the sound path (half the flight from probe to probe) and the
+        // time after the pulse of an echo from a depth; the place of a trace.
+        const auto pathOf = [&](double depth) { return std::hypot(c.halfBase, depth); };
+        const double displayDelay = c.probeDelay + c.startPath * 2000 / c.velocity;
+        const auto timeOf = [&](double depth) { return c.probeDelay + 2 * pathOf(depth) * 1000 / c.velocity; };
+        const auto sampleOf = [&](double depth) { return (pathOf(depth) - c.startPath) * kPoints / c.range; };
+        const auto placeOf = [&](int trace) { return float(trace * 10 / (c.inches ? 25.4 : 1)); };
         Scan scan;
-        scan.setup = {0, 60, float(displayDelay), float(kRange), kPoints, c.probeDelay, float(kVelocity), 100};
+        scan.setup = {c.inches, float(2 * c.halfBase), float(displayDelay), float(c.range), kPoints, c.probeDelay,
+                      float(c.velocity), 100};
         for (int t = 0; t < kTraces; ++t) {
-            Trace tr{float(10 * t), 0, std::vector<int16_t>(kPoints, int16_t(kCentreLine))};
+            Trace tr{placeOf(t), 0, std::vector<int16_t>(kPoints, int16_t(kCentreLine))};
             pulse(tr.samples, sampleOf(0), 200);
-            pulse(tr.samples, sampleOf(25), 150);
+            pulse(tr.samples, sampleOf(c.wall), 150);
             if (t == kTipTrace) {
-                pulse(tr.samples, sampleOf(8), 80);
-                pulse(tr.samples, sampleOf(14), -80);
+                pulse(tr.samples, sampleOf(c.top), 80);
+                pulse(tr.samples, sampleOf(c.bottom), -80);
             }
             scan.traces.push_back(std::move(tr));
         }
@@ -404,45 +421,47 @@ TEST_F(TofdPPTest, ReadoutsGiveTheDepthsAndTimesOfTheSpecimen)
             [&](float p, float t1, float d1, float t2, float d2) { readouts.push_back({p, t1, d1, t2, d2}); });
 
         // The zero line on the lateral wave, from a probe delay set wrong: the probe's own.
-        float base = 60, velocity = float(kVelocity), delay = 0;
-        pp()->ApplySettings(base, velocity, delay);
+        float base = float(2 * c.halfBase), velocity = float(c.velocity), delay = 0;
+        ASSERT_TRUE(pp()->ApplySettings(base, velocity, delay));
         pp()->MarkOn(hWnd, 0, 0);
         cursorTo(kTipTrace, sampleOf(0));
         press(PanelKey::Take);
         EXPECT_NEAR(pp()->ProbeDelayTime(), c.probeDelay, 0.2);
-        pp()->ApplySettings(base, velocity, delay = c.probeDelay);
+        ASSERT_TRUE(pp()->ApplySettings(base, velocity, delay = c.probeDelay));
 
         // Each tip's depth and time, and the height between them.
         pp()->MeasureStart(HeightMeasure, hWnd, 10, 20);
-        cursorTo(kTipTrace, sampleOf(8));
+        cursorTo(kTipTrace, sampleOf(c.top));
         press(PanelKey::Take);
-        cursorTo(kTipTrace, sampleOf(14));
+        cursorTo(kTipTrace, sampleOf(c.bottom));
         press(PanelKey::Take);
         // From the upper tip to the back wall, taken at another trace: each point at its own place.
         pp()->MeasureStart(HeightMeasure, hWnd, 10, 20);
-        cursorTo(kTipTrace, sampleOf(8));
+        cursorTo(kTipTrace, sampleOf(c.top));
         press(PanelKey::Take);
-        cursorTo(kWallTrace, sampleOf(25));
+        cursorTo(kWallTrace, sampleOf(c.wall));
         press(PanelKey::Take);
         press(PanelKey::Close);
         QObject::disconnect(connection);
         ASSERT_EQ(readouts.size(), 4u);
         const auto& tips = readouts[1];
-        EXPECT_EQ(tips[0], 10 * kTipTrace);
-        EXPECT_NEAR(tips[1], timeOf(8), 0.2);
-        EXPECT_NEAR(tips[2], 8, 1);
-        EXPECT_NEAR(tips[3], timeOf(14), 0.2);
-        EXPECT_NEAR(tips[4], 14, 1);
-        EXPECT_NEAR(tips[3] - tips[1], timeOf(14) - timeOf(8), 0.2);
-        EXPECT_EQ(readouts[2][0], 10 * kTipTrace) << "the first point at the tip's place";
-        EXPECT_EQ(readouts[3][0], 10 * kWallTrace) << "the second at the back wall's";
-        EXPECT_NEAR(readouts[3][4], 25, 1) << "the back wall";
-        EXPECT_NEAR(readouts[3][3], timeOf(25), 0.2);
-        // The report's text carries the same figures.
+        EXPECT_FLOAT_EQ(tips[0], placeOf(kTipTrace));
+        EXPECT_NEAR(tips[1], timeOf(c.top), 0.2);
+        EXPECT_NEAR(tips[2], c.top, c.tolerance);
+        EXPECT_NEAR(tips[3], timeOf(c.bottom), 0.2);
+        EXPECT_NEAR(tips[4], c.bottom, c.tolerance);
+        EXPECT_NEAR(tips[3] - tips[1], timeOf(c.bottom) - timeOf(c.top), 0.2);
+        EXPECT_FLOAT_EQ(readouts[2][0], placeOf(kTipTrace)) << "the first point at the tip's place";
+        EXPECT_FLOAT_EQ(readouts[3][0], placeOf(kWallTrace)) << "the second at the back wall's";
+        EXPECT_NEAR(readouts[3][4], c.wall, c.tolerance) << "the back wall";
+        EXPECT_NEAR(readouts[3][3], timeOf(c.wall), 0.2);
+        // The report's text carries the same figures, to one decimal, in the scan's unit.
         const QStringList text = pp()->PointText(0).split(u'|');
         ASSERT_EQ(text.size(), 3);
-        EXPECT_NEAR(text[1].section(u' ', 1, 1).toDouble(), 8, 1) << text[1].toStdString();
-        EXPECT_NEAR(text[2].section(u' ', 1, 1).toDouble(), 6, 1) << text[2].toStdString();
+        for (const auto& [line, depth] : {std::pair{text[1], c.top}, std::pair{text[2], c.bottom - c.top}}) {
+            EXPECT_NEAR(line.section(u' ', 1, 1).toDouble(), depth, c.tolerance + 0.05) << line.toStdString();
+            EXPECT_EQ(line.section(u' ', 2, 2), QLatin1String(unit)) << line.toStdString();
+        }
         pp()->ClearAllMarks();
     }
 }
@@ -552,9 +571,9 @@ TEST_F(TofdPPTest, LinearisationNeedsValidSettingsAndReportsTheFourStates)
     EXPECT_EQ(pp()->SoundVelocity(), 6000);
 
     Scan s = sampleScan();
-    s.setup.velocity = 0;
+    s.setup.velocity = 500;
     QString bad = write(QStringLiteral("bad.tfd"), fileBytes(s));
-    pp()->LoadFromFile(bad);
+    EXPECT_EQ(pp()->LoadFromFile(bad), CheckSettings);
     events();
     pp()->LinearizeOn();
     EXPECT_EQ(events(), QStringList{"WarningRaised"});

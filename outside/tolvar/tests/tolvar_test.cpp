@@ -24,6 +24,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <optional>
 #include <testsupport/fuzzseeds.h>
 
 #include <gtest/gtest.h>
@@ -129,7 +130,7 @@ protected:
 
 // The probe window beside the map is told the map's extent, and while the
 // place handed lies off the map (nothing recorded there) that the probe is
-// off it; the note goes with the control.
+// off it; the note goes with the last of the map and its strip.
 TEST_F(TolvarTest, TheProbeWindowIsToldWhenTheProbeIsOffTheMap)
 {
     const com::ClassRegistration probeClass(corvex2006::kClasses[1]);
@@ -140,11 +141,11 @@ TEST_F(TolvarTest, TheProbeWindowIsToldWhenTheProbeIsOffTheMap)
         // The module's tick: the strip checks the place against the field
         // about the map (50 mm each side here), and only a place it passes
         // reaches the map.
-        Window map;
+        std::optional<Window> map(std::in_place);
         PosWindow strip;
-        map.Show();
+        map->Show();
         strip.Show();
-        map.control->SetRangeAndBase(200, 1000);
+        map->control->SetRangeAndBase(200, 1000);
         strip.pos->Setup(1000, 50, -50, 0, 0);
         const struct {
             float x, l;
@@ -154,14 +155,18 @@ TEST_F(TolvarTest, TheProbeWindowIsToldWhenTheProbeIsOffTheMap)
         for (const auto& at : places) {
             float x = at.x, l = at.l, angle = 0;
             if (strip.pos->GetProbePosition(x, l, angle))
-                map.control->AddValues(x, l, angle, echoTrace(100));
+                map->control->AddValues(x, l, angle, echoTrace(100));
             EXPECT_EQ(note(), QStringLiteral("floor map: L 0 \u2026 1000, X 0 \u2026 1000 mm"));
             EXPECT_EQ(off(), at.off) << at.x << " " << at.l;
         }
-        map.Unload();
+        // The note is the map's and the strip's: it stays while one of them is there.
+        map->Unload();
+        map.reset();
+        EXPECT_EQ(note(), QStringLiteral("floor map: L 0 \u2026 1000, X 0 \u2026 1000 mm")) << "the strip still there";
+        EXPECT_TRUE(off());
         strip.Unload();
     }
-    EXPECT_EQ(note(), QString()) << "the control gone, its note goes";
+    EXPECT_EQ(note(), QString()) << "both gone, the note goes";
     EXPECT_FALSE(off());
 }
 

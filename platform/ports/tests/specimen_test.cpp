@@ -186,6 +186,27 @@ TEST(Specimen, ATofdPairSeesTheLateralWaveTheBackWallAndBothTipsWithArcsPastTheE
     EXPECT_EQ(e.size(), 2u);
 }
 
+// The lateral wave runs just under the surface between the probes: a notch
+// breaking the surface stops it and has no upper tip; a buried one leaves it
+// as it is beside the notches.
+TEST(Specimen, OnlyANotchBreakingTheSurfaceStopsTheLateralWave)
+{
+    const auto s = ports::Specimen::parse(QStringLiteral("plate thickness=25 velocity=5920 shear=3255\n"
+                                                         "notch x=110 l=100 length=30 depth=6 height=10\n"
+                                                         "notch x=110 l=200 length=30 depth=0 height=16\n"
+                                                         "beam tofd=6\n"));
+    ASSERT_TRUE(s);
+    const ports::Beam pair{60, 60};
+    const double lateral = us(60, 5920);
+    const double whole = echoAt(s->echoes({110, 160, 0}, pair, 30), lateral);
+    EXPECT_GT(whole, 0.2) << "between the notches";
+    EXPECT_EQ(echoAt(s->echoes({110, 115, 0}, pair, 30), lateral), whole) << "over the buried notch";
+    const auto breaking = s->echoes({110, 215, 0}, pair, 30);
+    EXPECT_NEAR(echoAt(breaking, lateral), 0, 0.01) << "over the notch breaking the surface";
+    EXPECT_GT(echoAt(breaking, 2 * std::hypot(30, 16) * 1000 / 5920), 0.3) << "its lower tip";
+    EXPECT_EQ(breaking.size(), 3u) << "the lateral wave gone, the back wall, the lower tip";
+}
+
 TEST(Specimen, AFileWithAMistakeSaysWhereAndTheDefaultReads)
 {
     // Every value within its physical bounds and each key once a line; a

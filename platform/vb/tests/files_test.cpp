@@ -4,6 +4,7 @@
 
 #include <system/codepage.h>
 #include <system/paths.h>
+#include <testsupport/diskwrites.h>
 #include <testsupport/hostfiles.h>
 #include <testsupport/testroot.h>
 
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 #include <climits>
 #include <cstring>
@@ -42,26 +44,6 @@ extern "C" int fsync(int fd)
         syncedPaths() << QFile::decodeName(QByteArray(link, int(n)));
     static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
     return real ? real(fd) : 0;
-}
-
-// The writes the process hands the system, counted for the files whose host
-// path starts with g_writesUnder (none while it is empty).
-namespace {
-QByteArray g_writesUnder;
-int g_writes = 0;
-} // namespace
-
-extern "C" ssize_t write(int fd, const void* data, size_t n)
-{
-    if (!g_writesUnder.isEmpty()) {
-        char link[4096];
-        const ssize_t got = ::readlink(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), link,
-                                       sizeof(link));
-        if (got > 0 && QByteArray(link, int(got)).startsWith(g_writesUnder))
-            ++g_writes;
-    }
-    static const auto real = reinterpret_cast<ssize_t (*)(int, const void*, size_t)>(dlsym(RTLD_NEXT, "write"));
-    return real(fd, data, n);
 }
 
 // The system's file-to-file copy, counted; it can be made to copy only so
@@ -403,11 +385,11 @@ TEST_F(Files, AnotherWriterAddsToAReplacingFileThroughItsTemporary)
     Close(1);
     EXPECT_EQ(hostBytes(path), QByteArray("HEAD+data"));
 
-    EXPECT_FALSE(IsReplacingTemporary(temporary)) << "closed";
+    EXPECT_FALSE(AppendingTo(temporary)) << "closed";
 
     Open(path, OpenMode::Binary, 1);
     EXPECT_EQ(errorOf([] { ReplacingTemporary(1); }), errBadFileMode);
-    EXPECT_FALSE(IsReplacingTemporary(path)) << "a file opened otherwise";
+    EXPECT_FALSE(AppendingTo(path)) << "a file opened otherwise";
     Close(1);
 }
 
@@ -417,9 +399,7 @@ TEST_F(Files, RecordsThatFollowEachOtherReachTheSystemInOneWrite)
 {
     const QString path = QStringLiteral("C:\\Data\\Head.t06");
     OpenReplacing(path, OpenMode::Binary, 1);
-    EXPECT_TRUE(IsReplacingTemporary(ReplacingTemporary(1)));
-    g_writes = 0;
-    g_writesUnder = QFile::encodeName(sys::hostPath(QStringLiteral("C:\\Data")));
+    std::optional<testsupport::WritesUnder> writes(std::in_place, sys::hostPath(QStringLiteral("C:\\Data")));
     QByteArray expected(16, '\0');
     Put(1, 1, QByteArray(16, '\0'));
     int32_t pos = 17;
@@ -432,18 +412,67 @@ TEST_F(Files, RecordsThatFollowEachOtherReachTheSystemInOneWrite)
         pos += 6;
     }
     ReplacingTemporary(1); // what another writer would see
-    EXPECT_EQ(g_writes, 1) << "the 616 bytes in one write";
+    EXPECT_EQ(writes->count(), 1) << "the 616 bytes in one write";
     int16_t back = 0;
     Get(1, 17 + 6 * 42, back);
     EXPECT_EQ(back, 42);
     EXPECT_EQ(LOF(1), 616);
     Put(1, 5, int32_t(616)); // back into the head, as the head's last words go
     Put(1, 700, uint8_t(7));  // past the end: the gap is zeros
-    g_writesUnder.clear();
+    writes.reset();
     Close(1);
     std::memcpy(expected.data() + 4, "\x68\x02\0\0", 4);
     expected += QByteArray(700 - 617, '\0') + QByteArray("\x07", 1);
     EXPECT_EQ(hostBytes(path), expected);
+}
+
+// Records buffered while the disk fills: wherever they go out to the system,
+// the refusal is "Disk full"; the length counts them meanwhile; and with room
+// again the file, not whole, still leaves the old one in place. Another
+// writer's refused write into the temporary is told the same way, by the
+// file number, and what it added is cut off.
+TEST_F(Files, AFullDiskIsToldWhereverBufferedWritesGoOutAndKeepsTheOldFile)
+{
+    const QString path = QStringLiteral("C:\\Data\\Full.t06");
+    const QString folder = sys::hostPath(QStringLiteral("C:\\Data"));
+    struct Case {
+        const char* where;
+        int64_t room;
+        std::function<void()> step;
+        bool closes = false;
+    };
+    const Case cases[] = {
+        {"the temporary handed to another writer", 0, [] { ReplacingTemporary(1); }},
+        {"a record read back", 0, [] { int32_t v = 0; Get(1, 5, v); }},
+        {"a seek", 0, [] { Seek(1, 1); }},
+        {"the close", 0, [] { Close(1); }, true},
+        {"another writer's write", 400,
+         [] {
+             const QString temporary = ReplacingTemporary(1);
+             {
+                 const std::unique_ptr<QIODevice> other = AppendingTo(temporary);
+                 ASSERT_TRUE(other);
+                 EXPECT_EQ(other->write(QByteArray(100, 's')), -1);
+             }
+             EXPECT_EQ(hostBytes(temporary).size(), 400) << "what it added is cut off";
+             LOF(1);
+         }},
+    };
+    for (const Case& c : cases) {
+        writeHost(path, "old");
+        OpenReplacing(path, OpenMode::Binary, 1);
+        for (int32_t i = 0; i < 100; ++i)
+            Put(1, NextPos, i);
+        {
+            testsupport::FullDisk full(folder, c.room);
+            EXPECT_EQ(LOF(1), 400) << c.where << ": the buffered records count";
+            EXPECT_EQ(errorOf(c.step), errDiskFull) << c.where;
+        }
+        EXPECT_EQ(errorOf([] { Close(1); }), c.closes ? errBadFileNameOrNumber : errDiskFull) << c.where;
+        EXPECT_EQ(hostBytes(path), QByteArray("old")) << c.where;
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Full.t06")})
+            << c.where << ": no temporary left";
+    }
 }
 
 // A block of many megabytes goes to the disk in pieces as it is written; the

@@ -29,13 +29,29 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <unistd.h>
 #include <vector>
 
 namespace filebench {
+
+// The module's `library` and the libraries it reaches laid out and
+// registered as tools/run installs them, once a process (each benchmark
+// program is one module's); the program ends, naming `bench`, when that fails.
+inline void requireModuleLibraries(const char* bench, QStringView library,
+                                   std::initializer_list<const char*> libraries)
+{
+    static const bool registered = module_e2e::layOutAndRegister(library, libraries);
+    if (!registered) {
+        std::fprintf(stderr, "%s: the module's libraries could not be registered\n", bench);
+        std::exit(1);
+    }
+}
 
 // The host's notifier.
 class Host : public QObject {
@@ -291,15 +307,13 @@ inline QString callLog(forms::Form& window, const char* control)
     return vb::CStr(com::invoke(window.controlNamed(QString::fromLatin1(control)), u"CallLog", com::CallKind::Get));
 }
 
-// A full scan of `ticks` saved by a weld module's Inspector and reopened by its
-// Reader in the post-processing window, its imaging control handed both blocks.
-inline void fullScanSavedAndOpened(benchmark::State& state, const com::Guid& inspector, const com::Guid& reader,
-                                   const QString& file, int ticks)
+// A scan's two imaging blocks saved by a module's Inspector and reopened by
+// its Reader in the post-processing window, its imaging control handed both.
+inline void blocksSavedAndOpened(benchmark::State& state, const com::Guid& inspector, const com::Guid& reader,
+                                 const QString& file, const QByteArray& image, const QByteArray& defect)
 {
     HostSide side;
     side.startInspector(inspector);
-    const ruddick::Scan scan = module_e2e::fullScan(ticks);
-    const QByteArray image = ruddick::imageBlock(scan), defect = ruddick::defectBlock(scan);
     vb::Array<float> pr(0, 50);
     saveAndReopen(
         state, side,
@@ -315,6 +329,15 @@ inline void fullScanSavedAndOpened(benchmark::State& state, const com::Guid& ins
                         : "the control did not get both blocks";
          }});
     state.counters["file_bytes"] = double(image.size() + defect.size());
+}
+
+// A full scan of `ticks` saved by a weld module's Inspector and reopened by its
+// Reader in the post-processing window, its imaging control handed both blocks.
+inline void fullScanSavedAndOpened(benchmark::State& state, const com::Guid& inspector, const com::Guid& reader,
+                                   const QString& file, int ticks)
+{
+    const ruddick::Scan scan = module_e2e::fullScan(ticks);
+    blocksSavedAndOpened(state, inspector, reader, file, ruddick::imageBlock(scan), ruddick::defectBlock(scan));
 }
 
 } // namespace filebench

@@ -355,6 +355,54 @@ TEST_P(WallScan, ReadsTheWallInGateAAsTheAScanDoes)
 INSTANTIATE_TEST_SUITE_P(Maps, WallScan, ::testing::ValuesIn(kWallCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The corrosion map's top view draws a walk where the probe went: the
+// module's field is the arc under the 400 mm base on the set-up page's
+// 200 mm curvature diameter, 200 x atan(200 / (100 + 80)) = 168 mm along L
+// (across the view), by the 60 mm region width along X (down it); a walk
+// of X 8 to 20 over L 40 to 70 over the sound wall colours the cells from
+// 40/168 to 72/168 of the view's width (the last place's 2 mm cell ends at
+// 72) and from 8/60 to 22/60 of its height, and nothing else.
+TEST_F(MapScan, TheCorrosionTopViewDrawsAWalkWhereTheProbeWent)
+{
+    const Case& c = caseOf("Wexley06");
+    const Instrument setUp{1, 0.15, 50, 10, 25};
+    storeSetUp(c, defaultTruth(), setUp);
+    sorvikhost::HostShell shell;
+    forms::Form* window = online(shell, c);
+    ASSERT_NE(window, nullptr);
+    // The map cleared with the probe at the walk's start (the scan so far
+    // discarded): the ticks where the window found it at its start are gone.
+    probeAt(8, 40);
+    heldForTheLastTraces();
+    forms::Control* clear = window->controlNamed(QStringLiteral("cmdClear"));
+    ASSERT_NE(clear, nullptr);
+    harness.boxes().answer(forms::vbYes);
+    forms::test::click(*clear);
+    raster(8, 20, 4, 40, 70, 3, {});
+    heldForTheLastTraces();
+    const QImage image = mapPictures(*window, c.control).image;
+    ASSERT_FALSE(image.isNull());
+    const QRect view = topView(image);
+    ASSERT_GT(view.width(), 100);
+    const QRgb field = image.pixel(view.center());
+    QRect drawn;
+    for (int y = view.top(); y <= view.bottom(); ++y)
+        for (int x = view.left(); x <= view.right(); ++x)
+            if (const QRgb p = image.pixel(x, y);
+                !picturetest::sameColour(p, field, 4) && !picturetest::sameColour(p, qRgb(255, 255, 255), 4))
+                drawn |= QRect(x, y, 1, 1); // a cell's colour, not the white cursor's at L 0, X 0
+    ASSERT_FALSE(drawn.isEmpty()) << "the walk drawn";
+
+    constexpr double kL = 168, kX = 60;
+    const auto column = [&](double l) { return view.left() + l / kL * view.width(); };
+    const auto row = [&](double x) { return view.top() + x / kX * view.height(); };
+    // Within two pixels, under half a cell (3.8 pixels across, 5.7 down).
+    EXPECT_NEAR(drawn.left(), column(40), 2);
+    EXPECT_NEAR(drawn.right() + 1, column(72), 2);
+    EXPECT_NEAR(drawn.top(), row(8), 2);
+    EXPECT_NEAR(drawn.bottom() + 1, row(22), 2);
+}
+
 // ---- the combined modules' attenuation map ------------------------------------------
 
 // The dB a read-out names ("A = -20 dB"; "A <= 0 dB" is 0); nullopt for none.

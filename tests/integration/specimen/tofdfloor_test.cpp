@@ -28,10 +28,10 @@ namespace tofdfloorscan {
 
 using namespace specimentest;
 
-// The number a read-out shows before its unit ("Depth: 8.1 mm", "t = 12.3 µs"); NaN for none.
+// The number a read-out shows before its unit ("Depth: 8.1 mm", "0.32 in", "t = 12.3 µs"); NaN for none.
 double numberIn(const QString& caption)
 {
-    static const QRegularExpression number(QStringLiteral("(-?\\d+(?:\\.\\d+)?)\\s*(?:mm|\\x{00b5}s)"));
+    static const QRegularExpression number(QStringLiteral("(-?\\d+(?:\\.\\d+)?)\\s*(?:mm|in|\\x{00b5}s)"));
     const QRegularExpressionMatch m = number.match(caption);
     return m.hasMatch() ? m.captured(1).toDouble() : std::nan("");
 }
@@ -53,7 +53,61 @@ const char* const kTofdSpecimen = "plate thickness=25 velocity=5920 shear=3255\n
                                   "notch x=110 l=100 length=30 depth=6 height=10\n"
                                   "beam sigma=1.5 tofd=6\n";
 
-class TofdCase : public ScanFixture, public ::testing::WithParamInterface<double> {};
+// The instrument's display from 8 µs past the probe's delay over 20 mm of
+// sound path; its own probe delay not yet set (0): the zero line sets it.
+constexpr double kDisplayPastDelay = 8, kRange = 20;
+
+class TofdScan : public ScanFixture {
+protected:
+    // The TOFD module's road over a specimen of this file's own at that probe
+    // delay: the pair along the weld, its middle between the probes, from L
+    // l0 to l1 (mm) after Start, the scan saved and reopened; the map's block
+    // of the saved file, or nothing (a failure recorded). In inches (the
+    // system's unit) the module and the instrument hold the same set-up in
+    // inches, the velocity in in/ms.
+    std::optional<tofd::Scan> recorded(sorvikhost::HostShell& shell, const char* specimen, double probeDelay,
+                                       double l0, double l1, bool inches = false)
+    {
+        useSpecimen(QString::fromLatin1(specimen), probeDelay);
+        Case c = caseOf("Pesko06");
+        const double f = inches ? 25.4 : 1;
+        const QByteArray delay = QByteArray::number(probeDelay + kDisplayPastDelay);
+        const QByteArray range = QByteArray::number(kRange / f, 'g', 9);
+        const QByteArray velocity = QByteArray::number(kVelocity / f, 'g', 9);
+        const QByteArray stored = "MeasUnit=" + QByteArray(inches ? "in" : "mm") + " Base2=" +
+                                  QByteArray::number(2 * kHalfBase / f, 'g', 9);
+        c.stored = stored.constData();
+        if (inches)
+            reg::Key::create(reg::HKEY_LOCAL_MACHINE, u"Software\\Sorvik2006").writeString(u"Metric", QStringLiteral("in"));
+        storeSettings(c, "\\Korin3-5\\Digital",
+                      {{u"USVelocity", velocity.constData()}, {u"Range", range.constData()},
+                       {u"DisplayDelay", delay.constData()}, {u"ProbeDelay", "0"}});
+        forms::Form* window = online(shell, c);
+        EXPECT_NE(window, nullptr);
+        if (!window)
+            return std::nullopt;
+        press(*window, "cmdStart");
+        raster(float(kWeldMiddle), float(kWeldMiddle), 1, float(l0), float(l1), 2, {});
+        forms::test::pressKey(*window, forms::vbKeyEscape);
+        HostFixture::settle();
+        const QString file = savedAndReopened(*window, c);
+        const QByteArray bytes = testsupport::readHostFile(sys::hostPath(file));
+        const qsizetype block = bytes.lastIndexOf("TFD1");
+        EXPECT_GT(block, 0);
+        auto scan = block > 0 ? tofd::readFile(QByteArrayView(bytes).sliced(block)) : std::nullopt;
+        EXPECT_TRUE(scan) << "the map's block";
+        return scan;
+    }
+};
+
+// A set-up of the TOFD case: the probe's delay (µs), and whether the system works in inches.
+struct TofdSetUp {
+    double probeDelay;
+    bool inches;
+};
+void PrintTo(const TofdSetUp& s, std::ostream* os) { *os << s.probeDelay << " µs" << (s.inches ? ", inches" : ""); }
+
+class TofdCase : public TofdScan, public ::testing::WithParamInterface<TofdSetUp> {};
 
 // What a trace holds beyond another's, as an envelope: each sample's greatest
 // difference from the other within a carrier period either side.
@@ -68,36 +122,28 @@ std::vector<double> envelope(const std::vector<int16_t>& samples, const std::vec
 
 TEST_P(TofdCase, TheReadoutsGiveTheTipsDepthsAndTimes)
 {
-    const double probeDelay = GetParam();
-    useSpecimen(QString::fromLatin1(kTofdSpecimen), probeDelay);
-    const Case& c = caseOf("Pesko06");
-    // The instrument's display from 8 µs past the probe's delay over 20 mm of
-    // sound path; its own probe delay not yet set (0): the zero line sets it.
-    const double displayDelay = probeDelay + 8, range = 20;
-    const QByteArray delay = QByteArray::number(displayDelay);
-    storeSettings(c, "\\Korin3-5\\Digital",
-                  {{u"USVelocity", "5920"}, {u"Range", "20"}, {u"DisplayDelay", delay.constData()}, {u"ProbeDelay", "0"}});
+    const double probeDelay = GetParam().probeDelay;
+    const bool inches = GetParam().inches;
+    const double displayDelay = probeDelay + kDisplayPastDelay, range = kRange;
     // The truth: the time after the pulse of the wave from a depth (the
-    // lateral wave at 0), and where the instrument puts it in a trace of n points.
+    // lateral wave at 0), and where the instrument puts it in a trace of n
+    // points; in millimetres. What the operator reads is in the set-up's unit:
+    // the same depths and places in inches (f), the same times.
     const auto timeOf = [&](double depth) { return probeDelay + 2 * std::hypot(kHalfBase, depth) * 1000 / kVelocity; };
+    const double f = inches ? 25.4 : 1;
 
     sorvikhost::HostShell shell;
-    forms::Form* window = online(shell, c);
-    ASSERT_NE(window, nullptr);
-    press(*window, "cmdStart");
-    // Along the weld, its middle between the probes, from 30 mm before the notch to 30 mm past it.
-    raster(float(kWeldMiddle), float(kWeldMiddle), 1, float(kNotchL - 30), float(kNotchL + kNotchLength + 30), 2, {});
-    forms::test::pressKey(*window, forms::vbKeyEscape);
-    HostFixture::settle();
-    const QString file = savedAndReopened(*window, c);
-    const QByteArray bytes = testsupport::readHostFile(sys::hostPath(file));
-    const qsizetype block = bytes.lastIndexOf("TFD1");
-    ASSERT_GT(block, 0);
-    const auto scan = tofd::readFile(QByteArrayView(bytes).sliced(block));
-    ASSERT_TRUE(scan) << "the map's block";
-    // The map was handed the instrument's values.
+    // From 30 mm before the notch to 30 mm past it.
+    const auto scan = recorded(shell, kTofdSpecimen, probeDelay, kNotchL - 30, kNotchL + kNotchLength + 30, inches);
+    ASSERT_TRUE(scan);
+    // The map was handed the instrument's values, in its unit.
+    EXPECT_EQ(scan->setup.inches, inches ? 1 : 0);
     EXPECT_FLOAT_EQ(scan->setup.displayDelay, float(displayDelay));
-    EXPECT_FLOAT_EQ(scan->setup.range, float(range));
+    // (In inches the instrument keeps the range to 3 decimals and the
+    // velocity to 1, the module the base to 2: 0.787 in, 233.1 in/ms, 2.36 in.)
+    EXPECT_NEAR(scan->setup.range, range / f, inches ? 5e-4 : 1e-4);
+    EXPECT_NEAR(scan->setup.velocity, kVelocity / f, inches ? 0.05 : 0.1);
+    EXPECT_NEAR(scan->setup.base, 2 * kHalfBase / f, inches ? 5e-3 : 1e-3);
     const int n = scan->setup.points;
     ASSERT_GT(n, 100);
     const auto sampleOf = [&](double depth) { return (timeOf(depth) - displayDelay) * kVelocity / 2000 * n / range; };
@@ -107,13 +153,13 @@ TEST_P(TofdCase, TheReadoutsGiveTheTipsDepthsAndTimes)
     // each other's envelope peak; the read-outs below are held to 0.2 µs).
     const tofd::Trace* clean = nullptr;
     for (const tofd::Trace& t : scan->traces)
-        if (t.position < kNotchL - 25)
+        if (t.position * f < kNotchL - 25)
             clean = &t;
     ASSERT_NE(clean, nullptr);
     const int tolerance = int(std::ceil(0.3 * kVelocity / 2000 * n / range));
     int over = 0;
     for (const tofd::Trace& t : scan->traces)
-        if (t.position > kNotchL + 5 && t.position < kNotchL + kNotchLength - 5) {
+        if (t.position * f > kNotchL + 5 && t.position * f < kNotchL + kNotchLength - 5) {
             ++over;
             const std::vector<double> e = envelope(t.samples, clean->samples);
             for (double depth : {kTop, kBottom}) {
@@ -155,6 +201,23 @@ TEST_P(TofdCase, TheReadoutsGiveTheTipsDepthsAndTimes)
         static_cast<forms::Menu*>(pp->controlNamed(QString::fromLatin1(name)))->click();
         QCoreApplication::processEvents();
     };
+    // A height's times as the operator reads them: the first point's and the
+    // difference. In millimetres the window shows them; in inches it shows
+    // none, and the map's read-out carries them (its last, in the call log).
+    const auto timesRead = [&]() -> std::pair<double, double> {
+        if (!inches)
+            return {numberIn(captionOf(*pp, "lblHMeasT")), numberIn(captionOf(*pp, "lblDHMeasT"))};
+        EXPECT_TRUE(captionOf(*pp, "lblHMeasT").isEmpty() && captionOf(*pp, "lblDHMeasT").isEmpty());
+        const QStringList log = vb::CStr(com::invoke(map, u"CallLog", com::CallKind::Get)).split(u'\n');
+        for (auto line = log.crbegin(); line != log.crend(); ++line)
+            if (line->startsWith(u"> HeightReadout ")) {
+                const QStringList v = line->split(u' ');
+                const double t1 = v.value(3).toDouble(), t2 = v.value(5).toDouble();
+                return {t1, t2 >= 0 ? t2 - t1 : std::nan("")};
+            }
+        ADD_FAILURE() << "no height read out";
+        return {std::nan(""), std::nan("")};
+    };
 
     // Mark Zero Line on the lateral wave: the probe's own delay.
     menu("mnuMark");
@@ -168,16 +231,19 @@ TEST_P(TofdCase, TheReadoutsGiveTheTipsDepthsAndTimes)
     cursorTo(kTop);
     key("OK");
     const double position = numberIn(captionOf(*pp, "lblLength"));
-    EXPECT_GT(position, kNotchL);
-    EXPECT_LT(position, kNotchL + kNotchLength);
-    EXPECT_NEAR(numberIn(captionOf(*pp, "lblHMeasT")), timeOf(kTop), 0.2) << captionOf(*pp, "lblHMeasT").toStdString();
-    EXPECT_NEAR(numberIn(captionOf(*pp, "lblHMeas")), kTop, 1) << captionOf(*pp, "lblHMeas").toStdString();
+    EXPECT_GT(position, kNotchL / f);
+    EXPECT_LT(position, (kNotchL + kNotchLength) / f);
+    EXPECT_TRUE(captionOf(*pp, "lblHMeas").contains(inches ? QStringLiteral(" in") : QStringLiteral(" mm")))
+        << captionOf(*pp, "lblHMeas").toStdString();
+    EXPECT_NEAR(timesRead().first, timeOf(kTop), 0.2) << captionOf(*pp, "lblHMeasT").toStdString();
+    EXPECT_NEAR(numberIn(captionOf(*pp, "lblHMeas")), kTop / f, 1 / f) << captionOf(*pp, "lblHMeas").toStdString();
     cursorTo(kBottom);
     key("OK");
-    EXPECT_NEAR(numberIn(captionOf(*pp, "lblDHMeasT")), timeOf(kBottom) - timeOf(kTop), 0.2)
-        << captionOf(*pp, "lblDHMeasT").toStdString();
-    EXPECT_TRUE(captionOf(*pp, "lblDHMeasT").startsWith(QStringLiteral("Time Difference:")));
-    EXPECT_NEAR(numberIn(captionOf(*pp, "lblDHMeas")), kBottom - kTop, 1) << captionOf(*pp, "lblDHMeas").toStdString();
+    EXPECT_NEAR(timesRead().second, timeOf(kBottom) - timeOf(kTop), 0.2) << captionOf(*pp, "lblDHMeasT").toStdString();
+    if (!inches)
+        EXPECT_TRUE(captionOf(*pp, "lblDHMeasT").startsWith(QStringLiteral("Time Difference:")));
+    EXPECT_NEAR(numberIn(captionOf(*pp, "lblDHMeas")), (kBottom - kTop) / f, 1 / f)
+        << captionOf(*pp, "lblDHMeas").toStdString();
     // Each read-out whole in its box, as the operator reads it.
     for (const layoutcheck::Finding& f : layoutcheck::check(*pp))
         EXPECT_FALSE(f.control.startsWith(QStringLiteral("lbl"))) << f.text().toStdString();
@@ -188,13 +254,13 @@ TEST_P(TofdCase, TheReadoutsGiveTheTipsDepthsAndTimes)
     key("OK");
     cursorTo(kThickness);
     key("OK");
-    EXPECT_NEAR(numberIn(captionOf(*pp, "lblDHMeasT")), timeOf(kThickness) - timeOf(kTop), 0.2);
-    EXPECT_NEAR(numberIn(captionOf(*pp, "lblDHMeas")), kThickness - kTop, 1);
+    EXPECT_NEAR(timesRead().second, timeOf(kThickness) - timeOf(kTop), 0.2);
+    EXPECT_NEAR(numberIn(captionOf(*pp, "lblDHMeas")), (kThickness - kTop) / f, 1 / f);
     key("X");
 
     // The printed map page carries the same figures: each point's depth and height.
     const char* grabs = std::getenv("SORVIK_GRAB_DIR");
-    const QString name = QStringLiteral("tofd-pd%1").arg(probeDelay);
+    const QString name = QStringLiteral("tofd-pd%1%2").arg(probeDelay).arg(inches ? "-in" : "");
     if (grabs)
         forms::test::saveGrab(*pp, QDir(QString::fromLocal8Bit(grabs)).filePath(name + QStringLiteral("-readouts.png")));
     picturetest::PrintWatch watch;
@@ -214,14 +280,81 @@ TEST_P(TofdCase, TheReadoutsGiveTheTipsDepthsAndTimes)
         }
     ASSERT_EQ(depths.size(), 2u) << "the two points printed";
     ASSERT_EQ(heights.size(), 2u);
-    EXPECT_NEAR(depths[0], kTop, 1);
-    EXPECT_NEAR(heights[0], kBottom - kTop, 1);
-    EXPECT_NEAR(depths[1], kTop, 1);
-    EXPECT_NEAR(heights[1], kThickness - kTop, 1);
+    // Printed to one decimal: in inches that rounding on top.
+    const double printed = inches ? 1 / f + 0.05 : 1;
+    EXPECT_NEAR(depths[0], kTop / f, printed);
+    EXPECT_NEAR(heights[0], (kBottom - kTop) / f, printed);
+    EXPECT_NEAR(depths[1], kTop / f, printed);
+    EXPECT_NEAR(heights[1], (kThickness - kTop) / f, printed);
 }
 
-INSTANTIATE_TEST_SUITE_P(ProbeDelays, TofdCase, ::testing::Values(1.0, 10.0),
-                         [](const auto& info) { return "ProbeDelay" + std::to_string(int(info.param)) + "us"; });
+INSTANTIATE_TEST_SUITE_P(ProbeDelays, TofdCase,
+                         ::testing::Values(TofdSetUp{1, false}, TofdSetUp{10, false}, TofdSetUp{10, true}),
+                         [](const auto& info) {
+                             return std::string(info.param.inches ? "Inches" : "") + "ProbeDelay" +
+                                    std::to_string(int(info.param.probeDelay)) + "us";
+                         });
+
+// Two notches in the weld: one buried, its top 6 mm deep and 10 mm high, in L
+// 100-130; one breaking the scanning surface, 16 mm deep, in L 200-230 (its
+// lower tip's echo 1.3 µs after the lateral wave). Between the probes the
+// lateral wave runs just under the surface: the surface-breaking notch stops
+// it, the buried one leaves it as it is beside the notches.
+const char* const kTwoNotches = "plate thickness=25 velocity=5920 shear=3255\n"
+                                "weld middle=110 width=20\n"
+                                "notch x=110 l=100 length=30 depth=6 height=10\n"
+                                "notch x=110 l=200 length=30 depth=0 height=16\n"
+                                "beam sigma=1.5 tofd=6\n";
+constexpr double kBuriedL = 100, kBreakingL = 200;
+// A trace's samples are the instrument's RF values about its centre line.
+constexpr int kRfCentre = 511;
+
+TEST_F(TofdScan, TheLateralWaveStopsAtANotchThatBreaksTheSurfaceOnly)
+{
+    const double probeDelay = 10, displayDelay = probeDelay + kDisplayPastDelay, range = kRange;
+    sorvikhost::HostShell shell;
+    const auto scan = recorded(shell, kTwoNotches, probeDelay, kBuriedL - 30, kBreakingL + kNotchLength + 30);
+    ASSERT_TRUE(scan);
+    const int n = scan->setup.points;
+    ASSERT_GT(n, 100);
+    // The lateral wave's height in a trace: the largest swing from the centre
+    // line within half a carrier period (0.1 µs at 5 MHz) of its time, the
+    // probe's delay and the 60 mm between the probes at 5920 m/s.
+    const double lateral = (probeDelay + 60 * 1000 / kVelocity - displayDelay) * kVelocity / 2000 * n / range;
+    const int half = int(std::ceil(0.1 * kVelocity / 2000 * n / range));
+    const auto heightOf = [&](const tofd::Trace& t) {
+        int h = 0;
+        for (int i = int(std::lround(lateral)) - half; i <= int(std::lround(lateral)) + half; ++i)
+            h = std::max(h, std::abs(t.samples[size_t(i)] - kRfCentre));
+        return h;
+    };
+    // Beside the notches (beyond three of the pair's half widths along the weld), over each (5 mm inside its ends).
+    const double clear = 3 * defaultTruth().tofdSigma;
+    std::vector<int> beside, buried, breaking;
+    for (const tofd::Trace& t : scan->traces) {
+        const double l = t.position;
+        if ((l < kBuriedL - clear) || (l > kBuriedL + kNotchLength + clear && l < kBreakingL - clear))
+            beside.push_back(heightOf(t));
+        else if (l > kBuriedL + 5 && l < kBuriedL + kNotchLength - 5)
+            buried.push_back(heightOf(t));
+        else if (l > kBreakingL + 5 && l < kBreakingL + kNotchLength - 5)
+            breaking.push_back(heightOf(t));
+    }
+    ASSERT_GT(beside.size(), 5u);
+    ASSERT_GT(buried.size(), 5u);
+    ASSERT_GT(breaking.size(), 5u);
+    std::sort(beside.begin(), beside.end());
+    const int whole = beside[beside.size() / 2];
+    EXPECT_GT(whole, 40) << "the lateral wave beside the notches, on the screen";
+    // Over the buried notch its upper tip's echo follows 0.2 µs later in the
+    // other phase and takes part of it away: the lateral wave still stands,
+    // a third of its height at least.
+    for (int h : buried)
+        EXPECT_GE(h, whole / 3) << "over the buried notch";
+    // Over the surface-breaking notch: the grass, a tenth of it at most.
+    for (int h : breaking)
+        EXPECT_LE(h, whole / 10) << "over the notch that breaks the surface";
+}
 
 // ---- the floor map ---------------------------------------------------------------------
 
