@@ -9,18 +9,40 @@
 # sorvik_fuzz(NAME SOURCES ... [LIBS targets...] [SYSTEM_LIBS names...] [INCLUDES folders...]
 #             [DEFINES NAME=value...] [DICT file] [SEEDS executable filter] [SEED_FOLDERS folders...]
 #             [MAX_TIME seconds] [DEPENDS targets...] [LINK_OPTIONS options...]
-#             [OBJECTS files... OBJECTS_TARGET target])
+#             [OBJECTS files... OBJECTS_TARGET targets...])
 # MAX_TIME bounds the target's run below its share (a small reader needs only
 # a few seconds). DEFINES let targets share one harness and differ only in
 # what it reads (a header and a class, say). LIBS are linked as a group, so
 # that static libraries may call each other in any order. DEPENDS are built
 # before the sources are compiled (the moc steps whose output they include);
 # LINK_OPTIONS go to the link. OBJECTS are linked first, made already by
-# OBJECTS_TARGET (objects several targets share, compiled once).
+# the targets OBJECTS_TARGET (objects several targets share, compiled once).
 find_program(SORVIK_CLANGXX NAMES clang++)
 set(SORVIK_FUZZ_SECONDS 40 CACHE STRING "Seconds a test run fuzzes for, all targets together")
-set(SORVIK_FUZZ_FLAGS -std=c++20 -g -O1 -fPIC -include ${CMAKE_SOURCE_DIR}/cmake/pch_core.h -fsanitize=fuzzer,address,undefined,float-cast-overflow
+# Line tables are all a finding's stack needs; full debug information would
+# double what the sanitized compiles write.
+set(SORVIK_FUZZ_FLAGS -std=c++20 -gline-tables-only -O1 -fPIC -fsanitize=fuzzer,address,undefined,float-cast-overflow
     -fno-sanitize-recover=undefined,float-cast-overflow)
+set(sorvik_fuzz_enabled OFF)
+if(SORVIK_CLANGXX AND NOT SORVIK_ASAN AND NOT SORVIK_TSAN AND BUILD_TESTING)
+  set(sorvik_fuzz_enabled ON)
+endif()
+
+# The headers nearly every source reads (cmake/pch_core.h), precompiled once
+# with the fuzz flags: read as text they would be most of a small source's
+# compile. Named from the source top, as the build's own are, so that the
+# compiler cache serves one clone from another.
+set(SORVIK_FUZZ_PCH ${CMAKE_BINARY_DIR}/fuzz/pch_core.h.pch)
+if(sorvik_fuzz_enabled)
+  add_custom_command(OUTPUT ${SORVIK_FUZZ_PCH}
+    COMMAND ${sorvik_ccache} ${SORVIK_CLANGXX} ${SORVIK_FUZZ_FLAGS} -Xclang -fno-pch-timestamp -I${CMAKE_SOURCE_DIR}
+            "-I$<JOIN:$<TARGET_PROPERTY:Qt6::Core,INTERFACE_INCLUDE_DIRECTORIES>,;-I>"
+            -x c++-header -MD -MF ${SORVIK_FUZZ_PCH}.d -c ${CMAKE_SOURCE_DIR}/cmake/pch_core.h -o ${SORVIK_FUZZ_PCH}
+    DEPENDS ${CMAKE_SOURCE_DIR}/cmake/pch_core.h
+    DEPFILE ${SORVIK_FUZZ_PCH}.d
+    COMMAND_EXPAND_LISTS VERBATIM)
+  add_custom_target(sorvik_fuzz_pch DEPENDS ${SORVIK_FUZZ_PCH})
+endif()
 
 # Compiles SOURCES with the fuzz flags into objects in FOLDER, each on its
 # own through the compiler cache like the rest of the build; their paths in
@@ -40,10 +62,10 @@ function(_sorvik_fuzz_objects out folder)
     get_filename_component(base ${src} NAME)
     set(obj ${folder}/${base}.o)
     add_custom_command(OUTPUT ${obj}
-      COMMAND ${sorvik_ccache} ${SORVIK_CLANGXX} ${SORVIK_FUZZ_FLAGS} ${includes}
+      COMMAND ${sorvik_ccache} ${SORVIK_CLANGXX} ${SORVIK_FUZZ_FLAGS} -include-pch ${SORVIK_FUZZ_PCH} ${includes}
               "-I$<JOIN:$<TARGET_PROPERTY:Qt6::Widgets,INTERFACE_INCLUDE_DIRECTORIES>,;-I>"
               -MD -MF ${obj}.d -c ${src} -o ${obj}
-      DEPENDS ${src} ${A_DEPENDS}
+      DEPENDS ${src} ${SORVIK_FUZZ_PCH} ${A_DEPENDS}
       DEPFILE ${obj}.d
       COMMAND_EXPAND_LISTS VERBATIM)
     list(APPEND objects ${obj})
@@ -51,21 +73,76 @@ function(_sorvik_fuzz_objects out folder)
   set(${out} ${objects} PARENT_SCOPE)
 endfunction()
 
+# Sources of the system's own libraries that several fuzz targets link (a
+# control's parser, the map and volume-imaging cores), each compiled once: with
+# the common include folders and its own, none of a target's. OUT gets their
+# objects, TARGETS the targets that make them, for add_dependencies.
+# _sorvik_fuzz_shared(OUT TARGETS SOURCES files...)
+function(_sorvik_fuzz_shared out targets_out)
+  cmake_parse_arguments(A "" "" "SOURCES" ${ARGN})
+  set(objects)
+  set(targets)
+  set(made)
+  foreach(src ${A_SOURCES})
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${src})
+    get_filename_component(dir ${rel} DIRECTORY)
+    string(MAKE_C_IDENTIFIER ${rel} key)
+    get_property(maker GLOBAL PROPERTY SORVIK_FUZZ_SHARED_${key})
+    if(maker)
+      get_property(obj GLOBAL PROPERTY SORVIK_FUZZ_SHARED_${key}_OBJECT)
+      list(APPEND targets ${maker})
+    else()
+      _sorvik_fuzz_objects(obj ${CMAKE_BINARY_DIR}/fuzz/objects/${dir} SOURCES ${src}
+                           INCLUDES ${CMAKE_SOURCE_DIR}/${dir})
+      list(APPEND made ${key})
+    endif()
+    list(APPEND objects ${obj})
+    set_property(GLOBAL PROPERTY SORVIK_FUZZ_SHARED_${key}_OBJECT ${obj})
+  endforeach()
+  if(made)
+    get_property(count GLOBAL PROPERTY SORVIK_FUZZ_SHARED_COUNT)
+    if(NOT count)
+      set(count 0)
+    endif()
+    math(EXPR count "${count} + 1")
+    set_property(GLOBAL PROPERTY SORVIK_FUZZ_SHARED_COUNT ${count})
+    set(maker sorvik_fuzz_objects_${count})
+    set(these)
+    foreach(key ${made})
+      get_property(obj GLOBAL PROPERTY SORVIK_FUZZ_SHARED_${key}_OBJECT)
+      list(APPEND these ${obj})
+      set_property(GLOBAL PROPERTY SORVIK_FUZZ_SHARED_${key} ${maker})
+    endforeach()
+    add_custom_target(${maker} DEPENDS ${these})
+    add_dependencies(${maker} sorvik_fuzz_pch)
+    list(APPEND targets ${maker})
+  endif()
+  list(REMOVE_DUPLICATES targets)
+  set(${out} ${objects} PARENT_SCOPE)
+  set(${targets_out} ${targets} PARENT_SCOPE)
+endfunction()
+
 # The sources that read a control's data (its block or payload target's),
 # kept under the control's folder (the target is made in outside/<folder>/
-# tests) for the Reader targets that hand that control their blocks.
-function(_sorvik_fuzz_keep_parser)
+# tests) for the Reader targets that hand that control their blocks; compiled
+# once for them all. OUT and TARGETS as _sorvik_fuzz_shared gives them.
+function(_sorvik_fuzz_keep_parser out targets_out)
   get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} DIRECTORY)
   get_filename_component(folder ${folder} NAME)
-  set_property(GLOBAL PROPERTY SORVIK_FUZZ_PARSER_${folder} ${ARGN})
+  _sorvik_fuzz_shared(objects targets SOURCES ${ARGN})
+  set_property(GLOBAL PROPERTY SORVIK_FUZZ_PARSER_${folder} ${objects})
+  set_property(GLOBAL PROPERTY SORVIK_FUZZ_PARSER_${folder}_TARGETS ${targets})
+  set(${out} ${objects} PARENT_SCOPE)
+  set(${targets_out} ${targets} PARENT_SCOPE)
 endfunction()
 
 function(sorvik_fuzz name)
-  if(NOT SORVIK_CLANGXX OR SORVIK_ASAN OR SORVIK_TSAN OR NOT BUILD_TESTING)
+  if(NOT sorvik_fuzz_enabled)
     return()
   endif()
-  cmake_parse_arguments(A "" "DICT;MAX_TIME;OBJECTS_TARGET"
-                        "SOURCES;LIBS;SYSTEM_LIBS;INCLUDES;DEFINES;SEEDS;SEED_FOLDERS;DEPENDS;LINK_OPTIONS;OBJECTS" ${ARGN})
+  cmake_parse_arguments(A "" "DICT;MAX_TIME"
+                        "SOURCES;LIBS;SYSTEM_LIBS;INCLUDES;DEFINES;SEEDS;SEED_FOLDERS;DEPENDS;LINK_OPTIONS;OBJECTS;OBJECTS_TARGET"
+                        ${ARGN})
   set(out ${CMAKE_BINARY_DIR}/bin/${name})
   _sorvik_fuzz_objects(objects ${CMAKE_CURRENT_BINARY_DIR}/${name}.dir SOURCES ${A_SOURCES} INCLUDES ${A_INCLUDES}
                        DEFINES ${A_DEFINES} DEPENDS ${A_DEPENDS})
@@ -88,9 +165,7 @@ function(sorvik_fuzz name)
     DEPENDS ${objects} ${built}
     COMMAND_EXPAND_LISTS VERBATIM)
   add_custom_target(${name} ALL DEPENDS ${out})
-  if(A_OBJECTS_TARGET)
-    add_dependencies(${name} ${A_OBJECTS_TARGET})
-  endif()
+  add_dependencies(${name} sorvik_fuzz_pch ${A_OBJECTS_TARGET})
 
   set(corpus ${CMAKE_BINARY_DIR}/fuzz/${name})
   file(MAKE_DIRECTORY ${corpus})
@@ -189,13 +264,17 @@ function(sorvik_reader_fuzz name)
       INCLUDES ${template} ${CMAKE_BINARY_DIR}/modules/template/module_template_autogen/include
       DEPENDS module_template_autogen)
     add_custom_target(sorvik_reader_fuzz_objects DEPENDS ${shared})
+    add_dependencies(sorvik_reader_fuzz_objects sorvik_fuzz_pch)
     set_property(GLOBAL PROPERTY SORVIK_READER_FUZZ_OBJECTS ${shared})
   endif()
   set(reader)
   set(includes ${CMAKE_CURRENT_SOURCE_DIR}/.. ${template})
   set(depends)
+  set(parser)
+  set(parser_targets)
   if(A_CONTROL)
-    get_property(reader GLOBAL PROPERTY SORVIK_FUZZ_PARSER_${A_CONTROL})
+    get_property(parser GLOBAL PROPERTY SORVIK_FUZZ_PARSER_${A_CONTROL})
+    get_property(parser_targets GLOBAL PROPERTY SORVIK_FUZZ_PARSER_${A_CONTROL}_TARGETS)
   endif()
   if(A_READER)
     # The library is made in the folder of its sources (a module's may come
@@ -211,7 +290,7 @@ function(sorvik_reader_fuzz name)
   sorvik_fuzz(${name}
     SOURCES ${template}/tests/fuzz/reader_fuzz.cc ${reader}
     DICT ${template}/tests/fuzz/reader.dict
-    OBJECTS ${shared} OBJECTS_TARGET sorvik_reader_fuzz_objects
+    OBJECTS ${shared} ${parser} OBJECTS_TARGET sorvik_reader_fuzz_objects ${parser_targets}
     INCLUDES ${includes}
     DEFINES ${defines}
     DEPENDS ${depends}
@@ -234,10 +313,10 @@ function(sorvik_block_fuzz name)
   if(A_READ_DEFECTS)
     list(APPEND defines READ_DEFECTS=${A_READ_DEFECTS} WRITE_DEFECTS=${A_WRITE_DEFECTS})
   endif()
-  _sorvik_fuzz_keep_parser(${A_SOURCES} ${CMAKE_SOURCE_DIR}/outside/volumeimaging/recording.cpp)
+  _sorvik_fuzz_keep_parser(parser parser_targets ${A_SOURCES} ${CMAKE_SOURCE_DIR}/outside/volumeimaging/recording.cpp)
   sorvik_fuzz(${name}
-    SOURCES ${CMAKE_SOURCE_DIR}/outside/volumeimaging/tests/fuzz/blocks_fuzz.cc ${A_SOURCES}
-            ${CMAKE_SOURCE_DIR}/outside/volumeimaging/recording.cpp
+    SOURCES ${CMAKE_SOURCE_DIR}/outside/volumeimaging/tests/fuzz/blocks_fuzz.cc
+    OBJECTS ${parser} OBJECTS_TARGET ${parser_targets}
     INCLUDES ${CMAKE_CURRENT_SOURCE_DIR}/..
     DEFINES ${defines}
     LIBS ${A_LIBS}
@@ -252,11 +331,11 @@ endfunction()
 function(sorvik_payload_fuzz name)
   cmake_parse_arguments(A "" "HEADER;TYPE" "SOURCES;LIBS;SEEDS" ${ARGN})
   set(core ${CMAKE_SOURCE_DIR}/outside/mapimaging)
-  _sorvik_fuzz_keep_parser(${A_SOURCES} ${core}/blockfields.cpp ${core}/trace.cpp ${core}/mapgrid.cpp
-                           ${core}/appendedblock.cpp)
+  _sorvik_fuzz_keep_parser(parser parser_targets ${A_SOURCES} ${core}/blockfields.cpp ${core}/trace.cpp
+                           ${core}/mapgrid.cpp ${core}/appendedblock.cpp)
   sorvik_fuzz(${name}
-    SOURCES ${core}/tests/fuzz/payload_fuzz.cc ${A_SOURCES} ${core}/blockfields.cpp ${core}/trace.cpp
-            ${core}/mapgrid.cpp ${core}/appendedblock.cpp
+    SOURCES ${core}/tests/fuzz/payload_fuzz.cc
+    OBJECTS ${parser} OBJECTS_TARGET ${parser_targets}
     INCLUDES ${CMAKE_CURRENT_SOURCE_DIR}/..
     DEFINES "PAYLOAD_HEADER=<${A_HEADER}>" PAYLOAD_TYPE=${A_TYPE}
     LIBS ${A_LIBS} sorvik_system Qt6::Gui

@@ -380,7 +380,8 @@ endfunction()
 
 # sorvik_benchmark(NAME SOURCES ... LIBS ...)
 # A Google Benchmark executable; also registered as a CTest case that runs a
-# short pass so that a benchmark which stops working is noticed.
+# short pass so that a benchmark which stops working is noticed (its main()
+# returns testsupport::runBenchmarks, which fails on a benchmark's error).
 function(sorvik_benchmark name)
   if(NOT SORVIK_BENCHMARKS)
     return()
@@ -388,7 +389,7 @@ function(sorvik_benchmark name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_compile_options(${name} PRIVATE ${SORVIK_WARNINGS})
-  target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark)
+  target_link_libraries(${name} PRIVATE ${A_LIBS} sorvik_benchrun benchmark::benchmark)
   sorvik_use_pch(${name} CORE)
   add_test(NAME ${name} COMMAND ${name} --benchmark_min_time=0.01)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS benchmark TIMEOUT 300)

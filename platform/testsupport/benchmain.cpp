@@ -1,10 +1,10 @@
 // Shared main() of the benchmarks that need windows: a Qt application on the
 // platform QT_QPA_PLATFORM names (tools/bench gives its X display; offscreen
 // when unset) and a data root of its own, then Google Benchmark.
+#include "testsupport/benchrun.h"
 #include "testsupport/testroot.h"
 
 #include <QApplication>
-#include <benchmark/benchmark.h>
 
 int main(int argc, char** argv)
 {
@@ -12,8 +12,5 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     testsupport::TempRoot root; // a registry of its own
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return testsupport::runBenchmarks(&argc, argv);
 }

@@ -1,5 +1,6 @@
 // Creating and releasing objects through a class factory that is already
 // loaded: the cost a host pays per object.
+#include "testsupport/benchrun.h"
 #include "testsupport/buildfiles.h"
 #include "testserver/interface/testserver.h"
 
@@ -36,4 +37,7 @@ BENCHMARK(CreateRelease100k)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return testsupport::runBenchmarks(&argc, argv);
+}

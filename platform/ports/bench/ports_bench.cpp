@@ -2,6 +2,7 @@
 #include "ports/digitizer_map.h"
 #include "ports/simulation.h"
 #include "ports/specimen.h"
+#include "testsupport/benchrun.h"
 #include "testsupport/budgets.h"
 
 #include <QString>
@@ -68,4 +69,7 @@ BENCHMARK(BM_ShotOfTenThousandItems)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kM
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return testsupport::runBenchmarks(&argc, argv);
+}

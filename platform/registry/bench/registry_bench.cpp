@@ -3,6 +3,7 @@
 // and 100 000: the time per value stays the same), and opening the store.
 #include <registry/key.h>
 #include <registry/store.h>
+#include <testsupport/benchrun.h>
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -92,4 +93,7 @@ BENCHMARK(OpenStore)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return testsupport::runBenchmarks(&argc, argv);
+}

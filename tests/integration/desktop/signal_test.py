@@ -62,16 +62,27 @@ class Run:
             if len(hits) >= count:
                 return hits[-1]
             time.sleep(0.1)
-        raise AssertionError(f"no window {pattern!r} came; on the screen: {[n for _, n in self.windows()]}")
+        active = subprocess.run(["xdotool", "getactivewindow", "getwindowname"], env=self.env, capture_output=True,
+                                text=True).stdout.strip()
+        raise AssertionError(f"no window {pattern!r} came; on the screen: {[n for _, n in self.windows()]}, "
+                             f"the active one {active!r}")
 
     def key(self, *keys):
         for k in keys:
             subprocess.run(["xdotool", "key", k], env=self.env, check=True)
             time.sleep(0.15)
 
-    def press(self, key, pattern):
-        """A hot key, pressed again where a loaded machine lost it, until the window it opens comes."""
+    def press(self, key, pattern, on=None):
+        """A hot key, pressed again where a loaded machine lost it, until the window it opens comes;
+        with `on` (a pattern of titles), each press on a window of that title, made active first, one
+        after the other where several have it (the wizard's background is named as the module's
+        window)."""
         for attempt in range(3):
+            if on:
+                targets = [w for w, name in self.windows() if re.search(on, name)]
+                if targets:
+                    subprocess.run(["xdotool", "windowactivate", "--sync", targets[-1 - attempt % len(targets)]],
+                                   env=self.env, capture_output=True)
             self.key(key)
             try:
                 return self.wait_window(pattern, timeout=8 if attempt < 2 else 15)
@@ -186,9 +197,8 @@ def main():
         # Back on the map's window first, as the operator clicks it (the probe
         # window took the arrows), so that a loaded machine's late focus
         # change cannot swallow the key.
-        online = run.wait_window(r"^Nerrin$")
-        subprocess.run(["xdotool", "windowactivate", "--sync", online], env=run.env, capture_output=True)
-        run.press("F12", r"Save/Open$")
+        run.wait_window(r"^Nerrin$")
+        run.press("F12", r"Save/Open$", on=r"^Nerrin$")
         before = run.results()
         status, errors = run.term()
         expect_saved_once(run, before, status, errors, "save dialog")

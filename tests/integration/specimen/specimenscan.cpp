@@ -555,8 +555,18 @@ forms::Form* ScanFixture::shownWith(const char* control, const char* other)
 
 void ScanFixture::heldForTheLastTraces()
 {
+    // Each tick on a trace shot where the probe stands now: the acquisition
+    // runs on the real clock, and on a loaded machine a trace shot before the
+    // probe arrived may still be on its way after a fixed wait.
+    const ports::Digitizer& digitizer = simulation().digitizer();
     for (int i = 0; i < 4; ++i) {
-        QThread::msleep(50);
+        const int before = digitizer.shotCount();
+        QElapsedTimer t;
+        t.start();
+        do {
+            QThread::msleep(10);
+            QCoreApplication::processEvents();
+        } while ((digitizer.shotCount() < before + 2 || t.elapsed() < 50) && t.elapsed() < 2000);
         forms::test::advance(60);
         QCoreApplication::processEvents();
     }
