@@ -174,7 +174,9 @@ void PPForm::PrintMapPage()
 
     const bool inch = peskoModule().pesko().TfdInchUnits != 0;
     const QString u = inch ? QStringLiteral(" in") : QStringLiteral(" mm");
-    const QString V = text(726) + vb::Format(getSingle(u"ViewVelocity"), inch ? u"0.0" : u"0") + QStringLiteral(" m/s");
+    // An inch scan keeps its velocity in in/ms, and says so.
+    const QString V = text(726) + vb::Format(getSingle(u"ViewVelocity"), inch ? u"0.0" : u"0") +
+                      (inch ? QStringLiteral(" in/ms") : QStringLiteral(" m/s"));
     const QString B = text(668) + vb::Format(getSingle(u"ViewBase"), inch ? u"0.0" : u"0") + u;
     const QString D = text(121) + vb::Format(getSingle(u"ViewProbeDelay"), u"0.0#") + QStringLiteral(" \u00b5s");
     const double g = vb::Round(double(getSingle(u"ViewGainChange")), 1);

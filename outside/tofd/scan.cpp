@@ -89,13 +89,11 @@ QByteArray fileBytes(const Scan& scan)
     return out;
 }
 
-bool writeFile(QIODevice& out, const Scan& scan, const std::function<void(qsizetype)>& written)
+bool writeFile(QIODevice& out, const Scan& scan)
 {
     const QByteArray first = head(scan);
     if (out.write(first) != first.size())
         return false;
-    if (written)
-        written(first.size());
     // The traces in pieces of about a megabyte, each written as one.
     const qsizetype each = traceBytes(scan);
     const size_t perPiece = size_t(std::max<qsizetype>(1, (qsizetype(1) << 20) / each));
@@ -106,8 +104,6 @@ bool writeFile(QIODevice& out, const Scan& scan, const std::function<void(qsizet
             putTrace(piece.data() + qsizetype(i) * each, scan.traces[first + i], scan.setup.points);
         if (out.write(piece.constData(), qsizetype(n) * each) != qsizetype(n) * each)
             return false;
-        if (written)
-            written(qsizetype(n) * each);
     }
     return true;
 }

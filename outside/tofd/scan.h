@@ -18,7 +18,6 @@
 #include <QIODevice>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -59,9 +58,8 @@ QByteArray fileBytes(const Scan& scan);
 qsizetype fileSize(const Scan& scan);
 // The same bytes written to `out` in one pass, the part before the first
 // trace in one write, then pieces of about a megabyte (no copy of the whole
-// file in memory), `written` told each write's length; false when a write
-// fails.
-bool writeFile(QIODevice& out, const Scan& scan, const std::function<void(qsizetype)>& written = {});
+// file in memory); false when a write fails.
+bool writeFile(QIODevice& out, const Scan& scan);
 // The scan of a file's bytes, or nothing when they are not a whole file of ours.
 std::optional<Scan> readFile(QByteArrayView bytes);
 

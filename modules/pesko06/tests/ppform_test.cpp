@@ -1081,7 +1081,7 @@ TEST_F(TofdReport, SettingsTextsByGainAndUnit)
     map.viewBase = 2.36f;
     map.aScanPosition = 1.234f;
     mapPage(false);
-    EXPECT_TRUE(has(cell(lang(726) + "233.0 m/s"))) << ops().join(u'\n').toStdString();
+    EXPECT_TRUE(has(cell(lang(726) + "233.0 in/ms"))) << ops().join(u'\n').toStdString();
     EXPECT_TRUE(has(cell(lang(668) + "2.4 in")));
     EXPECT_TRUE(has(cell(lang(304) + "1.23 in")));
 }
