@@ -327,16 +327,19 @@ void FormWindow::moveEvent(QMoveEvent* e)
 FormWindow::Frame FormWindow::frame()
 {
     const QRect outer = frameGeometry(), inner = geometry();
-    if (outer != inner || !isVisible() || !testAttribute(Qt::WA_WState_Created)
-        || (windowFlags() & Qt::FramelessWindowHint))
-        return {outer, QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                                outer.bottom() - inner.bottom())};
+    const QMargins qt(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                      outer.bottom() - inner.bottom());
+    // While the manager builds its frame Qt may take the margins from a frame
+    // not yet sized (negative ones): not known yet either.
+    const bool known = !qt.isNull() && qt.left() >= 0 && qt.top() >= 0 && qt.right() >= 0 && qt.bottom() >= 0;
+    if (known || !isVisible() || !testAttribute(Qt::WA_WState_Created) || (windowFlags() & Qt::FramelessWindowHint))
+        return {outer, qt};
     // Shown, and the manager's frame not known to Qt yet.
     if (!announced_)
         announced_ = announcedFrameExtents(*this);
     const QMargins m = *announced_;
     if (m.isNull())
-        return {outer, {}};
+        return {outer, qt};
     // Placed before the window was made, Qt's place is the frame's until the
     // manager answers; placed since, it is the client area's.
     if (frameAskedAt_ && inner.topLeft() == *frameAskedAt_)
@@ -350,26 +353,28 @@ void FormWindow::placeFrame(QPoint pos, QSize outerSize)
     const QSize inside = outerSize.shrunkBy(now.margins).expandedTo(QSize(0, 0));
     movingByCode = true;
     if (now.awaited) {
-        // Qt knows no frame yet: it places the client area, which the
-        // manager's frame will then surround.
-        move(pos + QPoint(now.margins.left(), now.margins.top()));
+        // Qt knows no frame yet: the client area is placed, which the
+        // manager's frame will then surround (Qt adds what it takes for
+        // the frame now to a window's place).
+        const QPoint client = pos + QPoint(now.margins.left(), now.margins.top());
+        move(client - (geometry().topLeft() - this->pos()));
         frameAskedAt_.reset();
         resize(inside);
     } else {
+        const QRect before = geometry();
         move(pos);
         resize(inside);
-        // Made but not shown, no frame known yet (a native control in it
-        // made the window early): Qt would keep the client area at pos and
-        // the manager put its frame round it, a title bar higher; the frame
-        // goes at pos, as for a window not made yet.
-        const bool made = testAttribute(Qt::WA_WState_Created);
-        if (made && !isVisible() && now.margins.isNull() && windowHandle()
-            && QGuiApplication::platformName() == QLatin1String("xcb"))
-            windowHandle()->setFramePosition(pos);
-        if (!made || (!isVisible() && now.margins.isNull()))
+        // Before the window is made Qt asks the manager for the frame at pos;
+        // once made, for the client area there (a window made early, by a
+        // native control in it, and placed again before it is shown: the
+        // manager's frame comes round it, as it would at its show).
+        if (!testAttribute(Qt::WA_WState_Created)) {
             frameAskedAt_ = pos;
-        else
+        } else if (geometry() != before) {
             frameAskedAt_.reset();
+            if (!isVisible() && now.margins.isNull() && windowHandle())
+                windowHandle()->setGeometry(geometry());
+        }
     }
     movingByCode = false;
     placedAt = pos;

@@ -57,13 +57,14 @@ TEST(UnderTheManagersFrame, WhatIsReadAndGivenBeforeTheFrameComesIsTheFramedWind
         bool madeBeforePlaced, moveAtOnce;
     };
     for (const Case c : {Case{"read at once", false, false}, Case{"moved at once", false, true},
-                         Case{"placed once its window was made, then read", true, false}}) {
+                         Case{"placed once its window was made, then read", true, false},
+                         Case{"placed once its window was made, then moved", true, true}}) {
         SCOPED_TRACE(c.what);
         Placed f;
         if (c.madeBeforePlaced) {
             f.Load();
             f.window()->winId(); // as a native control in it makes it
-            f.Move(1500, 1500, 6000, 4500);
+            f.Move(2250, 1500, 6000, 4500); // elsewhere than its design
         }
         f.Show();
         ASSERT_EQ(f.window()->frameGeometry(), f.window()->geometry()) << "the frame came before it was asked";
@@ -79,7 +80,7 @@ TEST(UnderTheManagersFrame, WhatIsReadAndGivenBeforeTheFrameComesIsTheFramedWind
         ASSERT_NE(f.window()->frameGeometry(), f.window()->geometry()) << "no frame from the manager";
         EXPECT_EQ(f.window()->frameGeometry(), seen) << "the framed window where and as large as it was read or given";
         EXPECT_EQ(twipsRect(f), seen);
-        if (!c.moveAtOnce)
+        if (!c.moveAtOnce && !c.madeBeforePlaced)
             EXPECT_EQ(f.window()->frameGeometry().topLeft(), QPoint(100, 100)) << "the frame where the design put it";
         f.Unload();
     }
