@@ -276,8 +276,8 @@ void HostShell::closeModuleWindows(int round)
         return;
     closingRound_ = round;
     const QList<forms::Form*> stacked = forms::StackedForms();
-    QList<QPointer<forms::Form>> forms(stacked.rbegin(), stacked.rend());
-    for (const QPointer<forms::Form>& form : forms) {
+    const QList<QPointer<forms::Form>> topFirst(stacked.rbegin(), stacked.rend());
+    for (const QPointer<forms::Form>& form : topFirst) {
         if (!form || hostForms_.contains(form.data()) || form->KeptAtBottom() || !form->isLoaded())
             continue;
         // The window manager's close request, as its close box gives it.
