@@ -153,12 +153,9 @@ void frmBack::AnswerSpecial()
         return tmpl::frmBack::AnswerSpecial();
     // The box is modal: the hot keys must not reach the pages behind it.
     const com::Ref<com::IUnknown> keys = m_inspector ? m_inspector->HKMan() : com::Ref<com::IUnknown>();
-    if (keys)
-        com::invoke(vb::Variant(keys.get()), u"BeginModal", com::CallKind::Method);
+    const tmpl::HotKeysAtRest resting(com::qobjectOf(keys.get()));
     forms::MsgBox(tmpl::LangString(m_module.context(), 947), forms::vbExclamation | forms::vbOKOnly,
                   tmpl::kSystemTitle);
-    if (keys)
-        com::invoke(vb::Variant(keys.get()), u"EndModal", com::CallKind::Method);
 }
 
 void ShowWizard(tmpl::Inspector& inspector)

@@ -137,6 +137,8 @@ bool ProbeForm::saveOne(const QString& box, const QString& param, int number)
 
 bool ProbeForm::SaveProbe()
 {
+    // One box at a time: a key pressed at a box below waits for its answer.
+    const tmpl::HotKeysAtRest resting(hotKeySource());
     return saveOne(QStringLiteral("EditBox1"), QStringLiteral("ProbeName1"), 1)
            && saveOne(QStringLiteral("EditBox2"), QStringLiteral("ProbeName2"), 2);
 }

@@ -106,6 +106,8 @@ QStringList ProbeForm::focusOrder() const
 
 bool ProbeForm::SaveProbe()
 {
+    // One box at a time: a key pressed at a box below waits for its answer.
+    const HotKeysAtRest resting(hotKeySource());
     const QString name = vb::Trim(vb::CStr(getProperty(EditBox1, u"Text")));
     letProperty(EditBox1, u"Text", name);
     if (name.isEmpty()) {

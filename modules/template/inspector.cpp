@@ -7,9 +7,12 @@
 
 #include <com/dispatch.h>
 #include <system/apptitle.h>
+#include <system/paths.h>
 #include <vb/date.h>
 #include <vb/filesystem.h>
 #include <vb/format.h>
+
+#include <QFileInfo>
 
 namespace tmpl {
 
@@ -21,6 +24,13 @@ void makeFolder(const QString& path)
 {
     if (vb::Dir(path, vb::vbDirectory).isEmpty())
         vb::MkDir(path);
+}
+
+// A file that stands where the folder belongs.
+bool fileInTheWay(const QString& path)
+{
+    const QFileInfo info(sys::hostPath(path));
+    return info.exists() && !info.isDir();
 }
 
 QString moduleKey(const Module& m)
@@ -47,8 +57,15 @@ Inspector::Inspector(Module& module) : ParamSet(module)
     const QString results = QString::fromUtf16(kResultsRoot);
     try {
         com::guard([&] {
-            makeFolder(results);
-            makeFolder(results + u'\\' + id.word);
+            // The module still makes itself known (the host lists it); its
+            // Start says why it cannot run.
+            for (const QString& folder : {results, results + u'\\' + id.word}) {
+                if (fileInTheWay(folder)) {
+                    m_folderInTheWay = folder;
+                    break;
+                }
+                makeFolder(folder);
+            }
         });
     } catch (...) {
         if (id.languageAtCreation)
@@ -116,6 +133,10 @@ void Inspector::OutputNoiseLevel(int16_t newLevel)
 }
 
 void Inspector::Start() try {
+    // The module could save nothing: it does not start.
+    if (!m_folderInTheWay.isEmpty())
+        throw vb::Error(vb::errPathFileAccess,
+                        QStringLiteral("%1 is a file where the results folder belongs.").arg(m_folderInTheWay));
     LoadLanguage(m_module);
     CreateParams();
     Date()->setValue(vb::Format(vb::Variant(vb::Today()), u"d-mmm-yyyy"));

@@ -134,6 +134,9 @@ private:
     QString m_inchFactorString;
     float m_inchFactor = 1.0f;
     QString m_saveDir;
+    // The results root or the module's folder where a file stands in its
+    // place (Start fails with error 75 naming it); empty when none does.
+    QString m_folderInTheWay;
     QString m_blockFile; // during a save from a block file
     ModuleBoard m_board;
     float m_x1 = 0;

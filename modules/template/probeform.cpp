@@ -406,6 +406,8 @@ bool ProbeForm::ProbeFileValid(const QString& path)
 
 bool ProbeForm::SaveProbe()
 {
+    // One box at a time: a key pressed at a box below waits for its answer.
+    const HotKeysAtRest resting(hotKeySource());
     const QString name = vb::Trim(editText());
     setEditText(name);
     if (name.isEmpty()) {

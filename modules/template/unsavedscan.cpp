@@ -25,13 +25,6 @@ int32_t tenths(float v)
     return int32_t(std::clamp(std::lround(double(v) * 10.0), long(INT32_MIN + 1), long(INT32_MAX)));
 }
 
-// The host's hot keys rest while the box is up (each BeginModal with its EndModal).
-void frameModal(QObject* hotKeys, QStringView member)
-{
-    if (hotKeys)
-        vb::quietly([&] { com::invoke(hotKeys, member, com::CallKind::Method); });
-}
-
 } // namespace
 
 size_t UnsavedScan::KeyHash::operator()(const Key& k) const noexcept
@@ -86,19 +79,20 @@ bool UnsavedScan::ConfirmDiscard(WizardPage& window, const std::function<void(bo
     if (forms::NobodyToAnswer())
         return saveUnasked(save);
     m_asking = true;
-    QPointer<QObject> hotKeys = window.hotKeySource();
-    frameModal(hotKeys, u"BeginModal");
-    if (pause)
-        vb::quietly([&] { pause(true); });
     bool discard = false;
-    try {
-        discard = forms::MsgBox(DiscardQuestion(), forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2,
-                                kSystemTitle) == forms::vbYes;
-    } catch (...) {
-        discard = false;
+    {
+        // The host's hot keys rest while the box is up.
+        const HotKeysAtRest resting(window.hotKeySource());
+        if (pause)
+            vb::quietly([&] { pause(true); });
+        try {
+            discard = forms::MsgBox(DiscardQuestion(), forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2,
+                                    kSystemTitle) == forms::vbYes;
+        } catch (...) {
+            discard = false;
+        }
+        m_asking = false;
     }
-    m_asking = false;
-    frameModal(hotKeys, u"EndModal");
     if (pause)
         vb::quietly([&] { pause(false); });
     if (discard)

@@ -497,6 +497,18 @@ void WizardPage::AttachInspector(Inspector& TheInspector)
     connectHotKeys();
 }
 
+HotKeysAtRest::HotKeysAtRest(QObject* hotKeys) : hotKeys_(hotKeys)
+{
+    if (hotKeys_)
+        vb::quietly([&] { com::invoke(hotKeys_.data(), u"BeginModal", com::CallKind::Method); });
+}
+
+HotKeysAtRest::~HotKeysAtRest()
+{
+    if (hotKeys_)
+        vb::quietly([&] { com::invoke(hotKeys_.data(), u"EndModal", com::CallKind::Method); });
+}
+
 void WizardPage::connectHotKeys()
 {
     dropHotKeys();

@@ -79,6 +79,20 @@ enum PageHotKey : int16_t { hkExit = 4, hkFocus = 7, hkNext = 8 };
 // The action a deferred Back button leaves for the deferral timer.
 inline constexpr int16_t kDeferredBack = 999;
 
+// The host's hot keys rest while it lives (the manager's BeginModal, and its
+// EndModal when it goes; null: nothing): a box raised meanwhile is answered
+// before a key is taken again, so a key pressed at the box opens no second one.
+class HotKeysAtRest {
+public:
+    explicit HotKeysAtRest(QObject* hotKeys);
+    ~HotKeysAtRest();
+    HotKeysAtRest(const HotKeysAtRest&) = delete;
+    HotKeysAtRest& operator=(const HotKeysAtRest&) = delete;
+
+private:
+    QPointer<QObject> hotKeys_;
+};
+
 class WizardPage : public forms::Form {
     Q_OBJECT
 

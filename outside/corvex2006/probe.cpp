@@ -502,10 +502,8 @@ void ProbeWindow::design()
     lblKeys->Move(4, fieldHeight + 78, fieldWidth - 8, 36);
     showValues();
     connect(&ProbeState::instance(), &ProbeState::moved, this, &ProbeWindow::showValues, Qt::UniqueConnection);
-    // The keys reach the control that has the focus first: each hands Escape on.
-    window()->installEventFilter(this);
-    for (QWidget* w : window()->findChildren<QWidget*>())
-        w->installEventFilter(this);
+    // The window sees the keys before its controls: it hands Escape on.
+    setKeyPreview(true);
     connect(qApp, &QApplication::focusChanged, this, &ProbeWindow::focusMoved, Qt::UniqueConnection);
     noteActive(QApplication::activeWindow());
     setWidth(fieldWidth * 15.0);
@@ -528,23 +526,20 @@ void ProbeWindow::noteActive(QWidget* now)
         lastOther_ = top;
 }
 
-bool ProbeWindow::eventFilter(QObject* watched, QEvent* event)
+void ProbeWindow::Form_KeyDown(int& KeyCode, int)
 {
-    if (event->type() == QEvent::KeyPress && isLoaded() && watched->isWidgetType()
-        && static_cast<QWidget*>(watched)->window() == window()
-        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        QWidget* to = lastOther_;
-        if (to && to->isVisible() && to->isEnabled()) {
-            to->activateWindow();
-            QWidget* target = to->focusWidget() ? to->focusWidget() : to;
-            QKeyEvent down(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-            QApplication::sendEvent(target, &down);
-            QKeyEvent up(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
-            QApplication::sendEvent(target, &up);
-        }
-        return true;
+    if (KeyCode != forms::vbKeyEscape)
+        return;
+    KeyCode = 0;
+    QWidget* to = lastOther_;
+    if (to && to->isVisible() && to->isEnabled()) {
+        to->activateWindow();
+        QWidget* target = to->focusWidget() ? to->focusWidget() : to;
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(target, &down);
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(target, &up);
     }
-    return forms::Form::eventFilter(watched, event);
 }
 
 QRect ProbeWindow::openingPlace(QSize window, QSize screen)

@@ -270,7 +270,7 @@ protected:
     // Escape is the module's (its Back, Exit or Stop): the window takes no
     // Escape of its own and hands it to the window the operator came from,
     // as the F keys reach the module whichever window has the focus.
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void Form_KeyDown(int& KeyCode, int Shift) override;
 
 private slots:
     void showValues();

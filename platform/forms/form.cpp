@@ -270,6 +270,8 @@ bool FormWindow::event(QEvent* e)
     const bool done = QWidget::event(e);
     // The platform window exists from the first show on, and is made anew
     // when the window's flags change.
+    if (e->type() == QEvent::WinIdChange)
+        announced_.reset();
     if (e->type() == QEvent::Show || e->type() == QEvent::WinIdChange) {
         titleUntitled();
         tellManagerFrame();
@@ -312,14 +314,70 @@ void FormWindow::moveEvent(QMoveEvent* e)
     QWidget::moveEvent(e);
     Form* f = form();
     // A window that must not move goes back to where the code put it.
-    if (f && !movingByCode && !f->loaded_->moveable && isVisible() && pos() != placedAt) {
+    if (f && !movingByCode && !f->loaded_->moveable && isVisible() && frame().outer.topLeft() != placedAt) {
         QPoint back = placedAt;
         QTimer::singleShot(0, this, [this, back] {
-            movingByCode = true;
-            move(back);
-            movingByCode = false;
+            const Frame now = frame();
+            if (now.outer.topLeft() != back)
+                placeFrame(back, now.outer.size());
         });
     }
+}
+
+FormWindow::Frame FormWindow::frame()
+{
+    const QRect outer = frameGeometry(), inner = geometry();
+    const QMargins qt(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                      outer.bottom() - inner.bottom());
+    // While the manager builds its frame Qt may take the margins from a frame
+    // not yet sized (negative ones): not known yet either.
+    const bool known = !qt.isNull() && qt.left() >= 0 && qt.top() >= 0 && qt.right() >= 0 && qt.bottom() >= 0;
+    if (known || !isVisible() || !testAttribute(Qt::WA_WState_Created) || (windowFlags() & Qt::FramelessWindowHint))
+        return {outer, qt};
+    // Shown, and the manager's frame not known to Qt yet.
+    if (!announced_)
+        announced_ = announcedFrameExtents(*this);
+    const QMargins m = *announced_;
+    if (m.isNull())
+        return {outer, qt};
+    // Placed before the window was made, Qt's place is the frame's until the
+    // manager answers; placed since, it is the client area's.
+    if (frameAskedAt_ && inner.topLeft() == *frameAskedAt_)
+        return {QRect(inner.topLeft(), inner.size().grownBy(m)), m, true};
+    return {inner.marginsAdded(m), m, true};
+}
+
+void FormWindow::placeFrame(QPoint pos, QSize outerSize)
+{
+    const Frame now = frame();
+    const QSize inside = outerSize.shrunkBy(now.margins).expandedTo(QSize(0, 0));
+    movingByCode = true;
+    if (now.awaited) {
+        // Qt knows no frame yet: the client area is placed, which the
+        // manager's frame will then surround (Qt adds what it takes for
+        // the frame now to a window's place).
+        const QPoint client = pos + QPoint(now.margins.left(), now.margins.top());
+        move(client - (geometry().topLeft() - this->pos()));
+        frameAskedAt_.reset();
+        resize(inside);
+    } else {
+        const QRect before = geometry();
+        move(pos);
+        resize(inside);
+        // Before the window is made Qt asks the manager for the frame at pos;
+        // once made, for the client area there (a window made early, by a
+        // native control in it, and placed again before it is shown: the
+        // manager's frame comes round it, as it would at its show).
+        if (!testAttribute(Qt::WA_WState_Created)) {
+            frameAskedAt_ = pos;
+        } else if (geometry() != before) {
+            frameAskedAt_.reset();
+            if (!isVisible() && now.margins.isNull() && windowHandle())
+                windowHandle()->setGeometry(geometry());
+        }
+    }
+    movingByCode = false;
+    placedAt = pos;
 }
 
 FormClient::FormClient(Form& form, QWidget* parent) : QWidget(parent), form_(form)
@@ -717,7 +775,7 @@ void Form::setMoveable(bool b)
 {
     Load();
     loaded_->moveable = b;
-    loaded_->window->placedAt = loaded_->window->pos();
+    loaded_->window->placedAt = loaded_->window->frame().outer.topLeft();
     loaded_->window->tellManagerFrame();
 }
 
@@ -902,10 +960,10 @@ void Form::setMousePointer(int p)
         loaded_->window->setCursor(p == vbHourglass ? Qt::WaitCursor : Qt::ArrowCursor);
 }
 
-double Form::Left() { return window()->frameGeometry().x() * double(kTwipsPerPixel); }
-double Form::Top() { return window()->frameGeometry().y() * double(kTwipsPerPixel); }
-double Form::Width() { return window()->frameGeometry().width() * double(kTwipsPerPixel); }
-double Form::Height() { return window()->frameGeometry().height() * double(kTwipsPerPixel); }
+double Form::Left() { return static_cast<FormWindow*>(window())->frame().outer.x() * double(kTwipsPerPixel); }
+double Form::Top() { return static_cast<FormWindow*>(window())->frame().outer.y() * double(kTwipsPerPixel); }
+double Form::Width() { return static_cast<FormWindow*>(window())->frame().outer.width() * double(kTwipsPerPixel); }
+double Form::Height() { return static_cast<FormWindow*>(window())->frame().outer.height() * double(kTwipsPerPixel); }
 void Form::setLeft(double v) { Move(v); }
 void Form::setTop(double v) { Move(Control::kKeep, v); }
 void Form::setWidth(double v) { Move(Control::kKeep, Control::kKeep, v); }
@@ -914,8 +972,7 @@ void Form::setHeight(double v) { Move(Control::kKeep, Control::kKeep, Control::k
 void Form::Move(double left, double top, double width, double height)
 {
     FormWindow* w = static_cast<FormWindow*>(window());
-    const QRect frame = w->frameGeometry();
-    const QSize margins = frame.size() - w->geometry().size();
+    const QRect frame = w->frame().outer;
     auto px = [](double twips) { return int(std::lround(twips / kTwipsPerPixel)); };
     QPoint pos = frame.topLeft();
     QSize size = frame.size();
@@ -933,11 +990,7 @@ void Form::Move(double left, double top, double width, double height)
             raiseError(380);
         size.setHeight(px(height));
     }
-    w->movingByCode = true;
-    w->move(pos);
-    w->resize((size - margins).expandedTo(QSize(0, 0)));
-    w->movingByCode = false;
-    w->placedAt = w->pos();
+    w->placeFrame(pos, size);
     w->layoutClient();
 }
 

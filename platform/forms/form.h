@@ -99,9 +99,10 @@ public:
     void setDesignMode(bool b) { designMode_ = b; }
 
     // Window placement on the screen, in twips: the window with the frame the
-    // window manager draws, as it reports it once the window is shown.
-    // Before a window is first shown its frame is not known yet: a size given
-    // then is its client area's, and the frame comes outside it.
+    // window manager draws, from the window's show on (until the manager's
+    // frame has come, by the frame extents it announces). Before a window is
+    // first shown its frame is not known yet: a size given then is its client
+    // area's, and the frame comes outside it.
     double Left();
     double Top();
     double Width();

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QKeyEvent;
 
@@ -52,7 +53,25 @@ public:
     // (the window waits for its deletion) or loaded again into a new window.
     Form* form() const;
     bool movingByCode = false;
+    // Where the code put the frame's top left (a window that must not move
+    // goes back there).
     QPoint placedAt;
+    // The frame's place and size as the code and the window manager see
+    // them, and the frame's margins round the client area. Until the manager
+    // has framed a window shown under it, they come from the frame extents
+    // it announces (waited for a moment where it has not yet), so a place
+    // read or given then is the one the framed window has.
+    struct Frame {
+        QRect outer;
+        QMargins margins;
+        // The frame is still to come: Qt places the client area, not it.
+        bool awaited = false;
+    };
+    Frame frame();
+    // The frame's top left at pos, the frame (once it has come) outerSize
+    // large; a window whose frame is not known and not awaited takes
+    // outerSize as its client area's.
+    void placeFrame(QPoint pos, QSize outerSize);
     // Places the client area below the menu bar (and the title bar the
     // window draws itself, where it has one).
     void layoutClient();
@@ -79,6 +98,12 @@ protected:
     void moveEvent(QMoveEvent* e) override;
 
 private:
+    // The frame's top left asked before the window was made: the manager
+    // puts the frame there, and Qt's geometry holds that place until its
+    // answer comes.
+    std::optional<QPoint> frameAskedAt_;
+    // The margins the manager announced for the window as it is made now.
+    std::optional<QMargins> announced_;
     // A window without a caption shows the application's title.
     void titleUntitled();
     void updateOwnTitle();
@@ -91,6 +116,12 @@ private:
 // that draws a close box all the same still sends its close, which the form
 // answers (Form::windowClosing).
 void tellManagerNoCloseBox(QWidget& window, bool sizable, bool moveable);
+
+// The frame's margins the window manager announces for a window it manages
+// (_NET_FRAME_EXTENTS, X11 only); where it has not announced them yet, they
+// are waited for (up to a second, nothing else running meanwhile). None where
+// no manager that announces them runs.
+QMargins announcedFrameExtents(QWidget& window);
 
 // The window whose window manager's close is being answered, while it is
 // (null otherwise): a box its form raises meanwhile stands over it.

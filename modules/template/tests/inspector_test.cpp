@@ -90,13 +90,28 @@ TEST_F(InspectorTest, IdentityUnitAndResultsFolders)
     EXPECT_FALSE(keyExists(HKEY_LOCAL_MACHINE, kSettingsRoot)) << "nothing is written without the common key";
 }
 
-TEST_F(InspectorTest, AResultsFolderThatCannotBeMadeFailsTheCreation)
+// A file where the results root or the module's folder belongs: the module
+// is still made (the host lists it), and its Start fails naming the file.
+TEST_F(InspectorTest, AFileWhereTheResultsFolderBelongsFailsTheStartNamingIt)
 {
-    const QString results = sys::hostPath(QStringLiteral("C:\\Sorvik 2006 Results"));
-    QDir(results).removeRecursively();
-    ASSERT_TRUE(testsupport::writeHostFile(results, "a file in the way"));
-    EXPECT_THROW(com::make<Inspector>(), com::Error);
-    QFile::remove(results);
+    const QString root = QStringLiteral("C:\\Sorvik 2006 Results");
+    for (const QString& windows : {root, root + u'\\' + thisModule().identity().word}) {
+        SCOPED_TRACE(windows.toStdString());
+        const QString host = sys::hostPath(windows);
+        QDir(sys::hostPath(QStringLiteral("C:\\Sorvik 2006 Results"))).removeRecursively();
+        QDir().mkpath(QFileInfo(host).path());
+        ASSERT_TRUE(testsupport::writeHostFile(host, "a file in the way"));
+        com::Ref<Inspector> inspector = com::make<Inspector>();
+        try {
+            inspector->Start();
+            ADD_FAILURE() << "started";
+        } catch (const com::Error& e) {
+            EXPECT_EQ(e.number(), 75);
+            EXPECT_TRUE(e.description().contains(windows)) << e.description().toStdString();
+        }
+        EXPECT_TRUE(QFileInfo(host).isFile()) << "the file is left as it was";
+        QFile::remove(host);
+    }
 }
 
 TEST_F(InspectorTest, FirstStartTakesTheDefaultsOfTheCurrentUnit)

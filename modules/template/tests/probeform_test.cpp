@@ -155,6 +155,45 @@ TEST_F(ProbeFormTest, SpinnersStopAtTheirEndsAndClearTheWeldPosition)
     EXPECT_EQ(form.angle(), 45);
 }
 
+// F8 at the page's "specify the name" box, as the operator presses it again
+// while the box is up: the box's loop runs the page's timers, and the key
+// opens no second box behind the first; once it is answered F8 asks again.
+TEST_F(ProbeFormTest, HotKeysAtTheNameBoxOpenNoSecondBox)
+{
+    struct KeysAtTheBox : forms::MessageResponder {
+        std::function<void()> pressed;
+        QStringList prompts;
+        int messageBox(const forms::MessageBoxRequest& request) override
+        {
+            prompts << request.prompt;
+            if (prompts.size() == 1)
+                pressed();
+            return forms::vbOK;
+        }
+        std::optional<QString> inputBox(const forms::MessageBoxRequest&) override { return std::nullopt; }
+    };
+    start();
+    open(form);
+    type(QString());
+    auto responder = std::make_shared<KeysAtTheBox>();
+    responder->pressed = [this] {
+        for (int i = 0; i < 3; ++i) {
+            pressKey(hkNext);
+            forms::test::advance(150);
+        }
+    };
+    const auto previous = forms::setMessageResponder(responder);
+    pressKey(hkNext);
+    forms::test::advance(150);
+    EXPECT_EQ(responder->prompts, QStringList{QStringLiteral("Please specify the Probe Name!")});
+    pressKey(hkNext);
+    forms::test::advance(150);
+    EXPECT_EQ(responder->prompts.size(), 2) << "F8 after the answer asks again";
+    forms::setMessageResponder(previous);
+    EXPECT_EQ(nexts, 0);
+    EXPECT_TRUE(form.isLoaded());
+}
+
 TEST_F(ProbeFormTest, InInchesTheXValueShowsInInches)
 {
     start("in");

@@ -29,15 +29,23 @@ inline QRect clientRect(forms::Form& window, forms::Control& c)
     return QRect(w->mapTo(window.client(), QPoint(0, 0)), w->size());
 }
 
-// Lets a window manager answer the window's moves: events until its place and size have stayed the same
-// for 100 ms (at most 2 s); at once where no manager runs.
+// Lets a window manager answer the window's moves: events until its frame is in and its place and size
+// have stayed the same for 100 ms (at most 5 s); at once where no manager runs.
 inline void settle(forms::Form& window)
 {
     QElapsedTimer total, still;
     total.start();
+    QWidget* w = window.window();
+    const auto framed = [w] {
+        const QRect f = w->frameGeometry(), g = w->geometry();
+        return (w->windowFlags() & Qt::FramelessWindowHint) || !w->isVisible()
+               || (f != g && f.contains(g));
+    };
+    while (QGuiApplication::platformName() == QLatin1String("xcb") && !framed() && total.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     still.start();
     QRect last = window.window()->geometry();
-    while (still.elapsed() < 100 && total.elapsed() < 2000) {
+    while (still.elapsed() < 100 && total.elapsed() < 5000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         if (window.window()->geometry() != last) {
             last = window.window()->geometry();

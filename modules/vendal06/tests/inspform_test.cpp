@@ -430,7 +430,11 @@ TEST_F(PulseEchoMap, TheZoomViewHotKeysAndEscape)
 {
     open();
     forms::Control& unzoom = *w().controlNamed(QStringLiteral("CmdUnzoom"));
-    const double width = w().Width();
+    const double width = w().Width(), right = w().Left() + w().Width();
+    // At the screen's right, 2 px clear (under a window manager its frame
+    // comes outside the design's width, given before the window was shown).
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        EXPECT_NEAR(right, forms::Screen.Width() - 2 * forms::Screen.TwipsPerPixelX(), 1);
     w().CmdUnzoom_Click(); // not zoomed: nothing
     EXPECT_FALSE(unzoom.Visible());
     hotKey(3);
@@ -466,7 +470,7 @@ TEST_F(PulseEchoMap, TheZoomViewHotKeysAndEscape)
     EXPECT_TRUE(w().controlNamed(QStringLiteral("cmdSave"))->Visible());
     EXPECT_TRUE(controller().Picture2->Visible());
     EXPECT_NEAR(w().Width(), width, 1);
-    EXPECT_NEAR(w().Left() + w().Width(), forms::Screen.Width() - 2 * forms::Screen.TwipsPerPixelX(), 1);
+    EXPECT_NEAR(w().Left() + w().Width(), right, 1);
     EXPECT_EQ(vb::CStr(com::invoke(w().controlNamed(QStringLiteral("cmdZoom")), u"Caption", com::CallKind::Get)),
               lang(335));
     EXPECT_EQ(back().step(), vsInsp);

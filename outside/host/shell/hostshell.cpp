@@ -251,9 +251,6 @@ void HostShell::endUnasked()
 
 void HostShell::closeModuleWindows(int round)
 {
-    // A round every 100 ms: a window's Exit may end the module through a
-    // queued call, or open the module's next window (a page's Back).
-    const auto next = [this, round] { QTimer::singleShot(100, this, [this, round] { closeModuleWindows(round + 1); }); };
     constexpr int kRounds = 100;
     if (round >= kRounds) {
         std::fprintf(stderr, "sorvik-host: the module did not end within 10 s; what it held may be lost\n");
@@ -263,27 +260,35 @@ void HostShell::closeModuleWindows(int round)
     // A box, a dialog or a menu open is answered first, the innermost one a
     // round; no window goes while its loop runs (a box's window is its
     // parent's child, and goes with it).
-    if (forms::AnswerModalLoops() > 0) {
-        next();
-        return;
-    }
-    if (!module_) {
+    const int loops = forms::AnswerModalLoops();
+    if (loops == 0 && !module_) {
         if (forms::LostUnasked())
             std::fprintf(stderr, "sorvik-host: ended with nobody to answer; what could not be saved is lost\n");
         emit ends(forms::LostUnasked() ? kStatusLost : 0);
         return;
     }
+    // A round every 100 ms: a window's Exit may end the module through a
+    // queued call, or open the module's next window (a page's Back). The next
+    // round is due before any window is closed: a close that opens a loop of
+    // its own (a dialog) waits in it for that round to answer it.
+    QTimer::singleShot(100, this, [this, round] { closeModuleWindows(round + 1); });
+    if (loops > 0)
+        return;
+    closingRound_ = round;
     const QList<forms::Form*> stacked = forms::StackedForms();
-    for (auto it = stacked.rbegin(); it != stacked.rend(); ++it) {
-        QPointer<forms::Form> form = *it;
-        if (hostForms_.contains(form.data()) || form->KeptAtBottom())
+    const QList<QPointer<forms::Form>> topFirst(stacked.rbegin(), stacked.rend());
+    for (const QPointer<forms::Form>& form : topFirst) {
+        if (!form || hostForms_.contains(form.data()) || form->KeptAtBottom() || !form->isLoaded())
             continue;
         // The window manager's close request, as its close box gives it.
         form->window()->close();
+        // A later round ran meanwhile (inside the loop that close opened):
+        // it has seen to the windows.
+        if (closingRound_ != round)
+            break;
         if (!module_ || !form || !form->isLoaded() || !form->window()->isVisible())
             break;
     }
-    next();
 }
 
 } // namespace sorvikhost

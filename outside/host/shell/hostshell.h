@@ -114,6 +114,8 @@ private:
     // probe's window): not the module's to close.
     QList<forms::Form*> hostForms_;
     bool ending_ = false;
+    // The round of closeModuleWindows that closes windows now.
+    int closingRound_ = -1;
 };
 
 } // namespace sorvikhost

@@ -23,6 +23,7 @@
 #include <QObject>
 #include <QtEndian>
 #include <QStringList>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace sorvikhost;
@@ -274,6 +275,59 @@ TEST_F(HostTest, ModuleEndedReleasesTheModuleAfterTheCallAndShowsTheListAgain)
     EXPECT_EQ(liveModules, 0);
     EXPECT_EQ(shell->module(), nullptr);
     EXPECT_TRUE(shell->window().Visible());
+}
+
+// The host's end with nobody to answer (TERM or HUP) over a module window
+// whose close opens a dialog: the next round answers the dialog from inside
+// its loop, the window goes, the module ends and so does the host.
+TEST_F(HostTest, AnEndUnaskedAnswersADialogAWindowsCloseOpens)
+{
+    class Dialog : public forms::Form {
+    protected:
+        void design() override { setCaption(QStringLiteral("Dialog")); }
+    };
+    class ModuleWindow : public forms::Form {
+    public:
+        int dialogs = 0;
+
+    protected:
+        void design() override { setCaption(QStringLiteral("Module window")); }
+        void Form_QueryUnload(int&, int) override
+        {
+            ++dialogs;
+            Dialog d;
+            d.Show(forms::vbModal);
+        }
+        void Form_Unload(int&) override { FakeInspector::started->end(); }
+    };
+    // A dialog stays up until it is answered (as on a screen).
+    const forms::ModalHandler previous = forms::setModalHandler([](forms::Form&) {});
+    ASSERT_TRUE(shell->start(QStringLiteral("Fake06")));
+    ModuleWindow window;
+    window.Show();
+    int status = -1;
+    QObject::connect(&*shell, &HostShell::ends, [&](int s) { status = s; });
+    // Should the dialog wait for good, it is taken away after 5 s.
+    bool waitedForGood = false;
+    QTimer rescue;
+    rescue.setSingleShot(true);
+    QObject::connect(&rescue, &QTimer::timeout, [&] {
+        waitedForGood = true;
+        for (forms::Form* f : forms::Forms())
+            if (f->Caption() == u"Dialog")
+                f->Hide();
+    });
+    rescue.start(5000);
+    shell->endUnasked();
+    EXPECT_TRUE(forms::test::waitFor([&] { return status >= 0; }, 8000));
+    rescue.stop();
+    forms::setModalHandler(previous);
+    forms::setNobodyToAnswer(false);
+    EXPECT_FALSE(waitedForGood) << "the dialog was never answered";
+    EXPECT_EQ(window.dialogs, 1);
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(window.isLoaded());
+    EXPECT_EQ(shell->module(), nullptr);
 }
 
 TEST_F(HostTest, AFileNoReaderTakesShowsTheHostsBox)

@@ -195,6 +195,51 @@ std::vector<modulewalk::ModuleWalk> scanningModules()
     return all;
 }
 
+// A module whose results folder (or the results root) is a file where the
+// folder belongs is still listed but does not start: the operator is told in
+// the host's box, which names the file, and the host goes on with its list.
+class StartRefused : public WaysOut {};
+
+TEST_F(StartRefused, AResultsFolderThatIsAFileIsToldAndTheHostGoesOn)
+{
+    sorvikhost::HostShell shell;
+    shell.showList();
+    settle();
+    ASSERT_GE(shell.modules().size(), 12u);
+    const QString root = sorvikhost::HostShell::resultsFolder().chopped(1);
+    const auto replaceByFile = [](const QString& folder) {
+        const QString host = sys::hostPath(folder);
+        QDir(host).removeRecursively();
+        QDir().mkpath(QFileInfo(host).path());
+        QFile file(host);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << host.toStdString();
+        file.write("not a folder");
+    };
+    const std::vector<sorvikhost::ModuleEntry> modules = shell.modules();
+    for (const sorvikhost::ModuleEntry& m : modules) {
+        for (const bool wholeRoot : {false, true}) {
+            const QString file = wholeRoot ? root : m.resultsFolder.chopped(1);
+            SCOPED_TRACE(m.name.toStdString() + ": " + file.toStdString());
+            ASSERT_FALSE(m.resultsFolder.isEmpty());
+            replaceByFile(file);
+            shell.refresh();
+            ASSERT_TRUE(std::any_of(shell.modules().begin(), shell.modules().end(),
+                                    [&](const sorvikhost::ModuleEntry& e) { return e.name == m.name; }))
+                << "still listed";
+            boxes->shown.clear();
+            EXPECT_FALSE(shell.start(m.name));
+            settle();
+            ASSERT_EQ(boxes->shown.size(), 1) << boxes->shown.join(u'\n').toStdString();
+            EXPECT_TRUE(boxes->shown.front().contains(file)) << boxes->shown.front().toStdString();
+            EXPECT_FALSE(shell.module());
+            EXPECT_TRUE(shell.window().window()->isVisible()) << "the host's list is back";
+            QFile::remove(sys::hostPath(file));
+        }
+    }
+    // Put right, a module starts again.
+    ASSERT_TRUE(shell.start(QStringLiteral("Quolan06")));
+}
+
 INSTANTIATE_TEST_SUITE_P(Modules, WaysOut, ::testing::ValuesIn(scanningModules()),
                          [](const auto& info) { return std::string(info.param.library); });
 
