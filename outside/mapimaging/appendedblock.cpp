@@ -20,14 +20,35 @@ QString fileOf(const QString& path)
 
 } // namespace
 
-QByteArray frameBlock(const BlockKind& kind, QByteArrayView payload)
+namespace {
+
+QByteArray headOf(const BlockKind& kind, qsizetype payloadSize)
 {
     BlockWriter w;
     for (char c : kind.magic)
         w.put(uint8_t(c));
     w.put(kind.version);
-    w.put(uint32_t(payload.size()));
-    return w.bytes() + payload.toByteArray();
+    w.put(uint32_t(payloadSize));
+    return w.bytes();
+}
+
+} // namespace
+
+QByteArray frameBlock(const BlockKind& kind, QByteArrayView payload)
+{
+    // One copy of the payload: a map's block runs to megabytes.
+    QByteArray block;
+    block.reserve(kHead + payload.size());
+    block.append(headOf(kind, payload.size()));
+    block.append(payload);
+    return block;
+}
+
+bool writeFramed(QIODevice& device, const BlockKind& kind, QByteArrayView payload)
+{
+    const QByteArray head = headOf(kind, payload.size());
+    return device.write(head) == head.size()
+           && (payload.isEmpty() || device.write(payload.data(), payload.size()) == payload.size());
 }
 
 std::optional<QByteArray> unframeBlock(const BlockKind& kind, QByteArrayView bytes)

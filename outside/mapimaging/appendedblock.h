@@ -27,6 +27,9 @@ struct BlockKind {
 
 // The whole block for a payload.
 QByteArray frameBlock(const BlockKind& kind, QByteArrayView payload);
+// The same block written to a device, the payload straight from where it
+// lies; false when a write fails.
+bool writeFramed(QIODevice& device, const BlockKind& kind, QByteArrayView payload);
 // The payload of a block that fills `bytes` exactly, or nothing.
 std::optional<QByteArray> unframeBlock(const BlockKind& kind, QByteArrayView bytes);
 
@@ -75,6 +78,8 @@ public:
         }
     }
     const QByteArray& bytes() const { return bytes_; }
+    // Room for `size` bytes in all, so that a large payload is laid out once.
+    void reserve(qsizetype size) { bytes_.reserve(size); }
 
 private:
     QByteArray bytes_;

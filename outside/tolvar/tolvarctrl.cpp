@@ -187,7 +187,10 @@ vb::Bool TolvarCtrl::AppendDataToFile(QString& Path)
 {
     // The file holds the control's block and nothing else afterwards; the
     // module's data file that takes the block in goes to the disk.
-    const bool ok = sys::writeWholeFile(sys::hostPath(Path), mapimaging::frameBlock(kBlockKind, m_data.payload()));
+    const QByteArray payload = m_data.payload();
+    const bool ok = sys::writeWholeFile(sys::hostPath(Path), [&payload](QIODevice& file) {
+        return mapimaging::writeFramed(file, kBlockKind, payload);
+    });
     m_log.add(QStringLiteral("AppendDataToFile"), Path, ok);
     return vb::Bool(ok);
 }
