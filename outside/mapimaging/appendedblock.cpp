@@ -51,7 +51,7 @@ bool writeFramed(QIODevice& device, const BlockKind& kind, QByteArrayView payloa
            && (payload.isEmpty() || device.write(payload.data(), payload.size()) == payload.size());
 }
 
-std::optional<QByteArray> unframeBlock(const BlockKind& kind, QByteArrayView bytes)
+std::optional<QByteArrayView> unframedView(const BlockKind& kind, QByteArrayView bytes)
 {
     if (bytes.size() < kHead || std::memcmp(bytes.data(), kind.magic, 4) != 0)
         return std::nullopt;
@@ -62,7 +62,13 @@ std::optional<QByteArray> unframeBlock(const BlockKind& kind, QByteArrayView byt
     r.get(length);
     if (version != kind.version || length != uint64_t(bytes.size() - kHead))
         return std::nullopt;
-    return bytes.sliced(kHead).toByteArray();
+    return bytes.sliced(kHead);
+}
+
+std::optional<QByteArray> unframeBlock(const BlockKind& kind, QByteArrayView bytes)
+{
+    const std::optional<QByteArrayView> payload = unframedView(kind, bytes);
+    return payload ? std::optional<QByteArray>(payload->toByteArray()) : std::nullopt;
 }
 
 bool appendBlock(const QString& path, const BlockKind& kind, QByteArrayView payload)

@@ -32,6 +32,8 @@ QByteArray frameBlock(const BlockKind& kind, QByteArrayView payload);
 bool writeFramed(QIODevice& device, const BlockKind& kind, QByteArrayView payload);
 // The payload of a block that fills `bytes` exactly, or nothing.
 std::optional<QByteArray> unframeBlock(const BlockKind& kind, QByteArrayView bytes);
+// The same payload where it lies in `bytes` (as a file mapped whole), not copied.
+std::optional<QByteArrayView> unframedView(const BlockKind& kind, QByteArrayView bytes);
 
 // Appends the block to the end of an existing file (a Windows path of the
 // system, or a host path); false when the file is missing or the write fails.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace tolvar {
 
@@ -56,10 +57,33 @@ const FloorMap::EchoPlaces& FloorMap::echoPlaces(const mapimaging::TraceScreen& 
     const float start = gated ? pulser[kPulserGateAStart] : float(first - step);
     const float width = gated ? pulser[kPulserGateAWidth] : float(s.range + 2 * step);
     if (!m_places || !(m_places->screen == s) || m_places->points != points || m_places->gated != gated
-        || m_places->start != start || m_places->width != width)
+        || m_places->start != start || m_places->width != width) {
         m_places = EchoPlaces{s, points, gated, start, width, mapimaging::gatePlaces(points, s, start, width)};
+        const std::vector<mapimaging::GatePlace>& places = m_places->places;
+        m_places->run = true;
+        for (size_t k = 1; k < places.size() && m_places->run; ++k)
+            m_places->run = places[k].index == places[k - 1].index + 1;
+    }
     return *m_places;
 }
+
+namespace {
+
+// The first of the points from .. to (not included) of the highest level: the
+// highest found in one pass the compiler lays out wide, then its first point.
+template <bool Rf>
+size_t firstHighest(const int16_t* values, size_t from, size_t to)
+{
+    int top = std::numeric_limits<int>::min();
+    for (size_t k = from; k < to; ++k)
+        top = std::max(top, mapimaging::pointLevel(values[k], Rf));
+    size_t k = from;
+    while (mapimaging::pointLevel(values[k], Rf) != top)
+        ++k;
+    return k;
+}
+
+} // namespace
 
 std::optional<FloorMap::Echo> FloorMap::echoOf(std::span<const int16_t> trace) const
 {
@@ -74,22 +98,30 @@ std::optional<FloorMap::Echo> FloorMap::echoOf(std::span<const int16_t> trace) c
     const auto levelAt = [&](const mapimaging::GatePlace& p) {
         return mapimaging::pointLevel(values[p.index], traceRf);
     };
-    const mapimaging::GatePlace *p = at.places.data(), *const end = p + at.places.size();
+    const std::vector<mapimaging::GatePlace>& places = at.places;
+    size_t from = 0;
     if (!at.gated) {
         // No gate: the trace after the transmit pulse, the leading points above a fifth of the screen.
         const int pulse = full / 5;
-        while (p != end && std::clamp(levelAt(*p), 0, full) > pulse)
-            ++p;
+        while (from < places.size() && std::clamp(levelAt(places[from]), 0, full) > pulse)
+            ++from;
     }
-    // The highest point, the first of equals; every point counts.
-    const mapimaging::GatePlace* peak = nullptr;
-    int top = 0;
-    for (; p != end; ++p)
-        if (const int level = levelAt(*p); !peak || level > top)
-            peak = p, top = level;
-    if (!peak)
+    if (from == places.size())
         return std::nullopt;
-    return Echo{peak->path, std::clamp(top, 0, full), int(std::lround((peak->path - first) / step))};
+    // The highest point, the first of equals; every point counts.
+    size_t peak = from;
+    if (at.run) {
+        // The places are points one after another of the trace (as a gate over a trace's frame gives them).
+        const int16_t* const run = values + places.front().index;
+        peak = traceRf ? firstHighest<true>(run, from, places.size()) : firstHighest<false>(run, from, places.size());
+    } else {
+        for (size_t k = from + 1; k < places.size(); ++k)
+            if (levelAt(places[k]) > levelAt(places[peak]))
+                peak = k;
+    }
+    const mapimaging::GatePlace& highest = places[peak];
+    return Echo{highest.path, std::clamp(levelAt(highest), 0, full),
+                int(std::lround((highest.path - first) / step))};
 }
 
 int FloorMap::level(std::span<const int16_t> trace, bool normalised) const

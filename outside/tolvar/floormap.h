@@ -92,6 +92,7 @@ private:
         bool gated = false;
         float start = 0, width = 0;
         std::vector<mapimaging::GatePlace> places;
+        bool run = false; // the places are points one after another of the trace
     };
     const EchoPlaces& echoPlaces(const mapimaging::TraceScreen& s, size_t points) const;
     mutable std::optional<EchoPlaces> m_places;

@@ -199,9 +199,17 @@ vb::Bool TolvarCtrl::LoadFromFile(QString& Path)
 {
     QFile f(sys::hostPath(Path));
     std::optional<FloorMap> loaded;
-    if (f.open(QIODevice::ReadOnly))
-        if (const auto payload = mapimaging::readFramed(f, kBlockKind))
+    if (f.open(QIODevice::ReadOnly)) {
+        // The block read where the file's pages lie, its megabytes not copied first; read whole where the file
+        // cannot be mapped.
+        if (uchar* mapped = f.size() > 0 ? f.map(0, f.size()) : nullptr) {
+            if (const auto payload = mapimaging::unframedView(kBlockKind, QByteArrayView(mapped, f.size())))
+                loaded = FloorMap::fromPayload(*payload);
+            f.unmap(mapped);
+        } else if (const auto payload = mapimaging::readFramed(f, kBlockKind)) {
             loaded = FloorMap::fromPayload(*payload);
+        }
+    }
     m_log.add(QStringLiteral("LoadFromFile"), Path, loaded.has_value());
     m_data = loaded ? std::move(*loaded) : FloorMap{};
     m_marks = {};
