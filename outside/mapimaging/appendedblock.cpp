@@ -20,17 +20,38 @@ QString fileOf(const QString& path)
 
 } // namespace
 
-QByteArray frameBlock(const BlockKind& kind, QByteArrayView payload)
+namespace {
+
+QByteArray headOf(const BlockKind& kind, qsizetype payloadSize)
 {
     BlockWriter w;
     for (char c : kind.magic)
         w.put(uint8_t(c));
     w.put(kind.version);
-    w.put(uint32_t(payload.size()));
-    return w.bytes() + payload.toByteArray();
+    w.put(uint32_t(payloadSize));
+    return w.bytes();
 }
 
-std::optional<QByteArray> unframeBlock(const BlockKind& kind, QByteArrayView bytes)
+} // namespace
+
+QByteArray frameBlock(const BlockKind& kind, QByteArrayView payload)
+{
+    // One copy of the payload: a map's block runs to megabytes.
+    QByteArray block;
+    block.reserve(kHead + payload.size());
+    block.append(headOf(kind, payload.size()));
+    block.append(payload);
+    return block;
+}
+
+bool writeFramed(QIODevice& device, const BlockKind& kind, QByteArrayView payload)
+{
+    const QByteArray head = headOf(kind, payload.size());
+    return device.write(head) == head.size()
+           && (payload.isEmpty() || device.write(payload.data(), payload.size()) == payload.size());
+}
+
+std::optional<QByteArrayView> unframedView(const BlockKind& kind, QByteArrayView bytes)
 {
     if (bytes.size() < kHead || std::memcmp(bytes.data(), kind.magic, 4) != 0)
         return std::nullopt;
@@ -41,7 +62,13 @@ std::optional<QByteArray> unframeBlock(const BlockKind& kind, QByteArrayView byt
     r.get(length);
     if (version != kind.version || length != uint64_t(bytes.size() - kHead))
         return std::nullopt;
-    return bytes.sliced(kHead).toByteArray();
+    return bytes.sliced(kHead);
+}
+
+std::optional<QByteArray> unframeBlock(const BlockKind& kind, QByteArrayView bytes)
+{
+    const std::optional<QByteArrayView> payload = unframedView(kind, bytes);
+    return payload ? std::optional<QByteArray>(payload->toByteArray()) : std::nullopt;
 }
 
 bool appendBlock(const QString& path, const BlockKind& kind, QByteArrayView payload)

@@ -27,8 +27,13 @@ struct BlockKind {
 
 // The whole block for a payload.
 QByteArray frameBlock(const BlockKind& kind, QByteArrayView payload);
+// The same block written to a device, the payload straight from where it
+// lies; false when a write fails.
+bool writeFramed(QIODevice& device, const BlockKind& kind, QByteArrayView payload);
 // The payload of a block that fills `bytes` exactly, or nothing.
 std::optional<QByteArray> unframeBlock(const BlockKind& kind, QByteArrayView bytes);
+// The same payload where it lies in `bytes` (as a file mapped whole), not copied.
+std::optional<QByteArrayView> unframedView(const BlockKind& kind, QByteArrayView bytes);
 
 // Appends the block to the end of an existing file (a Windows path of the
 // system, or a host path); false when the file is missing or the write fails.
@@ -75,6 +80,8 @@ public:
         }
     }
     const QByteArray& bytes() const { return bytes_; }
+    // Room for `size` bytes in all, so that a large payload is laid out once.
+    void reserve(qsizetype size) { bytes_.reserve(size); }
 
 private:
     QByteArray bytes_;

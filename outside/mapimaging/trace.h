@@ -27,6 +27,7 @@ struct TraceScreen {
     // The time after the pulse (µs) of the echo from a sound path, and the path of a time.
     double timeOf(double path) const { return double(probeDelay) + path * 2000 / double(velocity); }
     double pathOf(double time) const { return (time - double(probeDelay)) * double(velocity) / 2000; }
+    bool operator==(const TraceScreen&) const = default;
 };
 
 struct GatePoint {
@@ -34,9 +35,24 @@ struct GatePoint {
     double level; // 0 … 511 (RF: up to 1022)
 };
 
+// Where a point of a trace lies: its index in the trace and its sound path.
+struct GatePlace {
+    int index;
+    double path;
+};
+
+// The level of a point's value on the screen (RF: twice its distance from the zero line 511).
+inline int pointLevel(int16_t value, int16_t rf)
+{
+    return rf ? 2 * (value < 511 ? 511 - value : value - 511) : int(value);
+}
+
 // The points of the trace whose path lies inside the gate from `start` over
 // `width`, in trace order; none for an empty trace or a range that is not positive.
 std::vector<GatePoint> gatePoints(std::span<const int16_t> trace, const TraceScreen& screen, float start, float width);
+// The places of those points for a trace of `points` points: they follow from
+// the screen and the gate alone, so one list serves every trace of that frame.
+std::vector<GatePlace> gatePlaces(size_t points, const TraceScreen& screen, float start, float width);
 // The highest of the points above `threshold` (a level), the first of
 // equals; none where no point rises above it.
 std::optional<GatePoint> highestAbove(std::span<const GatePoint> points, double threshold);

@@ -48,31 +48,80 @@ mapimaging::TraceScreen FloorMap::screen() const
     return s;
 }
 
+const FloorMap::EchoPlaces& FloorMap::echoPlaces(const mapimaging::TraceScreen& s, size_t points) const
+{
+    const bool gated = pulser[kPulserGateASwitch] != 0 && pulser[kPulserGateAWidth] > 0;
+    const double first = s.startPath(), step = double(s.range) / s.count;
+    // The instrument's gate A, as the pulser-receiver values give it: its start and width in sound path; no
+    // gate: the whole trace (the transmit pulse is passed over trace by trace).
+    const float start = gated ? pulser[kPulserGateAStart] : float(first - step);
+    const float width = gated ? pulser[kPulserGateAWidth] : float(s.range + 2 * step);
+    if (!m_places || !(m_places->screen == s) || m_places->points != points || m_places->gated != gated
+        || m_places->start != start || m_places->width != width) {
+        m_places = EchoPlaces{s, points, gated, start, width, mapimaging::gatePlaces(points, s, start, width)};
+        const std::vector<mapimaging::GatePlace>& places = m_places->places;
+        m_places->run = true;
+        for (size_t k = 1; k < places.size() && m_places->run; ++k)
+            m_places->run = places[k].index == places[k - 1].index + 1;
+    }
+    return *m_places;
+}
+
+namespace {
+
+// The first of the points from .. to (not included) of the highest level: the
+// highest found in one pass the compiler lays out wide, then its first point.
+template <bool Rf>
+size_t firstHighest(const int16_t* values, size_t from, size_t to)
+{
+    int top = std::numeric_limits<int>::min();
+    for (size_t k = from; k < to; ++k)
+        top = std::max(top, mapimaging::pointLevel(values[k], Rf));
+    size_t k = from;
+    while (mapimaging::pointLevel(values[k], Rf) != top)
+        ++k;
+    return k;
+}
+
+} // namespace
+
 std::optional<FloorMap::Echo> FloorMap::echoOf(std::span<const int16_t> trace) const
 {
     const mapimaging::TraceScreen s = screen();
     if (!(s.range > 0) || trace.empty())
         return std::nullopt;
     const double first = s.startPath(), step = double(s.range) / s.count;
-    const auto height = [this](double level) { return std::clamp(int(std::lround(level)), 0, rf ? 1022 : 511); };
-    std::vector<mapimaging::GatePoint> points;
-    if (pulser[kPulserGateASwitch] != 0 && pulser[kPulserGateAWidth] > 0) {
-        // The instrument's gate A, as the pulser-receiver values give it: its start and width in sound path.
-        points = mapimaging::gatePoints(trace, s, pulser[kPulserGateAStart], pulser[kPulserGateAWidth]);
-    } else {
+    const int full = rf ? 1022 : 511;
+    const EchoPlaces& at = echoPlaces(s, trace.size());
+    const int16_t* const values = trace.data();
+    const int16_t traceRf = s.rf;
+    const auto levelAt = [&](const mapimaging::GatePlace& p) {
+        return mapimaging::pointLevel(values[p.index], traceRf);
+    };
+    const std::vector<mapimaging::GatePlace>& places = at.places;
+    size_t from = 0;
+    if (!at.gated) {
         // No gate: the trace after the transmit pulse, the leading points above a fifth of the screen.
-        points = mapimaging::gatePoints(trace, s, float(first - step), float(s.range + 2 * step));
-        const int pulse = (rf ? 1022 : 511) / 5;
-        const auto after = std::find_if(points.begin(), points.end(),
-                                        [&](const mapimaging::GatePoint& p) { return height(p.level) <= pulse; });
-        points.erase(points.begin(), after);
+        const int pulse = full / 5;
+        while (from < places.size() && std::clamp(levelAt(places[from]), 0, full) > pulse)
+            ++from;
     }
-    // The highest point, the first of equals; every point counts.
-    const std::optional<mapimaging::GatePoint> peak =
-        mapimaging::highestAbove(points, -std::numeric_limits<double>::infinity());
-    if (!peak)
+    if (from == places.size())
         return std::nullopt;
-    return Echo{peak->path, height(peak->level), int(std::lround((peak->path - first) / step))};
+    // The highest point, the first of equals; every point counts.
+    size_t peak = from;
+    if (at.run) {
+        // The places are points one after another of the trace (as a gate over a trace's frame gives them).
+        const int16_t* const run = values + places.front().index;
+        peak = traceRf ? firstHighest<true>(run, from, places.size()) : firstHighest<false>(run, from, places.size());
+    } else {
+        for (size_t k = from + 1; k < places.size(); ++k)
+            if (levelAt(places[k]) > levelAt(places[peak]))
+                peak = k;
+    }
+    const mapimaging::GatePlace& highest = places[peak];
+    return Echo{highest.path, std::clamp(levelAt(highest), 0, full),
+                int(std::lround((highest.path - first) / step))};
 }
 
 int FloorMap::level(std::span<const int16_t> trace, bool normalised) const
@@ -95,6 +144,8 @@ int FloorMap::level(std::span<const int16_t> trace, bool normalised) const
 QByteArray FloorMap::payload() const
 {
     BlockWriter w;
+    // The fixed fields and the curve in a few hundred bytes, then the samples.
+    w.reserve(qsizetype(1024 + 2 * curve.size() + samples.size() * (12 + 2 * size_t(kTracePoints))));
     w.put(range);
     w.put(base);
     w.put(spanStart);

@@ -81,6 +81,21 @@ struct FloorMap {
 
     QByteArray payload() const;
     static std::optional<FloorMap> fromPayload(QByteArrayView payload);
+
+private:
+    // Where the echo is looked for in a trace of `points` points: the places
+    // follow from the frame and gate A alone, so they are worked out once and
+    // kept until a value they follow (or the trace's length) changes.
+    struct EchoPlaces {
+        mapimaging::TraceScreen screen;
+        size_t points = 0;
+        bool gated = false;
+        float start = 0, width = 0;
+        std::vector<mapimaging::GatePlace> places;
+        bool run = false; // the places are points one after another of the trace
+    };
+    const EchoPlaces& echoPlaces(const mapimaging::TraceScreen& s, size_t points) const;
+    mutable std::optional<EchoPlaces> m_places;
 };
 
 // The map's field where a cell holds no reading: a pale blue grey, in none of the scales.

@@ -187,7 +187,10 @@ vb::Bool TolvarCtrl::AppendDataToFile(QString& Path)
 {
     // The file holds the control's block and nothing else afterwards; the
     // module's data file that takes the block in goes to the disk.
-    const bool ok = sys::writeWholeFile(sys::hostPath(Path), mapimaging::frameBlock(kBlockKind, m_data.payload()));
+    const QByteArray payload = m_data.payload();
+    const bool ok = sys::writeWholeFile(sys::hostPath(Path), [&payload](QIODevice& file) {
+        return mapimaging::writeFramed(file, kBlockKind, payload);
+    });
     m_log.add(QStringLiteral("AppendDataToFile"), Path, ok);
     return vb::Bool(ok);
 }
@@ -196,9 +199,17 @@ vb::Bool TolvarCtrl::LoadFromFile(QString& Path)
 {
     QFile f(sys::hostPath(Path));
     std::optional<FloorMap> loaded;
-    if (f.open(QIODevice::ReadOnly))
-        if (const auto payload = mapimaging::readFramed(f, kBlockKind))
+    if (f.open(QIODevice::ReadOnly)) {
+        // The block read where the file's pages lie, its megabytes not copied first; read whole where the file
+        // cannot be mapped.
+        if (uchar* mapped = f.size() > 0 ? f.map(0, f.size()) : nullptr) {
+            if (const auto payload = mapimaging::unframedView(kBlockKind, QByteArrayView(mapped, f.size())))
+                loaded = FloorMap::fromPayload(*payload);
+            f.unmap(mapped);
+        } else if (const auto payload = mapimaging::readFramed(f, kBlockKind)) {
             loaded = FloorMap::fromPayload(*payload);
+        }
+    }
     m_log.add(QStringLiteral("LoadFromFile"), Path, loaded.has_value());
     m_data = loaded ? std::move(*loaded) : FloorMap{};
     m_marks = {};

@@ -331,6 +331,57 @@ TEST_F(TolvarTest, GateAIsReadInTheInstrumentsFrame)
     }
 }
 
+// Where the echo is looked for is worked out once for the map's frame; a map
+// already read and drawn reads its cells again when gate A or the frame
+// changes under it. One cell: the transmit pulse, an echo of 400 at 20 mm
+// and one of 200 at 25 mm (a 50 mm span from the probe's face).
+TEST_F(TolvarTest, AMapAlreadyReadFollowsItsGateAndFrame)
+{
+    constexpr double kVelocity = 5920, kRange = 50, kPoints = 400;
+    t()->SetAScanRange(0, kRange, 0);
+    t()->setPulserParam(3, float(kVelocity));
+    std::vector<int16_t> trace(size_t(kTracePoints), 0);
+    std::fill_n(trace.begin(), 4, int16_t(511));
+    trace[size_t(20 * kPoints / kRange)] = 400;
+    trace[size_t(25 * kPoints / kRange)] = 200;
+    float angle = 0;
+    t()->AddValues(5, 5, angle, trace);
+    const QPoint cell = t()->placement(TolvarCtrl::kMapSize).cellCentre(0, 0);
+    struct Step {
+        const char* what;
+        std::vector<std::pair<int16_t, float>> values; // pulser-receiver values handed before the read
+        int echo;                                      // the height the cell must read
+        double path;                                   // at this sound path from the probe's face
+    } const steps[] = {
+        {"no gate: the highest after the pulse", {}, 400, 20},
+        {"gate A on over 22 ... 28 mm", {{12, 1}, {23, 22}, {24, 6}}, 200, 25},
+        {"the gate moved to 17 ... 23 mm", {{23, 17}}, 400, 20},
+        {"the gate widened to 17 ... 30 mm", {{24, 13}}, 400, 20},
+        {"the gate over 22 ... 28 mm again", {{23, 22}, {24, 6}}, 200, 25},
+        // The display starts 1 µs later: every point lies 2.96 mm further, the 400 at 22.96 mm.
+        {"the display delayed by 1 µs", {{10, 1}}, 400, 20 + kVelocity / 2000},
+        {"gate A off", {{12, 0}, {10, 0}}, 400, 20},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        for (auto [index, value] : step.values)
+            t()->setPulserParam(index, value);
+        EXPECT_EQ(*t()->levelAt(0, 0), levelOfEcho(step.echo));
+        EXPECT_TRUE(t()->ReportText().endsWith(QStringLiteral("strongest level %1").arg(levelOfEcho(step.echo))));
+        EXPECT_EQ(t()->mapImage().pixel(cell), scaleRgb(PalettePseudo, levelOfEcho(step.echo)));
+        t()->moveCursor(5, 5);
+        EXPECT_NEAR(t()->VirtualScanPos(), step.path, kRange / kPoints);
+    }
+    // A new span moves every point: the 400 of point 160 now at 40 mm, inside a gate over 38 ... 44 mm that held
+    // nothing but the trace's floor before.
+    t()->setPulserParam(12, 1);
+    t()->setPulserParam(23, 38);
+    t()->setPulserParam(24, 6);
+    EXPECT_EQ(*t()->levelAt(0, 0), levelOfEcho(0)) << "nothing in the gate";
+    t()->SetAScanRange(0, 2 * kRange, 0);
+    EXPECT_EQ(*t()->levelAt(0, 0), levelOfEcho(400)) << "a new span";
+}
+
 TEST_F(TolvarTest, AValidCurveChangesTheLevelsAndARefusedOneLeavesThem)
 {
     record(t());
