@@ -393,6 +393,10 @@ TEST_F(Pesko06Host, TheSeparationSetOnTheSetUpPageReachesTheNextShot)
         return double(at) / 80 - block.parameters().probeDelayUs;
     };
     const auto backWall = [](double separation) { return 2 * std::hypot(separation / 2, 25.0) / 5.92; };
+    // The strongest sample may lie a lobe of the echo's carrier from its peak
+    // where the noise tips it (a lobe every 0.1 µs at 5 MHz); the separations
+    // below move the echo by 30 µs.
+    constexpr double kLobe = 0.25;
 
     sorvikhost::HostShell shell;
     ASSERT_TRUE(shell.start(QStringLiteral("Pesko06")));
@@ -402,7 +406,7 @@ TEST_F(Pesko06Host, TheSeparationSetOnTheSetUpPageReachesTheNextShot)
     fkey(*large, 8);
     forms::Form* page = shown(QStringLiteral("Probe"));
     ASSERT_NE(page, nullptr);
-    EXPECT_NEAR(strongestUs(), backWall(260), 0.1) << "the stored separation";
+    EXPECT_NEAR(strongestUs(), backWall(260), kLobe) << "the stored separation";
     forms::test::advance(100);
     QCoreApplication::processEvents();
     click(*page, "EditBox1");
@@ -416,10 +420,10 @@ TEST_F(Pesko06Host, TheSeparationSetOnTheSetUpPageReachesTheNextShot)
     page->controlNamed(QStringLiteral("pctBase2Val"))->TrySetFocus();
     for (int i = 0; i < 20; ++i)
         key(*page, forms::vbKeyDown);
-    EXPECT_NEAR(strongestUs(), backWall(260), 0.1) << "not yet handed to the module";
+    EXPECT_NEAR(strongestUs(), backWall(260), kLobe) << "not yet handed to the module";
     fkey(*page, 8);
     ASSERT_NE(shown(QStringLiteral("Probe Location Monitor")), nullptr);
-    EXPECT_NEAR(strongestUs(), backWall(60), 0.1) << "the new separation";
+    EXPECT_NEAR(strongestUs(), backWall(60), kLobe) << "the new separation";
     fkey(*shown(QStringLiteral("Probe Location Monitor")), 4);
     forms::test::advance(20);
     QCoreApplication::processEvents();

@@ -72,17 +72,9 @@ class Run:
             subprocess.run(["xdotool", "key", k], env=self.env, check=True)
             time.sleep(0.15)
 
-    def press(self, key, pattern, on=None):
-        """A hot key, pressed again where a loaded machine lost it, until the window it opens comes;
-        with `on` (a pattern of titles), each press on a window of that title, made active first, one
-        after the other where several have it (the wizard's background is named as the module's
-        window)."""
+    def press(self, key, pattern):
+        """A hot key, pressed again where a loaded machine lost it, until the window it opens comes."""
         for attempt in range(3):
-            if on:
-                targets = [w for w, name in self.windows() if re.search(on, name)]
-                if targets:
-                    subprocess.run(["xdotool", "windowactivate", "--sync", targets[-1 - attempt % len(targets)]],
-                                   env=self.env, capture_output=True)
             self.key(key)
             try:
                 return self.wait_window(pattern, timeout=8 if attempt < 2 else 15)
@@ -197,8 +189,9 @@ def main():
         # Back on the map's window first, as the operator clicks it (the probe
         # window took the arrows), so that a loaded machine's late focus
         # change cannot swallow the key.
-        run.wait_window(r"^Nerrin$")
-        run.press("F12", r"Save/Open$", on=r"^Nerrin$")
+        online = run.wait_window(r"^Nerrin$")
+        subprocess.run(["xdotool", "windowactivate", "--sync", online], env=run.env, capture_output=True)
+        run.press("F12", r"Save/Open$")
         before = run.results()
         status, errors = run.term()
         expect_saved_once(run, before, status, errors, "save dialog")
@@ -241,6 +234,9 @@ def main():
         run.check(run.results() == before, "the large panel: no file of the results changed")
     except AssertionError as e:
         run.check(False, str(e))
+        if getattr(run, "errors", None):
+            run.errors.seek(0)
+            print("the host's error output:\n" + run.errors.read(), file=sys.stderr)
     finally:
         if getattr(run, "host", None) and run.host.poll() is None:
             run.host.kill()
