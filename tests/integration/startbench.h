@@ -9,6 +9,7 @@
 // timer's interval.
 #include "testsupport/buildfiles.h"
 #include "testsupport/budgets.h"
+#include "testsupport/hostnotifier.h"
 #include "testsupport/libraries.h"
 #include <com/create.h>
 #include <com/dispatch.h>
@@ -23,7 +24,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QObject>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -35,15 +35,6 @@
 #include <initializer_list>
 
 namespace startbench {
-
-// The host's notifier.
-class Host : public QObject {
-    Q_OBJECT
-
-public:
-    Q_INVOKABLE void ModuleEnded() { ++ended; }
-    int ended = 0;
-};
 
 inline void requireLibraries(std::initializer_list<const char*> libraries)
 {
@@ -113,7 +104,7 @@ inline void StartToWindow(benchmark::State& state, const com::Guid& inspectorCla
     // Boxes are recorded and answered with their default; none is expected.
     const auto boxes = std::make_shared<forms::test::MessageBoxes>();
     const auto previous = forms::setMessageResponder(boxes);
-    Host host;
+    testsupport::HostNotifier host;
     auto hotKeys = com::createInstance(chimet::CLSID_HotKeySource);
     // The round that went furthest beyond the waits it had to make: its
     // time in all, its holds and its timer, all of that one round.

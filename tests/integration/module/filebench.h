@@ -19,6 +19,7 @@
 #include <ports/simulation.h>
 #include <system/paths.h>
 #include <testsupport/budgets.h>
+#include <testsupport/hostnotifier.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -53,15 +54,6 @@ inline void requireModuleLibraries(const char* bench, QStringView library,
     }
 }
 
-// The host's notifier.
-class Host : public QObject {
-    Q_OBJECT
-
-public:
-    Q_INVOKABLE void ModuleEnded() { ++ended; }
-    int ended = 0;
-};
-
 // The host's side of one benchmark; every form is unloaded at its end.
 // Files are opened through the host shell's Open, as the operator opens
 // them; what the host loads at its start for the modules' first windows is
@@ -89,7 +81,7 @@ public:
     ports::ScopedBus bus{std::make_unique<ports::Simulation>()};
     forms::test::Harness harness;
     sorvikhost::HostShell shell;
-    Host host;
+    testsupport::HostNotifier host;
     const vb::Variant notifier{com::objectHandle(&host).get()};
     com::Ref<com::IUnknown> inspector;
 };

@@ -35,7 +35,6 @@
 namespace {
 
 using module_e2e::bytes;
-using filebench::Host;
 using module_e2e::fullScan;
 
 const std::vector<const char*> kPostProcessing{"Fenwright1", "mnuIP"};

@@ -1,0 +1,3 @@
+#include "testsupport/hostnotifier.h"
+
+#include "moc_hostnotifier.cpp"
