@@ -402,6 +402,8 @@ QString SetupForm::SkipWarning() const
 
 void SetupForm::CmdButton2_Click()
 {
+    // One box at a time: a key pressed at the warning waits for its answer.
+    const HotKeysAtRest resting(hotKeySource());
     const float velocity = m_dravik ? m_dravik->USVelocity()->Value() : 0.0f;
     if (!m_geometry.CheckSkip(m_inspector->ProbeAngle()->integer(), m_inspector->ProbeXValue()->single(),
                               m_inspector->InchFactor(), velocity)) {

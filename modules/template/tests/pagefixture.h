@@ -14,6 +14,7 @@
 #include <com/create.h>
 #include <com/dispatch.h>
 #include <forms/controls.h>
+#include <forms/msgbox.h>
 #include <forms/testing.h>
 #include <outside/chimet/interface/chimet.h>
 #include <ports/bus.h>
@@ -22,11 +23,29 @@
 #include <system/setup.h>
 
 #include <QPointer>
+#include <QStringList>
 #include <gtest/gtest.h>
+#include <functional>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 namespace tmpl::test {
+
+// Boxes answered OK, each prompt noted; while the first is up, `pressed`
+// runs (keys the operator presses at it).
+struct KeysAtTheBox : forms::MessageResponder {
+    std::function<void()> pressed;
+    QStringList prompts;
+    int messageBox(const forms::MessageBoxRequest& request) override
+    {
+        prompts << request.prompt;
+        if (prompts.size() == 1 && pressed)
+            pressed();
+        return forms::vbOK;
+    }
+    std::optional<QString> inputBox(const forms::MessageBoxRequest&) override { return std::nullopt; }
+};
 
 class PageFixture : public ::testing::Test {
 protected:

@@ -160,18 +160,6 @@ TEST_F(ProbeFormTest, SpinnersStopAtTheirEndsAndClearTheWeldPosition)
 // opens no second box behind the first; once it is answered F8 asks again.
 TEST_F(ProbeFormTest, HotKeysAtTheNameBoxOpenNoSecondBox)
 {
-    struct KeysAtTheBox : forms::MessageResponder {
-        std::function<void()> pressed;
-        QStringList prompts;
-        int messageBox(const forms::MessageBoxRequest& request) override
-        {
-            prompts << request.prompt;
-            if (prompts.size() == 1)
-                pressed();
-            return forms::vbOK;
-        }
-        std::optional<QString> inputBox(const forms::MessageBoxRequest&) override { return std::nullopt; }
-    };
     start();
     open(form);
     type(QString());
