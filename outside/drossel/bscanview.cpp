@@ -1,6 +1,7 @@
 #include "bscanview.h"
 
 #include <outside/drossel/interface/drossel.h>
+#include <outside/volumeimaging/views.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,15 +10,18 @@ namespace drossel {
 
 namespace {
 
-int lerp(int a, int b, int v) { return a + (b - a) * v / 255; }
+// A sample's height on the instrument's screen, 0 ... its full height.
+constexpr int kTop = volumeimaging::kFullHeight;
+
+int lerp(int a, int b, int v) { return a + (b - a) * v / kTop; }
 
 QRgb ramp(std::initializer_list<QRgb> stops, int value)
 {
-    // Evenly spaced stops from value 0 to 255.
+    // Evenly spaced stops from the screen's foot to its full height.
     const std::vector<QRgb> s(stops);
     const int n = int(s.size()) - 1;
-    const int at = std::clamp(value, 0, 255) * n;
-    const int i = std::min(at / 255, n - 1), f = (at - i * 255);
+    const int at = std::clamp(value, 0, kTop) * n;
+    const int i = std::min(at / kTop, n - 1), f = (at - i * kTop);
     const QRgb a = s[size_t(i)], b = s[size_t(i + 1)];
     return qRgb(lerp(qRed(a), qRed(b), f), lerp(qGreen(a), qGreen(b), f), lerp(qBlue(a), qBlue(b), f));
 }
@@ -88,16 +92,17 @@ QImage bscanImage(const BScan& b, QSize size, const BScanLook& look)
     if (columns == 0 || b.points <= 0)
         return img;
     // -6 dB of full scale.
-    const int floor = look.filtered ? int(std::lround(255 * std::pow(10.0, kFilterOnLevel / 20))) : 0;
+    const int floor = look.filtered ? int(std::lround(kTop * std::pow(10.0, kFilterOnLevel / 20))) : 0;
     const bool normalize = look.normalized && b.dac.size() == size_t(volumeimaging::kDacPoints);
     for (int x = 0; x < img.width(); ++x) {
         const int16_t* column = b.data.data() + size_t(columnAt(b, x, img.width())) * size_t(b.points);
         for (int y = 0; y < img.height(); ++y) {
             const int s = sampleAt(b, y, img.height());
-            int v = std::clamp<int>(column[s], 0, 255);
+            int v = std::clamp<int>(column[s], 0, kTop);
             if (normalize) {
+                // A sample at the curve's height reads half scale, which the filter keeps.
                 const int curve = std::max<int>(1, b.dac[size_t(s * volumeimaging::kDacPoints / b.points)]);
-                v = std::clamp(v * 128 / curve, 0, 255);
+                v = int(std::clamp<long>(std::lround(double(column[s]) * kTop / (2.0 * curve)), 0, kTop));
             }
             if (v < floor)
                 v = 0;

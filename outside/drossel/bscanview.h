@@ -1,6 +1,7 @@
 #pragma once
 // A raw-data B-scan as a picture: one column per trace across, the trace's
-// samples down, each sample's height (0 ... 255) a colour of the chosen
+// samples down, each sample's height on the instrument's screen (0 ... its
+// full height, 511; more lies above it) a colour of the chosen
 // B-scan palette. The filter blanks what lies below its level; normalised to
 // the B-scan's DAC curve, a sample at the curve's height reads half scale.
 // A row shows a sample of the traces, read as the depth the beam reaches

@@ -562,7 +562,7 @@ void DrosselCtrl::bscanPointAt(QPoint px)
     InvalidateControl();
     updateAScanWindow();
     if (b->columns() > 0)
-        emit ProbePositionReadout(fromMiddle(b->cross[size_t(m_bColumn)]));
+        emit ProbePositionReadout(columnAcross(*b, m_bColumn));
 }
 
 void DrosselCtrl::takeBScanPoint()
@@ -575,7 +575,7 @@ void DrosselCtrl::takeBScanPoint()
     if (!second)
         m_bMarks.clear();
     m_bMarks.emplace_back(m_bColumn, m_bRow);
-    const float value = axis == 1 ? fromMiddle(b->cross[size_t(m_bColumn)])
+    const float value = axis == 1 ? columnAcross(*b, m_bColumn)
                                   : depthAt(m_scan.geometry, *b, m_bRow, bscanRect().height());
     m_bMeasured[size_t(axis)][second ? 1 : 0] = value;
     if (second)

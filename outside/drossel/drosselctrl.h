@@ -302,6 +302,9 @@ private:
     // The probe's place across as the window hands it (the front's distance from the zero edge beside the
     // weld, the index point's over it: the window adds no weld width) in the frame of the indications.
     float probeCross(float cross) const { return across().fromZeroEdge(cross); }
+    // A B-scan column's place as the read-outs give it: its columns keep the probe's place as the window
+    // handed it, and read from the weld's middle as a tick taken there does.
+    float columnAcross(const BScan& b, int column) const { return fromMiddle(probeCross(b.cross[size_t(column)])); }
 
     Scan m_scan;
     vb::Variant m_swivelSource;

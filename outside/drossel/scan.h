@@ -59,7 +59,7 @@ struct BScan {
     std::vector<int16_t> dac;  // empty or 400 points
     int16_t points = 0;        // per column
     std::vector<int16_t> data; // columns one after another
-    std::vector<float> cross;  // each column's probe position across the weld
+    std::vector<float> cross;  // each column's probe position across the weld, as the window handed it
     bool operator==(const BScan&) const = default;
 
     int32_t columns() const { return int32_t(cross.size()); }

@@ -17,7 +17,9 @@
 
 #include <QImage>
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
+#include <set>
 #include <testsupport/fuzzseeds.h>
 
 #include <gtest/gtest.h>
@@ -777,7 +779,7 @@ TEST_F(PostProcessingTest, StoredBScansAreShownMeasuredFilteredAndGiveTheirAScan
     test::mouseDown(*pp(), at(6, 50));
     test::mouseUp(*pp(), at(6, 50));
     ASSERT_EQ(positions.size(), 2u);
-    EXPECT_FLOAT_EQ(positions[0], 30 - 10) << "every column of this scan was taken at X 30";
+    EXPECT_FLOAT_EQ(positions[0], 30 + 10) << "every column of this scan was taken with the window handing 30";
     ASSERT_EQ(readouts.size(), 2u);
     const double row = 60.0 / r.height();
     EXPECT_NEAR(std::get<2>(readouts[0]), 20, 2 * row);
@@ -823,6 +825,134 @@ TEST_F(PostProcessingTest, StoredBScansAreShownMeasuredFilteredAndGiveTheirAScan
     EXPECT_FALSE(pp()->AScanShown());
     EXPECT_FALSE(pp()->shownBScan());
     host.Unload();
+}
+
+// A raw B-scan of the test's own: each column one echo height over its whole trace, on the instrument's
+// screen where 511 is the full height, taken with the probe handed at a place of its own across the weld.
+class RawBScanTest : public DrosselTest {
+protected:
+    static constexpr int16_t kHeights[] = {128, 200, 255, 383, 511};
+    static constexpr int kEach = 8, kPoints = 100;
+    static constexpr int16_t kCurve = 383; // the capture's DAC curve, flat
+    // The front's distance from the zero's edge that the window hands for column i.
+    static float handedAt(int column) { return -15 + float(column); }
+    static int columnOf(int16_t height)
+    {
+        return int(std::find(std::begin(kHeights), std::end(kHeights), height) - std::begin(kHeights)) * kEach +
+               kEach / 2;
+    }
+
+    RawBScanTest()
+    {
+        DrosselCtrl* live = d();
+        QObject::connect(live, &DrosselCtrl::RawScanStart, [](int16_t& count, int16_t&, float&) { count = kPoints; });
+        QObject::connect(live, &DrosselCtrl::DacRequest, [](int16_t& mode, std::span<int16_t> curve) {
+            mode = 1;
+            std::fill(curve.begin(), curve.end(), kCurve);
+        });
+        live->StartRawScan(60);
+        for (int i = 0; i < int(std::size(kHeights)) * kEach; ++i) {
+            const std::vector<int16_t> trace(kPoints, kHeights[size_t(i / kEach)]);
+            float p = 60, cross = handedAt(i), angle = 0;
+            bool noise = true;
+            int16_t level = -1;
+            live->DrawAScanPoint(p, cross, angle, noise, trace, level);
+        }
+        live->SendRawData();
+        QObject::connect(live, &DrosselCtrl::ImageData, [](int32_t, std::span<const uint8_t>) {});
+        load(pp(), sent(live, true), sent(live, false));
+        call(pp(), dispid::SelectBScan, {vb::Variant(int16_t(0))});
+    }
+    DrosselCtrl* pp() { return second.Fenwright1; }
+    QPoint pixelOf(int column) const
+    {
+        const QRect r = second.Fenwright1->bscanRect();
+        return r.topLeft() + QPoint(xOfColumn(second.Fenwright1->scan().bscans[0], column, r.width()), r.height() / 2);
+    }
+    QRgb shownAt(int16_t height) { return test::grab(*pp()).pixel(pixelOf(columnOf(height))); }
+};
+
+// Within two levels in each channel: the ramps are drawn in whole levels.
+testing::AssertionResult nearColour(QRgb got, QRgb want)
+{
+    if (std::abs(qRed(got) - qRed(want)) <= 2 && std::abs(qGreen(got) - qGreen(want)) <= 2 &&
+        std::abs(qBlue(got) - qBlue(want)) <= 2)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "got " << QString::number(got, 16).toStdString() << ", want "
+                                       << QString::number(want, 16).toStdString();
+}
+
+// The grey scale runs from white at the screen's foot to black at its full height.
+QRgb greyAt(double fraction)
+{
+    const int v = int(std::lround(255 * (1 - fraction)));
+    return qRgb(v, v, v);
+}
+
+TEST_F(RawBScanTest, EchoesAreColouredOverTheScreensFullHeightFilteredAtMinus6DbAndNormalisedToTheCurve)
+{
+    // Pseudo 1 runs navy, cyan, yellow, red at 0, 1/3, 2/3 and the full height.
+    struct Case {
+        int16_t height;
+        double fraction;
+        QRgb pseudo1;
+    } cases[] = {{128, 0.25, qRgb(0, 150, 223)}, {255, 0.5, qRgb(128, 228, 128)},
+                 {383, 0.75, qRgb(255, 191, 0)}, {511, 1.0, qRgb(255, 0, 0)}};
+    std::vector<QRgb> greys;
+    for (const Case& c : cases) {
+        call(pp(), dispid::BScanColors, {vb::Variant(int16_t(GrayScale))});
+        greys.push_back(shownAt(c.height));
+        EXPECT_TRUE(nearColour(greys.back(), greyAt(c.fraction))) << c.height;
+        call(pp(), dispid::BScanColors, {vb::Variant(int16_t(Pseudo1))});
+        EXPECT_TRUE(nearColour(shownAt(c.height), c.pseudo1)) << c.height;
+    }
+    EXPECT_EQ(std::set<QRgb>(greys.begin(), greys.end()).size(), greys.size()) << "every height its own colour";
+
+    // The filter blanks what lies below -6 dB of the full height (256) and leaves the rest as it was.
+    call(pp(), dispid::BScanColors, {vb::Variant(int16_t(GrayScale))});
+    call(pp(), dispid::BScanFilterOn);
+    EXPECT_EQ(shownAt(128), greyAt(0));
+    EXPECT_EQ(shownAt(200), greyAt(0)) << "-8 dB";
+    EXPECT_TRUE(nearColour(shownAt(383), greyAt(0.75)));
+    EXPECT_TRUE(nearColour(shownAt(511), greyAt(1)));
+
+    // Normalised to the capture's curve (383 all along), an echo at the curve reads half the height, which the
+    // filter keeps; one a third below it (255, -3.5 dB to the curve) does not pass.
+    pp()->setNormalizeToDac(true);
+    EXPECT_TRUE(nearColour(shownAt(383), greyAt(0.5)));
+    EXPECT_EQ(shownAt(255), greyAt(0));
+    call(pp(), dispid::BScanFilterOff);
+    EXPECT_TRUE(nearColour(shownAt(383), greyAt(0.5)));
+    EXPECT_TRUE(nearColour(shownAt(511), greyAt(511.0 / (2 * 383)))) << "above the curve";
+    EXPECT_TRUE(nearColour(shownAt(128), greyAt(128.0 / (2 * 383))));
+}
+
+TEST_F(RawBScanTest, TheCursorReadsTheProbesPlaceAsTheOnLineReadOutDoes)
+{
+    // The window hands the front's distance from the zero's edge, which lies half the 20 mm weld from its
+    // middle: towards the zero's edge positive.
+    std::vector<float> positions;
+    QObject::connect(pp(), &DrosselCtrl::ProbePositionReadout, [&](float x) { positions.push_back(x); });
+    std::vector<float> measured;
+    QObject::connect(pp(), &DrosselCtrl::BScanMeasureReadout,
+                     [&](int32_t, bool, float v) { measured.push_back(v); });
+    for (int column : {3, 15, 30}) {
+        SCOPED_TRACE(column);
+        call(pp(), dispid::BScanMeasure, {vb::Variant(int16_t(1))});
+        positions.clear();
+        measured.clear();
+        test::mouseDown(*pp(), pixelOf(column));
+        test::mouseUp(*pp(), pixelOf(column));
+        const float truth = handedAt(column) + 10;
+        ASSERT_FALSE(positions.empty());
+        EXPECT_FLOAT_EQ(positions.back(), truth);
+        ASSERT_FALSE(measured.empty());
+        EXPECT_FLOAT_EQ(measured.back(), truth);
+        // A tick of the on-line scan taken at the same place reads the same X.
+        DrosselCtrl* live = d();
+        tick(live, 70, handedAt(column), 3);
+        EXPECT_EQ(live->coordinateShown(), QStringLiteral("L 70.0  X %1").arg(truth, 0, 'f', 1));
+    }
 }
 
 // A recovery point's amplitude is the height of the trace's peak on the

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 namespace weldframe {
@@ -330,21 +331,25 @@ void WeldFrame::rawBScanDepth(forms::Form& window, const Case& c, const Flaw& ho
     choose("mnuBScanL", 0);
     choose("mnuBMeasY");
     // The hole's echo in the picture: its strongest sample, by the colours of Pseudo 1 (navy, cyan, yellow
-    // and red, evenly spaced from 0 to 255) below the top tenth, where the traces start at the probe's face
-    // with its own pulse; the cursor's white lines are none of these colours.
+    // and red, evenly spaced from 0 to the screen's full height, 511) below the top tenth, where the traces
+    // start at the probe's face with its own pulse; the cursor's white lines are none of these colours.
     const QRgb stops[] = {qRgb(0, 0, 128), qRgb(0, 200, 255), qRgb(255, 255, 0), qRgb(255, 0, 0)};
+    constexpr int full = 511;
+    std::unordered_map<QRgb, int> known;
     const auto valueOf = [&](QRgb p) {
+        if (const auto it = known.find(p); it != known.end())
+            return it->second;
         int value = -1, nearest = 40;
-        for (int v = 0; v <= 255; ++v) {
-            const int i = std::min(v * 3 / 255, 2), f = v * 3 - i * 255;
-            const auto mix = [&](int a, int b) { return a + (b - a) * f / 255; };
+        for (int v = 0; v <= full; ++v) {
+            const int i = std::min(v * 3 / full, 2), f = v * 3 - i * full;
+            const auto mix = [&](int a, int b) { return a + (b - a) * f / full; };
             const int d = std::abs(mix(qRed(stops[i]), qRed(stops[i + 1])) - qRed(p)) +
                           std::abs(mix(qGreen(stops[i]), qGreen(stops[i + 1])) - qGreen(p)) +
                           std::abs(mix(qBlue(stops[i]), qBlue(stops[i + 1])) - qBlue(p));
             if (d < nearest)
                 nearest = d, value = v;
         }
-        return value;
+        return known[p] = value;
     };
     const QImage shown = view->widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QPoint echo;
