@@ -136,6 +136,29 @@ protected:
         const vb::Variant args[] = {key};
         com::invoke(vb::Variant(keys.get()), u"Press", com::CallKind::Method, args);
     }
+    // Hot key 8 on a page whose Next refuses with the box `prompt`, pressed
+    // three times more while the box is up (its loop runs the page's timers):
+    // one box, and once it is answered the next press asks again.
+    void expectOneBoxAtATimeOnNext(const QString& prompt)
+    {
+        auto responder = std::make_shared<KeysAtTheBox>();
+        responder->pressed = [this] {
+            for (int i = 0; i < 3; ++i) {
+                pressKey(hkNext);
+                forms::test::advance(150);
+            }
+        };
+        const auto previous = forms::setMessageResponder(responder);
+        pressKey(hkNext);
+        forms::test::advance(150);
+        EXPECT_EQ(responder->prompts, QStringList{prompt});
+        pressKey(hkNext);
+        forms::test::advance(150);
+        EXPECT_EQ(responder->prompts.size(), 2) << "F8 after the answer asks again";
+        forms::setMessageResponder(previous);
+        EXPECT_EQ(nexts, 0);
+        EXPECT_TRUE(page && page->isLoaded());
+    }
     QString lastBox() const { return boxes().shown().empty() ? QString() : boxes().shown().back().prompt; }
     forms::test::MessageBoxes& boxes() const { return const_cast<forms::test::Harness&>(harness).boxes(); }
 

@@ -163,23 +163,7 @@ TEST_F(ProbeFormTest, HotKeysAtTheNameBoxOpenNoSecondBox)
     start();
     open(form);
     type(QString());
-    auto responder = std::make_shared<KeysAtTheBox>();
-    responder->pressed = [this] {
-        for (int i = 0; i < 3; ++i) {
-            pressKey(hkNext);
-            forms::test::advance(150);
-        }
-    };
-    const auto previous = forms::setMessageResponder(responder);
-    pressKey(hkNext);
-    forms::test::advance(150);
-    EXPECT_EQ(responder->prompts, QStringList{QStringLiteral("Please specify the Probe Name!")});
-    pressKey(hkNext);
-    forms::test::advance(150);
-    EXPECT_EQ(responder->prompts.size(), 2) << "F8 after the answer asks again";
-    forms::setMessageResponder(previous);
-    EXPECT_EQ(nexts, 0);
-    EXPECT_TRUE(form.isLoaded());
+    expectOneBoxAtATimeOnNext(QStringLiteral("Please specify the Probe Name!"));
 }
 
 TEST_F(ProbeFormTest, InInchesTheXValueShowsInInches)

@@ -217,23 +217,7 @@ TEST_F(SetupFormTest, HotKeysAtTheSkipWarningOpenNoSecondBox)
     set("SkipNo", int16_t(1));
     instrument->property(u"USVelocity").value = 3250;
     open(form);
-    auto responder = std::make_shared<KeysAtTheBox>();
-    responder->pressed = [this] {
-        for (int i = 0; i < 3; ++i) {
-            pressKey(hkNext);
-            forms::test::advance(150);
-        }
-    };
-    const auto previous = forms::setMessageResponder(responder);
-    pressKey(hkNext);
-    forms::test::advance(150);
-    EXPECT_EQ(responder->prompts, QStringList{form.SkipWarning()});
-    pressKey(hkNext);
-    forms::test::advance(150);
-    EXPECT_EQ(responder->prompts.size(), 2) << "F8 after the answer asks again";
-    forms::setMessageResponder(previous);
-    EXPECT_EQ(nexts, 0);
-    EXPECT_TRUE(form.isLoaded());
+    expectOneBoxAtATimeOnNext(form.SkipWarning());
 }
 
 TEST_F(SetupFormTest, TheHeatAffectedZoneFollowsTheThicknessAtWriteBack)
