@@ -30,12 +30,13 @@ endif()
 
 # The headers nearly every source reads (cmake/pch_core.h), precompiled once
 # with the fuzz flags: read as text they would be most of a small source's
-# compile. Named from the source top, as the build's own are, so that the
-# compiler cache serves one clone from another.
+# compile. Made without the compiler cache: the file names the headers it read
+# by their paths in this clone, and one served from another clone's build
+# would name that clone's (gone with it, they fail every compile that uses it).
 set(SORVIK_FUZZ_PCH ${CMAKE_BINARY_DIR}/fuzz/pch_core.h.pch)
 if(sorvik_fuzz_enabled)
   add_custom_command(OUTPUT ${SORVIK_FUZZ_PCH}
-    COMMAND ${sorvik_ccache} ${SORVIK_CLANGXX} ${SORVIK_FUZZ_FLAGS} -Xclang -fno-pch-timestamp -I${CMAKE_SOURCE_DIR}
+    COMMAND ${SORVIK_CLANGXX} ${SORVIK_FUZZ_FLAGS} -Xclang -fno-pch-timestamp -I${CMAKE_SOURCE_DIR}
             "-I$<JOIN:$<TARGET_PROPERTY:Qt6::Core,INTERFACE_INCLUDE_DIRECTORIES>,;-I>"
             -x c++-header -MD -MF ${SORVIK_FUZZ_PCH}.d -c ${CMAKE_SOURCE_DIR}/cmake/pch_core.h -o ${SORVIK_FUZZ_PCH}
     DEPENDS ${CMAKE_SOURCE_DIR}/cmake/pch_core.h
