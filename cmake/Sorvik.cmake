@@ -395,6 +395,25 @@ function(sorvik_benchmark name)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS benchmark TIMEOUT 300)
 endfunction()
 
+# sorvik_file_bench(NAME SOURCES ... [LIBS ...] LIBRARIES names...)
+# A benchmark of a scan saved and opened again through the host shell's Open
+# (tests/integration/module/filebench.h): the host shell, the platform and the
+# benchmarks' main linked beside LIBS (the module's interface, the encoders of
+# its blocks), and the component libraries it registers, the instrument's and
+# the host's with the module's own LIBRARIES, built before it.
+function(sorvik_file_bench name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS;LIBRARIES" ${ARGN})
+  set(module ${CMAKE_SOURCE_DIR}/tests/integration/module)
+  sorvik_benchmark(${name} SOURCES ${A_SOURCES} ${module}/module_e2e.h ${module}/filebench.h
+    LIBS sorvik_host_shell ${A_LIBS} sorvik_com sorvik_forms sorvik_forms_testing sorvik_ports sorvik_registry
+         sorvik_system sorvik_benchmain)
+  if(TARGET ${name})
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+    add_dependencies(${name} ${A_LIBRARIES} Dravik36 Pirel35 Graven Tumbrel Yarrow Kestle35 Brantle06 Hollin Chimet
+                     Corvex2006 Gastrow ReportPrinter)
+  endif()
+endfunction()
+
 # sorvik_glob_sources(VAR) — the component's own sources: every .cpp and .h
 # under the current folder except the server file, tests/, bench/, interface/
 # and testing/ (stand-ins for other deliverables' tests), so that parallel
