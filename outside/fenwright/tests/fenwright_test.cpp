@@ -10,6 +10,7 @@
 #include <forms/handles.h>
 #include <forms/picturebox.h>
 #include <forms/testing.h>
+#include <outside/volumeimaging/tests/acrossweldcases.h>
 
 #include <QImage>
 #include <QLabel>
@@ -345,17 +346,8 @@ TEST_F(FenwrightTest, AnIndicationIsDrawnAtItsPixelInItsColourAndAProbeOutsideTh
 // from the weld's middle. The truths: places q past the zero's edge, into the weld (0 ... W).
 TEST_F(FenwrightTest, TheProbeAndTheFlawItFindsLieAcrossTheWeldWhereTheyAre)
 {
-    constexpr float W = 16, XV = 13, travel = 150;
-    struct Case {
-        bool above;
-        float d;     // the index point's distance from the zero's edge, as the location monitor reads it
-        float flaw;  // q of the flaw
-        float probe; // q of the place the window hands: the front beside the weld, the index point above it
-    } cases[] = {
-        {false, 30, 4, -(30 - XV)}, {false, 30, 12, -(30 - XV)}, {true, 6, 12, -6},
-        {true, -5, 12, 5},          {true, -11, 14, 11},
-    };
-    for (const Case& c : cases) {
+    constexpr float W = volumeimaging::test::kAcrossWeldW, XV = volumeimaging::test::kAcrossWeldXValue, travel = 150;
+    for (const auto& c : volumeimaging::test::kAcrossWeldCases) {
         SCOPED_TRACE(testing::Message() << (c.above ? "above" : "beside") << " the weld, D " << c.d << ", flaw " << c.flaw);
         FenwrightCtrl* live = f();
         call(live, dispid::ClearImage);
