@@ -70,13 +70,29 @@ protected:
         forms::Form* large = panel();
         if (!large)
             return nullptr;
-        // The display row (F4) of the receiver's page (F7 twice), stepped up to RF.
-        fkey(*large, 7);
-        fkey(*large, 7);
-        fkey(*large, 4);
-        for (int i = 0; i < 3; ++i)
-            key(*large, forms::vbKeyUp);
+        toRf(*large);
         return large;
+    }
+    // The display row (F4) of the panel's receiver page (F7 twice), stepped up to RF.
+    static void toRf(forms::Form& large)
+    {
+        fkey(large, 7);
+        fkey(large, 7);
+        fkey(large, 4);
+        for (int i = 0; i < 3; ++i)
+            key(large, forms::vbKeyUp);
+    }
+    // The module started from the host and walked in RF to its probe page.
+    static forms::Form* probePage(sorvikhost::HostShell& shell)
+    {
+        if (!shell.start(QStringLiteral("Pesko06")))
+            return nullptr;
+        forms::test::advance(100);
+        forms::Form* large = rfPanel();
+        if (!large)
+            return nullptr;
+        fkey(*large, 8);
+        return shown(QStringLiteral("Probe"));
     }
     // A click on the control, which also takes the focus.
     static void click(forms::Form& page, const char* name)
@@ -188,12 +204,7 @@ TEST_F(Pesko06Host, ThePanelRefusesTheProbeStepUntilTheDisplayIsRf)
         EXPECT_EQ(panel(), large) << "the panel stays";
     }
 
-    // The display row (F4) of the receiver's page (F7 twice), stepped up to RF.
-    fkey(*large, 7);
-    fkey(*large, 7);
-    fkey(*large, 4);
-    for (int i = 0; i < 3; ++i)
-        key(*large, forms::vbKeyUp);
+    toRf(*large);
     fkey(*large, 8);
     EXPECT_EQ(harness.boxes().shown().size(), 2u) << "no warning in RF";
     forms::Form* probePage = shown(QStringLiteral("Probe"));
@@ -217,12 +228,7 @@ TEST_F(Pesko06Host, TwoProbesTheSetUpTheZeroAndARecordedScanSaved)
     moveProbe(*probe, 0, 100);
 
     sorvikhost::HostShell shell;
-    ASSERT_TRUE(shell.start(QStringLiteral("Pesko06")));
-    forms::test::advance(100);
-    forms::Form* large = rfPanel();
-    ASSERT_NE(large, nullptr);
-    fkey(*large, 8);
-    forms::Form* page = shown(QStringLiteral("Probe"));
+    forms::Form* page = probePage(shell);
     ASSERT_NE(page, nullptr) << "F8 in RF goes on to the probe page";
 
     // One name only: the page asks for the second.
@@ -399,12 +405,7 @@ TEST_F(Pesko06Host, TheSeparationSetOnTheSetUpPageReachesTheNextShot)
     constexpr double kLobe = 0.25;
 
     sorvikhost::HostShell shell;
-    ASSERT_TRUE(shell.start(QStringLiteral("Pesko06")));
-    forms::test::advance(100);
-    forms::Form* large = rfPanel();
-    ASSERT_NE(large, nullptr);
-    fkey(*large, 8);
-    forms::Form* page = shown(QStringLiteral("Probe"));
+    forms::Form* page = probePage(shell);
     ASSERT_NE(page, nullptr);
     EXPECT_NEAR(strongestUs(), backWall(260), kLobe) << "the stored separation";
     forms::test::advance(100);
