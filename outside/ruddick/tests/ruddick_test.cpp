@@ -15,6 +15,7 @@
 #include <forms/testing.h>
 
 #include <QImage>
+#include <QScreen>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -443,4 +444,33 @@ TEST_F(RuddickTest, AProbeThatSeesNothingLeavesNoMarkAndNoPlaceOnScreenOrPrinted
     tick(r(), 300, 40, -1);
     EXPECT_NE(QColor(test::grab(*r()).pixel(g.topPixel(300, 40))), QColor(Qt::white));
     EXPECT_NE(topOf(test::grab(*r())), topOf(test::grab(*second.Fenwright1)));
+}
+
+TEST_F(RuddickTest, TheScreenAfterTicksRepaintedInPartsIsTheWholePictureWhereverTheControlStands)
+{
+    // Each tick repaints only what it changed, into the window's backing store at the control's place there.
+    // What the screen holds after a run of ticks, indications and a probe off the image is what the control
+    // draws whole.
+    window.Move(0, 0, 900 * 15, 700 * 15);
+    r()->setShowCoordinate(true);
+    r()->Move(37 * 15, 23 * 15);
+    const auto sameAsDrawn = [&]() -> ::testing::AssertionResult {
+        DoEvents();
+        QWidget* w = r()->widget();
+        const QPoint at = w->mapTo(w->window(), QPoint(0, 0));
+        const QImage shown =
+            w->screen()->grabWindow(w->window()->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage drawn = r()->viewImage().convertToFormat(QImage::Format_RGB32);
+        if (!shown.rect().contains(QRect(at, drawn.size())))
+            return ::testing::AssertionFailure() << "the control is not wholly on the window";
+        return test::samePixels(shown, at, drawn);
+    };
+    ASSERT_EQ(r()->widget()->mapTo(r()->widget()->window(), QPoint(0, 0)), QPoint(37, 23));
+    for (int i = 0; i < 30; ++i) {
+        indication(r(), 20.0f + 15 * i, float(i % 9), float(i % 12), int16_t(i % 13));
+        tick(r(), 20.0f + 15 * i, i % 7 == 3 ? -60.0f : float(i % 9), int16_t(i % 13 - 1));
+        if (i % 4 == 0)
+            EXPECT_TRUE(sameAsDrawn()) << "after tick " << i;
+    }
+    EXPECT_TRUE(sameAsDrawn());
 }
