@@ -310,10 +310,10 @@ const QImage* TraceView::show(const QImage& picture, int version, const QRect& a
     } else {
         // Only the pixels under the last line.
         auto* out = reinterpret_cast<QRgb*>(view_.bits());
-        const qsizetype stride = view_.bytesPerLine() / 4;
+        const qsizetype stride = view_.bytesPerLine() / 4, inStride = picture.bytesPerLine() / 4;
+        const QRgb* in = reinterpret_cast<const QRgb*>(picture.constBits()) + area.top() * inStride + area.left();
         for (const QPoint p : drawn_)
-            out[p.y() * stride + p.x()] =
-                reinterpret_cast<const QRgb*>(picture.constScanLine(area.top() + p.y()))[area.left() + p.x()];
+            out[p.y() * stride + p.x()] = in[p.y() * inStride + p.x()];
     }
     shown_ = false;
     drawn_.clear();
