@@ -34,43 +34,50 @@ void GlyphLine::useFont(const QFont& font)
     ascent_ = metrics.ascent();
     height_ = metrics.height();
     glyphs_.clear();
+    laidOut_ = false;
 }
 
-std::optional<qreal> GlyphLine::advance(const QString& text)
+std::optional<qreal> GlyphLine::layout(const QString& text)
 {
+    if (laidOut_ && text == text_)
+        return width_;
+    laidOut_ = true;
+    text_ = text;
+    width_.reset();
     indexes_.resize(text.size());
     positions_.resize(text.size());
     qreal x = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         Glyph g;
         if (!raw_.isValid() || !glyph(text[i], g))
-            return std::nullopt;
+            return width_;
         indexes_[i] = g.index;
         positions_[i] = QPointF(x, 0);
         x += g.advance;
     }
-    return x;
+    width_ = x;
+    run_ = QGlyphRun();
+    run_.setRawFont(raw_);
+    run_.setGlyphIndexes(indexes_);
+    run_.setPositions(positions_);
+    return width_;
 }
 
 void GlyphLine::drawTopRight(QPainter& p, const QRect& box, const QString& text)
 {
     useFont(p.font());
-    const std::optional<qreal> width = advance(text);
+    const std::optional<qreal> width = layout(text);
     if (!width) {
         p.drawText(box, Qt::AlignTop | Qt::AlignRight, text);
         return;
     }
-    QGlyphRun run;
-    run.setRawFont(raw_);
-    run.setGlyphIndexes(indexes_);
-    run.setPositions(positions_);
-    p.drawGlyphRun(QPointF(box.x() + box.width() - *width, box.y() + ascent_), run);
+    p.drawGlyphRun(QPointF(box.x() + box.width() - *width, box.y() + ascent_), run_);
 }
 
 QRect GlyphLine::areaTopRight(const QFont& font, const QRect& box, const QString& text)
 {
     useFont(font);
-    const std::optional<qreal> width = advance(text);
+    const std::optional<qreal> width = layout(text);
     if (!width)
         return box;
     const int left = int(std::floor(box.x() + box.width() - *width)) - 1;

@@ -5,6 +5,7 @@
 // For texts without ligatures or kerning that matter (numbers, a few
 // letters); a character the font has no glyph for draws the text as usual.
 #include <QFont>
+#include <QGlyphRun>
 #include <QPointF>
 #include <QRawFont>
 #include <QString>
@@ -34,8 +35,10 @@ private:
     // The font's glyph of `c`; false when the font has none.
     bool glyph(QChar c, Glyph& g);
     void useFont(const QFont& font);
-    // The advance of `text`, or nothing where a character has no glyph.
-    std::optional<qreal> advance(const QString& text);
+    // `text` laid out in the font: its advance, or nothing where a character
+    // has no glyph, and its glyphs in run_. The last text is kept laid out:
+    // a tick measures its read-out and the paint draws the same text.
+    std::optional<qreal> layout(const QString& text);
 
     QFont font_;
     QRawFont raw_;
@@ -43,6 +46,10 @@ private:
     std::unordered_map<char16_t, Glyph> glyphs_;
     QVector<quint32> indexes_;
     QVector<QPointF> positions_;
+    bool laidOut_ = false; // text_ laid out in the font now used
+    QString text_;
+    std::optional<qreal> width_;
+    QGlyphRun run_;
 };
 
 } // namespace volumeimaging
