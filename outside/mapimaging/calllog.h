@@ -8,6 +8,7 @@
 #include <array>
 #include <concepts>
 #include <cstdint>
+#include <deque>
 #include <type_traits>
 #include <vector>
 
@@ -63,8 +64,10 @@ private:
     static constexpr size_t kMaxNumbers = 8;
     struct Number {
         enum Kind : uint8_t { Real, Whole, Flag } kind = Real;
-        double real = 0;
-        int64_t whole = 0;
+        union {
+            double real = 0;
+            int64_t whole;
+        };
     };
     struct Pending {
         QString member;
@@ -74,12 +77,18 @@ private:
     template <class T>
     static Number number(T v)
     {
-        if constexpr (std::same_as<T, bool>)
-            return {Number::Flag, 0, v ? 1 : 0};
-        else if constexpr (std::floating_point<T>)
-            return {Number::Real, double(v), 0};
-        else
-            return {Number::Whole, 0, int64_t(v)};
+        Number n;
+        if constexpr (std::same_as<T, bool>) {
+            n.kind = Number::Flag;
+            n.whole = v ? 1 : 0;
+        } else if constexpr (std::floating_point<T>) {
+            n.kind = Number::Real;
+            n.real = double(v);
+        } else {
+            n.kind = Number::Whole;
+            n.whole = int64_t(v);
+        }
+        return n;
     }
     void writeOut() const
     {
@@ -96,7 +105,8 @@ private:
     }
 
     mutable QStringList lines_;
-    mutable std::vector<Pending> pending_;
+    // Grown in blocks: a long recording's calls are never moved to make room.
+    mutable std::deque<Pending> pending_;
 };
 
 } // namespace mapimaging
