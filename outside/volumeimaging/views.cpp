@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -381,11 +382,49 @@ QRegion TraceView::changedBy(const QRect& area, const std::vector<int16_t>& trac
     return gdi::bandRegion(reached, area);
 }
 
+namespace {
+
+// `v` with one decimal as QString::number(v, 'f', 1) writes it (a half
+// rounded away from zero, a sign wherever v is below zero), onto `out`.
+// Ten times a float is exact in a double, so the rounding is of the exact
+// value; beyond what 64 bits hold, and for what is no number, as Qt writes it.
+char16_t* oneDecimal(float v, char16_t* out)
+{
+    const double tenths = std::fabs(double(v) * 10);
+    if (!(tenths < 1e15)) {
+        const QString s = QString::number(double(v), 'f', 1);
+        return std::copy(s.utf16(), s.utf16() + s.size(), out);
+    }
+    if (v < 0)
+        *out++ = u'-';
+    const auto n = int64_t(std::floor(tenths + 0.5));
+    char16_t digits[20];
+    int k = 0;
+    for (int64_t whole = n / 10; k == 0 || whole > 0; whole /= 10)
+        digits[k++] = char16_t(u'0' + whole % 10);
+    while (k > 0)
+        *out++ = digits[--k];
+    *out++ = u'.';
+    *out++ = char16_t(u'0' + n % 10);
+    return out;
+}
+
+} // namespace
+
 QString coordinateReadout(const Tick& t)
 {
-    // Made at every tick while recording: the numbers joined, not placed by
-    // looking for markers in a pattern.
-    return QStringLiteral("L ") + QString::number(t.l, 'f', 1) + QStringLiteral("  X ") + QString::number(t.x, 'f', 1);
+    // Made at every tick while recording: the numbers written into the text
+    // at once, not placed by looking for markers in a pattern.
+    char16_t text[128];
+    char16_t* end = text;
+    *end++ = u'L';
+    *end++ = u' ';
+    end = oneDecimal(t.l, end);
+    for (char16_t c : u"  X ")
+        if (c)
+            *end++ = c;
+    end = oneDecimal(t.x, end);
+    return QString(reinterpret_cast<const QChar*>(text), end - text);
 }
 
 QRect readoutBox(const QRect& track) { return track.adjusted(3, 2, -3, -2); }

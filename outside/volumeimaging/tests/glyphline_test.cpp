@@ -1,11 +1,14 @@
-// The read-out drawn from its glyphs: what drawText puts at the top right of its box, also as the text and the
-// font change under it.
+// The read-out: its text as numbers are written, and drawn from its glyphs what drawText puts at the top right
+// of its box, also as the text and the font change under it.
 #include <outside/volumeimaging/glyphline.h>
+#include <outside/volumeimaging/views.h>
 
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace volumeimaging;
 
@@ -50,6 +53,41 @@ TEST(GlyphLine, DrawsWhatDrawTextPutsAsTheTextAndTheFontChange)
                 if (drawn.pixel(x, y) != qRgb(255, 255, 255))
                     ASSERT_TRUE(area.contains(x, y)) << x << ", " << y;
     }
+}
+
+} // namespace
+
+namespace {
+
+QString readout(float l, float x) { return coordinateReadout(Tick{l, x, 0, 0, 1, -1, {}}); }
+
+TEST(CoordinateReadout, WritesEachPlaceWithOneDecimalAsQtWritesNumbers)
+{
+    // Halves rounded away from zero, a sign below zero also where the place rounds to nothing.
+    struct Case {
+        float l, x;
+        const char* text;
+    };
+    for (const Case& c : {Case{12.25f, 3.0f, "L 12.3  X 3.0"}, Case{0.75f, -0.25f, "L 0.8  X -0.3"},
+                          Case{-0.04f, -0.0f, "L -0.0  X 0.0"}, Case{1e10f, 999.95f, "L 10000000000.0  X 1000.0"},
+                          Case{0.05f, -1234.5f, "L 0.1  X -1234.5"}})
+        EXPECT_EQ(readout(c.l, c.x), QString::fromLatin1(c.text));
+    // Across the places a weld gives and far beyond, every eighth and a spread of all other floats, against
+    // the numbers as the text of a number is written elsewhere.
+    const auto qtText = [](float l, float x) {
+        return QStringLiteral("L %1  X %2").arg(QString::number(l, 'f', 1), QString::number(x, 'f', 1));
+    };
+    for (int i = -8000; i <= 8000; ++i) {
+        const float v = float(i) / 8;
+        ASSERT_EQ(readout(v, -v), qtText(v, -v)) << v;
+    }
+    for (uint32_t bits = 0; bits < 0xFF800000u; bits += 40009) {
+        float v = 0;
+        std::memcpy(&v, &bits, sizeof v);
+        ASSERT_EQ(readout(v, -v), qtText(v, -v)) << v;
+    }
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(readout(nan, -inf), qtText(nan, -inf));
 }
 
 } // namespace
