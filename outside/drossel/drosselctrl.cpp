@@ -300,7 +300,7 @@ void DrosselCtrl::DrawAScanPoint(float& P, float& Cross, float Angle, bool& Nois
     keep(Trace, m_capture ? size_t(m_capture->points) : m_points);
     // The noise of the probe not heard while the check is on.
     noiseFlag(ShowAngle() && !Noise);
-    lookToChange().swivelLimit = parameterValue(m_swivelSource);
+    lookToChange().swivelLimit = m_swivelSource.value();
     if (m_capture) {
         if (m_capture->columns() < kMaxColumns)
             m_capture->addColumn(Trace, Cross);

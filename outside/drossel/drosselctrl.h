@@ -131,7 +131,7 @@ public:
 
     // ---- set-up
     void setNoiseCheckOn(bool on);
-    vb::Variant SwivelLimitSource() const { return m_swivelSource; }
+    vb::Variant SwivelLimitSource() const { return m_swivelSource.variant(); }
     void setSwivelLimitSource(const vb::Variant& source);
     // A number or a parameter object; they read back as singles.
     vb::Variant topRootValue() const { return m_scan.geometry.topRoot; }
@@ -307,7 +307,7 @@ private:
     float columnAcross(const BScan& b, int column) const { return fromMiddle(probeCross(b.cross[size_t(column)])); }
 
     Scan m_scan;
-    vb::Variant m_swivelSource;
+    volumeimaging::ParameterSource m_swivelSource;
     std::vector<int16_t> m_trace; // the last trace handed in
     size_t m_points = 0;          // the points GetValues gives, as PointCountRequest answered
     std::optional<BScan> m_capture;

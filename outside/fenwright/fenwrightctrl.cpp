@@ -187,14 +187,14 @@ void FenwrightCtrl::setParamSource(const vb::Variant& source)
 {
     m_paramSource = source;
     log(QStringLiteral("ParamSource"));
-    updateSwivelLimit(parameterValue(m_paramSource));
+    updateSwivelLimit(m_paramSource.value());
 }
 
 void FenwrightCtrl::setShowAngle(bool on)
 {
     m_showAngle = on;
     log(QStringLiteral("ShowAngle ") + num(on));
-    updateSwivelLimit(parameterValue(m_paramSource));
+    updateSwivelLimit(m_paramSource.value());
 }
 
 void FenwrightCtrl::setShowCoordinate(bool on)
@@ -343,7 +343,7 @@ void FenwrightCtrl::ShowActive(bool Active)
 
 void FenwrightCtrl::updateMode(bool noise, float swivelAbs)
 {
-    const float limit = parameterValue(m_paramSource);
+    const float limit = m_paramSource.value();
     updateSwivelLimit(limit);
     const std::array<bool, 3> mode{noise, limit < 0 || swivelAbs <= limit, limit < 0 || swivelAbs <= limit / 2};
     if (mode != m_mode)

@@ -104,7 +104,7 @@ public:
     ~FenwrightCtrl() override;
 
     // ---- set-up
-    vb::Variant ParamSource() const { return m_paramSource; }
+    vb::Variant ParamSource() const { return m_paramSource.variant(); }
     void setParamSource(const vb::Variant& source);
     // ShowAngle: the swivel check, ticks beyond the ParamSource limit marked.
     // ShowCoordinate: the coordinate read-out and the noise check, uncoupled
@@ -250,7 +250,7 @@ private:
     QRect placeOfAScan(QSize size) const;
 
     Scan m_scan;
-    vb::Variant m_paramSource;
+    volumeimaging::ParameterSource m_paramSource;
     bool m_showAngle = false;
     bool m_travelIsL = false; // the probe window names this control's X "L" (asked when the read-out is switched on)
     std::vector<int16_t> m_trace; // the last trace handed in

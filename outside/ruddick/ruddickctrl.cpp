@@ -235,7 +235,7 @@ void RuddickCtrl::DrawIndication(float& L, float& X, float SwivelAbs, int16_t& N
     const auto span = Trace.span();
     t.trace.assign(span.begin(), span.begin() + std::min<qsizetype>(qsizetype(span.size()), kMaxTrace));
     if (m_paramSource.isObject())
-        lookToChange().swivelLimit = parameterValue(m_paramSource);
+        lookToChange().swivelLimit = m_paramSource.value();
     logNumbers(QStringLiteral("DrawIndication"), L, X, SwivelAbs, Noise, Level, Swivel);
     if (offImage(X)) {
         // No place to mark or read out: the image keeps no tick, the A-scan shows the trace.

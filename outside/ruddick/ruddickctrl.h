@@ -93,7 +93,7 @@ public:
     ~RuddickCtrl() override;
 
     // ---- set-up
-    vb::Variant ParamSource() const { return m_paramSource; }
+    vb::Variant ParamSource() const { return m_paramSource.variant(); }
     void setParamSource(const vb::Variant& source);
     Q_INVOKABLE void SetupWeld(float WeldLength, float WeldWidth, float Haz, float Thickness, float& ZoneLimit,
                                float ScanIndex);
@@ -183,7 +183,7 @@ private:
     Scan m_scan;
     // The trace of the last tick, when it was off the image (the core's placeless tick).
     std::vector<int16_t> m_offTrace;
-    vb::Variant m_paramSource;
+    volumeimaging::ParameterSource m_paramSource;
     std::unique_ptr<ShapeWindow> m_shape;
 };
 

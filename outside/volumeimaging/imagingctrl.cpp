@@ -428,6 +428,44 @@ float ImagingCtrl::parameterValue(const vb::Variant& param)
     }
 }
 
+ParameterSource& ParameterSource::operator=(const vb::Variant& source)
+{
+    source_ = source;
+    object_ = nullptr;
+    property_ = {};
+    QObject* object = nullptr;
+    if (source.isObject() && source.toObject())
+        object = com::qobjectOf(source.toObject());
+    if (!object)
+        return *this;
+    // The property the late-bound Value reaches: the one of that name, without regard to case.
+    const QMetaObject* meta = object->metaObject();
+    int found = -1, matches = 0;
+    for (int i = 0; i < meta->propertyCount(); ++i) {
+        const QMetaProperty p = meta->property(i);
+        if (p.isScriptable() && QLatin1StringView(p.name()).compare(QLatin1StringView("Value"), Qt::CaseInsensitive) == 0) {
+            found = i;
+            ++matches;
+        }
+    }
+    if (matches == 1 && meta->property(found).isReadable()) {
+        object_ = object;
+        property_ = meta->property(found);
+    }
+    return *this;
+}
+
+float ParameterSource::value() const
+{
+    if (!object_)
+        return ImagingCtrl::parameterValue(source_);
+    try {
+        return vb::CSng(com::guard([&] { return com::fromQVariant(property_.read(object_)); }));
+    } catch (const com::Error&) {
+        return -1;
+    }
+}
+
 // ---- recovery points ------------------------------------------------------------
 
 bool ImagingCtrl::addRecoveryPoint()

@@ -12,6 +12,8 @@
 
 #include <com/picture.h>
 
+#include <QMetaProperty>
+#include <QPointer>
 #include <QRegion>
 #include <forms/controlbase.h>
 #include <vb/array.h>
@@ -23,6 +25,25 @@
 #include <span>
 
 namespace volumeimaging {
+
+// A parameter object a control reads at every tick (a swivel limit), handed
+// as a ParamSource. Its Value property is found once, when the object is
+// handed, and read through the object's meta-object at each read: the value
+// itself is never kept. An object whose Value is no such property is asked
+// by name.
+class ParameterSource {
+public:
+    ParameterSource& operator=(const vb::Variant& source);
+    const vb::Variant& variant() const { return source_; }
+    bool isObject() const { return source_.isObject(); }
+    // As ImagingCtrl::parameterValue gives it: the Value, or -1 when there is none.
+    float value() const;
+
+private:
+    vb::Variant source_;
+    QPointer<QObject> object_;
+    QMetaProperty property_;
+};
 
 class ImagingCtrl : public CallLogCtrl {
     Q_OBJECT
@@ -206,8 +227,10 @@ protected:
     // The 400 points of a DAC curve handed as an array; none for 0 or an empty
     // array; error 9 for an array of fewer points.
     static std::vector<int16_t> dacCurve(const vb::Variant& points);
-    // The Value of a parameter object (a swivel limit), or -1 when there is none.
+    // The Value of a parameter object (a swivel limit), or -1 when there is none; asked by name
+    // (ParameterSource reads it through the property it found).
     static float parameterValue(const vb::Variant& param);
+    friend class ParameterSource;
     // A number, or the Value of a parameter object handed in its place.
     static float valueOf(const vb::Variant& v);
 

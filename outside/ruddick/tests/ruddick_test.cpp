@@ -24,6 +24,16 @@ using namespace forms;
 
 namespace {
 
+// A parameter object read by its Value, as ParamSource is given one; like the window's, it raises nothing when
+// its value changes.
+class Limit : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(float Value READ Value)
+public:
+    float value = 0;
+    float Value() const { return value; }
+};
+
 class Window : public Form {
 public:
     RuddickCtrl* Fenwright1 = nullptr;
@@ -474,3 +484,28 @@ TEST_F(RuddickTest, TheScreenAfterTicksRepaintedInPartsIsTheWholePictureWherever
     }
     EXPECT_TRUE(sameAsDrawn());
 }
+
+TEST_F(RuddickTest, EachTickTakesTheSwivelLimitTheParamSourceHoldsThen)
+{
+    // The fixture's ticks swivel 3 degrees: beyond a limit of 2.5 the tick is marked, within 20 it is not.
+    auto limit = std::make_unique<Limit>();
+    limit->value = 20;
+    com::invoke(r(), 7, com::CallKind::Let, {{vb::Variant(com::objectHandle(limit.get()).get())}});
+    const ViewGeometry g = r()->geometry();
+    const auto tickColour = [&](float l) { return r()->viewImage().pixel(g.topPixel(l, 5)); };
+    tick(r(), 100, 5, -1);
+    EXPECT_EQ(r()->look().swivelLimit, 20.0f);
+    EXPECT_EQ(tickColour(100), qRgb(140, 140, 140));
+    limit->value = 2.5f;
+    tick(r(), 120, 5, -1);
+    EXPECT_EQ(r()->look().swivelLimit, 2.5f);
+    EXPECT_EQ(tickColour(120), volumeimaging::kSwivelMark);
+    EXPECT_EQ(tickColour(100), volumeimaging::kSwivelMark) << "the scan drawn again under the new limit";
+    // An object gone gives no limit.
+    limit.reset();
+    tick(r(), 140, 5, -1);
+    EXPECT_EQ(r()->look().swivelLimit, -1.0f);
+    EXPECT_EQ(tickColour(140), qRgb(140, 140, 140));
+}
+
+#include "ruddick_test.moc"
