@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 namespace volumeimaging {
 
@@ -178,8 +179,32 @@ void ImagingCtrl::updateTimer()
 
 void ImagingCtrl::OnTimer(int id)
 {
-    if (id == kScanTimer && m_scanning)
-        scanTick();
+    if (id != kScanTimer || !m_scanning)
+        return;
+    // The window answers a tick with its calls (the echoes' points, the
+    // tick's place and trace) before the event returns: what they change is
+    // gathered and asked to be repainted once, when the tick is over.
+    struct Gathering {
+        ImagingCtrl& c;
+        ~Gathering()
+        {
+            c.m_gathering = false;
+            const QRegion area = std::exchange(c.m_gathered, QRegion());
+            if (!area.isEmpty() && c.widget())
+                c.widget()->update(area);
+        }
+    };
+    m_gathering = true;
+    Gathering gathering{*this};
+    scanTick();
+}
+
+void ImagingCtrl::changed(const QRegion& area)
+{
+    if (m_gathering)
+        m_gathered += area;
+    else if (widget())
+        widget()->update(area);
 }
 
 void ImagingCtrl::ResumeScan()
@@ -279,7 +304,7 @@ void ImagingCtrl::addTick(Tick t)
     auto& ticks = recording().ticks;
     ticks.push_back(std::move(t));
     if (widget())
-        widget()->update(tickArea(geometry(), ticks.size() > 1 ? &ticks[ticks.size() - 2] : nullptr, ticks.back()));
+        changed(tickArea(geometry(), ticks.size() > 1 ? &ticks[ticks.size() - 2] : nullptr, ticks.back()));
 }
 
 void ImagingCtrl::traceChanged(bool markGone)
@@ -293,7 +318,7 @@ void ImagingCtrl::traceChanged(bool markGone)
     const auto& ticks = recording().ticks;
     if (markGone && g.extent().drawable && !ticks.empty())
         area += probeMarkArea(g, ticks.back());
-    widget()->update(area);
+    changed(area);
 }
 
 void ImagingCtrl::addIndication(const Indication& d)
@@ -313,7 +338,7 @@ void ImagingCtrl::addIndication(const Indication& d)
     size_t i = 0;
     for (const QPoint c : {g.topPixel(d.l, d.x), g.sidePixel(d.l, d.depth), g.endPixel(d.x, d.depth)})
         dots[i++] = QRect(c - QPoint(1, 1), QSize(3, 3));
-    widget()->update(gdi::rectsRegion(dots));
+    changed(gdi::rectsRegion(dots));
 }
 
 void ImagingCtrl::redrawAll()

@@ -278,6 +278,8 @@ protected:
 
 private:
     void keyDown(int& keyCode, int shift);
+    // `area` is to be repainted: at once, or with what the rest of a scan tick changes (OnTimer).
+    void changed(const QRegion& area);
     void updateTimer();
     void cursorMoved();
     void endProfiling();
@@ -306,6 +308,8 @@ private:
     QSize m_normalSize{560, 400};
     bool m_zoomed = false, m_scanning = false, m_dragging = false;
     bool m_placeless = false; // the last tick handed had no place (placelessTick)
+    bool m_gathering = false; // within a scan tick: what changes is gathered in m_gathered
+    QRegion m_gathered;
     // The read-out's text of the last tick: blank while recording with no place.
     QString readoutText(const Tick& t) const;
     std::vector<QPointF> m_points;

@@ -483,6 +483,20 @@ TEST_F(RuddickTest, TheScreenAfterTicksRepaintedInPartsIsTheWholePictureWherever
             EXPECT_TRUE(sameAsDrawn()) << "after tick " << i;
     }
     EXPECT_TRUE(sameAsDrawn());
+    // The same answered from the scan timer's ticks, as the on-line window answers them.
+    int i = 30;
+    QObject::connect(r(), &RuddickCtrl::ScanTick, [&] {
+        indication(r(), 20.0f + 15 * i, float(i % 9), float(i % 12), int16_t(i % 13));
+        tick(r(), 20.0f + 15 * i, i % 7 == 3 ? -60.0f : float(i % 9), int16_t(i % 13 - 1));
+        ++i;
+    });
+    r()->ResumeScan();
+    for (int k = 0; k < 6; ++k) {
+        test::advance(40);
+        EXPECT_TRUE(sameAsDrawn()) << "after tick " << i;
+    }
+    r()->PauseScan();
+    EXPECT_EQ(r()->TickCount(), 36 - 5) << "every tick kept but the five off the image";
 }
 
 TEST_F(RuddickTest, EachTickTakesTheSwivelLimitTheParamSourceHoldsThen)
