@@ -291,6 +291,32 @@ void drawTrace(QPainter& p, const QRect& area, const std::vector<int16_t>& trace
     p.restore();
 }
 
+namespace {
+
+// The rows a line through `points` (in the view) reaches in each band of
+// columns: a segment's pixels lie within its ends' box and a pixel beyond it
+// (the pen fills a gap at a turn), so a band spans every such box that
+// reaches it.
+constexpr int kBand = 32;
+
+void lineRows(const std::vector<QPoint>& points, int width, std::vector<std::pair<int, int>>& rows)
+{
+    constexpr int kMargin = 2;
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        const QPoint a = points[i], b = points[i + 1];
+        const int x0 = std::max(0, std::min(a.x(), b.x()) - kMargin);
+        const int x1 = std::min(width - 1, std::max(a.x(), b.x()) + kMargin);
+        const int y0 = std::min(a.y(), b.y()) - kMargin, y1 = std::max(a.y(), b.y()) + kMargin;
+        for (int band = x0 / kBand; band <= x1 / kBand; ++band) {
+            auto& r = rows[size_t(band)];
+            r.first = std::min(r.first, y0);
+            r.second = std::max(r.second, y1);
+        }
+    }
+}
+
+} // namespace
+
 const QImage* TraceView::show(const QImage& picture, int version, const QRect& area,
                               const std::vector<int16_t>& trace, uint32_t bgr)
 {
@@ -318,10 +344,14 @@ const QImage* TraceView::show(const QImage& picture, int version, const QRect& a
     }
     shown_ = false;
     drawn_.clear();
-    if (nextSize_ == view_.size() && nextTrace_ == trace)
+    if (nextSize_ == view_.size() && nextTrace_ == trace) {
         std::swap(points_, nextPoints_);
-    else
+        std::swap(rows_, nextRows_);
+    } else {
         tracePoints(view_.rect(), trace, points_);
+        rows_.assign(size_t((view_.width() + kBand - 1) / kBand), {INT_MAX, INT_MIN});
+        lineRows(points_, view_.width(), rows_);
+    }
     nextSize_ = QSize();
     if (!points_.empty() && !strokePolyline(view_, points_, rgbOf(bgr), view_.rect(), &drawn_))
         return nullptr;
@@ -332,32 +362,6 @@ const QImage* TraceView::show(const QImage& picture, int version, const QRect& a
     return &view_;
 }
 
-namespace {
-
-// The rows a line through `points` (in the view) reaches in each band of
-// columns: a segment's pixels lie within its ends' box and a pixel beyond it
-// (the pen fills a gap at a turn), so a band spans every such box that
-// reaches it.
-constexpr int kBand = 32;
-
-void lineRows(const std::vector<QPoint>& points, int width, std::vector<std::pair<int, int>>& rows)
-{
-    constexpr int kMargin = 2;
-    for (size_t i = 0; i + 1 < points.size(); ++i) {
-        const QPoint a = points[i], b = points[i + 1];
-        const int x0 = std::max(0, std::min(a.x(), b.x()) - kMargin);
-        const int x1 = std::min(width - 1, std::max(a.x(), b.x()) + kMargin);
-        const int y0 = std::min(a.y(), b.y()) - kMargin, y1 = std::max(a.y(), b.y()) + kMargin;
-        for (int band = x0 / kBand; band <= x1 / kBand; ++band) {
-            auto& r = rows[size_t(band)];
-            r.first = std::min(r.first, y0);
-            r.second = std::max(r.second, y1);
-        }
-    }
-}
-
-} // namespace
-
 QRegion TraceView::changedBy(const QRect& area, const std::vector<int16_t>& trace) const
 {
     if (!shown_ || area != area_)
@@ -365,13 +369,16 @@ QRegion TraceView::changedBy(const QRect& area, const std::vector<int16_t>& trac
     // The bands of both lines, neighbours that reach the same rows as one
     // rectangle: a paint pays for each rectangle.
     const int bands = (area.width() + kBand - 1) / kBand;
-    thread_local std::vector<std::pair<int, int>> rows;
-    rows.assign(size_t(bands), {INT_MAX, INT_MIN});
-    lineRows(points_, area.width(), rows);
     tracePoints(QRect(QPoint(0, 0), area.size()), trace, nextPoints_);
     nextTrace_ = trace;
     nextSize_ = area.size();
-    lineRows(nextPoints_, area.width(), rows);
+    nextRows_.assign(size_t(bands), {INT_MAX, INT_MIN});
+    lineRows(nextPoints_, area.width(), nextRows_);
+    // With the rows the shown line reaches, found as it was made.
+    thread_local std::vector<std::pair<int, int>> rows;
+    rows.resize(size_t(bands));
+    for (size_t b = 0; b < rows.size(); ++b)
+        rows[b] = {std::min(rows_[b].first, nextRows_[b].first), std::max(rows_[b].second, nextRows_[b].second)};
     thread_local std::vector<gdi::ColumnBand> reached;
     reached.clear();
     for (int band = 0; band < bands; ++band)

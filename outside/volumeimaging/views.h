@@ -206,9 +206,11 @@ private:
     std::vector<int16_t> trace_;  // the trace shown
     std::vector<QPoint> points_;  // its line's points, in the view
     std::vector<QPoint> drawn_;   // the pixels its line set
+    std::vector<std::pair<int, int>> rows_; // the rows its line reaches in each band of columns
     // The next trace's line as changedBy found it, for show to take.
     mutable std::vector<int16_t> nextTrace_;
     mutable std::vector<QPoint> nextPoints_;
+    mutable std::vector<std::pair<int, int>> nextRows_;
     mutable QSize nextSize_;
 };
 // A trace drawn on its own (a picture of one A-scan).
