@@ -66,11 +66,6 @@ double filterFactor(const PulserReceiverBoard::Settings& s, double f)
     return h;
 }
 
-struct Echo {
-    double timeUs;
-    double amplitude;
-};
-
 } // namespace
 
 TestBlock::Parameters TestBlock::parameters() const
@@ -146,12 +141,108 @@ PulserReceiverBoard::Settings TestBlock::nominalSettings()
     return s;
 }
 
-double TestBlock::nextUniform()
+namespace {
+
+// One step of the noise generator (xorshift64*) and the 53 bits of a
+// uniform value in [0, 1) that its output gives.
+uint64_t nextState(uint64_t x)
 {
-    rng_ ^= rng_ >> 12;
-    rng_ ^= rng_ << 25;
-    rng_ ^= rng_ >> 27;
-    return double((rng_ * 0x2545F4914F6CDD1Dull) >> 11) * 0x1.0p-53;
+    x ^= x >> 12;
+    x ^= x << 25;
+    x ^= x >> 27;
+    return x;
+}
+uint64_t uniformBits(uint64_t x) { return (x * 0x2545F4914F6CDD1Dull) >> 11; }
+
+// The step is linear over the bits of the state: a matrix of 64 columns,
+// column i the image of bit i.
+using StateMatrix = std::array<uint64_t, 64>;
+uint64_t apply(const StateMatrix& m, uint64_t x)
+{
+    uint64_t r = 0;
+    for (int i = 0; i < 64; ++i)
+        r ^= m[std::size_t(i)] & (0 - ((x >> i) & 1));
+    return r;
+}
+StateMatrix compose(const StateMatrix& a, const StateMatrix& b)
+{
+    StateMatrix r;
+    for (std::size_t i = 0; i < 64; ++i)
+        r[i] = apply(a, b[i]);
+    return r;
+}
+
+// The converter's count for a level: the nearest, halves away from zero
+// (std::round), within 0 … full scale. Adding a half and cutting off the
+// fraction rounds so from a half on; below it only the level just under a
+// half would be carried up by the addition.
+uint16_t countOf(double v)
+{
+    if (!(v >= 0.5))
+        return 0;
+    if (v >= digitizer::kFullScale)
+        return digitizer::kFullScale;
+    return static_cast<uint16_t>(static_cast<int32_t>(v + 0.5));
+}
+
+} // namespace
+
+TestBlock::NoiseJump::NoiseJump(uint64_t draws) : draws(draws)
+{
+    StateMatrix power, result;
+    for (std::size_t i = 0; i < 64; ++i) {
+        power[i] = nextState(uint64_t(1) << i);
+        result[i] = uint64_t(1) << i;
+    }
+    for (uint64_t n = draws; n > 0; n >>= 1) {
+        if (n & 1)
+            result = compose(power, result);
+        power = compose(power, power);
+    }
+    columns = result;
+}
+
+void TestBlock::addNoise(std::span<uint16_t> samples, const double* signal)
+{
+    const double noise = p_.noise;
+    const double zero = digitizer::kZeroLevel;
+    uint16_t* out = samples.data();
+    // Two uniform values of 53 bits each are summed exactly as integers and
+    // scaled by a power of two: the sum of the two values, rounded once.
+    const auto sample = [&](uint64_t& x, std::size_t n) {
+        x = nextState(x);
+        const uint64_t a = uniformBits(x);
+        x = nextState(x);
+        const uint64_t b = uniformBits(x);
+        const double sum = double(int64_t(a + b)) * 0x1.0p-53;
+        out[n] = countOf(zero + signal[n] + noise * (sum - 1));
+    };
+    const std::size_t count = samples.size();
+    if (count < 64 * kNoiseLanes) {
+        for (std::size_t n = 0; n < count; ++n)
+            sample(rng_, n);
+        return;
+    }
+    // Each draw waits for the one before, so the shot is cut into lanes of
+    // consecutive samples, each lane started at the generator's state where
+    // the serial sequence reaches its first sample, and the lanes are drawn
+    // side by side: the samples and the state left are the serial ones.
+    const std::size_t per = (count + kNoiseLanes - 1) / kNoiseLanes;
+    const std::size_t last = count - (kNoiseLanes - 1) * per;
+    if (!jump_ || jump_->draws != 2 * per)
+        jump_ = std::make_unique<NoiseJump>(2 * per);
+    const StateMatrix& jump = jump_->columns;
+    std::array<uint64_t, kNoiseLanes> x;
+    x[0] = rng_;
+    for (std::size_t j = 1; j < kNoiseLanes; ++j)
+        x[j] = apply(jump, x[j - 1]);
+    for (std::size_t i = 0; i < last; ++i)
+        for (std::size_t j = 0; j < kNoiseLanes; ++j)
+            sample(x[j], j * per + i);
+    for (std::size_t i = last; i < per; ++i)
+        for (std::size_t j = 0; j + 1 < kNoiseLanes; ++j)
+            sample(x[j], j * per + i);
+    rng_ = x[kNoiseLanes - 1];
 }
 
 void TestBlock::fillShot(std::span<uint16_t> samples, const ShotConditions& c)
@@ -173,7 +264,14 @@ void TestBlock::fillShot(std::span<uint16_t> samples, const ShotConditions& c)
         echoes_.specimen = specimen_.get();
         echoes_.pose = pose_;
         echoes_.beam = beam_;
-        signal.assign(samples.size(), 0.0);
+        // The signal is 0 but where the last echoes were drawn.
+        if (signal.size() != samples.size()) {
+            signal.assign(samples.size(), 0.0);
+        } else {
+            for (const auto& [first, last] : echoes_.drawn)
+                std::fill(signal.begin() + first, signal.begin() + last + 1, 0.0);
+        }
+        echoes_.drawn.clear();
     }
     if (!again && c.firing && rate > 0 && (specimen_ || (p_.velocity > 0 && p_.thicknessMm > 0))) {
         const double ohms = resistanceOfDampingCode(s.dampingCode);
@@ -185,10 +283,12 @@ void TestBlock::fillShot(std::span<uint16_t> samples, const ShotConditions& c)
         const double sigmaUs = (0.6 + 1.2 * std::sqrt(ohms / 1000)) / f;
         const double endUs = samples.size() / rate;
 
-        std::vector<Echo> echoes;
+        std::vector<Echo>& echoes = echoList_;
+        echoes.clear();
         echoes.push_back({0.0, echo * kInitialPulse * (s.dual ? 0.03 : 1.0)});
         if (specimen_) {
-            for (const SpecimenEcho& e : specimen_->echoes(pose_, beam_, endUs + 4 * sigmaUs))
+            specimen_->echoes(pose_, beam_, endUs + 4 * sigmaUs, specimenEchoes_);
+            for (const SpecimenEcho& e : specimenEchoes_)
                 if (std::abs(e.amplitude * echo) > 0.05)
                     echoes.push_back({p_.probeDelayUs + e.pathUs, echo * e.amplitude});
         } else {
@@ -216,6 +316,7 @@ void TestBlock::fillShot(std::span<uint16_t> samples, const ShotConditions& c)
             const auto last = int64_t(std::ceil(std::clamp((e.timeUs + 4 * sigmaUs) * rate, -1.0, size - 1)));
             if (first > last)
                 continue;
+            echoes_.drawn.emplace_back(first, last);
             // The envelope and the carrier from sample to sample by their
             // ratios (a Gaussian's next value is the last times a ratio that
             // itself shrinks by a constant; the carrier turns by a constant
@@ -240,11 +341,7 @@ void TestBlock::fillShot(std::span<uint16_t> samples, const ShotConditions& c)
             }
         }
     }
-    for (std::size_t n = 0; n < samples.size(); ++n) {
-        const double noise = p_.noise * (nextUniform() + nextUniform() - 1);
-        const double v = std::round(digitizer::kZeroLevel + signal[n] + noise);
-        samples[n] = static_cast<uint16_t>(std::clamp(v, 0.0, double(digitizer::kFullScale)));
-    }
+    addNoise(samples, signal.data());
 }
 
 } // namespace ports

@@ -10,10 +10,12 @@
 #include <ports/pulser_receiver.h>
 #include <ports/specimen.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace ports {
@@ -74,7 +76,8 @@ public:
 
 private:
     static uint64_t seedState(uint32_t seed) { return 0x9E3779B97F4A7C15ull ^ (uint64_t(seed) << 1 | 1); }
-    double nextUniform();
+    // Adds the noise to the signal and converts: the shot's samples.
+    void addNoise(std::span<uint16_t> samples, const double* signal);
 
     mutable std::mutex m_;
     Parameters p_;
@@ -94,8 +97,26 @@ private:
         ProbePose pose;
         Beam beam;
         std::vector<double> signal;
+        // The sample ranges (first, last) the echoes were drawn over.
+        std::vector<std::pair<int64_t, int64_t>> drawn;
     };
     Echoes echoes_;
+    // Kept from shot to shot, so that a shot allocates nothing.
+    struct Echo {
+        double timeUs;
+        double amplitude;
+    };
+    std::vector<Echo> echoList_;
+    std::vector<SpecimenEcho> specimenEchoes_;
+    // The noise is drawn in lanes of consecutive samples; this moves the
+    // generator's state on by `draws` draws at once.
+    static constexpr std::size_t kNoiseLanes = 4;
+    struct NoiseJump {
+        explicit NoiseJump(uint64_t draws);
+        uint64_t draws;
+        std::array<uint64_t, 64> columns;
+    };
+    std::unique_ptr<NoiseJump> jump_;
 };
 
 } // namespace ports
