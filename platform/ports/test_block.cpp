@@ -185,6 +185,61 @@ uint16_t countOf(double v)
     return static_cast<uint16_t>(static_cast<int32_t>(v + 0.5));
 }
 
+// The four lanes of a shot's noise side by side, each lane an element of
+// the vectors: rows 0 … rows-1 of the lanes that start at out + j * stride
+// (signal likewise). Element by element the operations are those of one
+// sample (no multiply fused into an add), so each lane is the serial one;
+// machines that have the wide registers use them.
+using Lanes = uint64_t __attribute__((vector_size(32)));
+using LaneWords = int64_t __attribute__((vector_size(32)));
+using LaneLevels = double __attribute__((vector_size(32)));
+using LaneCounts = int32_t __attribute__((vector_size(16)));
+
+#if defined(__x86_64__) && defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void drawLanes(uint64_t* state, const double* signal, uint16_t* out, std::size_t stride, std::size_t rows,
+               double noise)
+{
+#ifdef __clang__
+#pragma clang fp contract(off)
+#endif
+    Lanes x = {state[0], state[1], state[2], state[3]};
+    const double zero = digitizer::kZeroLevel, fullScale = digitizer::kFullScale;
+    for (std::size_t i = 0; i < rows; ++i) {
+        x ^= x >> 12;
+        x ^= x << 25;
+        x ^= x >> 27;
+        const Lanes a = (x * 0x2545F4914F6CDD1Dull) >> 11;
+        x ^= x >> 12;
+        x ^= x << 25;
+        x ^= x >> 27;
+        const Lanes b = (x * 0x2545F4914F6CDD1Dull) >> 11;
+        // a + b (below 2^54) to a double, rounded once: its high and low 32
+        // bits each exact beside a power of two, the powers taken away and the
+        // parts added.
+        const Lanes ab = a + b;
+        const LaneLevels high = LaneLevels((ab >> 32) | 0x4530000000000000ull) - (0x1.0p84 + 0x1.0p52);
+        const LaneLevels low = LaneLevels((ab & 0xFFFFFFFFull) | 0x4330000000000000ull);
+        const LaneLevels sum = (high + low) * 0x1.0p-53;
+        const LaneLevels at = {signal[i], signal[stride + i], signal[2 * stride + i], signal[3 * stride + i]};
+        const LaneLevels v = (zero + at) + noise * (sum - 1);
+        // countOf, element by element: 0 below a half (and for no number),
+        // full scale from there on, else the level and a half cut off.
+        const LaneLevels up = v + 0.5;
+        const LaneWords below = up < fullScale;
+        const LaneWords capped = (LaneWords(up) & below) | (LaneWords(LaneLevels{} + fullScale) & ~below);
+        const LaneWords counted = capped & LaneWords(v >= 0.5);
+        const LaneCounts c = __builtin_convertvector(LaneLevels(counted), LaneCounts);
+        out[i] = uint16_t(c[0]);
+        out[stride + i] = uint16_t(c[1]);
+        out[2 * stride + i] = uint16_t(c[2]);
+        out[3 * stride + i] = uint16_t(c[3]);
+    }
+    for (int j = 0; j < 4; ++j)
+        state[j] = x[j];
+}
+
 } // namespace
 
 TestBlock::NoiseJump::NoiseJump(uint64_t draws) : draws(draws)
@@ -236,9 +291,8 @@ void TestBlock::addNoise(std::span<uint16_t> samples, const double* signal)
     x[0] = rng_;
     for (std::size_t j = 1; j < kNoiseLanes; ++j)
         x[j] = apply(jump, x[j - 1]);
-    for (std::size_t i = 0; i < last; ++i)
-        for (std::size_t j = 0; j < kNoiseLanes; ++j)
-            sample(x[j], j * per + i);
+    static_assert(kNoiseLanes == 4);
+    drawLanes(x.data(), signal, out, per, last, noise);
     for (std::size_t i = last; i < per; ++i)
         for (std::size_t j = 0; j + 1 < kNoiseLanes; ++j)
             sample(x[j], j * per + i);
