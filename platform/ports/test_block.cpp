@@ -240,6 +240,51 @@ void drawLanes(uint64_t* state, const double* signal, uint16_t* out, std::size_t
         state[j] = x[j];
 }
 
+// The samples of up to four echoes side by side, an echo an element of the
+// vectors, each echo's into values + its span's `at`: element by element
+// the operations are those of one echo drawn alone.
+#if defined(__x86_64__) && defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void drawSpans(const TestBlock::EchoSpan* spans, std::size_t count, double* values, const TestBlock::Wave& wave)
+{
+#ifdef __clang__
+#pragma clang fp contract(off)
+#endif
+    int64_t longest = 0;
+    for (std::size_t j = 0; j < count; ++j)
+        longest = std::max(longest, spans[j].length);
+    LaneLevels env{}, ratio{}, c{}, sn{};
+    const double step = wave.step, sigmaUs = wave.sigmaUs;
+    for (int64_t i = 0; i < longest; ++i) {
+        if (i % 64 == 0)
+            for (std::size_t j = 0; j < 4; ++j) {
+                if (j >= count || i >= spans[j].length) {
+                    env[j] = 0;
+                    ratio[j] = 0;
+                    c[j] = 1;
+                    sn[j] = 0;
+                    continue;
+                }
+                const TestBlock::EchoSpan& e = spans[j];
+                const double dt = (e.first + i) / wave.rate - e.timeUs;
+                env[j] = e.amplitude * std::exp(-0.5 * (dt / sigmaUs) * (dt / sigmaUs));
+                ratio[j] = std::exp(-(dt * step + step * step / 2) / (sigmaUs * sigmaUs));
+                c[j] = std::cos(wave.w * dt);
+                sn[j] = std::sin(wave.w * dt);
+            }
+        const LaneLevels v = wave.carrier ? env * c : env;
+        for (std::size_t j = 0; j < count; ++j)
+            if (i < spans[j].length)
+                values[spans[j].at + std::size_t(i)] = v[j];
+        env *= ratio;
+        ratio *= wave.shrink;
+        const LaneLevels nc = c * wave.turnCos - sn * wave.turnSin;
+        sn = sn * wave.turnCos + c * wave.turnSin;
+        c = nc;
+    }
+}
+
 } // namespace
 
 TestBlock::NoiseJump::NoiseJump(uint64_t draws) : draws(draws)
@@ -360,6 +405,22 @@ void TestBlock::fillShot(std::span<uint16_t> samples, const ShotConditions& c)
         // envelope alone keeps the echoes where they belong.
         const bool carrier = rate >= 2.5 * f;
         const double w = 2 * std::numbers::pi * f;
+        // The envelope and the carrier from sample to sample by their ratios
+        // (a Gaussian's next value is the last times a ratio that itself
+        // shrinks by a constant; the carrier turns by a constant angle),
+        // computed afresh every 64 samples.
+        Wave wave;
+        wave.rate = rate;
+        wave.sigmaUs = sigmaUs;
+        wave.w = w;
+        wave.step = 1 / rate;
+        wave.shrink = std::exp(-(wave.step * wave.step) / (sigmaUs * sigmaUs));
+        wave.turnCos = std::cos(w * wave.step);
+        wave.turnSin = std::sin(w * wave.step);
+        wave.carrier = carrier;
+        std::vector<EchoSpan>& spans = spans_;
+        spans.clear();
+        std::size_t values = 0;
         for (const Echo& e : echoes) {
             // The samples the echo reaches, its times held within the shot
             // before they become sample numbers.
@@ -371,28 +432,19 @@ void TestBlock::fillShot(std::span<uint16_t> samples, const ShotConditions& c)
             if (first > last)
                 continue;
             echoes_.drawn.emplace_back(first, last);
-            // The envelope and the carrier from sample to sample by their
-            // ratios (a Gaussian's next value is the last times a ratio that
-            // itself shrinks by a constant; the carrier turns by a constant
-            // angle), computed afresh every 64 samples.
-            const double step = 1 / rate, shrink = std::exp(-(step * step) / (sigmaUs * sigmaUs));
-            const double turnCos = std::cos(w * step), turnSin = std::sin(w * step);
-            double env = 0, ratio = 0, c = 1, sn = 0;
-            for (int64_t n = first; n <= last; ++n) {
-                if ((n - first) % 64 == 0) {
-                    const double dt = n / rate - e.timeUs;
-                    env = e.amplitude * std::exp(-0.5 * (dt / sigmaUs) * (dt / sigmaUs));
-                    ratio = std::exp(-(dt * step + step * step / 2) / (sigmaUs * sigmaUs));
-                    c = std::cos(w * dt);
-                    sn = std::sin(w * dt);
-                }
-                signal[std::size_t(n)] += carrier ? env * c : env;
-                env *= ratio;
-                ratio *= shrink;
-                const double nc = c * turnCos - sn * turnSin;
-                sn = sn * turnCos + c * turnSin;
-                c = nc;
-            }
+            spans.push_back({e.timeUs, e.amplitude, first, last - first + 1, values});
+            values += std::size_t(last - first + 1);
+        }
+        // Each echo's samples on their own, four echoes side by side, then
+        // added to the signal echo after echo.
+        spanValues_.resize(values);
+        for (std::size_t k = 0; k < spans.size(); k += 4)
+            drawSpans(spans.data() + k, std::min<std::size_t>(4, spans.size() - k), spanValues_.data(), wave);
+        for (const EchoSpan& span : spans) {
+            double* to = signal.data() + span.first;
+            const double* from = spanValues_.data() + span.at;
+            for (int64_t i = 0; i < span.length; ++i)
+                to[i] += from[i];
         }
     }
     addNoise(samples, signal.data());

@@ -108,6 +108,27 @@ private:
     };
     std::vector<Echo> echoList_;
     std::vector<SpecimenEcho> specimenEchoes_;
+
+public:
+    // An echo's samples: from `first` on, `length` of them, kept at `at` of
+    // the drawn values.
+    struct EchoSpan {
+        double timeUs;
+        double amplitude;
+        int64_t first;
+        int64_t length;
+        std::size_t at;
+    };
+    // What every echo of a shot shares: the clock, the pulse's width, the
+    // carrier and the steps from sample to sample.
+    struct Wave {
+        double rate, sigmaUs, w, step, shrink, turnCos, turnSin;
+        bool carrier;
+    };
+
+private:
+    std::vector<EchoSpan> spans_;
+    std::vector<double> spanValues_;
     // The noise is drawn in lanes of consecutive samples; this moves the
     // generator's state on by `draws` draws at once.
     static constexpr std::size_t kNoiseLanes = 4;
