@@ -394,7 +394,6 @@ void Specimen::echoes(const ProbePose& pose, const Beam& beam, double endUs, std
         if (pathUs < endUs)
             out.push_back({pathUs, a});
     }
-    return;
 }
 
 // ---- the file -----------------------------------------------------------------

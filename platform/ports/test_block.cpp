@@ -367,19 +367,26 @@ void TestBlock::fillShot(std::span<uint16_t> samples, const ShotConditions& c)
         if (signal.size() != samples.size()) {
             signal.assign(samples.size(), 0.0);
         } else {
-            for (const auto& [first, last] : echoes_.drawn)
-                std::fill(signal.begin() + first, signal.begin() + last + 1, 0.0);
+            for (const EchoSpan& span : spans_)
+                std::fill_n(signal.begin() + span.first, span.length, 0.0);
         }
-        echoes_.drawn.clear();
+        spans_.clear();
     }
     if (!again && c.firing && rate > 0 && (specimen_ || (p_.velocity > 0 && p_.thicknessMm > 0))) {
-        const double ohms = resistanceOfDampingCode(s.dampingCode);
-        const double energy = std::clamp(s.firingLevelCode / 115.0, 0.0, 135.0 / 115);
-        const double echo = kEchoAtZeroDb * std::pow(10.0, s.gainDb / 20) * energy *
-                            pulseWidthFactor(s.pulseWidthCode, f) * (0.5 + 0.5 * std::sqrt(ohms / 1000)) *
-                            filterFactor(s, f);
-        // Low damping resistance rings shorter.
-        const double sigmaUs = (0.6 + 1.2 * std::sqrt(ohms / 1000)) / f;
+        // The pulse follows from the receiver's settings and the probe alone.
+        if (!pulse_.valid || !(pulse_.receiver == s) || pulse_.frequencyMHz != f) {
+            const double ohms = resistanceOfDampingCode(s.dampingCode);
+            const double energy = std::clamp(s.firingLevelCode / 115.0, 0.0, 135.0 / 115);
+            pulse_.echo = kEchoAtZeroDb * std::pow(10.0, s.gainDb / 20) * energy *
+                          pulseWidthFactor(s.pulseWidthCode, f) * (0.5 + 0.5 * std::sqrt(ohms / 1000)) *
+                          filterFactor(s, f);
+            // Low damping resistance rings shorter.
+            pulse_.sigmaUs = (0.6 + 1.2 * std::sqrt(ohms / 1000)) / f;
+            pulse_.receiver = s;
+            pulse_.frequencyMHz = f;
+            pulse_.valid = true;
+        }
+        const double echo = pulse_.echo, sigmaUs = pulse_.sigmaUs;
         const double endUs = samples.size() / rate;
 
         std::vector<Echo>& echoes = echoList_;
@@ -419,7 +426,6 @@ void TestBlock::fillShot(std::span<uint16_t> samples, const ShotConditions& c)
         wave.turnSin = std::sin(w * wave.step);
         wave.carrier = carrier;
         std::vector<EchoSpan>& spans = spans_;
-        spans.clear();
         std::size_t values = 0;
         for (const Echo& e : echoes) {
             // The samples the echo reaches, its times held within the shot
@@ -431,7 +437,6 @@ void TestBlock::fillShot(std::span<uint16_t> samples, const ShotConditions& c)
             const auto last = int64_t(std::ceil(std::clamp((e.timeUs + 4 * sigmaUs) * rate, -1.0, size - 1)));
             if (first > last)
                 continue;
-            echoes_.drawn.emplace_back(first, last);
             spans.push_back({e.timeUs, e.amplitude, first, last - first + 1, values});
             values += std::size_t(last - first + 1);
         }

@@ -15,7 +15,6 @@
 #include <memory>
 #include <mutex>
 #include <span>
-#include <utility>
 #include <vector>
 
 namespace ports {
@@ -97,11 +96,11 @@ private:
         ProbePose pose;
         Beam beam;
         std::vector<double> signal;
-        // The sample ranges (first, last) the echoes were drawn over.
-        std::vector<std::pair<int64_t, int64_t>> drawn;
     };
     Echoes echoes_;
-    // Kept from shot to shot, so that a shot allocates nothing.
+    // Kept from shot to shot, so that a shot allocates nothing: the echoes
+    // of the last shot drawn, and the ranges of the signal they were drawn
+    // over (the signal is 0 elsewhere).
     struct Echo {
         double timeUs;
         double amplitude;
@@ -129,6 +128,15 @@ public:
 private:
     std::vector<EchoSpan> spans_;
     std::vector<double> spanValues_;
+    // The first echo's height and the pulse's width for the settings and
+    // probe of the last shot drawn.
+    struct Pulse {
+        bool valid = false;
+        PulserReceiverBoard::Settings receiver;
+        double frequencyMHz = 0;
+        double echo = 0, sigmaUs = 0;
+    };
+    Pulse pulse_;
     // The noise is drawn in lanes of consecutive samples; this moves the
     // generator's state on by `draws` draws at once.
     static constexpr std::size_t kNoiseLanes = 4;

@@ -408,6 +408,8 @@ TEST(TestBlock, AShotAfterMovesAndChangesIsTheOneAFreshBlockGivesThere)
         std::size_t samples = 3000;
         bool firing = true;
         bool block = false; // the position-free block, not the specimen
+        uint8_t dampingCode = 0;
+        bool dual = false;
     };
     const Step steps[] = {
         {{300, 150, 0}, {}},                              // the pit: echoes early
@@ -420,6 +422,8 @@ TEST(TestBlock, AShotAfterMovesAndChangesIsTheOneAFreshBlockGivesThere)
         {{110, 255, 90}, {60, 40}, 30, 40, 1200},         // fewer samples
         {{300, 150, 0}, {}, 30, 80, 3000, false},         // not firing
         {{300, 150, 0}, {}, 30, 80, 3000, true, true},    // the block
+        {{300, 150, 0}, {}, 30, 80, 3000, true, true, 62}, // damped, a shorter pulse
+        {{300, 150, 0}, {}, 30, 80, 3000, true, false, 62, true}, // dual: a weaker initial pulse
         {{300, 150, 0}, {}},                              // the pit again
     };
     const auto shotOf = [&](ports::TestBlock& block, const Step& step) {
@@ -432,6 +436,8 @@ TEST(TestBlock, AShotAfterMovesAndChangesIsTheOneAFreshBlockGivesThere)
         ports::ShotConditions c;
         c.receiver = ports::TestBlock::nominalSettings();
         c.receiver.gainDb = step.gainDb;
+        c.receiver.dampingCode = step.dampingCode;
+        c.receiver.dual = step.dual;
         c.sampleRateMHz = step.rateMHz;
         c.firing = step.firing;
         std::vector<uint16_t> shot(step.samples);
