@@ -344,53 +344,48 @@ void TestBlock::addNoise(std::span<uint16_t> samples, const double* signal)
     rng_ = x[kNoiseLanes - 1];
 }
 
-void TestBlock::fillShot(std::span<uint16_t> samples, const ShotConditions& c)
+void TestBlock::drawShot(std::size_t count, const ShotConditions& c)
 {
-    std::lock_guard lock(m_);
     const double rate = c.sampleRateMHz;
     const double f = std::max(p_.probeFrequencyMHz, 0.05);
     const PulserReceiverBoard::Settings& s = c.receiver;
-
-    const bool again = echoes_.valid && echoes_.count == samples.size() && echoes_.conditions == c &&
-                       echoes_.block == p_ && echoes_.specimen == specimen_.get() &&
-                       (!specimen_ || (echoes_.pose == pose_ && echoes_.beam == beam_));
-    std::vector<double>& signal = echoes_.signal;
-    if (!again) {
-        echoes_.valid = true;
-        echoes_.count = samples.size();
-        echoes_.conditions = c;
-        echoes_.block = p_;
-        echoes_.specimen = specimen_.get();
-        echoes_.pose = pose_;
-        echoes_.beam = beam_;
-        // The signal is 0 but where the last echoes were drawn.
-        if (signal.size() != samples.size()) {
-            signal.assign(samples.size(), 0.0);
-        } else {
-            for (const EchoSpan& span : spans_)
-                std::fill_n(signal.begin() + span.first, span.length, 0.0);
-        }
-        spans_.clear();
-    }
-    if (!again && c.firing && rate > 0 && (specimen_ || (p_.velocity > 0 && p_.thicknessMm > 0))) {
-        // The pulse follows from the receiver's settings and the probe alone.
-        if (!pulse_.valid || !(pulse_.receiver == s) || pulse_.frequencyMHz != f) {
+    std::vector<Echo>& echoes = echoList_;
+    echoes.clear();
+    Wave wave{};
+    if (c.firing && rate > 0 && (specimen_ || (p_.velocity > 0 && p_.thicknessMm > 0))) {
+        // The pulse follows from the receiver's settings, the probe and the
+        // clock alone.
+        if (!pulse_.valid || !(pulse_.receiver == s) || pulse_.frequencyMHz != f || pulse_.wave.rate != rate) {
             const double ohms = resistanceOfDampingCode(s.dampingCode);
             const double energy = std::clamp(s.firingLevelCode / 115.0, 0.0, 135.0 / 115);
             pulse_.echo = kEchoAtZeroDb * std::pow(10.0, s.gainDb / 20) * energy *
                           pulseWidthFactor(s.pulseWidthCode, f) * (0.5 + 0.5 * std::sqrt(ohms / 1000)) *
                           filterFactor(s, f);
             // Low damping resistance rings shorter.
-            pulse_.sigmaUs = (0.6 + 1.2 * std::sqrt(ohms / 1000)) / f;
+            const double sigmaUs = (0.6 + 1.2 * std::sqrt(ohms / 1000)) / f;
+            // The envelope and the carrier from sample to sample by their
+            // ratios (a Gaussian's next value is the last times a ratio that
+            // itself shrinks by a constant; the carrier turns by a constant
+            // angle), computed afresh every 64 samples. Below about 2.5
+            // samples a period the carrier cannot be drawn; the envelope
+            // alone keeps the echoes where they belong.
+            Wave& w = pulse_.wave;
+            w.rate = rate;
+            w.sigmaUs = sigmaUs;
+            w.w = 2 * std::numbers::pi * f;
+            w.step = 1 / rate;
+            w.shrink = std::exp(-(w.step * w.step) / (sigmaUs * sigmaUs));
+            w.turnCos = std::cos(w.w * w.step);
+            w.turnSin = std::sin(w.w * w.step);
+            w.carrier = rate >= 2.5 * f;
             pulse_.receiver = s;
             pulse_.frequencyMHz = f;
             pulse_.valid = true;
         }
-        const double echo = pulse_.echo, sigmaUs = pulse_.sigmaUs;
-        const double endUs = samples.size() / rate;
+        wave = pulse_.wave;
+        const double echo = pulse_.echo, sigmaUs = wave.sigmaUs;
+        const double endUs = count / rate;
 
-        std::vector<Echo>& echoes = echoList_;
-        echoes.clear();
         echoes.push_back({0.0, echo * kInitialPulse * (s.dual ? 0.03 : 1.0)});
         if (specimen_) {
             specimen_->echoes(pose_, beam_, endUs + 4 * sigmaUs, specimenEchoes_);
@@ -407,52 +402,70 @@ void TestBlock::fillShot(std::span<uint16_t> samples, const ShotConditions& c)
                 echoes.push_back({p_.probeDelayUs + 2000.0 * p_.flawDepthMm / p_.velocity,
                                   echo * std::min(1.0, p_.flawHeightMm / 4)});
         }
-
-        // Below about 2.5 samples a period the carrier cannot be drawn; the
-        // envelope alone keeps the echoes where they belong.
-        const bool carrier = rate >= 2.5 * f;
-        const double w = 2 * std::numbers::pi * f;
-        // The envelope and the carrier from sample to sample by their ratios
-        // (a Gaussian's next value is the last times a ratio that itself
-        // shrinks by a constant; the carrier turns by a constant angle),
-        // computed afresh every 64 samples.
-        Wave wave;
-        wave.rate = rate;
-        wave.sigmaUs = sigmaUs;
-        wave.w = w;
-        wave.step = 1 / rate;
-        wave.shrink = std::exp(-(wave.step * wave.step) / (sigmaUs * sigmaUs));
-        wave.turnCos = std::cos(w * wave.step);
-        wave.turnSin = std::sin(w * wave.step);
-        wave.carrier = carrier;
-        std::vector<EchoSpan>& spans = spans_;
-        std::size_t values = 0;
-        for (const Echo& e : echoes) {
-            // The samples the echo reaches, its times held within the shot
-            // before they become sample numbers.
-            if (!std::isfinite(e.timeUs) || !std::isfinite(e.amplitude))
-                continue;
-            const double size = double(samples.size());
-            const auto first = int64_t(std::floor(std::clamp((e.timeUs - 4 * sigmaUs) * rate, 0.0, size)));
-            const auto last = int64_t(std::ceil(std::clamp((e.timeUs + 4 * sigmaUs) * rate, -1.0, size - 1)));
-            if (first > last)
-                continue;
-            spans.push_back({e.timeUs, e.amplitude, first, last - first + 1, values});
-            values += std::size_t(last - first + 1);
-        }
-        // Each echo's samples on their own, four echoes side by side, then
-        // added to the signal echo after echo.
-        spanValues_.resize(values);
-        for (std::size_t k = 0; k < spans.size(); k += 4)
-            drawSpans(spans.data() + k, std::min<std::size_t>(4, spans.size() - k), spanValues_.data(), wave);
-        for (const EchoSpan& span : spans) {
-            double* to = signal.data() + span.first;
-            const double* from = spanValues_.data() + span.at;
-            for (int64_t i = 0; i < span.length; ++i)
-                to[i] += from[i];
-        }
     }
-    addNoise(samples, signal.data());
+
+    // The signal follows from the echoes and their wave alone: where they
+    // are the ones last drawn (the probe moved on over sound wall, say), it
+    // stands.
+    std::vector<double>& signal = echoes_.signal;
+    if (signal.size() == count && echoes == drawnEchoes_ && wave == drawnWave_)
+        return;
+    drawnEchoes_ = echoes;
+    drawnWave_ = wave;
+    // The signal is 0 but where the last echoes were drawn.
+    if (signal.size() != count) {
+        signal.assign(count, 0.0);
+    } else {
+        for (const EchoSpan& span : spans_)
+            std::fill_n(signal.begin() + span.first, span.length, 0.0);
+    }
+    std::vector<EchoSpan>& spans = spans_;
+    spans.clear();
+    std::size_t values = 0;
+    const double sigmaUs = wave.sigmaUs;
+    for (const Echo& e : echoes) {
+        // The samples the echo reaches, its times held within the shot
+        // before they become sample numbers.
+        if (!std::isfinite(e.timeUs) || !std::isfinite(e.amplitude))
+            continue;
+        const double size = double(count);
+        const auto first = int64_t(std::floor(std::clamp((e.timeUs - 4 * sigmaUs) * rate, 0.0, size)));
+        const auto last = int64_t(std::ceil(std::clamp((e.timeUs + 4 * sigmaUs) * rate, -1.0, size - 1)));
+        if (first > last)
+            continue;
+        spans.push_back({e.timeUs, e.amplitude, first, last - first + 1, values});
+        values += std::size_t(last - first + 1);
+    }
+    // Each echo's samples on their own, four echoes side by side, then
+    // added to the signal echo after echo.
+    spanValues_.resize(values);
+    for (std::size_t k = 0; k < spans.size(); k += 4)
+        drawSpans(spans.data() + k, std::min<std::size_t>(4, spans.size() - k), spanValues_.data(), wave);
+    for (const EchoSpan& span : spans) {
+        double* to = signal.data() + span.first;
+        const double* from = spanValues_.data() + span.at;
+        for (int64_t i = 0; i < span.length; ++i)
+            to[i] += from[i];
+    }
+}
+
+void TestBlock::fillShot(std::span<uint16_t> samples, const ShotConditions& c)
+{
+    std::lock_guard lock(m_);
+    const bool again = echoes_.valid && echoes_.count == samples.size() && echoes_.conditions == c &&
+                       echoes_.block == p_ && echoes_.specimen == specimen_.get() &&
+                       (!specimen_ || (echoes_.pose == pose_ && echoes_.beam == beam_));
+    if (!again) {
+        echoes_.valid = true;
+        echoes_.count = samples.size();
+        echoes_.conditions = c;
+        echoes_.block = p_;
+        echoes_.specimen = specimen_.get();
+        echoes_.pose = pose_;
+        echoes_.beam = beam_;
+        drawShot(samples.size(), c);
+    }
+    addNoise(samples, echoes_.signal.data());
 }
 
 } // namespace ports

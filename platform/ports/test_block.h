@@ -75,6 +75,8 @@ public:
 
 private:
     static uint64_t seedState(uint32_t seed) { return 0x9E3779B97F4A7C15ull ^ (uint64_t(seed) << 1 | 1); }
+    // The signal of a shot of `count` samples under those conditions, before noise.
+    void drawShot(std::size_t count, const ShotConditions& c);
     // Adds the noise to the signal and converts: the shot's samples.
     void addNoise(std::span<uint16_t> samples, const double* signal);
 
@@ -104,6 +106,7 @@ private:
     struct Echo {
         double timeUs;
         double amplitude;
+        bool operator==(const Echo&) const = default;
     };
     std::vector<Echo> echoList_;
     std::vector<SpecimenEcho> specimenEchoes_;
@@ -123,18 +126,23 @@ public:
     struct Wave {
         double rate, sigmaUs, w, step, shrink, turnCos, turnSin;
         bool carrier;
+        bool operator==(const Wave&) const = default;
     };
 
 private:
     std::vector<EchoSpan> spans_;
     std::vector<double> spanValues_;
-    // The first echo's height and the pulse's width for the settings and
-    // probe of the last shot drawn.
+    // The echoes and the wave the signal holds now.
+    std::vector<Echo> drawnEchoes_;
+    Wave drawnWave_{};
+    // The first echo's height and the wave for the settings, probe and
+    // clock of the last shot drawn.
     struct Pulse {
         bool valid = false;
         PulserReceiverBoard::Settings receiver;
         double frequencyMHz = 0;
-        double echo = 0, sigmaUs = 0;
+        double echo = 0;
+        Wave wave{};
     };
     Pulse pulse_;
     // The noise is drawn in lanes of consecutive samples; this moves the

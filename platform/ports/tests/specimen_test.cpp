@@ -414,6 +414,7 @@ TEST(TestBlock, AShotAfterMovesAndChangesIsTheOneAFreshBlockGivesThere)
     const Step steps[] = {
         {{300, 150, 0}, {}},                              // the pit: echoes early
         {{}, {}},                                         // sound wall
+        {{5, 100, 0}, {}},                                // on over sound wall: the same echoes
         {{290, 390, 0}, {}},                              // the lamination and its series
         {{290, 390, 0}, {}, 60},                          // more gain, clipped
         {{110, 120, 90}, {45, 0}},                        // an angle beam onto the hole
