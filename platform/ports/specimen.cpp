@@ -177,7 +177,8 @@ void Specimen::itemsAlong(Kind kind, double x, double l, double ux, double ul, d
         return everyItem(itemCount(kind), out);
     // The cells of each piece of the line, a cell long, with the band about it.
     const double half = reach + step;
-    std::vector<uint64_t> keys;
+    thread_local std::vector<uint64_t> keys;
+    keys.clear();
     for (double s = from; s < to + step; s += step) {
         const double px = x + std::min(s, to) * ux, pl = l + std::min(s, to) * ul;
         const int64_t cx0 = Index::cellOf(px - half), cx1 = Index::cellOf(px + half);
@@ -252,19 +253,27 @@ const Specimen::Lamination* Specimen::laminationAt(double x, double l) const
 std::vector<SpecimenEcho> Specimen::echoes(const ProbePose& pose, const Beam& beam, double endUs) const
 {
     std::vector<SpecimenEcho> out;
+    echoes(pose, beam, endUs, out);
+    return out;
+}
+
+void Specimen::echoes(const ProbePose& pose, const Beam& beam, double endUs, std::vector<SpecimenEcho>& out) const
+{
+    out.clear();
     if (!std::isfinite(pose.x) || !std::isfinite(pose.l) || !std::isfinite(pose.headingDeg) || !(endUs > 0))
-        return out;
+        return;
     endUs = std::min(endUs, 1e6);
     const double h = pose.headingDeg * std::numbers::pi / 180;
     const double ux = std::cos(h), ul = std::sin(h);
-    std::vector<uint32_t> near;
+    // The items near the beam, the room kept for the thread's next shot.
+    thread_local std::vector<uint32_t> near;
 
     if (beam.tofdSeparationMm > 0) {
         // The pair about the pose along the heading: the lateral wave along
         // the surface, the back wall, and the tips of each reflector at its
         // point nearest the pair, whose path grows past the reflector's ends.
         if (velocity <= 0)
-            return out;
+            return;
         const double half = beam.tofdSeparationMm / 2;
         const double usPerMm = 1000 / velocity;
         // The lateral wave runs just under the surface: only a reflector that
@@ -303,12 +312,12 @@ std::vector<SpecimenEcho> Specimen::echoes(const ProbePose& pose, const Beam& be
             }
         }
         out[lateralAt].amplitude = lateral;
-        return out;
+        return;
     }
 
     if (beam.angleDeg <= 0) {
         if (velocity <= 0)
-            return out;
+            return;
         // A straight beam: the wall under it and what lies in it.
         double passes = 1;
         itemsNear(Kind::Lamination, pose.x, pose.l, 5 * beamSigmaMm, near);
@@ -336,14 +345,14 @@ std::vector<SpecimenEcho> Specimen::echoes(const ProbePose& pose, const Beam& be
             if (a > 0.001 && r.depth > 0 && r.depth < wallAt(rx, rl))
                 out.push_back({2000 * r.depth / velocity, a * passes});
         }
-        return out;
+        return;
     }
 
     // An angle beam into the heading, reflected at the back wall and the
     // surface in turn, leg after leg: each reflector at its point nearest
     // the beam's track on the surface.
     if (shearVelocity <= 0 || beam.angleDeg >= 90)
-        return out;
+        return;
     const double theta = beam.angleDeg * std::numbers::pi / 180;
     const double tanT = std::tan(theta), sinT = std::sin(theta);
     // The track goes no further than the sound can go and come back.
@@ -385,7 +394,6 @@ std::vector<SpecimenEcho> Specimen::echoes(const ProbePose& pose, const Beam& be
         if (pathUs < endUs)
             out.push_back({pathUs, a});
     }
-    return out;
 }
 
 // ---- the file -----------------------------------------------------------------

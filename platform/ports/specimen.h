@@ -105,6 +105,8 @@ struct Specimen {
     // and tip diffractions of a TOFD pair. The initial pulse and noise are
     // the receiver's, not the specimen's.
     std::vector<SpecimenEcho> echoes(const ProbePose& pose, const Beam& beam, double endUs) const;
+    // The same into `out`, whose room is kept from shot to shot.
+    void echoes(const ProbePose& pose, const Beam& beam, double endUs, std::vector<SpecimenEcho>& out) const;
 
     // Reads a specimen file's text: one item a line, "word key=value ...",
     // '#' starts a comment; every value within its physical bounds, each key

@@ -10,6 +10,7 @@
 #include <ports/pulser_receiver.h>
 #include <ports/specimen.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -74,7 +75,10 @@ public:
 
 private:
     static uint64_t seedState(uint32_t seed) { return 0x9E3779B97F4A7C15ull ^ (uint64_t(seed) << 1 | 1); }
-    double nextUniform();
+    // The signal of a shot of `count` samples under those conditions, before noise.
+    void drawShot(std::size_t count, const ShotConditions& c);
+    // Adds the noise to the signal and converts: the shot's samples.
+    void addNoise(std::span<uint16_t> samples, const double* signal);
 
     mutable std::mutex m_;
     Parameters p_;
@@ -96,6 +100,60 @@ private:
         std::vector<double> signal;
     };
     Echoes echoes_;
+    // Kept from shot to shot, so that a shot allocates nothing: the echoes
+    // of the last shot drawn, and the ranges of the signal they were drawn
+    // over (the signal is 0 elsewhere).
+    struct Echo {
+        double timeUs;
+        double amplitude;
+        bool operator==(const Echo&) const = default;
+    };
+    std::vector<Echo> echoList_;
+    std::vector<SpecimenEcho> specimenEchoes_;
+
+public:
+    // An echo's samples: from `first` on, `length` of them, kept at `at` of
+    // the drawn values.
+    struct EchoSpan {
+        double timeUs;
+        double amplitude;
+        int64_t first;
+        int64_t length;
+        std::size_t at;
+    };
+    // What every echo of a shot shares: the clock, the pulse's width, the
+    // carrier and the steps from sample to sample.
+    struct Wave {
+        double rate, sigmaUs, w, step, shrink, turnCos, turnSin;
+        bool carrier;
+        bool operator==(const Wave&) const = default;
+    };
+
+private:
+    std::vector<EchoSpan> spans_;
+    std::vector<double> spanValues_;
+    // The echoes and the wave the signal holds now.
+    std::vector<Echo> drawnEchoes_;
+    Wave drawnWave_{};
+    // The first echo's height and the wave for the settings, probe and
+    // clock of the last shot drawn.
+    struct Pulse {
+        bool valid = false;
+        PulserReceiverBoard::Settings receiver;
+        double frequencyMHz = 0;
+        double echo = 0;
+        Wave wave{};
+    };
+    Pulse pulse_;
+    // The noise is drawn in lanes of consecutive samples; this moves the
+    // generator's state on by `draws` draws at once.
+    static constexpr std::size_t kNoiseLanes = 4;
+    struct NoiseJump {
+        explicit NoiseJump(uint64_t draws);
+        uint64_t draws;
+        std::array<uint64_t, 64> columns;
+    };
+    std::unique_ptr<NoiseJump> jump_;
 };
 
 } // namespace ports

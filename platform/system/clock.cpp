@@ -2,41 +2,65 @@
 
 #include <QElapsedTimer>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <ctime>
+#include <linux/futex.h>
 #include <mutex>
+#include <sys/syscall.h>
 #include <thread>
+#include <unistd.h>
 
 namespace sys {
 
 class RealClockAccess {
 public:
+    // Sleeps on the interrupt's word until the deadline or a raise: one
+    // kernel wait. A signal, or a wake that finds the word clear again,
+    // resumes it until the same deadline.
     static bool wait(Interrupt& stop, int64_t ms)
     {
-        std::unique_lock lock(stop.m_);
-        return stop.cv_.wait_for(lock, std::chrono::milliseconds(ms), [&] { return stop.raised_; });
+        if (stop.raised() || ms <= 0)
+            return stop.raised();
+        timespec deadline{};
+        clock_gettime(CLOCK_MONOTONIC, &deadline);
+        deadline.tv_sec += time_t(ms / 1000);
+        deadline.tv_nsec += long(ms % 1000) * 1'000'000;
+        if (deadline.tv_nsec >= 1'000'000'000) {
+            ++deadline.tv_sec;
+            deadline.tv_nsec -= 1'000'000'000;
+        }
+        for (;;) {
+            const long r = syscall(SYS_futex, reinterpret_cast<uint32_t*>(&stop.raised_), FUTEX_WAIT_BITSET_PRIVATE,
+                                   0u, &deadline, nullptr, FUTEX_BITSET_MATCH_ANY);
+            if (stop.raised())
+                return true;
+            if (r == 0 || errno == EINTR || errno == EAGAIN)
+                continue;
+            if (errno != ETIMEDOUT) // no futex to wait on: the sleep alone
+                while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+                }
+            return stop.raised();
+        }
+    }
+    static void wake(Interrupt& stop)
+    {
+        syscall(SYS_futex, reinterpret_cast<uint32_t*>(&stop.raised_), FUTEX_WAKE_PRIVATE, INT32_MAX, nullptr,
+                nullptr, 0);
     }
 };
 
+static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t) && std::atomic<uint32_t>::is_always_lock_free);
+
 void Interrupt::raise()
 {
-    {
-        std::lock_guard lock(m_);
-        raised_ = true;
-    }
-    cv_.notify_all();
+    raised_.store(1, std::memory_order_release);
+    RealClockAccess::wake(*this);
 }
 
-void Interrupt::clear()
-{
-    std::lock_guard lock(m_);
-    raised_ = false;
-}
+void Interrupt::clear() { raised_.store(0, std::memory_order_release); }
 
-bool Interrupt::raised() const
-{
-    std::lock_guard lock(m_);
-    return raised_;
-}
+bool Interrupt::raised() const { return raised_.load(std::memory_order_acquire) != 0; }
 
 bool ClockSource::sleepUnless(int64_t ms, Interrupt& stop)
 {
@@ -73,6 +97,9 @@ private:
 
 std::mutex g_clockMutex;
 std::shared_ptr<ClockSource> g_clock;
+// Counts the installs, so that a thread takes the installed source anew
+// only after one.
+std::atomic<uint64_t> g_clockInstalls{1};
 
 std::shared_ptr<ClockSource> current()
 {
@@ -89,7 +116,11 @@ ClockSource& clock()
     // The shared pointer keeps the source alive while a call runs even if a
     // test swaps clocks from another thread.
     thread_local std::shared_ptr<ClockSource> held;
-    held = current();
+    thread_local uint64_t heldInstall = 0;
+    if (const uint64_t install = g_clockInstalls.load(std::memory_order_acquire); install != heldInstall) {
+        held = current();
+        heldInstall = install;
+    }
     return *held;
 }
 
@@ -98,6 +129,7 @@ std::shared_ptr<ClockSource> setClock(std::shared_ptr<ClockSource> source)
     std::lock_guard lock(g_clockMutex);
     auto previous = g_clock;
     g_clock = source ? std::move(source) : std::make_shared<RealClock>();
+    g_clockInstalls.fetch_add(1, std::memory_order_acq_rel);
     return previous;
 }
 

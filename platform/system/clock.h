@@ -20,9 +20,9 @@ public:
 
 private:
     friend class RealClockAccess;
-    mutable std::mutex m_;
-    std::condition_variable cv_;
-    bool raised_ = false;
+    // 1 while raised; a sleep waits on the word itself, so that it is one
+    // kernel wait and a raise one wake.
+    std::atomic<uint32_t> raised_{0};
 };
 
 class ClockSource {

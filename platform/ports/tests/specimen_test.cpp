@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <set>
 #include <gtest/gtest.h>
 
 namespace {
@@ -391,6 +392,102 @@ TEST(TestBlock, EachShotIsTheSpecimenUnderThePoseOfThatShot)
     EXPECT_NEAR(strongestAfterPulse(), us(38, 5920), 0.03) << "19 mm at the pit";
     block.setPose({});
     EXPECT_NEAR(strongestAfterPulse(), us(50, 5920), 0.03) << "back on sound wall, not the shot before";
+}
+
+TEST(TestBlock, AShotAfterMovesAndChangesIsTheOneAFreshBlockGivesThere)
+{
+    // Without noise a shot depends only on the block, the specimen, the pose,
+    // the beam and the conditions: whatever shots came before, it is the one
+    // a block that never shot gives for them.
+    const auto specimen = std::make_shared<const ports::Specimen>(plate());
+    struct Step {
+        ports::ProbePose pose;
+        ports::Beam beam;
+        double gainDb = 30;
+        double rateMHz = 80;
+        std::size_t samples = 3000;
+        bool firing = true;
+        bool block = false; // the position-free block, not the specimen
+        uint8_t dampingCode = 0;
+        bool dual = false;
+    };
+    const Step steps[] = {
+        {{300, 150, 0}, {}},                              // the pit: echoes early
+        {{}, {}},                                         // sound wall
+        {{5, 100, 0}, {}},                                // on over sound wall: the same echoes
+        {{290, 390, 0}, {}},                              // the lamination and its series
+        {{290, 390, 0}, {}, 60},                          // more gain, clipped
+        {{110, 120, 90}, {45, 0}},                        // an angle beam onto the hole
+        {{110, 120, 90}, {45, 0}, 30, 40},                // a slower clock
+        {{110, 255, 90}, {60, 40}, 30, 40},               // a TOFD pair over the notch
+        {{110, 255, 90}, {60, 40}, 30, 40, 1200},         // fewer samples
+        {{300, 150, 0}, {}, 30, 80, 3000, false},         // not firing
+        {{300, 150, 0}, {}, 30, 80, 3000, true, true},    // the block
+        {{300, 150, 0}, {}, 30, 80, 3000, true, true, 62}, // damped, a shorter pulse
+        {{300, 150, 0}, {}, 30, 80, 3000, true, false, 62, true}, // dual: a weaker initial pulse
+        {{300, 150, 0}, {}},                              // the pit again
+    };
+    const auto shotOf = [&](ports::TestBlock& block, const Step& step) {
+        auto p = block.parameters();
+        p.noise = 0;
+        block.setParameters(p);
+        block.setSpecimen(step.block ? nullptr : specimen);
+        block.setPose(step.pose);
+        block.setBeam(step.beam);
+        ports::ShotConditions c;
+        c.receiver = ports::TestBlock::nominalSettings();
+        c.receiver.gainDb = step.gainDb;
+        c.receiver.dampingCode = step.dampingCode;
+        c.receiver.dual = step.dual;
+        c.sampleRateMHz = step.rateMHz;
+        c.firing = step.firing;
+        std::vector<uint16_t> shot(step.samples);
+        block.fillShot(shot, c);
+        return shot;
+    };
+    ports::TestBlock walked;
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        ports::TestBlock fresh;
+        const auto shot = shotOf(walked, steps[i]);
+        EXPECT_EQ(shot, shotOf(fresh, steps[i])) << "step " << i;
+        EXPECT_EQ(shot, shotOf(walked, steps[i])) << "step " << i << " again";
+    }
+}
+
+TEST(TestBlock, TheNoiseIsOneSequenceHoweverTheShotsCutIt)
+{
+    // Not firing, a shot is the noise alone: large noise, clipped at both
+    // ends. Long shots and shots of a sample each draw the same sequence,
+    // and a long shot leaves the sequence where the next one goes on.
+    const auto noiseOf = [](const std::vector<std::size_t>& shots, double noise = 700) {
+        ports::TestBlock block;
+        auto p = block.parameters();
+        p.noise = noise;
+        p.seed = 11;
+        block.setParameters(p);
+        ports::ShotConditions c;
+        c.firing = false;
+        std::vector<uint16_t> all;
+        for (std::size_t n : shots) {
+            std::vector<uint16_t> shot(n);
+            block.fillShot(shot, c);
+            all.insert(all.end(), shot.begin(), shot.end());
+        }
+        return all;
+    };
+    const std::vector<std::size_t> longShots = {2463, 8001, 257, 3, 1000};
+    const auto cut = noiseOf(longShots);
+    EXPECT_EQ(cut, noiseOf(std::vector<std::size_t>(cut.size(), 1)));
+    EXPECT_EQ(cut, noiseOf({1, 2462, 4000, 4001, 257, 1003}));
+    EXPECT_TRUE(std::count(cut.begin(), cut.end(), 0) > 0 && std::count(cut.begin(), cut.end(), 1023) > 0);
+    EXPECT_GT(std::set<uint16_t>(cut.begin(), cut.end()).size(), 1000u);
+    // Each level goes to the nearest count: small noise stays centred on
+    // the zero level (cut off, it would sit half a count below).
+    const auto small = noiseOf({20000}, 3);
+    double sum = 0;
+    for (uint16_t v : small)
+        sum += v;
+    EXPECT_NEAR(sum / double(small.size()), 511, 0.05);
 }
 
 TEST(Simulation, SettingsNameTheSpecimenAndTheStandInHandsThePoseToEverySimulation)
