@@ -32,6 +32,13 @@ void CDibSurface::FillBox(const Rect& r, int index)
     const Rect b = r.intersected(clip_).intersected({0, 0, width(), height()});
     if (b.isEmpty())
         return;
+    if (b.right - b.left == 1) {
+        // A column (the steep steps of a trace): a byte a row.
+        std::uint8_t* p = image_.row(b.top) + b.left;
+        for (int y = b.top; y < b.bottom; ++y, p += stride())
+            *p = std::uint8_t(index);
+        return;
+    }
     for (int y = b.top; y < b.bottom; ++y)
         std::memset(image_.row(y) + b.left, index, std::size_t(b.right - b.left));
 }

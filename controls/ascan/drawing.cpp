@@ -171,13 +171,22 @@ void CPirel35Ctrl::presentSmallTrace()
         m_smallLine.reach(x1, y1, x2, y2);
     };
     const int n = m_pointCount;
-    if (!m_tofdMode && n >= kTracePoints) {
+    // Each point's row once; a segment joins a point to the one before it.
+    const bool halved = !m_tofdMode && n >= kTracePoints;
+    const int points = halved ? kTracePoints : n;
+    std::array<int, kMaxPoints> rows;
+    for (int i = 0; i < points && n >= 2; ++i)
+        rows[size_t(i)] = y(m_trace[size_t(i)]);
+    if (halved) {
         for (int i = 1; i < kTracePoints; ++i)
-            segment((i - 1) / 2, y(m_trace[size_t(i - 1)]), i / 2, y(m_trace[size_t(i)]));
+            segment((i - 1) / 2, rows[size_t(i - 1)], i / 2, rows[size_t(i)]);
     } else if (n >= 2) {
-        for (int i = 1; i < n; ++i)
-            segment(mappedColumn(i - 1, n, kSmallWidth - 1), y(m_trace[size_t(i - 1)]),
-                    mappedColumn(i, n, kSmallWidth - 1), y(m_trace[size_t(i)]));
+        int px = 0;
+        for (int i = 1; i < n; ++i) {
+            const int x = mappedColumn(i, n, kSmallWidth - 1);
+            segment(px, rows[size_t(i - 1)], x, rows[size_t(i)]);
+            px = x;
+        }
     }
     m_smallLine.end(m_smallBackgroundDraws);
 }
