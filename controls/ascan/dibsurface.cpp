@@ -145,8 +145,19 @@ void CDibSurface::CopyBlock(CDibSurface& dst, int dstX, int dstY, int srcX, int 
         return;
     const int cw = std::min(sl.right - sl.left, dl.right - dl.left);
     const int ch = std::min(sl.bottom - sl.top, dl.bottom - dl.top);
-    for (int row = 0; row < ch; ++row)
-        std::memcpy(dst.image_.row(dl.top + row) + dl.left, image_.row(sl.top + row) + sl.left, std::size_t(cw));
+    std::uint8_t* to = dst.image_.row(dl.top) + dl.left;
+    const std::uint8_t* from = image_.row(sl.top) + sl.left;
+    if (cw >= 16 && cw <= 32) {
+        // A narrow block (a band of a trace): each row as two words of 16
+        // that overlap, not a call for each row.
+        for (int row = 0; row < ch; ++row, to += dst.stride(), from += stride()) {
+            std::memcpy(to, from, 16);
+            std::memcpy(to + cw - 16, from + cw - 16, 16);
+        }
+        return;
+    }
+    for (int row = 0; row < ch; ++row, to += dst.stride(), from += stride())
+        std::memcpy(to, from, std::size_t(cw));
 }
 
 void CDibSurface::StretchToDC(int srcX, int srcY, int srcW, int srcH, QPainter& dc, int dstX, int dstY, int dstW,

@@ -119,7 +119,11 @@ void CPirel35Ctrl::DrawSmallBackground()
 
 void CPirel35Ctrl::drawTrace(bool rf)
 {
-    m_background.CopyBlock(m_frame, 0, 0, 0, 0, kWidth, kHeight);
+    // The last line's rows back from the background, or all of it.
+    if (!m_line.eachBoxShown(m_backgroundDraws, [this](int left, int right, int top, int bottom) {
+            m_background.CopyBlock(m_frame, left, top, left, top, right - left, bottom - top + 1);
+        }))
+        m_background.CopyBlock(m_frame, 0, 0, 0, 0, kWidth, kHeight);
     m_line.begin();
     const auto segment = [this](int x1, int y1, int x2, int y2) {
         m_frame.DrawLine(x1, y1, x2, y2, 1);
@@ -159,7 +163,10 @@ void CPirel35Ctrl::drawTrace(bool rf)
 
 void CPirel35Ctrl::presentSmallTrace()
 {
-    m_smallBackground.CopyBlock(m_smallFrame, 0, 0, 0, 0, kSmallWidth, kSmallHeight);
+    if (!m_smallLine.eachBoxShown(m_smallBackgroundDraws, [this](int left, int right, int top, int bottom) {
+            m_smallBackground.CopyBlock(m_smallFrame, left, top, left, top, right - left, bottom - top + 1);
+        }))
+        m_smallBackground.CopyBlock(m_smallFrame, 0, 0, 0, 0, kSmallWidth, kSmallHeight);
     m_smallFrame.SetClip(0, 0, kSmallWidth, kSmallRows);
     const bool rf = m_traceMode == 3;
     auto y = [rf](int v) {
