@@ -13,7 +13,23 @@ namespace {
 
 int rectifiedRow(int v) { return 199 - RoundHalfAway(v * 399 / 1023.0); }
 int rfRow(int v) { return 99 - RoundHalfAway((v - 511) * 199 / 512.0); }
+int smallRectifiedRow(int v) { return 149 - RoundHalfAway(v * 299 / 1023.0); }
+int smallRfRow(int v) { return 74 - RoundHalfAway((v - 511) * 149 / 512.0); }
 int mappedColumn(int i, int n, int lastColumn) { return RoundHalfAway(double(i) * lastColumn / (n - 1)); }
+
+// The row of a trace value: those on the screen (0..1023) looked up in a table
+// worked out once, those past it (DAC gain) worked out when met.
+template <int (*Row)(int)>
+int tableRow(int v)
+{
+    static const auto table = [] {
+        std::array<int16_t, 1024> t;
+        for (int i = 0; i < 1024; ++i)
+            t[size_t(i)] = int16_t(Row(i));
+        return t;
+    }();
+    return v >= 0 && v < 1024 ? table[size_t(v)] : Row(v);
+}
 
 } // namespace
 
@@ -130,7 +146,7 @@ void CPirel35Ctrl::drawTrace(bool rf)
         m_line.reach(x1, y1, x2, y2);
     };
     const int n = m_pointCount;
-    auto row = [rf](int v) { return rf ? rfRow(v) : rectifiedRow(v); };
+    auto row = [rf](int v) { return rf ? tableRow<rfRow>(v) : tableRow<rectifiedRow>(v); };
     const bool perColumn = n == kTracePoints && !m_tofdMode;
     if (perColumn) {
         int prev = row(m_trace[0]);
@@ -169,9 +185,7 @@ void CPirel35Ctrl::presentSmallTrace()
         m_smallBackground.CopyBlock(m_smallFrame, 0, 0, 0, 0, kSmallWidth, kSmallHeight);
     m_smallFrame.SetClip(0, 0, kSmallWidth, kSmallRows);
     const bool rf = m_traceMode == 3;
-    auto y = [rf](int v) {
-        return rf ? 74 - RoundHalfAway((v - 511) * 149 / 512.0) : 149 - RoundHalfAway(v * 299 / 1023.0);
-    };
+    auto y = [rf](int v) { return rf ? tableRow<smallRfRow>(v) : tableRow<smallRectifiedRow>(v); };
     m_smallLine.begin();
     const auto segment = [this](int x1, int y1, int x2, int y2) {
         m_smallFrame.DrawLine(x1, y1, x2, y2, 1);
