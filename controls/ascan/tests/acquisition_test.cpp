@@ -306,6 +306,20 @@ protected:
                                   std::pair{PR::PulseWidth, 108}, std::pair{PR::HighPass, 32}, std::pair{PR::LowPass, 1}})
             ports::Outp(uint16_t(PR::kDefaultBase + reg), uint8_t(value));
     }
+    // Placed live at 60 mm with gate A's mark high over the quiet stretch
+    // after the back wall, where no line reaches: only the background drawn
+    // again shows where it went.
+    void placeWithGateMarkOverTheQuiet()
+    {
+        place();
+        ASSERT_TRUE(ctrl->boardPresent());
+        receiverAsTheInstrumentSetsItUp();
+        ax->setUSVelocity(5920);
+        ax->setRange(60);
+        ax->setGateAVisible(vb::True);
+        ax->setGateAThreshold(90);
+        ax->setGateAWidth(3);
+    }
 };
 
 } // namespace
@@ -358,16 +372,7 @@ TEST_F(Live, TheSimulatedBlockShowsItsEchoesAndStopIsPrompt)
 // the window shows after traces and gate moves is the whole frame.
 TEST_F(Live, EitherDisplayRepaintedInBandsShowsTheWholeFrame)
 {
-    place();
-    ASSERT_TRUE(ctrl->boardPresent());
-    receiverAsTheInstrumentSetsItUp();
-    ax->setUSVelocity(5920);
-    ax->setRange(60);
-    ax->setGateAVisible(vb::True);
-    // Its mark high over the quiet stretch after the back wall, where no line
-    // reaches: only the background drawn again shows where it went.
-    ax->setGateAThreshold(90);
-    ax->setGateAWidth(3);
+    ASSERT_NO_FATAL_FAILURE(placeWithGateMarkOverTheQuiet());
     form.Show();
     for (const bool small : {true, false}) {
         SCOPED_TRACE(small ? "small display" : "normal display");
@@ -432,15 +437,7 @@ TEST_F(Live, EitherDisplayRepaintedInBandsShowsTheWholeFrame)
 // background and the same trace afresh gives.
 TEST_F(Live, EachTraceLeavesTheFrameAsDrawnAfresh)
 {
-    place();
-    ASSERT_TRUE(ctrl->boardPresent());
-    receiverAsTheInstrumentSetsItUp();
-    ax->setUSVelocity(5920);
-    ax->setRange(60);
-    ax->setGateAVisible(vb::True);
-    // Its mark high over the quiet stretch after the back wall, where no line reaches.
-    ax->setGateAThreshold(90);
-    ax->setGateAWidth(3);
+    ASSERT_NO_FATAL_FAILURE(placeWithGateMarkOverTheQuiet());
     ax->setGateAStart(33);
     using PR = ports::PulserReceiverBoard;
     for (const bool small : {true, false}) {
