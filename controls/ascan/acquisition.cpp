@@ -46,11 +46,14 @@ constexpr int kSlowPolls = 100;
 
 // The samples of a shot as the data port hands them out, fetched a block of
 // reads at a time (each still one 16-bit read of the port), so that the bus
-// is crossed once a block instead of once a sample. It never reads more than
-// the reader said it would take; past that it reads one sample at a time.
+// is crossed once a block instead of once a sample, and converted a block at
+// a time by `convert` (a span of raw samples in, trace values out, in place).
+// It never reads more than the reader said it would take; past that it reads
+// one sample at a time.
+template <class Convert>
 class ShotSamples {
 public:
-    ShotSamples(uint16_t port, uint32_t total) : port_(port), left_(total) {}
+    ShotSamples(uint16_t port, uint32_t total, Convert convert) : port_(port), left_(total), convert_(convert) {}
     uint16_t next()
     {
         if (at_ == size_)
@@ -64,11 +67,14 @@ private:
         size_ = std::clamp<uint32_t>(left_, 1, uint32_t(block_.size()));
         left_ -= std::min(left_, size_);
         at_ = 0;
-        ports::InportW(port_, std::span<uint16_t>(block_.data(), size_));
+        const std::span<uint16_t> block(block_.data(), size_);
+        ports::InportW(port_, block);
+        convert_(block);
     }
 
     uint16_t port_;
     uint32_t left_, size_ = 0, at_ = 0;
+    Convert convert_;
     std::array<uint16_t, 256> block_;
 };
 
@@ -265,40 +271,59 @@ bool CPirel35Ctrl::AcquireOnce()
     return true;
 }
 
-uint16_t CPirel35Ctrl::convert(int mode, uint16_t raw) const
+template <int Mode>
+uint16_t CPirel35Ctrl::convertAs(uint16_t raw) const
 {
     const int v = int16_t(uint16_t((raw & dig::kSampleMask) + uint16_t(m_zeroCorrection)));
     int c;
+    if constexpr (Mode == 0)
+        c = (v <= 0 || v >= 1023) ? 1023 : v > 511 ? 2 * v - 1022 : 1022 - 2 * v;
+    else if constexpr (Mode == 1)
+        c = v >= 1023 ? 1023 : v > 511 ? 2 * v - 1022 : 0;
+    else if constexpr (Mode == 2)
+        c = v <= 0 ? 1023 : v > 511 ? 0 : 1022 - 2 * v;
+    else
+        return uint16_t(std::clamp(v, 0, 1023));
+    return c < m_rejectLevel ? 0 : uint16_t(c);
+}
+
+void CPirel35Ctrl::convertBlock(int mode, std::span<uint16_t> samples) const
+{
+    // The mode chosen once a block; each loop is then one straight run.
+    auto each = [&](auto as) {
+        for (uint16_t& v : samples)
+            v = as(v);
+    };
     switch (mode) {
     case 0:
-        c = (v <= 0 || v >= 1023) ? 1023 : v > 511 ? 2 * v - 1022 : 1022 - 2 * v;
+        each([this](uint16_t raw) { return convertAs<0>(raw); });
         break;
     case 1:
-        c = v >= 1023 ? 1023 : v > 511 ? 2 * v - 1022 : 0;
+        each([this](uint16_t raw) { return convertAs<1>(raw); });
         break;
     case 2:
-        c = v <= 0 ? 1023 : v > 511 ? 0 : 1022 - 2 * v;
+        each([this](uint16_t raw) { return convertAs<2>(raw); });
         break;
     default:
-        return uint16_t(std::clamp(v, 0, 1023));
+        each([this](uint16_t raw) { return convertAs<3>(raw); });
+        break;
     }
-    return c < m_rejectLevel ? 0 : uint16_t(c);
 }
 
 void CPirel35Ctrl::readDirect(int mode, uint32_t skip)
 {
     const uint32_t s = m_rangeSamples;
     const uint16_t empty = mode == 3 ? dig::kZeroLevel : 0;
-    ShotSamples samples(m_ports[1], s > skip ? s - skip : 0);
+    ShotSamples samples(m_ports[1], s > skip ? s - skip : 0, [this, mode](std::span<uint16_t> b) { convertBlock(mode, b); });
     for (uint32_t i = 0; i < s; ++i)
-        m_trace[i] = i < skip ? empty : convert(mode, samples.next());
+        m_trace[i] = i < skip ? empty : samples.next();
     m_pointCount = int32_t(s);
 }
 
 void CPirel35Ctrl::readDecimating(int mode, uint32_t skip)
 {
     const int n = pointMapSize();
-    ShotSamples samples(m_ports[1], decimatedReads(n, skip));
+    ShotSamples samples(m_ports[1], decimatedReads(n, skip), [this, mode](std::span<uint16_t> b) { convertBlock(mode, b); });
     for (int j = 0; j < n; ++j) {
         uint32_t count = m_samplesPerPoint[size_t(j)];
         if (skip > 0) {
@@ -312,7 +337,7 @@ void CPirel35Ctrl::readDecimating(int mode, uint32_t skip)
         }
         uint16_t best = 0;
         for (uint32_t k = 0; k < count; ++k)
-            best = std::max(best, convert(mode, samples.next()));
+            best = std::max(best, samples.next());
         m_trace[size_t(j)] = best;
     }
     m_pointCount = n;
@@ -321,7 +346,7 @@ void CPirel35Ctrl::readDecimating(int mode, uint32_t skip)
 void CPirel35Ctrl::readDecimatingRf(uint32_t skip)
 {
     const int pairs = pointMapSize();
-    ShotSamples samples(m_ports[1], decimatedReads(pairs, skip));
+    ShotSamples samples(m_ports[1], decimatedReads(pairs, skip), [this](std::span<uint16_t> b) { convertBlock(3, b); });
     bool pending = false;
     for (int k = 0; k < pairs; ++k) {
         uint32_t count = m_samplesPerPoint[size_t(k)];
@@ -336,7 +361,7 @@ void CPirel35Ctrl::readDecimatingRf(uint32_t skip)
             uint16_t hi = dig::kZeroLevel, lo = dig::kZeroLevel;
             uint32_t iHi = 0, iLo = 0;
             for (uint32_t i = 0; i < count; ++i) {
-                const uint16_t v = convert(3, samples.next());
+                const uint16_t v = samples.next();
                 if (v > hi)
                     hi = v, iHi = i;
                 if (v < lo)

@@ -32,6 +32,13 @@ void CDibSurface::FillBox(const Rect& r, int index)
     const Rect b = r.intersected(clip_).intersected({0, 0, width(), height()});
     if (b.isEmpty())
         return;
+    if (b.right - b.left == 1) {
+        // A column (the steep steps of a trace): a byte a row.
+        std::uint8_t* p = image_.row(b.top) + b.left;
+        for (int y = b.top; y < b.bottom; ++y, p += stride())
+            *p = std::uint8_t(index);
+        return;
+    }
     for (int y = b.top; y < b.bottom; ++y)
         std::memset(image_.row(y) + b.left, index, std::size_t(b.right - b.left));
 }
@@ -138,8 +145,19 @@ void CDibSurface::CopyBlock(CDibSurface& dst, int dstX, int dstY, int srcX, int 
         return;
     const int cw = std::min(sl.right - sl.left, dl.right - dl.left);
     const int ch = std::min(sl.bottom - sl.top, dl.bottom - dl.top);
-    for (int row = 0; row < ch; ++row)
-        std::memcpy(dst.image_.row(dl.top + row) + dl.left, image_.row(sl.top + row) + sl.left, std::size_t(cw));
+    std::uint8_t* to = dst.image_.row(dl.top) + dl.left;
+    const std::uint8_t* from = image_.row(sl.top) + sl.left;
+    if (cw >= 16 && cw <= 32) {
+        // A narrow block (a band of a trace): each row as two words of 16
+        // that overlap, not a call for each row.
+        for (int row = 0; row < ch; ++row, to += dst.stride(), from += stride()) {
+            std::memcpy(to, from, 16);
+            std::memcpy(to + cw - 16, from + cw - 16, 16);
+        }
+        return;
+    }
+    for (int row = 0; row < ch; ++row, to += dst.stride(), from += stride())
+        std::memcpy(to, from, std::size_t(cw));
 }
 
 void CDibSurface::StretchToDC(int srcX, int srcY, int srcW, int srcH, QPainter& dc, int dstX, int dstY, int dstW,

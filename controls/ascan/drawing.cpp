@@ -13,7 +13,23 @@ namespace {
 
 int rectifiedRow(int v) { return 199 - RoundHalfAway(v * 399 / 1023.0); }
 int rfRow(int v) { return 99 - RoundHalfAway((v - 511) * 199 / 512.0); }
+int smallRectifiedRow(int v) { return 149 - RoundHalfAway(v * 299 / 1023.0); }
+int smallRfRow(int v) { return 74 - RoundHalfAway((v - 511) * 149 / 512.0); }
 int mappedColumn(int i, int n, int lastColumn) { return RoundHalfAway(double(i) * lastColumn / (n - 1)); }
+
+// The row of a trace value: those on the screen (0..1023) looked up in a table
+// worked out once, those past it (DAC gain) worked out when met.
+template <int (*Row)(int)>
+int tableRow(int v)
+{
+    static const auto table = [] {
+        std::array<int16_t, 1024> t;
+        for (int i = 0; i < 1024; ++i)
+            t[size_t(i)] = int16_t(Row(i));
+        return t;
+    }();
+    return v >= 0 && v < 1024 ? table[size_t(v)] : Row(v);
+}
 
 } // namespace
 
@@ -119,14 +135,18 @@ void CPirel35Ctrl::DrawSmallBackground()
 
 void CPirel35Ctrl::drawTrace(bool rf)
 {
-    m_background.CopyBlock(m_frame, 0, 0, 0, 0, kWidth, kHeight);
+    // The last line's rows back from the background, or all of it.
+    if (!m_line.eachBoxShown(m_backgroundDraws, [this](int left, int right, int top, int bottom) {
+            m_background.CopyBlock(m_frame, left, top, left, top, right - left, bottom - top + 1);
+        }))
+        m_background.CopyBlock(m_frame, 0, 0, 0, 0, kWidth, kHeight);
     m_line.begin();
     const auto segment = [this](int x1, int y1, int x2, int y2) {
         m_frame.DrawLine(x1, y1, x2, y2, 1);
         m_line.reach(x1, y1, x2, y2);
     };
     const int n = m_pointCount;
-    auto row = [rf](int v) { return rf ? rfRow(v) : rectifiedRow(v); };
+    auto row = [rf](int v) { return rf ? tableRow<rfRow>(v) : tableRow<rectifiedRow>(v); };
     const bool perColumn = n == kTracePoints && !m_tofdMode;
     if (perColumn) {
         int prev = row(m_trace[0]);
@@ -159,25 +179,35 @@ void CPirel35Ctrl::drawTrace(bool rf)
 
 void CPirel35Ctrl::presentSmallTrace()
 {
-    m_smallBackground.CopyBlock(m_smallFrame, 0, 0, 0, 0, kSmallWidth, kSmallHeight);
+    if (!m_smallLine.eachBoxShown(m_smallBackgroundDraws, [this](int left, int right, int top, int bottom) {
+            m_smallBackground.CopyBlock(m_smallFrame, left, top, left, top, right - left, bottom - top + 1);
+        }))
+        m_smallBackground.CopyBlock(m_smallFrame, 0, 0, 0, 0, kSmallWidth, kSmallHeight);
     m_smallFrame.SetClip(0, 0, kSmallWidth, kSmallRows);
     const bool rf = m_traceMode == 3;
-    auto y = [rf](int v) {
-        return rf ? 74 - RoundHalfAway((v - 511) * 149 / 512.0) : 149 - RoundHalfAway(v * 299 / 1023.0);
-    };
+    auto y = [rf](int v) { return rf ? tableRow<smallRfRow>(v) : tableRow<smallRectifiedRow>(v); };
     m_smallLine.begin();
     const auto segment = [this](int x1, int y1, int x2, int y2) {
         m_smallFrame.DrawLine(x1, y1, x2, y2, 1);
         m_smallLine.reach(x1, y1, x2, y2);
     };
     const int n = m_pointCount;
-    if (!m_tofdMode && n >= kTracePoints) {
+    // Each point's row once; a segment joins a point to the one before it.
+    const bool halved = !m_tofdMode && n >= kTracePoints;
+    const int points = halved ? kTracePoints : n;
+    std::array<int, kMaxPoints> rows;
+    for (int i = 0; i < points && n >= 2; ++i)
+        rows[size_t(i)] = y(m_trace[size_t(i)]);
+    if (halved) {
         for (int i = 1; i < kTracePoints; ++i)
-            segment((i - 1) / 2, y(m_trace[size_t(i - 1)]), i / 2, y(m_trace[size_t(i)]));
+            segment((i - 1) / 2, rows[size_t(i - 1)], i / 2, rows[size_t(i)]);
     } else if (n >= 2) {
-        for (int i = 1; i < n; ++i)
-            segment(mappedColumn(i - 1, n, kSmallWidth - 1), y(m_trace[size_t(i - 1)]),
-                    mappedColumn(i, n, kSmallWidth - 1), y(m_trace[size_t(i)]));
+        int px = 0;
+        for (int i = 1; i < n; ++i) {
+            const int x = mappedColumn(i, n, kSmallWidth - 1);
+            segment(px, rows[size_t(i - 1)], x, rows[size_t(i)]);
+            px = x;
+        }
     }
     m_smallLine.end(m_smallBackgroundDraws);
 }

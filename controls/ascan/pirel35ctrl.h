@@ -473,7 +473,11 @@ private:
     void readDecimating(int mode, uint32_t skip);
     void readDecimatingRf(uint32_t skip);
     void applyDacGain(int mode);
-    uint16_t convert(int mode, uint16_t raw) const;
+    // A raw sample as a trace value of display mode Mode (0..2 rectified, 3 RF).
+    template <int Mode>
+    uint16_t convertAs(uint16_t raw) const;
+    // Raw samples to trace values of `mode`, in place.
+    void convertBlock(int mode, std::span<uint16_t> samples) const;
     void DrawSmallBackground();
     void drawGateMark(CDibSurface& s, const CGate& g, int index);
     void drawTrace(bool rf);

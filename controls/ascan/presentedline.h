@@ -57,10 +57,30 @@ public:
         }
         line_ = next_;
         shown_ = true;
+        kept_ = true;
         background_ = background;
     }
     // Everything changed (a picture drawn by other means).
-    void changeAll() { all_ = true; }
+    void changeAll()
+    {
+        all_ = true;
+        kept_ = false;
+    }
+    // When the picture holds the line shown last over the background of draw
+    // number `background` and nothing else, calls box(left, right, top,
+    // bottom) (right one past the last column) for the rows each band of that
+    // line reached, all a new line needs of the background; else false, and
+    // the whole picture is to be taken from the background.
+    template <class Box>
+    bool eachBoxShown(uint64_t background, Box box) const
+    {
+        if (!shown_ || !kept_ || background != background_)
+            return false;
+        for (int band = 0; band < bands_; ++band)
+            if (const auto [top, bottom] = line_[size_t(band)]; top <= bottom)
+                box(band * kBand, std::min(width_, band * kBand + kBand), int(top), int(bottom));
+        return true;
+    }
     // What the lines presented since the last call changed; `all` when the
     // whole picture did.
     QRegion takeChanged(bool& all)
@@ -72,7 +92,7 @@ public:
 private:
     int width_, rows_, bands_;
     std::array<std::pair<int16_t, int16_t>, kBands> line_{}, next_{};
-    bool shown_ = false;
+    bool shown_ = false, kept_ = false;
     uint64_t background_ = 0;
     QRegion changed_;
     bool all_ = true;

@@ -17,10 +17,11 @@ inline int RoundHalfAway(double x)
         return std::numeric_limits<int>::min();
     if (x >= hi)
         return std::numeric_limits<int>::max();
-    const double t = std::trunc(x);
+    // Within an int's range the conversion truncates as std::trunc does, without a call.
+    const int t = int(x);
     if (x >= 0)
-        return int(x - t >= 0.5 ? t + 1 : t);
-    return int(t - x >= 0.5 ? t - 1 : t);
+        return x - t >= 0.5 ? t + 1 : t;
+    return t - x >= 0.5 ? t - 1 : t;
 }
 
 // To a hundredth, halves up, with a small allowance for values just below a hundredth.

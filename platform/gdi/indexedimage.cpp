@@ -2,10 +2,60 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 namespace gdi {
+
+namespace {
+
+// The region as rectangles of whole runs of columns, left to right. A
+// region keeps its rectangles in bands of rows, each band split into runs of
+// columns: a line's bands of columns, each over rows of its own, come back as
+// one rectangle a band of columns (where neighbours reach the same rows, one
+// for both) in place of a rectangle for every band of rows each crosses.
+void columnRects(const QRegion& region, std::vector<QRect>& out, std::vector<int>& edges)
+{
+    out.clear();
+    edges.clear();
+    for (const QRect& r : region) {
+        edges.push_back(r.left());
+        edges.push_back(r.right() + 1);
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    // Every rectangle of the region covers a slab between neighbouring edges
+    // whole or not at all; those covering it lie top to bottom.
+    std::size_t before = 0, beforeCount = 0;
+    for (std::size_t k = 0; k + 1 < edges.size(); ++k) {
+        const int left = edges[k], right = edges[k + 1] - 1;
+        const std::size_t first = out.size();
+        for (const QRect& r : region) {
+            if (r.left() > left || r.right() < right)
+                continue;
+            if (out.size() > first && out.back().bottom() + 1 == r.top())
+                out.back().setBottom(r.bottom());
+            else
+                out.emplace_back(QPoint(left, r.top()), QPoint(right, r.bottom()));
+        }
+        // Over the same rows as the slab before it: that slab's rectangles widen.
+        const std::size_t count = out.size() - first;
+        bool same = count > 0 && count == beforeCount && out[before].right() + 1 == left;
+        for (std::size_t i = 0; same && i < count; ++i)
+            same = out[before + i].top() == out[first + i].top() && out[before + i].bottom() == out[first + i].bottom();
+        if (same) {
+            for (std::size_t i = 0; i < count; ++i)
+                out[before + i].setRight(right);
+            out.resize(first);
+        } else {
+            before = first;
+            beforeCount = count;
+        }
+    }
+}
+
+} // namespace
 
 IndexedImage::IndexedImage(int width, int height, std::span<const std::uint8_t, kTableBytes> table)
 {
@@ -63,7 +113,11 @@ void IndexedImage::stretchTo(QPainter& painter, QRect source, QRect dest, const 
     // pixels as they were (a trace over a fixed background), so only indices
     // that changed are looked up. Another block, size or colour table looks
     // the whole block up once.
-    const QRegion part = within & dest;
+    const QRegion part = dest.contains(within.boundingRect()) ? within : within & dest;
+    const bool whole = part.rectCount() == 1 && part.boundingRect() == dest;
+    const bool unscaled = dest.size() == limited.size();
+    if (!whole)
+        columnRects(part, pieces_, edges_);
     const std::size_t count = std::size_t(limited.width()) * std::size_t(limited.height());
     if (shownBlock_ != limited || shownTable_ != table_ || shown_.size() != count) {
         shown_.resize(count);
@@ -84,8 +138,8 @@ void IndexedImage::stretchTo(QPainter& painter, QRect source, QRect dest, const 
         // The indices kept are those each pixel was last looked up from, so
         // a paint looks up only what it shows: when unscaled, the block under
         // each of its rectangles.
-        if (dest.size() == limited.size())
-            for (const QRect& r : part)
+        if (unscaled && !whole)
+            for (const QRect& r : pieces_)
                 lookUpChanged(r.translated(-dest.topLeft()));
         else
             lookUpChanged(QRect(0, 0, limited.width(), limited.height()));
@@ -99,19 +153,30 @@ void IndexedImage::stretchTo(QPainter& painter, QRect source, QRect dest, const 
     const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
     if (smooth)
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    if (part.rectCount() == 1 && part.boundingRect() == dest) {
+    if (whole) {
         painter.drawImage(dest, shownImage_);
     } else {
-        const bool unscaled = dest.size() == limited.size();
-        for (const QRect& r : part) {
-            painter.save();
-            painter.setClipRect(r, Qt::IntersectClip);
+        // The part in as few rectangles as it takes, each under a clip of
+        // its own. A painter that clips nothing of its own is given each
+        // rectangle as its clip and no clip afterwards; one that clips keeps
+        // its clip, each rectangle within it.
+        const bool ownClip = painter.hasClipping();
+        for (const QRect& r : pieces_) {
+            if (ownClip) {
+                painter.save();
+                painter.setClipRect(r, Qt::IntersectClip);
+            } else {
+                painter.setClipRect(r, Qt::ReplaceClip);
+            }
             if (unscaled)
                 painter.drawImage(r.topLeft(), shownImage_, r.translated(-dest.topLeft()));
             else
                 painter.drawImage(dest, shownImage_);
-            painter.restore();
+            if (ownClip)
+                painter.restore();
         }
+        if (!ownClip)
+            painter.setClipping(false);
     }
     if (smooth)
         painter.setRenderHint(QPainter::SmoothPixmapTransform, true);

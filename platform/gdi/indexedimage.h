@@ -55,8 +55,10 @@ public:
     // since; call it from one thread at a time (the window's).
     void stretchTo(QPainter& painter, QRect source, QRect dest) const;
     // The same, drawing only what lies in `within` (the part a paint
-    // repaints), each of its rectangles under a clip of its own: the painter
-    // copies far slower under a clip of many rectangles.
+    // repaints), in rectangles of whole runs of columns, each under a clip of
+    // its own: the painter copies far slower under a clip of many rectangles,
+    // and each clip costs it a region of its own. A painter without a clip
+    // of its own is left without one.
     void stretchTo(QPainter& painter, QRect source, QRect dest, const QRegion& within) const;
 
 private:
@@ -83,6 +85,9 @@ private:
     mutable std::array<std::uint8_t, kTableBytes> shownTable_{};
     mutable std::array<std::uint32_t, kColors> shownColours_{};
     mutable QImage shownImage_;
+    // The rectangles a paint of part draws, and the columns they begin and end at.
+    mutable std::vector<QRect> pieces_;
+    mutable std::vector<int> edges_;
 };
 
 } // namespace gdi

@@ -306,6 +306,20 @@ protected:
                                   std::pair{PR::PulseWidth, 108}, std::pair{PR::HighPass, 32}, std::pair{PR::LowPass, 1}})
             ports::Outp(uint16_t(PR::kDefaultBase + reg), uint8_t(value));
     }
+    // Placed live at 60 mm with gate A's mark high over the quiet stretch
+    // after the back wall, where no line reaches: only the background drawn
+    // again shows where it went.
+    void placeWithGateMarkOverTheQuiet()
+    {
+        place();
+        ASSERT_TRUE(ctrl->boardPresent());
+        receiverAsTheInstrumentSetsItUp();
+        ax->setUSVelocity(5920);
+        ax->setRange(60);
+        ax->setGateAVisible(vb::True);
+        ax->setGateAThreshold(90);
+        ax->setGateAWidth(3);
+    }
 };
 
 } // namespace
@@ -358,16 +372,7 @@ TEST_F(Live, TheSimulatedBlockShowsItsEchoesAndStopIsPrompt)
 // the window shows after traces and gate moves is the whole frame.
 TEST_F(Live, EitherDisplayRepaintedInBandsShowsTheWholeFrame)
 {
-    place();
-    ASSERT_TRUE(ctrl->boardPresent());
-    receiverAsTheInstrumentSetsItUp();
-    ax->setUSVelocity(5920);
-    ax->setRange(60);
-    ax->setGateAVisible(vb::True);
-    // Its mark high over the quiet stretch after the back wall, where no line
-    // reaches: only the background drawn again shows where it went.
-    ax->setGateAThreshold(90);
-    ax->setGateAWidth(3);
+    ASSERT_NO_FATAL_FAILURE(placeWithGateMarkOverTheQuiet());
     form.Show();
     for (const bool small : {true, false}) {
         SCOPED_TRACE(small ? "small display" : "normal display");
@@ -422,6 +427,50 @@ TEST_F(Live, EitherDisplayRepaintedInBandsShowsTheWholeFrame)
         const QImage frame = (small ? ctrl->smallFrame() : ctrl->frame()).image().view();
         ASSERT_TRUE(shown.rect().contains(QRect(at, frame.size())));
         EXPECT_TRUE(forms::test::samePixels(shown, at, frame));
+    }
+}
+
+// A new trace takes back from the background only the rows the last one
+// reached: after traces that move up and down, a gate moved (the background
+// drawn again) and a spectrum shown in between, either display's frame is
+// the background as it is now under the line, and what drawing the
+// background and the same trace afresh gives.
+TEST_F(Live, EachTraceLeavesTheFrameAsDrawnAfresh)
+{
+    ASSERT_NO_FATAL_FAILURE(placeWithGateMarkOverTheQuiet());
+    ax->setGateAStart(33);
+    using PR = ports::PulserReceiverBoard;
+    for (const bool small : {true, false}) {
+        SCOPED_TRACE(small ? "small display" : "normal display");
+        ax->setSmallScreen(small ? vb::True : vb::False);
+        const CDibSurface& frame = small ? ctrl->smallFrame() : ctrl->frame();
+        for (int shot = 1; shot <= 16; ++shot) {
+            // The echoes up and down with the gain, and back to quiet.
+            ports::Outp(uint16_t(PR::kDefaultBase + PR::GainB), uint8_t(shot % 3 == 0 ? 90 : shot % 3 == 1 ? 150 : 120));
+            if (shot == 7)
+                ax->setGateAStart(small ? 35 : 37);
+            if (shot == 10)
+                ax->setDisplayMode(4);
+            if (shot == 11)
+                ax->setDisplayMode(0);
+            ASSERT_TRUE(ctrl->AcquireOnce());
+            if (shot % 3 != 0 || shot == 9 || shot == 12)
+                continue; // two traces over the last between checks
+            const std::vector<uint8_t> shown(frame.pixels(), frame.pixels() + frame.size());
+            // The line draws in index 1 only: every other pixel is the background's as it is now.
+            const CDibSurface& background = small ? ctrl->smallBackground() : ctrl->background();
+            int stale = 0;
+            for (int i = 0; i < frame.size(); ++i)
+                stale += shown[size_t(i)] != 1 && shown[size_t(i)] != background.pixels()[i];
+            EXPECT_EQ(stale, 0) << "after shot " << shot;
+            ctrl->DrawBackground();
+            ctrl->PresentTrace();
+            const std::vector<uint8_t> fresh(frame.pixels(), frame.pixels() + frame.size());
+            int differ = 0;
+            for (size_t i = 0; i < shown.size(); ++i)
+                differ += shown[i] != fresh[i];
+            EXPECT_EQ(differ, 0) << "after shot " << shot;
+        }
     }
 }
 

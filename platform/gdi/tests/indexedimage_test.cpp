@@ -157,3 +157,55 @@ TEST(IndexedImage, APaintOfPartLeavesTheRestToTheNextPaintThatShowsIt)
     EXPECT_EQ(out.pixelColor(31, 7), grey(251));
     EXPECT_EQ(out.pixelColor(2, 2), QColor(Qt::blue));
 }
+
+TEST(IndexedImage, APaintOfBandsDrawsExactlyTheirPixelsAndLeavesThePaintersClip)
+{
+    // Bands of columns over rows of their own, as a live line repaints them,
+    // with a gap and a band over the same rows as its neighbour, plus a
+    // rectangle across them all: every pixel of the part and no other is
+    // drawn, also under a clip of the painter's own, which stays in force.
+    IndexedImage img(60, 30, greyTable());
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 60; ++x)
+            img.row(y)[x] = std::uint8_t(x + 3 * y + 1);
+    const QRect dest(4, 3, 60, 30);
+    QRegion part;
+    for (const QRect& band : {QRect(4, 5, 10, 20), QRect(14, 3, 10, 6), QRect(24, 3, 10, 6), QRect(44, 12, 10, 3),
+                              QRect(54, 8, 10, 25), QRect(0, 28, 70, 2)})
+        part += band;
+    ASSERT_GT(part.rectCount(), 6);
+    const QRect painterClip(10, 0, 40, 40);
+    for (const bool ownClip : {false, true}) {
+        SCOPED_TRACE(ownClip ? "painter with a clip of its own" : "painter without a clip");
+        QImage out(70, 40, QImage::Format_RGB32);
+        out.fill(Qt::blue);
+        bool clipsAfter = false;
+        {
+            QPainter p(&out);
+            if (ownClip)
+                p.setClipRect(painterClip);
+            img.stretchTo(p, QRect(0, 0, 60, 30), dest, part);
+            clipsAfter = p.hasClipping();
+        }
+        EXPECT_EQ(clipsAfter, ownClip);
+        const QRegion drawn = ownClip ? part & dest & painterClip : part & dest;
+        int wrong = 0;
+        for (int y = 0; y < out.height(); ++y)
+            for (int x = 0; x < out.width(); ++x) {
+                const int v = x - dest.left() + 3 * (y - dest.top()) + 1;
+                const QColor want = drawn.contains(QPoint(x, y)) ? QColor(v, v, v) : QColor(Qt::blue);
+                wrong += out.pixelColor(x, y) != want;
+            }
+        EXPECT_EQ(wrong, 0);
+        // The painter's own clip still holds after the draw.
+        if (ownClip) {
+            QPainter p(&out);
+            p.setClipRect(painterClip);
+            img.stretchTo(p, QRect(0, 0, 60, 30), dest, part);
+            p.fillRect(out.rect(), Qt::red);
+            p.end();
+            EXPECT_EQ(out.pixelColor(5, 20), QColor(Qt::blue));
+            EXPECT_EQ(out.pixelColor(12, 20), QColor(Qt::red));
+        }
+    }
+}
