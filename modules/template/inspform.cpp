@@ -783,8 +783,30 @@ void InspForm::takeData(int32_t Size, const vb::Array<uint8_t>& Data, vb::Array<
 
 vb::Variant InspForm::fenwright(QStringView member, std::initializer_list<vb::Variant> args)
 {
-    return com::invoke(m_fenwright.data(), member, com::CallKind::Method,
-                       std::span<const vb::Variant>(args.begin(), args.size()));
+    const std::span<const vb::Variant> arguments(args.begin(), args.size());
+    QObject* control = m_fenwright.data();
+    if (!control)
+        return com::invoke(control, member, com::CallKind::Method, arguments);
+    // Each member found once on the control, those called most near the
+    // front: a tick calls a few of them again and again. A call holds its
+    // own reference, as it may come back here (an event) and change the list.
+    auto& members = m_fenwrightMembers;
+    for (size_t i = 0; i < members.size(); ++i) {
+        if (members[i]->object() != control || members[i]->argumentCount() != arguments.size()
+            || members[i]->name() != member)
+            continue;
+        if (i > 0) {
+            std::swap(members[i], members[i - 1]);
+            --i;
+        }
+        const std::shared_ptr<const com::BoundMember> bound = members[i];
+        return (*bound)(arguments);
+    }
+    std::erase_if(members, [control](const auto& m) { return m->object() != control; });
+    const auto bound = std::make_shared<const com::BoundMember>(control, member, com::CallKind::Method,
+                                                                arguments.size());
+    members.push_back(bound);
+    return (*bound)(arguments);
 }
 
 void InspForm::letFenwright(QStringView member, const vb::Variant& v)

@@ -15,10 +15,13 @@
 #include <outside/brantle06/interface/brantle06.h>
 #include <outside/corvex2006/interface/corvex2006.h>
 #include <controls/input/yarrow/interface/yarrow.h>
+#include <com/dispatch.h>
 #include <vb/array.h>
 #include <vb/error.h>
 
 #include <QPointer>
+#include <memory>
+#include <vector>
 
 namespace dravik36 {
 class _PRNotify;
@@ -266,6 +269,7 @@ protected:
     // The pixel row below the window where the pipe's outline went (-1: none).
     int m_shapeBelow = -1;
     QPointer<QObject> m_fenwright;
+    std::vector<std::shared_ptr<const com::BoundMember>> m_fenwrightMembers; // what fenwright() called on it
 };
 
 } // namespace tmpl
