@@ -285,7 +285,9 @@ bool arrayTo(const vb::Variant& v, QMetaType target, QVariant* out)
 {
     if (target != QMetaType::fromType<vb::Array<T>>())
         return false;
-    *out = QVariant::fromValue(arrayOf<T>(v));
+    // The converted array moves into the value: one copy of the elements.
+    *out = QVariant(target);
+    *static_cast<vb::Array<T>*>(out->data()) = arrayOf<T>(v);
     return true;
 }
 
