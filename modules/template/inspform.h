@@ -203,6 +203,8 @@ protected:
 
     // Late-bound calls on the imaging control.
     vb::Variant fenwright(QStringView member, std::initializer_list<vb::Variant> args = {});
+    // With the caller's variables: what the control leaves in those it takes by reference comes back.
+    vb::Variant fenwrightByRef(QStringView member, std::span<vb::Variant> args);
     void letFenwright(QStringView member, const vb::Variant& value);
     bool zoomed();
     forms::Control& fenwrightWindow();
@@ -270,6 +272,7 @@ protected:
     int m_shapeBelow = -1;
     QPointer<QObject> m_fenwright;
     std::vector<std::shared_ptr<const com::BoundMember>> m_fenwrightMembers; // what fenwright() called on it
+    std::shared_ptr<const com::BoundMember> fenwrightMember(QObject* control, QStringView member, size_t count);
 };
 
 } // namespace tmpl

@@ -987,16 +987,26 @@ BoundMember::BoundMember(QObject* object, QStringView name, CallKind kind, size_
     }
 }
 
-vb::Variant BoundMember::operator()(std::span<const vb::Variant> args) const
+vb::Variant BoundMember::call(std::span<const vb::Variant> args, std::span<vb::Variant> byRef) const
 {
     QObject* object = object_.data();
     if (!object || !bound() || args.size() != count_)
-        return callNamed(object, name_, kind_, args, {});
+        return callNamed(object, name_, kind_, args, byRef);
     return guard([&] {
         if (overload_)
-            return callMethod(object, *overload_, args, {});
+            return callMethod(object, *overload_, args, byRef);
         return readProperty(object, property_, propertyType_);
     });
+}
+
+vb::Variant BoundMember::operator()(std::span<const vb::Variant> args) const
+{
+    return call(args, {});
+}
+
+vb::Variant BoundMember::byRef(std::span<vb::Variant> args) const
+{
+    return call(args, args);
 }
 
 std::optional<int> dispidOf(const QMetaObject* meta, QStringView name)

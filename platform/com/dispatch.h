@@ -67,8 +67,12 @@ public:
     size_t argumentCount() const { return count_; }
     bool bound() const { return overload_ || property_ >= 0; }
     vb::Variant operator()(std::span<const vb::Variant> args = {}) const;
+    // With the caller's variables, as invokeByRef.
+    vb::Variant byRef(std::span<vb::Variant> args) const;
 
 private:
+    vb::Variant call(std::span<const vb::Variant> args, std::span<vb::Variant> byRef) const;
+
     QPointer<QObject> object_;
     QString name_;
     CallKind kind_;

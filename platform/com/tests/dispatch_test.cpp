@@ -332,6 +332,20 @@ TEST(Invoke, ABoundMemberCallsAsItsNameDoesAndFailsAsItDoes)
     };
     for (const Case& c : cases)
         EXPECT_EQ(errorOf([&] { c.member(c.args); }), c.number) << c.what;
+    // With the caller's variables: results come back, an array without a copy.
+    const com::BoundMember measure(g.get(), u"Measure", CallKind::Method, 3);
+    std::array<Variant, 3> m{Variant(int16_t(4)), Variant(0.0f), Variant(int32_t(9))};
+    measure.byRef(m);
+    EXPECT_EQ(m[1], Variant(6.0f));
+    EXPECT_EQ(m[2], Variant(int32_t(0)));
+    const com::BoundMember bump(g.get(), u"Bump", CallKind::Method, 2);
+    auto points = vb::Array<int16_t>::of({1, 2});
+    const int16_t* at = points.data();
+    std::array<Variant, 2> b{Variant(std::move(points)), Variant(vb::False)};
+    bump.byRef(b);
+    EXPECT_EQ(g->seenAt, at);
+    EXPECT_EQ(b[0].toArray<int16_t>()(0), 2);
+
     g.reset();
     EXPECT_EQ(errorOf([&] { value(); }), 91) << "the object gone";
 }
