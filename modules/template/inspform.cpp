@@ -43,7 +43,15 @@ constexpr double kButtonWidth = 92, kButtonHeight = 21;
 
 float InspForm::value(InspParam* p)
 {
-    return p ? vb::CSng(p->Value()) : 0.0f;
+    if (!p)
+        return 0.0f;
+    // The numbers a tick reads a dozen times, without a Variant between.
+    switch (p->ParamType()) {
+    case ptInteger: return float(p->integer());
+    case ptText:
+    case ptLong: return vb::CSng(p->Value());
+    default: return p->single();
+    }
 }
 
 float InspForm::value(const com::Ref<dravik36::_PRProperty>& p)
