@@ -15,10 +15,13 @@
 #include <outside/brantle06/interface/brantle06.h>
 #include <outside/corvex2006/interface/corvex2006.h>
 #include <controls/input/yarrow/interface/yarrow.h>
+#include <com/dispatch.h>
 #include <vb/array.h>
 #include <vb/error.h>
 
 #include <QPointer>
+#include <memory>
+#include <vector>
 
 namespace dravik36 {
 class _PRNotify;
@@ -200,6 +203,8 @@ protected:
 
     // Late-bound calls on the imaging control.
     vb::Variant fenwright(QStringView member, std::initializer_list<vb::Variant> args = {});
+    // With the caller's variables: what the control leaves in those it takes by reference comes back.
+    vb::Variant fenwrightByRef(QStringView member, std::span<vb::Variant> args);
     void letFenwright(QStringView member, const vb::Variant& value);
     bool zoomed();
     forms::Control& fenwrightWindow();
@@ -266,6 +271,8 @@ protected:
     // The pixel row below the window where the pipe's outline went (-1: none).
     int m_shapeBelow = -1;
     QPointer<QObject> m_fenwright;
+    std::vector<std::shared_ptr<const com::BoundMember>> m_fenwrightMembers; // what fenwright() called on it
+    std::shared_ptr<const com::BoundMember> fenwrightMember(QObject* control, QStringView member, size_t count);
 };
 
 } // namespace tmpl

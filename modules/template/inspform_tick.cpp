@@ -193,9 +193,21 @@ void InspForm::DrawDefects()
         d = 0.0001f;
     m_tick.pose.xDist = m_tick.pose.probeSide ? d : -d;
     recordTick(m_tick.pose.lPos, m_tick.pose.xDist, m_tick.level);
-    fenwright(u"DrawIndication", {m_tick.pose.lPos, m_tick.pose.xDist, float(std::abs(m_tick.swivelAngle)),
-                                  m_tick.noiseFlag, m_trace, insp::ToInteger(m_tick.level),
-                                  float(m_tick.swivelAngle)});
+    // The trace goes to the control and comes back without a copy (the next
+    // tick reads it anew); what the control leaves in the numbers is dropped.
+    vb::Variant args[] = {m_tick.pose.lPos, m_tick.pose.xDist, float(std::abs(m_tick.swivelAngle)),
+                          m_tick.noiseFlag, std::move(m_trace), insp::ToInteger(m_tick.level),
+                          float(m_tick.swivelAngle)};
+    struct TakeBack {
+        vb::Variant& from;
+        vb::Array<int16_t>& to;
+        ~TakeBack()
+        {
+            if (dynamic_cast<const vb::ArrayHolderOf<int16_t>*>(from.arrayHolder()))
+                to = from.takeArray<int16_t>();
+        }
+    } takeBack{args[4], m_trace};
+    fenwrightByRef(u"DrawIndication", args);
 }
 
 void InspForm::Fenwright1_GainShift(int16_t& Value)

@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QStringView>
+#include <array>
 #include <unordered_map>
 #include <vector>
 
@@ -70,6 +71,62 @@ class ParamSet : public QObject {
     Q_PROPERTY(tmpl::InspParam* ColInt READ ColInt)
     Q_PROPERTY(tmpl::InspParam* ColStart READ ColStart)
 
+    // The getters, each of which keeps the parameter it found.
+    enum class Getter {
+        AirBrnUS,
+        MicDia,
+        JobNo,
+        Date,
+        ObjectParam,
+        Manufacturer,
+        InspSite,
+        Company,
+        Location,
+        DrawNo,
+        WeldMethod,
+        Material,
+        SurfCond,
+        InspectorParam,
+        Comments,
+        Specification,
+        ScanPos,
+        TransCor,
+        TestClass,
+        CorVal,
+        Couplant,
+        Scope,
+        ProbeName,
+        ProbeDelay,
+        ProbeAngle,
+        ProbeXValue,
+        ScanIndex,
+        SkipNo,
+        Base,
+        Coloring,
+        WeldThick,
+        WeldWidth,
+        PipeRadius,
+        Root,
+        MultiEcho,
+        NoiseLevel,
+        AlarmStatus,
+        SviwCheck,
+        SviwThreshold,
+        HeatAffectedZone,
+        WeldLength,
+        HasActiveDac,
+        Norm2Dac,
+        RegionDepth,
+        RegionThick,
+        RegionWidth,
+        PipeDiameter,
+        InspMethod,
+        ColorsNum,
+        ColInt,
+        ColStart,
+        Count
+    };
+
 public:
     explicit ParamSet(Module& module) : m_module(module) {}
 
@@ -77,57 +134,57 @@ public:
     InspParam* param(QStringView name) const;
     bool paramsCreated() const { return m_paramsCreated; }
 
-    InspParam* AirBrnUS() const { return param(u"AirBrnUS"); }
-    InspParam* MicDia() const { return param(u"MicDia"); }
-    InspParam* JobNo() const { return param(u"JobNo"); }
-    InspParam* Date() const { return param(u"Date"); }
-    InspParam* ObjectParam() const { return param(u"Object"); }
-    InspParam* Manufacturer() const { return param(u"Manufacturer"); }
-    InspParam* InspSite() const { return param(u"InspSite"); }
-    InspParam* Company() const { return param(u"Company"); }
-    InspParam* Location() const { return param(u"Location"); }
-    InspParam* DrawNo() const { return param(u"DrawNo"); }
-    InspParam* WeldMethod() const { return param(u"WeldMethod"); }
-    InspParam* Material() const { return param(u"Material"); }
-    InspParam* SurfCond() const { return param(u"SurfCond"); }
-    InspParam* InspectorParam() const { return param(u"Inspector"); }
-    InspParam* Comments() const { return param(u"Comments"); }
-    InspParam* Specification() const { return param(u"Specification"); }
-    InspParam* ScanPos() const { return param(u"ScanPos"); }
-    InspParam* TransCor() const { return param(u"TransCor"); }
-    InspParam* TestClass() const { return param(u"TestClass"); }
-    InspParam* CorVal() const { return param(u"CorVal"); }
-    InspParam* Couplant() const { return param(u"Couplant"); }
-    InspParam* Scope() const { return param(u"Scope"); }
-    InspParam* ProbeName() const { return param(u"ProbeName"); }
-    InspParam* ProbeDelay() const { return param(u"ProbeDelay"); }
-    InspParam* ProbeAngle() const { return param(u"ProbeAngle"); }
-    InspParam* ProbeXValue() const { return param(u"ProbeXValue"); }
-    InspParam* ScanIndex() const { return param(u"ScanIndex"); }
-    InspParam* SkipNo() const { return param(u"SkipNo"); }
-    InspParam* Base() const { return param(u"Base"); }
-    InspParam* Coloring() const { return param(u"Coloring"); }
-    InspParam* WeldThick() const { return param(u"WeldThick"); }
-    InspParam* WeldWidth() const { return param(u"WeldWidth"); }
-    InspParam* PipeRadius() const { return param(u"PipeRadius"); }
-    InspParam* Root() const { return param(u"Root"); }
-    InspParam* MultiEcho() const { return param(u"MultiEcho"); }
-    InspParam* NoiseLevel() const { return param(u"NoiseLevel"); }
-    InspParam* AlarmStatus() const { return param(u"AlarmStatus"); }
-    InspParam* SviwCheck() const { return param(u"SviwCheck"); }
-    InspParam* SviwThreshold() const { return param(u"SviwThreshold"); }
-    InspParam* HeatAffectedZone() const { return param(u"HeatAffectedZone"); }
-    InspParam* WeldLength() const { return param(u"WeldLength"); }
-    InspParam* HasActiveDac() const { return param(u"HasActiveDac"); }
-    InspParam* Norm2Dac() const { return param(u"Norm2Dac"); }
-    InspParam* RegionDepth() const { return param(u"RegionDepth"); }
-    InspParam* RegionThick() const { return param(u"RegionThick"); }
-    InspParam* RegionWidth() const { return param(u"RegionWidth"); }
-    InspParam* PipeDiameter() const { return param(u"PipeDiameter"); }
-    InspParam* InspMethod() const { return param(u"InspMethod"); }
-    InspParam* ColorsNum() const { return param(u"ColorsNum"); }
-    InspParam* ColInt() const { return param(u"ColInt"); }
-    InspParam* ColStart() const { return param(u"ColStart"); }
+    InspParam* AirBrnUS() const { return getter(Getter::AirBrnUS, u"AirBrnUS"); }
+    InspParam* MicDia() const { return getter(Getter::MicDia, u"MicDia"); }
+    InspParam* JobNo() const { return getter(Getter::JobNo, u"JobNo"); }
+    InspParam* Date() const { return getter(Getter::Date, u"Date"); }
+    InspParam* ObjectParam() const { return getter(Getter::ObjectParam, u"Object"); }
+    InspParam* Manufacturer() const { return getter(Getter::Manufacturer, u"Manufacturer"); }
+    InspParam* InspSite() const { return getter(Getter::InspSite, u"InspSite"); }
+    InspParam* Company() const { return getter(Getter::Company, u"Company"); }
+    InspParam* Location() const { return getter(Getter::Location, u"Location"); }
+    InspParam* DrawNo() const { return getter(Getter::DrawNo, u"DrawNo"); }
+    InspParam* WeldMethod() const { return getter(Getter::WeldMethod, u"WeldMethod"); }
+    InspParam* Material() const { return getter(Getter::Material, u"Material"); }
+    InspParam* SurfCond() const { return getter(Getter::SurfCond, u"SurfCond"); }
+    InspParam* InspectorParam() const { return getter(Getter::InspectorParam, u"Inspector"); }
+    InspParam* Comments() const { return getter(Getter::Comments, u"Comments"); }
+    InspParam* Specification() const { return getter(Getter::Specification, u"Specification"); }
+    InspParam* ScanPos() const { return getter(Getter::ScanPos, u"ScanPos"); }
+    InspParam* TransCor() const { return getter(Getter::TransCor, u"TransCor"); }
+    InspParam* TestClass() const { return getter(Getter::TestClass, u"TestClass"); }
+    InspParam* CorVal() const { return getter(Getter::CorVal, u"CorVal"); }
+    InspParam* Couplant() const { return getter(Getter::Couplant, u"Couplant"); }
+    InspParam* Scope() const { return getter(Getter::Scope, u"Scope"); }
+    InspParam* ProbeName() const { return getter(Getter::ProbeName, u"ProbeName"); }
+    InspParam* ProbeDelay() const { return getter(Getter::ProbeDelay, u"ProbeDelay"); }
+    InspParam* ProbeAngle() const { return getter(Getter::ProbeAngle, u"ProbeAngle"); }
+    InspParam* ProbeXValue() const { return getter(Getter::ProbeXValue, u"ProbeXValue"); }
+    InspParam* ScanIndex() const { return getter(Getter::ScanIndex, u"ScanIndex"); }
+    InspParam* SkipNo() const { return getter(Getter::SkipNo, u"SkipNo"); }
+    InspParam* Base() const { return getter(Getter::Base, u"Base"); }
+    InspParam* Coloring() const { return getter(Getter::Coloring, u"Coloring"); }
+    InspParam* WeldThick() const { return getter(Getter::WeldThick, u"WeldThick"); }
+    InspParam* WeldWidth() const { return getter(Getter::WeldWidth, u"WeldWidth"); }
+    InspParam* PipeRadius() const { return getter(Getter::PipeRadius, u"PipeRadius"); }
+    InspParam* Root() const { return getter(Getter::Root, u"Root"); }
+    InspParam* MultiEcho() const { return getter(Getter::MultiEcho, u"MultiEcho"); }
+    InspParam* NoiseLevel() const { return getter(Getter::NoiseLevel, u"NoiseLevel"); }
+    InspParam* AlarmStatus() const { return getter(Getter::AlarmStatus, u"AlarmStatus"); }
+    InspParam* SviwCheck() const { return getter(Getter::SviwCheck, u"SviwCheck"); }
+    InspParam* SviwThreshold() const { return getter(Getter::SviwThreshold, u"SviwThreshold"); }
+    InspParam* HeatAffectedZone() const { return getter(Getter::HeatAffectedZone, u"HeatAffectedZone"); }
+    InspParam* WeldLength() const { return getter(Getter::WeldLength, u"WeldLength"); }
+    InspParam* HasActiveDac() const { return getter(Getter::HasActiveDac, u"HasActiveDac"); }
+    InspParam* Norm2Dac() const { return getter(Getter::Norm2Dac, u"Norm2Dac"); }
+    InspParam* RegionDepth() const { return getter(Getter::RegionDepth, u"RegionDepth"); }
+    InspParam* RegionThick() const { return getter(Getter::RegionThick, u"RegionThick"); }
+    InspParam* RegionWidth() const { return getter(Getter::RegionWidth, u"RegionWidth"); }
+    InspParam* PipeDiameter() const { return getter(Getter::PipeDiameter, u"PipeDiameter"); }
+    InspParam* InspMethod() const { return getter(Getter::InspMethod, u"InspMethod"); }
+    InspParam* ColorsNum() const { return getter(Getter::ColorsNum, u"ColorsNum"); }
+    InspParam* ColInt() const { return getter(Getter::ColInt, u"ColInt"); }
+    InspParam* ColStart() const { return getter(Getter::ColStart, u"ColStart"); }
 
 protected:
     // Creates one parameter: type, then name.
@@ -146,20 +203,23 @@ private:
     };
     struct NameEqual {
         using is_transparent = void;
-        bool operator()(QStringView a, QStringView b) const noexcept
-        {
-            return a.compare(b, Qt::CaseInsensitive) == 0;
-        }
+        bool operator()(QStringView a, QStringView b) const noexcept;
     };
     // The first parameter of each name, as m_params held them when the
     // names had last been set; the window's tick asks for a dozen a time.
     struct ByName {
         std::unordered_map<QString, InspParam*, NameHash, NameEqual> params;
+        // What each getter found since then (a getter asks at its first call).
+        std::array<InspParam*, size_t(Getter::Count)> getters{};
+        std::array<bool, size_t(Getter::Count)> found{};
         const com::Ref<InspParam>* data = nullptr;
         size_t size = 0;
         uint64_t renames = ~uint64_t(0);
     };
     mutable ByName m_byName;
+    // m_byName as m_params and their names are now.
+    ByName& byName() const;
+    InspParam* getter(Getter g, QStringView name) const;
 };
 
 } // namespace tmpl

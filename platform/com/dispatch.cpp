@@ -6,12 +6,13 @@
 #include <QPointer>
 #include <QReadWriteLock>
 #include <QVarLengthArray>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
 namespace com {
 
-namespace {
+namespace detail {
 
 // What a call needs of a method's parameters and reads from their spelling
 // (the type behind a reference, whether one is spelt), looked up once per
@@ -19,25 +20,77 @@ namespace {
 struct ParameterInfo {
     QMetaType type;
     bool spelledReference = false;
+    // Number: short, int, float, double, unsigned char or bool, handed over
+    // as itself. Plain: another of Qt's types or one of our arrays, which no
+    // span, record or interface declared later can be.
+    enum Kind : uint8_t { Number, Plain, Other } kind = Other;
+};
+
+// One overload of a method: what a call needs of it.
+struct Overload {
+    int index = -1; // absolute method index
+    QMetaType returnType;
+    std::vector<ParameterInfo> parameters;
+};
+
+} // namespace detail
+
+namespace {
+
+using detail::Overload;
+using detail::ParameterInfo;
+
+// What one name stands for on a class.
+struct Member {
+    int property = -1;             // absolute property index, or -1
+    QMetaType propertyType;
+    std::vector<Overload> methods; // the overloads of the name
+    std::vector<Overload> setters; // those of set<name>, which a Let or Set calls
 };
 
 // The late-bound members of one class, by lower-case name.
 struct MemberTable {
-    QHash<QString, int> properties;         // absolute property index
-    QHash<QString, QList<int>> methods;     // absolute method indices, every overload
+    QHash<QString, Member> members;
     QHash<QString, int> events;            // absolute method index
     QHash<int, QString> dispidNames;        // dispid -> name as spelt
     QHash<QString, int> dispids;            // lower-case name -> dispid
-    QHash<int, std::vector<ParameterInfo>> parameters; // method index -> its parameters
+
+    const Member* find(const QString& lower) const
+    {
+        const auto it = members.constFind(lower);
+        return it == members.constEnd() ? nullptr : &*it;
+    }
 };
+
+bool isArrayType(QMetaType type);
+
+ParameterInfo parameterInfo(const QMetaMethod& m, int k)
+{
+    ParameterInfo p{parameterType(m, k), m.parameterTypeName(k).endsWith('&')};
+    switch (p.type.id()) {
+    case QMetaType::Short:
+    case QMetaType::Int:
+    case QMetaType::Float:
+    case QMetaType::Double:
+    case QMetaType::UChar:
+    case QMetaType::Bool: p.kind = ParameterInfo::Number; break;
+    default:
+        p.kind = (p.type.isValid() && p.type.id() < QMetaType::User) || isArrayType(p.type) ? ParameterInfo::Plain
+                                                                                            : ParameterInfo::Other;
+    }
+    return p;
+}
 
 MemberTable buildTable(const QMetaObject* meta)
 {
     MemberTable t;
     for (int i = 0; i < meta->propertyCount(); ++i) {
         const QMetaProperty p = meta->property(i);
-        if (p.isScriptable())
-            t.properties.insert(QString::fromLatin1(p.name()).toLower(), i);
+        if (p.isScriptable()) {
+            Member& m = t.members[QString::fromLatin1(p.name()).toLower()];
+            m.property = i;
+            m.propertyType = p.metaType();
+        }
     }
     for (int i = 0; i < meta->methodCount(); ++i) {
         const QMetaMethod m = meta->method(i);
@@ -45,10 +98,12 @@ MemberTable buildTable(const QMetaObject* meta)
             continue;
         const QString name = QString::fromLatin1(m.name()).toLower();
         if (m.methodType() == QMetaMethod::Method || m.methodType() == QMetaMethod::Slot) {
-            t.methods[name].append(i);
-            std::vector<ParameterInfo>& params = t.parameters[i];
+            Overload o{i, m.returnMetaType(), {}};
             for (int k = 0; k < m.parameterCount(); ++k)
-                params.push_back({parameterType(m, k), m.parameterTypeName(k).endsWith('&')});
+                o.parameters.push_back(parameterInfo(m, k));
+            if (name.startsWith(QLatin1String("set")))
+                t.members[name.mid(3)].setters.push_back(o);
+            t.members[name].methods.push_back(std::move(o));
         }
     }
     // Events from the most derived class up; within a class the first of a
@@ -81,21 +136,72 @@ MemberTable buildTable(const QMetaObject* meta)
 
 const MemberTable& membersOf(const QMetaObject* meta)
 {
-    // Meta-objects live as long as their libraries, and libraries stay loaded.
+    // Meta-objects live as long as their libraries, and libraries stay
+    // loaded: a table, once made, is never freed, and each thread keeps the
+    // few it used last without taking the lock.
+    struct Recent {
+        const QMetaObject* meta = nullptr;
+        const MemberTable* table = nullptr;
+    };
+    constexpr int kRecent = 8;
+    thread_local Recent recent[kRecent];
+    thread_local int next = 0;
+    for (const Recent& r : recent)
+        if (r.meta == meta)
+            return *r.table;
+
     static QReadWriteLock lock;
     static QHash<const QMetaObject*, std::shared_ptr<const MemberTable>> tables;
+    const MemberTable* found = nullptr;
     {
         QReadLocker read(&lock);
         if (auto it = tables.constFind(meta); it != tables.constEnd())
-            return **it;
+            found = it->get();
     }
-    auto table = std::make_shared<const MemberTable>(buildTable(meta));
-    QWriteLocker write(&lock);
-    auto it = tables.constFind(meta);
-    if (it == tables.constEnd())
-        it = tables.insert(meta, table);
-    return **it;
+    if (!found) {
+        auto table = std::make_shared<const MemberTable>(buildTable(meta));
+        QWriteLocker write(&lock);
+        auto it = tables.constFind(meta);
+        if (it == tables.constEnd())
+            it = tables.insert(meta, table);
+        found = it->get();
+    }
+    recent[next] = {meta, found};
+    next = (next + 1) % kRecent;
+    return *found;
 }
+
+// A member's name in lower case, as the tables hold names: an ASCII name
+// (every member's) lowered in place without the heap, any other as Qt
+// lowers it. Holds the characters its text refers to, so it stays put.
+class LowerName {
+public:
+    explicit LowerName(QStringView name)
+    {
+        const qsizetype n = name.size();
+        if (n <= kInline) {
+            bool ascii = true;
+            for (qsizetype i = 0; i < n && ascii; ++i) {
+                const char16_t c = name[i].unicode();
+                ascii = c < 0x80;
+                chars_[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c);
+            }
+            if (ascii) {
+                text_ = QString::fromRawData(chars_, n);
+                return;
+            }
+        }
+        text_ = name.toString().toLower();
+    }
+    LowerName(const LowerName&) = delete;
+    LowerName& operator=(const LowerName&) = delete;
+    const QString& text() const { return text_; }
+
+private:
+    static constexpr qsizetype kInline = 64;
+    QChar chars_[kInline];
+    QString text_;
+};
 
 [[noreturn]] void noSuchMember() { throw Error(vb::errNoSuchMember); }
 
@@ -179,7 +285,9 @@ bool arrayTo(const vb::Variant& v, QMetaType target, QVariant* out)
 {
     if (target != QMetaType::fromType<vb::Array<T>>())
         return false;
-    *out = QVariant::fromValue(arrayOf<T>(v));
+    // The converted array moves into the value: one copy of the elements.
+    *out = QVariant(target);
+    *static_cast<vb::Array<T>*>(out->data()) = arrayOf<T>(v);
     return true;
 }
 
@@ -204,6 +312,17 @@ bool anyArrayFrom(const QVariant& q, vb::Variant* out)
 }
 
 #define COM_ARRAY_TYPES int16_t, int32_t, float, double, uint8_t, QString, vb::Bool, vb::Variant
+
+template <class... T>
+bool isAnyArrayType(QMetaType type)
+{
+    return ((type == QMetaType::fromType<vb::Array<T>>()) || ...);
+}
+
+bool isArrayType(QMetaType type)
+{
+    return isAnyArrayType<COM_ARRAY_TYPES>(type);
+}
 
 // A by-reference array of the caller's own variable goes into the call and
 // back by moving, so that a large block reaches the member without a copy.
@@ -563,17 +682,43 @@ bool writeBackToSpan(QMetaType type, void* data, const vb::Variant& value)
 
 namespace {
 
+// A number handed to a member as itself, without a QVariant around it.
+union Number {
+    int16_t s;
+    int32_t i;
+    float f;
+    double d;
+    uint8_t b;
+    bool t;
+};
+
+// Converts by the VB rules into the number a parameter of that type takes;
+// the address the call hands on.
+void* toNumber(const vb::Variant& v, QMetaType type, Number& n)
+{
+    switch (type.id()) {
+    case QMetaType::Short: n.s = vb::CInt(v); return &n.s;
+    case QMetaType::Int: n.i = vb::CLng(v); return &n.i;
+    case QMetaType::Float: n.f = vb::CSng(v); return &n.f;
+    case QMetaType::Double: n.d = vb::CDbl(v); return &n.d;
+    case QMetaType::UChar: n.b = vb::CByte(v); return &n.b;
+    default: n.t = bool(vb::CBool(v)); return &n.t;
+    }
+}
+
 // Calls one method with converted arguments; the result as a Variant. With
 // byRef (the caller's own variables), parameters the member takes by
 // reference hand their final values back, as VB's ByRef arguments do.
-vb::Variant callMethod(QObject* object, const QMetaMethod& m, const std::vector<ParameterInfo>& parameters,
-                       std::span<const vb::Variant> args, std::span<vb::Variant> byRef)
+vb::Variant callMethod(QObject* object, const Overload& m, std::span<const vb::Variant> args,
+                       std::span<vb::Variant> byRef)
 {
+    const std::vector<ParameterInfo>& parameters = m.parameters;
     // A call takes a handful of arguments: room for them without the heap.
     constexpr qsizetype kUsual = 8;
     ArgumentRefs refs;
     QVarLengthArray<QVariant, kUsual> params;
     QVarLengthArray<std::unique_ptr<SpanArgument>, kUsual> spans(qsizetype(args.size()));
+    QVarLengthArray<Number, kUsual> numbers(qsizetype(args.size()));
     params.reserve(qsizetype(args.size())); // argv points into it: it never moves
     QVarLengthArray<void*, kUsual + 1> argv(qsizetype(args.size()) + 1, nullptr);
     QVarLengthArray<bool, kUsual> moved(qsizetype(args.size()), false);
@@ -585,16 +730,30 @@ vb::Variant callMethod(QObject* object, const QMetaMethod& m, const std::vector<
     };
     QVarLengthArray<bool, kUsual> byReference(qsizetype(args.size()), false);
     for (size_t i = 0; i < args.size(); ++i) {
-        const QMetaType type = parameters[i].type;
-        // Qt's own types are neither spans nor records.
-        const bool builtIn = type.id() < QMetaType::User;
-        spans[i] = builtIn ? nullptr : anySpanTo<COM_SPAN_TYPES>(args[i], type);
-        if (!spans[i] && !builtIn)
+        const ParameterInfo& parameter = parameters[i];
+        const QMetaType type = parameter.type;
+        if (parameter.kind == ParameterInfo::Number) {
+            try {
+                argv[i + 1] = toNumber(args[i], type, numbers[qsizetype(i)]);
+            } catch (...) {
+                moved.resize(params.size());
+                moveBack();
+                throw;
+            }
+            byReference[i] = parameter.spelledReference;
+            params.push_back(QVariant());
+            continue;
+        }
+        // Qt's own types and our arrays are neither spans nor records, nor
+        // interfaces.
+        const bool plain = parameter.kind == ParameterInfo::Plain;
+        spans[i] = plain ? nullptr : anySpanTo<COM_SPAN_TYPES>(args[i], type);
+        if (!spans[i] && !plain)
             spans[i] = recordSpanTo(args[i], type);
         QVariant in;
         const void* shared = nullptr;
         try {
-            byReference[i] = isByReference(type, parameters[i].spelledReference);
+            byReference[i] = plain ? parameter.spelledReference : isByReference(type, parameter.spelledReference);
             moved[i] = !spans[i] && i < byRef.size() && byReference[i]
                        && anyArrayMovedIn<COM_ARRAY_TYPES>(byRef[i], type, &in);
             shared = !spans[i] && !byReference[i] && args[i].isArray()
@@ -603,6 +762,7 @@ vb::Variant callMethod(QObject* object, const QMetaMethod& m, const std::vector<
             params.push_back(moved[i] ? std::move(in)
                              : spans[i] ? spans[i]->view
                              : shared   ? QVariant()
+                             : plain    ? toQVariant(args[i], type)
                                         : convertArgument(args[i], type, refs));
         } catch (...) {
             moved.resize(params.size());
@@ -612,13 +772,13 @@ vb::Variant callMethod(QObject* object, const QMetaMethod& m, const std::vector<
         argv[i + 1] = shared ? const_cast<void*>(shared) : params.back().data();
     }
     QVariant result;
-    const QMetaType rt = m.returnMetaType();
+    const QMetaType rt = m.returnType;
     if (rt.isValid() && rt.id() != QMetaType::Void) {
         result = QVariant(rt);
         argv[0] = result.data();
     }
     try {
-        object->qt_metacall(QMetaObject::InvokeMetaMethod, m.methodIndex(), argv.data());
+        object->qt_metacall(QMetaObject::InvokeMetaMethod, m.index, argv.data());
     } catch (...) {
         moveBack();
         throw;
@@ -630,16 +790,34 @@ vb::Variant callMethod(QObject* object, const QMetaMethod& m, const std::vector<
         } else if (moved[i]) {
             anyArrayMovedOut<COM_ARRAY_TYPES>(params[i], &byRef[i]);
         } else if (byReference[i]) {
-            byRef[i] = fromQVariant(params[i]);
+            byRef[i] = parameters[i].kind == ParameterInfo::Number ? fromArgument(parameters[i].type, argv[i + 1])
+                                                                    : fromQVariant(params[i]);
         }
     }
     return result.isValid() ? fromQVariant(result) : vb::Variant();
 }
 
-vb::Variant readProperty(QObject* object, int index)
+vb::Variant readProperty(QObject* object, int index, QMetaType type)
 {
-    const QMetaProperty p = object->metaObject()->property(index);
-    QVariant value(p.metaType());
+    // A value that fits is read in place rather than into a QVariant.
+    alignas(std::max_align_t) std::byte local[64];
+    void* data = type.isValid() && type != QMetaType::fromType<QVariant>() && type.sizeOf() <= qsizetype(sizeof local)
+                         && size_t(type.alignOf()) <= alignof(std::max_align_t)
+                     ? type.construct(local)
+                     : nullptr;
+    if (data) {
+        struct Destroy {
+            QMetaType type;
+            void* data;
+            ~Destroy() { type.destruct(data); }
+        } destroy{type, data};
+        QVariant none;
+        int status = -1;
+        void* argv[] = {data, &none, &status};
+        object->qt_metacall(QMetaObject::ReadProperty, index, argv);
+        return fromArgument(type, data);
+    }
+    QVariant value(type);
     int status = -1;
     void* argv[] = {value.data(), &value, &status};
     object->qt_metacall(QMetaObject::ReadProperty, index, argv);
@@ -659,42 +837,41 @@ void writeProperty(QObject* object, int index, const vb::Variant& v)
     object->qt_metacall(QMetaObject::WriteProperty, index, argv);
 }
 
+// The overload of a method taking that many arguments; 450 when none does.
+const Overload* overloadFor(const std::vector<Overload>& overloads, size_t count)
+{
+    for (const Overload& o : overloads)
+        if (o.parameters.size() == count)
+            return &o;
+    throw Error(vb::errWrongArgumentCount);
+}
+
 vb::Variant callByName(QObject* object, const MemberTable& t, const QString& lower, CallKind kind,
                        std::span<const vb::Variant> args, std::span<vb::Variant> byRef = {})
 {
-    const auto property = t.properties.constFind(lower);
-    const bool isProperty = property != t.properties.constEnd();
-
-    auto callOverload = [&](const QString& name) -> std::optional<vb::Variant> {
-        const auto it = t.methods.constFind(name);
-        if (it == t.methods.constEnd())
-            return std::nullopt;
-        for (int index : *it) {
-            const QMetaMethod m = object->metaObject()->method(index);
-            if (m.parameterCount() == int(args.size()))
-                return callMethod(object, m, *t.parameters.constFind(index), args, byRef);
-        }
-        throw Error(vb::errWrongArgumentCount);
-    };
+    const Member* member = t.find(lower);
+    if (!member)
+        noSuchMember();
+    const bool isProperty = member->property >= 0;
 
     switch (kind) {
     case CallKind::Get:
     case CallKind::Method:
         if (isProperty && args.empty())
-            return readProperty(object, *property);
-        if (auto r = callOverload(lower))
-            return *r;
+            return readProperty(object, member->property, member->propertyType);
+        if (!member->methods.empty())
+            return callMethod(object, *overloadFor(member->methods, args.size()), args, byRef);
         if (isProperty)
             throw Error(vb::errWrongArgumentCount);
         break;
     case CallKind::Let:
     case CallKind::Set:
         if (isProperty && args.size() == 1) {
-            writeProperty(object, *property, args[0]);
+            writeProperty(object, member->property, args[0]);
             return {};
         }
-        if (auto r = callOverload(QStringLiteral("set") + lower))
-            return *r;
+        if (!member->setters.empty())
+            return callMethod(object, *overloadFor(member->setters, args.size()), args, byRef);
         if (isProperty)
             throw Error(args.empty() ? vb::errArgumentNotOptional : vb::errWrongArgumentCount);
         break;
@@ -737,7 +914,8 @@ vb::Variant callNamed(QObject* object, QStringView name, CallKind kind, std::spa
     if (!object)
         throw Error(vb::errObjectNotSet);
     return guard([&] {
-        return callByName(object, membersOf(object->metaObject()), name.toString().toLower(), kind, args, byRef);
+        const LowerName lower(name);
+        return callByName(object, membersOf(object->metaObject()), lower.text(), kind, args, byRef);
     });
 }
 
@@ -785,10 +963,57 @@ vb::Variant invoke(const vb::Variant& object, int dispid, CallKind kind, std::sp
     return invoke(targetOf(object), dispid, kind, args);
 }
 
+BoundMember::BoundMember(QObject* object, QStringView name, CallKind kind, size_t argumentCount)
+    : object_(object), name_(name.toString()), kind_(kind), count_(argumentCount)
+{
+    if (!object || (kind != CallKind::Method && kind != CallKind::Get))
+        return;
+    // As callByName chooses: a property read without arguments, else the
+    // overload with as many parameters.
+    const LowerName lower(name);
+    const Member* member = membersOf(object->metaObject()).find(lower.text());
+    if (!member)
+        return;
+    if (member->property >= 0 && argumentCount == 0) {
+        property_ = member->property;
+        propertyType_ = member->propertyType;
+        return;
+    }
+    for (const Overload& o : member->methods) {
+        if (o.parameters.size() == argumentCount) {
+            overload_ = &o;
+            return;
+        }
+    }
+}
+
+vb::Variant BoundMember::call(std::span<const vb::Variant> args, std::span<vb::Variant> byRef) const
+{
+    QObject* object = object_.data();
+    if (!object || !bound() || args.size() != count_)
+        return callNamed(object, name_, kind_, args, byRef);
+    return guard([&] {
+        if (overload_)
+            return callMethod(object, *overload_, args, byRef);
+        return readProperty(object, property_, propertyType_);
+    });
+}
+
+vb::Variant BoundMember::operator()(std::span<const vb::Variant> args) const
+{
+    return call(args, {});
+}
+
+vb::Variant BoundMember::byRef(std::span<vb::Variant> args) const
+{
+    return call(args, args);
+}
+
 std::optional<int> dispidOf(const QMetaObject* meta, QStringView name)
 {
     const MemberTable& t = membersOf(meta);
-    if (auto it = t.dispids.constFind(name.toString().toLower()); it != t.dispids.constEnd())
+    const LowerName lower(name);
+    if (auto it = t.dispids.constFind(lower.text()); it != t.dispids.constEnd())
         return *it;
     return std::nullopt;
 }
@@ -801,19 +1026,20 @@ QString memberOfDispid(const QMetaObject* meta, int dispid)
 MemberKind memberKind(const QMetaObject* meta, QStringView name)
 {
     const MemberTable& t = membersOf(meta);
-    const QString lower = name.toString().toLower();
-    if (t.properties.contains(lower))
+    const LowerName lower(name);
+    if (const Member* m = t.find(lower.text()); m && m->property >= 0)
         return MemberKind::Property;
-    if (t.methods.contains(lower))
+    if (const Member* m = t.find(lower.text()); m && !m->methods.empty())
         return MemberKind::Method;
-    if (t.events.contains(lower))
+    if (t.events.contains(lower.text()))
         return MemberKind::Event;
     return MemberKind::None;
 }
 
 int eventIndex(const QMetaObject* meta, QStringView name)
 {
-    return membersOf(meta).events.value(name.toString().toLower(), -1);
+    const LowerName lower(name);
+    return membersOf(meta).events.value(lower.text(), -1);
 }
 
 // --- objects -----------------------------------------------------------------

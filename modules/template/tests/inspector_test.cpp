@@ -346,5 +346,26 @@ TEST_F(InspectorTest, LateBoundMembers)
     EXPECT_TRUE(com::invoke(inspector.get(), u"Inspector", com::CallKind::Get).isObject());
 }
 
+TEST_F(InspectorTest, AParametersGetterFollowsTheNamesAScriptGives)
+{
+    auto inspector = com::make<Inspector>();
+    com::invoke(inspector.get(), u"Start", com::CallKind::Method);
+    InspParam* thick = inspector->WeldThick();
+    InspParam* width = inspector->WeldWidth();
+    ASSERT_TRUE(thick && width && thick != width);
+    auto rename = [](InspParam* p, const char* name) {
+        com::invoke(p, u"ParamName", com::CallKind::Let, {{vb::Variant(QString::fromLatin1(name))}});
+    };
+    rename(thick, "Renamed");
+    EXPECT_EQ(inspector->WeldThick(), nullptr);
+    EXPECT_EQ(inspector->param(u"RENAMED"), thick);
+    rename(width, "WeldThick");
+    EXPECT_EQ(inspector->WeldThick(), width);
+    EXPECT_EQ(inspector->WeldWidth(), nullptr);
+    rename(thick, "WeldWidth");
+    EXPECT_EQ(inspector->WeldWidth(), thick);
+    EXPECT_EQ(com::invoke(inspector.get(), u"WeldWidth", com::CallKind::Get), vb::Variant(static_cast<_InspParam*>(thick)));
+}
+
 } // namespace
 } // namespace tmpl

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <random>
 
 using namespace vb;
 
@@ -32,6 +34,38 @@ TEST(Rounding, RoundHalvesToEvenOnTheExactValue)
     EXPECT_EQ(Round(12.345f, 2), 12.35f);
     EXPECT_EQ(Round(2.5f), 2.0f);
     EXPECT_EQ(errorOf([] { Round(1.5, -1); }), 5);
+}
+
+TEST(Rounding, RoundGivesWhatPrintingTheDecimalsAndReadingThemBackGives)
+{
+    // The decimal text of the exact binary value, rounded to nearest with
+    // ties to even, read back as the nearest double.
+    auto printed = [](double v, int decimals) {
+        char buf[720];
+        const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+        double out = 0;
+        std::from_chars(buf, r.ptr, out);
+        return out;
+    };
+    std::mt19937_64 random(20061);
+    std::uniform_real_distribution<double> unit(0, 1);
+    for (int i = 0; i < 200000; ++i) {
+        const int decimals = 1 + i % 9;
+        // Any magnitude, values on a grid of halves of the last decimal and
+        // just beside them, and Singles as the gates store them.
+        const double scale = std::pow(10.0, double(i % 13) - 4);
+        double v = (unit(random) - 0.5) * scale;
+        if (i % 5 == 1)
+            v = (std::round(v * std::pow(10.0, decimals) * 2) + 1) / 2 / std::pow(10.0, decimals);
+        if (i % 5 == 2)
+            v = std::nextafter(v, i % 2 ? HUGE_VAL : -HUGE_VAL);
+        if (i % 5 == 3)
+            v = double(float(v));
+        const double got = Round(v, decimals);
+        const double want = printed(v, decimals);
+        ASSERT_EQ(std::signbit(got), std::signbit(want)) << v << " to " << decimals;
+        ASSERT_EQ(got, want) << std::hexfloat << v << " to " << decimals;
+    }
 }
 
 TEST(Rounding, IntFixAndHalfAway)
