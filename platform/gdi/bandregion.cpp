@@ -61,7 +61,9 @@ QRegion rectsRegion(std::span<const QRect> rects)
     for (const QRect& r : rects)
         if (!r.isEmpty())
             sorted.push_back(r);
-    std::sort(sorted.begin(), sorted.end(), [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+    const auto byTop = [](const QRect& a, const QRect& b) { return a.top() < b.top(); };
+    if (!std::is_sorted(sorted.begin(), sorted.end(), byTop))
+        std::sort(sorted.begin(), sorted.end(), byTop);
     bool apart = true;
     for (size_t i = 0; apart && i + 1 < sorted.size(); ++i) {
         const QRect &a = sorted[i], &b = sorted[i + 1];
