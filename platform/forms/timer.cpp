@@ -139,9 +139,10 @@ public:
         return best;
     }
 
-    int pump()
+    int pump() { return pump(sys::clock().milliseconds()); }
+
+    int pump(const int64_t now)
     {
-        const int64_t now = sys::clock().milliseconds();
         // Collect first: handlers may start and stop timers. The list is one
         // kept for the purpose (a pump within a handler takes an empty one).
         std::vector<Due> due = std::move(spare_);
@@ -181,11 +182,27 @@ private:
     {
         // Owned by the application, so that it goes before the event loop does.
         wake_ = new QTimer(QCoreApplication::instance());
-        wake_->setSingleShot(true);
         // A coarse timer may wake a little early, find nothing due and wake
         // again at once; the pump wakes once, when the earliest tick is due.
         wake_->setTimerType(Qt::PreciseTimer);
-        QObject::connect(wake_, &QTimer::timeout, [this] { pump(); });
+        QObject::connect(wake_, &QTimer::timeout, [this] { woken(); });
+    }
+
+    // The wake repeats: where the next due time is its next expiry (a timer
+    // that ticks alone), it is left running rather than restarted at every
+    // tick. A precise timer's next expiry is an interval on from the last,
+    // unless that had passed when it was handled (then an interval from
+    // then); it never comes before the clock's millisecond it was armed
+    // for, as that is read before the timer starts.
+    void woken()
+    {
+        const int64_t now = sys::clock().milliseconds();
+        const int64_t interval = wake_->interval();
+        if (wakeKnown_ && interval > 0 && now < wakeAt_ + interval)
+            wakeAt_ += interval;
+        else
+            wakeKnown_ = false;
+        pump(now);
     }
 
     void arm()
@@ -197,10 +214,16 @@ private:
         const int64_t next = NextTick::instance().arm(nextDue());
         if (next == std::numeric_limits<int64_t>::max()) {
             wake_->stop();
+            wakeKnown_ = false;
             return;
         }
-        const int64_t wait = std::max<int64_t>(0, next - sys::clock().milliseconds());
-        wake_->start(int(std::min<int64_t>(wait, 1 << 30)));
+        if (wakeKnown_ && wake_->isActive() && wake_->interval() > 0 && next == wakeAt_)
+            return;
+        const int64_t now = sys::clock().milliseconds();
+        const int64_t wait = std::min<int64_t>(std::max<int64_t>(0, next - now), 1 << 30);
+        wake_->start(int(wait));
+        wakeAt_ = now + wait;
+        wakeKnown_ = true;
     }
 
     struct Due {
@@ -213,6 +236,10 @@ private:
     int nextId_ = 1;
     uint64_t order_ = 0;
     QPointer<QTimer> wake_;
+    // The clock's millisecond the running wake comes at next (at or after),
+    // while known.
+    int64_t wakeAt_ = 0;
+    bool wakeKnown_ = false;
 };
 
 void stopTimersOf(Form& form) { TimerService::instance().stopForm(form); }
