@@ -49,17 +49,17 @@ bool EventSink::connect(QObject* source, QStringView event, Handler handler)
     if (index < 0)
         return false;
     const QMetaMethod m = source->metaObject()->method(index);
-    Slot slot;
+    auto slot = std::make_shared<Slot>();
     for (int p = 0; p < m.parameterCount(); ++p) {
-        slot.types.append(parameterType(m, p));
-        slot.byReference.append(isByReference(m, p));
+        slot->types.append(parameterType(m, p));
+        slot->byReference.append(isByReference(m, p));
     }
-    slot.handler = std::move(handler);
+    slot->handler = std::move(handler);
     // Our slots are numbered past QObject's own methods; qt_metacall below
     // receives them.
     const int slotIndex = QObject::staticMetaObject.methodCount() + int(slots_.size());
-    slot.connection = QMetaObject::connect(source, index, this, slotIndex, Qt::DirectConnection);
-    if (!slot.connection)
+    slot->connection = QMetaObject::connect(source, index, this, slotIndex, Qt::DirectConnection);
+    if (!slot->connection)
         return false;
     slots_.push_back(std::move(slot));
     return true;
@@ -67,8 +67,8 @@ bool EventSink::connect(QObject* source, QStringView event, Handler handler)
 
 void EventSink::disconnectAll()
 {
-    for (Slot& s : slots_)
-        QObject::disconnect(s.connection);
+    for (const auto& s : slots_)
+        QObject::disconnect(s->connection);
     slots_.clear();
 }
 
@@ -78,10 +78,10 @@ int EventSink::qt_metacall(QMetaObject::Call call, int id, void** argv)
     if (id < 0 || call != QMetaObject::InvokeMetaMethod)
         return id;
     if (size_t(id) < slots_.size()) {
-        // Copy: a handler may connect or disconnect.
-        const QList<QMetaType> types = slots_[size_t(id)].types;
-        const QList<bool> byReference = slots_[size_t(id)].byReference;
-        const Handler handler = slots_[size_t(id)].handler;
+        // Held: a handler may connect or disconnect.
+        const std::shared_ptr<const Slot> slot = slots_[size_t(id)];
+        const QList<QMetaType>& types = slot->types;
+        const QList<bool>& byReference = slot->byReference;
         std::vector<vb::Variant> args;
         args.reserve(size_t(types.size()));
         for (qsizetype p = 0; p < types.size(); ++p)
@@ -89,7 +89,7 @@ int EventSink::qt_metacall(QMetaObject::Call call, int id, void** argv)
         // An event handler's failure stays with the handler: nothing may
         // unwind through the emission.
         try {
-            handler(args);
+            slot->handler(args);
         } catch (const std::exception& e) {
             qWarning("event handler failed: %s", e.what());
         }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -48,7 +49,9 @@ private:
         QList<bool> byReference;
         Handler handler;
     };
-    std::vector<Slot> slots_;
+    // Shared, so that an event holds its slot while a handler connects or
+    // disconnects.
+    std::vector<std::shared_ptr<const Slot>> slots_;
 };
 
 } // namespace com

@@ -58,7 +58,11 @@ struct NextTick {
     // longer (a pump that woke a little early ticks again at once).
     void runWaiting(bool ticked, int64_t now)
     {
-        std::vector<Work> due;
+        // The list runs from a vector kept for the purpose, so that neither
+        // it nor `waiting` is allocated afresh at every tick (a pump within
+        // the work takes an empty one).
+        std::vector<Work> due = std::move(spare);
+        due.clear();
         {
             std::lock_guard lock(mutex);
             if (ticked) {
@@ -73,7 +77,13 @@ struct NextTick {
         for (Work& w : due)
             if (w.context)
                 w.run();
+        due.clear();
+        if (spare.capacity() < due.capacity())
+            spare = std::move(due);
     }
+
+private:
+    std::vector<Work> spare; // window thread only
 };
 
 } // namespace
@@ -129,23 +139,24 @@ public:
         return best;
     }
 
-    int pump()
+    int pump() { return pump(sys::clock().milliseconds()); }
+
+    int pump(const int64_t now)
     {
-        const int64_t now = sys::clock().milliseconds();
-        // Collect first: handlers may start and stop timers.
-        std::vector<std::pair<int, Entry*>> due;
+        // Collect first: handlers may start and stop timers. The list is one
+        // kept for the purpose (a pump within a handler takes an empty one).
+        std::vector<Due> due = std::move(spare_);
+        due.clear();
         for (auto& [id, e] : entries_)
             if (e.due <= now)
-                due.emplace_back(id, &e);
-        std::sort(due.begin(), due.end(), [](auto& a, auto& b) {
-            return a.second->due != b.second->due ? a.second->due < b.second->due
-                                                  : a.second->order < b.second->order;
-        });
-        std::vector<int> ids;
-        for (auto& d : due)
-            ids.push_back(d.first);
+                due.push_back({e.due, e.order, id});
+        if (due.size() > 1)
+            std::sort(due.begin(), due.end(), [](const Due& a, const Due& b) {
+                return a.due != b.due ? a.due < b.due : a.order < b.order;
+            });
         int fired = 0;
-        for (int id : ids) {
+        for (const Due& d : due) {
+            const int id = d.id;
             auto it = entries_.find(id);
             if (it == entries_.end() || it->second.due > now)
                 continue;
@@ -157,7 +168,11 @@ public:
             ++fired;
             fire();
         }
-        NextTick::instance().runWaiting(fired > 0, sys::clock().milliseconds());
+        if (spare_.capacity() < due.capacity())
+            spare_ = std::move(due);
+        // Nothing ran when nothing fired, so the time read above still holds
+        // for the work that cannot wait; after a tick all of it runs.
+        NextTick::instance().runWaiting(fired > 0, now);
         arm();
         return fired;
     }
@@ -167,11 +182,27 @@ private:
     {
         // Owned by the application, so that it goes before the event loop does.
         wake_ = new QTimer(QCoreApplication::instance());
-        wake_->setSingleShot(true);
         // A coarse timer may wake a little early, find nothing due and wake
         // again at once; the pump wakes once, when the earliest tick is due.
         wake_->setTimerType(Qt::PreciseTimer);
-        QObject::connect(wake_, &QTimer::timeout, [this] { pump(); });
+        QObject::connect(wake_, &QTimer::timeout, [this] { woken(); });
+    }
+
+    // The wake repeats: where the next due time is its next expiry (a timer
+    // that ticks alone), it is left running rather than restarted at every
+    // tick. A precise timer's next expiry is an interval on from the last,
+    // unless that had passed when it was handled (then an interval from
+    // then); it never comes before the clock's millisecond it was armed
+    // for, as that is read before the timer starts.
+    void woken()
+    {
+        const int64_t now = sys::clock().milliseconds();
+        const int64_t interval = wake_->interval();
+        if (wakeKnown_ && interval > 0 && now < wakeAt_ + interval)
+            wakeAt_ += interval;
+        else
+            wakeKnown_ = false;
+        pump(now);
     }
 
     void arm()
@@ -183,16 +214,32 @@ private:
         const int64_t next = NextTick::instance().arm(nextDue());
         if (next == std::numeric_limits<int64_t>::max()) {
             wake_->stop();
+            wakeKnown_ = false;
             return;
         }
-        const int64_t wait = std::max<int64_t>(0, next - sys::clock().milliseconds());
-        wake_->start(int(std::min<int64_t>(wait, 1 << 30)));
+        if (wakeKnown_ && wake_->isActive() && wake_->interval() > 0 && next == wakeAt_)
+            return;
+        const int64_t now = sys::clock().milliseconds();
+        const int64_t wait = std::min<int64_t>(std::max<int64_t>(0, next - now), 1 << 30);
+        wake_->start(int(wait));
+        wakeAt_ = now + wait;
+        wakeKnown_ = true;
     }
 
+    struct Due {
+        int64_t due;
+        uint64_t order;
+        int id;
+    };
     std::map<int, Entry> entries_;
+    std::vector<Due> spare_;
     int nextId_ = 1;
     uint64_t order_ = 0;
     QPointer<QTimer> wake_;
+    // The clock's millisecond the running wake comes at next (at or after),
+    // while known.
+    int64_t wakeAt_ = 0;
+    bool wakeKnown_ = false;
 };
 
 void stopTimersOf(Form& form) { TimerService::instance().stopForm(form); }

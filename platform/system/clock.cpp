@@ -133,7 +133,18 @@ std::shared_ptr<ClockSource> setClock(std::shared_ptr<ClockSource> source)
     return previous;
 }
 
-bool usingRealClock() { return dynamic_cast<RealClock*>(current().get()) != nullptr; }
+bool usingRealClock()
+{
+    // Asked at every hand-over to the window thread: the answer is kept per
+    // thread until a clock is installed, as clock() keeps its source.
+    thread_local bool real = false;
+    thread_local uint64_t answered = 0;
+    if (const uint64_t install = g_clockInstalls.load(std::memory_order_acquire); install != answered) {
+        real = dynamic_cast<RealClock*>(current().get()) != nullptr;
+        answered = install;
+    }
+    return real;
+}
 
 uint32_t GetTickCount() { return static_cast<uint32_t>(clock().milliseconds()); }
 namespace {

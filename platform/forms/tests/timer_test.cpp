@@ -3,6 +3,9 @@
 #include <forms/timer.h>
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
 #include <system/clock.h>
@@ -160,4 +163,45 @@ TEST(PostWithNextTickTest, ComesWithTheNextTickOrAtOnce)
     waitFor(1);
     timer.stop();
     EXPECT_EQ(order, std::vector<QString>{QStringLiteral("tick")});
+}
+
+// On the real clock the timers wake the window thread themselves: a timer
+// started while another's wake is set ticks at its own time, and a handler
+// that holds the thread past several ticks leaves the timer ticking on.
+TEST(ClockTimerTest, OnTheRealClockTicksComeWhenDueAndKeepComing)
+{
+    test::Harness harness{test::Harness::RealClock{}};
+    const auto now = [] { return sys::clock().milliseconds(); };
+    std::vector<int64_t> slow, fast;
+    int64_t fastStarted = 0, heldUntil = 0;
+    ClockTimer fastTimer([&] {
+        fast.push_back(now());
+        if (fast.size() == 3)
+            fastTimer.stop();
+    });
+    ClockTimer slowTimer([&] {
+        slow.push_back(now());
+        if (slow.size() == 1) {
+            fastStarted = now();
+            fastTimer.start(20);
+        } else if (slow.size() == 3) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(450));
+            heldUntil = now();
+        }
+    });
+    slowTimer.start(200);
+    QEventLoop loop;
+    QTimer::singleShot(1900, &loop, &QEventLoop::quit);
+    loop.exec();
+    slowTimer.stop();
+
+    ASSERT_EQ(fast.size(), 3u);
+    EXPECT_GE(fast[0], fastStarted + 20);
+    EXPECT_LT(fast[0], fastStarted + 120) << "the later timer waited for the earlier one's wake";
+    // The tick missed while held comes at once, the next an interval on.
+    ASSERT_GE(slow.size(), 6u);
+    EXPECT_LT(slow[3], heldUntil + 100);
+    EXPECT_GE(slow[4], slow[3] + 190);
+    EXPECT_LT(slow[4], slow[3] + 320);
+    EXPECT_GE(slow[5], slow[4] + 150);
 }

@@ -54,12 +54,15 @@ TEST(BandRegion, CoversWhatTheBandsCoverInTheRectanglesAUnionGives)
 TEST(BandRegion, LinesOfRandomTracesGiveTheUnionsRegion)
 {
     std::mt19937 random(174);
-    const QRect clip(3, 7, 206, 150);
     for (int round = 0; round < 500; ++round) {
-        const int width = 1 + int(random() % 40), count = 1 + int(random() % 16);
+        // Now and then a clip above and left of the origin, and many narrow bands.
+        const QRect clip = round % 2 ? QRect(-40, -30, 206, 150) : QRect(3, 7, 206, 150);
+        const bool many = round % 5 == 0;
+        const int width = many ? 1 + int(random() % 3) : 1 + int(random() % 40);
+        const int count = many ? 60 + int(random() % 80) : 1 + int(random() % 16);
         std::vector<ColumnBand> bands;
         for (int i = 0; i < count; ++i) {
-            const int top = int(random() % 170) - 10, height = int(random() % 60) - 5;
+            const int top = clip.top() + int(random() % 170) - 10, height = int(random() % 60) - 5;
             // Now and then a band over the rows of the one before it.
             const bool same = i > 0 && random() % 4 == 0;
             bands.push_back({clip.left() + i * width, clip.left() + (i + 1) * width - 1,

@@ -31,6 +31,28 @@ TEST(VirtualClock, TickCountWrapsAt32Bits)
     sys::setClock(previous);
 }
 
+// Whether the real clock runs follows every install, on each thread that asks.
+TEST(RealClock, UsingRealClockFollowsTheInstalledClock)
+{
+    const auto onOtherThread = [] {
+        bool real = false;
+        std::thread([&] { real = sys::usingRealClock(); }).join();
+        return real;
+    };
+    ASSERT_TRUE(sys::usingRealClock());
+    {
+        sys::ScopedVirtualClock vc;
+        EXPECT_FALSE(sys::usingRealClock());
+        EXPECT_FALSE(onOtherThread());
+    }
+    EXPECT_TRUE(sys::usingRealClock());
+    EXPECT_TRUE(onOtherThread());
+    const auto previous = sys::setClock(std::make_shared<sys::VirtualClock>());
+    EXPECT_FALSE(sys::usingRealClock());
+    sys::setClock(previous);
+    EXPECT_TRUE(sys::usingRealClock());
+}
+
 namespace {
 double threadCpuMs()
 {
