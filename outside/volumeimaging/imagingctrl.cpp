@@ -617,6 +617,7 @@ void ImagingCtrl::paint(QPainter& p, const ViewGeometry& g, ScanPainter& painter
     o.recoveryPoints = &m_points;
     if (screen) {
         o.readout = &m_readout;
+        o.area = &area;
         const auto& ticks = recording().ticks;
         if (!ticks.empty() && ticks.back().l == m_shownReadout.l && ticks.back().x == m_shownReadout.x)
             o.coordinate = m_shownReadout.text;

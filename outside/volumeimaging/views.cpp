@@ -487,24 +487,35 @@ void drawOverlay(QPainter& p, const ViewGeometry& g, const Recording& rec, const
     const Tick& last = rec.ticks.back();
     if (o.probeMark) {
         const QPoint c = g.pixel(g.trackView(), last.l, last.x);
-        p.save();
-        p.setClipRect(track);
-        p.setPen(QColor(0, 0, 160));
-        p.drawRect(QRect(c - QPoint(3, 3), QSize(6, 6)));
-        p.restore();
+        const QRect mark(c - QPoint(3, 3), QSize(6, 6));
+        // Within the track view: a mark wholly inside it needs no clip of its own.
+        if (track.contains(mark.adjusted(-1, -1, 2, 2))) {
+            const QPen pen = p.pen();
+            p.setPen(QColor(0, 0, 160));
+            p.drawRect(mark);
+            p.setPen(pen);
+        } else {
+            p.save();
+            p.setClipRect(track);
+            p.setPen(QColor(0, 0, 160));
+            p.drawRect(mark);
+            p.restore();
+        }
     }
     if (o.showCoordinate) {
         // Within the track view, as the line above.
-        p.save();
-        p.setClipRect(track, Qt::IntersectClip);
-        p.setPen(Qt::black);
         const QRect box = readoutBox(track);
         const QString text = o.coordinate.isEmpty() ? coordinateReadout(last) : o.coordinate;
-        if (o.readout)
-            o.readout->drawTopRight(p, box, text);
-        else
-            p.drawText(box, Qt::AlignTop | Qt::AlignRight, text);
-        p.restore();
+        if (!o.readout || !o.area || !o.readout->blendTopRight(p, box, text, qRgb(0, 0, 0), *o.area, track)) {
+            p.save();
+            p.setClipRect(track, Qt::IntersectClip);
+            p.setPen(Qt::black);
+            if (o.readout)
+                o.readout->drawTopRight(p, box, text);
+            else
+                p.drawText(box, Qt::AlignTop | Qt::AlignRight, text);
+            p.restore();
+        }
     }
 }
 

@@ -119,6 +119,8 @@ struct Overlay {
     const std::vector<int16_t>* trace = nullptr; // the A-scan shown
     GlyphLine* readout = nullptr; // draws the coordinate read-out (as drawText without one)
     QString coordinate;           // the read-out's text, where known (else made from the last tick)
+    // The part a paint of the screen repaints: the read-out written straight into its picture where it can be.
+    const QRegion* area = nullptr;
 };
 
 // Draws what a control's own set-up adds to the empty frames (weld band,
