@@ -335,15 +335,16 @@ const QImage* TraceView::show(const QImage& picture, int version, const QRect& a
         for (int y = 0; y < area.height(); ++y)
             std::memcpy(view_.scanLine(y), picture.constScanLine(area.top() + y) + size_t(area.left()) * 4, row);
     } else {
-        // Only the pixels under the last line.
+        // Only the pixels under the last line: in each column, the rows it set there.
         auto* out = reinterpret_cast<QRgb*>(view_.bits());
         const qsizetype stride = view_.bytesPerLine() / 4, inStride = picture.bytesPerLine() / 4;
         const QRgb* in = reinterpret_cast<const QRgb*>(picture.constBits()) + area.top() * inStride + area.left();
-        for (const QPoint p : drawn_)
-            out[p.y() * stride + p.x()] = in[p.y() * inStride + p.x()];
+        for (size_t x = 0; x < drawn_.size(); ++x)
+            for (int y = drawn_[x].first; y <= drawn_[x].second; ++y)
+                out[y * stride + qsizetype(x)] = in[y * inStride + qsizetype(x)];
     }
     shown_ = false;
-    drawn_.clear();
+    drawn_.assign(size_t(view_.width()), {INT_MAX, INT_MIN});
     if (nextSize_ == view_.size() && nextTrace_ == trace) {
         std::swap(points_, nextPoints_);
         std::swap(rows_, nextRows_);

@@ -207,7 +207,7 @@ private:
     bool shown_ = false;
     std::vector<int16_t> trace_;  // the trace shown
     std::vector<QPoint> points_;  // its line's points, in the view
-    std::vector<QPoint> drawn_;   // the pixels its line set
+    std::vector<std::pair<int, int>> drawn_; // the rows its line set in each column of the view
     std::vector<std::pair<int, int>> rows_; // the rows its line reaches in each band of columns
     // The next trace's line as changedBy found it, for show to take.
     mutable std::vector<int16_t> nextTrace_;
