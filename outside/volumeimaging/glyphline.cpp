@@ -50,6 +50,7 @@ void GlyphLine::useFont(const QFont& font)
     asciiKnown_.reset();
     laidOut_ = false;
     masks_.clear();
+    lastMasks_.clear();
     blends_ = true;
 }
 
@@ -217,6 +218,7 @@ bool GlyphLine::blendTopRight(QPainter& p, const QRect& box, const QString& text
     // places within a pixel are not met, but they are not kept for ever.
     if (colour != maskColour_ || p.renderHints() != maskHints_ || masks_.size() > 4096) {
         masks_.clear();
+        lastMasks_.clear();
         blends_ = true;
         maskColour_ = colour;
         maskHints_ = p.renderHints();
@@ -236,9 +238,16 @@ bool GlyphLine::blendTopRight(QPainter& p, const QRect& box, const QString& text
     for (qsizetype i = 0; i < indexes_.size(); ++i) {
         // Where the painter puts the glyph: the run's place and the glyph's own, added as it adds them.
         const QPointF at = origin + positions_[i];
-        const Mask* m = mask(indexes_[i], at);
+        // A text mostly keeps the glyphs and places of the one before it.
+        const bool kept = size_t(i) < lastMasks_.size() && lastMasks_[size_t(i)].index == indexes_[i] &&
+                          lastMasks_[size_t(i)].at == at;
+        const Mask* m = kept ? lastMasks_[size_t(i)].mask : mask(indexes_[i], at);
         if (!m)
             return false;
+        if (!kept) {
+            lastMasks_.resize(std::max(lastMasks_.size(), size_t(i) + 1));
+            lastMasks_[size_t(i)] = {indexes_[i], at, m};
+        }
         if (m->width > 0)
             placed.push_back({m, QRect(QPoint(int(std::floor(at.x())), int(std::floor(at.y()))) + m->offset +
                                            direct->shift,

@@ -20,7 +20,6 @@
 #include <unordered_map>
 #include <vector>
 
-class QPainter;
 class QRect;
 
 namespace volumeimaging {
@@ -33,14 +32,13 @@ public:
     // The pixels drawTopRight(p, box, text) may set with `font`, a pixel
     // around the glyphs' advances for what stands beyond them.
     QRect areaTopRight(const QFont& font, const QRect& box, const QString& text);
-    // drawTopRight written straight into the picture the painter writes
-    // (a window's backing store), only where a paint repaints (painter's
-    // coordinates, within the paint's region): each glyph's coverage at its
-    // place within a pixel is taken once from the painter's own drawing of
-    // it and blended as the painter blends it. False, nothing drawn, where
-    // that cannot be so; the caller then draws with drawTopRight.
-    // The text is in the painter's font and in `colour`, within `area` and
-    // `within` both.
+    // drawTopRight in the painter's font and in `colour`, written straight
+    // into the picture the painter writes (a window's backing store) only
+    // within both `area` (the part a paint repaints, within its region) and
+    // `within` (painter's coordinates): each glyph's coverage at its place
+    // within a pixel is taken once from the painter's own drawing of it and
+    // blended as the painter blends it. False, nothing drawn, where that
+    // cannot be so; the caller then draws with drawTopRight.
     bool blendTopRight(QPainter& p, const QRect& box, const QString& text, QRgb colour, const QRegion& area,
                        const QRect& within);
 
@@ -89,6 +87,13 @@ private:
     // hints `maskHints_`; `blends_` false once a glyph's pixels there were
     // found not to be blended so.
     std::unordered_map<quint64, std::optional<Mask>> masks_; // by glyph and 64ths across and down
+    // The masks the last text written took, by its glyphs.
+    struct Taken {
+        quint32 index = 0;
+        QPointF at;
+        const Mask* mask = nullptr;
+    };
+    std::vector<Taken> lastMasks_;
     QRgb maskColour_ = 0;
     QPainter::RenderHints maskHints_;
     bool blends_ = true;

@@ -469,7 +469,7 @@ void drawOverlay(QPainter& p, const ViewGeometry& g, const Recording& rec, const
             p.drawLine(c + QPoint(0, -4), c + QPoint(0, 4));
         }
     }
-    if (o.recoveryPoints && !top.isEmpty()) {
+    if (o.recoveryPoints && !o.recoveryPoints->empty() && !top.isEmpty()) {
         // Each recovery point where it was set, with its number.
         p.save();
         p.setClipRect(top, Qt::IntersectClip);
