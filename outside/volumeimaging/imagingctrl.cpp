@@ -6,13 +6,13 @@
 #include <forms/handles.h>
 #include <forms/vbconst.h>
 #include <gdi/bandregion.h>
+#include <gdi/rastercopy.h>
 
 #include <QMouseEvent>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QRegion>
 #include <QWidget>
-#include <QPaintEngine>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -34,50 +34,6 @@ QRect probeMarkArea(const ViewGeometry& g, const Tick& t)
     return QRect(g.pixel(track, t.l, t.x) - QPoint(4, 4), QSize(9, 9)).intersected(g.rect(track));
 }
 
-// The picture a painter writes its pixels into and the shift from the
-// painter's coordinates to the picture's.
-struct DirectTarget {
-    QImage* image;
-    QPoint shift;
-};
-
-// Where a copy of an opaque RGB32 picture's pixels straight into the
-// painter's picture is what drawImage puts there: a raster painter on an
-// RGB32 picture of its own, no scale, a whole-pixel shift, no clip of the
-// caller's, plain source-over at full opacity. The system clip (a paint's
-// region) is the caller's to keep to.
-std::optional<DirectTarget> directTarget(QPainter& p)
-{
-    QPaintEngine* engine = p.paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice() ||
-        engine->paintDevice()->devType() != QInternal::Image)
-        return std::nullopt;
-    auto* image = static_cast<QImage*>(engine->paintDevice());
-    const QTransform t = p.deviceTransform();
-    if ((image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32_Premultiplied) ||
-        image->devicePixelRatio() != 1.0 || !image->isDetached() || t.type() > QTransform::TxTranslate ||
-        t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()) || p.hasClipping() ||
-        p.compositionMode() != QPainter::CompositionMode_SourceOver || p.opacity() != 1.0)
-        return std::nullopt;
-    return DirectTarget{image, QPoint(int(t.dx()), int(t.dy()))};
-}
-
-// `r` (painter's coordinates) from `from` at `source`, row by row; false,
-// nothing copied, where either rectangle is not wholly in its picture.
-bool copyInto(const DirectTarget& to, const QRect& r, const QImage& from, QPoint source)
-{
-    const QRect at = r.translated(to.shift), of(source, r.size());
-    if (r.isEmpty() || from.format() != QImage::Format_RGB32 || !to.image->rect().contains(at) ||
-        !from.rect().contains(of))
-        return false;
-    const qsizetype toStride = to.image->bytesPerLine(), fromStride = from.bytesPerLine();
-    uchar* out = to.image->bits() + at.top() * toStride + qsizetype(at.left()) * 4;
-    const uchar* in = from.constBits() + of.top() * fromStride + qsizetype(of.left()) * 4;
-    const size_t row = size_t(r.width()) * 4;
-    for (int y = 0; y < r.height(); ++y, out += toStride, in += fromStride)
-        std::memcpy(out, in, row);
-    return true;
-}
 } // namespace
 
 ImagingCtrl::ImagingCtrl(forms::Form& form, const QString& name, forms::Control* container)
@@ -661,6 +617,7 @@ void ImagingCtrl::paint(QPainter& p, const ViewGeometry& g, ScanPainter& painter
     o.recoveryPoints = &m_points;
     if (screen) {
         o.readout = &m_readout;
+        o.area = &area;
         const auto& ticks = recording().ticks;
         if (!ticks.empty() && ticks.back().l == m_shownReadout.l && ticks.back().x == m_shownReadout.x)
             o.coordinate = m_shownReadout.text;
@@ -674,10 +631,10 @@ void ImagingCtrl::paint(QPainter& p, const ViewGeometry& g, ScanPainter& painter
     // as drawing the opaque picture there puts them; elsewhere each is drawn
     // under its own clip: under the clip of a paint of many rectangles the
     // painter copies far slower.
-    const std::optional<DirectTarget> direct = directTarget(p);
+    const std::optional<gdi::DirectTarget> direct = gdi::directTarget(p);
     const auto copy = [&p, &direct](const QRegion& part, const QImage& from, QPoint origin) {
         for (const QRect& r : part) {
-            if (direct && copyInto(*direct, r, from, r.topLeft() - origin))
+            if (direct && gdi::copyInto(*direct, r, from, r.topLeft() - origin))
                 continue;
             p.save();
             p.setClipRect(r, Qt::IntersectClip);

@@ -29,9 +29,9 @@ int ratio(int num, int den)
 // that the next one neither draws that pixel twice nor leaves a gap.
 class Pen {
 public:
-    Pen(QImage& image, const QRect& clip, QRgb colour, std::vector<QPoint>* drawn)
+    Pen(QImage& image, const QRect& clip, QRgb colour, std::pair<int, int>* columns)
         : bits_(reinterpret_cast<uint32_t*>(image.bits())), stride_(image.bytesPerLine() / 4), left_(clip.left()),
-          top_(clip.top()), right_(clip.right()), bottom_(clip.bottom()), colour_(colour), drawn_(drawn)
+          top_(clip.top()), right_(clip.right()), bottom_(clip.bottom()), colour_(colour), columns_(columns)
     {
     }
 
@@ -45,15 +45,18 @@ private:
         if (x < left_ || x > right_ || y < top_ || y > bottom_)
             return;
         bits_[qsizetype(y) * stride_ + x] = colour_;
-        if (drawn_)
-            drawn_->emplace_back(x, y);
+        if (columns_) {
+            std::pair<int, int>& c = columns_[x];
+            c.first = std::min(c.first, y);
+            c.second = std::max(c.second, y);
+        }
     }
 
     uint32_t* bits_;
     qsizetype stride_;
     int left_, top_, right_, bottom_;
     uint32_t colour_;
-    std::vector<QPoint>* drawn_;
+    std::pair<int, int>* columns_;
     QPoint last_{INT_MIN, INT_MIN};
     int heading_ = NoHeading;
     bool lastAxisAligned_ = false;
@@ -151,7 +154,7 @@ void Pen::run(QPoint a, QPoint b, int caps)
 } // namespace
 
 bool strokePolyline(QImage& image, std::span<const QPoint> points, QRgb colour, const QRect& clip,
-                    std::vector<QPoint>* drawn)
+                    std::vector<std::pair<int, int>>* columns)
 {
     const QImage::Format f = image.format();
     if (points.size() < 2 || points.front() == points.back() || qAlpha(colour) != 255
@@ -162,7 +165,9 @@ bool strokePolyline(QImage& image, std::span<const QPoint> points, QRgb colour, 
     if (!std::all_of(points.begin(), points.end(),
                      [w, h](QPoint p) { return p.x() >= 0 && p.x() < w && p.y() >= 0 && p.y() < h; }))
         return false;
-    Pen pen(image, clip & inside, colour, drawn);
+    if (columns && columns->size() < size_t(w))
+        return false;
+    Pen pen(image, clip & inside, colour, columns ? columns->data() : nullptr);
     int caps = StartCap;
     for (size_t i = 1; i < points.size(); ++i) {
         if (i + 1 == points.size())

@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QRgb>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace volumeimaging {
@@ -17,9 +18,10 @@ namespace volumeimaging {
 // true; answers false and draws nothing where the painter's rules for the
 // line are not these (fewer than two points, a closed line, a point outside
 // the picture, another pixel format, a colour that is not opaque), so that
-// the caller draws it with a painter. `drawn`, if given, gets every pixel
-// set (some more than once).
+// the caller draws it with a painter. `columns`, if given, holds a span of
+// rows for each column of the picture (first above last for none); each is
+// widened to take every pixel set in its column.
 bool strokePolyline(QImage& image, std::span<const QPoint> points, QRgb colour, const QRect& clip,
-                    std::vector<QPoint>* drawn = nullptr);
+                    std::vector<std::pair<int, int>>* columns = nullptr);
 
 } // namespace volumeimaging

@@ -335,15 +335,16 @@ const QImage* TraceView::show(const QImage& picture, int version, const QRect& a
         for (int y = 0; y < area.height(); ++y)
             std::memcpy(view_.scanLine(y), picture.constScanLine(area.top() + y) + size_t(area.left()) * 4, row);
     } else {
-        // Only the pixels under the last line.
+        // Only the pixels under the last line: in each column, the rows it set there.
         auto* out = reinterpret_cast<QRgb*>(view_.bits());
         const qsizetype stride = view_.bytesPerLine() / 4, inStride = picture.bytesPerLine() / 4;
         const QRgb* in = reinterpret_cast<const QRgb*>(picture.constBits()) + area.top() * inStride + area.left();
-        for (const QPoint p : drawn_)
-            out[p.y() * stride + p.x()] = in[p.y() * inStride + p.x()];
+        for (size_t x = 0; x < drawn_.size(); ++x)
+            for (int y = drawn_[x].first; y <= drawn_[x].second; ++y)
+                out[y * stride + qsizetype(x)] = in[y * inStride + qsizetype(x)];
     }
     shown_ = false;
-    drawn_.clear();
+    drawn_.assign(size_t(view_.width()), {INT_MAX, INT_MIN});
     if (nextSize_ == view_.size() && nextTrace_ == trace) {
         std::swap(points_, nextPoints_);
         std::swap(rows_, nextRows_);
@@ -468,7 +469,7 @@ void drawOverlay(QPainter& p, const ViewGeometry& g, const Recording& rec, const
             p.drawLine(c + QPoint(0, -4), c + QPoint(0, 4));
         }
     }
-    if (o.recoveryPoints && !top.isEmpty()) {
+    if (o.recoveryPoints && !o.recoveryPoints->empty() && !top.isEmpty()) {
         // Each recovery point where it was set, with its number.
         p.save();
         p.setClipRect(top, Qt::IntersectClip);
@@ -487,24 +488,35 @@ void drawOverlay(QPainter& p, const ViewGeometry& g, const Recording& rec, const
     const Tick& last = rec.ticks.back();
     if (o.probeMark) {
         const QPoint c = g.pixel(g.trackView(), last.l, last.x);
-        p.save();
-        p.setClipRect(track);
-        p.setPen(QColor(0, 0, 160));
-        p.drawRect(QRect(c - QPoint(3, 3), QSize(6, 6)));
-        p.restore();
+        const QRect mark(c - QPoint(3, 3), QSize(6, 6));
+        // Within the track view: a mark wholly inside it needs no clip of its own.
+        if (track.contains(mark.adjusted(-1, -1, 2, 2))) {
+            const QPen pen = p.pen();
+            p.setPen(QColor(0, 0, 160));
+            p.drawRect(mark);
+            p.setPen(pen);
+        } else {
+            p.save();
+            p.setClipRect(track);
+            p.setPen(QColor(0, 0, 160));
+            p.drawRect(mark);
+            p.restore();
+        }
     }
     if (o.showCoordinate) {
         // Within the track view, as the line above.
-        p.save();
-        p.setClipRect(track, Qt::IntersectClip);
-        p.setPen(Qt::black);
         const QRect box = readoutBox(track);
         const QString text = o.coordinate.isEmpty() ? coordinateReadout(last) : o.coordinate;
-        if (o.readout)
-            o.readout->drawTopRight(p, box, text);
-        else
-            p.drawText(box, Qt::AlignTop | Qt::AlignRight, text);
-        p.restore();
+        if (!o.readout || !o.area || !o.readout->blendTopRight(p, box, text, qRgb(0, 0, 0), *o.area, track)) {
+            p.save();
+            p.setClipRect(track, Qt::IntersectClip);
+            p.setPen(Qt::black);
+            if (o.readout)
+                o.readout->drawTopRight(p, box, text);
+            else
+                p.drawText(box, Qt::AlignTop | Qt::AlignRight, text);
+            p.restore();
+        }
     }
 }
 

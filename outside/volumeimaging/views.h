@@ -119,6 +119,8 @@ struct Overlay {
     const std::vector<int16_t>* trace = nullptr; // the A-scan shown
     GlyphLine* readout = nullptr; // draws the coordinate read-out (as drawText without one)
     QString coordinate;           // the read-out's text, where known (else made from the last tick)
+    // The part a paint of the screen repaints: the read-out written straight into its picture where it can be.
+    const QRegion* area = nullptr;
 };
 
 // Draws what a control's own set-up adds to the empty frames (weld band,
@@ -205,7 +207,7 @@ private:
     bool shown_ = false;
     std::vector<int16_t> trace_;  // the trace shown
     std::vector<QPoint> points_;  // its line's points, in the view
-    std::vector<QPoint> drawn_;   // the pixels its line set
+    std::vector<std::pair<int, int>> drawn_; // the rows its line set in each column of the view
     std::vector<std::pair<int, int>> rows_; // the rows its line reaches in each band of columns
     // The next trace's line as changedBy found it, for show to take.
     mutable std::vector<int16_t> nextTrace_;

@@ -1,5 +1,7 @@
 #include "gdi/indexedimage.h"
 
+#include "gdi/rastercopy.h"
+
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
@@ -149,6 +151,19 @@ void IndexedImage::stretchTo(QPainter& painter, QRect source, QRect dest, const 
     const auto* bits = reinterpret_cast<const uchar*>(shown_.data());
     if (shownImage_.constBits() != bits || shownImage_.size() != limited.size())
         shownImage_ = QImage(bits, limited.width(), limited.height(), limited.width() * 4, QImage::Format_RGB32);
+    // Unscaled into a picture the painter writes with no more than a shift
+    // (a window's backing store): each rectangle is copied into its pixels,
+    // as drawing the opaque copy there puts them.
+    if (unscaled) {
+        const std::optional<DirectTarget> direct = directTarget(painter);
+        if (direct && withinSystemClip(painter, *direct, part)) {
+            const auto copied = [&](const QRect& r) {
+                return copyInto(*direct, r, shownImage_, r.topLeft() - dest.topLeft());
+            };
+            if (whole ? copied(dest) : std::all_of(pieces_.begin(), pieces_.end(), copied))
+                return;
+        }
+    }
     // Scaled without smoothing; only the hint changes, so no whole state is saved.
     const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
     if (smooth)

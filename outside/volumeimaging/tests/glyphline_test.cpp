@@ -55,6 +55,59 @@ TEST(GlyphLine, DrawsWhatDrawTextPutsAsTheTextAndTheFontChange)
     }
 }
 
+// Written straight into a picture, the read-out is what drawText puts there under a clip of the part
+// repainted and the box's bounds: over grounds of many colours, in two pens and fonts, through a painter
+// shifted as a window's is.
+TEST(GlyphLine, WrittenStraightInIsWhatDrawTextPutsUnderTheClip)
+{
+    const QRect box(10, 4, 200, 30), within(40, 0, 168, 40);
+    QFont small, large;
+    small.setPixelSize(11);
+    large.setPixelSize(17);
+    large.setBold(true);
+    // Stripes of grounds under the text, and a part repainted in pieces that cut glyphs.
+    QImage ground(240, 40, QImage::Format_RGB32);
+    for (int y = 0; y < ground.height(); ++y)
+        for (int x = 0; x < ground.width(); ++x)
+            ground.setPixel(x, y, x % 7 < 3 ? qRgb(255, 255, 255) : qRgb((x * 37) % 256, (y * 91) % 256, (x * y) % 256));
+    QRegion area = QRegion(150, 0, 90, 40) + QRegion(100, 6, 30, 5) + QRegion(60, 12, 70, 20);
+    GlyphLine line;
+    struct Step {
+        const QFont* font;
+        const char* text;
+        QRgb pen;
+    };
+    for (const Step& s : {Step{&small, "L 12.5  X 3.0", qRgb(0, 0, 0)}, Step{&small, "L 12.5  X 3.0", qRgb(0, 0, 0)},
+                          Step{&large, "L 1234.5  X -4.5", qRgb(0, 0, 0)}, Step{&small, "L 13.0  X -4.5", qRgb(200, 30, 90)},
+                          Step{&small, "L 99.9  X 0.1", qRgb(0, 0, 0)}}) {
+        SCOPED_TRACE(std::string(s.text) + (s.font == &small ? " small" : " large"));
+        const QString text = QString::fromLatin1(s.text);
+        QImage expected = ground.copy(), written = ground.copy();
+        {
+            QPainter p(&expected);
+            p.translate(-3, 2);
+            p.setFont(*s.font);
+            p.setClipRegion(area & within);
+            p.setPen(QColor::fromRgb(s.pen));
+            p.drawText(box, Qt::AlignTop | Qt::AlignRight, text);
+        }
+        {
+            QPainter p(&written);
+            p.translate(-3, 2);
+            p.setFont(*s.font);
+            // The read-out's black is blended as the painter blends it; another colour may be refused.
+            const bool done = line.blendTopRight(p, box, text, s.pen, area, within);
+            if (!done) {
+                EXPECT_NE(s.pen, qRgb(0, 0, 0));
+                EXPECT_EQ(written, ground) << "nothing written where it is refused";
+                continue;
+            }
+        }
+        EXPECT_EQ(written, expected);
+        EXPECT_NE(written, ground);
+    }
+}
+
 } // namespace
 
 namespace {
