@@ -24,20 +24,14 @@
 #include <testsupport/fuzzseeds.h>
 
 #include <gtest/gtest.h>
+#include <outside/volumeimaging/tests/paramobject.h>
 
 using namespace fenwright;
 using namespace forms;
 
 namespace {
 
-// A parameter object read by its Value, as ParamSource is given one.
-class Limit : public QObject {
-    Q_OBJECT
-    Q_PROPERTY(float Value READ Value)
-public:
-    float value = 0;
-    float Value() const { return value; }
-};
+using Limit = volumeimaging::test::ParamObject;
 
 // Collects the areas a widget paints.
 class PaintWatch : public QObject {
@@ -949,7 +943,6 @@ TEST_F(FenwrightTest, ZoomedTakesItsSizeAtOnceAndTheNozzleSketchFollowsTheBOptio
 
 } // namespace
 
-#include "fenwright_test.moc"
 
 TEST_F(FenwrightTest, TheScreenAfterTicksRepaintedInPartsIsTheWholePicture)
 {

@@ -18,21 +18,14 @@
 #include <QScreen>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <outside/volumeimaging/tests/paramobject.h>
 
 using namespace ruddick;
 using namespace forms;
 
 namespace {
 
-// A parameter object read by its Value, as ParamSource is given one; like the window's, it raises nothing when
-// its value changes.
-class Limit : public QObject {
-    Q_OBJECT
-    Q_PROPERTY(float Value READ Value)
-public:
-    float value = 0;
-    float Value() const { return value; }
-};
+using Limit = volumeimaging::test::ParamObject;
 
 class Window : public Form {
 public:
@@ -522,4 +515,3 @@ TEST_F(RuddickTest, EachTickTakesTheSwivelLimitTheParamSourceHoldsThen)
     EXPECT_EQ(tickColour(140), qRgb(140, 140, 140));
 }
 
-#include "ruddick_test.moc"
