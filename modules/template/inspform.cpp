@@ -789,41 +789,15 @@ void InspForm::takeData(int32_t Size, const vb::Array<uint8_t>& Data, vb::Array<
 
 // ---- helpers ------------------------------------------------------------------
 
-std::shared_ptr<const com::BoundMember> InspForm::fenwrightMember(QObject* control, QStringView member, size_t count)
-{
-    // Each member found once on the control, those called most near the
-    // front: a tick calls a few of them again and again. A call holds its
-    // own reference, as it may come back here (an event) and change the list.
-    auto& members = m_fenwrightMembers;
-    for (size_t i = 0; i < members.size(); ++i) {
-        if (members[i]->object() != control || members[i]->argumentCount() != count || members[i]->name() != member)
-            continue;
-        if (i > 0) {
-            std::swap(members[i], members[i - 1]);
-            --i;
-        }
-        return members[i];
-    }
-    std::erase_if(members, [control](const auto& m) { return m->object() != control; });
-    members.push_back(std::make_shared<const com::BoundMember>(control, member, com::CallKind::Method, count));
-    return members.back();
-}
-
 vb::Variant InspForm::fenwright(QStringView member, std::initializer_list<vb::Variant> args)
 {
-    const std::span<const vb::Variant> arguments(args.begin(), args.size());
-    QObject* control = m_fenwright.data();
-    if (!control)
-        return com::invoke(control, member, com::CallKind::Method, arguments);
-    return (*fenwrightMember(control, member, arguments.size()))(arguments);
+    return com::invoke(m_fenwright.data(), member, com::CallKind::Method,
+                       std::span<const vb::Variant>(args.begin(), args.size()));
 }
 
 vb::Variant InspForm::fenwrightByRef(QStringView member, std::span<vb::Variant> args)
 {
-    QObject* control = m_fenwright.data();
-    if (!control)
-        return com::invokeByRef(control, member, com::CallKind::Method, args);
-    return fenwrightMember(control, member, args.size())->byRef(args);
+    return com::invokeByRef(m_fenwright.data(), member, com::CallKind::Method, args);
 }
 
 void InspForm::letFenwright(QStringView member, const vb::Variant& v)

@@ -15,13 +15,10 @@
 #include <outside/brantle06/interface/brantle06.h>
 #include <outside/corvex2006/interface/corvex2006.h>
 #include <controls/input/yarrow/interface/yarrow.h>
-#include <com/dispatch.h>
 #include <vb/array.h>
 #include <vb/error.h>
 
 #include <QPointer>
-#include <memory>
-#include <vector>
 
 namespace dravik36 {
 class _PRNotify;
@@ -271,8 +268,6 @@ protected:
     // The pixel row below the window where the pipe's outline went (-1: none).
     int m_shapeBelow = -1;
     QPointer<QObject> m_fenwright;
-    std::vector<std::shared_ptr<const com::BoundMember>> m_fenwrightMembers; // what fenwright() called on it
-    std::shared_ptr<const com::BoundMember> fenwrightMember(QObject* control, QStringView member, size_t count);
 };
 
 } // namespace tmpl

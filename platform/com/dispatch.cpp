@@ -963,52 +963,6 @@ vb::Variant invoke(const vb::Variant& object, int dispid, CallKind kind, std::sp
     return invoke(targetOf(object), dispid, kind, args);
 }
 
-BoundMember::BoundMember(QObject* object, QStringView name, CallKind kind, size_t argumentCount)
-    : object_(object), name_(name.toString()), kind_(kind), count_(argumentCount)
-{
-    if (!object || (kind != CallKind::Method && kind != CallKind::Get))
-        return;
-    // As callByName chooses: a property read without arguments, else the
-    // overload with as many parameters.
-    const LowerName lower(name);
-    const Member* member = membersOf(object->metaObject()).find(lower.text());
-    if (!member)
-        return;
-    if (member->property >= 0 && argumentCount == 0) {
-        property_ = member->property;
-        propertyType_ = member->propertyType;
-        return;
-    }
-    for (const Overload& o : member->methods) {
-        if (o.parameters.size() == argumentCount) {
-            overload_ = &o;
-            return;
-        }
-    }
-}
-
-vb::Variant BoundMember::call(std::span<const vb::Variant> args, std::span<vb::Variant> byRef) const
-{
-    QObject* object = object_.data();
-    if (!object || !bound() || args.size() != count_)
-        return callNamed(object, name_, kind_, args, byRef);
-    return guard([&] {
-        if (overload_)
-            return callMethod(object, *overload_, args, byRef);
-        return readProperty(object, property_, propertyType_);
-    });
-}
-
-vb::Variant BoundMember::operator()(std::span<const vb::Variant> args) const
-{
-    return call(args, {});
-}
-
-vb::Variant BoundMember::byRef(std::span<vb::Variant> args) const
-{
-    return call(args, args);
-}
-
 std::optional<int> dispidOf(const QMetaObject* meta, QStringView name)
 {
     const MemberTable& t = membersOf(meta);

@@ -22,7 +22,6 @@
 #include <QMetaMethod>
 #include <QMetaType>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <cstddef>
@@ -48,39 +47,6 @@ vb::Variant invoke(const vb::Variant& object, int dispid, CallKind kind, std::sp
 // copies and discards what the member leaves in them.
 vb::Variant invokeByRef(QObject* object, QStringView name, CallKind kind, std::span<vb::Variant> args);
 vb::Variant invokeByRef(QObject* object, int dispid, CallKind kind, std::span<vb::Variant> args);
-
-namespace detail {
-struct Overload;
-}
-
-// A member of one object found once by name, kind and number of arguments,
-// for a caller that calls it again and again: a call goes straight to the
-// member, without looking the name up. A method or a property read binds; a
-// name that binds to nothing (no such member, no overload with as many
-// parameters), a Let or Set, a call with another number of arguments and
-// one on an object that is gone are calls by name, and fail as those do.
-class BoundMember {
-public:
-    BoundMember(QObject* object, QStringView name, CallKind kind, size_t argumentCount);
-    QObject* object() const { return object_.data(); }
-    const QString& name() const { return name_; }
-    size_t argumentCount() const { return count_; }
-    bool bound() const { return overload_ || property_ >= 0; }
-    vb::Variant operator()(std::span<const vb::Variant> args = {}) const;
-    // With the caller's variables, as invokeByRef.
-    vb::Variant byRef(std::span<vb::Variant> args) const;
-
-private:
-    vb::Variant call(std::span<const vb::Variant> args, std::span<vb::Variant> byRef) const;
-
-    QPointer<QObject> object_;
-    QString name_;
-    CallKind kind_;
-    size_t count_;
-    const detail::Overload* overload_ = nullptr; // the method, in its class's table
-    int property_ = -1;                          // or the property read
-    QMetaType propertyType_;
-};
 
 // The type of a member's parameter, also for one taken by reference (which
 // the meta-object leaves without a type), and whether it is taken by

@@ -56,28 +56,6 @@ void ValueByName(benchmark::State& state)
 }
 BENCHMARK(ValueByName);
 
-void ScanPointBound(benchmark::State& state)
-{
-    Plot plot;
-    const com::BoundMember point(&plot, u"GetScanPoint", com::CallKind::Method, 4);
-    for (auto _ : state)
-        point({{vb::Variant(1.5f), vb::Variant(2.5f), vb::Variant(3.5f), vb::Variant(int16_t(4))}});
-    benchmark::DoNotOptimize(plot.sum);
-}
-BENCHMARK(ScanPointBound);
-
-void IndicationBound(benchmark::State& state)
-{
-    Plot plot;
-    const vb::Array<int16_t> trace(0, 400);
-    const com::BoundMember indication(&plot, u"DrawIndication", com::CallKind::Method, 7);
-    for (auto _ : state)
-        indication({{vb::Variant(1.5f), vb::Variant(2.5f), vb::Variant(3.5f), vb::Variant(int16_t(1)),
-                     vb::Variant(trace), vb::Variant(int16_t(4)), vb::Variant(5.5f)}});
-    benchmark::DoNotOptimize(plot.sum);
-}
-BENCHMARK(IndicationBound);
-
 } // namespace
 
 #include "dispatch_bench.moc"

@@ -300,54 +300,19 @@ TEST(Invoke, FailuresCarryTheirAutomationNumbers)
         EXPECT_EQ(errorOf(c.call), c.number) << c.what;
 }
 
-TEST(Invoke, ABoundMemberCallsAsItsNameDoesAndFailsAsItDoes)
+TEST(Invoke, ByReferenceResultsComeBackAndAnArrayWithoutACopy)
 {
     auto g = std::make_unique<Gauge>();
-    g->setValue(42);
-    const com::BoundMember value(g.get(), u"VALUE", CallKind::Get, 0);
-    const com::BoundMember join(g.get(), u"join", CallKind::Method, 2);
-    const com::BoundMember mark(g.get(), u"Mark", CallKind::Get, 1);
-    EXPECT_TRUE(value.bound() && join.bound() && mark.bound());
-    EXPECT_EQ(value(), com::invoke(g.get(), u"Value", CallKind::Get));
-    EXPECT_EQ(value().varType(), vb::vbInteger);
-    g->setValue(7); // read anew at every call
-    EXPECT_EQ(value(), Variant(int16_t(7)));
-    EXPECT_EQ(join({{Variant("a"), Variant(int16_t(7))}}), Variant("a7"));
-    com::invoke(g.get(), u"Mark", CallKind::Let, {{Variant(int16_t(2)), Variant(2.25)}});
-    EXPECT_EQ(mark({{Variant("2")}}), Variant(2.25));
-
-    struct Case {
-        const char* what;
-        com::BoundMember member;
-        std::vector<Variant> args;
-        int number;
-    };
-    const Case cases[] = {
-        {"unknown name", {g.get(), u"Frobnicate", CallKind::Method, 0}, {}, 438},
-        {"wrong argument count", {g.get(), u"BarColor", CallKind::Method, 0}, {}, 450},
-        {"called with other arguments than bound", join, {Variant("a")}, 450},
-        {"type mismatch", mark, {Variant("abc")}, 13},
-        {"exception inside the member", {g.get(), u"Explode", CallKind::Method, 0}, {}, com::E_FAIL},
-        {"no object", {nullptr, u"Value", CallKind::Get, 0}, {}, 91},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(errorOf([&] { c.member(c.args); }), c.number) << c.what;
-    // With the caller's variables: results come back, an array without a copy.
-    const com::BoundMember measure(g.get(), u"Measure", CallKind::Method, 3);
     std::array<Variant, 3> m{Variant(int16_t(4)), Variant(0.0f), Variant(int32_t(9))};
-    measure.byRef(m);
+    com::invokeByRef(g.get(), u"Measure", CallKind::Method, m);
     EXPECT_EQ(m[1], Variant(6.0f));
     EXPECT_EQ(m[2], Variant(int32_t(0)));
-    const com::BoundMember bump(g.get(), u"Bump", CallKind::Method, 2);
     auto points = vb::Array<int16_t>::of({1, 2});
     const int16_t* at = points.data();
     std::array<Variant, 2> b{Variant(std::move(points)), Variant(vb::False)};
-    bump.byRef(b);
+    com::invokeByRef(g.get(), u"Bump", CallKind::Method, b);
     EXPECT_EQ(g->seenAt, at);
     EXPECT_EQ(b[0].toArray<int16_t>()(0), 2);
-
-    g.reset();
-    EXPECT_EQ(errorOf([&] { value(); }), 91) << "the object gone";
 }
 
 TEST(Invoke, ObjectsPassInBothDirections)
